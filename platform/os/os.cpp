@@ -1,0 +1,150 @@
+#include "platform/os/os.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace {
+
+struct HostSemaphore {
+  std::mutex lock;
+  std::condition_variable wake;
+  s32 count;
+};
+
+static_assert(sizeof(std::recursive_mutex) <= sizeof(OSMutex::storage), "OSMutex storage too small");
+static_assert(sizeof(HostSemaphore) <= sizeof(OSSemaphore::storage), "OSSemaphore storage too small");
+
+std::recursive_mutex& interruptLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+std::atomic<u32> g_nextThreadId{1};
+std::atomic<OSHostClockFn> g_clock{nullptr};
+std::atomic<void*> g_clockContext{nullptr};
+
+std::recursive_mutex* mutexOf(OSMutex* m) { return std::launder(reinterpret_cast<std::recursive_mutex*>(m->storage)); }
+HostSemaphore* semOf(OSSemaphore* s) { return std::launder(reinterpret_cast<HostSemaphore*>(s->storage)); }
+
+OSTime hostTimeBase() {
+  using namespace std::chrono;
+  static const steady_clock::time_point origin = steady_clock::now();
+  const auto ns = duration_cast<nanoseconds>(steady_clock::now() - origin).count();
+  // ticks = ns * rate / 1e9, split to avoid overflow over long runs
+  const s64 secs = ns / 1000000000;
+  const s64 rem = ns % 1000000000;
+  return secs * OS_TIMER_CLOCK_HZ + rem * OS_TIMER_CLOCK_HZ / 1000000000;
+}
+
+}  // namespace
+
+void OSVReport(const char* fmt, va_list args) {
+  std::vfprintf(stderr, fmt, args);
+  std::fflush(stderr);
+}
+
+void OSReport(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  OSVReport(fmt, args);
+  va_end(args);
+}
+
+OSThread* OSGetCurrentThread() {
+  thread_local OSThread self{g_nextThreadId.fetch_add(1)};
+  return &self;
+}
+
+void OSInitMutex(OSMutex* mutex) {
+  new (mutex->storage) std::recursive_mutex();
+  mutex->initialised = true;
+}
+
+void OSLockMutex(OSMutex* mutex) { mutexOf(mutex)->lock(); }
+void OSUnlockMutex(OSMutex* mutex) { mutexOf(mutex)->unlock(); }
+BOOL OSTryLockMutex(OSMutex* mutex) { return mutexOf(mutex)->try_lock() ? TRUE : FALSE; }
+
+void OSHostDestroyMutex(OSMutex* mutex) {
+  if (mutex->initialised) {
+    mutexOf(mutex)->~recursive_mutex();
+    mutex->initialised = false;
+  }
+}
+
+void OSInitSemaphore(OSSemaphore* sem, s32 count) {
+  HostSemaphore* s = new (sem->storage) HostSemaphore();
+  s->count = count;
+  sem->initialised = true;
+}
+
+s32 OSWaitSemaphore(OSSemaphore* sem) {
+  HostSemaphore* s = semOf(sem);
+  std::unique_lock<std::mutex> hold(s->lock);
+  s->wake.wait(hold, [s] { return s->count > 0; });
+  return s->count--;
+}
+
+s32 OSTryWaitSemaphore(OSSemaphore* sem) {
+  HostSemaphore* s = semOf(sem);
+  std::lock_guard<std::mutex> hold(s->lock);
+  const s32 before = s->count;
+  if (before > 0) --s->count;
+  return before;
+}
+
+s32 OSSignalSemaphore(OSSemaphore* sem) {
+  HostSemaphore* s = semOf(sem);
+  s32 before;
+  {
+    std::lock_guard<std::mutex> hold(s->lock);
+    before = s->count++;
+  }
+  s->wake.notify_one();
+  return before;
+}
+
+s32 OSGetSemaphoreCount(OSSemaphore* sem) {
+  HostSemaphore* s = semOf(sem);
+  std::lock_guard<std::mutex> hold(s->lock);
+  return s->count;
+}
+
+void OSHostDestroySemaphore(OSSemaphore* sem) {
+  if (sem->initialised) {
+    semOf(sem)->~HostSemaphore();
+    sem->initialised = false;
+  }
+}
+
+BOOL OSDisableInterrupts() {
+  interruptLock().lock();
+  return TRUE;
+}
+
+BOOL OSRestoreInterrupts(BOOL level) {
+  interruptLock().unlock();
+  return level;
+}
+
+u32 OSGetBusClock() { return OS_BUS_CLOCK_HZ; }
+
+OSTime OSGetTime() {
+  if (OSHostClockFn clock = g_clock.load()) return clock(g_clockContext.load());
+  return hostTimeBase();
+}
+
+OSTick OSGetTick() { return static_cast<OSTick>(OSGetTime()); }
+
+void OSHostSetClock(OSHostClockFn clock, void* context) {
+  g_clockContext.store(context);
+  g_clock.store(clock);
+}
+
+void OSHostSleepMicroseconds(u32 microseconds) {
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Host stand-in for the console OS: debug report, mutexes, semaphores, thread identity,
+// the 64-bit time base and interrupt masking.
+#include <cstdarg>
+#include "platform/types.h"
+
+// ---- Debug output ---------------------------------------------------------------
+void OSReport(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void OSVReport(const char* fmt, va_list args);
+
+// ---- Threads --------------------------------------------------------------------
+// One OSThread per host thread, created on first use and stable for the thread's life.
+struct OSThread {
+  u32 id;
+};
+OSThread* OSGetCurrentThread();
+
+// ---- Mutexes (recursive, as on the console) ---------------------------------------
+struct OSMutex {
+  alignas(void*) unsigned char storage[64];
+  bool initialised;
+};
+void OSInitMutex(OSMutex* mutex);
+void OSLockMutex(OSMutex* mutex);
+void OSUnlockMutex(OSMutex* mutex);
+BOOL OSTryLockMutex(OSMutex* mutex);
+// Host-only: release the host resources of a mutex that is no longer used.
+void OSHostDestroyMutex(OSMutex* mutex);
+
+// ---- Counting semaphores -------------------------------------------------------
+struct OSSemaphore {
+  alignas(void*) unsigned char storage[128];
+  bool initialised;
+};
+void OSInitSemaphore(OSSemaphore* sem, s32 count);
+// Each returns the count before the call.
+s32 OSWaitSemaphore(OSSemaphore* sem);
+s32 OSTryWaitSemaphore(OSSemaphore* sem);
+s32 OSSignalSemaphore(OSSemaphore* sem);
+s32 OSGetSemaphoreCount(OSSemaphore* sem);
+void OSHostDestroySemaphore(OSSemaphore* sem);
+
+// ---- Interrupts ---------------------------------------------------------------
+// A process-wide critical section on the host: disable/restore pairs nest.
+BOOL OSDisableInterrupts();
+BOOL OSRestoreInterrupts(BOOL level);
+
+// ---- Time base -------------------------------------------------------------------
+typedef s64 OSTime;
+typedef u32 OSTick;
+
+// Bus clock of the console; the time base runs at a quarter of it.
+constexpr u32 OS_BUS_CLOCK_HZ = 243000000u;
+constexpr u32 OS_TIMER_CLOCK_HZ = OS_BUS_CLOCK_HZ / 4;
+u32 OSGetBusClock();
+
+OSTime OSGetTime();
+OSTick OSGetTick();
+
+inline s64 OSTicksToMilliseconds(s64 ticks) { return ticks / (OS_TIMER_CLOCK_HZ / 1000); }
+inline s64 OSMillisecondsToTicks(s64 ms) { return ms * (OS_TIMER_CLOCK_HZ / 1000); }
+inline s64 OSSecondsToTicks(s64 s) { return s * OS_TIMER_CLOCK_HZ; }
+
+// Host-only: replace the time base with a clock of the caller's (tests); null restores
+// the host's monotonic clock.
+typedef OSTime (*OSHostClockFn)(void* context);
+void OSHostSetClock(OSHostClockFn clock, void* context);
+
+// Host-only: sleep the calling thread.
+void OSHostSleepMicroseconds(u32 microseconds);
