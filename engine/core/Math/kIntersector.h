@@ -117,9 +117,14 @@ inline bool kIntersector::BoxSphere(const kVectorF3& boxCentre, const kVectorF3&
 
   const kVectorF3 closest = basis.transform(kVectorF3(q[0], q[1], q[2]));
   const kVectorF3 toBox = closest - p;
-  const float depth = radius - toBox.length();
+  // The length and the normalisation share one reciprocal square root; the results are
+  // those of length() and getNormalizedAsUnitVector().
+  const float sq = toBox.squaredLength();
+  const float r = kMath::rsqrt(sq);
+  const float length = (sq > 0.0f && sq != INFINITY) ? sq * r : kMath::sqrt(sq);
+  const float depth = radius - length;
   if (depth < 0.0f) return false;
-  contact.setNormal(toBox.getNormalizedAsUnitVector());
+  contact.setNormal(sq < kMath::K_ZERO_MARGIN ? kUnitVectorF3(kVectorF3()) : kUnitVectorF3(toBox * r));
   contact.setDepth(depth);
   return true;
 }
