@@ -87,15 +87,10 @@ inline bool kIntersector::BoxSphere(const kVectorF3& boxCentre, const kVectorF3&
   for (int i = 0; i < 3; ++i) {
     const float ei = kIntersectorDetail::lane(e, i);
     const float v = p.dot(basis[i]);
-    if (v < -ei) {
-      q[i] = -ei;
-      limited = true;
-    } else if (v > ei) {
-      q[i] = ei;
-      limited = true;
-    } else {
-      q[i] = v;
-    }
+    // Written as selects: which side a random sphere lies on is unpredictable.
+    const bool below = v < -ei, above = v > ei;
+    q[i] = below ? -ei : (above ? ei : v);
+    limited = limited | below | above;
   }
 
   if (!limited) {
