@@ -40,3 +40,7 @@ template <>
 kString kStringConverter::intoBuffer<double>(const double& value, char* buffer, u32 size);
 template <>
 kString kStringConverter::intoBuffer<float>(const float& value, char* buffer, u32 size);
+
+// The maths types convert through the same converter; their specialisations must be
+// visible wherever a conversion is instantiated.
+#include "engine/core/Math/kMathStringConverter.h"
