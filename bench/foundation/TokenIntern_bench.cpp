@@ -2,6 +2,8 @@
 // std::unordered_set<std::string> whose element addresses serve as handles.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/RatioReporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -120,37 +122,6 @@ BENCHMARK(BM_StdSet_InternAndRelease);
 BENCHMARK(BM_kToken_Equality);
 BENCHMARK(BM_StdSet_Equality);
 
-// Prints, after the usual table, the time of each kToken case over its peer's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, time] : m_times) {
-      const std::string prefix = "BM_kToken_";
-      if (name.compare(0, prefix.size(), prefix) != 0) continue;
-      const std::string peer = "BM_StdSet_" + name.substr(prefix.size());
-      const auto it = m_times.find(peer);
-      if (it == m_times.end() || it->second <= 0) continue;
-      std::printf("ratio %-22s kToken / unordered_set = %.3f\n", name.substr(prefix.size()).c_str(),
-                  time / it->second);
-    }
-  }
-
-private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "kToken", "StdSet"); }

@@ -5,6 +5,8 @@
 // calls per second (intersector / peer) is printed for each pair.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/RatioReporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -311,41 +313,6 @@ BENCHMARK(BM_RayTriangles_Peer);
 
 #endif
 
-// Console output as usual, then one line per pair: intersector calls/s over the peer's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) m_rates[run.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, rate] : m_rates) {
-      const std::string suffix = "_kIntersector";
-      if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        continue;
-      const std::string pair = name.substr(0, name.size() - suffix.size());
-      const auto peer = m_rates.find(pair + "_Peer");
-      if (peer == m_rates.end() || peer->second <= 0.0) continue;
-      std::printf("%-20s %8.1f M calls/s vs peer %8.1f M calls/s  ratio %.2f\n", pair.c_str() + 3, rate / 1e6,
-                  peer->second / 1e6, rate / peer->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_rates;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "kIntersector", "Peer"); }
