@@ -1,0 +1,32 @@
+#pragma once
+// The console's OS memory: both arenas (MEM1, MEM2) are claimed at start-up and each gets a
+// thread-safe expanded heap. Segments are asked for from the highest arena down; the memory
+// system's own records come from arena 0.
+#include "engine/core/MemorySystem/kOSMemory.h"
+#include "platform/mem/mem.h"
+
+// The MEM1 heap, read by the scene-graph kit's renderer when it initialises.
+extern MEMHeapHandle s_kOSMemory_MEM1HeapHandle;
+
+class kOSMemoryWii : public kOSMemory {
+public:
+  kOSMemoryWii();
+
+  u32 getNumMemArenas() const override;
+  u32 getTotalMemory() const override;
+  void* allocate(u32 arena, u32 size) override;
+  void deallocate(u32 arena, void* p) override;
+  // Tries the arenas from arena modulo 2, wrapping round, at most twice.
+  void* physicalAlloc(u32 size, u32 unused, u32 align, u32 arena) override;
+  void physicalFree(void* p) override;
+  u32 physicalSize(void* p) override;
+  ~kOSMemoryWii() override = default;
+  void initialise() override;
+
+  MEMHeapHandle getHeapHandle(u32 arena) const { return arena < 2 ? m_aHeaps[arena] : nullptr; }
+  u32 getHeapSize(u32 arena) const { return arena < 2 ? m_aHeapSizes[arena] : 0; }
+
+private:
+  MEMHeapHandle m_aHeaps[2];
+  u32 m_aHeapSizes[2];
+};
