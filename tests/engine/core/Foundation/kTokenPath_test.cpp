@@ -77,6 +77,16 @@ TEST(kTokenPath, Parsing) {
   EXPECT_EQ(text(path("c:\\Data\\Levels\\Jungle.lvl"), '\\'), "c:\\DATA\\LEVELS\\JUNGLE.LVL");
 }
 
+// h = ((h ^ element hash) * 3) mod 2^16 over the elements, then the low 11 bits:
+// A = 589A, B = 8D89 -> 09CE -> 8CD5 -> 4D5.
+TEST(kTokenPath, HashOfTheElements) {
+  EXPECT_EQ(path("a/b").getHash(), 0x4D5u);
+  EXPECT_EQ(path("/A/B/").getHash(), 0x4D5u);  // flags take no part
+  EXPECT_EQ(path("c:\\Data\\Levels\\Jungle.lvl").getHash(), 0x4F3u);
+  EXPECT_EQ(ktGenHash<kTokenPath>::hash(path("a/b")), 0x4D5u);
+  EXPECT_EQ(path("/").getHash(), 0u);
+}
+
 TEST(kTokenPath, EmptyTexts) {
   EXPECT_TRUE(path(nullptr).isEmpty());
   EXPECT_TRUE(path("").isEmpty());

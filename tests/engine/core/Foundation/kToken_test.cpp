@@ -10,6 +10,7 @@
 #include "engine/core/Foundation/kTokenManager.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/StandardLibrary/ktGenHash.h"
+#include "engine/core/StandardLibrary/ktSingleton.h"
 
 namespace {
 
@@ -91,6 +92,19 @@ TEST(kToken, StaticTextIsNotCopied) {
   EXPECT_EQ(c.getData(), d.getData());
   EXPECT_NE(d.str(), s_other);
   EXPECT_FALSE(d.getData()->isStatic());
+}
+
+TEST(kToken, ManagerLivesInTokenHeap) {
+  kTokenManager& manager = getTokenManager();
+  EXPECT_EQ(&getTokenManager(), &manager);
+  EXPECT_EQ(ktSingleton<kTokenManager>::get(), &manager);
+  kABCHeap* heap = kMemorySystem::getHeap("TokenHeap");
+  ASSERT_NE(heap, nullptr);
+  EXPECT_EQ(&kMemorySystem::whatHeap(&manager), heap);
+  const kToken shortText("kToken_test.short");
+  const kToken longText("kToken_test.a.text.longer.than.any.size.class");
+  EXPECT_EQ(&kMemorySystem::whatHeap(shortText.str()), heap);
+  EXPECT_EQ(&kMemorySystem::whatHeap(longText.str()), heap);
 }
 
 TEST(kToken, ShortTextsUsePoolsLongerOnesTheHeap) {
