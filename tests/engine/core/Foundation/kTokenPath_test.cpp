@@ -8,6 +8,7 @@
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kTokenManager.h"
 #include "engine/core/Foundation/kTokenPath.h"
+#include "engine/core/StandardLibrary/ktHashMap.h"
 
 namespace {
 
@@ -376,4 +377,21 @@ TEST(kTokenPath, ConcurrentInterning) {
   }
   EXPECT_EQ(manager.getPathCount(), paths);
   EXPECT_EQ(manager.getTokenCount(), tokens);
+}
+
+// Maps keyed by tokens and paths find keys by entry identity, through the stored hashes.
+TEST(kTokenPath, HashMapKeys) {
+  ktHashMap<kTokenPath, int, 1, 53, 128> byPath;
+  byPath.insert(path("data/a.bin"), 1);
+  byPath.insert(path("DATA/B.BIN"), 2);
+  byPath.insert(path("Data/A.Bin"), 3);  // the same key: the first insertion wins
+  EXPECT_EQ(byPath.getCount(), 2);
+  ASSERT_TRUE(byPath.exists(path("DATA/A.BIN")));
+  EXPECT_EQ(byPath.get(path("data/a.bin")), 1);
+  EXPECT_FALSE(byPath.exists(path("data/a.bin/")));
+
+  ktHashMap<kToken, int> byName;
+  byName.insert(kToken("Door"), 1);
+  EXPECT_TRUE(byName.exists(kToken("Door")));
+  EXPECT_FALSE(byName.exists(kToken("door")));
 }
