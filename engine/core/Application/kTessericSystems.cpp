@@ -6,6 +6,7 @@
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/FileSystem/kFileSystem.h"
 #include "engine/core/Foundation/kTimer.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/InputSystem/kInputSystem.h"
@@ -102,7 +103,11 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
     registerTemporalSystem(*tasks, -1);
   }
 
-  // The file system over "MAIN.PAK" takes its place here.
+  deleteTesseric<kFileSystem>();
+  ktSingleton<kFileSystem>::set(createTesseric<kFileSystem>());
+  lifecycle("create kFileSystem");
+  // A missing or damaged archive does not stop start-up: loose disc files still open.
+  if (kFileSystem* files = kFileSystem::get()) files->addPakFileSystem(kString(MAIN_ARCHIVE));
 
   // Makes the back end only when none exists, and takes its parameters.
   kRenderer::create();
@@ -253,8 +258,12 @@ void kTessericSystems::killTesseric() {
     lifecycle("delete kInputSystem");
   }
 
-  // The asset system leaves the tick list and is deleted here once it exists, then the
-  // file system.
+  // The asset system leaves the tick list and is deleted here once it exists.
+
+  if (kFileSystem::get()) {
+    deleteTesseric<kFileSystem>();
+    lifecycle("delete kFileSystem");
+  }
 
   if (kTaskSystem* tasks = kTaskSystem::get()) {
     removeTemporalSystem(*tasks);

@@ -4,6 +4,8 @@
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
+#include "engine/core/FileSystem/kFileSystem.h"
+#include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/LightSystem/kLightSystem.h"
 #include "engine/core/SaveSystem/kSaveSystem.h"
@@ -24,6 +26,7 @@ const Log kStartupOrder = {
     "registerClasses",
     "initialise kTimer",
     "create kTaskSystem",
+    "create kFileSystem",
     "create kRenderer",
     // the start-up frame
     "renderer startFrame",
@@ -56,6 +59,7 @@ const Log kShutdownOrder = {
     "delete kCameraSystem",
     "delete kConsoleSystem",
     "delete kInputSystem",
+    "delete kFileSystem",
     "delete kTaskSystem",
     "renderer deleted",
     "destroy kRenderer",
@@ -75,6 +79,10 @@ TEST_F(ApplicationTest, StartupAndShutdownRunInOrder) {
   EXPECT_TRUE(kConsoleSystem::get()->isInitialised());
   EXPECT_NE(kVideoSystem::get(), nullptr);
   EXPECT_NE(kSystemMenu::get(), nullptr);
+  // Without "MAIN.PAK" on the disc start-up still goes on, with loose files only.
+  ASSERT_NE(kFileSystem::get(), nullptr);
+  EXPECT_EQ(kFileSystem::get()->getPAKFileSystem(), nullptr);
+  EXPECT_NE(kNativeAsyncFileRequestsWii::get(), nullptr);
   // The camera system took the display's aspect ratio as every camera's default.
   EXPECT_FLOAT_EQ(kCameraParams().getAspectRatio(), 16.0f / 9.0f);
 
@@ -85,6 +93,8 @@ TEST_F(ApplicationTest, StartupAndShutdownRunInOrder) {
   EXPECT_EQ(kWorldSystem::get(), nullptr);
   EXPECT_EQ(kInputSystem::get(), nullptr);
   EXPECT_EQ(kRenderer::s_renderer, nullptr);
+  EXPECT_EQ(kFileSystem::get(), nullptr);
+  EXPECT_EQ(kNativeAsyncFileRequestsWii::get(), nullptr);
   // The save and video systems stay until the program ends.
   EXPECT_NE(ktSingleton<kSaveSystem>::get(), nullptr);
   EXPECT_NE(kVideoSystem::get(), nullptr);
@@ -178,6 +188,7 @@ TEST_F(ApplicationTest, FailingSaveSystemStartFailsStartupAndTearsDown) {
       "create kSaveSystem",
       "delete kCameraSystem",
       "delete kInputSystem",
+      "delete kFileSystem",
       "delete kTaskSystem",
       "renderer deleted",
       "destroy kRenderer",
@@ -191,6 +202,8 @@ TEST_F(ApplicationTest, FailingSaveSystemStartFailsStartupAndTearsDown) {
   EXPECT_EQ(kConsoleSystem::get(), nullptr);
   EXPECT_EQ(kWorldSystem::get(), nullptr);
   EXPECT_EQ(kRenderer::s_renderer, nullptr);
+  EXPECT_EQ(kFileSystem::get(), nullptr);
+  EXPECT_EQ(kNativeAsyncFileRequestsWii::get(), nullptr);  // the platform systems stopped too
   EXPECT_EQ(app.getSystems().getTemporalSystemCount(), 0);
   EXPECT_EQ(app.getExitCode(), 0);
   ktSingleton<kSaveSystem>::destroy();
@@ -207,6 +220,7 @@ TEST_F(ApplicationTest, FailingOnInitialiseLeavesWhatWasMade) {
   // The application and the camera system were already registered.
   EXPECT_EQ(app.getSystems().getTemporalSystemCount(), 7);
   app.getSystems().kill();
+  app.killPlatformSystems();
   ktSingleton<kSaveSystem>::destroy();
   ktSingleton<kVideoSystem>::destroy();
 }
