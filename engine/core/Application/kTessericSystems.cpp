@@ -1,6 +1,7 @@
 #include "engine/core/Application/kTessericSystems.h"
 
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
@@ -121,7 +122,10 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
     renderer.endFrame();
   }
 
-  // The asset system takes its place here, registered as a temporal system.
+  deleteTesseric<kAssetSystem>();
+  ktSingleton<kAssetSystem>::set(createTesseric<kAssetSystem>());
+  lifecycle("create kAssetSystem");
+  if (kAssetSystem* assets = kAssetSystem::get()) registerTemporalSystem(*assets, -1);
 
   if (inputWanted) {
     deleteTesseric<kInputSystem>();
@@ -208,7 +212,7 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
 void kTessericSystems::killTesseric() {
   if (kWorldSystem* world = kWorldSystem::get()) {
     world->releaseAllWorlds();
-    // The asset cache is flushed here once the asset system exists.
+    if (kAssetSystem* assets = kAssetSystem::get()) assets->flush();
     if (kVisualSystem* visual = kVisualSystem::get()) {
       world->deregisterWorldableSystem(*visual);
       deleteTesseric<kVisualSystem>();
@@ -258,7 +262,11 @@ void kTessericSystems::killTesseric() {
     lifecycle("delete kInputSystem");
   }
 
-  // The asset system leaves the tick list and is deleted here once it exists.
+  if (kAssetSystem* assets = kAssetSystem::get()) {
+    removeTemporalSystem(*assets);
+    deleteTesseric<kAssetSystem>();
+    lifecycle("delete kAssetSystem");
+  }
 
   if (kFileSystem::get()) {
     deleteTesseric<kFileSystem>();

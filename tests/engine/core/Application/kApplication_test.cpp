@@ -1,5 +1,7 @@
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/Application/kSystemMenu.h"
+#include "engine/core/AssetSystem/kAssetSystem.h"
+#include "engine/core/AssetSystem/kiAssetRenderer.h"
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
@@ -34,6 +36,7 @@ const Log kStartupOrder = {
     "renderer endRender",
     "renderer renderBloomed",
     "renderer endFrame",
+    "create kAssetSystem",
     "create kInputSystem",
     "create kCameraSystem",
     "create kVideoSystem",
@@ -59,6 +62,7 @@ const Log kShutdownOrder = {
     "delete kCameraSystem",
     "delete kConsoleSystem",
     "delete kInputSystem",
+    "delete kAssetSystem",
     "delete kFileSystem",
     "delete kTaskSystem",
     "renderer deleted",
@@ -83,6 +87,8 @@ TEST_F(ApplicationTest, StartupAndShutdownRunInOrder) {
   ASSERT_NE(kFileSystem::get(), nullptr);
   EXPECT_EQ(kFileSystem::get()->getPAKFileSystem(), nullptr);
   EXPECT_NE(kNativeAsyncFileRequestsWii::get(), nullptr);
+  // The renderer is the asset kinds' renderer while it exists.
+  EXPECT_NE(kiAssetRenderer::get(), nullptr);
   // The camera system took the display's aspect ratio as every camera's default.
   EXPECT_FLOAT_EQ(kCameraParams().getAspectRatio(), 16.0f / 9.0f);
 
@@ -95,6 +101,8 @@ TEST_F(ApplicationTest, StartupAndShutdownRunInOrder) {
   EXPECT_EQ(kRenderer::s_renderer, nullptr);
   EXPECT_EQ(kFileSystem::get(), nullptr);
   EXPECT_EQ(kNativeAsyncFileRequestsWii::get(), nullptr);
+  EXPECT_EQ(kAssetSystem::get(), nullptr);
+  EXPECT_EQ(kiAssetRenderer::get(), nullptr);
   // The save and video systems stay until the program ends.
   EXPECT_NE(ktSingleton<kSaveSystem>::get(), nullptr);
   EXPECT_NE(kVideoSystem::get(), nullptr);
@@ -108,7 +116,7 @@ TEST_F(ApplicationTest, TemporalSystemsTickInRegistrationOrder) {
   ASSERT_TRUE(app.initialise(args));
   const kTessericSystems& systems = app.getSystems();
   const std::vector<kABCTemporalSystem*> expected = {
-      kTaskSystem::get(), kInputSystem::get(), ktSingleton<kSaveSystem>::get(), kConsoleSystem::get(),
+      kTaskSystem::get(), kAssetSystem::get(), kInputSystem::get(), ktSingleton<kSaveSystem>::get(), kConsoleSystem::get(),
       kSoundSystem::get(), &app, kCameraSystem::get(), kSystemMenu::get(), kErrorSystem::get()};
   ASSERT_EQ(systems.getTemporalSystemCount(), static_cast<s32>(expected.size()));
   for (s32 i = 0; i < systems.getTemporalSystemCount(); ++i) {
@@ -188,6 +196,7 @@ TEST_F(ApplicationTest, FailingSaveSystemStartFailsStartupAndTearsDown) {
       "create kSaveSystem",
       "delete kCameraSystem",
       "delete kInputSystem",
+      "delete kAssetSystem",
       "delete kFileSystem",
       "delete kTaskSystem",
       "renderer deleted",
@@ -218,7 +227,7 @@ TEST_F(ApplicationTest, FailingOnInitialiseLeavesWhatWasMade) {
   EXPECT_EQ(kSystemMenu::get(), nullptr);
   EXPECT_NE(kTaskSystem::get(), nullptr);
   // The application and the camera system were already registered.
-  EXPECT_EQ(app.getSystems().getTemporalSystemCount(), 7);
+  EXPECT_EQ(app.getSystems().getTemporalSystemCount(), 8);
   app.getSystems().kill();
   app.killPlatformSystems();
   ktSingleton<kSaveSystem>::destroy();
@@ -257,10 +266,11 @@ TEST_F(ApplicationTest, WithoutInputTheConsoleGetsNoKeyboardAndNoInputTicks) {
   ASSERT_TRUE(systems.initialise(false, args));
   EXPECT_EQ(kInputSystem::get(), nullptr);
   EXPECT_NE(kConsoleSystem::get(), nullptr);
-  const std::vector<kABCTemporalSystem*> expected = {kTaskSystem::get(), ktSingleton<kSaveSystem>::get(),
-                                                      kConsoleSystem::get(), kSoundSystem::get()};
-  ASSERT_EQ(systems.getTemporalSystemCount(), 4);
-  for (s32 i = 0; i < 4; ++i) EXPECT_EQ(systems.getTemporalSystem(i).system, expected[static_cast<size_t>(i)]);
+  const std::vector<kABCTemporalSystem*> expected = {kTaskSystem::get(), kAssetSystem::get(),
+                                                      ktSingleton<kSaveSystem>::get(), kConsoleSystem::get(),
+                                                      kSoundSystem::get()};
+  ASSERT_EQ(systems.getTemporalSystemCount(), 5);
+  for (s32 i = 0; i < 5; ++i) EXPECT_EQ(systems.getTemporalSystem(i).system, expected[static_cast<size_t>(i)]);
   systems.kill();
   ktSingleton<kSaveSystem>::destroy();
   ktSingleton<kVideoSystem>::destroy();

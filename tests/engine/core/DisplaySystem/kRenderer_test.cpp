@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetSystem/kiAssetRenderer.h"
+#include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/DisplaySystem/kNDLRenderer.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "platform/sc/sc.h"
@@ -96,6 +98,27 @@ TEST(kNDLRenderer, ParametersFollowTheConsoleAspectSetting) {
   EXPECT_EQ(VIGetRetraceCount(), 2u);
   VIHostReset();
   kRenderer::destroy();
+}
+
+TEST(kRenderer, AssetKindsSeeTheRendererOnlyWhileItExists) {
+  kRenderer::destroy();
+  EXPECT_EQ(kiAssetRenderer::get(), nullptr);
+  g_calls.clear();
+  kRenderer::s_renderer = new CountingRenderer();
+  ASSERT_TRUE(kRenderer::create());
+  kiAssetRenderer* face = kiAssetRenderer::get();
+  ASSERT_NE(face, nullptr);
+  // A read bracketed by the asset loader inside a bracket of the level loader.
+  kRenderer::get().suspendUsage();
+  face->suspendUsage();
+  face->resumeUsage();
+  kRenderer::get().resumeUsage();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"suspend", "resume"}));
+  ktBuffer<u8, 16> bytes;
+  EXPECT_EQ(face->createModelData(bytes, kTokenPath()), 0u);
+  EXPECT_EQ(face->createTextureData(bytes, kTokenPath()), 0u);
+  kRenderer::destroy();
+  EXPECT_EQ(kiAssetRenderer::get(), nullptr);
 }
 
 }  // namespace
