@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/core/MemorySystem/kMemorySystem.h"
+
 const bool kXmlBase::condenseWhiteSpace = true;
 
 const char* const kXmlBase::errorString[kXML_ERROR_STRING_COUNT] = {
@@ -66,6 +68,11 @@ bool xmlIsNameChar(unsigned char c) {
 }
 
 }  // namespace
+
+kABCHeap& kXmlBase::Heap() const {
+  if (m_pHeap == nullptr) m_pHeap = &kMemorySystem::whatHeap(this);
+  return *m_pHeap;
+}
 
 bool kXmlBase::IsAlpha(unsigned char c) { return c >= 127 || std::isalpha(c) != 0; }
 

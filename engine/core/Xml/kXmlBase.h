@@ -61,6 +61,18 @@ public:
   s32 Row() const { return m_location.row; }
   s32 Column() const { return m_location.col; }
   void SetUserData(void* user) { m_pUserData = user; }
+
+  // The heap that holds this object (looked up once by address, or told at creation).
+  kABCHeap& Heap() const;
+  // Tells the object, and the strings inside it, the heap that holds them.
+  virtual void SetHeap(kABCHeap& heap) { m_pHeap = &heap; }
+  // A new object of kind T in heap (null when the heap is exhausted), told its heap.
+  template <class T, class... Args>
+  static T* CreateIn(kABCHeap& heap, Args... args) {
+    T* object = new (heap) T(args...);
+    if (object != nullptr) object->SetHeap(heap);
+    return object;
+  }
   void* GetUserData() const { return m_pUserData; }
 
   // ---- Shared readers -----------------------------------------------------------
@@ -90,6 +102,7 @@ protected:
   kXmlDocument* m_pDocument = nullptr;
   kXmlCursor m_location;
   void* m_pUserData = nullptr;
+  mutable kABCHeap* m_pHeap = nullptr;
 
   friend class kXmlDocument;
 };

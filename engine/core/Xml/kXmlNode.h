@@ -63,6 +63,11 @@ public:
   // nothing but white space is left or the text does not start with '<'.
   kXmlNode* Identify(const char* p, kXmlEncoding encoding);
 
+  void SetHeap(kABCHeap& heap) override {
+    kXmlBase::SetHeap(heap);
+    m_value.setHeap(&heap);
+  }
+
   // Value equality through a temporary copy of name, as every lookup by name does.
   bool ValueEquals(const char* name) const;
 

@@ -37,7 +37,8 @@ kXmlString::~kXmlString() { release(); }
 
 char* kXmlString::allocate(u32 bytes) const {
   if (bytes == 0) return nullptr;
-  return static_cast<char*>(kMemorySystem::malloc(bytes, 16, kMemorySystem::whatHeap(this)));
+  if (m_pHeap == nullptr) m_pHeap = &kMemorySystem::whatHeap(this);
+  return static_cast<char*>(kMemorySystem::malloc(bytes, 16, *m_pHeap));
 }
 
 void kXmlString::reportFailure() const { kXmlDocument::recordAllocationFailure(m_pDocument); }
