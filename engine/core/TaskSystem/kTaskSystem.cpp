@@ -16,6 +16,8 @@ u64 kTaskSystemSlice(u64 budget, s32 weight, s32 total) {
 kTaskSystem::kTaskSystem() : m_timeDivisor(DEFAULT_TIME_DIVISOR), m_totalWeight(0) {}
 
 kTaskSystem::~kTaskSystem() {
+  // Tasks outliving the scheduler must not reach it through a stale singleton.
+  if (s_pInstance == this) s_pInstance = nullptr;
   m_continuous.clear();
   m_immediate.clear();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/os/os.h"
 
 namespace {
@@ -34,12 +36,16 @@ TEST_F(kTimerTest, CountsAre1024thsOfATickFromTheStartCount) {
   EXPECT_DOUBLE_EQ(kTimer::toTime(kTimer::getCounter()), 1.0);
 }
 
-TEST_F(kTimerTest, BeforeInitialiseCountsRunFromTheTimeBaseOrigin) {
-  // TearDown of the previous test (and static initialisation) leave the start count at 0.
-  m_now = 0;
-  kTimer::initialise();
-  m_now = 5;
-  EXPECT_EQ(kTimer::getCounter(), 5u << 10);
+TEST(kTimerFreshProcessTest, BeforeInitialiseCountsRunFromTheTimeBaseOrigin) {
+  // A new process, so that no earlier test has set the start count.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static OSTime now = 7;
+        OSHostSetClock([](void*) { return now; }, nullptr);
+        std::exit(kTimer::getCounter() == (7u << 10) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(kTimerTest, ConversionsTable) {
