@@ -1,6 +1,7 @@
 #pragma once
-// Keeps the best throughput of each side of a comparison and prints their ratio when the
-// run ends, so one run reports project against peer.
+// Sums the bytes and seconds of every timed pass of each side of a comparison and prints
+// the two throughputs and their ratio when the run ends, so one run reports project
+// against peer.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -9,9 +10,14 @@
 namespace qvbench {
 
 struct RatioBook {
+  struct Side {
+    double bytes = 0.0;
+    double seconds = 0.0;
+    double rate() const { return seconds > 0.0 ? bytes / seconds : 0.0; }
+  };
   struct Pair {
-    double project = 0.0;
-    double peer = 0.0;
+    Side project;
+    Side peer;
   };
   std::map<std::string, Pair> pairs;
 
@@ -24,17 +30,20 @@ struct RatioBook {
     return *book;
   }
 
-  void record(const std::string& name, bool project, double bytesPerSecond) {
+  void record(const std::string& name, bool project, double bytes, double seconds) {
     Pair& pair = pairs[name];
-    double& slot = project ? pair.project : pair.peer;
-    if (bytesPerSecond > slot) slot = bytesPerSecond;
+    Side& side = project ? pair.project : pair.peer;
+    side.bytes += bytes;
+    side.seconds += seconds;
   }
 
   void print() const {
     for (const auto& [name, pair] : pairs) {
-      if (pair.project <= 0.0 || pair.peer <= 0.0) continue;
+      const double project = pair.project.rate();
+      const double peer = pair.peer.rate();
+      if (project <= 0.0 || peer <= 0.0) continue;
       std::printf("ratio %-28s project %8.1f MB/s  peer %8.1f MB/s  project/peer %.2f\n", name.c_str(),
-                  pair.project / 1e6, pair.peer / 1e6, pair.project / pair.peer);
+                  project / 1e6, peer / 1e6, project / peer);
     }
   }
 };

@@ -123,7 +123,7 @@ void BM_PakFileSystem_ReadAllMembers(benchmark::State& state) {
     benchmark::DoNotOptimize(buffer);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * a.totalBytes));
-  qvbench::RatioBook::get().record(pairName(state.range(0)), true, state.iterations() * a.totalBytes / seconds);
+  qvbench::RatioBook::get().record(pairName(state.range(0)), true, static_cast<double>(state.iterations()) * a.totalBytes, seconds);
   kFileSystem::destroy();
   DVDHostSetRoot(nullptr);
 }
@@ -144,7 +144,7 @@ void BM_PlainRead_ReadAllMembers(benchmark::State& state) {
     benchmark::DoNotOptimize(buffer);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * a.totalBytes));
-  qvbench::RatioBook::get().record(pairName(state.range(0)), false, state.iterations() * a.totalBytes / seconds);
+  qvbench::RatioBook::get().record(pairName(state.range(0)), false, static_cast<double>(state.iterations()) * a.totalBytes, seconds);
   ::close(fd);
 }
 

@@ -46,7 +46,7 @@ void BM_kXmlDocument_Parse5MB(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  qvbench::RatioBook::get().record("XML parse (5 MB)", true, state.iterations() * text.size() / seconds);
+  qvbench::RatioBook::get().record("XML parse (5 MB)", true, static_cast<double>(state.iterations()) * text.size(), seconds);
 }
 
 void BM_TinyXml2_Parse5MB(benchmark::State& state) {
@@ -60,7 +60,7 @@ void BM_TinyXml2_Parse5MB(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  qvbench::RatioBook::get().record("XML parse (5 MB)", false, state.iterations() * text.size() / seconds);
+  qvbench::RatioBook::get().record("XML parse (5 MB)", false, static_cast<double>(state.iterations()) * text.size(), seconds);
 }
 
 BENCHMARK(BM_TinyXml2_Parse5MB)->Unit(benchmark::kMillisecond);

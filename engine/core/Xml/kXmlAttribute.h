@@ -27,8 +27,8 @@ public:
   const kXmlAttribute* Previous() const;
 
   void SetDocument(kXmlDocument* document);
+  kABCHeap& Heap() const override { return m_name.heap(); }
   void SetHeap(kABCHeap& heap) override {
-    kXmlBase::SetHeap(heap);
     m_name.setHeap(&heap);
     m_value.setHeap(&heap);
   }

@@ -69,10 +69,7 @@ bool xmlIsNameChar(unsigned char c) {
 
 }  // namespace
 
-kABCHeap& kXmlBase::Heap() const {
-  if (m_pHeap == nullptr) m_pHeap = &kMemorySystem::whatHeap(this);
-  return *m_pHeap;
-}
+kABCHeap& kXmlBase::Heap() const { return kMemorySystem::whatHeap(this); }
 
 bool kXmlBase::IsAlpha(unsigned char c) { return c >= 127 || std::isalpha(c) != 0; }
 

@@ -62,10 +62,10 @@ public:
   s32 Column() const { return m_location.col; }
   void SetUserData(void* user) { m_pUserData = user; }
 
-  // The heap that holds this object (looked up once by address, or told at creation).
-  kABCHeap& Heap() const;
-  // Tells the object, and the strings inside it, the heap that holds them.
-  virtual void SetHeap(kABCHeap& heap) { m_pHeap = &heap; }
+  // The heap that holds this object (looked up by address, or as told at creation).
+  virtual kABCHeap& Heap() const;
+  // Tells the strings inside the object the heap that holds them (and it).
+  virtual void SetHeap(kABCHeap&) {}
   // A new object of kind T in heap (null when the heap is exhausted), told its heap.
   template <class T, class... Args>
   static T* CreateIn(kABCHeap& heap, Args... args) {
@@ -102,7 +102,6 @@ protected:
   kXmlDocument* m_pDocument = nullptr;
   kXmlCursor m_location;
   void* m_pUserData = nullptr;
-  mutable kABCHeap* m_pHeap = nullptr;
 
   friend class kXmlDocument;
 };

@@ -45,6 +45,7 @@ public:
   // The heap that holds this string object, when the owner already knows it (saves the
   // lookup by address on every allocation).
   void setHeap(kABCHeap* heap) { m_pHeap = heap; }
+  kABCHeap& heap() const;
   void setDocument(const kXmlDocument* document) { m_pDocument = document; }
 
 private:
