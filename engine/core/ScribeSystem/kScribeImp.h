@@ -4,6 +4,7 @@
 // "Item" sections; maps hold "Count" and "Key"/"Data" pairs, written from the most recently
 // inserted entry back to the first.
 #include "engine/core/ScribeSystem/kScribe.h"
+#include "engine/core/ScribeSystem/kScribeMathForms.h"
 #include "engine/core/StandardLibrary/ktBuffer.h"
 
 template <>
