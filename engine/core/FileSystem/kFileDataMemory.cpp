@@ -1,5 +1,6 @@
 #include "engine/core/FileSystem/kFileDataMemory.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -38,7 +39,10 @@ void sys_mem_reset() { g_fileDataPool.bump = 0; }
 
 void* sys_mem_alloc(u32 size, u32 alignment) {
   if (!fileDataRegionReady() || alignment == 0) return nullptr;
-  const u64 start = (static_cast<u64>(g_fileDataPool.bump) + alignment - 1) / alignment * alignment;
+  // Aligned as an address, not just as an offset into the region.
+  const uintptr_t base = reinterpret_cast<uintptr_t>(g_fileDataPool.region);
+  const uintptr_t at = base + g_fileDataPool.bump;
+  const u64 start = (at + alignment - 1) / alignment * alignment - base;
   const u64 length = (static_cast<u64>(size) + alignment - 1) / alignment * alignment;
   if (start + length > FILE_DATA_REGION_SIZE) return nullptr;
   g_fileDataPool.bump = static_cast<u32>(start + length);

@@ -1,5 +1,8 @@
 #include "engine/core/ScribeSystem/kCharStream.h"
 
+#include "engine/core/FileSystem/kFile.h"
+#include "engine/core/FileSystem/kFileSystem.h"
+
 #include "engine/core/MemorySystem/kMemorySystem.h"
 
 kCharStream::kCharStream() : m_buffer(), m_pActive(&m_buffer), m_cursor(0) {}
@@ -39,6 +42,18 @@ void kCharStream::setBuffer(ktArray<char>& buffer) {
   m_cursor = 0;
 }
 
-// Files come through the asset system and the file system, wired in when those land.
+// Files come through the asset system, wired in when it lands.
 bool kCharStream::load(const kTokenPath&) { return false; }
-bool kCharStream::save(const kTokenPath&) { return false; }
+
+bool kCharStream::save(const kTokenPath& path) {
+  kFileSystem* fileSystem = kFileSystem::get();
+  if (fileSystem == nullptr) return false;
+  kFile* file = fileSystem->open(path, 0x8102, 0x1FF);
+  if (file == nullptr) return false;
+  const s32 length = m_pActive->getCount();
+  const s32 written = length > 0 ? file->write(m_pActive->getRaw(), length) : 0;
+  file->close();
+  delete file;
+  // A short write would leave a damaged archive behind while reporting success.
+  return written == length;
+}

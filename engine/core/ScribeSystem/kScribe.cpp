@@ -88,10 +88,12 @@ void kScribe::registerSection(const void* address, s32 position) {
 
 s32 kScribe::getObjectOid(const void* address) {
   if (address == nullptr) return 0;
-  auto found = m_oids.find(address);
-  if (found != m_oids.end()) return found->data();
-  const s32 oid = m_oids.getCount() + 1;
-  m_oids.insert(address, oid);
+  const u64 key = reinterpret_cast<uintptr_t>(address);
+  const s32 known = m_oids.find(key);
+  if (known >= 0) return known;
+  const s32 oid = m_oidAddresses.getCount() + 1;
+  m_oids.insert(key, oid);
+  m_oidAddresses.add(address);
   return oid;
 }
 
@@ -152,15 +154,18 @@ void kScribe::finalizeSave() {
   // Each address that received an oid gets it written into the first section registered
   // for it; an address never saved in this archive has no section and keeps no oid.
   ktArray<kScribeOidAt> oids;
-  if (m_oids.getCount() > 0) {
-    ktHashMap<const void*, s32, 0, 1021> pending;
-    for (auto it = m_oids.rbegin(); it != m_oids.rend(); ++it) pending.insert(it->key(), it->data());
+  const s32 given = m_oidAddresses.getCount();
+  if (given > 0) {
+    ktArray<bool> placed;
+    placed.setCount(given + 1);
+    for (s32 i = 0; i <= given; ++i) placed[i] = false;
+    s32 remaining = given;
     for (const tSection& section : m_sections) {
-      auto found = pending.find(section.address);
-      if (found == pending.end()) continue;
-      oids.add(kScribeOidAt{section.position, found->data()});
-      pending.remove(found);
-      if (pending.getCount() == 0) break;
+      const s32 oid = m_oids.find(reinterpret_cast<uintptr_t>(section.address));
+      if (oid <= 0 || placed[oid]) continue;
+      placed[oid] = true;
+      oids.add(kScribeOidAt{section.position, oid});
+      if (--remaining == 0) break;
     }
   }
   m_pWriter->finalize(oids);
@@ -172,9 +177,9 @@ void kScribe::finalizeSave() {
 void kScribe::finalizeLoad() {
   if (m_failed) return;
   for (const tPendingReference& reference : m_references) {
-    auto found = m_loaded.find(reference.oid);
-    if (found == m_loaded.end()) continue;  // the object is not in this archive: stays null
-    if (!reference.patch(reference.slot, found->data()))
+    const s32 found = m_loadedIndex.find(static_cast<u32>(reference.oid));
+    if (found < 0) continue;  // the object is not in this archive: stays null
+    if (!reference.patch(reference.slot, m_loaded[found]))
       addWarning(kString::format("Reference to oid %d does not fit its slot; left null.", reference.oid));
   }
   for (s32 i = m_postLoad.getCount() - 1; i >= 0 && !m_failed; --i) m_postLoad[i]->scribecall_onPostLoad(*this);

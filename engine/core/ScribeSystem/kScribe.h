@@ -16,6 +16,7 @@
 #include "engine/core/ScribeSystem/kABCArchiveReader.h"
 #include "engine/core/ScribeSystem/kABCArchiveWriter.h"
 #include "engine/core/ScribeSystem/kABCScribable.h"
+#include "engine/core/ScribeSystem/kScribeIndex.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/StandardLibrary/ktHashMap.h"
 
@@ -181,10 +182,12 @@ class kScribe : public kObject {
 
   // Saving: sections in output order; the first one registered for an address is its own.
   ktArray<tSection> m_sections;
-  // Saving: address -> oid, in the order oids were given.
-  ktHashMap<const void*, s32, 1, 1021> m_oids;
-  // Loading: oid -> object.
-  ktHashMap<s32, tLoadedObject, 0, 1021> m_loaded;
+  // Saving: address -> oid; the addresses in the order their oids were given (oid i + 1).
+  kScribeIndex m_oids;
+  ktArray<const void*> m_oidAddresses;
+  // Loading: oid -> position in m_loaded.
+  kScribeIndex m_loadedIndex;
+  ktArray<tLoadedObject> m_loaded;
   ktArray<tPendingReference> m_references;
   ktArray<kABCScribable*> m_postLoad;
   kTokenPath m_path;
@@ -198,12 +201,15 @@ class kScribe : public kObject {
 
 template <class T>
 void kScribe::registerObjectOid(s32 oid, T* object) {
-  if (oid == 0 || object == nullptr || m_loaded.exists(oid)) return;
+  if (oid == 0 || object == nullptr) return;
+  const u64 key = static_cast<u32>(oid);
+  if (m_loadedIndex.find(key) >= 0) return;
   typedef std::remove_cv_t<T> U;
   U* plain = const_cast<U*>(object);
   kABCScribable* scribable = nullptr;
   if constexpr (std::is_base_of_v<kABCScribable, U>) scribable = plain;
-  m_loaded.insert(oid, tLoadedObject{static_cast<void*>(plain), &kScribeTypeKey<U>::s_key, scribable});
+  if (!m_loadedIndex.insert(key, m_loaded.getCount())) return;
+  m_loaded.add(tLoadedObject{static_cast<void*>(plain), &kScribeTypeKey<U>::s_key, scribable});
 }
 
 template <class T>

@@ -5,15 +5,21 @@
 #include <initializer_list>
 #include <new>
 
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+
 // The compiler leaves its recursion with longjmp at the first error. Nothing on the way
 // between setjmp and longjmp owns a resource: the record keeps everything it allocated.
 
 namespace {
 
-void* trexAlloc(size_t size) { return ::operator new(size, std::align_val_t(16)); }
-void trexRelease(void* p) {
-  if (p != nullptr) ::operator delete(p, std::align_val_t(16));
+// The record, its nodes and its recovery buffer come from the default heap.
+void* trexAlloc(size_t size) {
+  void* p = kMemorySystem::malloc(static_cast<u32>(size), 16, kMemorySystem::getDefaultHeap());
+  if (p == nullptr) kContainerOutOfMemory("trex_compile");
+  return p;
 }
+void trexRelease(void* p) { kMemorySystem::free(p); }
 
 [[noreturn]] void trexError(TRex* exp, const char* message) {
   if (exp->error != nullptr) *exp->error = message;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileSystem/kFile.h"
 #include "engine/core/FileSystem/kFileSystem.h"
 #include "engine/core/FileSystem/kFileSystemPAK.h"
 #include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"

@@ -1,0 +1,14 @@
+#pragma once
+// A system that reads its data files from one text pack.
+#include "engine/core/Foundation/kString.h"
+
+class kiTextPakOwner {
+ public:
+  virtual void setPakDirectory(const kString& directory, const kString& unused) = 0;
+  virtual bool loadPak(bool synchronous) = 0;
+  virtual bool isPakLoaded() = 0;
+  virtual void unloadPak() = 0;
+
+ protected:
+  ~kiTextPakOwner() {}
+};
