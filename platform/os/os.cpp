@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -147,4 +148,50 @@ void OSHostSetClock(OSHostClockFn clock, void* context) {
 
 void OSHostSleepMicroseconds(u32 microseconds) {
   std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
+// ---- Reset and power buttons ------------------------------------------------------
+
+namespace {
+std::atomic<OSResetCallback> g_resetCallback{nullptr};
+std::atomic<OSPowerCallback> g_powerCallback{nullptr};
+std::atomic<OSHostSystemCallFn> g_systemCallHook{nullptr};
+std::atomic<void*> g_systemCallContext{nullptr};
+
+void hostSystemCall(OSHostSystemCall call, u32 code, const char* what) {
+  if (OSHostSystemCallFn hook = g_systemCallHook.load()) {
+    hook(call, code, g_systemCallContext.load());
+    return;
+  }
+  OSReport("OS: %s\n", what);
+  std::fflush(nullptr);
+  // The engine is mid-frame here; static destructors must not run over live systems.
+  std::_Exit(0);
+}
+}  // namespace
+
+OSResetCallback OSSetResetCallback(OSResetCallback callback) { return g_resetCallback.exchange(callback); }
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback) { return g_powerCallback.exchange(callback); }
+
+BOOL OSHostPressReset() {
+  OSResetCallback callback = g_resetCallback.exchange(nullptr);
+  if (!callback) return FALSE;
+  callback();
+  return TRUE;
+}
+
+BOOL OSHostPressPower() {
+  OSPowerCallback callback = g_powerCallback.exchange(nullptr);
+  if (!callback) return FALSE;
+  callback();
+  return TRUE;
+}
+
+void OSRestart(u32 resetCode) { hostSystemCall(OS_HOST_CALL_RESTART, resetCode, "restart"); }
+void OSReturnToMenu() { hostSystemCall(OS_HOST_CALL_RETURN_TO_MENU, 0, "return to the system menu"); }
+void OSShutdownSystem() { hostSystemCall(OS_HOST_CALL_SHUTDOWN, 0, "shut down"); }
+
+void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context) {
+  g_systemCallContext.store(context);
+  g_systemCallHook.store(hook);
 }

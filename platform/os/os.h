@@ -68,3 +68,32 @@ void OSHostSetClock(OSHostClockFn clock, void* context);
 
 // Host-only: sleep the calling thread.
 void OSHostSleepMicroseconds(u32 microseconds);
+
+// ---- Reset and power buttons ------------------------------------------------------
+// The callbacks are one-shot, as on the console: each press takes the installed callback
+// away before calling it, so the receiver installs it again to hear the next press.
+typedef void (*OSResetCallback)(void);
+typedef void (*OSPowerCallback)(void);
+OSResetCallback OSSetResetCallback(OSResetCallback callback);
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
+
+// Host-only: press the buttons. Returns whether a callback was installed (and called).
+BOOL OSHostPressReset();
+BOOL OSHostPressPower();
+
+// ---- Leaving the program ----------------------------------------------------------
+// On the console none of these returns. On the host they end the process with exit code 0
+// unless a host hook is installed, which then receives the call and lets it return.
+void OSRestart(u32 resetCode);
+void OSReturnToMenu();
+void OSShutdownSystem();
+
+enum OSHostSystemCall {
+  OS_HOST_CALL_RESTART = 1,
+  OS_HOST_CALL_RETURN_TO_MENU = 2,
+  OS_HOST_CALL_SHUTDOWN = 3,
+};
+typedef void (*OSHostSystemCallFn)(OSHostSystemCall call, u32 code, void* context);
+// Host-only (tests): receive the three calls above instead of ending the process; null
+// restores the default.
+void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context);

@@ -1,0 +1,43 @@
+#pragma once
+// The save system: a temporal system that owns the platform's device manager and forwards
+// every operation to it. The game drives saving, loading and deleting through sessions
+// polled once a frame (see kDeviceManagerBase).
+#include "engine/core/Foundation/kABCTemporalSystem.h"
+#include "engine/core/Foundation/kString.h"
+#include "engine/core/Foundation/kToken.h"
+#include "engine/core/SaveSystem/kDeviceManagerBase.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktSingleton.h"
+
+class kSaveSystem : public kABCTemporalSystem {
+ public:
+  // Destroys any device manager that still exists and creates the platform's.
+  kSaveSystem();
+  ~kSaveSystem() override;
+
+  // Product name (written into the save banner), a constant that identifies the game's
+  // saves, and a third token kept for other platforms. False fails start-up.
+  bool initialise(const kToken& productName, u32 gameConstant, const kToken& third);
+  bool tick(float timeStep) override;
+
+  void startLoadSession(u32 owner);
+  void startSaveSession(u32 saveSize, u32 slot, u32 owner);
+  void endSession();
+  u32 getSessionState();
+  void getDeviceList(ktArray<kToken>& names) const;
+  s32 selectDevice(u32 index);
+  bool slotExists(u32 slot) const;
+  u32 isSpaceAvailable(u32 a, u32 b) const;
+  bool getSlotDescription(u32 slot, kString& description) const;
+  void requestSave(const kString& description, const u8* data);
+  void requestLoad(u32 slot, u8* buffer, u32 size);
+  void selectYesNo(bool yes);
+  void selectOk();
+  bool isUserSignedIn(u32 user, bool online) const;
+  void doLotCheckClearFileThanks(u32 slot);
+  const kToken& getSpaceRequired() const;
+  const kToken& getDeviceName() const;
+
+ private:
+  static kDeviceManagerBase* manager() { return ktSingleton<kDeviceManagerBase>::get(); }
+};
