@@ -1,5 +1,7 @@
 #include "engine/core/ScribeSystem/kCharStream.h"
 
+#include "engine/core/AssetSystem/kAssetBlob.h"
+#include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/FileSystem/kFile.h"
 #include "engine/core/FileSystem/kFileSystem.h"
 
@@ -42,8 +44,15 @@ void kCharStream::setBuffer(ktArray<char>& buffer) {
   m_cursor = 0;
 }
 
-// Files come through the asset system, wired in when it lands.
-bool kCharStream::load(const kTokenPath&) { return false; }
+bool kCharStream::load(const kTokenPath& path) {
+  kAssetSystem* assets = kAssetSystem::get();
+  if (assets == nullptr) return false;
+  kAssetBlob* blob = assets->loadBlobSynchronous(path);
+  if (blob == nullptr) return false;
+  const bool copied = loadBuffer(static_cast<s32>(blob->getLength()), blob->getData());
+  assets->returnAsset(*blob, true);
+  return copied;
+}
 
 bool kCharStream::save(const kTokenPath& path) {
   kFileSystem* fileSystem = kFileSystem::get();

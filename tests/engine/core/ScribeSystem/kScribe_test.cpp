@@ -279,6 +279,17 @@ TEST_F(ScribeFailures, ArchivesThatCannotBeMade) {
   EXPECT_EQ(value, 9);
 }
 
+TEST_F(ScribeFailures, ArchiveThatCannotBeSavedReportsIt) {
+  // No writable file system here: the save fails instead of passing for success.
+  s32 value = 1;
+  kScribe scribe(kTokenPath(kString("out/level.kbw")), kScribe::eScribeBinaryWrite);
+  scribe.transcribe("V", value);
+  EXPECT_FALSE(scribe.failed());
+  scribe.close();
+  EXPECT_TRUE(scribe.failed());
+  EXPECT_EQ(messagesOf(scribe), std::vector<std::string>{"Failed to save archive: OUT\\LEVEL.KBW"});
+}
+
 TEST_F(ScribeFailures, TranscribeBoolKeepsTheArgumentOnFailure) {
   EXPECT_TRUE(readTextArchive("Flag: 0", [&](kScribe& s) { EXPECT_FALSE(s.transcribeBool("Flag", true)); }).empty());
   readTextArchive("Other: 0", [&](kScribe& s) { EXPECT_TRUE(s.transcribeBool("Flag", true)); });
