@@ -5,14 +5,6 @@
 
 namespace {
 
-// Thin boxes are thickened so that flat shapes still collide.
-kVectorF3 intersectorThicken(const kVectorF3& e) {
-  const float m = kIntersector::MIN_SIZE;
-  return kVectorF3(e.x <= m ? m : e.x, e.y <= m ? m : e.y, e.z <= m ? m : e.z);
-}
-
-float intersectorLane(const kVectorF3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-
 // Hull data comes from disc: a triangle naming a point past the array is not used.
 bool intersectorTriangleValid(const kTriangleI3NormalF3& t, uint32_t pointCount) {
   return t.i1 < pointCount && t.i2 < pointCount && t.i3 < pointCount;
@@ -22,8 +14,8 @@ bool intersectorTriangleValid(const kTriangleI3NormalF3& t, uint32_t pointCount)
 bool OriginAABBTriangle(const kVectorF3& e, const kVectorF3& q0, const kVectorF3& q1, const kVectorF3& q2,
                         kContactData& contact) {
   for (int k = 0; k < 3; ++k) {
-    const float a = intersectorLane(q0, k), b = intersectorLane(q1, k), c = intersectorLane(q2, k);
-    const float ek = intersectorLane(e, k);
+    const float a = kIntersectorDetail::lane(q0, k), b = kIntersectorDetail::lane(q1, k), c = kIntersectorDetail::lane(q2, k);
+    const float ek = kIntersectorDetail::lane(e, k);
     if (kMath::maximum(a, b, c) < -ek || kMath::minimum(a, b, c) > ek) return false;
   }
 
@@ -51,68 +43,11 @@ bool OriginAABBTriangle(const kVectorF3& e, const kVectorF3& q0, const kVectorF3
 
 }  // namespace
 
-bool kIntersector::SphereSphere(const kVectorF3& centre1, float radius1, const kVectorF3& centre2, float radius2,
-                                kContactData& contact) {
-  const kVectorF3 d = centre1 - centre2;
-  const float length = d.length();
-  const float depth = radius1 + radius2 - length;
-  if (depth < 0.0f) return false;
-  contact.setNormal(length < kMath::K_EPSILON ? kUnitVectorF3(kMathUnitX) : kUnitVectorF3(d / length));
-  contact.setDepth(depth);
-  return true;
-}
-
-bool kIntersector::BoxSphere(const kVectorF3& boxCentre, const kVectorF3& halfExtents, const kOrthoBasis3& basis,
-                             const kVectorF3& sphereCentre, float radius, kContactData& contact) {
-  const kVectorF3 p = sphereCentre - boxCentre;
-  const kVectorF3 e = intersectorThicken(halfExtents);
-  float q[3];
-  bool limited = false;
-  for (int i = 0; i < 3; ++i) {
-    const float ei = intersectorLane(e, i);
-    const float v = p.dot(basis[i]);
-    if (v < -ei) {
-      q[i] = -ei;
-      limited = true;
-    } else if (v > ei) {
-      q[i] = ei;
-      limited = true;
-    } else {
-      q[i] = v;
-    }
-  }
-
-  if (!limited) {
-    // Centre inside: push out through the face of least penetration.
-    int best = 0;
-    float bestDepth = e.x - kMath::fabsf(q[0]);
-    for (int i = 1; i < 3; ++i) {
-      const float d = intersectorLane(e, i) - kMath::fabsf(q[i]);
-      if (d < bestDepth) {
-        bestDepth = d;
-        best = i;
-      }
-    }
-    const kVectorF3& axis = basis[best];
-    contact.setNormal(q[best] > 0.0f ? kUnitVectorF3(axis.negated()) : kUnitVectorF3(axis));
-    contact.setDepth(bestDepth + radius);
-    return true;
-  }
-
-  const kVectorF3 closest = basis.transform(kVectorF3(q[0], q[1], q[2]));
-  const kVectorF3 toBox = closest - p;
-  const float depth = radius - toBox.length();
-  if (depth < 0.0f) return false;
-  contact.setNormal(toBox.getNormalizedAsUnitVector());
-  contact.setDepth(depth);
-  return true;
-}
-
 bool kIntersector::BoxBox(const kVectorF3& centreA, const kVectorF3& halfExtentsA, const kOrthoBasis3& basisA,
                           const kVectorF3& centreB, const kVectorF3& halfExtentsB, const kOrthoBasis3& basisB,
                           kContactData& contact) {
-  const kVectorF3 ea = intersectorThicken(halfExtentsA);
-  const kVectorF3 eb = intersectorThicken(halfExtentsB);
+  const kVectorF3 ea = kIntersectorDetail::thicken(halfExtentsA);
+  const kVectorF3 eb = kIntersectorDetail::thicken(halfExtentsB);
   const float hA[3] = {ea.x, ea.y, ea.z};
   const float hB[3] = {eb.x, eb.y, eb.z};
   const kVectorF3 tv = basisA.invTransform(centreB - centreA);
@@ -232,7 +167,7 @@ bool kIntersector::BoxConvexHull(const kVectorF3& boxCentre, const kVectorF3& ha
   if (triangleCount < 4 || triangles == nullptr) return false;
   if (points == nullptr) pointCount = 0;
 
-  const kVectorF3 e = intersectorThicken(halfExtents);
+  const kVectorF3 e = kIntersectorDetail::thicken(halfExtents);
   const kVectorF3 offset = hullPosition - boxCentre;
   auto toBoxFrame = [&](const kVectorPF3& p) {
     return boxBasis.invTransform(hullBasis.transform(kVectorF3(p) * hullScale) + offset);
@@ -260,87 +195,6 @@ bool kIntersector::BoxConvexHull(const kVectorF3& boxCentre, const kVectorF3& ha
   if (bestFace < 0) return false;
   contact.setNormal(kUnitVectorF3(hullBasis.transform(triangles[bestFace].getNormal())));
   contact.setDepth(bestDepth);
-  return true;
-}
-
-bool kIntersector::RaySphere(const kVectorF3& origin, const kUnitVectorF3& direction, float length,
-                             const kVectorF3& centre, float radius, kRaycastData& result) {
-  const kVectorF3 m = centre - origin;
-  const float mSq = m.squaredLength();
-  const float rSq = radius * radius;
-  if (mSq <= rSq) {
-    result.setDistance(0.0f);
-    result.setNormal(direction.negated());
-    return true;
-  }
-  const float b = m.dot(direction);
-  if (b < 0.0f) return false;
-  const float q = rSq - (mSq - b * b);
-  if (q < 0.0f) return false;
-  const float t = b - kMath::sqrt(q);
-  result.setDistance(t);
-  if (t > length) return false;
-  result.setNormal((origin + static_cast<const kVectorF3&>(direction) * t - centre).getNormalizedAsUnitVector());
-  return true;
-}
-
-bool kIntersector::RayBox(const kVectorF3& origin, const kUnitVectorF3& direction, float length,
-                          const kVectorF3& centre, const kVectorF3& halfExtents, const kOrthoBasis3& basis,
-                          kRaycastData& result) {
-  const kVectorF3 ov = basis.invTransform(origin - centre);
-  const kVectorF3 dv = basis.invTransform(direction);
-  float o[3] = {ov.x, ov.y, ov.z};
-  float d[3] = {dv.x, dv.y, dv.z};
-  const float e[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
-
-  if (-e[0] <= o[0] && o[0] <= e[0] && -e[1] <= o[1] && o[1] <= e[1] && -e[2] <= o[2] && o[2] <= e[2]) {
-    result.setDistance(0.0f);
-    result.setNormal(direction.negated());
-    return true;
-  }
-
-  // Mirror each axis so the ray runs toward +; the face it can enter then faces -, which
-  // the sign turns back into the face that looks at the ray.
-  float sign[3];
-  for (int i = 0; i < 3; ++i) {
-    if (d[i] < 0.0f) {
-      o[i] = -o[i];
-      d[i] = -d[i];
-      sign[i] = 1.0f;
-    } else {
-      sign[i] = -1.0f;
-    }
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (o[i] > e[i] || (o[i] < -e[i] && d[i] <= 0.0f)) return false;
-  }
-  if (d[0] == 0.0f && d[1] == 0.0f && d[2] == 0.0f) return false;
-
-  float entry = -kMath::K_FLOAT_MAX, exit = kMath::K_FLOAT_MAX;
-  int entryAxis = 0, exitAxis = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (d[i] == 0.0f) continue;
-    const float tIn = (-e[i] - o[i]) / d[i];
-    const float tOut = (e[i] - o[i]) / d[i];
-    if (tIn > entry) {
-      entry = tIn;
-      entryAxis = i;
-    }
-    if (tOut < exit) {
-      exit = tOut;
-      exitAxis = i;
-    }
-  }
-  if (entry > exit) return false;
-  float t = entry;
-  int axis = entryAxis;
-  if (entry < 0.0f) {
-    t = exit;
-    axis = exitAxis;
-  }
-  if (t < 0.0f || t > length) return false;
-  result.setDistance(t);
-  result.setNormal(kUnitVectorF3(basis[axis] * sign[axis]));
   return true;
 }
 

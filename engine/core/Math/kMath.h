@@ -50,6 +50,9 @@ class kMath {
   // estimate is pure integer work, so the result is the same on every machine.
   static inline float rsqrt(float x) {
     if (x == INFINITY) return 0.0f;
+    // The bit estimate only works for normal numbers: scale subnormals up by 2^24 and the
+    // result by 2^12, both exact.
+    if (x < 1.17549435e-38f && x > 0.0f) return rsqrt(x * 16777216.0f) * 4096.0f;
     float r = std::bit_cast<float>(0x5F3759DFu - (std::bit_cast<uint32_t>(x) >> 1));
     const float half = 0.5f * x;
     r = r * (1.5f - half * (r * r));

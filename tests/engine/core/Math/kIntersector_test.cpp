@@ -117,6 +117,37 @@ TEST(kIntersectorBoxSphere, Contacts) {
   }
 }
 
+TEST(kIntersectorBoxSphere, OutsideContactsMatchTheVectorFormulas) {
+  // The outside case shares one reciprocal square root between length and normal: the
+  // result must be bit for bit that of length() and getNormalizedAsUnitVector().
+  const kOrthoBasis3 basis(mathRotation(kVectorF3(0.36f, 0.48f, 0.8f), 0.9f));
+  const kVectorF3 half(0.7f, 1.3f, 0.05f);
+  uint32_t state = 12345u;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return float((state >> 8) & 0xFFFF) / 65535.0f * 6.0f - 3.0f;
+  };
+  int contacts = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const kVectorF3 centre(next(), next(), next());
+    const float radius = 0.5f + 0.5f * (next() + 3.0f);
+    kContactData contact = sentinelContact();
+    if (!kIntersector::BoxSphere(kVectorF3(0, 0, 0), half, basis, centre, radius, contact)) continue;
+    const kVectorF3 e(0.7f, 1.3f, 0.1f);
+    const kVectorF3 local = basis.invTransform(centre);
+    const kVectorF3 q(kMath::clamp(local.x, -e.x, e.x), kMath::clamp(local.y, -e.y, e.y), kMath::clamp(local.z, -e.z, e.z));
+    if (q == local) continue;  // centre inside: the face case
+    const kVectorF3 toBox = basis.transform(q) - centre;
+    EXPECT_EQ(mathBits(contact.getDepth()), mathBits(radius - toBox.length()));
+    const kVectorF3 n = toBox.getNormalizedAsUnitVector();
+    EXPECT_EQ(mathBits(contact.getNormal().getX()), mathBits(n.x));
+    EXPECT_EQ(mathBits(contact.getNormal().getY()), mathBits(n.y));
+    EXPECT_EQ(mathBits(contact.getNormal().getZ()), mathBits(n.z));
+    ++contacts;
+  }
+  EXPECT_GT(contacts, 100);
+}
+
 TEST(kIntersectorBoxBox, FaceContacts) {
   const kOrthoBasis3 z45(mathRotation(kVectorF3(0, 0, 1), kMath::K_QUARTER_PI));
   const kVectorF3 unit(1, 1, 1);

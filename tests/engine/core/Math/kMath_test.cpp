@@ -31,7 +31,7 @@ TEST(kMath, SquareRootSpecialInputs) {
 TEST(kMath, SquareRootReachesSinglePrecisionOverTheRange) {
   // The refined estimate must agree with a correctly rounded root to within two units in
   // the last place from tiny to huge inputs.
-  for (float x = 1e-30f; x < 1e30f; x *= 1.37f) {
+  for (float x = 1e-44f; x < 3e38f; x *= 1.37f) {
     const float expected = std::sqrt(x);
     const float got = kMath::sqrt(x);
     const int64_t ulps = std::llabs(int64_t(mathBits(expected)) - int64_t(mathBits(got)));
