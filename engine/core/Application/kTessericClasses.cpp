@@ -1,5 +1,12 @@
 #include "engine/core/Application/kTessericSystems.h"
+#include "engine/core/WorldSystem/kElement.h"
+#include "engine/core/WorldSystem/kInstance.h"
+#include "engine/core/WorldSystem/kWorld.h"
 
 // The world, animation, collision, light, sound and visual classes register their factories
-// here, each through its registerFactory_ function, as those subsystems arrive.
-void registerTessericClasses() {}
+// here, each through its registerFactory_ function.
+void registerTessericClasses() {
+  registerFactory_kWorld();
+  registerFactory_kElement();
+  registerFactory_kInstance();
+}

@@ -20,7 +20,7 @@ class SampleDisc : public qvtest::AssetFixture {
     recordtest::registerRecordClasses();
     std::vector<qvtools::TextPakFile> files;
     std::string error;
-    ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/ddf", files, error)) << error;
+    ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/textpaks/GAMEDATA/DDF/DDF_PAK", files, error)) << error;
     std::vector<char> pack;
     ASSERT_TRUE(qvtools::buildTextPak(files, false, pack, error)) << error;
     start({{"GAMEDATA/DDF/DDF_PAK.PAK", std::vector<uint8_t>(pack.begin(), pack.end())}});
