@@ -5,30 +5,12 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "tests/support/ScribeInMemory.h"
 
 namespace {
 
-template <class F>
-std::string saveArchive(kScribe::keScribeMode mode, F&& content) {
-  ktArray<char> buffer;
-  {
-    kScribe scribe(kTokenPath(), mode);
-    scribe.setBuffer(buffer);
-    content(scribe);
-    scribe.close();
-    EXPECT_FALSE(scribe.failed());
-  }
-  return std::string(buffer.getRaw() != nullptr ? buffer.getRaw() : "", static_cast<size_t>(buffer.getCount()));
-}
-
-// Loads and closes; returns the first message, "" when the load succeeded.
-template <class F>
-std::string loadArchive(kScribe::keScribeMode mode, const std::string& bytes, F&& content) {
-  kScribe scribe(static_cast<s32>(bytes.size()), bytes.data(), mode);
-  content(scribe);
-  scribe.close();
-  return scribe.getErrorMessages().getCount() > 0 ? scribe.getErrorMessages()[0].str() : "";
-}
+using scribetest::loadArchive;
+using scribetest::saveArchive;
 
 kScribe::keScribeMode readModeOf(kScribe::keScribeMode write) {
   return write == kScribe::eScribeBinaryWrite ? kScribe::eScribeBinaryRead : kScribe::eScribeTextRead;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/ScribeSystem/kScribe.h"
+#include "tests/support/ScribeInMemory.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
@@ -31,27 +32,8 @@ inline kScribe::keScribeMode readModeOf(kScribe::keScribeMode write) {
   return write == kScribe::eScribeBinaryWrite ? kScribe::eScribeBinaryRead : kScribe::eScribeTextRead;
 }
 
-template <class F>
-std::string saveArchive(kScribe::keScribeMode mode, F&& content) {
-  ktArray<char> buffer;
-  {
-    kScribe scribe(kTokenPath(), mode);
-    scribe.setBuffer(buffer);
-    content(scribe);
-    scribe.close();
-    EXPECT_FALSE(scribe.failed());
-  }
-  return std::string(buffer.getRaw() != nullptr ? buffer.getRaw() : "", static_cast<size_t>(buffer.getCount()));
-}
-
-// Loads and closes; the first message, "" when there is none.
-template <class F>
-std::string loadArchive(kScribe::keScribeMode mode, const std::string& bytes, F&& content) {
-  kScribe scribe(static_cast<s32>(bytes.size()), bytes.data(), mode);
-  content(scribe);
-  scribe.close();
-  return scribe.getErrorMessages().getCount() > 0 ? scribe.getErrorMessages()[0].str() : "";
-}
+using scribetest::loadArchive;
+using scribetest::saveArchive;
 
 // Archetypes: an ogre built on a base creature, a door, and an abstract guard.
 inline void addArchetypes(ddftest::tMemoryDDFOwner& owner) {
