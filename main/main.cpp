@@ -1,8 +1,14 @@
-#include "platform/os/os.h"
+#include "engine/core/Application/kApplication.h"
+#include "engine/core/Foundation/kCommandLine.h"
+#include "engine/core/Foundation/kString.h"
+#include "engine/core/StandardLibrary/ktArray.h"
 
-// Program entry. Until the application runtime lands, the executable only proves that
-// the layers link and the host layer answers.
-int main(int, char**) {
-  OSReport("quorvel: host layer up; no application runtime yet\n");
-  return 0;
+// Program entry: the arguments become strings, are published to the command line and go
+// to the game's application factory, whose result is the exit status. Host settings (disc
+// root, save root, frame limit) come from the environment, not from the arguments.
+int main(int argc, char** argv) {
+  ktArray<kString> args;
+  for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));
+  kCommandLine::s_mainCommandLine.setMainArgs(args);
+  return kApplicationCreate(args);
 }

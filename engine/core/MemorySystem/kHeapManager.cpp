@@ -13,6 +13,7 @@ kHeapManager::kHeapManager(kOSMemory& memory, kSegmentManager& segments)
   OSInitMutex(&m_threadMutex);
   for (tThreadSlot& slot : m_aThreads) {
     slot.m_pThread.store(freeSlot(), std::memory_order_relaxed);
+    slot.m_threadId.store(0, std::memory_order_relaxed);
     slot.m_pHeap.store(nullptr, std::memory_order_relaxed);
   }
   for (kHeap*& heap : m_apHeaps) heap = nullptr;
@@ -33,11 +34,10 @@ kHeap* kHeapManager::createHeap(const char* name, bool flag0, bool flag1) {
 bool kHeapManager::createDefaultHeap(const char* name) {
   OSThread* thread = OSGetCurrentThread();
   OSLockMutex(&m_threadMutex);
-  for (tThreadSlot& slot : m_aThreads)
-    if (slot.m_pThread.load(std::memory_order_relaxed) == thread) {
-      OSUnlockMutex(&m_threadMutex);
-      return true;
-    }
+  if (slotOf(thread)) {
+    OSUnlockMutex(&m_threadMutex);
+    return true;
+  }
   tThreadSlot* free = nullptr;
   for (tThreadSlot& slot : m_aThreads)
     if (slot.m_pThread.load(std::memory_order_relaxed) == freeSlot()) {
@@ -60,15 +60,22 @@ bool kHeapManager::createDefaultHeap(const char* name) {
     return false;
   }
   free->m_pHeap.store(heap, std::memory_order_relaxed);
+  free->m_threadId.store(thread->id, std::memory_order_relaxed);
   free->m_pThread.store(thread, std::memory_order_release);
   OSUnlockMutex(&m_threadMutex);
   return true;
 }
 
-kHeap& kHeapManager::getDefaultHeap() {
-  OSThread* thread = OSGetCurrentThread();
+kHeapManager::tThreadSlot* kHeapManager::slotOf(OSThread* thread) {
   for (tThreadSlot& slot : m_aThreads)
-    if (slot.m_pThread.load(std::memory_order_acquire) == thread) return *slot.m_pHeap.load(std::memory_order_relaxed);
+    if (slot.m_pThread.load(std::memory_order_acquire) == thread &&
+        slot.m_threadId.load(std::memory_order_relaxed) == thread->id)
+      return &slot;
+  return nullptr;
+}
+
+kHeap& kHeapManager::getDefaultHeap() {
+  if (tThreadSlot* slot = slotOf(OSGetCurrentThread())) return *slot->m_pHeap.load(std::memory_order_relaxed);
   return *m_aThreads[0].m_pHeap.load(std::memory_order_acquire);
 }
 

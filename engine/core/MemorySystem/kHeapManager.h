@@ -37,9 +37,13 @@ public:
 
 private:
   struct tThreadSlot {
-    std::atomic<OSThread*> m_pThread;  // FREE_SLOT when unused
+    std::atomic<OSThread*> m_pThread;  // freeSlot() when unused
+    // The host reuses a finished thread's OSThread record for a later thread; its id tells
+    // them apart, so a new thread never inherits a dead thread's heap.
+    std::atomic<u32> m_threadId;
     std::atomic<kHeap*> m_pHeap;
   };
+  tThreadSlot* slotOf(OSThread* thread);
   static OSThread* freeSlot() { return reinterpret_cast<OSThread*>(~uintptr_t(0)); }
 
   kOSMemory* m_pMemory;

@@ -35,6 +35,9 @@ kOSMemory& kOSMemory::get() {
 
 kOSMemoryWii::kOSMemoryWii() : m_aHeaps{nullptr, nullptr}, m_aHeapSizes{0, 0} {}
 
+kOSMemoryWii::kOSMemoryWii(MEMHeapHandle mem1, u32 size1, MEMHeapHandle mem2, u32 size2)
+    : m_aHeaps{mem1, mem2}, m_aHeapSizes{size1, size2} {}
+
 void kOSMemoryWii::initialise() {
   // The console also starts its OS and disc drive and sets the paired-single quantisation
   // registers here; the host layer needs none of that before the heaps exist.

@@ -11,6 +11,8 @@ extern MEMHeapHandle s_kOSMemory_MEM1HeapHandle;
 class kOSMemoryWii : public kOSMemory {
 public:
   kOSMemoryWii();
+  // Host-only: serve two heaps the caller made (tests); initialise() is then not called.
+  kOSMemoryWii(MEMHeapHandle mem1, u32 size1, MEMHeapHandle mem2, u32 size2);
 
   u32 getNumMemArenas() const override;
   u32 getTotalMemory() const override;

@@ -6,6 +6,7 @@
 // through its member-function entry pool<I>: given null it takes an item, given an item it
 // returns it. The pool objects are allocated separately from the heap that holds the
 // allocator, and so are their blocks. Not locked: the owner serialises access.
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -81,6 +82,7 @@ private:
 
   template <int I>
   static void* createItem(void* item, const void*) {
+    std::memset(item, 0, itemSize(I));  // the rounding bytes too
     T* items = static_cast<T*>(item);
     for (int i = 0; i < I; ++i) ::new (static_cast<void*>(items + i)) T();
     return item;

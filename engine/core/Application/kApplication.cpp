@@ -1,0 +1,71 @@
+#include "engine/core/Application/kApplication.h"
+
+#include "engine/core/Application/kSystemMenu.h"
+#include "engine/core/CameraSystem/kCameraSystem.h"
+#include "engine/core/ErrorSystem/kErrorSystem.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+
+kApplication::kApplication() : m_exitCode(0) {}
+
+kApplication::~kApplication() { ktSingleton<kSystemMenu>::destroy(); }
+
+bool kApplication::tick(float) { return onHeartBeat(); }
+
+void kApplication::registerClasses() { m_systems.registerTessericClasses(); }
+
+void kApplication::onCommandLine(const ktArray<kString>&) {}
+
+bool kApplication::initialise(const ktArray<kString>& args) {
+  m_systems.addDebugHandlers();
+  onCommandLine(args);
+  if (!initialisePlatformSystems()) {
+    killPlatformSystems();
+    return false;
+  }
+  registerClasses();
+  if (!m_systems.initialise(true, m_args)) {
+    killPlatformSystems();
+    return false;
+  }
+  m_systems.registerTemporalSystem(*this, -1);
+  if (kCameraSystem* camera = kCameraSystem::get()) m_systems.registerTemporalSystem(*camera, -1);
+  if (!onInitialise()) return false;
+
+  ktSingleton<kSystemMenu>::destroy();
+  ktSingleton<kSystemMenu>::set(new (kMemorySystem::getDefaultHeap()) kSystemMenu());
+  kSystemMenu* menu = kSystemMenu::get();
+  if (!menu || !menu->initialise()) return false;
+  m_systems.registerTemporalSystem(*menu, -1);
+  m_systems.registerTemporalSystem(*kErrorSystem::get(), -1);
+  return true;
+}
+
+void kApplication::mainLoop() {
+  bool quit = false;
+  while (!quit) {
+    if (updatePlatformSystems()) quit = true;
+    m_systems.startFrame();
+    if (m_systems.heartBeat()) quit = true;
+    render();
+    if (kSystemMenu* menu = kSystemMenu::get()) menu->render();
+    kErrorSystem::get()->render();
+    m_systems.endFrame();
+    m_systems.updateStats();
+    finalise();
+  }
+}
+
+void kApplication::kill() {
+  onKill();
+  m_systems.removeDebugHandlers();
+  m_systems.kill();
+  killPlatformSystems();
+}
+
+// The asynchronous disc reader is started, polled and stopped here once the disc layer
+// provides it; until then there is nothing to poll.
+bool kApplication::initialisePlatformSystems() { return true; }
+
+bool kApplication::updatePlatformSystems() { return false; }
+
+void kApplication::killPlatformSystems() {}

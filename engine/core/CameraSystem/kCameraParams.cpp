@@ -1,0 +1,15 @@
+#include "engine/core/CameraSystem/kCameraParams.h"
+
+namespace {
+constexpr float kDefaultFieldOfView = 0.785398163f;  // 45 degrees
+}
+
+kCameraParams::kCameraParams()
+    : m_projection(ePerspective),
+      m_position(0.0f, 0.0f, 0.0f),
+      m_lookAt(0.0f, 0.0f, 1.0f),
+      m_up(0.0f, 1.0f, 0.0f),
+      m_near(1.0f),
+      m_far(100.0f),
+      m_fieldOfView(kDefaultFieldOfView),
+      m_aspectRatio(s_defaultAspectRatio) {}

@@ -1,0 +1,10 @@
+#include "engine/core/CameraSystem/kCameraSystem.h"
+
+#include "engine/core/CameraSystem/kCameraParams.h"
+
+bool kCameraSystem::initialise(float aspectRatio) {
+  kCameraParams::setDefaultAspectRatio(aspectRatio);
+  return true;
+}
+
+bool kCameraSystem::tick(float) { return false; }

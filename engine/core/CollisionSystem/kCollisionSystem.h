@@ -1,0 +1,12 @@
+#pragma once
+// The worldable system of collision shapes and their queries: it gives every world its component
+// once worlds exist. Created, registered with the world system, deregistered and deleted
+// by the core systems.
+#include "engine/core/StandardLibrary/ktSingleton.h"
+#include "engine/core/WorldSystem/kABCWorldableSystem.h"
+
+class kCollisionSystem : public kABCWorldableSystem, public ktSingleton<kCollisionSystem> {
+ public:
+  kCollisionSystem() = default;
+  ~kCollisionSystem() override = default;
+};

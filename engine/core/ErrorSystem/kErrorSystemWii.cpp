@@ -1,0 +1,197 @@
+#include "engine/core/ErrorSystem/kErrorSystemWii.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/Foundation/kLanguage.h"
+#include "engine/core/InputSystem/kInputSystem.h"
+#include "engine/core/Math/kColour.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
+#include "platform/os/os.h"
+#include "platform/vi/vi.h"
+
+std::atomic<bool> kErrorSystemWii::s_resetCalled{false};
+std::atomic<bool> kErrorSystemWii::s_powerCalled{false};
+std::atomic<bool> kErrorSystemWii::s_checkDiskAsyncCallbackCalled{false};
+std::atomic<bool> kErrorSystemWii::s_discIdentified{false};
+DVDCommandBlock kErrorSystemWii::s_checkDiskAsyncCommandBlock{};
+
+namespace {
+
+const char* const kGameName = "Quorvel";
+constexpr s32 kMessageX = 10;
+constexpr s32 kMessageY = 10;
+// Streams keep being served at this step while the message holds the main thread.
+constexpr float kHeldFrameStep = 1.0f / 60.0f;
+constexpr float kSilentDb = -80.0f;
+
+float errorGainOf(float db) { return std::pow(10.0f, 0.05f * db); }
+
+float errorDbOf(float gain) {
+  if (gain < FLT_EPSILON) return kSilentDb;
+  const float db = 20.0f * std::log10(gain);
+  return db < kSilentDb ? kSilentDb : db;
+}
+
+}  // namespace
+
+kErrorSystemWii::kErrorSystemWii()
+    : m_exitRequest(0), m_lastDriveStatus(DVD_STATE_END), m_showMessage(false), m_inHomeMenu(false) {}
+
+kErrorSystemWii::~kErrorSystemWii() {
+  if (getHandler() == this) setHandler(nullptr);
+  OSSetResetCallback(nullptr);
+  OSSetPowerCallback(nullptr);
+}
+
+void kErrorSystemWii::initialise() {
+  m_gameName = kToken(kStaticString(kGameName));
+  m_exitRequest = 0;
+  m_inHomeMenu = false;
+  s_resetCalled = false;
+  OSSetResetCallback(&resetCallback);
+  s_powerCalled = false;
+  OSSetPowerCallback(&powerCallback);
+  // Disc readers below the error system report failed reads through this face.
+  setHandler(this);
+}
+
+void kErrorSystemWii::resetCallback() { s_resetCalled = true; }
+
+void kErrorSystemWii::powerCallback() { s_powerCalled = true; }
+
+void kErrorSystemWii::checkDiskAsyncCallback(s32 result, DVDCommandBlock*) {
+  s_discIdentified = result != 0;
+  s_checkDiskAsyncCallbackCalled = true;
+}
+
+const char* const* kErrorSystemWii::chooseMessages() {
+  switch (kLanguage::getLanguage()) {
+    case eLanguageEnglishUK: return s_dvdErrorMessagesEnglishEU;
+    case eLanguageFrench: return s_dvdErrorMessagesFrench;
+    case eLanguageGerman: return s_dvdErrorMessagesGerman;
+    case eLanguageItalian: return s_dvdErrorMessagesItalian;
+    case eLanguageSpanish: return s_dvdErrorMessagesSpanish;
+    case eLanguageDutch: return s_dvdErrorMessagesDutch;
+    default: return s_dvdErrorMessagesEnglishNA;
+  }
+}
+
+void kErrorSystemWii::prepareForRestartShutdown() {
+  // The video player, the audio library and interface, the remotes' connection, extension
+  // and sampling callbacks and the graphics break-point callback are quietened here too
+  // once the host layer has them.
+  VISetBlack(TRUE);
+  VIFlush();
+  VIWaitForRetrace();
+  if (kInputSystem* input = kInputSystem::get()) input->stopRumbleOnAllControllers();
+  VISetPreRetraceCallback(nullptr);
+  VISetPostRetraceCallback(nullptr);
+}
+
+void kErrorSystemWii::restart() {
+  s_checkDiskAsyncCallbackCalled = false;
+  if (!DVDCheckDiskAsync(&s_checkDiskAsyncCommandBlock, &checkDiskAsyncCallback)) {
+    prepareForRestartShutdown();
+    OSReturnToMenu();
+    return;
+  }
+  prepareForRestartShutdown();
+  while (!s_checkDiskAsyncCallbackCalled) OSHostSleepMicroseconds(100);
+  s_checkDiskAsyncCallbackCalled = false;
+  if (s_discIdentified) OSRestart(1);
+  else OSReturnToMenu();
+}
+
+void kErrorSystemWii::returnToMenu() {
+  prepareForRestartShutdown();
+  OSReturnToMenu();
+}
+
+void kErrorSystemWii::handleReset() {
+  if (!s_resetCalled) return;
+  if (DVDGetDriveStatus() == DVD_STATE_FATAL_ERROR) {
+    // The fatal message must stay up: the press is ignored, the next one is heard.
+    s_resetCalled = false;
+    OSSetResetCallback(&resetCallback);
+    return;
+  }
+  // Cleared first: on the host the restart can return (tests), and must not repeat.
+  s_resetCalled = false;
+  restart();
+}
+
+void kErrorSystemWii::handlePower() {
+  if (!s_powerCalled) return;
+  if (DVDGetDriveStatus() == DVD_STATE_FATAL_ERROR) {
+    s_powerCalled = false;
+    OSSetPowerCallback(&powerCallback);
+    return;
+  }
+  s_powerCalled = false;
+  prepareForRestartShutdown();
+  OSShutdownSystem();
+}
+
+void kErrorSystemWii::checkStatus() {
+  m_lastDriveStatus = DVDGetDriveStatus();
+  const char* const* messages = chooseMessages();
+  switch (m_lastDriveStatus) {
+    case DVD_STATE_NO_DISK:
+      m_message.printf(messages[0], m_gameName.str());
+      break;
+    case DVD_STATE_WRONG_DISK:
+      m_message.printf(messages[1], m_gameName.str());
+      break;
+    case DVD_STATE_RETRY:
+      m_message = messages[2];
+      break;
+    case DVD_STATE_FATAL_ERROR:
+      m_message = messages[3];
+      break;
+    default:
+      return;
+  }
+  m_showMessage = true;
+}
+
+bool kErrorSystemWii::tick(float) {
+  handleReset();
+  handlePower();
+  checkStatus();
+
+  bool muted = false;
+  float soundGain = 1.0f, streamGain = 1.0f;
+  if (m_showMessage) {
+    if (kSoundSystem* sound = kSoundSystem::get()) {
+      soundGain = errorGainOf(sound->getMasterSoundVolume());
+      streamGain = errorGainOf(sound->getMasterStreamVolume());
+      sound->setMasterSoundVolume(kSilentDb);
+      sound->setMasterStreamVolume(kSilentDb);
+      muted = true;
+    }
+  }
+
+  while (m_showMessage) {
+    if (!kRenderer::s_renderer) kRenderer::create();
+    kRenderer::get().renderErrorText(m_message, kMessageX, kMessageY, kColour::WHITE);
+    m_showMessage = false;
+    handleReset();
+    handlePower();
+    checkStatus();
+    // The last message stays up while the drive is anything but idle and ready.
+    if (m_lastDriveStatus != DVD_STATE_END) m_showMessage = true;
+    if (kSoundSystem* sound = kSoundSystem::get()) sound->tick(kHeldFrameStep);
+  }
+
+  if (muted) {
+    if (kSoundSystem* sound = kSoundSystem::get()) {
+      sound->setMasterSoundVolume(errorDbOf(soundGain));
+      sound->setMasterStreamVolume(errorDbOf(streamGain));
+    }
+  }
+  return false;
+}
+
+void kErrorSystemWii::dvdReadFailure() { tick(0.0f); }

@@ -1,0 +1,12 @@
+#pragma once
+// The worldable system of visual, geometry and water instances: it gives every world its component
+// once worlds exist. Created, registered with the world system, deregistered and deleted
+// by the core systems.
+#include "engine/core/StandardLibrary/ktSingleton.h"
+#include "engine/core/WorldSystem/kABCWorldableSystem.h"
+
+class kVisualSystem : public kABCWorldableSystem, public ktSingleton<kVisualSystem> {
+ public:
+  kVisualSystem() = default;
+  ~kVisualSystem() override = default;
+};

@@ -1,0 +1,276 @@
+#include "engine/core/Xml/kXmlBase.h"
+
+#include <cctype>
+#include <cstring>
+
+const bool kXmlBase::condenseWhiteSpace = true;
+
+const char* const kXmlBase::errorString[kXML_ERROR_STRING_COUNT] = {
+    "No error",
+    "Error",
+    "Failed to open file",
+    "Memory allocation failed.",
+    "Error parsing Element.",
+    "Failed to read Element name",
+    "Error reading Element value.",
+    "Error reading Attributes.",
+    "Error: empty tag.",
+    "Error reading end tag.",
+    "Error parsing Unknown.",
+    "Error parsing Comment.",
+    "Error parsing Declaration.",
+    "Error document empty.",
+    "Error null (0) or unexpected EOF found in input stream.",
+};
+
+const kXmlBase::Entity kXmlBase::entity[5] = {
+    {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '\"'}, {"&apos;", 6, '\''},
+};
+
+// Byte length of a UTF-8 sequence by its lead byte.
+const s32 kXmlBase::utf8ByteTable[256] = {
+    //  0 1 2 3 4 5 6 7 8 9 a b c d e f
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x00
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x10
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x20
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x30
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x40
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x50
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x60
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x70
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x80
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0x90
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0xa0
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0xb0
+    1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  // 0xc0
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  // 0xd0
+    3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,  // 0xe0
+    4, 4, 4, 4, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 0xf0
+};
+
+namespace {
+
+inline unsigned char xmlByte(const char* p) { return static_cast<unsigned char>(*p); }
+
+bool xmlIsZeroWidthMark(const char* p) {
+  const unsigned char a = xmlByte(p);
+  if (a != 0xEF) return false;
+  const unsigned char b = xmlByte(p + 1);
+  if (b != 0xBB && b != 0xBF) return false;
+  const unsigned char c = xmlByte(p + 2);
+  return (b == 0xBB && c == 0xBF) || (b == 0xBF && (c == 0xBE || c == 0xBF));
+}
+
+bool xmlIsNameChar(unsigned char c) {
+  return kXmlBase::IsAlphaNum(c) || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+}  // namespace
+
+bool kXmlBase::IsAlpha(unsigned char c) { return c >= 127 || std::isalpha(c) != 0; }
+
+bool kXmlBase::IsAlphaNum(unsigned char c) { return c >= 127 || std::isalnum(c) != 0; }
+
+const char* kXmlBase::SkipWhiteSpace(const char* p, kXmlEncoding encoding) {
+  if (p == nullptr || *p == '\0') return nullptr;
+  if (encoding == kXML_ENCODING_UTF8) {
+    for (;;) {
+      if (xmlIsZeroWidthMark(p)) {
+        p += 3;
+      } else if (IsWhiteSpace(xmlByte(p))) {
+        ++p;
+      } else {
+        break;
+      }
+    }
+  } else {
+    while (IsWhiteSpace(xmlByte(p))) ++p;
+  }
+  return p;
+}
+
+bool kXmlBase::StringEqual(const char* p, const char* tag, bool ignoreCase, kXmlEncoding) {
+  if (p == nullptr || *p == '\0') return false;
+  const char* q = p;
+  if (ignoreCase) {
+    while (*q != '\0' && *tag != '\0') {
+      const unsigned char a = xmlByte(q);
+      const unsigned char b = xmlByte(tag);
+      const unsigned char fa = a < 128 ? static_cast<unsigned char>(std::tolower(a)) : a;
+      const unsigned char fb = b < 128 ? static_cast<unsigned char>(std::tolower(b)) : b;
+      if (fa != fb) break;
+      ++q;
+      ++tag;
+    }
+  } else {
+    while (*q != '\0' && *q == *tag) {
+      ++q;
+      ++tag;
+    }
+  }
+  return *tag == '\0';
+}
+
+const char* kXmlBase::ReadName(const char* p, kXmlString* name, kXmlEncoding) {
+  name->clear();
+  if (p == nullptr) return nullptr;
+  const unsigned char first = xmlByte(p);
+  if (first == '\0' || !(IsAlpha(first) || first == '_')) return nullptr;
+  const char* start = p;
+  while (*p != '\0' && xmlIsNameChar(xmlByte(p))) ++p;
+  name->append(start, static_cast<u32>(p - start));
+  return p;
+}
+
+void kXmlBase::ConvertUTF32ToUTF8(u32 value, char* out, s32* length) {
+  static const unsigned char firstByteMark[5] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
+  if (value < 0x80) {
+    *length = 1;
+  } else if (value < 0x800) {
+    *length = 2;
+  } else if (value < 0x10000) {
+    *length = 3;
+  } else if (value < 0x200000) {
+    *length = 4;
+  } else {
+    *length = 0;
+    return;
+  }
+  for (s32 i = *length - 1; i > 0; --i) {
+    out[i] = static_cast<char>((value | 0x80) & 0xBF);
+    value >>= 6;
+  }
+  out[0] = static_cast<char>(value | firstByteMark[*length]);
+}
+
+const char* kXmlBase::GetEntity(const char* p, char* out, s32* length, kXmlEncoding encoding) {
+  *length = 0;
+  if (p[1] == '#' && p[2] != '\0') {
+    u32 value = 0;
+    if (p[2] == 'x' && p[3] != '\0') {
+      const char* end = std::strchr(p + 3, ';');
+      if (end == nullptr) return nullptr;
+      u32 mult = 1;
+      for (const char* q = end - 1; q != p + 2; --q) {
+        const unsigned char c = xmlByte(q);
+        u32 digit;
+        if (c >= '0' && c <= '9') {
+          digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+          digit = 10u + (c - 'a');
+        } else if (c >= 'A' && c <= 'F') {
+          digit = 10u + (c - 'A');
+        } else {
+          return nullptr;
+        }
+        value += mult * digit;
+        mult *= 16;
+      }
+      p = end;
+    } else {
+      const char* end = std::strchr(p + 2, ';');
+      if (end == nullptr) return nullptr;
+      u32 mult = 1;
+      for (const char* q = end - 1; q != p + 1; --q) {
+        const unsigned char c = xmlByte(q);
+        if (c < '0' || c > '9') return nullptr;
+        value += mult * (c - '0');
+        mult *= 10;
+      }
+      p = end;
+    }
+    if (encoding == kXML_ENCODING_UTF8) {
+      ConvertUTF32ToUTF8(value, out, length);
+    } else {
+      *out = static_cast<char>(value & 0xFF);
+      *length = 1;
+    }
+    return p + 1;
+  }
+  for (const Entity& e : entity) {
+    if (std::strncmp(e.str, p, e.length) == 0) {
+      *out = e.chr;
+      *length = 1;
+      return p + e.length;
+    }
+  }
+  // An unknown reference loses its '&'; the rest reads as ordinary text.
+  *out = '&';
+  return p + 1;
+}
+
+const char* kXmlBase::ReadText(const char* p, kXmlString* text, bool trimWhiteSpace, const char* endTag,
+                               bool ignoreCase, kXmlEncoding encoding, bool* foundEnd) {
+  text->clear();
+  if (foundEnd != nullptr) *foundEnd = false;
+  if (p == nullptr) return nullptr;
+  const bool trim = trimWhiteSpace && condenseWhiteSpace;
+  if (trim) {
+    while (IsWhiteSpace(xmlByte(p))) ++p;
+  }
+  bool pendingBlank = false;
+  while (*p != '\0' && !StringEqual(p, endTag, ignoreCase, encoding)) {
+    const unsigned char c = xmlByte(p);
+    if (trim && IsWhiteSpace(c)) {
+      pendingBlank = true;
+      ++p;
+      continue;
+    }
+    if (pendingBlank) {
+      text->append(' ');
+      pendingBlank = false;
+    }
+    const s32 size = encoding == kXML_ENCODING_UTF8 ? utf8ByteTable[c] : 1;
+    if (size == 1) {
+      if (c == '&') {
+        char decoded[4];
+        s32 length = 0;
+        p = GetEntity(p, decoded, &length, encoding);
+        if (p == nullptr) return nullptr;
+        if (length > 0) text->append(decoded, static_cast<u32>(length));
+        continue;
+      }
+      // Runs of plain bytes go in at once.
+      const char* start = p;
+      ++p;
+      if (ignoreCase) {
+        // Folded comparisons are checked byte by byte.
+      } else if (!trim) {
+        while (*p != '\0' && *p != '&' && xmlByte(p) < 0x80 && *p != *endTag) ++p;
+      } else {
+        while (*p != '\0' && *p != '&' && xmlByte(p) < 0x80 && *p != *endTag && !IsWhiteSpace(xmlByte(p))) ++p;
+      }
+      text->append(start, static_cast<u32>(p - start));
+      continue;
+    }
+    s32 taken = 1;
+    while (taken < size && p[taken] != '\0') ++taken;
+    text->append(p, static_cast<u32>(taken));
+    p += taken;
+  }
+  if (*p == '\0') return p;
+  if (foundEnd != nullptr) *foundEnd = true;
+  return p + std::strlen(endTag);
+}
+
+void kXmlBase::EncodeString(const char* text, kXmlString* out) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    const unsigned char c = xmlByte(p);
+    bool done = false;
+    for (const Entity& e : entity) {
+      if (c == static_cast<unsigned char>(e.chr)) {
+        out->append(e.str, e.length);
+        done = true;
+        break;
+      }
+    }
+    if (done) continue;
+    if (c < 32 && c != '\n' && c != '\r' && c != '\t') {
+      char buffer[8];
+      std::snprintf(buffer, sizeof(buffer), "&#x%02X;", static_cast<unsigned>(c));
+      out->append(buffer);
+    } else {
+      out->append(p, 1);
+    }
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The XML model's own string. It knows its document so that a failed allocation records
+// error 3 in that document instead of failing loudly; its buffer comes from the heap that
+// holds the string object itself.
+#include "platform/types.h"
+
+class kXmlDocument;
+
+class kXmlString {
+public:
+  static constexpr u32 npos = 0xFFFFFFFFu;
+
+  explicit kXmlString(const kXmlDocument* document = nullptr) : m_pDocument(document) {}
+  kXmlString(const char* text, const kXmlDocument* document);
+  kXmlString(const kXmlString& other);
+  ~kXmlString();
+
+  kXmlString& operator=(const char* text);
+  kXmlString& operator=(const kXmlString& other);
+
+  // Appends at most n characters, stopping early at a NUL.
+  void append(const char* text, u32 n);
+  void append(const char* text);
+  void append(char c) { append(&c, 1); }
+
+  // Index of the first c at or after start, or npos.
+  u32 find(char c, u32 start) const;
+
+  // False when either side has no buffer.
+  bool operator==(const kXmlString& other) const;
+
+  const char* c_str() const { return m_allocated != 0 ? m_pText : ""; }
+  u32 length() const { return m_allocated != 0 ? m_length : 0; }
+  bool empty() const { return length() == 0; }
+  bool hasBuffer() const { return m_allocated != 0; }
+  u32 capacity() const { return m_allocated; }
+
+  // Length 0, buffer kept for reuse.
+  void clear();
+  // Frees the buffer: the string reads as empty and has no buffer.
+  void release();
+
+  const kXmlDocument* getDocument() const { return m_pDocument; }
+  void setDocument(const kXmlDocument* document) { m_pDocument = document; }
+
+private:
+  char* allocate(u32 bytes) const;
+  void reportFailure() const;
+
+  const kXmlDocument* m_pDocument;
+  char* m_pText = nullptr;
+  u32 m_allocated = 0;
+  u32 m_length = 0;
+};

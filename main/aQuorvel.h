@@ -1,0 +1,25 @@
+#pragma once
+// The game's application until the game layer brings its own: it runs the engine's frame
+// loop with the core systems for a number of frames (QV_FRAME_LIMIT in the environment,
+// 60 when unset) and then asks to quit, so a run boots and shuts down cleanly.
+#include "engine/core/Application/kApplication.h"
+
+class aQuorvel : public kApplication {
+ public:
+  static constexpr u32 DEFAULT_FRAME_LIMIT = 60;
+
+  aQuorvel() = default;
+  ~aQuorvel() override = default;
+
+  bool onInitialise() override;
+  void onKill() override;
+  bool onHeartBeat() override;
+  void render() override;
+
+  u32 getFrameCount() const { return m_frames; }
+
+ private:
+  u32 m_frameLimit = DEFAULT_FRAME_LIMIT;
+  u32 m_frames = 0;
+  double m_seconds = 0.0;
+};

@@ -1,0 +1,26 @@
+#include "engine/core/Application/kApplication.h"
+#include "engine/core/ErrorSystem/kErrorSystem.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "main/aQuorvel.h"
+#include "platform/os/os.h"
+
+s32 kApplicationCreate(const ktArray<kString>& args) {
+  kErrorSystem::create();
+  aQuorvel* application = new (kMemorySystem::getDefaultHeap()) aQuorvel();
+  if (!application) {
+    OSReport("quorvel: no memory for the application\n");
+    kErrorSystem::destroy();
+    return 1;
+  }
+  ktSingleton<kApplication>::set(application);
+  if (application->initialise(args)) {
+    application->mainLoop();
+    application->kill();
+  }
+  kErrorSystem::get()->onApplicationExit();
+  const s32 exitCode = application->getExitCode();
+  ktSingleton<kApplication>::set(nullptr);
+  delete application;
+  kErrorSystem::destroy();
+  return exitCode;
+}

@@ -1,0 +1,10 @@
+# The program's own application and factory live in the executable's folder: the unit tests
+# compile them in, and one more test runs the real executable headless on the sample disc
+# (it must exit with 0 and report the frames it ran).
+target_sources(${QV_TEST_TARGET} PRIVATE
+  ${PROJECT_SOURCE_DIR}/main/aQuorvel.cpp
+  ${PROJECT_SOURCE_DIR}/main/kApplicationCreate.cpp)
+add_test(NAME quorvel_boots_and_shuts_down
+  COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep '5 frames in .* shutting down'")
+set_tests_properties(quorvel_boots_and_shuts_down PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=5;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-save;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")

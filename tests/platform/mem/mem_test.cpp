@@ -1,0 +1,104 @@
+#include "platform/mem/mem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct ExpHeap : ::testing::Test {
+  ExpHeap() : region(std::aligned_alloc(64, kSize)), heap(MEMCreateExpHeapEx(region, kSize, MEM_HEAP_OPT_THREAD_SAFE)) {}
+  ~ExpHeap() override {
+    MEMDestroyExpHeap(heap);
+    std::free(region);
+  }
+  static constexpr u32 kSize = 1 << 20;
+  void* region;
+  MEMHeapHandle heap;
+};
+
+TEST_F(ExpHeap, AllocatesAlignedBlocksInsideItsRange) {
+  ASSERT_NE(heap, nullptr);
+  const u32 freeAtStart = MEMGetTotalFreeSizeForExpHeap(heap);
+  for (s32 align : {4, 16, 32, 64, 256, 4096, -32}) {
+    void* p = MEMAllocFromExpHeapEx(heap, 1000, align);
+    ASSERT_NE(p, nullptr) << align;
+    const u32 a = static_cast<u32>(align < 0 ? -align : align);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % a, 0u) << align;
+    EXPECT_GE(MEMGetSizeForMBlockExpHeap(p), 1000u);
+    EXPECT_EQ(MEMFindContainHeap(p), heap);
+    std::memset(p, 0x5A, 1000);
+    MEMFreeToExpHeap(heap, p);
+  }
+  EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeAtStart);  // all merged back
+}
+
+TEST_F(ExpHeap, FreeBlocksMergeWithTheirNeighbours) {
+  const u32 freeAtStart = MEMGetTotalFreeSizeForExpHeap(heap);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 50; ++i) blocks.push_back(MEMAllocFromExpHeapEx(heap, 5000, 32));
+  for (int i = 0; i < 50; i += 2) MEMFreeToExpHeap(heap, blocks[i]);
+  for (int i = 1; i < 50; i += 2) MEMFreeToExpHeap(heap, blocks[i]);
+  EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeAtStart);
+  // The whole range is one block again.
+  void* big = MEMAllocFromExpHeapEx(heap, freeAtStart, 16);
+  EXPECT_NE(big, nullptr);
+  MEMFreeToExpHeap(heap, big);
+}
+
+TEST_F(ExpHeap, ExhaustionGivesNull) {
+  EXPECT_EQ(MEMAllocFromExpHeapEx(heap, kSize, 32), nullptr);
+  std::vector<void*> blocks;
+  while (void* p = MEMAllocFromExpHeapEx(heap, 10000, 32)) blocks.push_back(p);
+  EXPECT_GT(blocks.size(), 90u);
+  for (void* p : blocks) MEMFreeToExpHeap(heap, p);
+}
+
+TEST_F(ExpHeap, ForeignAndRepeatedFreesAreIgnored) {
+  int local = 0;
+  EXPECT_EQ(MEMFindContainHeap(&local), nullptr);
+  const u32 before = MEMGetTotalFreeSizeForExpHeap(heap);
+  void* p = MEMAllocFromExpHeapEx(heap, 100, 32);
+  MEMFreeToExpHeap(heap, p);
+  MEMFreeToExpHeap(heap, p);
+  MEMFreeToExpHeap(heap, nullptr);
+  EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), before);
+}
+
+TEST(ExpHeapCreation, TooSmallARangeHoldsNoHeap) {
+  alignas(16) char tiny[64];
+  EXPECT_EQ(MEMCreateExpHeapEx(tiny, sizeof(tiny), 0), nullptr);
+  EXPECT_EQ(MEMCreateExpHeapEx(nullptr, 4096, 0), nullptr);
+}
+
+TEST(ExpHeapCreation, ZeroClearOption) {
+  std::vector<char> region(65536, 0x77);
+  MEMHeapHandle heap = MEMCreateExpHeapEx(region.data(), 65536, MEM_HEAP_OPT_0_CLEAR);
+  char* p = static_cast<char*>(MEMAllocFromExpHeapEx(heap, 500, 16));
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(p[i], 0);
+  MEMDestroyExpHeap(heap);
+}
+
+TEST_F(ExpHeap, ThreadSafeHeapSurvivesConcurrentUse) {
+  const u32 freeAtStart = MEMGetTotalFreeSizeForExpHeap(heap);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([this, t] {
+      std::vector<void*> mine;
+      for (int i = 0; i < 2000; ++i) {
+        if (void* p = MEMAllocFromExpHeapEx(heap, static_cast<u32>((i * 13 + t) % 900 + 16), 32)) mine.push_back(p);
+        if (mine.size() > 20) {
+          MEMFreeToExpHeap(heap, mine.front());
+          mine.erase(mine.begin());
+        }
+      }
+      for (void* p : mine) MEMFreeToExpHeap(heap, p);
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeAtStart);
+}
+
+}  // namespace
