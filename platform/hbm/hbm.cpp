@@ -13,9 +13,10 @@ struct HbmState {
   HBMDataInfo info = {};
   s32 selected = HBM_SELECT_NULL;
   s32 forced = HBM_SELECT_NULL;
-  // HOME counts when it goes down while the menu is open: a button already held when the
-  // menu starts (the press that opened it) does not close it again.
-  bool primed[4] = {};
+  // HOME counts when it goes down while the menu is open. The first calculation after the
+  // start only looks (its records may be older than the menu), and every button counts as
+  // held until then, so the press that opened the menu does not close it again.
+  bool looking = false;
   u32 previousHold[4] = {};
   HBMControllerData lastControllers = {};
   KPADStatus lastStatuses[4] = {};
@@ -51,7 +52,8 @@ void HBMInit() {
   std::lock_guard<std::mutex> guard(s.lock);
   s.selected = HBM_SELECT_NULL;
   s.blackedOut = false;
-  for (bool& p : s.primed) p = false;
+  s.looking = true;
+  for (u32& hold : s.previousHold) hold = 0xFFFFFFFFu;
 }
 
 void HBMSetAdjustFlag(BOOL adjust) {
@@ -72,13 +74,14 @@ s32 HBMCalc(const HBMControllerData* controllers) {
       s.lastControllers.channel[i].status = status ? &s.lastStatuses[i] : nullptr;
       if (!status) continue;
       s.lastStatuses[i] = *status;
+      if (s.looking) continue;
       const u32 hold = status->hold;
-      if (s.primed[i] && (hold & ~s.previousHold[i] & KPAD_BUTTON_HOME) && s.selected == HBM_SELECT_NULL)
+      if ((hold & ~s.previousHold[i] & KPAD_BUTTON_HOME) && s.selected == HBM_SELECT_NULL)
         s.selected = HBM_SELECT_HOMEBTN;
       s.previousHold[i] = hold;
-      s.primed[i] = true;
     }
   }
+  s.looking = false;
   if (s.forced != HBM_SELECT_NULL) {
     s.selected = s.forced;
     s.forced = HBM_SELECT_NULL;
@@ -134,10 +137,8 @@ void HBMHostReset() {
   s.info = HBMDataInfo{};
   s.selected = HBM_SELECT_NULL;
   s.forced = HBM_SELECT_NULL;
-  for (int i = 0; i < 4; ++i) {
-    s.primed[i] = false;
-    s.previousHold[i] = 0;
-  }
+  s.looking = false;
+  for (u32& hold : s.previousHold) hold = 0;
   s.lastControllers = HBMControllerData{};
   s.calcs = s.draws = s.soundUpdates = 0;
 }

@@ -3,7 +3,8 @@
 // over the game when HOME is pressed and lets the player go back to the game, return to
 // the console's menu or reset. The host draws nothing; it keeps what the caller gave it
 // and runs a menu that closes on a HOME press of any remote it is handed (going back to
-// the game). Tests choose another ending with HBMHostSelect.
+// the game): HOME must go down while the menu is open, after its first calculation, which
+// only looks. Tests choose another ending with HBMHostSelect.
 #include "platform/kpad/kpad.h"
 #include "platform/types.h"
 

@@ -55,16 +55,17 @@ TEST_F(HBMTest, AHomePressClosesTheMenuButTheOpeningPressDoesNot) {
   HBMDataInfo info = {};
   HBMCreate(&info);
   HBMInit();
-  KPADStatus status = {};
-  status.hold = KPAD_BUTTON_HOME;  // still held from the press that opened the menu
+  KPADStatus status = {};  // an old record: the first calculation only looks
   HBMControllerData data = controllersWith(&status);
+  EXPECT_EQ(HBMCalc(&data), HBM_SELECT_NULL);
+  status.hold = KPAD_BUTTON_HOME;  // still held from the press that opened the menu
   EXPECT_EQ(HBMCalc(&data), HBM_SELECT_NULL);
   status.hold = 0;
   EXPECT_EQ(HBMCalc(&data), HBM_SELECT_NULL);
   status.hold = KPAD_BUTTON_HOME;
   EXPECT_EQ(HBMCalc(&data), HBM_SELECT_HOMEBTN);
   EXPECT_EQ(HBMGetSelectBtnNum(), HBM_SELECT_HOMEBTN);
-  EXPECT_EQ(HBMHostGetCalcCount(), 3u);
+  EXPECT_EQ(HBMHostGetCalcCount(), 4u);
   EXPECT_EQ(HBMHostGetLastControllers().channel[1].status->hold, static_cast<u32>(KPAD_BUTTON_HOME));
   EXPECT_EQ(HBMHostGetLastControllers().channel[0].status, nullptr);
 }
