@@ -3,7 +3,7 @@
 namespace {
 
 // How one family of controllers answers a generic button.
-enum eGenericSource : u8 { eSourceNone, eSourceDigital, eSourceAnalog, eSourceKey };
+enum eGenericSource : u8 { eGenericSourceNone, eGenericSourceDigital, eGenericSourceAnalog, eGenericSourceKey };
 
 struct tGenericMapping {
   eGenericSource source;
@@ -15,32 +15,39 @@ struct tGenericFamily {
   tGenericMapping buttons[eGenericButtonCount];
 };
 
-constexpr tGenericMapping kNone = {eSourceNone, 0};
-constexpr tGenericMapping dig(s32 v) { return {eSourceDigital, v}; }
-constexpr tGenericMapping ana(s32 v) { return {eSourceAnalog, v}; }
-constexpr tGenericMapping key(s32 v) { return {eSourceKey, v}; }
+constexpr tGenericMapping kGenericUnmapped = {eGenericSourceNone, 0};
+constexpr tGenericMapping genericDigital(s32 v) { return {eGenericSourceDigital, v}; }
+constexpr tGenericMapping genericAnalog(s32 v) { return {eGenericSourceAnalog, v}; }
+constexpr tGenericMapping genericKey(s32 v) { return {eGenericSourceKey, v}; }
 
 // In the order in which a controller's flags are tried.
 constexpr tGenericFamily kGenericFamilies[] = {
     {eControllerFlagPS2Pad | eControllerFlagPS2PadAlt1 | eControllerFlagPS2PadAlt2,
-     {dig(eButtonPS2DPadLeft), dig(eButtonPS2DPadRight), dig(eButtonPS2DPadUp), dig(eButtonPS2DPadDown),
-      dig(eButtonPS2Cross), dig(eButtonPS2Circle), dig(eButtonPS2Triangle), dig(eButtonPS2Square),
-      dig(eButtonPS2L1), dig(eButtonPS2R1), dig(eButtonPS2L2), dig(eButtonPS2R2), dig(eButtonPS2Start)}},
+     {genericDigital(eButtonPS2DPadLeft), genericDigital(eButtonPS2DPadRight), genericDigital(eButtonPS2DPadUp),
+      genericDigital(eButtonPS2DPadDown), genericDigital(eButtonPS2Cross), genericDigital(eButtonPS2Circle),
+      genericDigital(eButtonPS2Triangle), genericDigital(eButtonPS2Square), genericDigital(eButtonPS2L1),
+      genericDigital(eButtonPS2R1), genericDigital(eButtonPS2L2), genericDigital(eButtonPS2R2),
+      genericDigital(eButtonPS2Start)}},
     {eControllerFlag360Pad,
-     {dig(eButton360DPadLeft), dig(eButton360DPadRight), dig(eButton360DPadUp), dig(eButton360DPadDown),
-      dig(eButton360A), dig(eButton360B), dig(eButton360Y), dig(eButton360X), dig(eButton360LeftShoulder),
-      dig(eButton360RightShoulder), ana(eAnalogButton360LeftTrigger), ana(eAnalogButton360RightTrigger),
-      dig(eButton360Start)}},
+     {genericDigital(eButton360DPadLeft), genericDigital(eButton360DPadRight), genericDigital(eButton360DPadUp),
+      genericDigital(eButton360DPadDown), genericDigital(eButton360A), genericDigital(eButton360B),
+      genericDigital(eButton360Y), genericDigital(eButton360X), genericDigital(eButton360LeftShoulder),
+      genericDigital(eButton360RightShoulder), genericAnalog(eAnalogButton360LeftTrigger),
+      genericAnalog(eAnalogButton360RightTrigger), genericDigital(eButton360Start)}},
     {eControllerFlagRemote,
-     {dig(eButtonRemoteDPadLeft), dig(eButtonRemoteDPadRight), dig(eButtonRemoteDPadUp),
-      dig(eButtonRemoteDPadDown), dig(eButtonRemoteA), dig(eButtonRemoteB), dig(eButtonRemote1),
-      dig(eButtonRemote2), dig(eButtonRemoteMinus), dig(eButtonRemoteHome), dig(eButtonRemotePlus), kNone, kNone}},
+     {genericDigital(eButtonRemoteDPadLeft), genericDigital(eButtonRemoteDPadRight),
+      genericDigital(eButtonRemoteDPadUp), genericDigital(eButtonRemoteDPadDown), genericDigital(eButtonRemoteA),
+      genericDigital(eButtonRemoteB), genericDigital(eButtonRemote1), genericDigital(eButtonRemote2),
+      genericDigital(eButtonRemoteMinus), genericDigital(eButtonRemoteHome), genericDigital(eButtonRemotePlus),
+      kGenericUnmapped, kGenericUnmapped}},
     {eControllerFlagNunchuk,
-     {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, dig(eButtonNunchukC),
-      dig(eButtonNunchukZ)}},
+     {kGenericUnmapped, kGenericUnmapped, kGenericUnmapped, kGenericUnmapped, kGenericUnmapped, kGenericUnmapped,
+      kGenericUnmapped, kGenericUnmapped, kGenericUnmapped, kGenericUnmapped, kGenericUnmapped,
+      genericDigital(eButtonNunchukC), genericDigital(eButtonNunchukZ)}},
     {eControllerFlagKeyboard,
-     {key(eKeyLeft), key(eKeyRight), key(eKeyUp), key(eKeyDown), key(eKeyA), key(eKeyD), key(eKeyS), key(eKeyW),
-      key(eKeyJ), key(eKeyL), key(eKeyK), key(eKeyI), key(eKeySpace)}},
+     {genericKey(eKeyLeft), genericKey(eKeyRight), genericKey(eKeyUp), genericKey(eKeyDown), genericKey(eKeyA),
+      genericKey(eKeyD), genericKey(eKeyS), genericKey(eKeyW), genericKey(eKeyJ), genericKey(eKeyL), genericKey(eKeyK),
+      genericKey(eKeyI), genericKey(eKeySpace)}},
 };
 
 }  // namespace
@@ -54,21 +61,21 @@ bool kInputController::testGenericInputFunction(keGenericButton button, keGeneri
     if ((flags & family.flags) == 0) continue;
     const tGenericMapping& m = family.buttons[button];
     switch (m.source) {
-      case eSourceNone:
+      case eGenericSourceNone:
         continue;
-      case eSourceDigital: {
+      case eGenericSourceDigital: {
         const keDigitalButton b = static_cast<keDigitalButton>(m.value);
         if (function == eInputFunctionPressed) return isButtonPressed(b);
         if (function == eInputFunctionDown) return isButtonDown(b);
         return isButtonReleased(b);
       }
-      case eSourceAnalog: {
+      case eGenericSourceAnalog: {
         const keAnalogButton b = static_cast<keAnalogButton>(m.value);
         if (function == eInputFunctionPressed) return isButtonPressed(b);
         if (function == eInputFunctionDown) return isButtonDown(b);
         return isButtonReleased(b);
       }
-      case eSourceKey: {
+      case eGenericSourceKey: {
         const kKeyCode k = static_cast<kKeyCode>(m.value);
         if (function == eInputFunctionPressed) return isKeyPressed(k);
         if (function == eInputFunctionDown) return isKeyDown(k);
