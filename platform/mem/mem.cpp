@@ -6,12 +6,14 @@
 
 #include "platform/os/os.h"
 
-// Every block starts with a 16-byte tag: its size (header included, a multiple of 16) with
+// Every block starts with a 32-byte tag: its size (header included, a multiple of 32) with
 // bit 0 set while in use, and the size of the block before it. Free blocks keep their list
-// links after the tag. An in-use tag of size 0 ends the range.
+// links after the tag. An in-use tag of size 0 ends the range. With 32-byte granularity the
+// usual 32-byte aligned requests need no leading padding, so they leave no slivers behind.
 struct MEMiBlock {
   u64 sizeAndUse;
   u64 prevSize;
+  u64 reserved[2];
 };
 
 namespace {
@@ -20,7 +22,7 @@ struct MemFreeLinks {
   MEMiBlock* prev;
 };
 constexpr u64 MEM_BLOCK_HEADER = sizeof(MEMiBlock);
-constexpr u64 MEM_MIN_BLOCK = MEM_BLOCK_HEADER + sizeof(MemFreeLinks);
+constexpr u64 MEM_MIN_BLOCK = (MEM_BLOCK_HEADER + sizeof(MemFreeLinks) + 31) & ~u64(31);
 constexpr u32 MEM_HEAP_MAGIC = 0x45585048;  // "EXPH"
 }  // namespace
 
@@ -46,11 +48,14 @@ OSMutex& memHeapListMutex() {
 }
 MEMiHeapHead* g_memHeaps = nullptr;
 
-inline u64 memSizeOf(const MEMiBlock* b) { return b->sizeAndUse & ~u64(15); }
+constexpr u64 MEM_GRAIN = 32;
+inline u64 memSizeOf(const MEMiBlock* b) { return b->sizeAndUse & ~u64(MEM_GRAIN - 1); }
 inline bool memInUse(const MEMiBlock* b) { return (b->sizeAndUse & 1) != 0; }
 inline MEMiBlock* memNextOf(MEMiBlock* b) { return reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(b) + memSizeOf(b)); }
 inline MemFreeLinks* memLinksOf(MEMiBlock* b) { return reinterpret_cast<MemFreeLinks*>(b + 1); }
 
+// The free list is kept in address order and searched first-fit from the lowest address,
+// which keeps long-lived blocks from pinning the heap's use ever further up the range.
 void memUnlinkFree(MEMiHeapHead* h, MEMiBlock* b) {
   MemFreeLinks* l = memLinksOf(b);
   if (l->prev)
@@ -60,14 +65,28 @@ void memUnlinkFree(MEMiHeapHead* h, MEMiBlock* b) {
   if (l->next) memLinksOf(l->next)->prev = l->prev;
 }
 
-void memPushFree(MEMiHeapHead* h, MEMiBlock* b, u64 size) {
+// Marks b free with the given size and fixes the next block's back size.
+void memSetFree(MEMiBlock* b, u64 size) {
   b->sizeAndUse = size;
-  MemFreeLinks* l = memLinksOf(b);
-  l->prev = nullptr;
-  l->next = h->freeList;
-  if (h->freeList) memLinksOf(h->freeList)->prev = b;
-  h->freeList = b;
   memNextOf(b)->prevSize = size;
+}
+
+// Links b after `after` (null: at the head).
+void memLinkAfter(MEMiHeapHead* h, MEMiBlock* after, MEMiBlock* b) {
+  MemFreeLinks* l = memLinksOf(b);
+  l->prev = after;
+  l->next = after ? memLinksOf(after)->next : h->freeList;
+  if (l->next) memLinksOf(l->next)->prev = b;
+  if (after)
+    memLinksOf(after)->next = b;
+  else
+    h->freeList = b;
+}
+
+void memLinkSorted(MEMiHeapHead* h, MEMiBlock* b) {
+  MEMiBlock* after = nullptr;
+  for (MEMiBlock* f = h->freeList; f && f < b; f = memLinksOf(f)->next) after = f;
+  memLinkAfter(h, after, b);
 }
 
 void memLock(MEMiHeapHead* h) {
@@ -85,8 +104,8 @@ MEMHeapHandle MEMCreateExpHeapEx(void* start, u32 size, u16 options) {
   if (!start) return nullptr;
   const uintptr_t lo = reinterpret_cast<uintptr_t>(start);
   const uintptr_t hi = lo + size;
-  const uintptr_t first = (lo + sizeof(MEMiHeapHead) + 15) & ~uintptr_t(15);
-  const uintptr_t endTag = (hi - MEM_BLOCK_HEADER) & ~uintptr_t(15);
+  const uintptr_t first = (lo + sizeof(MEMiHeapHead) + MEM_GRAIN - 1) & ~uintptr_t(MEM_GRAIN - 1);
+  const uintptr_t endTag = (hi - MEM_BLOCK_HEADER) & ~uintptr_t(MEM_GRAIN - 1);
   if (hi < lo || endTag < first || endTag - first < MEM_MIN_BLOCK) return nullptr;
 
   MEMiHeapHead* h = new (start) MEMiHeapHead();
@@ -101,7 +120,8 @@ MEMHeapHandle MEMCreateExpHeapEx(void* start, u32 size, u16 options) {
   endBlock->sizeAndUse = 1;  // size 0, in use
   MEMiBlock* b = reinterpret_cast<MEMiBlock*>(first);
   b->prevSize = 0;
-  memPushFree(h, b, endTag - first);
+  memSetFree(b, endTag - first);
+  memLinkAfter(h, nullptr, b);
 
   OSLockMutex(&memHeapListMutex());
   h->nextHeap = g_memHeaps;
@@ -127,9 +147,9 @@ void* MEMDestroyExpHeap(MEMHeapHandle heap) {
 void* MEMAllocFromExpHeapEx(MEMHeapHandle heap, u32 size, s32 align) {
   if (!memValidHeap(heap)) return nullptr;
   u64 alignment = static_cast<u64>(align < 0 ? -static_cast<s64>(align) : align);
-  if (alignment < 16) alignment = 16;
+  if (alignment < MEM_GRAIN) alignment = MEM_GRAIN;
   if (alignment & (alignment - 1)) return nullptr;
-  const u64 need = (static_cast<u64>(size) + MEM_BLOCK_HEADER + 15) & ~u64(15);
+  const u64 need = (static_cast<u64>(size) + MEM_BLOCK_HEADER + MEM_GRAIN - 1) & ~u64(MEM_GRAIN - 1);
   const u64 needed = need < MEM_MIN_BLOCK ? MEM_MIN_BLOCK : need;
 
   memLock(heap);
@@ -142,19 +162,22 @@ void* MEMAllocFromExpHeapEx(MEMHeapHandle heap, u32 size, s32 align) {
     while (lead != 0 && lead < MEM_MIN_BLOCK) lead += alignment;
     if (lead + needed > blockSize) continue;
 
+    MEMiBlock* after = memLinksOf(b)->prev;
     memUnlinkFree(heap, b);
     if (lead != 0) {
       MEMiBlock* front = b;
       b = reinterpret_cast<MEMiBlock*>(blockStart + lead);
-      b->prevSize = lead;
-      memPushFree(heap, front, lead);
+      memSetFree(front, lead);
+      memLinkAfter(heap, after, front);
+      after = front;
     }
     const u64 rest = blockSize - lead - needed;
     u64 taken = needed;
     if (rest >= MEM_MIN_BLOCK) {
       MEMiBlock* tail = reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(b) + needed);
       tail->prevSize = needed;
-      memPushFree(heap, tail, rest);
+      memSetFree(tail, rest);
+      memLinkAfter(heap, after, tail);
     } else {
       taken += rest;
     }
@@ -178,21 +201,28 @@ void MEMFreeToExpHeap(MEMHeapHandle heap, void* block) {
     memUnlock(heap);
     return;
   }
-  u64 size = memSizeOf(b);
+  const u64 size = memSizeOf(b);
   MEMiBlock* next = memNextOf(b);
-  if (!memInUse(next)) {
-    memUnlinkFree(heap, next);
-    size += memSizeOf(next);
-  }
-  if (b->prevSize != 0) {
-    MEMiBlock* prev = reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(b) - b->prevSize);
-    if (!memInUse(prev)) {
-      memUnlinkFree(heap, prev);
-      size += memSizeOf(prev);
-      b = prev;
+  const bool nextFree = !memInUse(next);
+  MEMiBlock* prev = b->prevSize != 0 ? reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(b) - b->prevSize) : nullptr;
+  const bool prevFree = prev && !memInUse(prev);
+  if (prevFree) {  // grows in place: its list position stays right
+    u64 merged = memSizeOf(prev) + size;
+    if (nextFree) {
+      memUnlinkFree(heap, next);
+      merged += memSizeOf(next);
     }
+    memSetFree(prev, merged);
+  } else if (nextFree) {  // takes over the next block's list position
+    MEMiBlock* after = memLinksOf(next)->prev;
+    const u64 merged = size + memSizeOf(next);
+    memUnlinkFree(heap, next);
+    memSetFree(b, merged);
+    memLinkAfter(heap, after, b);
+  } else {
+    memSetFree(b, size);
+    memLinkSorted(heap, b);
   }
-  memPushFree(heap, b, size);
   memUnlock(heap);
 }
 

@@ -52,6 +52,7 @@ TEST_F(QuorvelTest, ABadFrameLimitFailsStartup) {
   ktArray<kString> args;
   EXPECT_FALSE(app.initialise(args));
   app.getSystems().kill();
+  app.killPlatformSystems();
   ktSingleton<kSaveSystem>::destroy();
   ktSingleton<kVideoSystem>::destroy();
   kErrorSystem::destroy();

@@ -3,6 +3,8 @@
 #include "engine/core/Application/kSystemMenu.h"
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/ErrorSystem/kErrorSystem.h"
+#include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
+#include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 
 kApplication::kApplication() : m_exitCode(0) {}
@@ -62,10 +64,19 @@ void kApplication::kill() {
   killPlatformSystems();
 }
 
-// The asynchronous disc reader is started, polled and stopped here once the disc layer
-// provides it; until then there is nothing to poll.
-bool kApplication::initialisePlatformSystems() { return true; }
+bool kApplication::initialisePlatformSystems() {
+  ktSingleton<kNativeAsyncFileRequestsWii>::destroy();
+  ktSingleton<kNativeAsyncFileRequestsWii>::set(new (kMemorySystem::whatHeap(this)) kNativeAsyncFileRequestsWii());
+  kNativeAsyncFileRequestsWii* reader = kNativeAsyncFileRequestsWii::get();
+  if (!reader || !reader->initialise()) return false;
+  // The archive must hold the reader's first file slot (or be missing altogether).
+  const kAsyncFileHandle archive = reader->addAsyncFile(kTokenPath(kString(kTessericSystems::MAIN_ARCHIVE)));
+  return static_cast<s32>(archive) <= 0;
+}
 
-bool kApplication::updatePlatformSystems() { return false; }
+bool kApplication::updatePlatformSystems() {
+  if (kNativeAsyncFileRequestsWii* reader = kNativeAsyncFileRequestsWii::get()) reader->pollAsyncReadRequests();
+  return false;
+}
 
-void kApplication::killPlatformSystems() {}
+void kApplication::killPlatformSystems() { ktSingleton<kNativeAsyncFileRequestsWii>::destroy(); }

@@ -1,11 +1,13 @@
 #include "engine/core/Application/kTessericSystems.h"
 
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/FileSystem/kFileSystem.h"
 #include "engine/core/Foundation/kTimer.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/InputSystem/kInputSystem.h"
@@ -102,7 +104,11 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
     registerTemporalSystem(*tasks, -1);
   }
 
-  // The file system over "MAIN.PAK" takes its place here.
+  deleteTesseric<kFileSystem>();
+  ktSingleton<kFileSystem>::set(createTesseric<kFileSystem>());
+  lifecycle("create kFileSystem");
+  // A missing or damaged archive does not stop start-up: loose disc files still open.
+  if (kFileSystem* files = kFileSystem::get()) files->addPakFileSystem(kString(MAIN_ARCHIVE));
 
   // Makes the back end only when none exists, and takes its parameters.
   kRenderer::create();
@@ -116,7 +122,10 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
     renderer.endFrame();
   }
 
-  // The asset system takes its place here, registered as a temporal system.
+  deleteTesseric<kAssetSystem>();
+  ktSingleton<kAssetSystem>::set(createTesseric<kAssetSystem>());
+  lifecycle("create kAssetSystem");
+  if (kAssetSystem* assets = kAssetSystem::get()) registerTemporalSystem(*assets, -1);
 
   if (inputWanted) {
     deleteTesseric<kInputSystem>();
@@ -203,7 +212,7 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
 void kTessericSystems::killTesseric() {
   if (kWorldSystem* world = kWorldSystem::get()) {
     world->releaseAllWorlds();
-    // The asset cache is flushed here once the asset system exists.
+    if (kAssetSystem* assets = kAssetSystem::get()) assets->flush();
     if (kVisualSystem* visual = kVisualSystem::get()) {
       world->deregisterWorldableSystem(*visual);
       deleteTesseric<kVisualSystem>();
@@ -253,8 +262,16 @@ void kTessericSystems::killTesseric() {
     lifecycle("delete kInputSystem");
   }
 
-  // The asset system leaves the tick list and is deleted here once it exists, then the
-  // file system.
+  if (kAssetSystem* assets = kAssetSystem::get()) {
+    removeTemporalSystem(*assets);
+    deleteTesseric<kAssetSystem>();
+    lifecycle("delete kAssetSystem");
+  }
+
+  if (kFileSystem::get()) {
+    deleteTesseric<kFileSystem>();
+    lifecycle("delete kFileSystem");
+  }
 
   if (kTaskSystem* tasks = kTaskSystem::get()) {
     removeTemporalSystem(*tasks);

@@ -19,6 +19,7 @@ class kTessericSystems {
   static constexpr const char* PRODUCT_NAME = "Quorvel";
   static constexpr u32 SAVE_GAME_CONSTANT = 0x51564C31u;
   static constexpr float MAX_TIME_STEP = 0.1f;
+  static constexpr const char* MAIN_ARCHIVE = "MAIN.PAK";
 
   kTessericSystems();
   virtual ~kTessericSystems();

@@ -1,8 +1,11 @@
 #include "engine/core/DisplaySystem/kRenderer.h"
 
+#include "engine/core/DisplaySystem/kRendererAssetFace.h"
+
 bool kRenderer::create() {
   if (!s_renderer) s_renderer = kABCRenderer::createObject();
   s_params = s_renderer ? s_renderer->getParams() : kRendererParams();
+  kiAssetRenderer::setRenderer(s_renderer ? &kRendererAssetFace::instance() : nullptr);
   return s_renderer != nullptr;
 }
 
@@ -10,6 +13,7 @@ void kRenderer::destroy() {
   if (!s_renderer) return;
   kABCRenderer* renderer = s_renderer;
   s_renderer = nullptr;
+  if (kiAssetRenderer::get() == &kRendererAssetFace::instance()) kiAssetRenderer::setRenderer(nullptr);
   kABCRenderer::destroyObject(*renderer);
   s_params = kRendererParams();
   s_inFrame = false;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/AssetSystem/kAssetBlob.h"
+#include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -62,7 +64,41 @@ bool kXmlDocument::ParseCopy(const char* bytes, u32 length, kXmlEncoding encodin
   return true;
 }
 
-bool kXmlDocument::LoadFile(const char* name, kXmlEncoding encoding) { Clear(); m_value = name; SetError(kXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding); return false; }
+bool kXmlDocument::LoadFile(const char* name, kXmlEncoding encoding) {
+  Clear();
+  m_location.row = -1;
+  m_location.col = -1;
+  m_value = name;
+
+  kAssetSystem* assets = kAssetSystem::get();
+  kAssetBlob* blob = nullptr;
+  if (assets != nullptr && name != nullptr) {
+    kTokenPath path;
+    path.set(name);
+    blob = assets->loadBlobSynchronous(path);
+  }
+  if (blob == nullptr) {
+    SetError(kXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
+    return false;
+  }
+  const u32 length = blob->getLength();
+  if (length == 0) {
+    assets->returnAsset(*blob, true);
+    return false;
+  }
+  char* copy = static_cast<char*>(kMemorySystem::malloc(length + 1, 16, kMemorySystem::whatHeap(this)));
+  if (copy == nullptr) {
+    assets->returnAsset(*blob, true);
+    SetError(kXML_ERROR_OUT_OF_MEMORY, nullptr, nullptr, encoding);
+    return false;
+  }
+  std::memcpy(copy, blob->getData(), length);
+  copy[length] = '\0';
+  assets->returnAsset(*blob, true);
+  Parse(copy, nullptr, encoding);
+  kMemorySystem::free(copy);
+  return !m_error;
+}
 
 bool kXmlDocument::LoadFile(kXmlEncoding encoding) {
   const u32 length = m_value.length();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -47,6 +48,28 @@ TEST_F(ExpHeap, FreeBlocksMergeWithTheirNeighbours) {
   void* big = MEMAllocFromExpHeapEx(heap, freeAtStart, 16);
   EXPECT_NE(big, nullptr);
   MEMFreeToExpHeap(heap, big);
+}
+
+TEST_F(ExpHeap, LowestFittingBlockIsUsedFirst) {
+  std::vector<void*> blocks;
+  for (int i = 0; i < 5; ++i) blocks.push_back(MEMAllocFromExpHeapEx(heap, 4000, 32));
+  MEMFreeToExpHeap(heap, blocks[3]);
+  MEMFreeToExpHeap(heap, blocks[1]);  // released last, but lower
+  EXPECT_EQ(MEMAllocFromExpHeapEx(heap, 4000, 32), blocks[1]);
+  EXPECT_EQ(MEMAllocFromExpHeapEx(heap, 4000, 32), blocks[3]);
+  // Repeated traffic with a block kept in between never drifts upwards.
+  char* highest = nullptr;
+  for (int round = 0; round < 50; ++round) {
+    std::vector<void*> temp;
+    for (int i = 0; i < 20; ++i) temp.push_back(MEMAllocFromExpHeapEx(heap, 3000 + 500 * (i % 3), 32));
+    for (void* p : temp) highest = std::max(highest, static_cast<char*>(p));
+    for (int i = 19; i >= 0; i -= 2) MEMFreeToExpHeap(heap, temp[static_cast<size_t>(i)]);
+    for (int i = 0; i < 20; i += 2) MEMFreeToExpHeap(heap, temp[static_cast<size_t>(i)]);
+    if (round == 0) blocks.push_back(highest);
+  }
+  EXPECT_EQ(highest, static_cast<char*>(blocks.back()));
+  blocks.pop_back();
+  for (void* p : blocks) MEMFreeToExpHeap(heap, p);
 }
 
 TEST_F(ExpHeap, ExhaustionGivesNull) {

@@ -1,9 +1,13 @@
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/Application/kSystemMenu.h"
+#include "engine/core/AssetSystem/kAssetSystem.h"
+#include "engine/core/AssetSystem/kiAssetRenderer.h"
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
+#include "engine/core/FileSystem/kFileSystem.h"
+#include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/LightSystem/kLightSystem.h"
 #include "engine/core/SaveSystem/kSaveSystem.h"
@@ -24,6 +28,7 @@ const Log kStartupOrder = {
     "registerClasses",
     "initialise kTimer",
     "create kTaskSystem",
+    "create kFileSystem",
     "create kRenderer",
     // the start-up frame
     "renderer startFrame",
@@ -31,6 +36,7 @@ const Log kStartupOrder = {
     "renderer endRender",
     "renderer renderBloomed",
     "renderer endFrame",
+    "create kAssetSystem",
     "create kInputSystem",
     "create kCameraSystem",
     "create kVideoSystem",
@@ -56,6 +62,8 @@ const Log kShutdownOrder = {
     "delete kCameraSystem",
     "delete kConsoleSystem",
     "delete kInputSystem",
+    "delete kAssetSystem",
+    "delete kFileSystem",
     "delete kTaskSystem",
     "renderer deleted",
     "destroy kRenderer",
@@ -75,6 +83,12 @@ TEST_F(ApplicationTest, StartupAndShutdownRunInOrder) {
   EXPECT_TRUE(kConsoleSystem::get()->isInitialised());
   EXPECT_NE(kVideoSystem::get(), nullptr);
   EXPECT_NE(kSystemMenu::get(), nullptr);
+  // Without "MAIN.PAK" on the disc start-up still goes on, with loose files only.
+  ASSERT_NE(kFileSystem::get(), nullptr);
+  EXPECT_EQ(kFileSystem::get()->getPAKFileSystem(), nullptr);
+  EXPECT_NE(kNativeAsyncFileRequestsWii::get(), nullptr);
+  // The renderer is the asset kinds' renderer while it exists.
+  EXPECT_NE(kiAssetRenderer::get(), nullptr);
   // The camera system took the display's aspect ratio as every camera's default.
   EXPECT_FLOAT_EQ(kCameraParams().getAspectRatio(), 16.0f / 9.0f);
 
@@ -85,6 +99,10 @@ TEST_F(ApplicationTest, StartupAndShutdownRunInOrder) {
   EXPECT_EQ(kWorldSystem::get(), nullptr);
   EXPECT_EQ(kInputSystem::get(), nullptr);
   EXPECT_EQ(kRenderer::s_renderer, nullptr);
+  EXPECT_EQ(kFileSystem::get(), nullptr);
+  EXPECT_EQ(kNativeAsyncFileRequestsWii::get(), nullptr);
+  EXPECT_EQ(kAssetSystem::get(), nullptr);
+  EXPECT_EQ(kiAssetRenderer::get(), nullptr);
   // The save and video systems stay until the program ends.
   EXPECT_NE(ktSingleton<kSaveSystem>::get(), nullptr);
   EXPECT_NE(kVideoSystem::get(), nullptr);
@@ -98,7 +116,7 @@ TEST_F(ApplicationTest, TemporalSystemsTickInRegistrationOrder) {
   ASSERT_TRUE(app.initialise(args));
   const kTessericSystems& systems = app.getSystems();
   const std::vector<kABCTemporalSystem*> expected = {
-      kTaskSystem::get(), kInputSystem::get(), ktSingleton<kSaveSystem>::get(), kConsoleSystem::get(),
+      kTaskSystem::get(), kAssetSystem::get(), kInputSystem::get(), ktSingleton<kSaveSystem>::get(), kConsoleSystem::get(),
       kSoundSystem::get(), &app, kCameraSystem::get(), kSystemMenu::get(), kErrorSystem::get()};
   ASSERT_EQ(systems.getTemporalSystemCount(), static_cast<s32>(expected.size()));
   for (s32 i = 0; i < systems.getTemporalSystemCount(); ++i) {
@@ -178,6 +196,8 @@ TEST_F(ApplicationTest, FailingSaveSystemStartFailsStartupAndTearsDown) {
       "create kSaveSystem",
       "delete kCameraSystem",
       "delete kInputSystem",
+      "delete kAssetSystem",
+      "delete kFileSystem",
       "delete kTaskSystem",
       "renderer deleted",
       "destroy kRenderer",
@@ -191,6 +211,8 @@ TEST_F(ApplicationTest, FailingSaveSystemStartFailsStartupAndTearsDown) {
   EXPECT_EQ(kConsoleSystem::get(), nullptr);
   EXPECT_EQ(kWorldSystem::get(), nullptr);
   EXPECT_EQ(kRenderer::s_renderer, nullptr);
+  EXPECT_EQ(kFileSystem::get(), nullptr);
+  EXPECT_EQ(kNativeAsyncFileRequestsWii::get(), nullptr);  // the platform systems stopped too
   EXPECT_EQ(app.getSystems().getTemporalSystemCount(), 0);
   EXPECT_EQ(app.getExitCode(), 0);
   ktSingleton<kSaveSystem>::destroy();
@@ -205,8 +227,9 @@ TEST_F(ApplicationTest, FailingOnInitialiseLeavesWhatWasMade) {
   EXPECT_EQ(kSystemMenu::get(), nullptr);
   EXPECT_NE(kTaskSystem::get(), nullptr);
   // The application and the camera system were already registered.
-  EXPECT_EQ(app.getSystems().getTemporalSystemCount(), 7);
+  EXPECT_EQ(app.getSystems().getTemporalSystemCount(), 8);
   app.getSystems().kill();
+  app.killPlatformSystems();
   ktSingleton<kSaveSystem>::destroy();
   ktSingleton<kVideoSystem>::destroy();
 }
@@ -243,10 +266,11 @@ TEST_F(ApplicationTest, WithoutInputTheConsoleGetsNoKeyboardAndNoInputTicks) {
   ASSERT_TRUE(systems.initialise(false, args));
   EXPECT_EQ(kInputSystem::get(), nullptr);
   EXPECT_NE(kConsoleSystem::get(), nullptr);
-  const std::vector<kABCTemporalSystem*> expected = {kTaskSystem::get(), ktSingleton<kSaveSystem>::get(),
-                                                      kConsoleSystem::get(), kSoundSystem::get()};
-  ASSERT_EQ(systems.getTemporalSystemCount(), 4);
-  for (s32 i = 0; i < 4; ++i) EXPECT_EQ(systems.getTemporalSystem(i).system, expected[static_cast<size_t>(i)]);
+  const std::vector<kABCTemporalSystem*> expected = {kTaskSystem::get(), kAssetSystem::get(),
+                                                      ktSingleton<kSaveSystem>::get(), kConsoleSystem::get(),
+                                                      kSoundSystem::get()};
+  ASSERT_EQ(systems.getTemporalSystemCount(), 5);
+  for (s32 i = 0; i < 5; ++i) EXPECT_EQ(systems.getTemporalSystem(i).system, expected[static_cast<size_t>(i)]);
   systems.kill();
   ktSingleton<kSaveSystem>::destroy();
   ktSingleton<kVideoSystem>::destroy();

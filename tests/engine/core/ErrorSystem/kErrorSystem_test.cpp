@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/DisplaySystem/kABCRenderer.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/ErrorSystem/kErrorSystemWii.h"
+#include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
 #include "engine/core/FileSystem/kiDvdReadFailureHandler.h"
+#include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Foundation/kLanguage.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "platform/dvd/dvd.h"
@@ -242,6 +245,29 @@ TEST_F(ErrorSystemTest, FailedReadEntersTheMessageLoopBeforeTheReaderGoesOn) {
   ASSERT_EQ(g_drawn.size(), 2u);
   EXPECT_EQ(g_drawn[0].text, latin1(languageCases()[0].unreadable));
   EXPECT_EQ(DVDHostGetDriveError(), DVD_STATE_END);
+}
+
+TEST_F(ErrorSystemTest, DriveErrorMetByTheDiscReaderIsShownInsideItsPoll) {
+  std::ofstream(disc_ / "DATA.BIN", std::ios::binary) << std::string(4096, 'x');
+  kNativeAsyncFileRequestsWii reader;
+  ASSERT_TRUE(reader.initialise());
+  const kAsyncFileHandle file = reader.addAsyncFile(kTokenPath(kString("DATA.BIN")));
+  ASSERT_GE(static_cast<s32>(file), 0);
+  alignas(32) static u8 buffer[2048];
+  DVDHostHoldDrive(TRUE);  // the read stays queued until the drive error is met
+  const kAsyncReadHandle read = reader.requestAsyncRead(buffer, 0, 1, file);
+  DVDHostSetDriveError(DVD_STATE_RETRY, 3);
+  reader.pollAsyncReadRequests();
+  // The message frames were drawn before the poll returned, and the drive recovered.
+  ASSERT_FALSE(g_drawn.empty());
+  EXPECT_EQ(g_drawn[0].text, latin1(languageCases()[0].unreadable));
+  EXPECT_EQ(DVDHostGetDriveError(), DVD_STATE_END);
+  DVDHostHoldDrive(FALSE);
+  kNativeAsyncFileRequestsWii::keReadResult result;
+  u32 length = 0;
+  while (!reader.asyncReadCompleted(read, result, length)) reader.pollAsyncReadRequests();
+  reader.returnReadHandle(read);
+  reader.removeAsyncFile(file);
 }
 
 TEST_F(ErrorSystemTest, WithoutSoundTheMessageStillShows) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ConsoleSystem/kConsoleSystem.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/InputSystem/kInputSystemWii.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -103,6 +104,23 @@ TEST_F(InputSystemTest, ConnectReceiversThroughTheFacade) {
   WPADHostConnect(1, WPAD_DEV_CORE);
   input->tick(0.0f);
   EXPECT_EQ(counter.connects, 1);
+}
+
+TEST(kInputSystem, PassiveOnlyWithAKeyboardReceiver) {
+  kInputSystem input;
+  ASSERT_TRUE(input.initialise());
+  input.setPassiveMode(true);
+  EXPECT_FALSE(input.isPassive());
+  kConsoleSystem console;
+  input.addKeyboardReceiver(console);
+  input.addKeyboardReceiver(console);
+  input.setPassiveMode(true);
+  EXPECT_TRUE(input.isPassive());
+  input.setPassiveMode(false);
+  EXPECT_FALSE(input.isPassive());
+  input.removeKeyboardReceiver(console);  // every entry goes
+  EXPECT_EQ(input.getKeyboardReceiverCount(), 0);
+  EXPECT_FALSE(input.tick(1.0f / 60));
 }
 
 }  // namespace

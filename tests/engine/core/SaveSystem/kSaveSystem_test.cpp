@@ -370,4 +370,18 @@ TEST_F(SaveSystemTest, SlotNumbersOutsideTheDeviceAreRefused) {
   EXPECT_STREQ(file("5").c_str(), "five");
 }
 
+TEST_F(SaveSystemTest, ClearingAGameSlotLeavesItsPlaceholder) {
+  start();
+  saveInto(0, record(1), "zero", false);
+  saveInto(1, record(2), "one", false);
+  save_->doLotCheckClearFileThanks(1);
+  EXPECT_EQ(files(), (std::vector<std::string>{"0", "4", "5", "banner.bin"}));
+  save_->doLotCheckClearFileThanks(7);  // not a game slot: nothing happens
+  EXPECT_EQ(files(), (std::vector<std::string>{"0", "4", "5", "banner.bin"}));
+  EXPECT_EQ(device().getTotalMemory(), 16777216u);
+  u32 blocks = 0, freeFiles = 0;
+  ASSERT_EQ(NANDGetAvailableArea(&blocks, &freeFiles), NAND_RESULT_OK);
+  EXPECT_EQ(device().getAvailableMemory(), blocks * 16384u);
+}
+
 }  // namespace
