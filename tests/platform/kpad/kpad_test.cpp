@@ -16,8 +16,12 @@ class KPADTest : public ::testing::Test {
   void SetUp() override {
     WPADHostReset();
     VIHostReset();
+    VIHostSetPacing(FALSE);  // frames as fast as the test makes them
   }
-  void TearDown() override { WPADHostReset(); }
+  void TearDown() override {
+    WPADHostReset();
+    VIHostReset();
+  }
 
   static KPADStatus sample(u32 hold, float accX = 0.0f) {
     KPADStatus s = KPADHostRestingSample();
