@@ -143,7 +143,7 @@ void KPADInit() {
 }
 
 s32 KPADRead(s32 chan, KPADStatus* buffer, u32 length) {
-  if (!validChannel(chan) || !buffer) return 0;
+  if (!validChannel(chan) || !buffer || length == 0) return 0;
   wpadhost::State& s = wpadhost::state();
   std::lock_guard<std::mutex> guard(s.lock);
   wpadhost::syncScript(s);

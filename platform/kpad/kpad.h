@@ -17,7 +17,8 @@
 //   buttons=A+B       held buttons joined by '+', from LEFT RIGHT UP DOWN A B 1 2 MINUS
 //                     PLUS HOME Z C; "buttons=none" releases them all
 //   pointer=x,y       pointer position, -1 to 1 across the screen; "pointer=off" when the
-//                     remote points away from the screen (the default)
+//                     remote points away from the screen (the default; the position then
+//                     reads (0, 2), below the screen)
 //   acc=x,y,z         the remote's acceleration in g (default 0,-1,0: held level, at rest)
 //   nunchuk / nonunchuk   attaches or detaches the nunchuk
 //   stick=x,y         the nunchuk's stick, -1 to 1
