@@ -1,8 +1,9 @@
 #include "engine/core/Application/kSystemMenu.h"
 
+#include "engine/core/Application/kSystemMenuWii.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 
-kSystemMenu::kSystemMenu() : m_pPlatform(new (kMemorySystem::whatHeap(this)) kPlatformSystemMenu()) {}
+kSystemMenu::kSystemMenu() : m_pPlatform(new (kMemorySystem::whatHeap(this)) kSystemMenuWii()) {}
 
 kSystemMenu::~kSystemMenu() { delete m_pPlatform; }
 

@@ -1,9 +1,7 @@
 #pragma once
 // A receiver of key presses from the input system (the debug console).
+#include "engine/core/InputSystem/kKeyCode.h"
 #include "platform/types.h"
-
-// Key codes; the full table arrives with the keyboard-capable controllers.
-enum kKeyCode : s32 { eKeyNone = 0 };
 
 class kABCKeyboardReceiver {
  public:

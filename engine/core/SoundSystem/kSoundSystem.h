@@ -5,6 +5,7 @@
 #include "engine/core/Foundation/kABCTemporalSystem.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
+#include "platform/types.h"
 
 class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, public ktSingleton<kSoundSystem> {
  public:

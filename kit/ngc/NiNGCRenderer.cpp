@@ -1,0 +1,13 @@
+#include "kit/ngc/NiNGCRenderer.h"
+
+NiNGCRenderer* NiNGCRenderer::ms_pkRenderer = nullptr;
+
+NiNGCRenderer::NiNGCRenderer(const RenderMode& mode) : m_kRenderMode(mode), m_uiRestoreCount(0) {
+  ms_pkRenderer = this;
+}
+
+NiNGCRenderer::~NiNGCRenderer() {
+  if (ms_pkRenderer == this) ms_pkRenderer = nullptr;
+}
+
+void NiNGCRenderer::RestoreStates() { ++m_uiRestoreCount; }

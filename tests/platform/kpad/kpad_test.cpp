@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/kpad/kpad.h"
+#include "platform/vi/vi.h"
+#include "platform/wpad/wpad.h"
+
+namespace {
+
+class KPADTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WPADHostReset();
+    VIHostReset();
+    VIHostSetPacing(FALSE);  // frames as fast as the test makes them
+  }
+  void TearDown() override {
+    WPADHostReset();
+    VIHostReset();
+  }
+
+  static KPADStatus sample(u32 hold, float accX = 0.0f) {
+    KPADStatus s = KPADHostRestingSample();
+    s.hold = hold;
+    s.acc.x = accX;
+    return s;
+  }
+};
+
+TEST_F(KPADTest, InitStartsTheRemoteLibrary) {
+  EXPECT_EQ(WPADGetStatus(), WPAD_STATE_DISABLED);
+  KPADInit();
+  EXPECT_EQ(WPADGetStatus(), WPAD_STATE_SETUP);
+}
+
+TEST_F(KPADTest, ReadsNewestFirstAndForgetsWhatItRead) {
+  for (u32 i = 0; i < 3; ++i) KPADHostPushSample(0, sample(0, static_cast<float>(i)));
+  KPADStatus buffer[16];
+  ASSERT_EQ(KPADRead(0, buffer, 16), 3);
+  EXPECT_EQ(buffer[0].acc.x, 2.0f);
+  EXPECT_EQ(buffer[2].acc.x, 0.0f);
+  EXPECT_EQ(KPADRead(0, buffer, 16), 0);
+}
+
+TEST_F(KPADTest, ReadLengthAndTheLibrarysSixteenRecords) {
+  for (u32 i = 0; i < 20; ++i) KPADHostPushSample(0, sample(0, static_cast<float>(i)));
+  EXPECT_EQ(KPADHostGetPendingCount(0), 16);
+  KPADStatus buffer[4];
+  ASSERT_EQ(KPADRead(0, buffer, 4), 4);
+  EXPECT_EQ(buffer[0].acc.x, 19.0f);
+  EXPECT_EQ(buffer[3].acc.x, 16.0f);
+  EXPECT_EQ(KPADHostGetPendingCount(0), 0);
+}
+
+TEST_F(KPADTest, DerivedFieldsOfPushedRecords) {
+  KPADEnableDPD(0);
+  KPADStatus first = sample(KPAD_BUTTON_A);
+  first.pos = {0.5f, -0.5f};
+  KPADHostPushSample(0, first);
+  KPADStatus second = sample(KPAD_BUTTON_B, 3.0f);
+  second.pos = {1.5f, 0.0f};
+  KPADHostPushSample(0, second);
+  KPADStatus buffer[2];
+  ASSERT_EQ(KPADRead(0, buffer, 2), 2);
+  EXPECT_EQ(buffer[1].trig, static_cast<u32>(KPAD_BUTTON_A));
+  EXPECT_EQ(buffer[1].dpdValid, 1);
+  EXPECT_EQ(buffer[0].trig, static_cast<u32>(KPAD_BUTTON_B));
+  EXPECT_EQ(buffer[0].release, static_cast<u32>(KPAD_BUTTON_A));
+  EXPECT_EQ(buffer[0].dpdValid, 0);  // off the screen
+  EXPECT_FLOAT_EQ(buffer[0].accSpeed, 3.0f);
+  EXPECT_FLOAT_EQ(buffer[0].accValue, std::sqrt(10.0f));
+}
+
+TEST_F(KPADTest, UnconnectedAndInvalidChannelsReadNothing) {
+  KPADHostPushSample(1, sample(0));
+  KPADStatus buffer[2];
+  EXPECT_EQ(KPADRead(1, buffer, 2), 0);
+  EXPECT_EQ(KPADRead(-1, buffer, 2), 0);
+  EXPECT_EQ(KPADRead(4, buffer, 2), 0);
+  EXPECT_EQ(KPADRead(0, nullptr, 2), 0);
+  KPADEnableDPD(7);
+  EXPECT_FALSE(KPADHostIsDPDEnabled(7));
+}
+
+TEST_F(KPADTest, PointerAndAccelerometerSwitches) {
+  KPADEnableDPD(2);
+  KPADEnableAimingMode(2);
+  EXPECT_TRUE(KPADHostIsDPDEnabled(2));
+  EXPECT_TRUE(KPADHostIsAimingMode(2));
+  KPADDisableDPD(2);
+  KPADDisableAimingMode(2);
+  EXPECT_FALSE(KPADHostIsDPDEnabled(2));
+  EXPECT_FALSE(KPADHostIsAimingMode(2));
+  KPADSetAccParam(2, 0.0f, 1.0f);
+  float radius = -1.0f, sensitivity = -1.0f;
+  KPADHostGetAccParam(2, &radius, &sensitivity);
+  EXPECT_EQ(radius, 0.0f);
+  EXPECT_EQ(sensitivity, 1.0f);
+}
+
+TEST_F(KPADTest, ScriptProducesEachFramesSamplesFromItsState) {
+  ASSERT_EQ(KPADHostLoadScript("# remote on channel 1\n"
+                               "0 1 nunchuk stick=0.5,-0.25\n"
+                               "2 1 buttons=A+Z pointer=0.1,0.2 acc=0.5,-1,0\n"
+                               "3 1 buttons=none\n"),
+            0);
+  // The script owns every remote: the power-on remote is gone.
+  EXPECT_EQ(WPADProbe(0, nullptr), WPAD_ERR_NO_CONTROLLER);
+  u32 type = 0;
+  EXPECT_EQ(WPADProbe(1, &type), WPAD_ERR_NONE);
+  EXPECT_EQ(type, WPAD_DEV_NUNCHUK);
+
+  KPADStatus buffer[16];
+  EXPECT_EQ(KPADRead(1, buffer, 16), 3);  // frame 0
+  EXPECT_EQ(buffer[0].ext.stick.x, 0.5f);
+  VIWaitForRetrace();
+  EXPECT_EQ(KPADRead(1, buffer, 16), 3);  // frame 1
+  VIWaitForRetrace();
+  ASSERT_EQ(KPADRead(1, buffer, 16), 4);  // frame 2: 200 samples a second at 60 frames
+  EXPECT_EQ(buffer[0].hold, static_cast<u32>(KPAD_BUTTON_A | KPAD_BUTTON_Z));
+  EXPECT_EQ(buffer[3].trig, static_cast<u32>(KPAD_BUTTON_A | KPAD_BUTTON_Z));
+  EXPECT_EQ(buffer[0].trig, 0u);
+  EXPECT_EQ(buffer[0].pos.x, 0.1f);
+  EXPECT_EQ(buffer[0].acc.x, 0.5f);
+  VIWaitForRetrace();
+  ASSERT_EQ(KPADRead(1, buffer, 16), 3);
+  EXPECT_EQ(buffer[2].release, static_cast<u32>(KPAD_BUTTON_A | KPAD_BUTTON_Z));
+  EXPECT_EQ(buffer[0].pos.x, 0.1f);  // the pointer stays where it was
+}
+
+TEST_F(KPADTest, ScriptedRemoteWithoutNunchukHasNoZOrC) {
+  ASSERT_EQ(KPADHostLoadScript("0 0 buttons=Z+C+B\n"), 0);
+  KPADStatus buffer[16];
+  ASSERT_GT(KPADRead(0, buffer, 16), 0);
+  EXPECT_EQ(buffer[0].hold, static_cast<u32>(KPAD_BUTTON_B));
+}
+
+TEST_F(KPADTest, ScriptConnectsDisconnectsAndSetsTheBattery) {
+  ASSERT_EQ(KPADHostLoadScript("0 0 battery=1\n1 0 disconnect\n2 0\n"), 0);
+  EXPECT_EQ(WPADProbe(0, nullptr), WPAD_ERR_NONE);
+  VIWaitForRetrace();
+  EXPECT_EQ(WPADProbe(0, nullptr), WPAD_ERR_NO_CONTROLLER);
+  VIWaitForRetrace();
+  EXPECT_EQ(WPADProbe(0, nullptr), WPAD_ERR_NONE);
+}
+
+TEST_F(KPADTest, ALongGapReplaysOnlyWhatFitsAndKeepsLaterLines) {
+  ASSERT_EQ(KPADHostLoadScript("0 0\n5 0 buttons=A\n900 0 buttons=B\n"), 0);
+  for (int i = 0; i < 1000; ++i) VIWaitForRetrace();
+  KPADStatus buffer[16];
+  ASSERT_EQ(KPADRead(0, buffer, 16), 16);
+  EXPECT_EQ(buffer[0].hold, static_cast<u32>(KPAD_BUTTON_B));
+}
+
+TEST_F(KPADTest, BadScriptLinesAreSkippedAndCounted) {
+  const char* script =
+      "0 0 buttons=A\n"
+      "1 5\n"             // no such channel
+      "x 0\n"             // no frame
+      "2 0 buttons=Q\n"   // unknown button
+      "3 0 acc=1,2\n"     // too few values
+      "4 0 acc=1,2,nan\n" // not finite
+      "5 0 battery=9\n"   // beyond full
+      "6 0 wobble\n"      // unknown field
+      "7\n"               // no channel
+      "8 0 pointer=off\n"
+      "1 0 buttons=B\n";  // out of order
+  EXPECT_EQ(KPADHostLoadScript(script), 9);
+  EXPECT_TRUE(KPADHostHasScript());
+  KPADHostClearScript();
+  EXPECT_FALSE(KPADHostHasScript());
+  EXPECT_EQ(KPADHostLoadScript(nullptr), 0);
+}
+
+TEST_F(KPADTest, ScriptFileNamedByTheEnvironment) {
+  const std::string path = std::string(QV_TEST_BINARY_DIR) + "/input_script.txt";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("0 3 buttons=HOME\n", f);
+  std::fclose(f);
+  ::setenv("QV_INPUT_SCRIPT", path.c_str(), 1);
+  KPADInit();
+  ::unsetenv("QV_INPUT_SCRIPT");
+  EXPECT_TRUE(KPADHostHasScript());
+  KPADStatus buffer[16];
+  ASSERT_GT(KPADRead(3, buffer, 16), 0);
+  EXPECT_EQ(buffer[0].hold, static_cast<u32>(KPAD_BUTTON_HOME));
+  EXPECT_EQ(KPADHostLoadScriptFile((path + ".missing").c_str()), -1);
+  EXPECT_EQ(KPADHostLoadScriptFile(nullptr), -1);
+}
+
+}  // namespace
