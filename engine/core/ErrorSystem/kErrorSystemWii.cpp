@@ -8,8 +8,11 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Math/kColour.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "platform/hbm/hbm.h"
+#include "platform/kpad/kpad.h"
 #include "platform/os/os.h"
 #include "platform/vi/vi.h"
+#include "platform/wpad/wpad.h"
 
 std::atomic<bool> kErrorSystemWii::s_resetCalled{false};
 std::atomic<bool> kErrorSystemWii::s_powerCalled{false};
@@ -79,13 +82,17 @@ const char* const* kErrorSystemWii::chooseMessages() {
 }
 
 void kErrorSystemWii::prepareForRestartShutdown() {
-  // The video player, the audio library and interface, the remotes' connection, extension
-  // and sampling callbacks and the graphics break-point callback are quietened here too
-  // once the host layer has them.
+  // The video player, the audio library and interface and the graphics break-point callback
+  // are quietened here too once the host layer has them.
   VISetBlack(TRUE);
   VIFlush();
   VIWaitForRetrace();
   if (kInputSystem* input = kInputSystem::get()) input->stopRumbleOnAllControllers();
+  for (s32 chan = 0; chan < WPAD_MAX_CONTROLLERS; ++chan) {
+    WPADSetConnectCallback(chan, nullptr);
+    WPADSetExtensionCallback(chan, nullptr);
+    KPADSetSamplingCallback(chan, nullptr);
+  }
   VISetPreRetraceCallback(nullptr);
   VISetPostRetraceCallback(nullptr);
 }
@@ -119,6 +126,7 @@ void kErrorSystemWii::handleReset() {
   }
   // Cleared first: on the host the restart can return (tests), and must not repeat.
   s_resetCalled = false;
+  if (m_inHomeMenu) HBMStartBlackOut();
   restart();
 }
 
@@ -130,6 +138,7 @@ void kErrorSystemWii::handlePower() {
     return;
   }
   s_powerCalled = false;
+  if (m_inHomeMenu) HBMStartBlackOut();
   prepareForRestartShutdown();
   OSShutdownSystem();
 }
