@@ -228,7 +228,14 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   bool callScriptFunction(const kToken& name, const kMessageVariantArray& args);
   void releaseMessageComponent();
   kMessageComponent* createMessageComponent();
-  void setPositionHandler(const kVectorF3& position) { setPosition(position); }
+  // Gives a component back now, or when the outermost dispatch ends.
+  void disposeComponent(kMessageComponent* component);
+  void beginDispatch() { ++m_dispatchDepth; }
+  void endDispatch();
+  // Body step of finalisation: teleport or sweep the body to the translation.
+  void finalizeBody();
+  // Registration with the level's event manager (add) or its withdrawal.
+  void updateEventManagerRegistration(const kToken& eventName, s32 change, bool add);
 
   kTransform m_transform;
   kTransform m_savedTransform;
@@ -250,9 +257,10 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   float m_constraintRadius;
   s32 m_id;
   s32 m_finalizeStamp;
-  // Message dispatch depth: a component released while its handlers run is freed after.
+  // Message dispatch depth: components released while handlers run are freed when the
+  // outermost dispatch ends.
   s32 m_dispatchDepth;
-  kMessageComponent* m_pRetiredMessageComponent;
+  ktArray<kMessageComponent*> m_retiredComponents;
 
   bool m_constraintEnabled : 1;
   bool m_ignoreAttachmentScale : 1;

@@ -113,6 +113,13 @@ class kGameObjectArchetype : public kObject {
   bool m_destroyOnBackTrack;
   bool m_resetTransformOnBackTrack;
   bool m_loadInProgress;
+
+ private:
+  // The prerequisites this archetype loaded when its count left zero, released when it
+  // returns there. A prerequisite whose own load or release is under way (a cycle) is not
+  // taken, so cyclic prerequisites still come back to zero.
+  mutable ktArray<const kGameObjectArchetype*> m_heldPrerequisites;
+  mutable bool m_inLoadWalk;
 };
 
 K_DECLARE_REGISTER_FACTORY(kGameObjectArchetype);

@@ -20,8 +20,8 @@ class kMinaret : public kObject, public kiGameObjectReferent {
     kiEventCallback* callback;  // owned
     kToken eventName;
     bool persistent;
-    // Unique per registration, so a walk can tell an entry from one made after it.
-    u32 serial;
+    // Removed while a broadcast walks the list: skipped, and erased when the walk ends.
+    bool removed;
   };
 
   explicit kMinaret(kGameObjectManager& manager);
@@ -39,14 +39,19 @@ class kMinaret : public kObject, public kiGameObjectReferent {
   // Drops every entry of that listener without calling it.
   void detachReference(kGameObject& object) override;
 
-  s32 getListenerCount() const { return m_listeners.getCount(); }
+  // Live registrations.
+  s32 getListenerCount() const;
   const ktLinkedList<tListener>& getListeners() const { return m_listeners; }
 
  private:
   static bool filterMatches(const kMessageVariantArray& filter, const kMessageVariantArray& args);
-  ktLinkedList<tListener>::iterator findSerial(u32 serial) const;
+  // Drops an entry now, or marks it while a walk runs.
+  ktLinkedList<tListener>::iterator removeEntry(ktLinkedList<tListener>::iterator it);
+  // The broadcaster stays a referent of a listener while any live entry names it.
+  bool hasLiveEntryFor(s32 listenerId) const;
+  void purgeRemoved();
 
   ktLinkedList<tListener> m_listeners;
   kGameObjectManager& m_manager;
-  u32 m_nextSerial;
+  s32 m_walkDepth;
 };

@@ -13,7 +13,7 @@ class kReferenceManager : public kObject {
   typedef ktArray<kiGameObjectReferent*> tReferents;
 
   kReferenceManager() = default;
-  virtual ~kReferenceManager();
+  virtual ~kReferenceManager() = default;
 
   // Appends the referent unless the object's record already holds it.
   void addReference(kGameObject& object, kiGameObjectReferent& referent);
@@ -27,6 +27,6 @@ class kReferenceManager : public kObject {
   s32 getObjectCount() const { return m_references.getCount(); }
 
  private:
-  typedef ktHashMap<const kGameObject*, tReferents*, 0, 31> tReferenceMap;
+  typedef ktHashMap<const kGameObject*, tReferents, 0, 31> tReferenceMap;
   tReferenceMap m_references;
 };
