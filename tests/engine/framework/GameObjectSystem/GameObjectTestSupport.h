@@ -23,7 +23,7 @@
 namespace objtest {
 
 // A body whose sweeps stop at a wall (x never passes wallX) and that counts its moves.
-class TestBody : public kDynamicsBody {
+class WallBody : public kDynamicsBody {
  public:
   void sweepToInner(kVectorF3& p, kVectorF3& q, const kVectorF3&, bool& flag) override {
     ++sweeps;
@@ -72,7 +72,7 @@ class TestLevel : public kiGameLevel {
   kMediator* getMediator() override { return nullptr; }
   const kMediator* getMediator() const override { return nullptr; }
   kDynamicsBody* createBody(kGameObject& object, const kVectorF3& position) override {
-    TestBody* body = new (kMemorySystem::getDefaultHeap()) TestBody();
+    WallBody* body = new (kMemorySystem::getDefaultHeap()) WallBody();
     body->initialise(object, position);
     ++bodiesMade;
     return body;
