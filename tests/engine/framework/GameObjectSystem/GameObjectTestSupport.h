@@ -280,7 +280,7 @@ class ObjectFixture : public ::testing::Test {
   }
   keResult load(const std::vector<kGameObjectRecord*>& placed, keResult* postCreate = nullptr) {
     kString error;
-    start();
+    if (!m_recordsHandedOver) start();
     keResult worst = eResultSucceeded;
     for (kGameObjectRecord* record : placed) {
       const keResult result = manager.initialise2(record, records, error);
