@@ -25,7 +25,8 @@ kGameObjectArchetype::kGameObjectArchetype()
       m_destroyOnBackTrack(false),
       m_resetTransformOnBackTrack(false),
       m_loadInProgress(false),
-      m_inLoadWalk(false) {}
+      m_loaded(false),
+      m_visited(false) {}
 
 kGameObjectArchetype::~kGameObjectArchetype() = default;
 
@@ -55,7 +56,10 @@ bool kGameObjectArchetype::initialise(const kArchetypeRecord& record, kGameObjec
   if (!error.isEmpty()) return false;
   // Names that fail to load are skipped without a message.
   for (s32 i = 0; i < prerequisites.getCount(); ++i) {
-    if (kGameObjectArchetype* archetype = manager.loadArchetype(prerequisites[i])) m_prerequisites.add(archetype);
+    if (kGameObjectArchetype* archetype = manager.loadArchetype(prerequisites[i])) {
+      m_prerequisites.add(archetype);
+      archetype->m_dependants.add(this);
+    }
   }
 
   const ktArray<kToken>& mask = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_OBJECT_MASK, error);
@@ -80,28 +84,69 @@ bool kGameObjectArchetype::initialise(const kArchetypeRecord& record, kGameObjec
 }
 
 void kGameObjectArchetype::load() const {
-  if (m_loadCount++ != 0) return;
-  m_inLoadWalk = true;
-  m_heldPrerequisites.clear();
-  for (s32 i = 0; i < m_prerequisites.getCount(); ++i) {
-    const kGameObjectArchetype* prerequisite = m_prerequisites[i];
-    if (prerequisite->m_inLoadWalk) continue;
-    prerequisite->load();
-    m_heldPrerequisites.add(prerequisite);
-  }
-  m_inLoadWalk = false;
-  onLoad();
+  if (m_loadCount++ == 0) refreshLoadState();
 }
 
 void kGameObjectArchetype::deload() const {
   if (m_loadCount <= 0) return;
-  if (m_loadCount-- != 1) return;
-  onDeload();
-  m_inLoadWalk = true;
-  const ktArray<const kGameObjectArchetype*> held(m_heldPrerequisites);
-  m_heldPrerequisites.clear();
-  for (s32 i = 0; i < held.getCount(); ++i) held[i]->deload();
-  m_inLoadWalk = false;
+  if (--m_loadCount == 0) refreshLoadState();
+}
+
+s32 kGameObjectArchetype::getLoadCount() const {
+  s32 count = m_loadCount;
+  for (s32 i = 0; i < m_dependants.getCount(); ++i)
+    if (m_dependants[i]->m_loaded) ++count;
+  return count;
+}
+
+void kGameObjectArchetype::collectClosure(ktArray<const kGameObjectArchetype*>& out) const {
+  m_visited = true;
+  for (s32 i = 0; i < m_prerequisites.getCount(); ++i)
+    if (!m_prerequisites[i]->m_visited) m_prerequisites[i]->collectClosure(out);
+  out.add(this);
+}
+
+bool kGameObjectArchetype::isNeeded() const {
+  // Walk back over the archetypes that list this one, looking for one with load calls.
+  ktArray<const kGameObjectArchetype*> pending;
+  ktArray<const kGameObjectArchetype*> seen;
+  pending.add(this);
+  seen.add(this);
+  bool needed = false;
+  while (!needed && !pending.isEmpty()) {
+    const kGameObjectArchetype* current = pending[pending.getCount() - 1];
+    pending.removeAt(pending.getCount() - 1);
+    if (current->m_loadCount > 0) {
+      needed = true;
+      break;
+    }
+    for (s32 i = 0; i < current->m_dependants.getCount(); ++i) {
+      const kGameObjectArchetype* dependant = current->m_dependants[i];
+      if (seen.find(dependant) != seen.end()) continue;
+      seen.add(dependant);
+      pending.add(dependant);
+    }
+  }
+  return needed;
+}
+
+void kGameObjectArchetype::refreshLoadState() const {
+  ktArray<const kGameObjectArchetype*> closure;
+  collectClosure(closure);
+  for (s32 i = 0; i < closure.getCount(); ++i) closure[i]->m_visited = false;
+  ktArray<bool> needed;
+  needed.setCount(closure.getCount());
+  for (s32 i = 0; i < closure.getCount(); ++i) needed[i] = closure[i]->isNeeded();
+  for (s32 i = closure.getCount() - 1; i >= 0; --i) {
+    if (needed[i] || !closure[i]->m_loaded) continue;
+    closure[i]->m_loaded = false;
+    closure[i]->onDeload();
+  }
+  for (s32 i = 0; i < closure.getCount(); ++i) {
+    if (!needed[i] || closure[i]->m_loaded) continue;
+    closure[i]->m_loaded = true;
+    closure[i]->onLoad();
+  }
 }
 
 bool kGameObjectArchetype::addPrerequisite(const kToken& name) {
@@ -109,14 +154,16 @@ bool kGameObjectArchetype::addPrerequisite(const kToken& name) {
   kGameObjectArchetype* archetype = m_pGameObjectManager->loadArchetype(name);
   if (archetype == nullptr) return false;
   m_prerequisites.add(archetype);
+  archetype->m_dependants.add(this);
+  if (m_loaded) refreshLoadState();
   return true;
 }
 
 void kGameObjectArchetype::removePrerequisite(const kGameObjectArchetype& archetype) {
   for (s32 i = m_prerequisites.getCount() - 1; i >= 0; --i)
     if (m_prerequisites[i] == &archetype) m_prerequisites.removeAt(i);
-  for (s32 i = m_heldPrerequisites.getCount() - 1; i >= 0; --i)
-    if (m_heldPrerequisites[i] == &archetype) m_heldPrerequisites.removeAt(i);
+  for (s32 i = m_dependants.getCount() - 1; i >= 0; --i)
+    if (m_dependants[i] == &archetype) m_dependants.removeAt(i);
 }
 
 bool kGameObjectArchetype::isObjectType(const kToken& typeName) const {

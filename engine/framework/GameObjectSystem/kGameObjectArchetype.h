@@ -57,10 +57,14 @@ class kGameObjectArchetype : public kObject {
                           kString& error);
   // The update group of the kind's objects (0 to 2).
   virtual s32 getUpdateOrder() const { return 1; }
-  // The load count left zero / reached zero: kinds load and release shared assets here.
+  // The archetype became needed / stopped being needed: kinds load and release shared
+  // assets here.
   virtual void onLoad() const {}
   virtual void onDeload() const {}
 
+  // An object (or any other user) needs the archetype's assets / no longer needs them. An
+  // archetype is loaded while it has outstanding load calls or an archetype that lists it as
+  // a prerequisite is loaded; cycles of prerequisites load and release together.
   void load() const;
   void deload() const;
   // Loads the archetype through the object manager and keeps it as a prerequisite.
@@ -74,7 +78,9 @@ class kGameObjectArchetype : public kObject {
   const kToken& getDDFRecordName() const { return m_ddfName; }
   const kToken& getArchetypeName() const { return m_archetypeName; }
   const kToken& getTypeName() const { return m_typeName; }
-  s32 getLoadCount() const { return m_loadCount; }
+  // Outstanding load calls plus the loaded archetypes that list this one as a prerequisite.
+  s32 getLoadCount() const;
+  bool isLoaded() const { return m_loaded; }
   const ktArray<kGameObjectArchetype*>& getPrerequisites() const { return m_prerequisites; }
   bool getShouldPreloadAssets() const { return m_shouldPreloadAssets; }
   bool getClearEventListeningOnDeactivate() const { return m_clearEventListeningOnDeactivate; }
@@ -101,6 +107,7 @@ class kGameObjectArchetype : public kObject {
 
  protected:
   ktArray<kGameObjectArchetype*> m_prerequisites;
+  // Outstanding load calls.
   mutable s32 m_loadCount;
   kToken m_typeName;
   kToken m_ddfName;
@@ -115,11 +122,18 @@ class kGameObjectArchetype : public kObject {
   bool m_loadInProgress;
 
  private:
-  // The prerequisites this archetype loaded when its count left zero, released when it
-  // returns there. A prerequisite whose own load or release is under way (a cycle) is not
-  // taken, so cyclic prerequisites still come back to zero.
-  mutable ktArray<const kGameObjectArchetype*> m_heldPrerequisites;
-  mutable bool m_inLoadWalk;
+  // Brings the loaded state of this archetype and its prerequisites (transitively) in line
+  // with who needs them: onLoad prerequisites first, onDeload dependants first.
+  void refreshLoadState() const;
+  // The prerequisite closure in post-order (prerequisites before the archetypes that list them).
+  void collectClosure(ktArray<const kGameObjectArchetype*>& out) const;
+  // True when this archetype has load calls or a loaded-by-need archetype that lists it does.
+  bool isNeeded() const;
+
+  // The archetypes that list this one as a prerequisite.
+  ktArray<const kGameObjectArchetype*> m_dependants;
+  mutable bool m_loaded;
+  mutable bool m_visited;
 };
 
 K_DECLARE_REGISTER_FACTORY(kGameObjectArchetype);

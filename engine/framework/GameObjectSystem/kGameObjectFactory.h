@@ -57,6 +57,12 @@ class kGameObjectFactory : public kObject {
 
   s32 getNextObjectID() const { return m_nextObjectID; }
   kRecordManager* getRecordManager() const { return m_pRecordManager; }
+  // Hands the record manager back to the caller; the factory forgets it.
+  kRecordManager* yieldRecordManager() {
+    kRecordManager* recordManager = m_pRecordManager;
+    m_pRecordManager = nullptr;
+    return recordManager;
+  }
   const tArchetypeMap& getArchetypes() const { return m_archetypes; }
   s32 getPendingPostCreateCount() const { return m_postCreate.getCount(); }
 

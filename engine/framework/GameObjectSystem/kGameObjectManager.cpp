@@ -27,6 +27,12 @@ kGameObjectManager::~kGameObjectManager() {
 // ---- set-up ---------------------------------------------------------------------------------
 
 void kGameObjectManager::initialise1(kRecordManager* recordManager, kiGameLevel& level, kString&) {
+  // A second start begins afresh; a record manager handed over again stays alive.
+  if (m_pFactory != nullptr || m_pReferenceManager != nullptr) {
+    if (m_pFactory != nullptr && m_pFactory->getRecordManager() == recordManager) m_pFactory->yieldRecordManager();
+    clear();
+  }
+  m_ready = false;
   m_pLevel = &level;
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   m_pFactory = new (heap) kGameObjectFactory();

@@ -77,13 +77,14 @@ class ktMessageFunc {
   // Takes ownership of an implementation (null gives an empty handler that accepts nothing).
   explicit ktMessageFunc(ktMessageFuncImpl* impl) : m_pImpl(impl) {}
 
-  template <class O, class R, class... P>
-  ktMessageFunc(O& object, R (O::*function)(P...)) : m_pImpl(nullptr) {
-    bind<O, R (O::*)(P...), R, P...>(object, function);
+  // The function may be a member of a base class of the object's class.
+  template <class O, class C, class R, class... P, std::enable_if_t<std::is_base_of_v<C, O>, int> = 0>
+  ktMessageFunc(O& object, R (C::*function)(P...)) : m_pImpl(nullptr) {
+    bind<C, R (C::*)(P...), R, P...>(static_cast<C&>(object), function);
   }
-  template <class O, class R, class... P>
-  ktMessageFunc(const O& object, R (O::*function)(P...) const) : m_pImpl(nullptr) {
-    bind<const O, R (O::*)(P...) const, R, P...>(object, function);
+  template <class O, class C, class R, class... P, std::enable_if_t<std::is_base_of_v<C, O>, int> = 0>
+  ktMessageFunc(const O& object, R (C::*function)(P...) const) : m_pImpl(nullptr) {
+    bind<const C, R (C::*)(P...) const, R, P...>(static_cast<const C&>(object), function);
   }
 
   ktMessageFunc(const ktMessageFunc& other) : m_pImpl(other.m_pImpl != nullptr ? other.m_pImpl->clone() : nullptr) {}
