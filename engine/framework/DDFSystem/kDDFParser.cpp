@@ -73,7 +73,37 @@ const char* const kDDFTokenPatterns[] = {
 };
 static_assert(sizeof(kDDFTokenPatterns) / sizeof(kDDFTokenPatterns[0]) == 32, "32 DDF tokens");
 
-typedef kDDFRecord::keParseResult tDDFResult;
+// Lexers with the DDF tokens registered, kept for reuse: compiling the 32 patterns for
+// every file read would cost more than reading the file. One pool per thread, as patterns
+// must not be matched by two threads at once; each file being read holds its own lexer.
+class tDDFLexerPool {
+ public:
+  ~tDDFLexerPool() {
+    for (s32 i = 0; i < m_free.getCount(); ++i) delete m_free[i];
+  }
+  kLexer* acquire() {
+    if (m_free.getCount() > 0) {
+      kLexer* lexer = m_free[m_free.getCount() - 1];
+      m_free.removeAt(m_free.getCount() - 1);
+      return lexer;
+    }
+    kLexer* lexer = new kLexer;
+    kDDFParser::registerTokens(*lexer);
+    return lexer;
+  }
+  void release(kLexer* lexer) {
+    lexer->loadString(kString());
+    if (m_free.add(lexer) == nullptr) delete lexer;
+  }
+
+ private:
+  ktArray<kLexer*> m_free;
+};
+
+tDDFLexerPool& ddfLexerPool() {
+  static thread_local tDDFLexerPool pool;
+  return pool;
+}
 
 }  // namespace
 
@@ -88,7 +118,7 @@ void kDDFParser::setErrorMessage(const kString& a, const kString& b, const kStri
   m_errorMessage = message;
 }
 
-void kDDFParser::registerTokens(kLexer& lexer) const {
+void kDDFParser::registerTokens(kLexer& lexer) {
   for (s32 id = 0; id < 32; ++id) lexer.registerToken(id, kString(kDDFTokenPatterns[id]));
 }
 
@@ -147,8 +177,8 @@ s32 kDDFParser::parseFile(const kString& name, tContext& context) {
 
   s32 result = kDDFRecord::eParseOk;
   {
-    kLexer lexer;
-    registerTokens(lexer);
+    kLexer* lexerOwned = ddfLexerPool().acquire();
+    kLexer& lexer = *lexerOwned;
     lexer.loadString(text);
     text.empty();
     skipComments(lexer);
@@ -178,6 +208,7 @@ s32 kDDFParser::parseFile(const kString& name, tContext& context) {
         skipComments(lexer);
       }
     }
+    ddfLexerPool().release(lexerOwned);
   }
   context.open.removeAt(context.open.getCount() - 1);
   return result;

@@ -63,6 +63,8 @@ class kDDFParser {
   static s32 getArrayBaseType(s32 type) { return isArray(type) ? type - 8 : type; }
   // The default value of a type; empty outside 0 to 15.
   static kDDFVariant getDefaultVariantForType(s32 type, kABCHeap& heap);
+  // Registers the 32 tokens of the DDF language.
+  static void registerTokens(kLexer& lexer);
   // Whether a stored value is an array of the given base type.
   static bool checkArrayType(const kDDFVariant& value, s32 baseType);
 
@@ -78,7 +80,6 @@ class kDDFParser {
     ktArray<kTokenPath> open;
   };
 
-  void registerTokens(kLexer& lexer) const;
   s32 parseFile(const kString& name, tContext& context);
   s32 parseInheritance(kLexer& lexer, tContext& context);
   s32 parseSelfMetaData(kLexer& lexer, tContext& context);
