@@ -90,10 +90,13 @@ void kMinaret::broadcast(const kToken& eventName, const kMessageVariantArray& ar
   for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
     if (it->removed || it->eventName != eventName || !filterMatches(it->filter, args)) continue;
     kGameObject* listener = m_manager.getGameObject(it->listenerId);
+    // A one-shot entry is spent before its call, so a broadcast made from inside the call
+    // does not fire it again.
+    const bool oneShot = !it->persistent;
+    if (oneShot) it->removed = true;
     if (listener != nullptr) it->callback->call(*listener, args);
-    if (it->persistent || it->removed) continue;
-    it->removed = true;
-    if (listener != nullptr && !hasLiveEntryFor(it->listenerId)) m_manager.deregisterReference(*listener, *this);
+    if (oneShot && listener != nullptr && !hasLiveEntryFor(it->listenerId))
+      m_manager.deregisterReference(*listener, *this);
   }
   if (--m_walkDepth == 0) purgeRemoved();
 }

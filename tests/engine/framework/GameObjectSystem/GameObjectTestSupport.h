@@ -157,6 +157,10 @@ class TestThing : public kGameObject {
   }
   void heardObject(kGameObject* sender) { heardSenders.push_back(sender); }
   void heardAnything() { ++heardCount; }
+  // Runs the test's tick hook from a message.
+  void poke() {
+    if (onTick) onTick(*this);
+  }
 
   int ticks = 0;
   int activations = 0;
