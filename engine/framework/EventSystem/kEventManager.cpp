@@ -6,13 +6,23 @@ ktArrayMap<kToken, kEventManager::tListenerList>* kEventManager::listenersOf(s32
   return nullptr;
 }
 
-void kEventManager::announce(const tListenerList* listeners, const kToken& name, s32 instigatorId,
+void kEventManager::announce(const ktArrayMap<kToken, tListenerList>& table, const kToken& name, s32 instigatorId,
                              kiEventListener::keEventStatusChangeType change, s32 count,
                              const kMessageVariantArray& args) {
-  if (listeners == nullptr || listeners->isEmpty()) return;
-  // Listeners may register and unregister while they are told: walk a copy.
-  const tListenerList snapshot(*listeners);
-  for (s32 i = 0; i < snapshot.getCount(); ++i) snapshot[i]->onEventStatusChange(name, instigatorId, change, count, args);
+  const ktArrayMap<kToken, tListenerList>::tPair* entry = table.find(name);
+  if (entry == table.end() || entry->data().isEmpty()) return;
+  // Listeners may start and end events, register and unregister while they are told: the
+  // walk goes over the listeners registered when the announcement began, and skips those
+  // that have since left the list (they may be gone).
+  const tListenerList snapshot(entry->data());
+  for (s32 i = 0; i < snapshot.getCount(); ++i) {
+    kiEventListener* listener = snapshot[i];
+    if (i > 0) {
+      entry = table.find(name);
+      if (entry == table.end() || entry->data().find(listener) == entry->data().end()) continue;
+    }
+    listener->onEventStatusChange(name, instigatorId, change, count, args);
+  }
 }
 
 void kEventManager::startEvent(s32 instigatorId, const kToken& name, const kMessageVariantArray& args) {
@@ -33,9 +43,9 @@ void kEventManager::startEvent(s32 instigatorId, const kToken& name, const kMess
   instance.args = args;
   if (instances.insertAt(hi, instance) == nullptr) return;
   const s32 count = instances.getCount();
-  const ktArrayMap<kToken, tListenerList>::tPair* listeners = m_startListeners.find(name);
-  announce(listeners != m_startListeners.end() ? &listeners->data() : nullptr, name, instigatorId,
-           kiEventListener::eEventStatusStart, count, args);
+  // The arguments are the stored copy's: a listener may end this very instance.
+  const kMessageVariantArray told(args);
+  announce(m_startListeners, name, instigatorId, kiEventListener::eEventStatusStart, count, told);
 }
 
 void kEventManager::endEvent(s32 instigatorId, const kToken& name) {
@@ -49,9 +59,7 @@ void kEventManager::endEvent(s32 instigatorId, const kToken& name) {
   instances.removeAt(index);
   s32 count = instances.getCount();
   if (count == 0) m_runningEvents.remove(entry);
-  const ktArrayMap<kToken, tListenerList>::tPair* listeners = m_endListeners.find(name);
-  announce(listeners != m_endListeners.end() ? &listeners->data() : nullptr, name, instigatorId,
-           kiEventListener::eEventStatusEnd, count, args);
+  announce(m_endListeners, name, instigatorId, kiEventListener::eEventStatusEnd, count, args);
 }
 
 s32 kEventManager::getCurrentEventCount(const kToken& name) const {
@@ -76,4 +84,17 @@ void kEventManager::unregisterEventListener(kiEventListener& listener, const kTo
   tListenerList& list = entry->data();
   for (s32 i = list.getCount() - 1; i >= 0; --i)
     if (list[i] == &listener) list.removeAt(i);
+}
+
+const kEventManager::tInstanceList* kEventManager::getEventInstances(const kToken& name) const {
+  const ktArrayMap<kToken, tInstanceList>::tPair* entry = m_runningEvents.find(name);
+  return entry != m_runningEvents.end() ? &entry->data() : nullptr;
+}
+
+const kEventManager::tListenerList* kEventManager::getEventListeners(
+    const kToken& name, kiEventListener::keEventStatusChangeType change) const {
+  const ktArrayMap<kToken, tListenerList>* table = const_cast<kEventManager*>(this)->listenersOf(change);
+  if (table == nullptr) return nullptr;
+  const ktArrayMap<kToken, tListenerList>::tPair* entry = table->find(name);
+  return entry != table->end() ? &entry->data() : nullptr;
 }

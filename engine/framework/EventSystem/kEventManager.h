@@ -35,10 +35,16 @@ class kEventManager : public kObject {
                                const kiEventListener::keEventStatusChangeType& change);
   void tick(float) {}
 
+  // The running instances of the event, latest instigator id first; null when none runs.
+  const tInstanceList* getEventInstances(const kToken& name) const;
+  // The listeners of the name for a kind of change; null when none was ever registered.
+  const tListenerList* getEventListeners(const kToken& name, kiEventListener::keEventStatusChangeType change) const;
+
  private:
   ktArrayMap<kToken, tListenerList>* listenersOf(s32 change);
-  // Tells the listeners registered when the announcement began.
-  void announce(const tListenerList* listeners, const kToken& name, s32 instigatorId,
+  // Tells the listeners of the name registered when the announcement began and still
+  // registered when their turn comes.
+  void announce(const ktArrayMap<kToken, tListenerList>& table, const kToken& name, s32 instigatorId,
                 kiEventListener::keEventStatusChangeType change, s32 count, const kMessageVariantArray& args);
 
   ktArrayMap<kToken, tListenerList> m_startListeners;
