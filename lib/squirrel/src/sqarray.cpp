@@ -21,6 +21,6 @@ SQArray* SQArray::Clone() {
 
 void SQArray::Extend(const SQArray* a) {
   SQInteger n = a->Size();
-  _values.reserve(_values.size() + n);
+  _values.reserve_more(n);
   for (SQInteger i = 0; i < n; i++) Append(a->_values[i]);
 }

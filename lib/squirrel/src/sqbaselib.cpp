@@ -555,7 +555,9 @@ SQInteger thread_call(HSQUIRRELVM v) {
   t->Push(func);
   t->Push(t->_roottable);
   for (SQInteger i = 2; i <= nargs; i++) t->Push(sqbase_arg(v, i));
-  if (SQ_FAILED(sq_call(t, nargs, SQTrue, SQTrue))) {
+  // An error the caller is going to catch is not reported by the thread.
+  SQBool raise = (v->_currentraise && v->_etraps.empty()) ? SQTrue : SQFalse;
+  if (SQ_FAILED(sq_call(t, nargs, SQTrue, raise))) {
     sq_settop(t, 1);
     return sqbase_thread_error(v, t);
   }
@@ -575,7 +577,8 @@ SQInteger thread_wakeup(HSQUIRRELVM v) {
   }
   bool hasval = sqbase_nargs(v) > 1;
   if (hasval) t->Push(sqbase_arg(v, 2));
-  if (SQ_FAILED(sq_wakeupvm(t, hasval ? SQTrue : SQFalse, SQTrue, SQTrue))) {
+  SQBool raise = (v->_currentraise && v->_etraps.empty()) ? SQTrue : SQFalse;
+  if (SQ_FAILED(sq_wakeupvm(t, hasval ? SQTrue : SQFalse, SQTrue, raise))) {
     if (!t->_suspended) sq_settop(t, 1);
     return sqbase_thread_error(v, t);
   }

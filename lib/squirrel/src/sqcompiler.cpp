@@ -852,10 +852,11 @@ private:
   // Expressions
 
   void CommaExpr(SQExpDesc& e) {
+    SQInteger base = _fs->_freereg;
     Expression(e);
     while (_token == ',') {
       Discard(e);
-      _fs->_freereg = _fs->_nactive;
+      _fs->_freereg = base;
       Lex();
       Expression(e);
     }

@@ -8,8 +8,7 @@ struct SQVM;
 // Carries a compile error from deep inside the parser to the compiler's entry point.
 struct SQCompileError {
   explicit SQCompileError(const SQChar* msg) {
-    std::strncpy(text, msg, sizeof(text) - 1);
-    text[sizeof(text) - 1] = '\0';
+    std::snprintf(text, sizeof(text), "%s", msg);
   }
   SQChar text[256];
 };

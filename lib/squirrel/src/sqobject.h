@@ -4,6 +4,8 @@
 
 #include "squtils.h"
 
+#define SQ_INLINE inline __attribute__((always_inline))
+
 struct SQSharedState;
 struct SQVM;
 struct SQWeakRef;
@@ -76,10 +78,10 @@ struct SQRefCounted {
   SQWeakRef* GetWeakRef(SQObjectType type);
 };
 
-inline void sq_addref_raw(SQObjectType t, SQObjectValue v) {
+SQ_INLINE void sq_addref_raw(SQObjectType t, SQObjectValue v) {
   if (ISREFCOUNTED(t)) v.pRefCounted->_uiRef++;
 }
-inline void sq_release_raw(SQObjectType t, SQObjectValue v) {
+SQ_INLINE void sq_release_raw(SQObjectType t, SQObjectValue v) {
   if (ISREFCOUNTED(t) && --v.pRefCounted->_uiRef == 0) v.pRefCounted->Release();
 }
 
@@ -140,9 +142,9 @@ struct SQObjectPtr : public SQObject {
   }
   ~SQObjectPtr() { sq_release_raw(_type, _unVal); }
 
-  SQObjectPtr& operator=(const SQObjectPtr& o) { return Assign(o); }
+  SQ_INLINE SQObjectPtr& operator=(const SQObjectPtr& o) { return Assign(o); }
   SQObjectPtr& operator=(const SQObject& o) { return Assign(o); }
-  SQObjectPtr& Assign(const SQObject& o) {
+  SQ_INLINE SQObjectPtr& Assign(const SQObject& o) {
     SQObjectType ot = _type;
     SQObjectValue ov = _unVal;
     _type = o._type;
@@ -169,7 +171,7 @@ struct SQObjectPtr : public SQObject {
     SetScalar(OT_USERPOINTER);
     _unVal.pUserPointer = p;
   }
-  void Null() {
+  SQ_INLINE void Null() {
     SQObjectType ot = _type;
     SQObjectValue ov = _unVal;
     _type = OT_NULL;
@@ -177,7 +179,7 @@ struct SQObjectPtr : public SQObject {
     sq_release_raw(ot, ov);
   }
   // Swaps contents without touching reference counts.
-  void Swap(SQObjectPtr& o) {
+  SQ_INLINE void Swap(SQObjectPtr& o) {
     SQObject t = o;
     o._type = _type;
     o._unVal = _unVal;
@@ -197,7 +199,7 @@ private:
 
 inline SQObjectPtr sq_make_bool(bool b) { return SQObjectPtr(b); }
 
-inline bool sq_isfalse(const SQObject& o) {
+SQ_INLINE bool sq_isfalse(const SQObject& o) {
   if (!(o._type & SQOBJECT_CANBEFALSE)) return false;
   switch (o._type) {
     case OT_FLOAT:
@@ -210,7 +212,7 @@ inline bool sq_isfalse(const SQObject& o) {
 }
 
 // Moves a value into dest without reference-count traffic; src becomes null.
-inline void sq_move_value(SQObjectPtr& dest, SQObjectPtr& src) {
+SQ_INLINE void sq_move_value(SQObjectPtr& dest, SQObjectPtr& src) {
   dest.Null();
   dest.Swap(src);
 }

@@ -13,6 +13,8 @@ struct SQInstruction {
   int32_t x;
 };
 
+static_assert(sizeof(SQInstruction) == 8, "instructions are decoded as one 64-bit word");
+
 #define SQ_NO_TARGET 0xFF   // A of a call whose result is dropped; B/C of CLASS without base/attrs
 #define SQ_MAX_REGISTERS 250
 
@@ -37,7 +39,6 @@ struct SQInstruction {
   X(PREPCALLK)    /* R[A] = R[B][K[X]], R[A+1] = R[B]; C: root fallback */                   \
   X(PREPCALL)     /* R[A] = R[B][R[C]], R[A+1] = R[B] */                                     \
   X(CALL)         /* R[A] = R[B](R[B+1] .. R[B+C]); A == SQ_NO_TARGET drops the result */    \
-  X(TAILCALL)     /* return R[B](R[B+1] .. R[B+C]) */                                        \
   X(RETURN)       /* return R[A] when B, else null */                                        \
   X(YIELD)        /* yield R[A] when B, else null */                                         \
   X(RESUME)       /* R[A] = resume R[B] */                                                   \

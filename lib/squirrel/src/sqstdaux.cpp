@@ -20,20 +20,20 @@ void sqstd_printcallstack(HSQUIRRELVM v) {
       switch (sq_gettype(v, -1)) {
         case OT_NULL: pf(v, "[%s] NULL\n", name); break;
         case OT_INTEGER: {
-          SQInteger i;
+          SQInteger i = 0;
           sq_getinteger(v, -1, &i);
           pf(v, "[%s] %d\n", name, static_cast<int>(i));
           break;
         }
         case OT_FLOAT: {
-          SQFloat f;
+          SQFloat f = 0;
           sq_getfloat(v, -1, &f);
           pf(v, "[%s] %.14g\n", name, static_cast<double>(f));
           break;
         }
         case OT_USERPOINTER: pf(v, "[%s] USERPOINTER\n", name); break;
         case OT_STRING: {
-          const SQChar* s;
+          const SQChar* s = "";
           sq_getstring(v, -1, &s);
           pf(v, "[%s] \"%s\"\n", name, s);
           break;
@@ -49,7 +49,7 @@ void sqstd_printcallstack(HSQUIRRELVM v) {
         case OT_INSTANCE: pf(v, "[%s] INSTANCE\n", name); break;
         case OT_WEAKREF: pf(v, "[%s] WEAKREF\n", name); break;
         case OT_BOOL: {
-          SQBool b;
+          SQBool b = SQFalse;
           sq_getbool(v, -1, &b);
           pf(v, "[%s] %s\n", name, b ? "true" : "false");
           break;

@@ -4,7 +4,7 @@
 
 #include "sqstring.h"
 
-inline SQHash sq_hash_key(const SQObject& key) {
+SQ_INLINE SQHash sq_hash_key(const SQObject& key) {
   switch (sqtype(key)) {
     case OT_STRING:
       return _string(key)->_hash;
@@ -48,7 +48,7 @@ struct SQTable : public SQDelegable {
   void Destroy() override;
 
   SQTable* Clone();
-  inline HashNode* GetNode(const SQObject& key, SQHash hash) const {
+  SQ_INLINE HashNode* GetNode(const SQObject& key, SQHash hash) const {
     HashNode* n = &_nodes[hash & (_numofnodes - 1)];
     do {
       if (_rawval(n->key) == _rawval(key) && sqtype(n->key) == sqtype(key)) return n;
@@ -64,7 +64,7 @@ struct SQTable : public SQDelegable {
     return false;
   }
   // Fast lookup for interned string keys.
-  inline SQObjectPtr* GetStr(SQString* key) const {
+  SQ_INLINE SQObjectPtr* GetStr(SQString* key) const {
     HashNode* n = &_nodes[key->_hash & (_numofnodes - 1)];
     do {
       if (n->key._unVal.pString == key && sqtype(n->key) == OT_STRING) return &n->val;

@@ -21,6 +21,14 @@ public:
   void reserve(SQUnsignedInteger newsize) {
     if (newsize > _allocated) _realloc(newsize);
   }
+  // Makes room for n more elements, growing geometrically.
+  void reserve_more(SQUnsignedInteger n) {
+    if (_size + n > _allocated) {
+      SQUnsignedInteger newsize = _allocated * 2;
+      if (newsize < _size + n) newsize = _size + n;
+      _realloc(newsize);
+    }
+  }
   void shrinktofit() {
     if (_size == 0) {
       clear_and_free();
@@ -67,6 +75,11 @@ public:
     _vals = nullptr;
     _allocated = 0;
   }
+  // Appends an uninitialised element without growing (trivial element types only); the caller
+  // checked size() < capacity().
+  T& push_back_unchecked() { return _vals[_size++]; }
+  // Drops the last element without running its destructor (trivial element types).
+  void pop_back_trivial() { _size--; }
   T& top() const { return _vals[_size - 1]; }
   T& back() const { return _vals[_size - 1]; }
   SQUnsignedInteger size() const { return _size; }

@@ -2,6 +2,7 @@
 // instruction loop.
 #include "sqvm.h"
 
+#include <bit>
 #include <cmath>
 
 #include "sqarray.h"
@@ -13,7 +14,7 @@
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "scalar values are stored in the low half of the value word");
 
 namespace {
-inline void sqvm_set_int(SQObjectPtr& o, SQInteger v) {
+SQ_INLINE void sqvm_set_int(SQObjectPtr& o, SQInteger v) {
   if (ISREFCOUNTED(o._type)) {
     o = v;
     return;
@@ -22,7 +23,7 @@ inline void sqvm_set_int(SQObjectPtr& o, SQInteger v) {
   o._unVal.raw = static_cast<uint32_t>(v);
 }
 
-inline void sqvm_set_float(SQObjectPtr& o, SQFloat f) {
+SQ_INLINE void sqvm_set_float(SQObjectPtr& o, SQFloat f) {
   if (ISREFCOUNTED(o._type)) {
     o = f;
     return;
@@ -33,7 +34,7 @@ inline void sqvm_set_float(SQObjectPtr& o, SQFloat f) {
   o._unVal.raw = bits;
 }
 
-inline void sqvm_set_bool(SQObjectPtr& o, bool b) {
+SQ_INLINE void sqvm_set_bool(SQObjectPtr& o, bool b) {
   if (ISREFCOUNTED(o._type)) {
     o.SetBool(b);
     return;
@@ -164,10 +165,10 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
     return false;
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
-  _callsstack.reserve(_callsstack.size() + 1);
+  _callsstack.reserve_more(1);
   SQInteger vargsbase = static_cast<SQInteger>(_vargsstack.size());
   if (nvargs) {
-    _vargsstack.reserve(_vargsstack.size() + nvargs);
+    _vargsstack.reserve_more(nvargs);
     for (SQInteger j = 0; j < nvargs; j++) {
       SQObjectPtr& src = _stack[newbase + nparams + j];
       _vargsstack.push_back(SQObjectPtr());
@@ -231,7 +232,7 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
     return false;
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
-  _callsstack.reserve(_callsstack.size() + 1);
+  _callsstack.reserve_more(1);
   for (SQInteger i = 0; i < nouters; i++) _stack[newbase + nargs + i] = nc->_outervalues[i];
   SQObjectPtr env;
   if (sqvm_bound_env(nc->_env, env)) _stack[newbase] = env;
@@ -300,9 +301,9 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
     return false;
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
-  _callsstack.reserve(_callsstack.size() + 1);
-  _etraps.reserve(_etraps.size() + gen->_etraps.size());
-  _vargsstack.reserve(_vargsstack.size() + gen->_vargs.size());
+  _callsstack.reserve_more(1);
+  _etraps.reserve_more(gen->_etraps.size());
+  _vargsstack.reserve_more(gen->_vargs.size());
   _stack[newbase - 1] = gen->_closure;
   SQInteger size = static_cast<SQInteger>(gen->_stack.size());
   for (SQInteger j = 0; j < size && j < f->_stacksize; j++) _stack[newbase + j].Swap(gen->_stack[j]);
@@ -645,12 +646,16 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
   } while (0)
 #define SQ_REFRESH_STK() (stk = _stack._vals + _stackbase)
 #define SQ_SAVE_IP() (ci->_ip = ip)
-#define SQ_DISPATCH()           \
-  do {                          \
-    i = *ip++;                  \
-    goto* sq_labels[i.op];      \
+#define SQ_DISPATCH()                          \
+  do {                                         \
+    std::memcpy(&iw, ip++, sizeof(iw));        \
+    goto* sq_labels[iw & 0xFF];                \
   } while (0)
-#define SQ_TARGET(i) ((i).a == SQ_NO_TARGET ? -1 : static_cast<SQInteger>((i).a))
+#define SQ_IA (static_cast<SQInteger>((iw >> 8) & 0xFF))
+#define SQ_IB (static_cast<SQInteger>((iw >> 16) & 0xFF))
+#define SQ_IC (static_cast<SQInteger>((iw >> 24) & 0xFF))
+#define SQ_IX (static_cast<int32_t>(iw >> 32))
+#define SQ_TARGET() (SQ_IA == SQ_NO_TARGET ? -1 : SQ_IA)
 
 bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                    bool raiseerror, ExecutionType et) {
@@ -713,66 +718,64 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     return false;
   }
 
-  const SQInstruction* ip = nullptr;
-  SQObjectPtr* stk = nullptr;
-  SQObjectPtr* k = nullptr;
-  SQInstruction i;
   bool pendingerror = false;
   for (;;) {
     try {
+      // Kept inside the try block so that they can live in registers.
+      const SQInstruction* ip;
+      SQObjectPtr* stk;
+      SQObjectPtr* k;
+      uint64_t iw;  // the current instruction, decoded from a register
       if (pendingerror) {
         pendingerror = false;
-        goto exception_trap;
+        goto exception_trap_ipsaved;
       }
       SQ_LOAD_FRAME();
       SQ_DISPATCH();
 
     L_LOAD:
-      SQ_STK(i.a) = k[i.x];
+      SQ_STK(SQ_IA) = k[SQ_IX];
       SQ_DISPATCH();
     L_LOADINT:
-      sqvm_set_int(SQ_STK(i.a), i.x);
+      sqvm_set_int(SQ_STK(SQ_IA), SQ_IX);
       SQ_DISPATCH();
-    L_LOADFLOAT: {
-      SQFloat f;
-      std::memcpy(&f, &i.x, sizeof(f));
-      sqvm_set_float(SQ_STK(i.a), f);
+    L_LOADFLOAT:
+      sqvm_set_float(SQ_STK(SQ_IA), std::bit_cast<SQFloat>(SQ_IX));
       SQ_DISPATCH();
-    }
     L_LOADNULLS:
-      for (int32_t n = 0; n < i.x; n++) SQ_STK(i.a + n).Null();
+      for (int32_t n = 0; n < SQ_IX; n++) SQ_STK(SQ_IA + n).Null();
       SQ_DISPATCH();
     L_LOADBOOL:
-      sqvm_set_bool(SQ_STK(i.a), i.x != 0);
+      sqvm_set_bool(SQ_STK(SQ_IA), SQ_IX != 0);
       SQ_DISPATCH();
     L_LOADROOT:
-      SQ_STK(i.a) = _roottable;
+      SQ_STK(SQ_IA) = _roottable;
       SQ_DISPATCH();
     L_MOVE:
-      SQ_STK(i.a) = SQ_STK(i.b);
+      SQ_STK(SQ_IA) = SQ_STK(SQ_IB);
       SQ_DISPATCH();
     L_GETOUTER:
-      SQ_STK(i.a) = _closure(ci->_closure)->_outervalues[i.x];
+      SQ_STK(SQ_IA) = _closure(ci->_closure)->_outervalues[SQ_IX];
       SQ_DISPATCH();
     L_SETOUTER:
-      _closure(ci->_closure)->_outervalues[i.x] = SQ_STK(i.b);
+      _closure(ci->_closure)->_outervalues[SQ_IX] = SQ_STK(SQ_IB);
       SQ_DISPATCH();
 
     L_GETK: {
-      SQObjectPtr& o = SQ_STK(i.b);
-      const SQObjectPtr& key = k[i.x];
+      SQObjectPtr& o = SQ_STK(SQ_IB);
+      const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         if (sqtype(o) == OT_TABLE) {
           SQObjectPtr* v = _table(o)->GetStr(_string(key));
           if (v) {
-            SQ_STK(i.a) = *v;
+            SQ_STK(SQ_IA) = *v;
             SQ_DISPATCH();
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
           SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
           if (idx) {
-            SQ_STK(i.a) = sq_isfield(*idx) ? in->_values[sq_member_idx(*idx)]
+            SQ_STK(SQ_IA) = sq_isfield(*idx) ? in->_values[sq_member_idx(*idx)]
                                            : in->_class->_methods[sq_member_idx(*idx)].val;
             SQ_DISPATCH();
           }
@@ -781,25 +784,25 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_SAVE_IP();
       {
         SQObjectPtr self = o, tmp;
-        if (!Get(self, key, tmp, false, i.c != 0)) goto exception_trap;
+        if (!Get(self, key, tmp, false, SQ_IC != 0)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a) = tmp;
+        SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
     }
     L_GET: {
-      SQObjectPtr& o = SQ_STK(i.b);
-      SQObjectPtr& key = SQ_STK(i.c);
+      SQObjectPtr& o = SQ_STK(SQ_IB);
+      SQObjectPtr& key = SQ_STK(SQ_IC);
       if (sqtype(o) == OT_ARRAY && sqtype(key) == OT_INTEGER) {
         SQInteger n = _integer(key);
         if (n >= 0 && n < _array(o)->Size()) {
-          SQ_STK(i.a) = _array(o)->_values[n];
+          SQ_STK(SQ_IA) = _array(o)->_values[n];
           SQ_DISPATCH();
         }
       } else if (sqtype(o) == OT_TABLE) {
         SQTable::HashNode* n = _table(o)->GetNode(key, sq_hash_key(key));
         if (n) {
-          SQ_STK(i.a) = n->val;
+          SQ_STK(SQ_IA) = n->val;
           SQ_DISPATCH();
         }
       }
@@ -808,84 +811,84 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQObjectPtr self = o, kk = key, tmp;
         if (!Get(self, kk, tmp, false, false)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a) = tmp;
+        SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
     }
     L_SETK: {
-      SQObjectPtr& o = SQ_STK(i.a);
-      const SQObjectPtr& key = k[i.x];
+      SQObjectPtr& o = SQ_STK(SQ_IA);
+      const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         if (sqtype(o) == OT_TABLE) {
           SQObjectPtr* v = _table(o)->GetStr(_string(key));
           if (v) {
-            *v = SQ_STK(i.b);
+            *v = SQ_STK(SQ_IB);
             SQ_DISPATCH();
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
           SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
           if (idx && sq_isfield(*idx)) {
-            in->_values[sq_member_idx(*idx)] = SQ_STK(i.b);
+            in->_values[sq_member_idx(*idx)] = SQ_STK(SQ_IB);
             SQ_DISPATCH();
           }
         }
       }
       SQ_SAVE_IP();
       {
-        SQObjectPtr self = o, val = SQ_STK(i.b);
-        if (!Set(self, key, val, i.c != 0)) goto exception_trap;
+        SQObjectPtr self = o, val = SQ_STK(SQ_IB);
+        if (!Set(self, key, val, SQ_IC != 0)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
     }
     L_SET: {
-      SQObjectPtr& o = SQ_STK(i.a);
-      SQObjectPtr& key = SQ_STK(i.c);
+      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& key = SQ_STK(SQ_IC);
       if (sqtype(o) == OT_ARRAY && sqtype(key) == OT_INTEGER) {
         SQInteger n = _integer(key);
         if (n >= 0 && n < _array(o)->Size()) {
-          _array(o)->_values[n] = SQ_STK(i.b);
+          _array(o)->_values[n] = SQ_STK(SQ_IB);
           SQ_DISPATCH();
         }
       } else if (sqtype(o) == OT_TABLE) {
         SQTable::HashNode* n = _table(o)->GetNode(key, sq_hash_key(key));
         if (n) {
-          n->val = SQ_STK(i.b);
+          n->val = SQ_STK(SQ_IB);
           SQ_DISPATCH();
         }
       }
       SQ_SAVE_IP();
       {
-        SQObjectPtr self = o, kk = key, val = SQ_STK(i.b);
+        SQObjectPtr self = o, kk = key, val = SQ_STK(SQ_IB);
         if (!Set(self, kk, val, false)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
     }
     L_NEWSLOTK: {
-      SQObjectPtr& o = SQ_STK(i.a);
+      SQObjectPtr& o = SQ_STK(SQ_IA);
       if (sqtype(o) == OT_TABLE && !_table(o)->_delegate) {
-        _table(o)->NewSlot(k[i.x], SQ_STK(i.b));
+        _table(o)->NewSlot(k[SQ_IX], SQ_STK(SQ_IB));
         SQ_DISPATCH();
       }
       SQ_SAVE_IP();
       {
-        SQObjectPtr self = o, val = SQ_STK(i.b);
-        if (!NewSlot(self, k[i.x], val, false)) goto exception_trap;
+        SQObjectPtr self = o, val = SQ_STK(SQ_IB);
+        if (!NewSlot(self, k[SQ_IX], val, false)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
     }
     L_NEWSLOT: {
-      SQObjectPtr& o = SQ_STK(i.a);
-      if (sqtype(o) == OT_TABLE && !_table(o)->_delegate && sqtype(SQ_STK(i.c)) != OT_NULL) {
-        _table(o)->NewSlot(SQ_STK(i.c), SQ_STK(i.b));
+      SQObjectPtr& o = SQ_STK(SQ_IA);
+      if (sqtype(o) == OT_TABLE && !_table(o)->_delegate && sqtype(SQ_STK(SQ_IC)) != OT_NULL) {
+        _table(o)->NewSlot(SQ_STK(SQ_IC), SQ_STK(SQ_IB));
         SQ_DISPATCH();
       }
       SQ_SAVE_IP();
       {
-        SQObjectPtr self = o, kk = SQ_STK(i.c), val = SQ_STK(i.b);
+        SQObjectPtr self = o, kk = SQ_STK(SQ_IC), val = SQ_STK(SQ_IB);
         if (!NewSlot(self, kk, val, false)) goto exception_trap;
         SQ_REFRESH_STK();
       }
@@ -894,15 +897,15 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     L_NEWMEMBER: {
       SQ_SAVE_IP();
       {
-        SQObjectPtr cls = SQ_STK(i.a), key = SQ_STK(i.c), val = SQ_STK(i.b);
+        SQObjectPtr cls = SQ_STK(SQ_IA), key = SQ_STK(SQ_IC), val = SQ_STK(SQ_IB);
         SQObjectPtr attrs;
-        bool hasattrs = (i.x & 0x100) != 0;
-        if (hasattrs) attrs = SQ_STK(i.x & 0xFF);
+        bool hasattrs = (SQ_IX & 0x100) != 0;
+        if (hasattrs) attrs = SQ_STK(SQ_IX & 0xFF);
         if (sqtype(cls) != OT_CLASS) {
           Raise_Error("member of a %s", GetTypeName(cls));
           goto exception_trap;
         }
-        if (!NewSlot(cls, key, val, (i.x & 0x200) != 0)) goto exception_trap;
+        if (!NewSlot(cls, key, val, (SQ_IX & 0x200) != 0)) goto exception_trap;
         if (hasattrs) _class(cls)->SetAttributes(key, attrs);
         SQ_REFRESH_STK();
       }
@@ -911,16 +914,16 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     L_DELETE: {
       SQ_SAVE_IP();
       {
-        SQObjectPtr self = SQ_STK(i.b), kk = SQ_STK(i.c), res;
+        SQObjectPtr self = SQ_STK(SQ_IB), kk = SQ_STK(SQ_IC), res;
         if (!DeleteSlot(self, kk, res)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a) = res;
+        SQ_STK(SQ_IA) = res;
       }
       SQ_DISPATCH();
     }
     L_PREPCALLK: {
-      SQObjectPtr& o = SQ_STK(i.b);
-      const SQObjectPtr& key = k[i.x];
+      SQObjectPtr& o = SQ_STK(SQ_IB);
+      const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         SQObjectPtr* v = nullptr;
         if (sqtype(o) == OT_TABLE) {
@@ -931,39 +934,67 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           if (idx) v = sq_isfield(*idx) ? &in->_values[sq_member_idx(*idx)] : &in->_class->_methods[sq_member_idx(*idx)].val;
         }
         if (v) {
-          if (i.a + 1 != i.b) SQ_STK(i.a + 1) = o;
-          SQ_STK(i.a) = *v;
+          if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
+          SQ_STK(SQ_IA) = *v;
           SQ_DISPATCH();
         }
       }
       SQ_SAVE_IP();
       {
         SQObjectPtr self = o, tmp;
-        if (!Get(self, key, tmp, false, i.c != 0)) goto exception_trap;
+        if (!Get(self, key, tmp, false, SQ_IC != 0)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a + 1) = self;
-        SQ_STK(i.a) = tmp;
+        SQ_STK(SQ_IA + 1) = self;
+        SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
     }
     L_PREPCALL: {
       SQ_SAVE_IP();
       {
-        SQObjectPtr self = SQ_STK(i.b), kk = SQ_STK(i.c), tmp;
+        SQObjectPtr self = SQ_STK(SQ_IB), kk = SQ_STK(SQ_IC), tmp;
         if (!Get(self, kk, tmp, false, false)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a + 1) = self;
-        SQ_STK(i.a) = tmp;
+        SQ_STK(SQ_IA + 1) = self;
+        SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
     }
     L_CALL: {
-      SQObjectPtr& fn = SQ_STK(i.b);
+      SQObjectPtr& fn = SQ_STK(SQ_IB);
       if (sqtype(fn) == OT_CLOSURE) {
         SQClosure* c = _closure(fn);
-        if (!_funcproto(c->_function)->_bgenerator) {
+        SQFunctionProto* f = _funcproto(c->_function);
+        SQInteger newbase = _stackbase + SQ_IB + 1;
+        SQInteger newtop = newbase + f->_stacksize;
+        if (SQ_IC == f->_nparameters && !f->_bgenerator && sqtype(c->_env) == OT_NULL &&
+            newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
+            _callsstack.size() < _callsstack.capacity() && CallDepth() < SQ_MAX_CALL_DEPTH) {
+          // The common call: exact arguments, room on the stack; the frame is built in place.
+          ci->_ip = ip;
+          SQCallInfo& nci = _callsstack.push_back_unchecked();
+          nci._literals = f->_literals;
+          nci._closure._type = OT_CLOSURE;
+          nci._closure._unVal.pClosure = c;
+          nci._generator = nullptr;
+          nci._prevstkbase = _stackbase;
+          nci._prevtop = _top;
+          nci._target = SQ_TARGET();
+          nci._etraps = 0;
+          nci._vargscount = 0;
+          nci._root = 0;
+          nci._kind = CK_SCRIPT;
+          ci = &nci;
+          _stackbase = newbase;
+          _top = newtop;
+          stk = _stack._vals + newbase;
+          ip = f->_instructions;
+          k = f->_literals;
+          SQ_DISPATCH();
+        }
+        if (!f->_bgenerator) {
           SQ_SAVE_IP();
-          if (!EnterClosure(c, SQ_TARGET(i), i.c, _stackbase + i.b + 1, false, CK_SCRIPT)) goto exception_trap;
+          if (!EnterClosure(c, SQ_TARGET(), SQ_IC, _stackbase + SQ_IB + 1, false, CK_SCRIPT)) goto exception_trap;
           SQ_LOAD_FRAME();
           SQ_DISPATCH();
         }
@@ -973,37 +1004,61 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           // No value may live across a dispatch: computed gotos skip destructors.
           SQObjectPtr ret;
           bool suspend = false;
-          if (!CallNative(_nativeclosure(fn), i.c, _stackbase + i.b + 1, ret, suspend)) goto exception_trap;
+          if (!CallNative(_nativeclosure(fn), SQ_IC, _stackbase + SQ_IB + 1, ret, suspend)) goto exception_trap;
           SQ_REFRESH_STK();
           if (suspend) {
             if (_nnativecalls > 1) {
               Raise_Error("cannot suspend through native calls or metamethods");
               goto exception_trap;
             }
-            if (i.a != SQ_NO_TARGET) SQ_STK(i.a) = ret;
+            if (SQ_IA != SQ_NO_TARGET) SQ_STK(SQ_IA) = ret;
             _suspended = true;
-            _suspended_target = SQ_TARGET(i);
+            _suspended_target = SQ_TARGET();
             _suspended_nulltarget = _lastsuspendbyflag;
             _suspend_rootci = rootci;
             outres = ret;
             return true;
           }
-          if (i.a != SQ_NO_TARGET) sq_move_value(SQ_STK(i.a), ret);
+          if (SQ_IA != SQ_NO_TARGET) sq_move_value(SQ_STK(SQ_IA), ret);
         }
         SQ_DISPATCH();
       }
       SQ_SAVE_IP();
-      if (!CallSlow(i.a, i.b, i.c)) goto exception_trap;
+      if (!CallSlow(SQ_IA, SQ_IB, SQ_IC)) goto exception_trap;
       SQ_LOAD_FRAME();
       SQ_DISPATCH();
     }
-    L_TAILCALL:
-      SQ_DISPATCH();
     L_RETURN: {
+      if (ci->_kind == CK_SCRIPT && !ci->_root && !ci->_generator && !(ci->_etraps | ci->_vargscount)) {
+        // The common return: a plain script frame into a script caller.
+        SQInteger base = _stackbase, top = _top, target = ci->_target;
+        SQObjectPtr* src = SQ_IB ? &SQ_STK(SQ_IA) : nullptr;
+        _stackbase = ci->_prevstkbase;
+        _top = ci->_prevtop;
+        _callsstack.pop_back_trivial();
+        ci = &_callsstack.back();
+        stk = _stack._vals + _stackbase;
+        if (target >= 0) {
+          SQObjectPtr& dst = SQ_STK(target);
+          if (src) sq_move_value(dst, *src);
+          else dst.Null();
+        }
+        for (SQObjectPtr* p = _stack._vals + base; p < _stack._vals + top; p++) {
+          if (ISREFCOUNTED(p->_type)) {
+            p->Null();
+          } else {
+            p->_type = OT_NULL;
+            p->_unVal.raw = 0;
+          }
+        }
+        ip = ci->_ip;
+        k = ci->_literals;
+        SQ_DISPATCH();
+      }
       {
         SQObjectPtr ret;
         if (ci->_kind == CK_CONSTRUCTOR) ret = SQ_STK(0);
-        else if (i.b) ret.Swap(SQ_STK(i.a));
+        else if (SQ_IB) ret.Swap(SQ_STK(SQ_IA));
         if (ci->_generator) ci->_generator->Kill();
         bool root = ci->_root != 0;
         SQInteger target = ci->_target;
@@ -1026,7 +1081,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       }
       {
         SQObjectPtr val;
-        if (i.b) val = SQ_STK(i.a);
+        if (SQ_IB) val = SQ_STK(SQ_IA);
         SQ_SAVE_IP();
         YieldGenerator(gen, val);
         bool root = ci->_root != 0;
@@ -1044,28 +1099,28 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_DISPATCH();
     }
     L_RESUME: {
-      SQObjectPtr& g = SQ_STK(i.b);
+      SQObjectPtr& g = SQ_STK(SQ_IB);
       if (sqtype(g) != OT_GENERATOR) {
         SQ_SAVE_IP();
         Raise_Error("trying to resume a '%s',only generators can be resumed", GetTypeName(g));
         goto exception_trap;
       }
       SQ_SAVE_IP();
-      if (!ResumeGenerator(_generator(g), i.a, false)) goto exception_trap;
+      if (!ResumeGenerator(_generator(g), SQ_IA, false)) goto exception_trap;
       SQ_LOAD_FRAME();
       SQ_DISPATCH();
     }
 
 #define SQ_ARITH_RR(LABEL, CH, INTOP, FLTOP)                                    \
   LABEL : {                                                                     \
-    const SQObjectPtr& a = SQ_STK(i.b);                                         \
-    const SQObjectPtr& b = SQ_STK(i.c);                                         \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
+    const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
-      sqvm_set_int(SQ_STK(i.a), INTOP(_integer(a), _integer(b)));               \
+      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      sqvm_set_float(SQ_STK(i.a), _float(a) FLTOP _float(b));                   \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                   \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1073,20 +1128,20 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQObjectPtr ca = a, cb = b, tmp;                                          \
       if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(i.a) = tmp;                                                        \
+      SQ_STK(SQ_IA) = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
 #define SQ_ARITH_RK(LABEL, CH, INTOP, FLTOP)                                    \
   LABEL : {                                                                     \
-    const SQObjectPtr& a = SQ_STK(i.b);                                         \
-    const SQObjectPtr& b = k[i.x];                                              \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
+    const SQObjectPtr& b = k[SQ_IX];                                              \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
-      sqvm_set_int(SQ_STK(i.a), INTOP(_integer(a), _integer(b)));               \
+      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      sqvm_set_float(SQ_STK(i.a), _float(a) FLTOP _float(b));                   \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                   \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1094,7 +1149,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQObjectPtr ca = a, tmp;                                                  \
       if (!ArithOp(CH, tmp, ca, b)) goto exception_trap;                        \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(i.a) = tmp;                                                        \
+      SQ_STK(SQ_IA) = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1108,10 +1163,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
 
 #define SQ_DIVMOD(LABEL, CH, RHS)                                               \
   LABEL : {                                                                     \
-    const SQObjectPtr& a = SQ_STK(i.b);                                         \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = RHS;                                                 \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT && CH == '/') {          \
-      sqvm_set_float(SQ_STK(i.a), _float(a) / _float(b));                       \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) / _float(b));                       \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1119,22 +1174,22 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQObjectPtr ca = a, cb = b, tmp;                                          \
       if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(i.a) = tmp;                                                        \
+      SQ_STK(SQ_IA) = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
-      SQ_DIVMOD(L_DIV, '/', SQ_STK(i.c))
-      SQ_DIVMOD(L_MOD, '%', SQ_STK(i.c))
-      SQ_DIVMOD(L_DIVK, '/', k[i.x])
-      SQ_DIVMOD(L_MODK, '%', k[i.x])
+      SQ_DIVMOD(L_DIV, '/', SQ_STK(SQ_IC))
+      SQ_DIVMOD(L_MOD, '%', SQ_STK(SQ_IC))
+      SQ_DIVMOD(L_DIVK, '/', k[SQ_IX])
+      SQ_DIVMOD(L_MODK, '%', k[SQ_IX])
 
 #define SQ_BITW(LABEL, OPC)                                                     \
   LABEL : {                                                                     \
     SQ_SAVE_IP();                                                               \
     {                                                                           \
       SQObjectPtr tmp;                                                          \
-      if (!BitwiseOp(OPC, tmp, SQ_STK(i.b), SQ_STK(i.c))) goto exception_trap;  \
-      SQ_STK(i.a) = tmp;                                                        \
+      if (!BitwiseOp(OPC, tmp, SQ_STK(SQ_IB), SQ_STK(SQ_IC))) goto exception_trap;  \
+      SQ_STK(SQ_IA) = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1146,57 +1201,57 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_BITW(L_USHR, OP_USHR)
 
     L_INC: {
-      SQObjectPtr& a = SQ_STK(i.a);
+      SQObjectPtr& a = SQ_STK(SQ_IA);
       if (sqtype(a) == OT_INTEGER) {
-        a._unVal.raw = static_cast<uint32_t>(sqvm_iadd(_integer(a), i.x));
+        a._unVal.raw = static_cast<uint32_t>(sqvm_iadd(_integer(a), SQ_IX));
         SQ_DISPATCH();
       }
       if (sqtype(a) == OT_FLOAT) {
-        sqvm_set_float(a, _float(a) + static_cast<SQFloat>(i.x));
+        sqvm_set_float(a, _float(a) + static_cast<SQFloat>(SQ_IX));
         SQ_DISPATCH();
       }
       SQ_SAVE_IP();
       {
         SQObjectPtr ca = a, tmp;
-        if (!ArithOp('+', tmp, ca, SQObjectPtr(static_cast<SQInteger>(i.x)))) goto exception_trap;
+        if (!ArithOp('+', tmp, ca, SQObjectPtr(static_cast<SQInteger>(SQ_IX)))) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a) = tmp;
+        SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
     }
     L_UNM: {
       SQ_SAVE_IP();
       {
-        SQObjectPtr ca = SQ_STK(i.b), tmp;
+        SQObjectPtr ca = SQ_STK(SQ_IB), tmp;
         if (!NegOp(tmp, ca)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a) = tmp;
+        SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
     }
     L_NOT:
-      sqvm_set_bool(SQ_STK(i.a), sq_isfalse(SQ_STK(i.b)));
+      sqvm_set_bool(SQ_STK(SQ_IA), sq_isfalse(SQ_STK(SQ_IB)));
       SQ_DISPATCH();
     L_BNOT:
-      if (sqtype(SQ_STK(i.b)) != OT_INTEGER) {
+      if (sqtype(SQ_STK(SQ_IB)) != OT_INTEGER) {
         SQ_SAVE_IP();
-        Raise_Error("attempt to perform a bitwise op on a %s", GetTypeName(SQ_STK(i.b)));
+        Raise_Error("attempt to perform a bitwise op on a %s", GetTypeName(SQ_STK(SQ_IB)));
         goto exception_trap;
       }
-      sqvm_set_int(SQ_STK(i.a), ~_integer(SQ_STK(i.b)));
+      sqvm_set_int(SQ_STK(SQ_IA), ~_integer(SQ_STK(SQ_IB)));
       SQ_DISPATCH();
 
     L_EQ:
-      sqvm_set_bool(SQ_STK(i.a), IsEqual(SQ_STK(i.b), SQ_STK(i.c)));
+      sqvm_set_bool(SQ_STK(SQ_IA), IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
       SQ_DISPATCH();
     L_NE:
-      sqvm_set_bool(SQ_STK(i.a), !IsEqual(SQ_STK(i.b), SQ_STK(i.c)));
+      sqvm_set_bool(SQ_STK(SQ_IA), !IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
       SQ_DISPATCH();
 
 #define SQ_CMP_VALUE(LABEL, OPC, CMPOP)                                         \
   LABEL : {                                                                     \
-    const SQObjectPtr& a = SQ_STK(i.b);                                         \
-    const SQObjectPtr& b = SQ_STK(i.c);                                         \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
+    const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
     bool r;                                                                     \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
       r = _integer(a) CMPOP _integer(b);                                        \
@@ -1206,7 +1261,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
     }                                                                           \
-    sqvm_set_bool(SQ_STK(i.a), r);                                              \
+    sqvm_set_bool(SQ_STK(SQ_IA), r);                                              \
     SQ_DISPATCH();                                                              \
   }
       SQ_CMP_VALUE(L_LT, OP_LT, <)
@@ -1216,7 +1271,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
 
 #define SQ_CMP_JUMP(LABEL, OPC, CMPOP, RHS)                                     \
   LABEL : {                                                                     \
-    const SQObjectPtr& a = SQ_STK(i.b);                                         \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = RHS;                                                 \
     bool r;                                                                     \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
@@ -1229,61 +1284,64 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
     }                                                                           \
-    if (r == (i.a != 0)) ip += i.x;                                             \
+    if (r == (SQ_IA != 0)) ip += SQ_IX;                                             \
     SQ_DISPATCH();                                                              \
   }
-      SQ_CMP_JUMP(L_JLT, OP_LT, <, SQ_STK(i.c))
-      SQ_CMP_JUMP(L_JLE, OP_LE, <=, SQ_STK(i.c))
-      SQ_CMP_JUMP(L_JGT, OP_GT, >, SQ_STK(i.c))
-      SQ_CMP_JUMP(L_JGE, OP_GE, >=, SQ_STK(i.c))
-      SQ_CMP_JUMP(L_JLTK, OP_LT, <, k[i.c])
-      SQ_CMP_JUMP(L_JLEK, OP_LE, <=, k[i.c])
-      SQ_CMP_JUMP(L_JGTK, OP_GT, >, k[i.c])
-      SQ_CMP_JUMP(L_JGEK, OP_GE, >=, k[i.c])
+      SQ_CMP_JUMP(L_JLT, OP_LT, <, SQ_STK(SQ_IC))
+      SQ_CMP_JUMP(L_JLE, OP_LE, <=, SQ_STK(SQ_IC))
+      SQ_CMP_JUMP(L_JGT, OP_GT, >, SQ_STK(SQ_IC))
+      SQ_CMP_JUMP(L_JGE, OP_GE, >=, SQ_STK(SQ_IC))
+      SQ_CMP_JUMP(L_JLTK, OP_LT, <, k[SQ_IC])
+      SQ_CMP_JUMP(L_JLEK, OP_LE, <=, k[SQ_IC])
+      SQ_CMP_JUMP(L_JGTK, OP_GT, >, k[SQ_IC])
+      SQ_CMP_JUMP(L_JGEK, OP_GE, >=, k[SQ_IC])
     L_JEQ:
-      if (IsEqual(SQ_STK(i.b), SQ_STK(i.c)) == (i.a != 0)) ip += i.x;
+      if (IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)) == (SQ_IA != 0)) ip += SQ_IX;
       SQ_DISPATCH();
     L_JNE:
-      if (!IsEqual(SQ_STK(i.b), SQ_STK(i.c)) == (i.a != 0)) ip += i.x;
+      if (!IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)) == (SQ_IA != 0)) ip += SQ_IX;
       SQ_DISPATCH();
     L_JEQK:
-      if (IsEqual(SQ_STK(i.b), k[i.c]) == (i.a != 0)) ip += i.x;
+      if (IsEqual(SQ_STK(SQ_IB), k[SQ_IC]) == (SQ_IA != 0)) ip += SQ_IX;
       SQ_DISPATCH();
     L_JNEK:
-      if (!IsEqual(SQ_STK(i.b), k[i.c]) == (i.a != 0)) ip += i.x;
+      if (!IsEqual(SQ_STK(SQ_IB), k[SQ_IC]) == (SQ_IA != 0)) ip += SQ_IX;
       SQ_DISPATCH();
     L_JMP:
-      ip += i.x;
+      ip += SQ_IX;
       SQ_DISPATCH();
     L_JZ:
-      if (sq_isfalse(SQ_STK(i.a))) ip += i.x;
+      if (sq_isfalse(SQ_STK(SQ_IA))) ip += SQ_IX;
       SQ_DISPATCH();
     L_JNZ:
-      if (!sq_isfalse(SQ_STK(i.a))) ip += i.x;
+      if (!sq_isfalse(SQ_STK(SQ_IA))) ip += SQ_IX;
       SQ_DISPATCH();
 
     L_NEWTABLE:
-      SQ_STK(i.a) = SQTable::Create(_sharedstate, i.x);
+      SQ_SAVE_IP();
+      SQ_STK(SQ_IA) = SQTable::Create(_sharedstate, SQ_IX);
       SQ_DISPATCH();
     L_NEWARRAY: {
+      SQ_SAVE_IP();
       SQArray* a = SQArray::Create(_sharedstate, 0);
-      SQ_STK(i.a) = a;
-      a->Reserve(i.x);
+      SQ_STK(SQ_IA) = a;
+      a->Reserve(SQ_IX);
       SQ_DISPATCH();
     }
     L_APPEND:
-      _array(SQ_STK(i.a))->Append(SQ_STK(i.b));
+      SQ_SAVE_IP();
+      _array(SQ_STK(SQ_IA))->Append(SQ_STK(SQ_IB));
       SQ_DISPATCH();
     L_CLASS: {
       SQ_SAVE_IP();
       {
         SQObjectPtr base, attrs, dest;
-        if (i.b != SQ_NO_TARGET) base = SQ_STK(i.b);
-        if (i.c != SQ_NO_TARGET) attrs = SQ_STK(i.c);
-        if (!NewClass(dest, i.b != SQ_NO_TARGET ? &base : nullptr, i.c != SQ_NO_TARGET ? &attrs : nullptr))
+        if (SQ_IB != SQ_NO_TARGET) base = SQ_STK(SQ_IB);
+        if (SQ_IC != SQ_NO_TARGET) attrs = SQ_STK(SQ_IC);
+        if (!NewClass(dest, SQ_IB != SQ_NO_TARGET ? &base : nullptr, SQ_IC != SQ_NO_TARGET ? &attrs : nullptr))
           goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a) = dest;
+        SQ_STK(SQ_IA) = dest;
       }
       SQ_DISPATCH();
     }
@@ -1291,7 +1349,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_SAVE_IP();
       {
         SQClosure* cur = _closure(ci->_closure);
-        SQFunctionProto* f = _funcproto(_funcproto(cur->_function)->_functions[i.x]);
+        SQFunctionProto* f = _funcproto(_funcproto(cur->_function)->_functions[SQ_IX]);
         SQObjectPtr nc = SQClosure::Create(_sharedstate, f);
         SQInteger nouters = f->_noutervalues;
         if (nouters) {
@@ -1315,114 +1373,115 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
             }
           }
         }
-        SQ_STK(i.a) = nc;
+        SQ_STK(SQ_IA) = nc;
       }
       SQ_DISPATCH();
     }
     L_TYPEOF: {
       SQ_SAVE_IP();
       {
-        SQObjectPtr o = SQ_STK(i.b), tmp;
+        SQObjectPtr o = SQ_STK(SQ_IB), tmp;
         if (!TypeOf(o, tmp)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a) = tmp;
+        SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
     }
     L_INSTANCEOF: {
       bool r;
       SQ_SAVE_IP();
-      if (!InstanceOf(SQ_STK(i.b), SQ_STK(i.c), r)) goto exception_trap;
-      sqvm_set_bool(SQ_STK(i.a), r);
+      if (!InstanceOf(SQ_STK(SQ_IB), SQ_STK(SQ_IC), r)) goto exception_trap;
+      sqvm_set_bool(SQ_STK(SQ_IA), r);
       SQ_DISPATCH();
     }
     L_IN: {
       bool r;
       SQ_SAVE_IP();
-      if (!Exists(SQ_STK(i.b), SQ_STK(i.c), r)) goto exception_trap;
-      sqvm_set_bool(SQ_STK(i.a), r);
+      if (!Exists(SQ_STK(SQ_IB), SQ_STK(SQ_IC), r)) goto exception_trap;
+      sqvm_set_bool(SQ_STK(SQ_IA), r);
       SQ_DISPATCH();
     }
     L_CLONE: {
       SQ_SAVE_IP();
       {
-        SQObjectPtr o = SQ_STK(i.b), tmp;
+        SQObjectPtr o = SQ_STK(SQ_IB), tmp;
         if (!Clone(o, tmp)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(i.a) = tmp;
+        SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
     }
     L_VARGC:
-      sqvm_set_int(SQ_STK(i.a), ci->_vargscount);
+      sqvm_set_int(SQ_STK(SQ_IA), ci->_vargscount);
       SQ_DISPATCH();
     L_VARGV: {
-      const SQObjectPtr& idx = SQ_STK(i.b);
+      const SQObjectPtr& idx = SQ_STK(SQ_IB);
       if (!sq_isnumeric(idx) || tointeger(idx) < 0 || tointeger(idx) >= ci->_vargscount) {
         SQ_SAVE_IP();
         Raise_Error("the index '%s' is out of range for vargv",
                     sq_isnumeric(idx) ? _stringval(SQObjectPtr(PrintObjVal(idx))) : GetTypeName(idx));
         goto exception_trap;
       }
-      SQ_STK(i.a) = _vargsstack[ci->_vargsbase + tointeger(idx)];
+      SQ_STK(SQ_IA) = _vargsstack[ci->_vargsbase + tointeger(idx)];
       SQ_DISPATCH();
     }
     L_DELEGATE: {
       SQ_SAVE_IP();
-      if (!SetDelegate(SQ_STK(i.c), SQ_STK(i.b))) goto exception_trap;
-      SQ_STK(i.a) = SQ_STK(i.c);
+      if (!SetDelegate(SQ_STK(SQ_IC), SQ_STK(SQ_IB))) goto exception_trap;
+      SQ_STK(SQ_IA) = SQ_STK(SQ_IC);
       SQ_DISPATCH();
     }
     L_GETBASE:
-      SQ_STK(i.a) = _closure(ci->_closure)->_base;
+      SQ_STK(SQ_IA) = _closure(ci->_closure)->_base;
       SQ_DISPATCH();
     L_PUSHTRAP: {
+      SQ_SAVE_IP();
       SQExceptionTrap t;
       t._stackbase = _stackbase;
-      t._ip = ip + i.x;
-      t._extarget = i.a;
+      t._ip = ip + SQ_IX;
+      t._extarget = SQ_IA;
       t._top = _top;
       _etraps.push_back(t);
       ci->_etraps++;
       SQ_DISPATCH();
     }
     L_POPTRAP:
-      for (int32_t n = 0; n < i.x; n++) {
+      for (int32_t n = 0; n < SQ_IX; n++) {
         _etraps.pop_back();
         ci->_etraps--;
       }
       SQ_DISPATCH();
     L_THROW:
       SQ_SAVE_IP();
-      Raise_Error(SQ_STK(i.a));
+      Raise_Error(SQ_STK(SQ_IA));
       goto exception_trap;
     L_FOREACH: {
-      SQObjectPtr& o = SQ_STK(i.a);
+      SQObjectPtr& o = SQ_STK(SQ_IA);
       if (sqtype(o) == OT_ARRAY) {
-        SQObjectPtr& iter = SQ_STK(i.b + 2);
+        SQObjectPtr& iter = SQ_STK(SQ_IB + 2);
         SQInteger idx = sqtype(iter) == OT_INTEGER ? _integer(iter) : 0;
         if (idx >= _array(o)->Size()) {
-          ip += i.x;
+          ip += SQ_IX;
           SQ_DISPATCH();
         }
-        sqvm_set_int(SQ_STK(i.b), idx);
-        SQ_STK(i.b + 1) = _array(o)->_values[idx];
-        sqvm_set_int(SQ_STK(i.b + 2), idx + 1);
+        sqvm_set_int(SQ_STK(SQ_IB), idx);
+        SQ_STK(SQ_IB + 1) = _array(o)->_values[idx];
+        sqvm_set_int(SQ_STK(SQ_IB + 2), idx + 1);
         ip++;  // no generator step to check
         SQ_DISPATCH();
       }
       if (sqtype(o) == OT_GENERATOR) {
         SQGenerator* g = _generator(o);
         if (g->_state == SQGenerator::eDead) {
-          ip += i.x;
+          ip += SQ_IX;
           SQ_DISPATCH();
         }
-        SQObjectPtr& iter = SQ_STK(i.b + 2);
+        SQObjectPtr& iter = SQ_STK(SQ_IB + 2);
         SQInteger idx = sqtype(iter) == OT_INTEGER ? _integer(iter) : 0;
-        sqvm_set_int(SQ_STK(i.b), idx);
-        sqvm_set_int(SQ_STK(i.b + 2), idx + 1);
+        sqvm_set_int(SQ_STK(SQ_IB), idx);
+        sqvm_set_int(SQ_STK(SQ_IB + 2), idx + 1);
         SQ_SAVE_IP();
-        if (!ResumeGenerator(g, i.b + 1, false)) goto exception_trap;
+        if (!ResumeGenerator(g, SQ_IB + 1, false)) goto exception_trap;
         SQ_LOAD_FRAME();
         SQ_DISPATCH();
       }
@@ -1431,19 +1490,20 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQObjectPtr container = o;
         SQInteger jump;
         bool isgen = false;
-        if (!Foreach(container, _stackbase + i.b, jump, isgen)) goto exception_trap;
+        if (!Foreach(container, _stackbase + SQ_IB, jump, isgen)) goto exception_trap;
         SQ_REFRESH_STK();
-        if (jump) ip += i.x;
+        if (jump) ip += SQ_IX;
         else ip++;
       }
       SQ_DISPATCH();
     }
     L_POSTFOREACH:
-      if (sqtype(SQ_STK(i.a)) == OT_GENERATOR && _generator(SQ_STK(i.a))->_state == SQGenerator::eDead) ip += i.x;
+      if (sqtype(SQ_STK(SQ_IA)) == OT_GENERATOR && _generator(SQ_STK(SQ_IA))->_state == SQGenerator::eDead) ip += SQ_IX;
       SQ_DISPATCH();
 
-    exception_trap : {
+    exception_trap:
       if (ci) ci->_ip = ip;
+    exception_trap_ipsaved : {
       {
         SQObjectPtr currerror = _lasterror;
         bool caught = false;

@@ -69,7 +69,8 @@ bool sqops_delegable_rawget(SQDelegable* d, const SQObject& key, SQObjectPtr& de
 
 bool SQVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchroot) {
   if (fetchroot) {
-    // A free name: `this` (class chain, or table and delegates), then the root table.
+    // A free name: `this` (class chain, or table and delegates, then the type's default
+    // delegate), then the root table. Missing-member metamethods are not consulted.
     switch (sqtype(self)) {
       case OT_TABLE:
       case OT_USERDATA:
@@ -84,6 +85,8 @@ bool SQVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& des
       default:
         break;
     }
+    SQObjectPtr del;
+    if (GetDefaultDelegate(self, del) && _table(del)->Get(key, dest)) return true;
     if (sqtype(_roottable) == OT_TABLE && _table(_roottable)->Get(key, dest)) return true;
     Raise_IdxError(key);
     return false;
