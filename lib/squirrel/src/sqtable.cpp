@@ -43,10 +43,28 @@ SQTable::SQTable(SQSharedState* ss, SQInteger ninitialsize) : SQDelegable(ss) {
   AllocNodes(sqtable_pow2_at_least(ninitialsize));
 }
 
+namespace {
+void sqtable_free_array(SQObjectPtr* arr, SQInteger size) {
+  if (!arr) return;
+  for (SQInteger i = 0; i < size; i++) arr[i].~SQObjectPtr();
+  sq_dealloc(arr, sizeof(SQObjectPtr) * static_cast<size_t>(size));
+}
+
+void sqtable_free_nodes(SQTable::HashNode* nodes, SQInteger size) {
+  for (SQInteger i = 0; i < size; i++) nodes[i].~HashNode();
+  sq_dealloc(nodes, sizeof(SQTable::HashNode) * static_cast<size_t>(size));
+}
+
+// Number of bits of k: key k goes to bucket b where 2^(b-1) <= k < 2^b (key 0 in bucket 0).
+SQInteger sqtable_bucket(SQInteger k) { return k == 0 ? 0 : 32 - __builtin_clz(static_cast<uint32_t>(k)); }
+
+constexpr SQInteger kSqMaxArrayBits = 26;
+}  // namespace
+
 SQTable::~SQTable() {
   SetDelegate(nullptr);
-  for (SQInteger i = 0; i < _numofnodes; i++) _nodes[i].~HashNode();
-  sq_dealloc(_nodes, sizeof(HashNode) * static_cast<size_t>(_numofnodes));
+  sqtable_free_array(_array, _arraysize);
+  sqtable_free_nodes(_nodes, _numofnodes);
 }
 
 void SQTable::Destroy() { sq_delete(this); }
@@ -58,6 +76,7 @@ void SQTable::Finalize() {
 
 void SQTable::EnumRefs(void (*fn)(SQCollectable*, void*), void* ctx) {
   if (_delegate) fn(_delegate, ctx);
+  for (SQInteger i = 0; i < _arraysize; i++) EnumObject(_array[i], fn, ctx);
   for (SQInteger i = 0; i < _numofnodes; i++) {
     EnumObject(_nodes[i].key, fn, ctx);
     EnumObject(_nodes[i].val, fn, ctx);
@@ -75,28 +94,73 @@ void SQTable::AllocNodes(SQInteger nsize) {
   _firstfree = &_nodes[_numofnodes];
 }
 
-void SQTable::Rehash(bool force) {
-  SQInteger oldsize = _numofnodes;
-  SQInteger newsize = oldsize;
-  if (_usednodes >= oldsize - oldsize / 4) newsize = oldsize * 2;
-  else if (_usednodes <= oldsize / 4 && oldsize > kSqMinTableSize) newsize = oldsize / 2;
-  else if (!force) return;
+// Resizes both parts for the keys present plus newkey: the array part takes the largest
+// power of two of which more than half the slots would be used, the hash part the rest.
+void SQTable::Rehash(const SQObject* newkey) {
+  SQInteger nums[kSqMaxArrayBits + 1] = {};
+  auto count = [&nums](const SQObject& k) {
+    if (sqtype(k) == OT_INTEGER && _integer(k) >= 0) {
+      SQInteger b = sqtable_bucket(_integer(k));
+      if (b <= kSqMaxArrayBits) nums[b]++;
+    }
+  };
+  for (SQInteger i = 0; i < _arraysize; i++) {
+    if (!IsEmptySlot(_array[i])) nums[sqtable_bucket(i)]++;
+  }
+  for (SQInteger i = 0; i < _numofnodes; i++) count(_nodes[i].key);
+  if (newkey) count(*newkey);
+  SQInteger total = _arrayused + _usednodes + (newkey ? 1 : 0);
+  SQInteger newarraysize = 0, cumulative = 0;
+  for (SQInteger b = 0; b <= kSqMaxArrayBits; b++) {
+    cumulative += nums[b];
+    SQInteger n = static_cast<SQInteger>(1) << b;
+    if (cumulative > n / 2) newarraysize = n;
+  }
+  if (newarraysize < _arraysize) newarraysize = _arraysize;  // the array part never shrinks
+  SQInteger inarray = 0;
+  for (SQInteger b = 0; b <= kSqMaxArrayBits && (static_cast<SQInteger>(1) << b) <= newarraysize; b++) {
+    inarray += nums[b];
+  }
+  if (newarraysize == 0) inarray = 0;
+  SQInteger inhash = total - inarray;
+  SQInteger newhashsize = sqtable_pow2_at_least(inhash + inhash / 3 + 1);
+
+  if (newarraysize > _arraysize) {
+    _array = static_cast<SQObjectPtr*>(sq_resize(_array, sizeof(SQObjectPtr) * static_cast<size_t>(_arraysize),
+                                                 sizeof(SQObjectPtr) * static_cast<size_t>(newarraysize)));
+    for (SQInteger i = _arraysize; i < newarraysize; i++) {
+      new (&_array[i]) SQObjectPtr();
+      _array[i]._type = static_cast<SQObjectType>(0);
+    }
+    _arraysize = newarraysize;
+  }
   HashNode* oldnodes = _nodes;
-  SQInteger nused = _usednodes;
-  AllocNodes(newsize);  // may throw; the old nodes are untouched until it succeeds
+  SQInteger oldsize = _numofnodes;
+  AllocNodes(newhashsize);  // may throw; the old nodes are untouched until it succeeds
   _usednodes = 0;
   for (SQInteger i = 0; i < oldsize; i++) {
     HashNode* old = &oldnodes[i];
-    if (sqtype(old->key) != OT_NULL) NewSlot(old->key, old->val);
+    if (sqtype(old->key) == OT_NULL) continue;
+    if (sqtype(old->key) == OT_INTEGER && static_cast<SQUnsignedInteger>(_integer(old->key)) <
+                                              static_cast<SQUnsignedInteger>(_arraysize)) {
+      _array[_integer(old->key)].Swap(old->val);
+      _arrayused++;
+    } else {
+      NewHashSlot(old->key, old->val);
+    }
   }
-  (void)nused;
-  for (SQInteger i = 0; i < oldsize; i++) oldnodes[i].~HashNode();
-  sq_dealloc(oldnodes, sizeof(HashNode) * static_cast<size_t>(oldsize));
+  sqtable_free_nodes(oldnodes, oldsize);
 }
 
 SQTable* SQTable::Clone() {
   SQTable* nt = Create(_sharedstate, _numofnodes);
   SQObjectPtr guard(nt);
+  if (_arraysize) {
+    nt->_array = static_cast<SQObjectPtr*>(sq_alloc(sizeof(SQObjectPtr) * static_cast<size_t>(_arraysize)));
+    for (SQInteger i = 0; i < _arraysize; i++) new (&nt->_array[i]) SQObjectPtr(_array[i]);
+    nt->_arraysize = _arraysize;
+    nt->_arrayused = _arrayused;
+  }
   for (SQInteger i = 0; i < _numofnodes; i++) {
     if (sqtype(_nodes[i].key) != OT_NULL) nt->NewSlot(_nodes[i].key, _nodes[i].val);
   }
@@ -108,6 +172,17 @@ SQTable* SQTable::Clone() {
 }
 
 bool SQTable::NewSlot(const SQObject& key, const SQObject& val) {
+  if (sqtype(key) == OT_INTEGER && static_cast<SQUnsignedInteger>(_integer(key)) < static_cast<SQUnsignedInteger>(_arraysize)) {
+    SQObjectPtr& slot = _array[_integer(key)];
+    bool isnew = IsEmptySlot(slot);
+    slot = val;
+    if (isnew) _arrayused++;
+    return isnew;
+  }
+  return NewHashSlot(key, val);
+}
+
+bool SQTable::NewHashSlot(const SQObject& key, const SQObject& val) {
   SQHash h = sq_hash_key(key) & (_numofnodes - 1);
   HashNode* n = GetNode(key, h);
   if (n) {
@@ -126,7 +201,7 @@ bool SQTable::NewSlot(const SQObject& key, const SQObject& val) {
       }
     }
     if (!freenode) {
-      Rehash(true);
+      Rehash(&key);
       return NewSlot(key, val);
     }
     HashNode* othern = &_nodes[sq_hash_key(mp->key) & (_numofnodes - 1)];
@@ -152,15 +227,25 @@ bool SQTable::NewSlot(const SQObject& key, const SQObject& val) {
 }
 
 bool SQTable::Set(const SQObject& key, const SQObject& val) {
-  HashNode* n = GetNode(key, sq_hash_key(key) & (_numofnodes - 1));
-  if (n) {
-    n->val = val;
+  SQObjectPtr* p = Find(key);
+  if (p) {
+    *p = val;
     return true;
   }
   return false;
 }
 
 void SQTable::Remove(const SQObject& key) {
+  if (sqtype(key) == OT_INTEGER && static_cast<SQUnsignedInteger>(_integer(key)) < static_cast<SQUnsignedInteger>(_arraysize)) {
+    SQObjectPtr& slot = _array[_integer(key)];
+    if (IsEmptySlot(slot)) return;
+    SQObjectPtr old;
+    old.Swap(slot);
+    slot._type = static_cast<SQObjectType>(0);
+    slot._unVal.raw = 0;
+    _arrayused--;
+    return;  // old is released here, after the table is consistent
+  }
   HashNode* mp = &_nodes[sq_hash_key(key) & (_numofnodes - 1)];
   HashNode* prev = nullptr;
   HashNode* n = mp;
@@ -194,23 +279,36 @@ void SQTable::Remove(const SQObject& key) {
 }
 
 SQInteger SQTable::Next(SQInteger refpos, SQObjectPtr& outkey, SQObjectPtr& outval) {
-  for (SQInteger idx = refpos < 0 ? 0 : refpos; idx < _numofnodes; idx++) {
-    HashNode& n = _nodes[idx];
-    if (sqtype(n.key) != OT_NULL) {
-      outkey = n.key;
-      outval = n.val;
+  SQInteger idx = refpos < 0 ? 0 : refpos;
+  for (; idx < _arraysize; idx++) {
+    if (!IsEmptySlot(_array[idx])) {
+      outkey = idx;
+      outval = _array[idx];
       return idx + 1;
+    }
+  }
+  for (SQInteger n = idx - _arraysize; n < _numofnodes; n++) {
+    HashNode& node = _nodes[n];
+    if (sqtype(node.key) != OT_NULL) {
+      outkey = node.key;
+      outval = node.val;
+      return _arraysize + n + 1;
     }
   }
   return -1;
 }
 
 void SQTable::Clear() {
-  // Detach the nodes first: releasing values can run code that looks at this table.
+  // Detach the parts first: releasing values can run code that looks at this table.
   HashNode* oldnodes = _nodes;
   SQInteger oldsize = _numofnodes;
+  SQObjectPtr* oldarray = _array;
+  SQInteger oldarraysize = _arraysize;
+  _array = nullptr;
+  _arraysize = 0;
+  _arrayused = 0;
   AllocNodes(kSqMinTableSize);
   _usednodes = 0;
-  for (SQInteger i = 0; i < oldsize; i++) oldnodes[i].~HashNode();
-  sq_dealloc(oldnodes, sizeof(HashNode) * static_cast<size_t>(oldsize));
+  sqtable_free_array(oldarray, oldarraysize);
+  sqtable_free_nodes(oldnodes, oldsize);
 }

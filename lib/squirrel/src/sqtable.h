@@ -32,6 +32,8 @@ struct SQDelegable : public SQCollectable {
   SQTable* _delegate = nullptr;
 };
 
+// Slots live in two parts: non-negative integer keys that are dense enough sit in an array
+// part (indexed directly, grown by reallocation), every other key in the hash part.
 struct SQTable : public SQDelegable {
   struct HashNode {
     SQObjectPtr val;
@@ -48,6 +50,8 @@ struct SQTable : public SQDelegable {
   void Destroy() override;
 
   SQTable* Clone();
+  // An empty array-part slot has type 0 (null is a value that a slot can hold).
+  static bool IsEmptySlot(const SQObject& o) { return o._type == static_cast<SQObjectType>(0); }
   SQ_INLINE HashNode* GetNode(const SQObject& key, SQHash hash) const {
     HashNode* n = &_nodes[hash & (_numofnodes - 1)];
     do {
@@ -55,10 +59,19 @@ struct SQTable : public SQDelegable {
     } while ((n = n->next));
     return nullptr;
   }
-  inline bool Get(const SQObject& key, SQObjectPtr& val) const {
+  // The value slot of key, or null when the table has no such slot.
+  SQ_INLINE SQObjectPtr* Find(const SQObject& key) const {
+    if (sqtype(key) == OT_INTEGER && static_cast<SQUnsignedInteger>(_integer(key)) < static_cast<SQUnsignedInteger>(_arraysize)) {
+      SQObjectPtr* p = &_array[_integer(key)];
+      return IsEmptySlot(*p) ? nullptr : p;
+    }
     HashNode* n = GetNode(key, sq_hash_key(key));
-    if (n) {
-      val = n->val;
+    return n ? &n->val : nullptr;
+  }
+  inline bool Get(const SQObject& key, SQObjectPtr& val) const {
+    SQObjectPtr* p = Find(key);
+    if (p) {
+      val = *p;
       return true;
     }
     return false;
@@ -77,14 +90,18 @@ struct SQTable : public SQDelegable {
   bool NewSlot(const SQObject& key, const SQObject& val);
   // Iteration: returns the position after the slot found, or -1 at the end.
   SQInteger Next(SQInteger refpos, SQObjectPtr& outkey, SQObjectPtr& outval);
-  SQInteger CountUsed() const { return _usednodes; }
+  SQInteger CountUsed() const { return _usednodes + _arrayused; }
   void Clear();
 
 private:
   void AllocNodes(SQInteger nsize);
-  void Rehash(bool force);
+  void Rehash(const SQObject* newkey);
+  bool NewHashSlot(const SQObject& key, const SQObject& val);
   HashNode* _firstfree = nullptr;
   HashNode* _nodes = nullptr;
   SQInteger _numofnodes = 0;
   SQInteger _usednodes = 0;
+  SQObjectPtr* _array = nullptr;
+  SQInteger _arraysize = 0;
+  SQInteger _arrayused = 0;
 };

@@ -800,9 +800,9 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           SQ_DISPATCH();
         }
       } else if (sqtype(o) == OT_TABLE) {
-        SQTable::HashNode* n = _table(o)->GetNode(key, sq_hash_key(key));
-        if (n) {
-          SQ_STK(SQ_IA) = n->val;
+        SQObjectPtr* v = _table(o)->Find(key);
+        if (v) {
+          SQ_STK(SQ_IA) = *v;
           SQ_DISPATCH();
         }
       }
@@ -852,9 +852,9 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           SQ_DISPATCH();
         }
       } else if (sqtype(o) == OT_TABLE) {
-        SQTable::HashNode* n = _table(o)->GetNode(key, sq_hash_key(key));
-        if (n) {
-          n->val = SQ_STK(SQ_IB);
+        SQObjectPtr* v = _table(o)->Find(key);
+        if (v) {
+          *v = SQ_STK(SQ_IB);
           SQ_DISPATCH();
         }
       }
@@ -1119,8 +1119,8 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
-    if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                   \
+    if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
+      sqvm_set_float(SQ_STK(SQ_IA), tofloat(a) FLTOP tofloat(b));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1140,8 +1140,8 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
-    if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                   \
+    if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
+      sqvm_set_float(SQ_STK(SQ_IA), tofloat(a) FLTOP tofloat(b));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1163,10 +1163,16 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
 
 #define SQ_DIVMOD(LABEL, CH, RHS)                                               \
   LABEL : {                                                                     \
-    const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     const SQObjectPtr& b = RHS;                                                 \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER &&                   \
+        static_cast<uint32_t>(_integer(b)) + 1u > 1u) { /* not 0, not -1 */     \
+      sqvm_set_int(SQ_STK(SQ_IA), CH == '/' ? _integer(a) / _integer(b)         \
+                                            : _integer(a) % _integer(b));       \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT && CH == '/') {          \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) / _float(b));                       \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) / _float(b));                     \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \

@@ -59,3 +59,17 @@ local loopa = {}, loopb = delegate loopa : {};
 try { delegate loopb : loopa; } catch (e) { print(e + "\n"); }
 t.clear();
 print(t.len() + "\n");
+// integer keys: dense ones, negative and far ones, deletions, null values
+local ik = {};
+for (local i = 0; i < 1000; i++) ik[i] <- i * 2;
+ik[-1] <- "neg"; ik[5000000] <- "far"; ik["s"] <- "str"; ik[3] <- null;
+print(ik.len() + " " + ik[999] + " " + ik[-1] + " " + ik[5000000] + " " + ik.s + " " + (3 in ik) + " " + ik[3] + "\n");
+for (local i = 0; i < 1000; i += 3) delete ik[i];
+print(ik.len() + " " + (0 in ik) + " " + (1 in ik) + "\n");
+local cnt = 0, ksum = 0;
+foreach (key, val in ik) { cnt++; if (typeof key == "integer" && key >= 0 && key < 1000) ksum += key; }
+print(cnt + " " + ksum + "\n");                         // 669 332667
+local ikc = clone ik;
+ikc[1] = "changed";
+print(ik[1] + " " + ikc[1] + " " + ikc.len() + "\n");
+try { local x = ik[3 * 7]; } catch (e) { print(e + "\n"); }
