@@ -265,6 +265,48 @@ void sq_move(HSQUIRRELVM dest, HSQUIRRELVM src, SQInteger idx) {
 
 // ---------------------------------------------------------------------------------------
 // Object creation
+// Parses a type mask such as "t|y|xsn|b|s|x" into one bit set per parameter.
+bool sq_compile_typemask(sqvector<SQInteger>& res, const SQChar* typemask) {
+  SQInteger mask = 0;
+  for (SQInteger i = 0; typemask[i] != 0; i++) {
+    switch (typemask[i]) {
+      case 'o': mask |= _RT_NULL; break;
+      case 'i': mask |= _RT_INTEGER; break;
+      case 'f': mask |= _RT_FLOAT; break;
+      case 'n': mask |= (_RT_FLOAT | _RT_INTEGER); break;
+      case 's': mask |= _RT_STRING; break;
+      case 't': mask |= _RT_TABLE; break;
+      case 'a': mask |= _RT_ARRAY; break;
+      case 'u': mask |= _RT_USERDATA; break;
+      case 'c': mask |= (_RT_CLOSURE | _RT_NATIVECLOSURE); break;
+      case 'b': mask |= _RT_BOOL; break;
+      case 'g': mask |= _RT_GENERATOR; break;
+      case 'p': mask |= _RT_USERPOINTER; break;
+      case 'v': mask |= _RT_THREAD; break;
+      case 'x': mask |= _RT_INSTANCE; break;
+      case 'y': mask |= _RT_CLASS; break;
+      case 'r': mask |= _RT_WEAKREF; break;
+      case '.':
+        mask = -1;
+        res.push_back(mask);
+        mask = 0;
+        continue;
+      case ' ':
+        continue;
+      default:
+        return false;
+    }
+    if (typemask[i + 1] == '|') {
+      i++;
+      if (typemask[i + 1] == 0) return false;
+      continue;
+    }
+    res.push_back(mask);
+    mask = 0;
+  }
+  return true;
+}
+
 
 SQUserPointer sq_newuserdata(HSQUIRRELVM v, SQUnsignedInteger size) {
   try {
@@ -305,49 +347,6 @@ void sq_newclosure(HSQUIRRELVM v, SQFUNCTION func, SQUnsignedInteger nfreevars) 
   SQ_API_CATCH_VOID(v)
 }
 
-namespace {
-// Parses a type mask such as "t|y|xsn|b|s|x" into one bit set per parameter.
-bool sqapi_compile_typemask(sqvector<SQInteger>& res, const SQChar* typemask) {
-  SQInteger mask = 0;
-  for (SQInteger i = 0; typemask[i] != 0; i++) {
-    switch (typemask[i]) {
-      case 'o': mask |= _RT_NULL; break;
-      case 'i': mask |= _RT_INTEGER; break;
-      case 'f': mask |= _RT_FLOAT; break;
-      case 'n': mask |= (_RT_FLOAT | _RT_INTEGER); break;
-      case 's': mask |= _RT_STRING; break;
-      case 't': mask |= _RT_TABLE; break;
-      case 'a': mask |= _RT_ARRAY; break;
-      case 'u': mask |= _RT_USERDATA; break;
-      case 'c': mask |= (_RT_CLOSURE | _RT_NATIVECLOSURE); break;
-      case 'b': mask |= _RT_BOOL; break;
-      case 'g': mask |= _RT_GENERATOR; break;
-      case 'p': mask |= _RT_USERPOINTER; break;
-      case 'v': mask |= _RT_THREAD; break;
-      case 'x': mask |= _RT_INSTANCE; break;
-      case 'y': mask |= _RT_CLASS; break;
-      case 'r': mask |= _RT_WEAKREF; break;
-      case '.':
-        mask = -1;
-        res.push_back(mask);
-        mask = 0;
-        continue;
-      case ' ':
-        continue;
-      default:
-        return false;
-    }
-    if (typemask[i + 1] == '|') {
-      i++;
-      if (typemask[i + 1] == 0) return false;
-      continue;
-    }
-    res.push_back(mask);
-    mask = 0;
-  }
-  return true;
-}
-}  // namespace
 
 SQRESULT sq_setparamscheck(HSQUIRRELVM v, SQInteger nparamscheck, const SQChar* typemask) {
   SQ_API_TRY
@@ -363,7 +362,7 @@ SQRESULT sq_setparamscheck(HSQUIRRELVM v, SQInteger nparamscheck, const SQChar* 
   nc->_nparamscheck = nparamscheck;
   if (typemask) {
     sqvector<SQInteger> res;
-    if (!sqapi_compile_typemask(res, typemask)) return sq_throwerror(v, "invalid typemask");
+    if (!sq_compile_typemask(res, typemask)) return sq_throwerror(v, "invalid typemask");
     nc->_typecheck.copy(res);
   } else {
     nc->_typecheck.resize(0);

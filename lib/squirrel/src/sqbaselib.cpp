@@ -629,22 +629,25 @@ const SQRegFunction kSqWeakRefDelegate[] = {{"ref", weakref_ref, 1, "r"},
                                             {"tostring", obj_tostring, 1, "."},
                                             {nullptr, nullptr, 0, nullptr}};
 
-// Registers functions into the table on top of the stack.
-void sqbase_register(HSQUIRRELVM v, const SQRegFunction* funcs) {
+// Adds native closures to a table; runs inside sq_open, so failures throw.
+void sqbase_register(SQVM* v, SQTable* t, const SQRegFunction* funcs) {
   for (SQInteger i = 0; funcs[i].name; i++) {
-    sq_pushstring(v, funcs[i].name, -1);
-    sq_newclosure(v, funcs[i].f, 0);
-    sq_setnativeclosurename(v, -1, funcs[i].name);
-    sq_setparamscheck(v, funcs[i].nparamscheck, funcs[i].typemask);
-    sq_createslot(v, -3);
+    SQObjectPtr name = SQString::Create(v->_sharedstate, funcs[i].name);
+    SQNativeClosure* nc = SQNativeClosure::Create(v->_sharedstate, funcs[i].f);
+    SQObjectPtr closure(nc);
+    nc->_name = name;
+    nc->_nparamscheck = funcs[i].nparamscheck;
+    if (funcs[i].typemask) {
+      sq_compile_typemask(nc->_typecheck, funcs[i].typemask);
+      if (funcs[i].nparamscheck == SQ_MATCHTYPEMASKSTRING) nc->_nparamscheck = static_cast<SQInteger>(nc->_typecheck.size());
+    }
+    t->NewSlot(name, closure);
   }
 }
 
-SQObjectPtr sqbase_make_delegate(HSQUIRRELVM v, const SQRegFunction* funcs) {
-  sq_newtable(v);
-  sqbase_register(v, funcs);
-  SQObjectPtr t = v->Top();
-  v->Pop();
+SQObjectPtr sqbase_make_delegate(SQVM* v, const SQRegFunction* funcs) {
+  SQObjectPtr t = SQTable::Create(v->_sharedstate, 0);
+  sqbase_register(v, _table(t), funcs);
   return t;
 }
 
@@ -664,10 +667,8 @@ void sq_init_default_delegates(SQSharedState* ss, SQVM* v) {
 }
 
 void sq_base_register(SQVM* v) {
-  sq_pushroottable(v);
-  sqbase_register(v, kSqBaseFuncs);
-  sq_pushstring(v, "_version_", -1);
-  sq_pushstring(v, SQUIRREL_VERSION, -1);
-  sq_createslot(v, -3);
-  sq_pop(v, 1);
+  SQTable* root = _table(v->_roottable);
+  sqbase_register(v, root, kSqBaseFuncs);
+  root->NewSlot(SQObjectPtr(SQString::Create(v->_sharedstate, "_version_")),
+                SQObjectPtr(SQString::Create(v->_sharedstate, SQUIRREL_VERSION)));
 }

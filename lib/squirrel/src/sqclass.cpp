@@ -35,7 +35,6 @@ void SQClass::Finalize() {
   _defaultvalues.resize(0);
   _methods.resize(0);
   for (SQInteger i = 0; i < MT_LAST; i++) _metamethods[i].Null();
-  if (_members) _members->Clear();
   if (_base) {
     SQClass* b = _base;
     _base = nullptr;

@@ -25,7 +25,12 @@ void sq_dealloc(void* p, size_t size);
 template <typename T, typename... Args>
 T* sq_new(Args&&... args) {
   void* mem = sq_alloc(sizeof(T));
-  return new (mem) T(static_cast<Args&&>(args)...);
+  try {
+    return new (mem) T(static_cast<Args&&>(args)...);
+  } catch (...) {
+    sq_dealloc(mem, sizeof(T));  // a constructor that ran out of memory
+    throw;
+  }
 }
 
 template <typename T>
@@ -40,5 +45,5 @@ void sq_delete(T* p) {
 // Limits that keep runaway scripts from taking the host down.
 #define SQ_MAX_CALL_DEPTH 10000        // script frames per thread
 #define SQ_MAX_STACK_SLOTS (1 << 20)   // value slots per thread
-#define SQ_MAX_NATIVE_NESTING 200      // nested interpreter entries (natives, metamethods)
+#define SQ_MAX_NATIVE_NESTING 400      // nested interpreter entries and native calls
 #define SQ_MIN_STACK_OVERHEAD 16       // free slots every native call starts with

@@ -17,6 +17,8 @@ const SQChar* const kSqMetaMethodNames[MT_LAST] = {
 SQSharedState::SQSharedState() = default;
 
 SQSharedState::~SQSharedState() {
+  _closing = true;
+  Finalize();  // strings go back to the string table while it exists
   if (_scratchpad) sq_dealloc(_scratchpad, static_cast<size_t>(_scratchpadsize));
   _scratchpad = nullptr;
   if (_stringtable) sq_delete(_stringtable);

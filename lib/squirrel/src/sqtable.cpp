@@ -307,8 +307,23 @@ void SQTable::Clear() {
   _array = nullptr;
   _arraysize = 0;
   _arrayused = 0;
-  AllocNodes(kSqMinTableSize);
   _usednodes = 0;
+  try {
+    AllocNodes(kSqMinTableSize);
+  } catch (const SQOutOfMemory&) {
+    // No memory for a small node array: empty the old one in place instead.
+    _nodes = oldnodes;
+    _numofnodes = oldsize;
+    _firstfree = &_nodes[_numofnodes];
+    for (SQInteger i = 0; i < _numofnodes; i++) {
+      SQObjectPtr k, v;
+      k.Swap(_nodes[i].key);
+      v.Swap(_nodes[i].val);
+      _nodes[i].next = nullptr;
+    }
+    sqtable_free_array(oldarray, oldarraysize);
+    return;
+  }
   sqtable_free_array(oldarray, oldarraysize);
   sqtable_free_nodes(oldnodes, oldsize);
 }

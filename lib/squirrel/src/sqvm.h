@@ -135,3 +135,5 @@ bool sq_compile_reader(SQVM* vm, SQLEXREADFUNC rd, SQUserPointer up, const SQCha
 void sq_base_register(SQVM* v);
 void sq_init_default_delegates(SQSharedState* ss, SQVM* v);
 bool sq_str2num(const SQChar* s, SQObjectPtr& res);
+// Parses a parameter type mask ("t|y|xn") into one type bit set per parameter.
+bool sq_compile_typemask(sqvector<SQInteger>& res, const SQChar* typemask);
