@@ -86,14 +86,17 @@ private:
   lua_State* L_;
 };
 
-void RunSideBySide(benchmark::State& state, SqScript& sq, LuaScript& lua) {
+// Runs both sides in every iteration; `calls` (if not 0) is the number of calls one run makes,
+// reported as calls per second.
+template <typename SqFn, typename LuaFn>
+void RunSideBySide(benchmark::State& state, SqFn sqrun, LuaFn luarun, double calls = 0) {
   using Clock = std::chrono::steady_clock;
   double tsq = 0, tlua = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    benchmark::DoNotOptimize(sq.Run());
+    benchmark::DoNotOptimize(sqrun());
     auto t1 = Clock::now();
-    benchmark::DoNotOptimize(lua.Run());
+    benchmark::DoNotOptimize(luarun());
     auto t2 = Clock::now();
     tsq += std::chrono::duration<double>(t1 - t0).count();
     tlua += std::chrono::duration<double>(t2 - t1).count();
@@ -102,6 +105,14 @@ void RunSideBySide(benchmark::State& state, SqScript& sq, LuaScript& lua) {
   state.counters["squirrel_ms"] = tsq * 1000.0 / n;
   state.counters["lua_ms"] = tlua * 1000.0 / n;
   state.counters["ratio"] = tlua > 0 ? tsq / tlua : 0.0;
+  if (calls > 0) {
+    state.counters["sq_calls_per_s"] = calls * n / tsq;
+    state.counters["lua_calls_per_s"] = calls * n / tlua;
+  }
+}
+
+void RunSideBySide(benchmark::State& state, SqScript& sq, LuaScript& lua) {
+  RunSideBySide(state, [&] { return sq.Run(); }, [&] { return lua.Run(); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -248,5 +259,90 @@ SQ_SIDE_BY_SIDE(BM_TableAndArrayAccess, kSqTables, kLuaTables);
 SQ_SIDE_BY_SIDE(BM_StringBuilding, kSqStrings, kLuaStrings);
 SQ_SIDE_BY_SIDE(BM_MethodCalls, kSqMethods, kLuaMethods);
 SQ_SIDE_BY_SIDE(BM_CoroutineSwitches, kSqCoroutines, kLuaCoroutines);
+
+// ---------------------------------------------------------------------------------------
+// Calls across the C boundary.
+
+constexpr int kNativeCalls = 1000000;
+constexpr int kScriptCalls = 200000;
+
+SQInteger SqNativeAdd(HSQUIRRELVM v) {
+  SQInteger a = 0, b = 0;
+  sq_getinteger(v, 2, &a);
+  sq_getinteger(v, 3, &b);
+  sq_pushinteger(v, a + b);
+  return 1;
+}
+
+int LuaNativeAdd(lua_State* L) {
+  lua_pushinteger(L, lua_tointeger(L, 1) + lua_tointeger(L, 2));
+  return 1;
+}
+
+const char* const kSqCallNative = R"(
+function run() { local s = 0; for (local i = 0; i < 1000000; i++) s = nativeadd(s, 1); return s; }
+function scriptadd(a, b) { return a + b; }
+)";
+const char* const kLuaCallNative = R"(
+function run() local s = 0 for i = 1, 1000000 do s = nativeadd(s, 1) end return s end
+function scriptadd(a, b) return a + b end
+)";
+
+// Script code calling a native function.
+void BM_ScriptCallsNative(benchmark::State& state) {
+  SqScript sq(kSqCallNative);
+  sq_pushroottable(sq.vm());
+  sq_pushstring(sq.vm(), "nativeadd", -1);
+  sq_newclosure(sq.vm(), SqNativeAdd, 0);
+  sq_newslot(sq.vm(), -3, SQFalse);
+  sq_pop(sq.vm(), 1);
+  LuaScript lua(kLuaCallNative);
+  lua_register(lua.state(), "nativeadd", LuaNativeAdd);
+  RunSideBySide(state, [&] { return sq.Run(); }, [&] { return lua.Run(); }, kNativeCalls);
+}
+BENCHMARK(BM_ScriptCallsNative)->Unit(benchmark::kMillisecond);
+
+// The host calling a script function through the C API.
+void BM_NativeCallsScript(benchmark::State& state) {
+  SqScript sq(kSqCallNative);
+  LuaScript lua(kLuaCallNative);
+  HSQUIRRELVM v = sq.vm();
+  sq_pushroottable(v);
+  sq_pushstring(v, "scriptadd", -1);
+  sq_get(v, -2);
+  HSQOBJECT fn;
+  sq_getstackobj(v, -1, &fn);
+  sq_addref(v, &fn);
+  sq_pop(v, 2);
+  auto sqrun = [&] {
+    SQInteger s = 0;
+    for (int i = 0; i < kScriptCalls; i++) {
+      sq_pushobject(v, fn);
+      sq_pushroottable(v);
+      sq_pushinteger(v, s);
+      sq_pushinteger(v, 1);
+      sq_call(v, 3, SQTrue, SQTrue);
+      sq_getinteger(v, -1, &s);
+      sq_pop(v, 2);
+    }
+    return s;
+  };
+  lua_State* L = lua.state();
+  auto luarun = [&] {
+    lua_Integer s = 0;
+    for (int i = 0; i < kScriptCalls; i++) {
+      lua_getglobal(L, "scriptadd");
+      lua_pushinteger(L, s);
+      lua_pushinteger(L, 1);
+      lua_call(L, 2, 1);
+      s = lua_tointeger(L, -1);
+      lua_pop(L, 1);
+    }
+    return s;
+  };
+  RunSideBySide(state, sqrun, luarun, kScriptCalls);
+  sq_release(v, &fn);
+}
+BENCHMARK(BM_NativeCallsScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace

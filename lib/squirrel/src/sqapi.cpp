@@ -403,19 +403,21 @@ void sq_pushstring(HSQUIRRELVM v, const SQChar* s, SQInteger len) {
 
 void sq_pushfloat(HSQUIRRELVM v, SQFloat f) {
   SQ_API_TRY
-  v->Push(SQObjectPtr(f));
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof(bits));
+  v->PushScalar(OT_FLOAT, bits);
   SQ_API_CATCH_VOID(v)
 }
 
 void sq_pushinteger(HSQUIRRELVM v, SQInteger n) {
   SQ_API_TRY
-  v->Push(SQObjectPtr(n));
+  v->PushScalar(OT_INTEGER, static_cast<uint32_t>(n));
   SQ_API_CATCH_VOID(v)
 }
 
 void sq_pushbool(HSQUIRRELVM v, SQBool b) {
   SQ_API_TRY
-  v->Push(SQObjectPtr(b != 0));
+  v->PushScalar(OT_BOOL, b ? 1u : 0u);
   SQ_API_CATCH_VOID(v)
 }
 
@@ -1045,9 +1047,8 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
   SQ_API_TRY
   if (params < 1 || params + 1 > sq_gettop(v)) return sq_throwerror(v, "wrong number of parameters for sq_call");
   SQObjectPtr res;
-  SQObjectPtr closure = v->_stack[v->_top - params - 1];
   SQInteger entry = v->_top - params - 1;
-  if (v->Call(closure, params, v->_top - params, res, raiseerror != 0)) {
+  if (v->Call(v->_stack[entry], params, v->_top - params, res, raiseerror != 0)) {
     if (!v->_suspended) v->Pop(params);
     else v->_suspend_entry = entry;
     if (retval) v->Push(res);
@@ -1152,7 +1153,8 @@ SQRESULT sq_getstackobj(HSQUIRRELVM v, SQInteger idx, HSQOBJECT* po) {
 
 void sq_pushobject(HSQUIRRELVM v, HSQOBJECT obj) {
   SQ_API_TRY
-  v->Push(sqapi_clean(obj));
+  if (ISREFCOUNTED(obj._type)) v->Push(obj);
+  else v->Push(sqapi_clean(obj));
   SQ_API_CATCH_VOID(v)
 }
 

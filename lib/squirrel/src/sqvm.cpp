@@ -149,6 +149,29 @@ void SQVM::PopFrame() {
 bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
                         SQCallKind kind) {
   SQFunctionProto* f = _funcproto(closure->_function);
+  SQInteger fasttop = newbase + f->_stacksize;
+  if (nargs == f->_nparameters && sqtype(closure->_env) == OT_NULL &&
+      fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
+      _callsstack.size() < _callsstack.capacity() && CallDepth() < SQ_MAX_CALL_DEPTH) {
+    // exact arguments and room everywhere: no argument shuffling, no growth
+    SQCallInfo& nci = _callsstack.push_back_unchecked();
+    nci._ip = f->_instructions;
+    nci._literals = f->_literals;
+    nci._closure._type = OT_CLOSURE;
+    nci._closure._unVal.pClosure = closure;
+    nci._generator = nullptr;
+    nci._prevstkbase = _stackbase;
+    nci._prevtop = _top;
+    nci._target = target;
+    nci._etraps = 0;
+    nci._vargscount = 0;
+    nci._root = root ? 1 : 0;
+    nci._kind = kind;
+    ci = &nci;
+    _stackbase = newbase;
+    _top = fasttop;
+    return true;
+  }
   SQInteger nparams = f->_nparameters;
   SQInteger nvargs = 0;
   if (nargs != nparams) {
@@ -551,6 +574,10 @@ bool SQVM::CallWithTop(const SQObjectPtr& closure, SQInteger nparams, SQObjectPt
 }
 
 bool SQVM::Call(SQObjectPtr& closurein, SQInteger nparams, SQInteger stackbase, SQObjectPtr& outres, bool raiseerror) {
+  if (sqtype(closurein) == OT_CLOSURE && !_funcproto(_closure(closurein)->_function)->_bgenerator) {
+    // The closure is only read before the stack can move.
+    return Execute(closurein, nparams, stackbase, outres, raiseerror);
+  }
   SQObjectPtr closure = closurein;
   switch (sqtype(closure)) {
     case OT_CLOSURE:
@@ -1029,16 +1056,20 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_DISPATCH();
     }
     L_RETURN: {
-      if (ci->_kind == CK_SCRIPT && !ci->_root && !ci->_generator && !(ci->_etraps | ci->_vargscount)) {
-        // The common return: a plain script frame into a script caller.
+      if (ci->_kind == CK_SCRIPT && !ci->_generator && !(ci->_etraps | ci->_vargscount)) {
+        // The common return: a plain script frame.
         SQInteger base = _stackbase, top = _top, target = ci->_target;
+        bool root = ci->_root != 0;
         SQObjectPtr* src = SQ_IB ? &SQ_STK(SQ_IA) : nullptr;
         _stackbase = ci->_prevstkbase;
         _top = ci->_prevtop;
         _callsstack.pop_back_trivial();
-        ci = &_callsstack.back();
+        ci = _callsstack.empty() ? nullptr : &_callsstack.back();
         stk = _stack._vals + _stackbase;
-        if (target >= 0) {
+        if (root) {
+          if (src) sq_move_value(outres, *src);
+          else outres.Null();
+        } else if (target >= 0) {
           SQObjectPtr& dst = SQ_STK(target);
           if (src) sq_move_value(dst, *src);
           else dst.Null();
@@ -1051,6 +1082,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
             p->_unVal.raw = 0;
           }
         }
+        if (root) return true;
         ip = ci->_ip;
         k = ci->_literals;
         SQ_DISPATCH();

@@ -62,15 +62,23 @@ struct SQVM : public SQCollectable {
 
   // Stack.
   void GrowStack(SQInteger needed);
-  inline void EnsureStack(SQInteger needed) {
+  SQ_INLINE void EnsureStack(SQInteger needed) {
     if (needed > static_cast<SQInteger>(_stack.size())) GrowStack(needed);
   }
-  inline void Push(const SQObject& o) {
+  SQ_INLINE void Push(const SQObject& o) {
     EnsureStack(_top + 1);
     _stack[_top++] = o;
   }
-  inline void Pop() { _stack[--_top].Null(); }
-  inline void Pop(SQInteger n) {
+  // Pushes a scalar (no reference count) with a clean value word.
+  SQ_INLINE void PushScalar(SQObjectType t, uint64_t raw) {
+    EnsureStack(_top + 1);
+    SQObjectPtr& dst = _stack[_top++];
+    dst.Null();
+    dst._type = t;
+    dst._unVal.raw = raw;
+  }
+  SQ_INLINE void Pop() { _stack[--_top].Null(); }
+  SQ_INLINE void Pop(SQInteger n) {
     for (SQInteger i = 0; i < n; i++) _stack[--_top].Null();
   }
   inline void Remove(SQInteger n) {  // n is relative to the stack base, 0-based
