@@ -1006,8 +1006,7 @@ SQRESULT sq_next(HSQUIRRELVM v, SQInteger idx) {
     return sq_throwerror(v, "cannot iterate a generator");
   }
   SQInteger jump = 0;
-  bool gen = false;
-  bool ok = v->Foreach(o, base, jump, gen);
+  bool ok = v->Foreach(o, base, jump);
   if (!ok || jump) {
     v->Pop(3);
     return SQ_ERROR;

@@ -1284,6 +1284,12 @@ private:
       SQExpDesc a;
       Expression(a);
       Exp2NextReg(a);
+      if (a.reg != f + 1 + nargs) {
+        // arguments must be consecutive
+        _fs->Emit(OP_MOVE, f + 1 + nargs, a.reg);
+        _fs->_freereg = f + 2 + nargs;
+        if (_fs->_freereg > _fs->_stacksize) _fs->_stacksize = _fs->_freereg;
+      }
       nargs++;
       if (_token == ',') {
         Lex();
@@ -1721,7 +1727,7 @@ SQInteger sqc_read_buffer(SQUserPointer up) {
 }  // namespace
 
 bool sq_compile_source(SQVM* vm, SQLEXREADFUNC rg, SQUserPointer up, const SQChar* sourcename,
-                       SQObjectPtr& out, bool raiseerror, bool) {
+                       SQObjectPtr& out, bool raiseerror) {
   SQCompilerImpl c(vm, rg, up, sourcename, raiseerror);
   return c.Compile(out);
 }
@@ -1729,10 +1735,10 @@ bool sq_compile_source(SQVM* vm, SQLEXREADFUNC rg, SQUserPointer up, const SQCha
 bool sq_compile_buffer(SQVM* vm, const SQChar* src, SQInteger len, const SQChar* sourcename,
                        SQObjectPtr& out, bool raiseerror) {
   SQBufferReader r{src, len, 0};
-  return sq_compile_source(vm, sqc_read_buffer, &r, sourcename, out, raiseerror, true);
+  return sq_compile_source(vm, sqc_read_buffer, &r, sourcename, out, raiseerror);
 }
 
 bool sq_compile_reader(SQVM* vm, SQLEXREADFUNC rd, SQUserPointer up, const SQChar* sourcename,
                        SQObjectPtr& out, bool raiseerror) {
-  return sq_compile_source(vm, rd, up, sourcename, out, raiseerror, true);
+  return sq_compile_source(vm, rd, up, sourcename, out, raiseerror);
 }

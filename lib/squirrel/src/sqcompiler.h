@@ -17,4 +17,4 @@ struct SQCompileError {
 // On failure the VM's last error holds the message and, when raiseerror is set, the
 // compile-error handler has been called with source, line and column.
 bool sq_compile_source(SQVM* vm, SQLEXREADFUNC rg, SQUserPointer up, const SQChar* sourcename,
-                       SQObjectPtr& out, bool raiseerror, bool lineinfo);
+                       SQObjectPtr& out, bool raiseerror);

@@ -361,7 +361,7 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
 }
 
 // Moves the running generator frame into its generator; the caller then pops the frame.
-void SQVM::YieldGenerator(SQGenerator* gen, const SQObjectPtr&) {
+void SQVM::YieldGenerator(SQGenerator* gen) {
   SQInteger size = _top - _stackbase;
   gen->_stack.resize(size);
   gen->_etraps.reserve(ci->_etraps);
@@ -411,7 +411,7 @@ bool sqvm_make_generator(SQVM* v, SQClosure* c, SQInteger nargs, SQInteger base,
 }
 }  // namespace
 
-bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump, bool&) {
+bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
   // keyreg is absolute: key, value and iterator state are three consecutive slots.
   SQObjectPtr& iter = _stack[keyreg + 2];
   SQInteger idx = sqtype(iter) == OT_INTEGER ? _integer(iter) : 0;
@@ -1115,7 +1115,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQObjectPtr val;
         if (SQ_IB) val = SQ_STK(SQ_IA);
         SQ_SAVE_IP();
-        YieldGenerator(gen, val);
+        YieldGenerator(gen);
         bool root = ci->_root != 0;
         SQInteger target = ci->_target;
         ci->_etraps = 0;
@@ -1527,8 +1527,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       {
         SQObjectPtr container = o;
         SQInteger jump;
-        bool isgen = false;
-        if (!Foreach(container, _stackbase + SQ_IB, jump, isgen)) goto exception_trap;
+        if (!Foreach(container, _stackbase + SQ_IB, jump)) goto exception_trap;
         SQ_REFRESH_STK();
         if (jump) ip += SQ_IX;
         else ip++;

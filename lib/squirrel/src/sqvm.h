@@ -100,8 +100,10 @@ struct SQVM : public SQCollectable {
                   bool& suspend);
   bool CheckNativeParams(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase);
   bool ResumeGenerator(SQGenerator* gen, SQInteger target, bool root);
-  void YieldGenerator(SQGenerator* gen, const SQObjectPtr& value);
-  bool Foreach(const SQObjectPtr& o1, SQInteger keyreg, SQInteger& jump, bool& generator);
+  void YieldGenerator(SQGenerator* gen);
+  // One foreach step over o; keyreg (absolute) holds key, value and iterator state. jump is
+  // set at the end of the iteration.
+  bool Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump);
   // CALL of anything but a plain closure or native: generators, classes, _call.
   bool CallSlow(SQInteger a, SQInteger b, SQInteger c);
 
