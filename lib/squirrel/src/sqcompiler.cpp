@@ -155,6 +155,16 @@ private:
     throw SQCompileError(buf);
   }
 
+  // Bounds the parser's recursion: deeply nested source is an error, not a C stack overflow.
+  struct NestingGuard {
+    explicit NestingGuard(SQCompilerImpl* c) : _c(c) {
+      if (++_c->_nesting > kMaxNesting) throw SQCompileError("the script is too deeply nested");
+    }
+    ~NestingGuard() { _c->_nesting--; }
+    SQCompilerImpl* _c;
+  };
+  static constexpr SQInteger kMaxNesting = 200;
+
   void Lex() {
     if (_fs) _fs->SetLine(_lex._tokenline);
     _prevtok = _token;
@@ -221,6 +231,7 @@ private:
   // Statements
 
   void Statement() {
+    NestingGuard guard(this);
     switch (_token) {
       case ';':
         Lex();
@@ -295,22 +306,29 @@ private:
   }
 
   void IfStatement() {
-    Lex();
-    Expect('(');
-    SQExpDesc c;
-    CommaExpr(c);
-    Expect(')');
-    SQInteger jf = CondJump(c, false);
-    ScopedStatement();
-    if (_token == TK_ELSE) {
-      SQInteger jend = _fs->Emit(OP_JMP);
-      _fs->PatchToHere(jf);
-      Lex();
+    // `else if` chains are compiled in a loop, so a long chain is not deep recursion.
+    sqvector<SQInteger> endjumps;
+    for (;;) {
+      Lex();  // if
+      Expect('(');
+      SQExpDesc c;
+      CommaExpr(c);
+      Expect(')');
+      _fs->_freereg = _fs->_nactive;
+      SQInteger jf = CondJump(c, false);
       ScopedStatement();
-      _fs->PatchToHere(jend);
-    } else {
+      if (_token != TK_ELSE) {
+        _fs->PatchToHere(jf);
+        break;
+      }
+      endjumps.push_back(_fs->Emit(OP_JMP));
       _fs->PatchToHere(jf);
+      Lex();  // else
+      if (_token == TK_IF) continue;
+      ScopedStatement();
+      break;
     }
+    for (SQUnsignedInteger i = 0; i < endjumps.size(); i++) _fs->PatchToHere(endjumps[i]);
   }
 
   void BeginLoop(SQLoopScope& s, bool isloop) {
@@ -863,6 +881,7 @@ private:
   }
 
   void Expression(SQExpDesc& e) {
+    NestingGuard guard(this);
     SQInteger base = _fs->_freereg;
     Ternary(e);
     switch (_token) {
@@ -1082,6 +1101,7 @@ private:
   }
 
   void UnaryExpr(SQExpDesc& e) {
+    NestingGuard guard(this);
     SQInteger base = _fs->_freereg;
     switch (_token) {
       case '-':
@@ -1710,6 +1730,7 @@ private:
   SQInteger _prevtok = -1;
   SQFuncState* _fs = nullptr;
   SQLoopScope* _loops = nullptr;
+  SQInteger _nesting = 0;
 };
 
 struct SQBufferReader {

@@ -64,3 +64,10 @@ print("\n");
 local nested = "";
 switch (1) { case 1: switch (2) { case 2: nested = "inner"; break; } nested += "+outer"; break; }
 print(nested + "\n");
+// a long else-if chain
+local pick = 37, found = -1;
+if (pick == 0) found = 0;
+else if (pick == 1) found = 1; else if (pick == 2) found = 2; else if (pick == 3) found = 3;
+else if (pick == 36) found = 36; else if (pick == 37) found = 37; else if (pick == 38) found = 38;
+else found = 99;
+print(found + "\n");
