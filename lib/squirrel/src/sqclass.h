@@ -52,8 +52,7 @@ struct SQClass : public SQCollectable {
   SQInteger Next(SQInteger refpos, SQObjectPtr& outkey, SQObjectPtr& outval);
   SQInstance* CreateInstance();
   void Lock() {
-    _locked = true;
-    if (_base) _base->Lock();
+    for (SQClass* c = this; c && !c->_locked; c = c->_base) c->_locked = true;
   }
 
   SQTable* _members;
