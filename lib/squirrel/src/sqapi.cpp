@@ -1050,7 +1050,10 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
   if (v->Call(v->_stack[entry], params, v->_top - params, res, raiseerror != 0)) {
     if (!v->_suspended) v->Pop(params);
     else v->_suspend_entry = entry;
-    if (retval) v->Push(res);
+    if (retval) {
+      v->EnsureStack(v->_top + 1);
+      sq_move_value(v->_stack[v->_top++], res);
+    }
     return SQ_OK;
   }
   v->Pop(params);
