@@ -1,0 +1,3 @@
+// Throwing a value that is not a string.
+print("start\n");
+throw 123;
