@@ -19,18 +19,18 @@
 
 namespace {
 
-struct DiscEntry {
+struct dvdDiscEntry {
   std::string hostPath;  // absolute host path
   bool folder;
 };
 
-struct DriveState {
+struct dvdDriveState {
   std::recursive_mutex lock;
   bool initialised = false;
   bool hasRoot = false;
   std::string root;      // as given
   std::string realRoot;  // resolved, without trailing '/'
-  std::vector<DiscEntry> entries;
+  std::vector<dvdDiscEntry> entries;
   std::unordered_map<std::string, s32> entryByKey;  // lower-cased relative path -> entry
   std::vector<DVDCommandBlock*> queue;
   u64 nextSequence = 1;
@@ -42,25 +42,25 @@ struct DriveState {
   u64 bytesRead = 0;
 };
 
-DriveState& drive() {
-  static DriveState state;
+dvdDriveState& dvdDrive() {
+  static dvdDriveState state;
   return state;
 }
 
-std::string lowerText(const std::string& text) {
+std::string dvdLowerText(const std::string& text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
-bool equalNoCase(const char* a, const char* b) {
+bool dvdEqualNoCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
     if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
   }
   return *a == *b;
 }
 
-bool resolveReal(const std::string& path, std::string& out) {
+bool dvdResolveReal(const std::string& path, std::string& out) {
   char buffer[PATH_MAX];
   if (!::realpath(path.c_str(), buffer)) return false;
   out = buffer;
@@ -68,9 +68,9 @@ bool resolveReal(const std::string& path, std::string& out) {
 }
 
 // True when host path p lies at or below the resolved root (symbolic links included).
-bool insideRoot(const DriveState& d, const std::string& p) {
+bool dvdInsideRoot(const dvdDriveState& d, const std::string& p) {
   std::string real;
-  if (!resolveReal(p, real)) return false;
+  if (!dvdResolveReal(p, real)) return false;
   if (real == d.realRoot) return true;
   const std::string prefix = d.realRoot == "/" ? std::string("/") : d.realRoot + "/";
   return real.compare(0, prefix.size(), prefix) == 0;
@@ -78,7 +78,7 @@ bool insideRoot(const DriveState& d, const std::string& p) {
 
 // Finds the directory member whose name matches without regard to case; an exact match
 // wins, otherwise the first in byte order, so the choice never depends on listing order.
-bool findMemberNoCase(const std::string& folder, const std::string& name, std::string& found) {
+bool dvdFindMemberNoCase(const std::string& folder, const std::string& name, std::string& found) {
   struct stat info;
   const std::string exact = folder + "/" + name;
   if (::lstat(exact.c_str(), &info) == 0) {
@@ -90,7 +90,7 @@ bool findMemberNoCase(const std::string& folder, const std::string& name, std::s
   bool any = false;
   while (dirent* item = ::readdir(dir)) {
     if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0) continue;
-    if (!equalNoCase(item->d_name, name.c_str())) continue;
+    if (!dvdEqualNoCase(item->d_name, name.c_str())) continue;
     if (!any || std::strcmp(item->d_name, found.c_str()) < 0) found = item->d_name;
     any = true;
   }
@@ -99,7 +99,7 @@ bool findMemberNoCase(const std::string& folder, const std::string& name, std::s
 }
 
 // Splits a disc path into its parts; false for ".." or an empty path.
-bool splitDiscPath(const char* path, std::vector<std::string>& parts) {
+bool dvdSplitDiscPath(const char* path, std::vector<std::string>& parts) {
   parts.clear();
   std::string part;
   for (const char* p = path;; ++p) {
@@ -115,14 +115,14 @@ bool splitDiscPath(const char* path, std::vector<std::string>& parts) {
   return !parts.empty();
 }
 
-s32 lookUpEntry(DriveState& d, const char* path) {
+s32 dvdLookUpEntry(dvdDriveState& d, const char* path) {
   if (!d.hasRoot || !path) return -1;
   std::vector<std::string> parts;
-  if (!splitDiscPath(path, parts)) return -1;
+  if (!dvdSplitDiscPath(path, parts)) return -1;
   std::string key;
   for (const std::string& part : parts) {
     if (!key.empty()) key += '/';
-    key += lowerText(part);
+    key += dvdLowerText(part);
   }
   auto known = d.entryByKey.find(key);
   if (known != d.entryByKey.end()) return known->second;
@@ -130,30 +130,30 @@ s32 lookUpEntry(DriveState& d, const char* path) {
   std::string host = d.realRoot;
   for (const std::string& part : parts) {
     std::string member;
-    if (!findMemberNoCase(host, part, member)) return -1;
+    if (!dvdFindMemberNoCase(host, part, member)) return -1;
     host += "/" + member;
   }
-  if (!insideRoot(d, host)) return -1;
+  if (!dvdInsideRoot(d, host)) return -1;
   struct stat info;
   if (::stat(host.c_str(), &info) != 0) return -1;
   const bool folder = S_ISDIR(info.st_mode);
   if (!folder && !S_ISREG(info.st_mode)) return -1;
   const s32 entry = static_cast<s32>(d.entries.size());
-  d.entries.push_back(DiscEntry{host, folder});
+  d.entries.push_back(dvdDiscEntry{host, folder});
   d.entryByKey.emplace(key, entry);
   return entry;
 }
 
-void recordPeak(DriveState& d) {
+void dvdRecordPeak(dvdDriveState& d) {
   d.peakQueued = std::max<u32>(d.peakQueued, static_cast<u32>(d.queue.size()));
 }
 
-bool isQueued(const DriveState& d, const DVDCommandBlock* block) {
+bool dvdIsQueued(const dvdDriveState& d, const DVDCommandBlock* block) {
   return std::find(d.queue.begin(), d.queue.end(), block) != d.queue.end();
 }
 
 // Index of the next read to serve: lowest priority number, then the oldest.
-size_t nextInQueue(const DriveState& d) {
+size_t dvdNextInQueue(const dvdDriveState& d) {
   size_t best = 0;
   for (size_t i = 1; i < d.queue.size(); ++i) {
     const DVDCommandBlock* a = d.queue[i];
@@ -163,15 +163,15 @@ size_t nextInQueue(const DriveState& d) {
   return best;
 }
 
-void finishBlock(DVDCommandBlock* block, s32 state, s32 result) {
+void dvdFinishBlock(DVDCommandBlock* block, s32 state, s32 result) {
   block->state = state;
   if (block->callback) block->callback(result, block);
 }
 
 // Serves one queued read. Returns false when there was nothing to serve.
-bool serveOne(DriveState& d) {
+bool dvdServeOne(dvdDriveState& d) {
   if (d.queue.empty() || d.errorState != DVD_STATE_END) return false;
-  const size_t index = nextInQueue(d);
+  const size_t index = dvdNextInQueue(d);
   DVDCommandBlock* block = d.queue[index];
   d.queue.erase(d.queue.begin() + static_cast<std::ptrdiff_t>(index));
 
@@ -188,29 +188,29 @@ bool serveOne(DriveState& d) {
   block->transferredSize = block->length;
   ++d.finishedReads;
   d.bytesRead += block->length;
-  finishBlock(block, DVD_STATE_END, static_cast<s32>(block->length));
+  dvdFinishBlock(block, DVD_STATE_END, static_cast<s32>(block->length));
   return true;
 }
 
-// One look at the drive by the program: a scripted error counts down, otherwise the drive
+// One look at the dvdDrive by the program: a scripted error counts down, otherwise the dvdDrive
 // gets to finish one read unless held.
-void observeDrive(DriveState& d) {
+void dvdObserveDrive(dvdDriveState& d) {
   if (d.errorState != DVD_STATE_END) {
     if (d.errorPolls > 0 && --d.errorPolls == 0) {
       d.errorState = DVD_STATE_END;
     }
     return;
   }
-  if (!d.held) serveOne(d);
+  if (!d.held) dvdServeOne(d);
 }
 
-void cancelAll(DriveState& d) {
+void dvdCancelAll(dvdDriveState& d) {
   std::vector<DVDCommandBlock*> pending;
   pending.swap(d.queue);
-  for (DVDCommandBlock* block : pending) finishBlock(block, DVD_STATE_CANCELED, DVD_RESULT_CANCELED);
+  for (DVDCommandBlock* block : pending) dvdFinishBlock(block, DVD_STATE_CANCELED, DVD_RESULT_CANCELED);
 }
 
-void ensureInitialised(DriveState& d) {
+void dvdEnsureInitialised(dvdDriveState& d) {
   if (d.initialised) return;
   d.initialised = true;
   if (!d.hasRoot) {
@@ -220,8 +220,8 @@ void ensureInitialised(DriveState& d) {
   }
 }
 
-// Calls a file-info callback from the command-block callback the drive knows about.
-void fileInfoCallbackBridge(s32 result, DVDCommandBlock* block) {
+// Calls a file-info callback from the command-block callback the dvdDrive knows about.
+void dvdFileInfoCallbackBridge(s32 result, DVDCommandBlock* block) {
   DVDFileInfo* info = reinterpret_cast<DVDFileInfo*>(block);
   if (DVDCallback callback = reinterpret_cast<DVDCallback>(block->userData)) callback(result, info);
 }
@@ -229,24 +229,24 @@ void fileInfoCallbackBridge(s32 result, DVDCommandBlock* block) {
 }  // namespace
 
 void DVDInit() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
-  ensureInitialised(d);
+  dvdEnsureInitialised(d);
 }
 
 s32 DVDConvertPathToEntrynum(const char* path) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
-  ensureInitialised(d);
-  return lookUpEntry(d, path);
+  dvdEnsureInitialised(d);
+  return dvdLookUpEntry(d, path);
 }
 
 BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
   if (!fileInfo) return FALSE;
   if (entrynum < 0 || static_cast<size_t>(entrynum) >= d.entries.size()) return FALSE;
-  const DiscEntry& entry = d.entries[static_cast<size_t>(entrynum)];
+  const dvdDiscEntry& entry = d.entries[static_cast<size_t>(entrynum)];
   if (entry.folder) return FALSE;
   const int fd = ::open(entry.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FALSE;
@@ -269,7 +269,7 @@ BOOL DVDOpen(const char* path, DVDFileInfo* fileInfo) {
 }
 
 BOOL DVDClose(DVDFileInfo* fileInfo) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
   if (!fileInfo || fileInfo->cb.hostHandle <= 0) return FALSE;
   DVDCancel(&fileInfo->cb);
@@ -279,66 +279,66 @@ BOOL DVDClose(DVDFileInfo* fileInfo) {
 }
 
 BOOL DVDReadAsyncPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, DVDCallback callback, s32 prio) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
   if (!fileInfo || fileInfo->cb.hostHandle <= 0) return FALSE;
   DVDCommandBlock* block = &fileInfo->cb;
-  if (isQueued(d, block)) return FALSE;
+  if (dvdIsQueued(d, block)) return FALSE;
   block->addr = addr;
   block->length = length > 0 ? static_cast<u32>(length) : 0;
   block->offset = offset > 0 ? static_cast<u32>(offset) : 0;
   block->transferredSize = 0;
   block->prio = prio;
-  block->callback = fileInfoCallbackBridge;
+  block->callback = dvdFileInfoCallbackBridge;
   block->userData = reinterpret_cast<void*>(callback);
   const bool aligned = addr && (reinterpret_cast<uintptr_t>(addr) % 32) == 0 && length >= 0 && length % 32 == 0 &&
                        offset >= 0 && offset % 4 == 0;
   if (!aligned) {
     OSReport("DVDReadAsyncPrio: unaligned read (address %p, length %d, offset %d) refused\n", addr,
              static_cast<int>(length), static_cast<int>(offset));
-    finishBlock(block, DVD_STATE_CANCELED, DVD_RESULT_CANCELED);
+    dvdFinishBlock(block, DVD_STATE_CANCELED, DVD_RESULT_CANCELED);
     return TRUE;
   }
   block->state = DVD_STATE_BUSY;
   block->hostSequence = d.nextSequence++;
   d.queue.push_back(block);
-  recordPeak(d);
+  dvdRecordPeak(d);
   return TRUE;
 }
 
 s32 DVDGetCommandBlockStatus(const DVDCommandBlock* block) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
   if (!block) return DVD_STATE_FATAL_ERROR;
   const s32 error = d.errorState;
-  observeDrive(d);
-  if (!isQueued(d, block)) return block->state;
+  dvdObserveDrive(d);
+  if (!dvdIsQueued(d, block)) return block->state;
   if (error != DVD_STATE_END) return error;
-  return d.queue[nextInQueue(d)] == block ? DVD_STATE_BUSY : DVD_STATE_WAITING;
+  return d.queue[dvdNextInQueue(d)] == block ? DVD_STATE_BUSY : DVD_STATE_WAITING;
 }
 
 s32 DVDGetDriveStatus() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
-  ensureInitialised(d);
+  dvdEnsureInitialised(d);
   const s32 error = d.errorState;
-  observeDrive(d);
+  dvdObserveDrive(d);
   if (error != DVD_STATE_END) return error;
   return (!d.queue.empty() && !d.held) ? DVD_STATE_BUSY : DVD_STATE_END;
 }
 
 s32 DVDCancel(DVDCommandBlock* block) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
   auto it = std::find(d.queue.begin(), d.queue.end(), block);
   if (it == d.queue.end()) return -1;
   d.queue.erase(it);
-  finishBlock(block, DVD_STATE_CANCELED, DVD_RESULT_CANCELED);
+  dvdFinishBlock(block, DVD_STATE_CANCELED, DVD_RESULT_CANCELED);
   return 0;
 }
 
 BOOL DVDCheckDiskAsync(DVDCommandBlock* block, DVDCBCallback callback) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
   if (!block) return FALSE;
   const bool readable = d.hasRoot && d.errorState != DVD_STATE_FATAL_ERROR;
@@ -348,10 +348,10 @@ BOOL DVDCheckDiskAsync(DVDCommandBlock* block, DVDCBCallback callback) {
 }
 
 BOOL DVDHostSetRoot(const char* directory) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
   d.initialised = true;
-  cancelAll(d);
+  dvdCancelAll(d);
   d.entries.clear();
   d.entryByKey.clear();
   d.hasRoot = false;
@@ -360,7 +360,7 @@ BOOL DVDHostSetRoot(const char* directory) {
   if (!directory || !*directory) return TRUE;
   std::string real;
   struct stat info;
-  if (!resolveReal(directory, real) || ::stat(real.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return FALSE;
+  if (!dvdResolveReal(directory, real) || ::stat(real.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return FALSE;
   d.root = directory;
   d.realRoot = real;
   d.hasRoot = true;
@@ -368,35 +368,35 @@ BOOL DVDHostSetRoot(const char* directory) {
 }
 
 const char* DVDHostGetRoot() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
   return d.root.c_str();
 }
 
 void DVDHostHoldDrive(BOOL hold) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   d.held = hold != FALSE;
 }
 
 BOOL DVDHostIsDriveHeld() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   return d.held ? TRUE : FALSE;
 }
 
 u32 DVDHostStepDrive(u32 count) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   u32 done = 0;
-  while (done < count && serveOne(d)) ++done;
+  while (done < count && dvdServeOne(d)) ++done;
   return done;
 }
 
 u32 DVDHostCompleteAllReads() { return DVDHostStepDrive(0xFFFFFFFFu); }
 
 void DVDHostSetDriveError(s32 state, s32 polls) {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   if (state == DVD_STATE_END || polls == 0) {
     d.errorState = DVD_STATE_END;
@@ -410,37 +410,37 @@ void DVDHostSetDriveError(s32 state, s32 polls) {
 void DVDHostClearDriveError() { DVDHostSetDriveError(DVD_STATE_END, 0); }
 
 s32 DVDHostGetDriveError() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   return d.errorState;
 }
 
 u32 DVDHostQueuedReadCount() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   return static_cast<u32>(d.queue.size());
 }
 
 u32 DVDHostPeakQueuedReadCount() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   return d.peakQueued;
 }
 
 u32 DVDHostFinishedReadCount() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   return d.finishedReads;
 }
 
 u64 DVDHostBytesRead() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   return d.bytesRead;
 }
 
 void DVDHostResetCounters() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   d.peakQueued = static_cast<u32>(d.queue.size());
   d.finishedReads = 0;
@@ -448,9 +448,9 @@ void DVDHostResetCounters() {
 }
 
 void DVDHostReset() {
-  DriveState& d = drive();
+  dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
-  cancelAll(d);
+  dvdCancelAll(d);
   d.held = false;
   d.errorState = DVD_STATE_END;
   d.errorPolls = 0;

@@ -11,10 +11,13 @@
 
 namespace {
 
+// The count lives in an atomic so that uncontended waits and signals take no lock; the
+// mutex and condition variable are only used by waiters that must block.
 struct HostSemaphore {
+  std::atomic<s32> count{0};
+  std::atomic<s32> waiters{0};
   std::mutex lock;
   std::condition_variable wake;
-  s32 count;
 };
 
 static_assert(sizeof(std::recursive_mutex) <= sizeof(OSMutex::storage), "OSMutex storage too small");
@@ -79,41 +82,49 @@ void OSHostDestroyMutex(OSMutex* mutex) {
 
 void OSInitSemaphore(OSSemaphore* sem, s32 count) {
   HostSemaphore* s = new (sem->storage) HostSemaphore();
-  s->count = count;
+  s->count.store(count);
   sem->initialised = true;
 }
 
+namespace {
+bool semTakeOne(HostSemaphore* s, s32& before) {
+  before = s->count.load();
+  while (before > 0) {
+    if (s->count.compare_exchange_weak(before, before - 1)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 s32 OSWaitSemaphore(OSSemaphore* sem) {
   HostSemaphore* s = semOf(sem);
+  s32 before;
+  if (semTakeOne(s, before)) return before;
   std::unique_lock<std::mutex> hold(s->lock);
-  s->wake.wait(hold, [s] { return s->count > 0; });
-  return s->count--;
+  s->waiters.fetch_add(1);
+  while (!semTakeOne(s, before)) s->wake.wait(hold);
+  s->waiters.fetch_sub(1);
+  return before;
 }
 
 s32 OSTryWaitSemaphore(OSSemaphore* sem) {
-  HostSemaphore* s = semOf(sem);
-  std::lock_guard<std::mutex> hold(s->lock);
-  const s32 before = s->count;
-  if (before > 0) --s->count;
+  s32 before;
+  semTakeOne(semOf(sem), before);
   return before;
 }
 
 s32 OSSignalSemaphore(OSSemaphore* sem) {
   HostSemaphore* s = semOf(sem);
-  s32 before;
-  {
+  const s32 before = s->count.fetch_add(1);
+  if (s->waiters.load() > 0) {
+    // Taking the lock orders this wake-up after a waiter's check of the count.
     std::lock_guard<std::mutex> hold(s->lock);
-    before = s->count++;
+    s->wake.notify_one();
   }
-  s->wake.notify_one();
   return before;
 }
 
-s32 OSGetSemaphoreCount(OSSemaphore* sem) {
-  HostSemaphore* s = semOf(sem);
-  std::lock_guard<std::mutex> hold(s->lock);
-  return s->count;
-}
+s32 OSGetSemaphoreCount(OSSemaphore* sem) { return semOf(sem)->count.load(); }
 
 void OSHostDestroySemaphore(OSSemaphore* sem) {
   if (sem->initialised) {

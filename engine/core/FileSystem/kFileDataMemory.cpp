@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr u32 kRunInUse = 0x40000000u;
-constexpr u32 kRunLengthMask = 0x3FFFFFFFu;
+constexpr u32 kFileDataRunInUse = 0x40000000u;
+constexpr u32 kFileDataRunLengthMask = 0x3FFFFFFFu;
 
-struct FileDataPool {
+struct FileDataPoolState {
   u8* region = nullptr;
   u32 bump = 0;
   u8* mainBlock = nullptr;
@@ -18,7 +18,7 @@ struct FileDataPool {
   kFileDataMemoryStats stats = {};
 };
 
-FileDataPool g_fileDataPool;
+FileDataPoolState g_fileDataPool;
 
 bool fileDataRegionReady() {
   if (g_fileDataPool.region == nullptr) {
@@ -29,9 +29,9 @@ bool fileDataRegionReady() {
   return g_fileDataPool.region != nullptr;
 }
 
-u32 runLength(u32 index) { return g_fileDataPool.table[index] & kRunLengthMask; }
-bool runInUse(u32 index) { return (g_fileDataPool.table[index] & kRunInUse) != 0; }
-u32 runUnits(u32 index) { return runLength(index) / FILE_DATA_UNIT; }
+u32 fileDataRunLength(u32 index) { return g_fileDataPool.table[index] & kFileDataRunLengthMask; }
+bool fileDataRunInUse(u32 index) { return (g_fileDataPool.table[index] & kFileDataRunInUse) != 0; }
+u32 fileDataRunUnits(u32 index) { return fileDataRunLength(index) / FILE_DATA_UNIT; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void* sys_mem_alloc(u32 size, u32 alignment) {
 }
 
 bool init_memory_management(u32 size) {
-  FileDataPool& pool = g_fileDataPool;
+  FileDataPoolState& pool = g_fileDataPool;
   sys_mem_reset();
   pool.stats = {};
   pool.mainBlock = nullptr;
@@ -76,40 +76,40 @@ bool init_memory_management(u32 size) {
 }
 
 u32 compact_free_list() {
-  FileDataPool& pool = g_fileDataPool;
+  FileDataPoolState& pool = g_fileDataPool;
   u32 merges = 0;
   if (pool.table == nullptr) return 0;
   const u32 units = pool.stats.units;
   u32 index = 0;
   while (index < units) {
-    const u32 length = runLength(index);
+    const u32 length = fileDataRunLength(index);
     if (length == 0) break;
-    if (!runInUse(index)) {
-      u32 next = index + runUnits(index);
-      while (next < units && !runInUse(next) && runLength(next) != 0) {
-        const u32 absorbed = runLength(next);
+    if (!fileDataRunInUse(index)) {
+      u32 next = index + fileDataRunUnits(index);
+      while (next < units && !fileDataRunInUse(next) && fileDataRunLength(next) != 0) {
+        const u32 absorbed = fileDataRunLength(next);
         pool.table[next] = 0;
-        pool.table[index] = runLength(index) + absorbed;
+        pool.table[index] = fileDataRunLength(index) + absorbed;
         ++merges;
-        next = index + runUnits(index);
+        next = index + fileDataRunUnits(index);
       }
     }
-    index += runUnits(index);
+    index += fileDataRunUnits(index);
   }
   pool.stats.rovingIndex = 0;
   return merges;
 }
 
 u32 find_first_fit_free_node(u32 size) {
-  FileDataPool& pool = g_fileDataPool;
+  FileDataPoolState& pool = g_fileDataPool;
   if (pool.table == nullptr) return FILE_DATA_NO_RUN;
   const u32 units = pool.stats.units;
   const u32 roving = pool.stats.rovingIndex < units ? pool.stats.rovingIndex : 0;
   auto search = [&](u32 from, u32 to) -> u32 {
     for (u32 index = from; index < to;) {
-      const u32 length = runLength(index);
+      const u32 length = fileDataRunLength(index);
       if (length == 0) break;
-      if (!runInUse(index) && length >= size) return index;
+      if (!fileDataRunInUse(index) && length >= size) return index;
       index += length / FILE_DATA_UNIT;
     }
     return FILE_DATA_NO_RUN;
@@ -123,16 +123,16 @@ u32 find_first_fit_free_node(u32 size) {
   compact_free_list();
   u32 best = FILE_DATA_NO_RUN;
   for (u32 index = 0; index < units;) {
-    const u32 length = runLength(index);
+    const u32 length = fileDataRunLength(index);
     if (length == 0) break;
-    if (!runInUse(index) && length >= size && (best == FILE_DATA_NO_RUN || length < runLength(best))) best = index;
+    if (!fileDataRunInUse(index) && length >= size && (best == FILE_DATA_NO_RUN || length < fileDataRunLength(best))) best = index;
     index += length / FILE_DATA_UNIT;
   }
   return best;
 }
 
 void* allocate_memory(u32 size) {
-  FileDataPool& pool = g_fileDataPool;
+  FileDataPoolState& pool = g_fileDataPool;
   if (size == 0 || pool.table == nullptr) return nullptr;
   const u64 rounded64 = (static_cast<u64>(size) + FILE_DATA_UNIT - 1) / FILE_DATA_UNIT * FILE_DATA_UNIT;
   if (rounded64 > pool.stats.totalSize) return nullptr;
@@ -140,9 +140,9 @@ void* allocate_memory(u32 size) {
   pool.stats.paddingWaste += rounded - size;
   const u32 index = find_first_fit_free_node(rounded);
   if (index == FILE_DATA_NO_RUN) return nullptr;
-  const u32 length = runLength(index);
+  const u32 length = fileDataRunLength(index);
   if (length > rounded) pool.table[index + rounded / FILE_DATA_UNIT] = length - rounded;
-  pool.table[index] = kRunInUse | rounded;
+  pool.table[index] = kFileDataRunInUse | rounded;
   pool.stats.lastAllocation = index;
   pool.stats.totalAllocated += rounded;
   pool.stats.totalFree -= rounded;
@@ -152,7 +152,7 @@ void* allocate_memory(u32 size) {
 }
 
 void free_memory(void* p) {
-  FileDataPool& pool = g_fileDataPool;
+  FileDataPoolState& pool = g_fileDataPool;
   if (p == nullptr || pool.table == nullptr) return;
   const u8* bytes = static_cast<const u8*>(p);
   if (bytes < pool.mainBlock) return;
@@ -160,8 +160,8 @@ void free_memory(void* p) {
   if (offset % FILE_DATA_UNIT != 0 || offset / FILE_DATA_UNIT >= pool.stats.units) return;
   const u32 index = static_cast<u32>(offset / FILE_DATA_UNIT);
   // Only the start of a run in use can be given back.
-  if (!runInUse(index)) return;
-  const u32 length = runLength(index);
+  if (!fileDataRunInUse(index)) return;
+  const u32 length = fileDataRunLength(index);
   pool.stats.rovingIndex = index;
   pool.table[index] = length;
   pool.stats.totalAllocated -= length;

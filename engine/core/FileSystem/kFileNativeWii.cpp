@@ -1,6 +1,7 @@
 #include "engine/core/FileSystem/kFileNativeWii.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/FileSystem/kFileSystemNativeWii.h"
@@ -76,6 +77,26 @@ s32 kFileNativeWii::read(void* buffer, u32 length) {
   if (available == 0 && m_diskPosition >= size) return 0;
   m_valid = 0;
   m_cursor = 0;
+
+  if (wanted > m_capacity && reinterpret_cast<uintptr_t>(out + copied) % 32 == 0) {
+    // The caller's memory meets the drive's alignment: the whole 32-byte blocks go straight
+    // into it, and only the tail passes through the file's buffer.
+    const u32 left = m_diskPosition < size ? size - m_diskPosition : 0;
+    const u32 direct = std::min(wanted, left) & ~31u;
+    if (direct != 0) {
+      const u32 got = std::min(DiskRead(out + copied, direct), direct);
+      m_diskPosition += got;
+      copied += got;
+      const u32 rest = got == direct ? wanted - direct : 0;
+      if (rest == 0 || m_diskPosition >= size) return static_cast<s32>(copied);
+      m_valid = DiskRead(m_pBuffer, m_capacity);
+      m_diskPosition = std::min(m_diskPosition + m_valid, size);
+      const u32 n = std::min(rest, m_valid);
+      std::memcpy(out + copied, m_pBuffer, n);
+      m_cursor = n;
+      return static_cast<s32>(copied + n);
+    }
+  }
 
   if (wanted > m_capacity) {
     u8* block = static_cast<u8*>(kMemorySystem::malloc(nativeRoundUp32(wanted), 64, kMemorySystem::whatHeap(this)));

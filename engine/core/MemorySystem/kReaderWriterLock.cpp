@@ -12,15 +12,11 @@ kReaderWriterLock::~kReaderWriterLock() {
 
 void kReaderWriterLock::lockRead() {
   OSWaitSemaphore(&m_semaphore);
-  const BOOL level = OSDisableInterrupts();
-  m_freeUnits = m_freeUnits - 1;
-  OSRestoreInterrupts(level);
+  m_freeUnits.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void kReaderWriterLock::unlockRead() {
-  const BOOL level = OSDisableInterrupts();
-  m_freeUnits = m_freeUnits + 1;
-  OSRestoreInterrupts(level);
+  m_freeUnits.fetch_add(1, std::memory_order_relaxed);
   OSSignalSemaphore(&m_semaphore);
 }
 

@@ -2,6 +2,8 @@
 // Reader-writer lock of the memory system's tables: an OS semaphore of N units and a writer
 // mutex. A reader takes one unit (at most N readers at once); a writer, serialised by the
 // mutex, takes all N units one by one, so it excludes every reader.
+#include <atomic>
+
 #include "platform/os/os.h"
 
 class kReaderWriterLock {
@@ -17,12 +19,14 @@ public:
   void unlockWrite();
 
   // Units not held by a reader (the writer's units are not counted here).
-  s32 getFreeUnits() const { return m_freeUnits; }
+  s32 getFreeUnits() const { return m_freeUnits.load(std::memory_order_relaxed); }
   s32 getUnits() const { return m_units; }
 
 private:
   OSSemaphore m_semaphore;
-  volatile s32 m_freeUnits;
+  // Updated atomically: on the console this took an interrupts-off section, which on the
+  // host would serialise every reader of every lock through one global mutex.
+  std::atomic<s32> m_freeUnits;
   s32 m_units;
   OSMutex m_writer;
 };

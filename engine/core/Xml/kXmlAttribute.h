@@ -27,6 +27,11 @@ public:
   const kXmlAttribute* Previous() const;
 
   void SetDocument(kXmlDocument* document);
+  kABCHeap& Heap() const override { return m_name.heap(); }
+  void SetHeap(kABCHeap& heap) override {
+    m_name.setHeap(&heap);
+    m_value.setHeap(&heap);
+  }
   kXmlDocument* GetDocument() const { return m_pDocument; }
 
   void Print(FILE* file, s32 depth) const override;

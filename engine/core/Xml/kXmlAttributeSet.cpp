@@ -32,6 +32,13 @@ void kXmlAttributeSet::Remove(kXmlAttribute* attribute) {
   }
 }
 
+kXmlAttribute* kXmlAttributeSet::FindExact(const char* name) const {
+  for (kXmlAttribute* node = m_sentinel.m_pNext; node != &m_sentinel; node = node->m_pNext) {
+    if (node->m_name.hasBuffer() && std::strcmp(node->m_name.c_str(), name) == 0) return node;
+  }
+  return nullptr;
+}
+
 kXmlAttribute* kXmlAttributeSet::Find(const char* name) const {
   const kXmlString wanted(name, m_pDocument);
   for (kXmlAttribute* node = m_sentinel.m_pNext; node != &m_sentinel; node = node->m_pNext) {

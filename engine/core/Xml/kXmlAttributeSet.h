@@ -18,6 +18,8 @@ public:
   kXmlAttribute* Last() { return m_sentinel.m_pPrev == &m_sentinel ? nullptr : m_sentinel.m_pPrev; }
 
   kXmlAttribute* Find(const char* name) const;
+  // The same without the temporary copy of the name (the parser's check for repeats).
+  kXmlAttribute* FindExact(const char* name) const;
 
   void SetDocument(kXmlDocument* document) { m_pDocument = document; }
 

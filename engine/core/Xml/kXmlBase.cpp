@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/core/MemorySystem/kMemorySystem.h"
+
 const bool kXmlBase::condenseWhiteSpace = true;
 
 const char* const kXmlBase::errorString[kXML_ERROR_STRING_COUNT] = {
@@ -66,6 +68,8 @@ bool xmlIsNameChar(unsigned char c) {
 }
 
 }  // namespace
+
+kABCHeap& kXmlBase::Heap() const { return kMemorySystem::whatHeap(this); }
 
 bool kXmlBase::IsAlpha(unsigned char c) { return c >= 127 || std::isalpha(c) != 0; }
 

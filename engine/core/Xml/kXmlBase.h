@@ -61,6 +61,18 @@ public:
   s32 Row() const { return m_location.row; }
   s32 Column() const { return m_location.col; }
   void SetUserData(void* user) { m_pUserData = user; }
+
+  // The heap that holds this object (looked up by address, or as told at creation).
+  virtual kABCHeap& Heap() const;
+  // Tells the strings inside the object the heap that holds them (and it).
+  virtual void SetHeap(kABCHeap&) {}
+  // A new object of kind T in heap (null when the heap is exhausted), told its heap.
+  template <class T, class... Args>
+  static T* CreateIn(kABCHeap& heap, Args... args) {
+    T* object = new (heap) T(args...);
+    if (object != nullptr) object->SetHeap(heap);
+    return object;
+  }
   void* GetUserData() const { return m_pUserData; }
 
   // ---- Shared readers -----------------------------------------------------------

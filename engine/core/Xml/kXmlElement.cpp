@@ -48,7 +48,7 @@ void kXmlElement::SetAttribute(const char* name, const char* value) {
     existing->SetValue(value);
     return;
   }
-  kXmlAttribute* attribute = new (kMemorySystem::whatHeap(this)) kXmlAttribute(name, value, m_pDocument);
+  kXmlAttribute* attribute = CreateIn<kXmlAttribute>(Heap(), name, value, m_pDocument);
   if (attribute == nullptr) {
     kXmlDocument::recordError(m_pDocument, kXML_ERROR_OUT_OF_MEMORY, nullptr, nullptr, kXML_ENCODING_UNKNOWN);
     return;
@@ -125,7 +125,7 @@ const char* kXmlElement::Parse(const char* p, kXmlParsingData* data, kXmlEncodin
       return nullptr;
     }
 
-    kXmlAttribute* attribute = new (kMemorySystem::whatHeap(this)) kXmlAttribute();
+    kXmlAttribute* attribute = CreateIn<kXmlAttribute>(Heap());
     if (attribute == nullptr) {
       kXmlDocument::recordError(document, kXML_ERROR_OUT_OF_MEMORY, before, data, encoding);
       return nullptr;
@@ -138,7 +138,7 @@ const char* kXmlElement::Parse(const char* p, kXmlParsingData* data, kXmlEncodin
       delete attribute;
       return nullptr;
     }
-    if (kXmlAttribute* existing = m_attributes.Find(attribute->Name())) {
+    if (kXmlAttribute* existing = m_attributes.FindExact(attribute->Name())) {
       // A repeated name keeps the later value and ends the element here without an error.
       OSReport("XML warning: attribute \"%s\" of element <%s> repeated at line %d, column %d\n", attribute->Name(),
                name, attribute->Row() + 1, attribute->Column() + 1);
@@ -156,7 +156,7 @@ const char* kXmlElement::ReadValue(const char* p, kXmlParsingData* data, kXmlEnc
   p = SkipWhiteSpace(p, encoding);
   while (p != nullptr && *p != '\0') {
     if (*p != '<') {
-      kXmlText* text = new (kMemorySystem::whatHeap(this)) kXmlText("", this);
+      kXmlText* text = CreateIn<kXmlText>(Heap(), "", this);
       if (text == nullptr) {
         kXmlDocument::recordError(document, kXML_ERROR_OUT_OF_MEMORY, nullptr, nullptr, encoding);
         return nullptr;

@@ -103,18 +103,18 @@ const kXmlElement* kXmlNode::NextSiblingElement(const char* name) const {
 kXmlNode* kXmlNode::Identify(const char* p, kXmlEncoding encoding) {
   p = SkipWhiteSpace(p, encoding);
   if (p == nullptr || *p != '<') return nullptr;
-  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  kABCHeap& heap = Heap();
   kXmlNode* node = nullptr;
   if (StringEqual(p, "<?xml", true, encoding)) {
-    node = new (heap) kXmlDeclaration(this);
+    node = CreateIn<kXmlDeclaration>(heap, this);
   } else if (StringEqual(p, "<!--", false, encoding)) {
-    node = new (heap) kXmlComment(this);
+    node = CreateIn<kXmlComment>(heap, this);
   } else if (StringEqual(p, "<!", false, encoding)) {
-    node = new (heap) kXmlUnknown(this);
+    node = CreateIn<kXmlUnknown>(heap, this);
   } else if (IsAlpha(static_cast<unsigned char>(p[1])) || p[1] == '_') {
-    node = new (heap) kXmlElement("", this);
+    node = CreateIn<kXmlElement>(heap, "", this);
   } else {
-    node = new (heap) kXmlUnknown(this);
+    node = CreateIn<kXmlUnknown>(heap, this);
   }
   if (node == nullptr) {
     kXmlDocument::recordError(GetDocument(), kXML_ERROR_OUT_OF_MEMORY, nullptr, nullptr, encoding);

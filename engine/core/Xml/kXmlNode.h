@@ -63,6 +63,10 @@ public:
   // nothing but white space is left or the text does not start with '<'.
   kXmlNode* Identify(const char* p, kXmlEncoding encoding);
 
+  // The value string lives inside the node, so its heap is the node's.
+  kABCHeap& Heap() const override { return m_value.heap(); }
+  void SetHeap(kABCHeap& heap) override { m_value.setHeap(&heap); }
+
   // Value equality through a temporary copy of name, as every lookup by name does.
   bool ValueEquals(const char* name) const;
 

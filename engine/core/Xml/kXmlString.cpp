@@ -35,9 +35,14 @@ kXmlString::kXmlString(const kXmlString& other) : m_pDocument(other.m_pDocument)
 
 kXmlString::~kXmlString() { release(); }
 
+kABCHeap& kXmlString::heap() const {
+  if (m_pHeap == nullptr) m_pHeap = &kMemorySystem::whatHeap(this);
+  return *m_pHeap;
+}
+
 char* kXmlString::allocate(u32 bytes) const {
   if (bytes == 0) return nullptr;
-  return static_cast<char*>(kMemorySystem::malloc(bytes, 16, kMemorySystem::whatHeap(this)));
+  return static_cast<char*>(kMemorySystem::malloc(bytes, 16, heap()));
 }
 
 void kXmlString::reportFailure() const { kXmlDocument::recordAllocationFailure(m_pDocument); }

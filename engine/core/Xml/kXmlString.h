@@ -4,6 +4,7 @@
 // holds the string object itself.
 #include "platform/types.h"
 
+class kABCHeap;
 class kXmlDocument;
 
 class kXmlString {
@@ -41,6 +42,10 @@ public:
   void release();
 
   const kXmlDocument* getDocument() const { return m_pDocument; }
+  // The heap that holds this string object, when the owner already knows it (saves the
+  // lookup by address on every allocation).
+  void setHeap(kABCHeap* heap) { m_pHeap = heap; }
+  kABCHeap& heap() const;
   void setDocument(const kXmlDocument* document) { m_pDocument = document; }
 
 private:
@@ -51,4 +56,5 @@ private:
   char* m_pText = nullptr;
   u32 m_allocated = 0;
   u32 m_length = 0;
+  mutable kABCHeap* m_pHeap = nullptr;
 };

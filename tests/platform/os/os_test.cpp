@@ -77,3 +77,27 @@ TEST(OSSemaphore, CountsReturnPreviousValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Waiters that block and signallers that race them: every unit signalled is taken exactly
+// once, and nobody sleeps through a signal.
+TEST(OSSemaphore, NoLostWakeUpsUnderContention) {
+  OSSemaphore s;
+  OSInitSemaphore(&s, 0);
+  constexpr int kThreads = 4, kUnits = 20000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kUnits; ++i) OSWaitSemaphore(&s);
+    });
+    threads.emplace_back([&] {
+      for (int i = 0; i < kUnits; ++i) OSSignalSemaphore(&s);
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(OSGetSemaphoreCount(&s), 0);
+  OSHostDestroySemaphore(&s);
+}
+
+}  // namespace

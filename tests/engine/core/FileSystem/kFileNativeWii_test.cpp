@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "engine/core/FileSystem/kFileNativeWii.h"
@@ -87,31 +88,36 @@ TEST_F(NativeDisc, SeekOutsideTheBufferRefillsAtOnce) {
   delete file;
 }
 
-// Random reads and seeks against the same bytes held in memory.
+// Random reads and seeks against the same bytes held in memory, into destinations of each
+// alignment (32-byte aligned memory takes the direct path).
 TEST_F(NativeDisc, RandomReadsAndSeeksMatchTheFile) {
   const std::vector<uint8_t> data = pattern(70001, 4);
   writeLoose("random.bin", data);
-  kFileNativeWii* file = openNative("random.bin");
-  ASSERT_NE(file, nullptr);
-  std::mt19937 random(7);
-  s64 position = 0;
-  std::vector<uint8_t> out;
-  for (int step = 0; step < 400; ++step) {
-    if (random() % 3 == 0) {
-      const s64 target = random() % (data.size() + 10);
-      position = std::min<s64>(target, static_cast<s64>(data.size()));
-      ASSERT_EQ(file->lseek(target, kFile::eSeekSet), position);
+  alignas(32) static u8 storage[5000 + 64];
+  for (size_t alignment : {0u, 1u, 16u}) {
+    kFileNativeWii* file = openNative("random.bin");
+    ASSERT_NE(file, nullptr);
+    std::mt19937 random(7 + static_cast<unsigned>(alignment));
+    s64 position = 0;
+    u8* out = storage + alignment;
+    for (int step = 0; step < 400; ++step) {
+      if (random() % 3 == 0) {
+        const s64 target = random() % (data.size() + 10);
+        position = std::min<s64>(target, static_cast<s64>(data.size()));
+        ASSERT_EQ(file->lseek(target, kFile::eSeekSet), position);
+      }
+      const u32 length = random() % 2 ? random() % 64 : random() % 5000;
+      std::memset(out, 0xEE, length);
+      const s32 got = file->read(out, length);
+      const s64 expected = std::min<s64>(length, static_cast<s64>(data.size()) - position);
+      ASSERT_EQ(got, expected) << "alignment " << alignment << " step " << step;
+      ASSERT_TRUE(std::equal(out, out + got, data.begin() + position)) << "alignment " << alignment << " step " << step;
+      ASSERT_EQ(out[got], got < static_cast<s32>(length) ? 0xEE : out[got]);  // nothing written past the count
+      position += got;
+      ASSERT_EQ(file->tell(), position);
     }
-    const u32 length = random() % 2 ? random() % 64 : random() % 5000;
-    out.assign(length, 0);
-    const s32 got = file->read(out.data(), length);
-    const s64 expected = std::min<s64>(length, static_cast<s64>(data.size()) - position);
-    ASSERT_EQ(got, expected) << "step " << step;
-    ASSERT_TRUE(std::equal(out.begin(), out.begin() + got, data.begin() + position)) << "step " << step;
-    position += got;
-    ASSERT_EQ(file->tell(), position);
+    delete file;
   }
-  delete file;
 }
 
 TEST_F(NativeDisc, DriveErrorsMakeSynchronousReadsWaitNotFail) {

@@ -1,0 +1,110 @@
+// The sample disc's DDF files, packed as the build packs them, and its level: every archetype
+// parses, and the level loads and re-binds through the DDF system without errors.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/framework/DDFSystem/kDDFSystem.h"
+#include "engine/framework/TextPakSystem/kTextPakSystem.h"
+#include "tests/engine/core/AssetSystem/AssetFixture.h"
+#include "tests/engine/framework/RecordSystem/RecordTestSupport.h"
+#include "tools/src/devtools/TextPakWriter.h"
+
+namespace {
+
+class SampleDisc : public qvtest::AssetFixture {
+ protected:
+  void SetUp() override {
+    qvtest::AssetFixture::SetUp();
+    recordtest::registerRecordClasses();
+    std::vector<qvtools::TextPakFile> files;
+    std::string error;
+    ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/ddf", files, error)) << error;
+    std::vector<char> pack;
+    ASSERT_TRUE(qvtools::buildTextPak(files, false, pack, error)) << error;
+    start({{"GAMEDATA/DDF/DDF_PAK.PAK", std::vector<uint8_t>(pack.begin(), pack.end())}});
+    kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
+    kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
+    kWorldSystem::set(new kWorldSystem);
+    ddf().setPakDirectory(kString("GAMEDATA/DDF"), kString());
+    ASSERT_TRUE(ddf().loadPak(false));
+    for (int frame = 0; frame < 100 && !ddf().isPakLoaded(); ++frame) appFrame();
+    ASSERT_TRUE(ddf().isPakLoaded());
+  }
+  void TearDown() override {
+    kWorldSystem::destroy();
+    kDDFSystem::destroy();
+    kTextPakSystem::destroy();
+    qvtest::AssetFixture::TearDown();
+  }
+  kDDFSystem& ddf() { return *kDDFSystem::get(); }
+};
+
+TEST_F(SampleDisc, EveryArchetypeParses) {
+  ktArray<kToken> names;
+  ddf().getDDFNameList(names);
+  EXPECT_EQ(names.getCount(), 5);
+  for (s32 i = 0; i < names.getCount(); ++i) {
+    kString errors;
+    kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
+    ASSERT_NE(record, nullptr) << names[i].str() << ": " << errors.str();
+    // Only the guard leaves an item for levels to supply.
+    EXPECT_EQ(record->errorMessage.isEmpty(), names[i] != kToken("GUARD")) << record->errorMessage.str();
+    ddf().releaseDDFRecord(*record);
+  }
+  kString errors;
+  kDDFRecord* ogre = ddf().loadDDFRecord(kToken("Ogre"), errors, true);
+  ASSERT_NE(ogre, nullptr);
+  const ktArray<kToken>& sounds = ogre->getVariant(kToken("sounds"))->get<ktArray<kToken>>();
+  ASSERT_EQ(sounds.getCount(), 3);
+  EXPECT_EQ(sounds[2], kToken("roar"));
+  EXPECT_EQ(ogre->itemMetaDataMap.find(kToken("self"))->data().find(kToken("parent"))->data().get<kToken>(),
+            kToken("Creature"));
+  ddf().releaseDDFRecord(*ogre);
+}
+
+TEST_F(SampleDisc, LevelLoadsAndRebinds) {
+  std::ifstream in(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/Sample.lvl", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  kGameLevelRecord* level = new (kMemorySystem::getDefaultHeap()) kGameLevelRecord;
+  kScribe scribe(static_cast<s32>(text.size()), text.data(), kScribe::eScribeTextRead);
+  kString errors;
+  ASSERT_EQ(level->load(scribe, &ddf(), errors), 1) << errors.str();
+  kWorld* world = level->yieldWorld();
+  kRecordManager* manager = level->yieldRecordManager();
+  level->del();
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(manager, nullptr);
+  std::vector<kToken> archetypes;
+  for (auto it = manager->getArchetypes().rbegin(); it != manager->getArchetypes().rend(); ++it)
+    archetypes.push_back(it->key());
+  for (const kToken& name : archetypes) manager->reSyncArchetype(name, errors);
+  ktArray<kGameObjectRecord*> records(manager->getGameObjectRecords());
+  for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
+  EXPECT_STREQ(errors.str(), "");
+
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 6);
+  EXPECT_EQ(manager->getFirstFreeID(), 6);
+  const kGameObjectRecord& grunt = *records[0];
+  EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
+  EXPECT_EQ(grunt.getVariant(kToken("target"))->get<kInstance*>(), world->getInstances()[0]);
+  EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
+  const kGameObjectRecord& sentry = *records[1];
+  EXPECT_FALSE(sentry.getArchetypeRecord()->isAbstract());
+  EXPECT_EQ(sentry.getVariant(kToken("team"))->get<s32>(), 1);
+  EXPECT_EQ(sentry.getVariant(kToken("model"))->get<kToken>(), kToken("BLUEGUARD.NIF"));
+  EXPECT_EQ(sentry.getVariant(kToken("armour"))->get<s32>(), 2);
+  EXPECT_EQ(records[2]->getVariant(kToken("team"))->get<s32>(), 2);
+  EXPECT_TRUE(records[3]->getVariant(kToken("open"))->get<bool>());
+  EXPECT_EQ(records[4]->getVariant(kToken("health"))->get<s32>(), 5);
+  EXPECT_EQ(records[5]->getVariant(kToken("health"))->get<s32>(), 8);
+  EXPECT_EQ(records[4]->getArchetypeRecord(), records[5]->getArchetypeRecord());
+
+  manager->del();
+  EXPECT_EQ(ddf().getImp().getCache().getCount(), 0);
+  kWorldSystem::get()->releaseWorld(*world);
+}
+
+}  // namespace
