@@ -1,5 +1,5 @@
-// The sample disc's lamp: its definition files, packed from data/sample/sel with the dev
-// tools' folder packer into the state-machine pack, load through the system and run.
+// The sample disc's lamp: its definition files, packed from the sample's state-machine pack
+// folder with the dev tools' folder packer (as the disc build does), load and run.
 #include "tests/engine/framework/StateSystem/StateSystemFixture.h"
 
 namespace {
@@ -12,8 +12,8 @@ class SampleLamp : public statetest::StateSystemFixture {
     StateSystemFixture::SetUp();
     std::vector<qvtools::TextPakFile> files;
     std::string error;
-    ASSERT_TRUE(qvtools::collectTextFolder(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/sel", files, error))
-        << error;
+    const std::string folder = std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK";
+    ASSERT_TRUE(qvtools::collectTextFolder(folder, files, error)) << error;
     startStates(files);
   }
 };
