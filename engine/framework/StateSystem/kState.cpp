@@ -6,6 +6,7 @@
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "engine/framework/StateSystem/kStateItem.h"
 #include "engine/framework/StateSystem/kStateSystemTokens.h"
+#include "engine/framework/WardlowCommon/kXMLUtil.h"
 
 const char* const kState::DEBUG_OUTPUT_SECTION_PREFIX = "- Section: ";
 const char* const kState::DEBUG_OUTPUT_ITEM_PREFIX = "- Item Number: ";
@@ -72,17 +73,6 @@ void kStateTransitionalRules(kRuleOfficer& officer) {
 
 kString kStateRuleText(const char* text) { return kString(text != nullptr ? text : ""); }
 
-// The XML reading of a bool attribute: "true" or "false" in any case; anything else keeps
-// the default.
-bool kStateReadBoolAttribute(const kXmlElement& element, const char* name, bool fallback) {
-  const char* text = element.Attribute(name);
-  if (text == nullptr) return fallback;
-  kString lower(text);
-  lower.lowercase();
-  if (lower == "true") return true;
-  if (lower == "false") return false;
-  return fallback;
-}
 }  // namespace
 
 kState::kState()
@@ -184,7 +174,7 @@ bool kState::processStateTagAttributes(kXmlElement* element, kRuleOfficer& offic
                            "animations lifespan) and transitional (non-visual and ends immediately)");
     return false;
   }
-  m_debug = kStateReadBoolAttribute(*element, kStateTokens::debug.str(), false);
+  kXMLUtil::parseXMLBool(*element, kStateTokens::debug.str(), m_debug, false);
   return true;
 }
 

@@ -1,15 +1,11 @@
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
 
-#include <climits>
-#include <cstdlib>
-
-#include "engine/core/External/kSystem.h"
 #include "engine/core/Xml/kXmlElement.h"
 #include "engine/framework/StateSystem/kRuleOfficer.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/StateSystem/kStateSystemTokens.h"
-#include "engine/framework/StateSystem/ktExpressionType.h"
+#include "engine/framework/WardlowCommon/kXMLUtil.h"
 
 const char* const kStateEngineCommonData::DEBUG_OUTPUT_STATE_PREFIX = "- State: ";
 const kToken kStateEngineCommonData::DFLT_STRING_VALUE;
@@ -332,29 +328,28 @@ bool kStateEngineCommonData::convertDataTypeStringToEnum(const kString& text, ke
 }
 
 kStateEngineVariant kStateEngineCommonData::readDefaultVariantValue(kXmlElement& variable, keValueDataTypes type) {
-  // The typed readers of XML attributes: the attribute's value, or the type's zero when absent.
+  // A missing defaultValue gives the type's zero.
   kABCHeap& heap = kMemorySystem::whatHeap(this);
-  const char* text = variable.Attribute(kDataTokens::defaultValue.str());
+  const char* attribute = kDataTokens::defaultValue.str();
   switch (type) {
     case TYPE_INT: {
       s32 value = 0;
-      if (text != nullptr) value = kExpressionText::readInt(kString(text));
+      kXMLUtil::parseXMLInt(variable, attribute, value, 0);
       return kStateEngineVariant(value, heap);
     }
     case TYPE_FLOAT: {
       float value = 0.0f;
-      if (text != nullptr) value = kExpressionText::narrowToFloat(kSystem::atof64(text));
+      kXMLUtil::parseXMLFloat(variable, attribute, value, 0.0f);
       return kStateEngineVariant(value, heap);
     }
-    case TYPE_STRING:
-      return kStateEngineVariant(text != nullptr ? kToken(text) : DFLT_STRING_VALUE, heap);
+    case TYPE_STRING: {
+      kToken value;
+      kXMLUtil::parseXMLToken(variable, attribute, value, DFLT_STRING_VALUE);
+      return kStateEngineVariant(value, heap);
+    }
     case TYPE_BOOL: {
       bool value = false;
-      if (text != nullptr) {
-        kString lower(text);
-        lower.lowercase();
-        if (lower == "true") value = true;
-      }
+      kXMLUtil::parseXMLBool(variable, attribute, value, false);
       return kStateEngineVariant(value, heap);
     }
     default:

@@ -1,13 +1,12 @@
 #include "engine/framework/StateSystem/kStateItemAnimationAction.h"
 
-#include "engine/core/External/kSystem.h"
 #include "engine/core/Foundation/kStringConverter.h"
 #include "engine/core/Xml/kXmlAttribute.h"
 #include "engine/framework/DDFSystem/kLexer.h"
 #include "engine/framework/StateSystem/kRuleOfficer.h"
 #include "engine/framework/StateSystem/kStateSystemTokens.h"
 #include "engine/framework/StateSystem/kiStateEngineOwner.h"
-#include "engine/framework/StateSystem/ktExpressionType.h"
+#include "engine/framework/WardlowCommon/kTextNumber.h"
 
 const float kStateItemAnimationAction::DFLT_ANIM_BLEND_TIME = 0.1f;
 const float kStateItemAnimationAction::DFLT_ANIM_PLAY_SPEED = 1.0f;
@@ -140,14 +139,14 @@ bool kStateItemAnimationAction::createFromXML(const kXmlAttribute* attribute, co
           kPlayReplaceProperty(m_pPlaySpeed, new (heap) kStateItemAnimationActionNameResolution::kVariablePlayAnimationProperty<float>(kToken(value)));
         else
           kPlayReplaceProperty(m_pPlaySpeed, new (heap) kStateItemAnimationActionNameResolution::kConstantPlayAnimationProperty<float>(
-                                                 kExpressionText::narrowToFloat(kSystem::atof64(value.str()))));
+                                                 kTextNumber::toFloat(value.str())));
       } else if (option == S::resetsSameAnim) {
         if (variable)
           kPlayReplaceProperty(m_pRestart, new (heap) kStateItemAnimationActionNameResolution::kVariablePlayAnimationProperty<bool>(kToken(value)));
         else
           kPlayReplaceProperty(m_pRestart, new (heap) kStateItemAnimationActionNameResolution::kConstantPlayAnimationProperty<bool>(kToken(value) == S::trueStr));
       } else if (option == S::blendTime) {
-        m_blendTime = kExpressionText::narrowToFloat(kSystem::atof64(value.str()));
+        m_blendTime = kTextNumber::toFloat(value.str());
       } else {
         const kToken blend(value);
         if (blend == S::bezier) {

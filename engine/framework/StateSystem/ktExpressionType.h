@@ -6,14 +6,10 @@
 // Grammar of an expression of T:  ( expr + expr )  |  literal  |  variable-name
 // A bracket holds exactly two operands joined by "+"; types never mix and nothing converts.
 // bool has no brackets and only == and !=.
-#include <cfloat>
-#include <climits>
-#include <limits>
-#include <cstdlib>
 #include <type_traits>
 
+
 #include "engine/core/Foundation/kString.h"
-#include "engine/core/External/kSystem.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/DDFSystem/kLexer.h"
@@ -24,6 +20,7 @@
 #include "engine/framework/StateSystem/kTypeLessExpression.h"
 #include "engine/framework/StateSystem/kiStateEngineCommonData.h"
 #include "engine/framework/StateSystem/ktFactory.h"
+#include "engine/framework/WardlowCommon/kTextNumber.h"
 
 // The declared data type that goes with each value type.
 template <class T>
@@ -63,22 +60,6 @@ constexpr const char* NO_MEMORY = "Unable to allocate memory for an expression";
 // Bracket depth a definition may use; deeper text is refused rather than risking the stack.
 constexpr s32 MAX_BRACKET_DEPTH = 64;
 
-// A double rounded to single precision the way the hardware does it: beyond the float
-// range it becomes an infinity instead of an undefined conversion.
-inline float narrowToFloat(double value) {
-  if (value > static_cast<double>(FLT_MAX)) return std::numeric_limits<float>::infinity();
-  if (value < -static_cast<double>(FLT_MAX)) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
-
-// The C library's reading of a leading integer, held to the 32-bit range instead of
-// overflowing.
-inline s32 readInt(const kString& text) {
-  const long long value = std::strtoll(text.str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<s32>(value);
-}
 }  // namespace kExpressionText
 
 template <class T>
@@ -289,13 +270,13 @@ typename ktExpressionType<T>::kExpression* ktExpressionType<T>::kExpression::par
     matched = lexer.checkToken(kExpressionLexer::INT_EXP);
     if (matched) {
       const kString text = lexer.getLastMatch();
-      value = text.isEmpty() ? 0 : kExpressionText::readInt(text);
+      value = text.isEmpty() ? 0 : kTextNumber::toLong(text.str());
     }
   } else if constexpr (std::is_same_v<T, float>) {
     matched = lexer.checkToken(kExpressionLexer::FLOAT_EXP);
     if (matched) {
       const kString text = lexer.getLastMatch();
-      value = text.isEmpty() ? 0.0f : kExpressionText::narrowToFloat(kSystem::atof64(text.str()));
+      value = text.isEmpty() ? 0.0f : kTextNumber::toFloat(text.str());
     }
   } else if constexpr (std::is_same_v<T, kToken>) {
     matched = lexer.checkToken(kExpressionLexer::STRING_EXP);
