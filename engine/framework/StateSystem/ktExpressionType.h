@@ -8,7 +8,6 @@
 // bool has no brackets and only == and !=.
 #include <type_traits>
 
-
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
