@@ -6,7 +6,7 @@
 kStateEngineWorkingData::kStateEngineWorkingData(kiStateEngineOwner& owner)
     : m_owner(owner), m_pStateEngine(nullptr), m_pCurrentState(nullptr), m_pPendingState(nullptr), m_frameCounter(0),
       m_intValues(), m_floatValues(), m_stringValues(), m_boolValues(), m_eventRecords(), m_itemUseCounts(),
-      m_dirty(false) {}
+      m_usesInState(0), m_dirty(false) {}
 
 kStateEngineWorkingData::~kStateEngineWorkingData() = default;
 
@@ -123,16 +123,18 @@ s32 kStateEngineWorkingData::eventOccurranceCount(const kToken& name) const {
 
 s32 kStateEngineWorkingData::getFrameStamp(const kToken& name) const {
   auto it = m_eventRecords.find(name);
-  return it != m_eventRecords.end() ? it->data().frameStamp : -1;
+  return it != m_eventRecords.end() && it->data().count > 0 ? it->data().frameStamp : -1;
 }
 
 void kStateEngineWorkingData::recordActionStateItemUsed(const kStateItem* item) {
   auto it = m_itemUseCounts.insert(item, 0);
   if (it == m_itemUseCounts.end()) kContainerOutOfMemory("kStateEngineWorkingData::recordActionStateItemUsed");
   it->data() += 1;
+  ++m_usesInState;
 }
 
 s32 kStateEngineWorkingData::actionStateItemUsageCount(const kStateItem* item) const {
+  if (m_usesInState == 0) return 0;
   auto it = m_itemUseCounts.find(item);
   return it != m_itemUseCounts.end() ? it->data() : 0;
 }
@@ -148,8 +150,17 @@ bool kStateEngineWorkingData::endState() {
 }
 
 void kStateEngineWorkingData::clearRecords() {
-  m_eventRecords.clear();
-  m_itemUseCounts.clear();
+  if (m_eventRecords.getCount() > RECORDS_KEPT_ON_CHANGE) {
+    m_eventRecords.clear();
+  } else {
+    for (auto it = m_eventRecords.begin(); it != m_eventRecords.end(); ++it) it->data() = tEventRecord{0, 0};
+  }
+  if (m_itemUseCounts.getCount() > RECORDS_KEPT_ON_CHANGE) {
+    m_itemUseCounts.clear();
+  } else {
+    for (auto it = m_itemUseCounts.begin(); it != m_itemUseCounts.end(); ++it) it->data() = 0;
+  }
+  m_usesInState = 0;
 }
 
 void kStateEngineWorkingData::reset(const kState& start) {

@@ -97,6 +97,7 @@ class kStateEngineWorkingData : public kObject {
 
   // Most state changes one tick takes; a longer chain goes on at the next tick.
   static constexpr s32 MAX_STATE_CHANGES_PER_TICK = 5;
+  static constexpr s32 RECORDS_KEPT_ON_CHANGE = 32;
 
  private:
   template <class T>
@@ -126,7 +127,11 @@ class kStateEngineWorkingData : public kObject {
   tTable<float> m_floatValues;
   tTable<kToken> m_stringValues;
   tTable<bool> m_boolValues;
-  ktHashMap<kToken, tEventRecord> m_eventRecords;
-  ktHashMap<const kStateItem*, s32> m_itemUseCounts;
+  // Records of the current state. A state change empties them in place (a record whose
+  // count is 0 is absent), so that the next state records without allocating; tables that
+  // grew past RECORDS_KEPT_ON_CHANGE are freed instead.
+  ktHashMap<kToken, tEventRecord, 1> m_eventRecords;
+  ktHashMap<const kStateItem*, s32, 1> m_itemUseCounts;
+  s32 m_usesInState;  // uses recorded since the last change: none means every count is 0
   bool m_dirty;
 };

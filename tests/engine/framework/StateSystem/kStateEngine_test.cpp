@@ -216,6 +216,28 @@ TEST(Runtime, UseCountsLimitEventActionsAndRestartWithTheState) {
   EXPECT_EQ(m.tick(), (tTrace{"hit(1)"}));
 }
 
+TEST(Runtime, AChangeEmptiesEveryRecordHoweverManyThereWere) {
+  for (int distinct : {3, kStateEngineWorkingData::RECORDS_KEPT_ON_CHANGE + 8}) {
+    tMachine m(machine("", enterExit("A", "A"), "A"));
+    m.tick();
+    for (int i = 0; i < distinct; ++i) m.engine->setEvent(kToken(kString::format("E%d", i)));
+    m.tick();
+    EXPECT_EQ(m.wd().eventOccurranceCount(kToken("E0")), 1);
+    m.engine->setEvent(kToken("GO"));
+    m.tick();
+    for (int i = 0; i < distinct; ++i) {
+      const kToken name(kString::format("E%d", i));
+      EXPECT_EQ(m.wd().eventOccurranceCount(name), 0) << distinct;
+      EXPECT_EQ(m.wd().getFrameStamp(name), -1) << distinct;
+    }
+    EXPECT_EQ(m.wd().getFrameStamp(kToken("GO")), -1);
+    EXPECT_EQ(m.wd().eventOccurranceCount(kStateSystemTokens::_STATE_ENTERED), 1);
+    m.engine->setEvent(kToken("E1"));
+    EXPECT_EQ(m.wd().eventOccurranceCount(kToken("E1")), 1);
+    EXPECT_EQ(m.wd().getFrameStamp(kToken("E1")), 0);
+  }
+}
+
 TEST(Runtime, EventsRecordedBetweenTicksCarryTheLastTicksFrame) {
   tMachine m(machine("", "<State name=\"A\" type=\"classic\"><EventBasedActions><Action ifEvent=\"B\" "
                          "eventOrder=\"A &lt; B\" sendMessage=\"ordered()\"/><Action ifEvent=\"B\" eventOrder=\"A &gt;= B\" "
