@@ -178,6 +178,8 @@ const tAttributeCase kActionCases[] = {
      "- Attribute: setVariable\n- Argument number: 1\nError in variable named 'f' - variable is either the wrong data "
      "type, or doesn't exist in the state engine at all.\n"},
     {"StateTransitions", "<StateTransition transitionTo=\"Walk\"/>", ""},
+    // No rule forbids play on a transition of a transitional state.
+    {"StateTransitions", "<StateTransition play=\"animName a\" transitionTo=\"Walk\"/>", ""},
     {"StateTransitions", "<StateTransition transitionTo=\"Nowhere\"/>", ""},
     {"StateTransitions", "<StateTransition transitionTo=\"\"/>",
      "- Attribute: transitionTo\nA state name must be specified with the transitionTo attribute.\n"},
