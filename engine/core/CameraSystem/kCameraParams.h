@@ -4,6 +4,8 @@
 // the default aspect ratio (set by the camera system from the display).
 #include "engine/core/Math/kVectorF3.h"
 
+class kFrustum;
+
 class kCameraParams {
  public:
   enum keProjection { ePerspective = 0, eOrthographic = 1 };
@@ -19,6 +21,19 @@ class kCameraParams {
   float getFieldOfView() const { return m_fieldOfView; }
   float getAspectRatio() const { return m_aspectRatio; }
   keProjection getProjection() const { return m_projection; }
+
+  // The view direction (the look-at field holds a direction).
+  const kVectorF3& getDirection() const { return m_lookAt; }
+  void setPosition(const kVectorF3& position) { m_position = position; }
+  // Stores the view direction and the up vector as given.
+  void setDirection(const kVectorF3& direction, const kVectorF3& up) {
+    m_lookAt = direction;
+    m_up = up;
+  }
+  void setFar(float farDistance) { m_far = farDistance; }
+  // The view volume from near, far, field of view and aspect, placed at the position
+  // looking along the direction with the up vector.
+  void getFrustum(kFrustum& frustum) const;
 
   static float getDefaultAspectRatio() { return s_defaultAspectRatio; }
   static void setDefaultAspectRatio(float aspect) { s_defaultAspectRatio = aspect; }

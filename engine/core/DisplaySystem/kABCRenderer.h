@@ -22,6 +22,8 @@ class kABCRenderer {
   virtual void renderErrorText(const kString& text, s32 x, s32 y, const kColour& colour) = 0;
   virtual void suspendUsage() = 0;
   virtual void resumeUsage() = 0;
+  // Draws a debug sphere; back ends without debug drawing draw nothing.
+  virtual void debugSphere(const kVectorF3&, float, const kColour&) {}
 
   static kABCRenderer* createObject();
   static void destroyObject(kABCRenderer& renderer);

@@ -3,6 +3,9 @@
 // silent), a worldable system (sound components) and a temporal system that serves sounds
 // and streams once a frame. Banks, cues and streams arrive with the sound subsystem.
 #include "engine/core/Foundation/kABCTemporalSystem.h"
+#include "engine/core/Foundation/kTokenPath.h"
+#include "engine/core/Math/kVectorF3.h"
+#include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
 
@@ -26,7 +29,40 @@ class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, publ
   // Frames served since initialise.
   u32 getTickCount() const { return m_ticks; }
 
+  // Banks by path with their extension ("XWB" wave banks, "XSB" sound banks). Until the
+  // sound subsystem reads them, a bank is a named entry counted once per load; an unload
+  // drops one count and a bank not loaded is ignored.
+  void loadWaveBank(const kTokenPath& path) { loadBank(m_waveBanks, path); }
+  void loadSoundBank(const kTokenPath& path) { loadBank(m_soundBanks, path); }
+  void unloadWaveBank(const kTokenPath& path) { unloadBank(m_waveBanks, path); }
+  void unloadSoundBank(const kTokenPath& path) { unloadBank(m_soundBanks, path); }
+  s32 getWaveBankLoadCount(const kTokenPath& path) const { return bankLoadCount(m_waveBanks, path); }
+  s32 getSoundBankLoadCount(const kTokenPath& path) const { return bankLoadCount(m_soundBanks, path); }
+
+  // The 3-D listeners (one per player view).
+  struct tListener {
+    kVectorF3 position;
+    kVectorF3 direction;
+    kVectorF3 up;
+  };
+  void setListenerCount(u32 count);
+  // An index beyond the listener count is ignored.
+  void setListener(u32 index, const kVectorF3& position, const kVectorF3& direction, const kVectorF3& up);
+  u32 getListenerCount() const { return static_cast<u32>(m_listeners.getCount()); }
+  const tListener& getListener(u32 index) const { return m_listeners[static_cast<s32>(index)]; }
+
  private:
+  struct tBank {
+    kTokenPath path;
+    s32 loads;
+  };
+  static void loadBank(ktArray<tBank>& banks, const kTokenPath& path);
+  static void unloadBank(ktArray<tBank>& banks, const kTokenPath& path);
+  static s32 bankLoadCount(const ktArray<tBank>& banks, const kTokenPath& path);
+
+  ktArray<tBank> m_waveBanks;
+  ktArray<tBank> m_soundBanks;
+  ktArray<tListener> m_listeners;
   float m_masterSoundDb = 0.0f;
   float m_masterStreamDb = 0.0f;
   u32 m_ticks = 0;

@@ -2,11 +2,15 @@
 // The worldable system of visual, geometry and water instances: it gives every world its component
 // once worlds exist. Created, registered with the world system, deregistered and deleted
 // by the core systems.
+#include "engine/core/VisualSystem/kVisualComponent.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
 
 class kVisualSystem : public kABCWorldableSystem, public ktSingleton<kVisualSystem> {
  public:
+  // The component this system gives every world.
+  typedef kVisualComponent tComponent;
+
   kVisualSystem() = default;
   ~kVisualSystem() override = default;
 };

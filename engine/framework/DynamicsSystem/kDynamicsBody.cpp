@@ -1,0 +1,227 @@
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/CollisionSystem/kGeom.h"
+#include "engine/framework/DynamicsSystem/kDynamicsSystem.h"
+#include "engine/framework/DynamicsSystem/kiGroundObjectListener.h"
+
+kDynamicsBody::kDynamicsBody()
+    : m_groundNormal(kMathUnitZ),
+      m_gravityDirection(kMathUnitNegativeZ),
+      m_fallSpeed(0.0f),
+      m_groundDistance(kMath::K_FLOAT_MAX),
+      m_gravityAcceleration(kDynamicsSystem::DEFAULT_GRAVITY_ACCELERATION),
+      m_pGameObject(nullptr),
+      m_pCollision(nullptr),
+      m_hoverHeight(kDynamicsSystem::DEFAULT_HOVER_HEIGHT),
+      m_sphereRadius(DEFAULT_SPHERE_RADIUS),
+      m_sphereOffset(0.0f),
+      m_snapDistance(kDynamicsSystem::DEFAULT_SNAP_DISTANCE),
+      m_groundProbeRadius(0.0f),
+      m_sweepIterations(DEFAULT_SWEEP_ITERATIONS),
+      m_pCollisionListener(nullptr),
+      m_pGroundObject(nullptr),
+      m_pGroundListener(nullptr),
+      m_pSystem(nullptr),
+      m_slideQueryResult(0),
+      m_pPoolNext(nullptr),
+      m_pPoolPrev(nullptr),
+      m_collided(false),
+      m_groundContact(false),
+      m_affectedByGravity(true),
+      m_tracksGround(true),
+      m_pooled(false),
+      m_inUse(false) {}
+
+void kDynamicsBody::initialise(kGameObject& object, kCollisionComponent* collision, const kVectorF3& position,
+                               const kUnitVectorF3& gravityDirection, float gravityAcceleration, float hoverHeight,
+                               float snapDistance, const kDynamicsSystem* system) {
+  m_pGameObject = &object;
+  m_pCollision = collision;
+  m_position = position;
+  m_gravityDirection = gravityDirection;
+  m_gravityAcceleration = gravityAcceleration;
+  m_hoverHeight = hoverHeight;
+  m_snapDistance = snapDistance;
+  m_pSystem = system;
+  m_groundNormal = kUnitVectorF3(kMathUnitZ);
+  m_slideDampingDirection = kVectorF3();
+  m_fallSpeed = 0.0f;
+  m_groundDistance = kMath::K_FLOAT_MAX;
+  m_sphereRadius = DEFAULT_SPHERE_RADIUS;
+  m_sphereOffset = 0.0f;
+  m_groundProbeRadius = 0.0f;
+  m_sweepIterations = DEFAULT_SWEEP_ITERATIONS;
+  m_pCollisionListener = nullptr;
+  m_pGroundObject = nullptr;
+  m_pGroundListener = nullptr;
+  m_slideQueryResult = 0;
+  m_collided = false;
+  m_groundContact = false;
+  m_affectedByGravity = true;
+  m_tracksGround = true;
+}
+
+void kDynamicsBody::initialise(kGameObject& object, const kVectorF3& position) {
+  initialise(object, nullptr, position, kUnitVectorF3(kMathUnitNegativeZ), kDynamicsSystem::DEFAULT_GRAVITY_ACCELERATION,
+             kDynamicsSystem::DEFAULT_HOVER_HEIGHT, kDynamicsSystem::DEFAULT_SNAP_DISTANCE, nullptr);
+}
+
+bool kDynamicsBody::applyGravity(float timeStep, kVectorF3& displacement) {
+  if (m_affectedByGravity && !m_groundContact) {
+    displacement = static_cast<const kVectorF3&>(m_gravityDirection) * m_fallSpeed * timeStep;
+    m_fallSpeed += timeStep * (m_gravityAcceleration - DAMP_FACTOR * m_fallSpeed);
+    return true;
+  }
+  m_fallSpeed = 0.0f;
+  return false;
+}
+
+s32 kDynamicsBody::getBodyGroundData(const kVectorF3& start, kVectorF3& desired, bool snap, tBodyGroundData& ground) {
+  const kVectorF3& g = m_gravityDirection;
+  const float below = desired.dot(g) - start.dot(g);
+  const float h = below > 0.0f ? below : 0.0f;
+  const kVectorF3 origin = desired - g * h;
+
+  bool found = false;
+  float distance = 0.0f;
+  kVectorF3 normal;
+  kCollisionInstance* instance = nullptr;
+  if (m_pCollision != nullptr) {
+    const float probeLength =
+        m_pSystem != nullptr ? m_pSystem->getGroundProbeLength() : kDynamicsSystem::DEFAULT_GROUND_PROBE_LENGTH;
+    const u32 floorMask = m_pSystem != nullptr ? static_cast<u32>(m_pSystem->getFloorMask()) : 0u;
+    if (m_groundProbeRadius <= 0.0f) {
+      kRaycastData ray;
+      const s32 result =
+          m_pCollision->raycast(origin, m_gravityDirection, probeLength, floorMask, 0u, m_pCollisionListener, ray, instance);
+      if (result != 0) return result;
+      if (instance != nullptr) {
+        found = true;
+        distance = ray.getDistance();
+        normal = ray.getNormal();
+      }
+    } else {
+      kSweepData sweep;
+      const kGeom probe = kGeom::sphere(origin, m_groundProbeRadius);
+      const s32 result = m_pCollision->sweepGeom(probe, origin + g * probeLength, floorMask, 0u, m_pCollisionListener,
+                                                 sweep, instance);
+      if (result != 0) return result;
+      if (instance != nullptr) {
+        found = true;
+        distance = m_groundProbeRadius + probeLength * sweep.getTime();
+        normal = sweep.getNormal();
+      }
+    }
+  }
+  // Too close to count, or too steep to land on (a standing body accepts any slope).
+  if (found && distance <= 0.0f) found = false;
+  if (found && !m_groundContact && normal.z < MAX_GROUND_SLOPE_ANGLE_COS) found = false;
+  if (!found) {
+    ground.contact = false;
+    ground.distance = kMath::K_FLOAT_MAX;
+    ground.groundInstance = nullptr;
+    return 0;
+  }
+  float d = distance - h;
+  bool contact = false;
+  if (snap && d < m_hoverHeight + m_snapDistance) {
+    desired += g * (d - m_hoverHeight);
+    d = m_hoverHeight;
+    contact = true;
+  }
+  ground.groundNormal = kUnitVectorF3(normal);
+  ground.distance = d;
+  ground.groundInstance = instance;
+  ground.contact = contact;
+  return 0;
+}
+
+void kDynamicsBody::sweepToInner(kVectorF3& p, kVectorF3& q, const kVectorF3& displacement, bool& flag) {
+  if (m_pCollision == nullptr) {
+    p = q;
+    flag = false;
+    return;
+  }
+  kGeom sphere = kGeom::sphere(p, m_sphereRadius * 1.0f);
+  const u32 solids = m_pSystem != nullptr ? static_cast<u32>(m_pSystem->getAllSolidsMask()) : 0u;
+  kVectorF3 destination = q;
+  bool collided = false;
+  const s32 result =
+      m_pCollision->moveGeom(sphere, destination, displacement, solids, m_slideDampingDirection, m_pCollisionListener, collided);
+  if (result != 0) {
+    m_slideQueryResult = result;
+    flag = false;
+    return;
+  }
+  p = sphere.getCentre();
+  q = destination;
+  flag = collided;
+}
+
+s32 kDynamicsBody::sweepTo(const kVectorF3& position, bool& stillHitting) {
+  kVectorF3 current = m_position;
+  kVectorF3 destination = position;
+  const kVectorF3 displacement = destination - current;
+  const kVectorF3 offset = static_cast<const kVectorF3&>(m_gravityDirection).negated() * m_sphereOffset;
+  tBodyGroundData ground;
+  bool flag = true;
+  bool collided = false;
+  m_slideQueryResult = 0;
+  for (s32 step = 0; step < m_sweepIterations && flag; ++step) {
+    const s32 result = getBodyGroundData(current, destination, m_tracksGround, ground);
+    if (result != 0) return result;
+    if ((destination - current).squaredLength() <= breakDistance) {
+      flag = false;
+      continue;
+    }
+    kVectorF3 p = current + offset;
+    kVectorF3 q = destination + offset;
+    sweepToInner(p, q, displacement, flag);
+    if (m_slideQueryResult != 0) return m_slideQueryResult;
+    current = p - offset;
+    destination = q - offset;
+    if (flag) collided = true;
+  }
+  if (flag) {
+    // Out of steps while still hitting: the body stays where the last step left it and only
+    // takes the ground there.
+    kVectorF3 probe = current;
+    const s32 result = getBodyGroundData(current, probe, true, ground);
+    if (result != 0) return result;
+  }
+  if (collided) m_collided = true;
+  stillHitting = flag;
+  setPosition(current, ground);
+  return 0;
+}
+
+s32 kDynamicsBody::teleport(const kVectorF3& position) {
+  kVectorF3 placed = position;
+  tBodyGroundData ground;
+  const s32 result = getBodyGroundData(position, placed, m_tracksGround, ground);
+  if (result != 0) return result;
+  setPosition(placed, ground);
+  return 0;
+}
+
+void kDynamicsBody::setPosition(const kVectorF3& position, const tBodyGroundData& ground) {
+  setPosition(position);
+  setBodyGroundData(ground.groundNormal, ground.contact, ground.distance,
+                    ground.groundInstance != nullptr ? ground.groundInstance->getCollisionListener() : nullptr);
+}
+
+void kDynamicsBody::setBodyGroundData(const kUnitVectorF3& normal, bool contact, float distance,
+                                      kABCCollisionListener* listener) {
+  const bool contactChanged = contact != m_groundContact;
+  m_groundNormal = normal;
+  m_groundContact = contact;
+  m_groundDistance = distance;
+  kABCCollisionListener* groundObject = contact && m_tracksGround ? listener : nullptr;
+  if (groundObject != m_pGroundObject) {
+    m_pGroundObject = groundObject;
+    if (m_pGroundListener != nullptr) m_pGroundListener->onGroundObjectChange(groundObject);
+  }
+  if (contactChanged && m_pGroundListener != nullptr) m_pGroundListener->onGroundContactStatusChange(contact);
+}

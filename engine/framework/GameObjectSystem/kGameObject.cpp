@@ -1,0 +1,595 @@
+#include "engine/framework/GameObjectSystem/kGameObject.h"
+
+#include "engine/core/WorldSystem/kAnimatedInstance.h"
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+#include "engine/framework/EventSystem/kEventManager.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameObjectSystem/kAttachmentPoint.h"
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/GameObjectSystem/kMinaret.h"
+#include "engine/framework/GameObjectSystem/kiConstraint.h"
+#include "engine/framework/MessageSystem/kMessageComponent.h"
+#include "engine/framework/MessageSystem/kMessageSystem.h"
+#include "engine/framework/ProximitySystem/kProximityObject.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/core/ScribeSystem/kScribe.h"
+
+const kFrameworkTypeInfo kGameObject::s_typeinfo = {"kGameObject", nullptr};
+const kToken kGameObject::DDFVALUE_SCRIPT("script");
+const kToken kGameObject::DDFVALUE_ACTIVATION_RADIUS("activationRadius");
+const kToken kGameObject::DDFVALUE_CONSTRAINT_OBJECT("constraintObject");
+const kToken kGameObject::DDFVALUE_ATTACHEE_NAME("attacheeName");
+const kToken kGameObject::DDFVALUE_ATTACHEE_BONE_NAME("attacheeBoneName");
+const kToken kGameObject::DDFVALUE_IGNORE_ATTACHMENT_SCALE("ignoreAttachmentScale");
+const kToken kGameObject::FUNCNAME_SET_POSITION("setPosition");
+const kToken kGameObject::EVENT_NAME_ON_INITIALISE("onInitialise");
+const kToken kGameObject::DEFAULT_TOKEN("DEFAULT");
+const kToken kGameObject::NONE_TOKEN("NONE");
+const kToken kGameObject::BLANK_TOKEN;
+const char* const kGameObject::SCRIPT_TEXT =
+    "class %s extends aGameObjectScript { \n\tfunction initialiseSelf(pSelf) { \n\t\tself = pSelf; "
+    "\n\t\tsetSelf(pSelf); \n\t} \n\tself = null; \n\t";
+const char* const kGameObject::SCRIPT_TEXT_END = " \n}";
+
+namespace {
+// Bit 0 of an animated instance's flags: the instance is live; property bit 0x800: its
+// bones move objects attached to it every frame.
+constexpr u32 kGameObjectInstanceLiveFlag = 1u;
+constexpr u32 kGameObjectInstanceNudgeProperty = 0x800u;
+}  // namespace
+
+kGameObject::kGameObject()
+    : m_pAttachmentPoint(nullptr),
+      m_pArchetype(nullptr),
+      m_pBody(nullptr),
+      m_pProximityObject(nullptr),
+      m_pMessageComponent(nullptr),
+      m_pScriptInstance(nullptr),
+      m_pMinaret(nullptr),
+      m_pAttachmentPointInstance(nullptr),
+      m_defaultAttachmentBone(NONE_TOKEN),
+      m_pConstraint(nullptr),
+      m_activationRadius(1.0f),
+      m_pRedispatchName(nullptr),
+      m_constraintRadius(0.0f),
+      m_id(-1),
+      m_finalizeStamp(0),
+      m_dispatchDepth(0),
+      m_constraintEnabled(true),
+      m_ignoreAttachmentScale(false),
+      m_destroyed(false),
+      m_teleportPending(false),
+      m_initialiseSent(true) {}
+
+kGameObject::~kGameObject() {
+  if (m_pAttachmentPoint != nullptr) unlinkFromHost();
+  detachAttachments();
+  clearEventListenerRegistrations();
+  kGameObjectManager* manager = getGameObjectManager();
+  if (m_pProximityObject != nullptr && manager != nullptr) manager->releaseProximityObject(*m_pProximityObject);
+  m_pProximityObject = nullptr;
+  if (m_pBody != nullptr && getGameLevel() != nullptr) getGameLevel()->releaseBody(*m_pBody);
+  m_pBody = nullptr;
+  delete m_pMinaret;
+  m_pMinaret = nullptr;
+  releaseMessageComponent();
+  m_dispatchDepth = 0;
+  endDispatch();
+  m_attachments.clear();
+}
+
+void kGameObject::del() { delete this; }
+
+s32 kGameObject::getThunk(const char* name) const {
+  if (name != nullptr && kToken(name) == kToken("kiEventListener")) return thunkOffset<kiEventListener>();
+  return -1;
+}
+
+void kGameObject::scribecall_transcribe(kScribe& scribe) {
+  scribe.registerForPostLoad(*this);
+  scribe.transcribeRevision("kGameObject", 1, 1);
+}
+
+// ---- lifecycle --------------------------------------------------------------------------
+
+bool kGameObject::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype,
+                             kString& error) {
+  m_pArchetype = &archetype;
+  m_transform = record.getTransform();
+  m_savedTransform = record.getTransform();
+  m_name = record.getName();
+  m_id = record.getID();
+
+  const kToken& script = kGameObjectArchetype::getValueFromRecord<kToken>(record, DDFVALUE_SCRIPT, error);
+  if (!error.isEmpty()) return false;
+  // The object's own script class is built from this text once the script system exists;
+  // until then objects carry no script instance.
+  (void)script;
+
+  m_activationRadius = kGameObjectArchetype::getValueFromRecord<float>(record, DDFVALUE_ACTIVATION_RADIUS, error);
+  if (!error.isEmpty()) return false;
+
+  kGameObjectManager* manager = getGameObjectManager();
+  if (manager != nullptr)
+    m_pProximityObject = manager->createProximityObject(m_transform.getTranslate(), m_activationRadius, *this);
+
+  m_ignoreAttachmentScale =
+      kGameObjectArchetype::getValueFromRecord<bool>(record, DDFVALUE_IGNORE_ATTACHMENT_SCALE, error);
+  return error.isEmpty();
+}
+
+void kGameObject::onPostCreate(const kGameObjectRecord& record, kString& error) {
+  kGameObjectManager* manager = getGameObjectManager();
+  const kDDFVariant* hostName = record.getVariant(DDFVALUE_ATTACHEE_NAME);
+  if (hostName != nullptr && hostName->isType<kToken>() && !hostName->get<kToken>().isEmpty()) {
+    const kDDFVariant* boneName = record.getVariant(DDFVALUE_ATTACHEE_BONE_NAME);
+    if (boneName != nullptr && boneName->isType<kToken>() && manager != nullptr) {
+      kGameObject* host = manager->getGameObject(hostName->get<kToken>());
+      if (host != nullptr) attachToObjectSpace(*host, boneName->get<kToken>(), false);
+    }
+  }
+  const kToken& constraintName =
+      kGameObjectArchetype::getValueFromRecord<kToken>(record, DDFVALUE_CONSTRAINT_OBJECT, error);
+  if (!constraintName.isEmpty() && manager != nullptr) {
+    kGameObject* owner = manager->getGameObject(constraintName);
+    if (owner != nullptr) m_pConstraint = owner->getInterface<kiConstraint>("kiConstraint");
+  }
+  m_initialiseSent = false;
+}
+
+void kGameObject::tick(float) {
+  if (m_pAttachmentPointInstance != nullptr &&
+      m_pAttachmentPointInstance->getFlags().testFlag(kGameObjectInstanceLiveFlag) &&
+      (m_pAttachmentPointInstance->getPropertyMask() & kGameObjectInstanceNudgeProperty) != 0)
+    nudgeAttachments(false);
+}
+
+void kGameObject::activate() {
+  if (m_pArchetype != nullptr) m_pArchetype->load();
+  onActivate();
+  if (m_initialiseSent) return;
+  m_initialiseSent = true;
+  if (shouldBroadcast()) {
+    kMessageVariantArray args(this);
+    broadcastMessage(EVENT_NAME_ON_INITIALISE, args);
+  }
+}
+
+void kGameObject::deactivate() {
+  if (m_pArchetype != nullptr) m_pArchetype->deload();
+  onDeactivate();
+}
+
+bool kGameObject::isActive() const { return m_pProximityObject != nullptr && m_pProximityObject->isActive(); }
+
+void kGameObject::onActivate() {
+  registerMessage(FUNCNAME_SET_POSITION, ktMessageFunc(*this, &kGameObject::setPosition));
+}
+
+void kGameObject::onDeactivate() {
+  releaseMessageComponent();
+  if (m_pArchetype != nullptr && m_pArchetype->getClearEventListeningOnDeactivate())
+    clearEventListenerRegistrations();
+}
+
+void kGameObject::levelProgressionHasBackTracked() {
+  onLevelProgressionBackTrackInitialiseState();
+  onLevelProgressionBackTrackPostInitialiseState();
+}
+
+void kGameObject::levelProgressionHasAdvanced() { onLevelProgressionAdvance(); }
+
+void kGameObject::onLevelProgressionAdvance() { m_savedTransform = m_transform; }
+
+void kGameObject::onLevelProgressionBackTrackInitialiseState() {
+  if (m_pArchetype == nullptr) return;
+  if (m_pArchetype->getDestroyGameObjectOnLevelProgressionBackTrack()) {
+    if (kGameObjectManager* manager = getGameObjectManager()) manager->destroyGameObject(*this);
+    return;
+  }
+  if (m_pArchetype->getResetInitialTransformOnLevelProgressionBackTrack()) {
+    setTransform(m_savedTransform);
+    if (m_pAttachmentPoint != nullptr) unlinkFromHost();
+  }
+}
+
+kDynamicsBody* kGameObject::createBody() {
+  kiGameLevel* level = getGameLevel();
+  if (level != nullptr) m_pBody = level->createBody(*this, m_transform.getTranslate());
+  return m_pBody;
+}
+
+// ---- transform ----------------------------------------------------------------------------
+
+void kGameObject::requestMove(const kVectorF3& position) {
+  m_transform.setTranslate(position);
+  onTransformChanged(false);
+}
+
+void kGameObject::addImpulse(const kVectorF3& impulse) {
+  m_transform.setTranslate(m_transform.getTranslate() + impulse);
+  onTransformChanged(false);
+}
+
+void kGameObject::addRotation(const kQuatF4& rotation) {
+  m_transform.setRotate(m_transform.getRotate() * rotation);
+  onTransformChanged(false);
+}
+
+void kGameObject::setRotation(const kQuatF4& rotation) {
+  m_transform.setRotate(rotation);
+  onTransformChanged(false);
+}
+
+void kGameObject::setScale(float scale) {
+  m_transform.setScale(scale);
+  onTransformChanged(false);
+}
+
+void kGameObject::setPosition(const kVectorF3& position) {
+  m_transform.setTranslate(position);
+  onTransformChanged(true);
+}
+
+void kGameObject::setTransform(const kTransform& transform) {
+  m_transform = transform;
+  onTransformChanged(true);
+}
+
+void kGameObject::flagTransformModified(bool teleport) { onTransformChanged(teleport); }
+
+void kGameObject::onTransformChanged(bool teleport) {
+  if (m_pAttachmentPoint != nullptr) m_pAttachmentPoint->flagAttachmentTransformModified();
+  kGameObjectManager* manager = getGameObjectManager();
+  if (manager == nullptr || m_pArchetype->getUpdateOrder() > manager->getCurrentUpdateGroup()) return;
+  manager->flagDirty(*this);
+  nudgeAttachments(teleport);
+  m_teleportPending = m_teleportPending || teleport;
+}
+
+void kGameObject::nudgeAttachments(bool teleport) {
+  kGameObjectManager* manager = getGameObjectManager();
+  // Links that would close a cycle are refused, so every chain ends.
+  for (s32 i = 0; i < m_attachments.getCount(); ++i) {
+    const tAttachment attachment = m_attachments[i];
+    attachment.point->flagAttacheeTransformModified(teleport);
+    kGameObject* attached = attachment.object;
+    if (manager == nullptr || attached->m_pArchetype == nullptr ||
+        attached->m_pArchetype->getUpdateOrder() > manager->getCurrentUpdateGroup())
+      continue;
+    manager->flagDirty(*attached);
+    attached->nudgeAttachments(teleport);
+    if (teleport) attached->m_teleportPending = true;
+  }
+}
+
+void kGameObject::finalizeTransform(s32 pass) {
+  if (pass == m_finalizeStamp) return;
+  m_finalizeStamp = pass;
+  if (m_pAttachmentPoint != nullptr) {
+    m_pAttachmentPoint->getAttachee()->finalizeTransform(pass);
+    if (m_pAttachmentPoint != nullptr) {
+      const kTransform before = m_transform;
+      m_pAttachmentPoint->calculateAttachmentWorldTransform(m_transform, m_pBody != nullptr || m_pConstraint != nullptr);
+      if (m_ignoreAttachmentScale) m_transform.setScale(before.getScale());
+      onAttachmentMovement(before, m_transform);
+    }
+  }
+  if (m_pConstraint != nullptr && m_constraintEnabled) {
+    if (kGameObject* owner = m_pConstraint->getGameObject()) owner->finalizeTransform(pass);
+    if (m_pConstraint->repositionWithinConstraints(m_constraintRadius, m_transform))
+      onTransformRepositionedInsideConstraints();
+  }
+  finalizeBody();
+  m_teleportPending = false;
+  onFinalizeTransform(m_transform);
+}
+
+void kGameObject::finalizeBody() {
+  if (m_pBody == nullptr) return;
+  if (m_teleportPending) {
+    m_pBody->teleport(m_transform.getTranslate());
+    return;
+  }
+  bool stillHitting = false;
+  // A move that ran leaves the object where the body got to; one whose query failed leaves
+  // the object's own position.
+  if (m_pBody->sweepTo(m_transform.getTranslate(), stillHitting) == 0) m_transform.setTranslate(m_pBody->getPosition());
+}
+
+void kGameObject::onFinalizeTransform(const kTransform& transform) {
+  if (m_pProximityObject != nullptr) m_pProximityObject->setPosition(transform.getTranslate());
+}
+
+// ---- accessors ----------------------------------------------------------------------------
+
+void kGameObject::setActivationRadius(float radius) {
+  m_activationRadius = radius;
+  if (m_pProximityObject != nullptr) m_pProximityObject->setActivationRadius(radius);
+}
+
+kGameObjectManager* kGameObject::getGameObjectManager() const {
+  return m_pArchetype != nullptr ? m_pArchetype->getGameObjectManager() : nullptr;
+}
+
+kiGameLevel* kGameObject::getGameLevel() const {
+  return m_pArchetype != nullptr ? m_pArchetype->getGameLevel() : nullptr;
+}
+
+kObjectMask kGameObject::getObjectMask() const {
+  return m_pArchetype != nullptr ? m_pArchetype->getObjectMask() : kObjectMask();
+}
+
+bool kGameObject::isObjectType(const kToken& typeName) const {
+  return m_pArchetype != nullptr && m_pArchetype->isObjectType(typeName);
+}
+
+void kGameObject::setAttachmentPointInstance(kAnimatedInstance* instance, const kToken& defaultBone) {
+  m_pAttachmentPointInstance = instance;
+  m_defaultAttachmentBone = defaultBone;
+}
+
+// ---- messages ----------------------------------------------------------------------------
+
+kMessageComponent* kGameObject::createMessageComponent() {
+  if (kMessageSystem* system = kMessageSystem::get()) return system->createMessageComponent();
+  return new (kMemorySystem::whatHeap(this)) kMessageComponent();
+}
+
+void kGameObject::disposeComponent(kMessageComponent* component) {
+  if (component == nullptr) return;
+  if (m_dispatchDepth > 0 && m_retiredComponents.add(component) != nullptr) return;
+  if (kMessageSystem* system = kMessageSystem::get()) {
+    system->releaseMessageComponent(*component);
+  } else {
+    delete component;
+  }
+}
+
+void kGameObject::endDispatch() {
+  if (m_dispatchDepth > 0 && --m_dispatchDepth > 0) return;
+  while (!m_retiredComponents.isEmpty()) {
+    kMessageComponent* component = m_retiredComponents[m_retiredComponents.getCount() - 1];
+    m_retiredComponents.removeAt(m_retiredComponents.getCount() - 1);
+    disposeComponent(component);
+  }
+  m_retiredComponents.clear();
+}
+
+void kGameObject::releaseMessageComponent() {
+  kMessageComponent* component = m_pMessageComponent;
+  m_pMessageComponent = nullptr;
+  disposeComponent(component);
+}
+
+void kGameObject::registerMessage(const kToken& name, const ktMessageFunc& handler) {
+  if (m_pMessageComponent == nullptr) m_pMessageComponent = createMessageComponent();
+  if (m_pMessageComponent != nullptr) m_pMessageComponent->registerMessageFunc(name, handler);
+}
+
+bool kGameObject::callScriptFunction(const kToken&, const kMessageVariantArray&) {
+  // No script instance until the script system provides one.
+  return false;
+}
+
+bool kGameObject::processMessage(const kToken& name, const kMessageVariantArray& args) {
+  const bool scriptRan = callScriptFunction(name, args);
+  bool handled = false;
+  if (m_pMessageComponent != nullptr) {
+    kString error;
+    beginDispatch();
+    handled = m_pMessageComponent->processMessage(name, args, error);
+    endDispatch();
+  }
+  return scriptRan || handled;
+}
+
+void kGameObject::broadcastMessage(const kToken& name, const kMessageVariantArray& args) {
+  callScriptFunction(name, args);
+  if (m_pMinaret != nullptr) m_pMinaret->broadcast(name, args);
+}
+
+bool kGameObject::shouldBroadcast() const {
+  return m_pScriptInstance != nullptr || (m_pMinaret != nullptr && m_pMinaret->getListenerCount() > 0);
+}
+
+void kGameObject::registerEventCallback(const kiEventCallback& callback, kGameObject& listener, const kToken& name,
+                                        const kMessageVariantArray& filter, bool persistent) {
+  if (m_pMinaret == nullptr) {
+    kGameObjectManager* manager = getGameObjectManager();
+    if (manager == nullptr) return;
+    m_pMinaret = new (kMemorySystem::whatHeap(this)) kMinaret(*manager);
+    if (m_pMinaret == nullptr) return;
+  }
+  m_pMinaret->registerEventCallback(callback, listener, name, filter, persistent);
+}
+
+// ---- attachments --------------------------------------------------------------------------
+
+bool kGameObject::isAttachedTo(const kGameObject& object) const {
+  for (const kGameObject* current = this; current != nullptr; current = current->getAttachee())
+    if (current == &object) return true;
+  return false;
+}
+
+kGameObject* kGameObject::getAttachee() const {
+  return m_pAttachmentPoint != nullptr ? m_pAttachmentPoint->getAttachee() : nullptr;
+}
+
+kAnimatedInstance* kGameObject::chooseAttachmentInstance(const kGameObject& host, kToken& boneName) {
+  if (boneName == DEFAULT_TOKEN) boneName = host.m_defaultAttachmentBone;
+  if (boneName == NONE_TOKEN) return nullptr;
+  return host.m_pAttachmentPointInstance;
+}
+
+void kGameObject::linkToHost(kGameObject& host, kAttachmentPoint& point) {
+  if (m_pAttachmentPoint != nullptr) unlinkFromHost();
+  m_pAttachmentPoint = &point;
+  host.onAttach(*this, point);
+}
+
+void kGameObject::unlinkFromHost() {
+  kAttachmentPoint* point = m_pAttachmentPoint;
+  if (point == nullptr) return;
+  if (kGameObject* host = point->getAttachee()) host->onDetach(*this, *point);
+  if (m_pAttachmentPoint == point) m_pAttachmentPoint = nullptr;
+  delete point;
+}
+
+bool kGameObject::attachToObjectSpace(kGameObject& host, const kToken& boneName, bool upright) {
+  if (host.isAttachedTo(*this)) return false;
+  kToken bone(boneName);
+  kAnimatedInstance* instance = chooseAttachmentInstance(host, bone);
+  kAttachmentPoint* point = new (kMemorySystem::whatHeap(&host)) kAttachmentPoint();
+  if (point == nullptr) return false;
+  point->initialise(host, instance, bone, upright);
+  linkToHost(host, *point);
+  return true;
+}
+
+bool kGameObject::attachRigidlyToObject(kGameObject& host, const kToken& boneName, const kTransform& offset,
+                                        bool upright) {
+  if (host.isAttachedTo(*this)) return false;
+  kToken bone(boneName);
+  kAnimatedInstance* instance = chooseAttachmentInstance(host, bone);
+  kAttachmentPoint* point = new (kMemorySystem::whatHeap(&host)) kAttachmentPoint();
+  if (point == nullptr) return false;
+  point->initialise(host, instance, bone, upright);
+  point->setToRigid(offset);
+  linkToHost(host, *point);
+  return true;
+}
+
+void kGameObject::changeRigidAttachmentTransform(const kTransform& offset) {
+  if (m_pAttachmentPoint != nullptr) m_pAttachmentPoint->setToRigid(offset);
+}
+
+kGameObject* kGameObject::createAttachment(const kToken& archetypeName, const kToken& boneName, bool upright,
+                                           const kTransform& offset) {
+  kGameObjectManager* manager = getGameObjectManager();
+  if (manager == nullptr) return nullptr;
+  kToken bone(boneName);
+  kAnimatedInstance* instance = chooseAttachmentInstance(*this, bone);
+  kAttachmentPoint* point = new (kMemorySystem::whatHeap(this)) kAttachmentPoint();
+  if (point == nullptr) return nullptr;
+  point->initialise(*this, instance, bone, upright);
+  kTransform pointTransform;
+  point->getAttachmentPointTransform(pointTransform);
+  kGameObject* object = manager->createGameObject(archetypeName, offset * pointTransform);
+  if (object == nullptr) {
+    delete point;
+    return nullptr;
+  }
+  point->setToRigid(offset);
+  object->linkToHost(*this, *point);
+  return object;
+}
+
+void kGameObject::detach() { unlinkFromHost(); }
+
+void kGameObject::detachAttachments() {
+  // onDetach may change the list: work from a copy, and only on objects still attached here.
+  const ktArray<tAttachment> attachments(m_attachments);
+  for (s32 i = 0; i < attachments.getCount(); ++i) {
+    kGameObject* object = attachments[i].object;
+    kAttachmentPoint* point = object->m_pAttachmentPoint;
+    if (point == nullptr || point != attachments[i].point || point->getAttachee() != this) continue;
+    onDetach(*object, *point);
+    object->m_pAttachmentPoint = nullptr;
+    delete point;
+  }
+}
+
+void kGameObject::onAttach(kGameObject& object, kAttachmentPoint& point) {
+  m_attachments.add(tAttachment{&object, &point});
+}
+
+void kGameObject::onDetach(kGameObject&, kAttachmentPoint& point) {
+  for (s32 i = 0; i < m_attachments.getCount(); ++i) {
+    if (m_attachments[i].point == &point) {
+      m_attachments.removeAt(i);
+      return;
+    }
+  }
+}
+
+// ---- level events -------------------------------------------------------------------------
+
+namespace {
+// The position of the change kind's entry in the sorted listener table (bisection), or
+// where it belongs.
+s32 kGameObjectFindListenerEntry(const ktArray<kGameObject::tEventListener>& listeners, s32 change) {
+  s32 lo = -1;
+  s32 hi = listeners.getCount();
+  while (hi - lo > 1) {
+    const s32 mid = (lo + hi) / 2;
+    if (listeners[mid].change < change)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return hi;
+}
+}  // namespace
+
+void kGameObject::listenForEvent(const kToken& eventName, const keEventStatusChangeType& change,
+                                 const ktMessageFunc& handler) {
+  if (eventName.isEmpty()) return;
+  updateEventManagerRegistration(eventName, change, true);
+  const s32 pos = kGameObjectFindListenerEntry(m_eventListeners, change);
+  tEventListener* entry = nullptr;
+  if (pos < m_eventListeners.getCount() && m_eventListeners[pos].change == change) {
+    entry = &m_eventListeners[pos];
+  } else {
+    kMessageComponent* handlers = new (kMemorySystem::whatHeap(this)) kMessageComponent();
+    if (handlers == nullptr) return;
+    entry = m_eventListeners.insertAt(pos, tEventListener{change, handlers});
+    if (entry == nullptr) {
+      delete handlers;
+      return;
+    }
+  }
+  entry->handlers->registerMessageFunc(eventName, handler);
+}
+
+void kGameObject::onEventStatusChange(const kToken& name, s32 instigatorId, keEventStatusChangeType change,
+                                      s32 runningCount, const kMessageVariantArray& args) {
+  const s32 pos = kGameObjectFindListenerEntry(m_eventListeners, change);
+  if (pos >= m_eventListeners.getCount() || m_eventListeners[pos].change != change) return;
+  kMessageComponent* handlers = m_eventListeners[pos].handlers;
+  kMessageVariantArray eventArgs;
+  if (!eventArgs.reserve(args.getCount() + 2)) return;
+  kABCHeap& heap = kMemorySystem::whatHeap(&eventArgs);
+  eventArgs.add(kMessageVariant(instigatorId, heap));
+  eventArgs.add(kMessageVariant(runningCount, heap));
+  for (s32 i = 0; i < args.getCount(); ++i) eventArgs.add(args[i]);
+  kString error;
+  // A handler may withdraw the object's listening: its table then waits for the dispatch end.
+  beginDispatch();
+  handlers->processMessage(name, eventArgs, error);
+  endDispatch();
+}
+
+void kGameObject::clearEventListenerRegistrations() {
+  for (s32 i = 0; i < m_eventListeners.getCount(); ++i) {
+    const tEventListener& entry = m_eventListeners[i];
+    for (s32 n = 0; n < entry.handlers->getNameCount(); ++n)
+      updateEventManagerRegistration(entry.handlers->getName(n), entry.change, false);
+  }
+  ktArray<tEventListener> listeners(m_eventListeners);
+  m_eventListeners.clear();
+  for (s32 i = 0; i < listeners.getCount(); ++i) disposeComponent(listeners[i].handlers);
+}
+
+void kGameObject::updateEventManagerRegistration(const kToken& eventName, s32 change, bool add) {
+  kiGameLevel* level = getGameLevel();
+  kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
+  if (events == nullptr) return;
+  const keEventStatusChangeType kind = static_cast<keEventStatusChangeType>(change);
+  if (add) {
+    events->registerEventListener(*this, eventName, kind);
+  } else {
+    events->unregisterEventListener(*this, eventName, kind);
+  }
+}

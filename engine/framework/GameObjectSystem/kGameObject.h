@@ -1,0 +1,270 @@
+#pragma once
+// The base class of every object placed in a level or spawned while it runs. An object is
+// made from its placement record by its archetype, registered and ticked by its level's
+// object manager, moved through the manager's dirty list with one finalisation per pass,
+// activated by the players' proximity, attached to other objects, and talks through
+// messages, broadcasts and level events.
+#include <cstddef>
+
+#include "engine/core/Foundation/kString.h"
+#include "engine/core/Foundation/kToken.h"
+#include "engine/core/Math/kQuatF4.h"
+#include "engine/core/Math/kTransform.h"
+#include "engine/core/Math/kVectorF3.h"
+#include "engine/core/MemorySystem/kObject.h"
+#include "engine/core/ScribeSystem/kABCScribable.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktLiteList.h"
+#include "engine/framework/EventSystem/kiEventListener.h"
+#include "engine/framework/GameObjectSystem/kFrameworkTypeInfo.h"
+#include "engine/framework/MessageSystem/kMessageVariant.h"
+#include "engine/framework/MessageSystem/ktMessageFunc.h"
+#include "engine/framework/MessageSystem/kiMessageHandler.h"
+#include "engine/framework/WardlowCommon/kObjectMask.h"
+
+class kAnimatedInstance;
+class kAttachmentPoint;
+class kDynamicsBody;
+class kGameObjectArchetype;
+class kGameObjectManager;
+class kGameObjectRecord;
+class kMessageComponent;
+class kMinaret;
+class kProximityObject;
+class kScribe;
+class kScriptInstance;
+class kiConstraint;
+class kiEventCallback;
+class kiGameLevel;
+
+class kGameObject : public kObject, public kiMessageHandler, public kiEventListener, public kABCScribable {
+ public:
+  struct tAttachment {
+    kGameObject* object;
+    kAttachmentPoint* point;  // owned by the attached object
+  };
+  struct tEventListener {
+    s32 change;                    // keEventStatusChangeType
+    kMessageComponent* handlers;   // owned
+  };
+
+  static const kFrameworkTypeInfo s_typeinfo;
+  static const kToken DDFVALUE_SCRIPT;
+  static const kToken DDFVALUE_ACTIVATION_RADIUS;
+  static const kToken DDFVALUE_CONSTRAINT_OBJECT;
+  static const kToken DDFVALUE_ATTACHEE_NAME;
+  static const kToken DDFVALUE_ATTACHEE_BONE_NAME;
+  static const kToken DDFVALUE_IGNORE_ATTACHMENT_SCALE;
+  static const kToken FUNCNAME_SET_POSITION;
+  static const kToken EVENT_NAME_ON_INITIALISE;
+  static const kToken DEFAULT_TOKEN;
+  static const kToken NONE_TOKEN;
+  static const kToken BLANK_TOKEN;
+  static const char* const SCRIPT_TEXT;
+  static const char* const SCRIPT_TEXT_END;
+
+  kGameObject();
+
+  // ---- virtual interface -------------------------------------------------------------
+  virtual const kFrameworkTypeInfo& typeinfo() const { return s_typeinfo; }
+  // The offset of the named interface within this object, or -1 when it has none.
+  virtual s32 getThunk(const char* name) const;
+  virtual void del();
+  virtual const char* getScribeName() const { return "kGameObject"; }
+  virtual void scribecall_transcribe(kScribe& scribe);
+  void scribecall_onPostLoad(kScribe&) override {}
+  ~kGameObject() override;
+
+  // Attachment to the host named by the data, and the constraint object.
+  virtual void onPostCreate(const kGameObjectRecord& record, kString& error);
+  virtual void tick(float frameTime);
+  virtual void levelProgressionHasBackTracked();
+  virtual void levelProgressionHasAdvanced();
+  virtual void onScriptedSequenceStart() {}
+  virtual void onScriptedSequenceEnd() {}
+  void onEventStatusChange(const kToken& name, s32 instigatorId, keEventStatusChangeType change,
+                           s32 runningCount, const kMessageVariantArray& args) override;
+  // The script function of the name first, then the native handlers; true when the script
+  // ran or every handler accepted the arguments.
+  bool processMessage(const kToken& name, const kMessageVariantArray& args) override;
+  virtual void onFinalizeTransform(const kTransform& transform);
+  virtual void onAttach(kGameObject& object, kAttachmentPoint& point);
+  virtual void onDetach(kGameObject& object, kAttachmentPoint& point);
+  virtual void onActivate();
+  virtual void onDeactivate();
+  virtual void onAttachmentMovement(const kTransform&, const kTransform&) {}
+  virtual void onTransformRepositionedInsideConstraints() {}
+  virtual void onLevelProgressionBackTrackInitialiseState();
+  virtual void onLevelProgressionBackTrackPostInitialiseState() {}
+  virtual void onLevelProgressionAdvance();
+  virtual kDynamicsBody* createBody();
+
+  // ---- lifecycle ----------------------------------------------------------------------
+  // Reads the object's data from its record; false (error written) when an item is missing.
+  bool initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error);
+  void activate();
+  void deactivate();
+  bool isActive() const;
+  bool isDestroyed() const { return m_destroyed; }
+
+  // ---- transform ----------------------------------------------------------------------
+  const kTransform& getTransform() const { return m_transform; }
+  const kTransform& getSavedTransform() const { return m_savedTransform; }
+  kVectorF3 getPosition() const { return m_transform.getTranslate(); }
+  kQuatF4 getRotation() const { return m_transform.getRotate(); }
+  void requestMove(const kVectorF3& position);
+  void addImpulse(const kVectorF3& impulse);
+  void addRotation(const kQuatF4& rotation);
+  void setRotation(const kQuatF4& rotation);
+  void setPosition(const kVectorF3& position);
+  void setScale(float scale);
+  void setTransform(const kTransform& transform);
+  // The caller changed the transform itself.
+  void flagTransformModified(bool teleport);
+  void finalizeTransform(s32 pass);
+  void nudgeAttachments(bool teleport);
+  bool isTeleportPending() const { return m_teleportPending; }
+  s32 getFinalizeStamp() const { return m_finalizeStamp; }
+
+  // ---- accessors ----------------------------------------------------------------------
+  const kToken& getName() const { return m_name; }
+  s32 getID() const { return m_id; }
+  kDynamicsBody* getBody() const { return m_pBody; }
+  float getActivationRadius() const { return m_activationRadius; }
+  void setActivationRadius(float radius);
+  const kGameObjectArchetype* getArchetype() const { return m_pArchetype; }
+  kGameObjectManager* getGameObjectManager() const;
+  kiGameLevel* getGameLevel() const;
+  kObjectMask getObjectMask() const;
+  bool isObjectType(const kToken& typeName) const;
+  kProximityObject* getProximityObject() const { return m_pProximityObject; }
+  kMessageComponent* getMessageComponent() const { return m_pMessageComponent; }
+  kScriptInstance* getScriptInstance() const { return m_pScriptInstance; }
+  kMinaret* getMinaret() const { return m_pMinaret; }
+  kiConstraint* getConstraint() const { return m_pConstraint; }
+  void setConstraint(kiConstraint* constraint) { m_pConstraint = constraint; }
+  bool isConstraintEnabled() const { return m_constraintEnabled; }
+  void setConstraintEnabled(bool enabled) { m_constraintEnabled = enabled; }
+  float getConstraintRadius() const { return m_constraintRadius; }
+  void setConstraintRadius(float radius) { m_constraintRadius = radius; }
+  bool getIgnoreAttachmentScale() const { return m_ignoreAttachmentScale; }
+  const char* getRedispatchName() const { return m_pRedispatchName; }
+  void setRedispatchName(const char* name) { m_pRedispatchName = name; }
+
+  void setAttachmentPointInstance(kAnimatedInstance* instance, const kToken& defaultBone);
+  kAnimatedInstance* getAttachmentPointInstance() const { return m_pAttachmentPointInstance; }
+  const kToken& getDefaultAttachmentBone() const { return m_defaultAttachmentBone; }
+
+  // ---- messages and events ------------------------------------------------------------
+  // Makes the message component when there is none; the handler lives until the next
+  // deactivation.
+  void registerMessage(const kToken& name, const ktMessageFunc& handler);
+  // The script's function of the name, then the callbacks registered on this object.
+  void broadcastMessage(const kToken& name, const kMessageVariantArray& args);
+  // True when a broadcast can reach anybody: the object has a script, or callbacks.
+  bool shouldBroadcast() const;
+  void registerEventCallback(const kiEventCallback& callback, kGameObject& listener, const kToken& name,
+                             const kMessageVariantArray& filter, bool persistent);
+  void listenForEvent(const kToken& eventName, const keEventStatusChangeType& change, const ktMessageFunc& handler);
+  void clearEventListenerRegistrations();
+  const ktArray<tEventListener>& getEventListeners() const { return m_eventListeners; }
+
+  // ---- attachments --------------------------------------------------------------------
+  // False (nothing changed) when the link would close a cycle: the host is this object or
+  // is attached to it, directly or through a chain.
+  bool attachToObjectSpace(kGameObject& host, const kToken& boneName, bool upright);
+  bool attachRigidlyToObject(kGameObject& host, const kToken& boneName, const kTransform& offset, bool upright);
+  void changeRigidAttachmentTransform(const kTransform& offset);
+  // A new object of the archetype, attached rigidly to this one at the offset; null on
+  // failure, with nothing attached.
+  kGameObject* createAttachment(const kToken& archetypeName, const kToken& boneName, bool upright,
+                                const kTransform& offset);
+  void detach();
+  void detachAttachments();
+  kGameObject* getAttachee() const;
+  kAttachmentPoint* getAttachmentPoint() const { return m_pAttachmentPoint; }
+  const ktArray<tAttachment>& getAttachments() const { return m_attachments; }
+  // True when the object is this one or this one's host chain reaches it.
+  bool isAttachedTo(const kGameObject& object) const;
+
+  // The interface named by getThunk, or null.
+  template <class I>
+  I* getInterface(const char* name) {
+    const s32 offset = getThunk(name);
+    return offset < 0 ? nullptr : reinterpret_cast<I*>(reinterpret_cast<char*>(this) + offset);
+  }
+  template <class I>
+  const I* getInterface(const char* name) const {
+    const s32 offset = getThunk(name);
+    return offset < 0 ? nullptr : reinterpret_cast<const I*>(reinterpret_cast<const char*>(this) + offset);
+  }
+
+  // Links of the object manager's lists (update groups, inactive, destroy) and dirty list.
+  ktLiteLink<kGameObject> m_tGameObjectList;
+  ktLiteLink<kGameObject> m_tDirtyList;
+
+ protected:
+  // The offset of the base-class sub-object I within this object.
+  template <class I>
+  s32 thunkOffset() const {
+    return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const I*>(this)) -
+                            reinterpret_cast<const char*>(this));
+  }
+
+ private:
+  friend class kGameObjectManager;
+
+  // Every transform change ends here.
+  void onTransformChanged(bool teleport);
+  // Links this object to the host through a new point (old link dropped first).
+  void linkToHost(kGameObject& host, kAttachmentPoint& point);
+  // The bone name with "DEFAULT" replaced, and the host's instance (null for "NONE").
+  static kAnimatedInstance* chooseAttachmentInstance(const kGameObject& host, kToken& boneName);
+  // Drops the link to the host, telling it (onDetach).
+  void unlinkFromHost();
+  // The script's function of the name, when the object has a script and the function can
+  // take the arguments; true when it ran. Objects have no script until the script system
+  // provides one.
+  bool callScriptFunction(const kToken& name, const kMessageVariantArray& args);
+  void releaseMessageComponent();
+  kMessageComponent* createMessageComponent();
+  // Gives a component back now, or when the outermost dispatch ends.
+  void disposeComponent(kMessageComponent* component);
+  void beginDispatch() { ++m_dispatchDepth; }
+  void endDispatch();
+  // Body step of finalisation: teleport or sweep the body to the translation.
+  void finalizeBody();
+  // Registration with the level's event manager (add) or its withdrawal.
+  void updateEventManagerRegistration(const kToken& eventName, s32 change, bool add);
+
+  kTransform m_transform;
+  kTransform m_savedTransform;
+  ktArray<tAttachment> m_attachments;
+  kAttachmentPoint* m_pAttachmentPoint;
+  kToken m_name;
+  const kGameObjectArchetype* m_pArchetype;
+  kDynamicsBody* m_pBody;
+  kProximityObject* m_pProximityObject;
+  kMessageComponent* m_pMessageComponent;
+  kScriptInstance* m_pScriptInstance;
+  kMinaret* m_pMinaret;
+  kAnimatedInstance* m_pAttachmentPointInstance;
+  kToken m_defaultAttachmentBone;
+  kiConstraint* m_pConstraint;
+  ktArray<tEventListener> m_eventListeners;
+  float m_activationRadius;
+  const char* m_pRedispatchName;
+  float m_constraintRadius;
+  s32 m_id;
+  s32 m_finalizeStamp;
+  // Message dispatch depth: components released while handlers run are freed when the
+  // outermost dispatch ends.
+  s32 m_dispatchDepth;
+  ktArray<kMessageComponent*> m_retiredComponents;
+
+  bool m_constraintEnabled : 1;
+  bool m_ignoreAttachmentScale : 1;
+  bool m_destroyed : 1;
+  bool m_teleportPending : 1;
+  bool m_initialiseSent : 1;
+};

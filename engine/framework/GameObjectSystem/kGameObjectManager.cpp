@@ -1,0 +1,348 @@
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+
+#include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/GameObjectSystem/kGameObjectFactory.h"
+#include "engine/framework/GameObjectSystem/kReferenceManager.h"
+#include "engine/framework/GameObjectSystem/kiGameObjectSystem.h"
+
+const kToken kGameObjectManager::EVENT_SCRIPTED_SEQUENCE_START("event_scriptedSequenceStart");
+const kToken kGameObjectManager::EVENT_SCRIPTED_SEQUENCE_END("event_scriptedSequenceEnd");
+
+kGameObjectManager::kGameObjectManager()
+    : m_pReferenceManager(nullptr),
+      m_pFactory(nullptr),
+      m_pLevel(nullptr),
+      m_finalizePass(0),
+      m_currentUpdateGroup(0),
+      m_ready(false),
+      m_listsLocked(false) {}
+
+kGameObjectManager::~kGameObjectManager() {
+  // A level that never cleared its objects must not leak them (or the factory).
+  if (m_pFactory != nullptr || m_pReferenceManager != nullptr || !m_objectsById.isEmpty()) clear();
+}
+
+// ---- set-up ---------------------------------------------------------------------------------
+
+void kGameObjectManager::initialise1(kRecordManager* recordManager, kiGameLevel& level, kString&) {
+  // A second start begins afresh; a record manager handed over again stays alive.
+  if (m_pFactory != nullptr || m_pReferenceManager != nullptr) {
+    if (m_pFactory != nullptr && m_pFactory->getRecordManager() == recordManager) m_pFactory->yieldRecordManager();
+    clear();
+  }
+  m_ready = false;
+  m_pLevel = &level;
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  m_pFactory = new (heap) kGameObjectFactory();
+  if (m_pFactory != nullptr) m_pFactory->initialise(recordManager, *this, level);
+  m_pReferenceManager = new (heap) kReferenceManager();
+  m_proximitySystem.initialise(*this);
+}
+
+keResult kGameObjectManager::initialise2(kGameObjectRecord* record, kRecordManager*, kString& error) {
+  if (m_pFactory == nullptr) return eResultFailed;
+  keResult result = eResultSucceeded;
+  ktArray<kGameObject*> objects;
+  m_pFactory->createGameObjectsFromObjectRecord(record, result, error, objects);
+  for (s32 i = 0; i < objects.getCount(); ++i) registerGameObject(*objects[i]);
+  return result;
+}
+
+keResult kGameObjectManager::initialise3(kString& error) {
+  m_ready = true;
+  if (m_pFactory == nullptr) return eResultFailed;
+  keResult result = eResultSucceeded;
+  m_pFactory->postCreateGameObjects(result, error);
+  return result;
+}
+
+// ---- objects --------------------------------------------------------------------------------
+
+kGameObject* kGameObjectManager::createGameObject(const kToken& archetypeName, const kTransform& transform) {
+  return createGameObjectWithName(archetypeName, transform, kToken());
+}
+
+kGameObject* kGameObjectManager::createGameObjectWithName(const kToken& archetypeName, const kTransform& transform,
+                                                          const kToken& name) {
+  if (m_pFactory == nullptr) return nullptr;
+  if (m_ready && !name.isEmpty() && getGameObject(name) != nullptr) return nullptr;
+  kGameObject* object = m_pFactory->createGameObject(archetypeName, transform, name);
+  if (object != nullptr) registerGameObject(*object);
+  return object;
+}
+
+void kGameObjectManager::destroyGameObject(kGameObject& object) {
+  if (object.m_destroyed) return;
+  object.m_destroyed = true;
+  moveToList(object, m_destroyList);
+}
+
+kGameObjectArchetype* kGameObjectManager::loadArchetype(const kToken& name) {
+  if (m_pFactory == nullptr) return nullptr;
+  kString error;
+  kGameObjectFactory::tArchetype* entry = m_pFactory->loadArchetype(name, error);
+  return entry != nullptr ? entry->archetype : nullptr;
+}
+
+void kGameObjectManager::registerGameObject(kGameObject& object) {
+  moveToList(object, m_inactiveList);
+  // Inserting keeps an existing entry: the first object registered under a key keeps it.
+  m_objectsById.insert(object.getID(), &object);
+  if (!object.getName().isEmpty()) m_objectsByName.insert(object.getName(), &object);
+  // A system may register further systems while it is told; those hear of later objects.
+  const s32 systemCount = m_objectSystems.getCount();
+  for (s32 i = 0; i < systemCount && i < m_objectSystems.getCount(); ++i) {
+    kiGameObjectSystem* system = m_objectSystems[i];
+    if (system->getObjectsOfInterest().intersects(object.getObjectMask())) system->onGameObjectCreate(object);
+  }
+}
+
+void kGameObjectManager::deregisterGameObject(kGameObject& object) {
+  const s32 systemCount = m_objectSystems.getCount();
+  for (s32 i = 0; i < systemCount && i < m_objectSystems.getCount(); ++i) {
+    kiGameObjectSystem* system = m_objectSystems[i];
+    if (system->getObjectsOfInterest().intersects(object.getObjectMask())) system->onGameObjectDestroy(object);
+  }
+  // Another object registered first under the same name or id keeps its entry.
+  if (!object.getName().isEmpty()) {
+    tNameMap::iterator byName = m_objectsByName.find(object.getName());
+    if (byName != m_objectsByName.end() && byName->data() == &object) m_objectsByName.remove(byName);
+  }
+  tIdMap::iterator byId = m_objectsById.find(object.getID());
+  if (byId != m_objectsById.end() && byId->data() == &object) m_objectsById.remove(byId);
+  if (m_pReferenceManager != nullptr) m_pReferenceManager->removeGameObject(object);
+  unlinkFromLists(object);
+  // A move queued for it must not reach it after it is gone.
+  for (s32 i = m_pendingListMoves.getCount() - 1; i >= 0; --i)
+    if (m_pendingListMoves[i].object == &object) m_pendingListMoves.removeAt(i);
+}
+
+kGameObject* kGameObjectManager::getGameObject(const kToken& name) const {
+  if (!m_ready) return nullptr;
+  tNameMap::iterator it = m_objectsByName.find(name);
+  return it != m_objectsByName.end() ? it->data() : nullptr;
+}
+
+kGameObject* kGameObjectManager::getGameObject(s32 id) const {
+  if (!m_ready) return nullptr;
+  tIdMap::iterator it = m_objectsById.find(id);
+  return it != m_objectsById.end() ? it->data() : nullptr;
+}
+
+void kGameObjectManager::getActiveGameObjects(ktArray<kGameObject*>& out, const kObjectMask& include,
+                                              const kObjectMask& exclude) const {
+  for (s32 group = 0; group < UPDATE_GROUP_COUNT; ++group) {
+    for (kGameObject* object = m_updateGroups[group].getHead(); object != nullptr;
+         object = object->m_tGameObjectList.m_pNext) {
+      const kObjectMask mask = object->getObjectMask();
+      if (mask.intersects(include) && !mask.intersects(exclude)) out.add(object);
+    }
+  }
+}
+
+void kGameObjectManager::registerReference(kGameObject& object, kiGameObjectReferent& referent) {
+  if (m_pReferenceManager != nullptr) m_pReferenceManager->addReference(object, referent);
+}
+
+void kGameObjectManager::deregisterReference(kGameObject& object, kiGameObjectReferent& referent) {
+  if (m_pReferenceManager != nullptr) m_pReferenceManager->removeReference(object, referent);
+}
+
+kProximityObject* kGameObjectManager::createProximityObject(const kVectorF3& position, float radius,
+                                                            kGameObject& object) {
+  return m_proximitySystem.createProximityObject(position, radius, &object);
+}
+
+void kGameObjectManager::releaseProximityObject(kProximityObject& entry) {
+  m_proximitySystem.releaseProximityObject(entry);
+}
+
+void kGameObjectManager::flagDirty(kGameObject& object) { m_dirtyList.addHead(&object); }
+
+void kGameObjectManager::registerGameObjectSystem(kiGameObjectSystem& system) {
+  if (m_objectSystems.find(&system) == m_objectSystems.end()) m_objectSystems.add(&system);
+}
+
+// ---- lists ----------------------------------------------------------------------------------
+
+void kGameObjectManager::moveToList(kGameObject& object, tObjectList& target) {
+  if (m_listsLocked) {
+    m_pendingListMoves.add(tPendingListMove{&target, &object});
+    return;
+  }
+  target.addHead(&object);
+}
+
+void kGameObjectManager::unlinkFromLists(kGameObject& object) {
+  tObjectList::remove(&object);
+  tDirtyList::remove(&object);
+}
+
+void kGameObjectManager::unlockLists() {
+  m_listsLocked = false;
+  for (s32 i = 0; i < m_pendingListMoves.getCount(); ++i)
+    m_pendingListMoves[i].target->addHead(m_pendingListMoves[i].object);
+  m_pendingListMoves.clear();
+}
+
+void kGameObjectManager::finalisationPass() {
+  ++m_finalizePass;
+  while (kGameObject* object = m_dirtyList.getHead()) {
+    tDirtyList::remove(object);
+    object->finalizeTransform(m_finalizePass);
+  }
+}
+
+bool kGameObjectManager::processDestroyList() {
+  bool destroyed = false;
+  while (kGameObject* object = m_destroyList.getHead()) {
+    tObjectList::remove(object);
+    if (object->isActive()) object->deactivate();
+    deregisterGameObject(*object);
+    if (m_pFactory != nullptr) {
+      m_pFactory->releaseGameObject(*object);
+    } else {
+      object->del();
+    }
+    destroyed = true;
+  }
+  return destroyed;
+}
+
+void kGameObjectManager::collectActiveObjects(ktArray<kGameObject*>& out) const {
+  for (s32 group = 0; group < UPDATE_GROUP_COUNT; ++group)
+    for (kGameObject* object = m_updateGroups[group].getHead(); object != nullptr;
+         object = object->m_tGameObjectList.m_pNext)
+      out.add(object);
+}
+
+// ---- per frame ------------------------------------------------------------------------------
+
+void kGameObjectManager::updatePositions() { finalisationPass(); }
+
+void kGameObjectManager::update(float frameTime, const ktArray<kVectorF3>& positions, kWorld* world) {
+  m_listsLocked = true;
+  const bool destroyed = processDestroyList();
+  unlockLists();
+
+  m_proximitySystem.update(positions);
+
+  m_listsLocked = true;
+  for (m_currentUpdateGroup = 0; m_currentUpdateGroup < UPDATE_GROUP_COUNT; ++m_currentUpdateGroup) {
+    tObjectList& group = m_updateGroups[m_currentUpdateGroup];
+    if (group.isEmpty()) continue;
+    // The lists are locked: ticks queue their list changes, so the walk's links hold.
+    for (kGameObject* object = group.getHead(); object != nullptr;) {
+      kGameObject* next = object->m_tGameObjectList.m_pNext;
+      object->tick(frameTime);
+      object = next;
+    }
+    finalisationPass();
+    if (world != nullptr) world->flushSceneDatabase();
+  }
+  unlockLists();
+
+  if (destroyed && world != nullptr) world->flushSceneDatabase();
+
+  const s32 systemCount = m_objectSystems.getCount();
+  for (s32 i = 0; i < systemCount && i < m_objectSystems.getCount(); ++i) m_objectSystems[i]->tick(frameTime);
+}
+
+void kGameObjectManager::prime(const ktArray<kVectorF3>& positions) {
+  m_listsLocked = true;
+  processDestroyList();
+  unlockLists();
+  finalisationPass();
+  m_proximitySystem.update(positions);
+}
+
+void kGameObjectManager::enterScriptedSequenceMode() {
+  m_listsLocked = true;
+  if (m_pLevel != nullptr) m_pLevel->broadcastLevelMessage(EVENT_SCRIPTED_SEQUENCE_START, kMessageVariantArray());
+  for (s32 group = 0; group < UPDATE_GROUP_COUNT; ++group)
+    for (kGameObject* object = m_updateGroups[group].getHead(); object != nullptr;
+         object = object->m_tGameObjectList.m_pNext)
+      object->onScriptedSequenceStart();
+  unlockLists();
+}
+
+void kGameObjectManager::leaveScriptedSequenceMode() {
+  m_listsLocked = true;
+  for (s32 group = 0; group < UPDATE_GROUP_COUNT; ++group)
+    for (kGameObject* object = m_updateGroups[group].getHead(); object != nullptr;
+         object = object->m_tGameObjectList.m_pNext)
+      object->onScriptedSequenceEnd();
+  if (m_pLevel != nullptr) m_pLevel->broadcastLevelMessage(EVENT_SCRIPTED_SEQUENCE_END, kMessageVariantArray());
+  unlockLists();
+}
+
+void kGameObjectManager::onLevelProgressionAdvancement() {
+  ktArray<kGameObject*> objects;
+  for (tIdMap::reverse_iterator it = m_objectsById.rbegin(); it != m_objectsById.rend(); ++it) objects.add(it->data());
+  for (s32 i = 0; i < objects.getCount(); ++i) objects[i]->levelProgressionHasAdvanced();
+}
+
+void kGameObjectManager::onLevelProgressionBacktrack() {
+  ktArray<kGameObject*> objects;
+  for (tIdMap::reverse_iterator it = m_objectsById.rbegin(); it != m_objectsById.rend(); ++it) objects.add(it->data());
+  for (s32 i = 0; i < objects.getCount(); ++i) objects[i]->levelProgressionHasBackTracked();
+}
+
+void kGameObjectManager::onProximityChange(const kProximityObject& entry) {
+  kGameObject* object = entry.getGameObject();
+  if (object == nullptr || object->m_destroyed) return;
+  if (entry.isActive()) {
+    s32 group = object->getArchetype() != nullptr ? object->getArchetype()->getUpdateOrder() : 1;
+    // A kind answering outside the three groups ticks in the nearest one.
+    if (group < 0) group = 0;
+    if (group >= UPDATE_GROUP_COUNT) group = UPDATE_GROUP_COUNT - 1;
+    moveToList(*object, m_updateGroups[group]);
+    object->activate();
+  } else {
+    moveToList(*object, m_inactiveList);
+    object->deactivate();
+  }
+}
+
+void kGameObjectManager::clear() {
+  ktArray<kGameObject*> active;
+  collectActiveObjects(active);
+  m_listsLocked = true;
+  for (s32 i = 0; i < active.getCount(); ++i) active[i]->deactivate();
+
+  // Every object the manager holds: the id map (newest first), then those that share an id
+  // with another and so are in no map, wherever they wait.
+  ktArray<kGameObject*> objects;
+  ktHashMap<kGameObject*, bool, 0, 199> collected;
+  auto collect = [&](kGameObject* object) {
+    if (object == nullptr || collected.exists(object)) return;
+    collected.insert(object, true);
+    objects.add(object);
+  };
+  for (tIdMap::reverse_iterator it = m_objectsById.rbegin(); it != m_objectsById.rend(); ++it) collect(it->data());
+  for (s32 i = 0; i < m_pendingListMoves.getCount(); ++i) collect(m_pendingListMoves[i].object);
+  const tObjectList* lists[] = {&m_updateGroups[0], &m_updateGroups[1], &m_updateGroups[2], &m_inactiveList,
+                                &m_destroyList};
+  for (const tObjectList* list : lists)
+    for (kGameObject* object = list->getHead(); object != nullptr; object = object->m_tGameObjectList.m_pNext)
+      collect(object);
+
+  for (s32 i = 0; i < objects.getCount(); ++i) deregisterGameObject(*objects[i]);
+  for (s32 i = 0; i < objects.getCount(); ++i) {
+    if (m_pFactory != nullptr) {
+      m_pFactory->releaseGameObject(*objects[i]);
+    } else {
+      objects[i]->del();
+    }
+  }
+  m_pendingListMoves.clear();
+  m_listsLocked = false;
+  m_objectsById.clear();
+  m_objectsByName.clear();
+  delete m_pFactory;
+  m_pFactory = nullptr;
+  delete m_pReferenceManager;
+  m_pReferenceManager = nullptr;
+}

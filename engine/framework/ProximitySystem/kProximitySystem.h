@@ -1,0 +1,48 @@
+#pragma once
+// Activation by the players' proximity: one entry per game object, compared with the
+// players' positions once a frame; the listener (the object manager) hears of every entry
+// whose active state changed. Entries come from blocks of 128 and are reused.
+#include "engine/core/Math/kVectorF3.h"
+#include "engine/core/MemorySystem/kObject.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/framework/ProximitySystem/kProximityObject.h"
+#include "engine/framework/ProximitySystem/kiProximityListener.h"
+
+class kGameObject;
+
+class kProximitySystem {
+ public:
+  static constexpr s32 ENTRIES_PER_BLOCK = 128;
+
+  kProximitySystem();
+  virtual ~kProximitySystem();
+  kProximitySystem(const kProximitySystem&) = delete;
+  kProximitySystem& operator=(const kProximitySystem&) = delete;
+
+  void initialise(kiProximityListener& listener) { m_pListener = &listener; }
+
+  // A new inactive entry, first in the used list; null when a new block cannot be had.
+  kProximityObject* createProximityObject(const kVectorF3& position, float radius, kGameObject* object);
+  void releaseProximityObject(kProximityObject& entry);
+
+  // One activation pass against the players' positions. An empty array changes nothing.
+  void update(const ktArray<kVectorF3>& positions);
+
+  s32 getUsedCount() const { return m_usedCount; }
+  // The used list from the entry made last.
+  kProximityObject* getFirstUsed() const { return m_pUsedHead; }
+  static kProximityObject* getNextUsed(const kProximityObject& entry) { return entry.m_pUsedNext; }
+
+ private:
+  struct tBlock {
+    tBlock* m_pNext;
+    kProximityObject m_entries[ENTRIES_PER_BLOCK];
+  };
+  bool addBlock();
+
+  tBlock* m_pBlocks;
+  kProximityObject* m_pFreeHead;
+  kProximityObject* m_pUsedHead;
+  s32 m_usedCount;
+  kiProximityListener* m_pListener;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The level's sphere queries and the clock they refresh by; ticked by the level each frame.
+#include "engine/core/MemorySystem/kObject.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+
+class kSphereQuery;
+class kWorld;
+
+class kQuerySystem : public kObject {
+ public:
+  kQuerySystem() : m_pWorld(nullptr), m_clock(0.0f) {}
+  // Queries still made are deleted with the system.
+  virtual ~kQuerySystem();
+  kQuerySystem(const kQuerySystem&) = delete;
+  kQuerySystem& operator=(const kQuerySystem&) = delete;
+
+  void initialise(kWorld* world) { m_pWorld = world; }
+  void tick(float timeStep) { m_clock += timeStep; }
+  // A query over the world's collision shapes, from the heap that holds the system; null
+  // when memory ran out.
+  kSphereQuery* createSphereQuery();
+  // Removes the query from the list and deletes it.
+  void releaseSphereQuery(kSphereQuery& query);
+
+  float getClock() const { return m_clock; }
+  kWorld* getWorld() const { return m_pWorld; }
+  s32 getQueryCount() const { return m_queries.getCount(); }
+
+ private:
+  ktArray<kSphereQuery*> m_queries;
+  kWorld* m_pWorld;
+  float m_clock;
+};

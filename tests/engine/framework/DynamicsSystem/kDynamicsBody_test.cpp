@@ -1,0 +1,294 @@
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/CollisionSystem/kABCCollisionListener.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/DynamicsSystem/kDynamicsSystem.h"
+#include "engine/framework/DynamicsSystem/kiGroundObjectListener.h"
+#include "engine/framework/GameObjectSystem/kGameObject.h"
+
+namespace {
+
+constexpr u32 kWallBit = 1u;
+constexpr u32 kMovingBit = 2u;
+constexpr u32 kFloorBit = 4u;
+constexpr u32 kPlatformBit = 8u;
+
+class tGroundOwner : public kABCCollisionListener {
+ public:
+  s32 getThunk(const char*) const override { return 0; }
+};
+
+class tGroundLog : public kiGroundObjectListener {
+ public:
+  void onGroundObjectChange(kABCCollisionListener* object) override {
+    log += object == nullptr ? "object:none " : "object:set ";
+  }
+  void onGroundContactStatusChange(bool contact) override { log += contact ? "contact:on " : "contact:off "; }
+  std::string log;
+};
+
+// A world with a floor whose top is z = 0 (x below 20) and a wall whose face is x = 10 (y
+// above 5); a system with the level's masks.
+class Dynamics : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    collision = world.getWorldComponent<kCollisionSystem>();
+    collision->createInstance(kGeom::box(kVectorF3(-100, -100, -10), kVectorF3(20, 100, 0)), kFloorBit, &floorOwner);
+    collision->createInstance(kGeom::box(kVectorF3(10, 5, -10), kVectorF3(12, 100, 50)), kWallBit, nullptr);
+    system.initialise(&world);
+    system.setWallMask(kWallBit);
+    system.setMovingSolidMask(kMovingBit);
+    system.setFloorMask(kFloorBit | kPlatformBit);
+  }
+  kDynamicsBody& make(const kVectorF3& position) {
+    kDynamicsBody* body = system.createBody(object, position);
+    EXPECT_NE(body, nullptr);
+    return *body;
+  }
+
+  tGroundOwner floorOwner;
+  kWorld world;
+  kCollisionComponent* collision = nullptr;
+  kDynamicsSystem system;
+  kGameObject object;
+};
+
+TEST_F(Dynamics, SystemConstantsAndMasks) {
+  EXPECT_FLOAT_EQ(system.getGravityDirection().getZ(), -1.0f);
+  EXPECT_FLOAT_EQ(system.getGravityAcceleration(), 98.2f);
+  EXPECT_FLOAT_EQ(system.getHoverHeight(), 4.0f);
+  EXPECT_FLOAT_EQ(system.getSnapDistance(), 2.0f);
+  EXPECT_FLOAT_EQ(system.getGroundProbeLength(), 50.0f);
+  EXPECT_EQ(static_cast<u32>(system.getAllSolidsMask()), kWallBit + kMovingBit);
+  EXPECT_EQ(static_cast<u32>(system.getFloorMask()), kFloorBit | kPlatformBit);
+  EXPECT_EQ(system.getCollisionComponent(), collision);
+
+  const kDynamicsBody& body = make(kVectorF3(1, 2, 3));
+  EXPECT_EQ(body.getGameObject(), &object);
+  EXPECT_FLOAT_EQ(body.getSphereRadius(), 3.0f);
+  EXPECT_FLOAT_EQ(body.getSphereOffset(), 0.0f);
+  EXPECT_FLOAT_EQ(body.getGroundProbeRadius(), 0.0f);
+  EXPECT_EQ(body.getSweepIterations(), 3);
+  EXPECT_TRUE(body.tracksGround());
+  EXPECT_TRUE(body.isAffectedByGravity());
+  EXPECT_FALSE(body.hasGroundContact());
+  EXPECT_TRUE(body.isFalling());
+  EXPECT_EQ(body.getGroundDistance(), kMath::K_FLOAT_MAX);
+  EXPECT_EQ(body.getFallSpeed(), 0.0f);
+  EXPECT_FLOAT_EQ(body.getHoverHeight(), 4.0f);
+}
+
+TEST_F(Dynamics, TeleportSnapsToTheHoverHeightWithinReach) {
+  struct tCase {
+    float height;
+    bool contact;
+    float z;
+  };
+  const tCase cases[] = {{5.0f, true, 4.0f}, {3.0f, true, 4.0f}, {5.9f, true, 4.0f}, {7.0f, false, 7.0f}};
+  for (const tCase& c : cases) {
+    kDynamicsBody& body = make(kVectorF3());
+    ASSERT_EQ(body.teleport(kVectorF3(0, 0, c.height)), 0);
+    EXPECT_EQ(body.hasGroundContact(), c.contact) << c.height;
+    EXPECT_NEAR(body.getPosition().z, c.z, 1e-4f) << c.height;
+    if (c.contact) {
+      EXPECT_NEAR(body.getGroundDistance(), 4.0f, 1e-4f);
+    }
+    system.releaseBody(body);
+  }
+}
+
+TEST_F(Dynamics, GravityAcceleratesAFallingBodyTowardItsTerminalSpeed) {
+  kDynamicsBody& body = make(kVectorF3(0, 0, 100));
+  kVectorF3 move;
+  ASSERT_TRUE(body.applyGravity(0.1f, move));
+  EXPECT_EQ(move.squaredLength(), 0.0f);
+  EXPECT_FLOAT_EQ(body.getFallSpeed(), 9.82f);
+  ASSERT_TRUE(body.applyGravity(0.1f, move));
+  EXPECT_FLOAT_EQ(move.z, -0.982f);
+  EXPECT_FLOAT_EQ(move.x, 0.0f);
+  for (int i = 0; i < 2000; ++i) body.applyGravity(0.1f, move);
+  EXPECT_NEAR(body.getFallSpeed(), 982.0f, 0.5f);
+
+  // Standing or not affected: no fall, the speed drops to 0.
+  body.setAffectedByGravity(false);
+  EXPECT_FALSE(body.applyGravity(0.1f, move));
+  EXPECT_EQ(body.getFallSpeed(), 0.0f);
+  body.setAffectedByGravity(true);
+  ASSERT_EQ(body.teleport(kVectorF3(0, 0, 5)), 0);
+  body.setFallSpeed(50.0f);
+  EXPECT_FALSE(body.applyGravity(0.1f, move));
+  EXPECT_EQ(body.getFallSpeed(), 0.0f);
+}
+
+TEST_F(Dynamics, AFallingBodyLandsAtTheHoverHeight) {
+  kDynamicsBody& body = make(kVectorF3(0, 0, 30));
+  tGroundLog ground;
+  body.setGroundListener(&ground);
+  kVectorF3 position = body.getPosition();
+  for (int frame = 0; frame < 100 && body.isFalling(); ++frame) {
+    kVectorF3 move;
+    if (body.applyGravity(1.0f / 30.0f, move)) position = position + move;
+    bool stillHitting = false;
+    ASSERT_EQ(body.sweepTo(position, stillHitting), 0);
+    position = body.getPosition();
+  }
+  EXPECT_TRUE(body.hasGroundContact());
+  EXPECT_NEAR(body.getPosition().z, 4.0f, 1e-3f);
+  EXPECT_EQ(body.getGroundObject(), &floorOwner);
+  EXPECT_EQ(ground.log, "object:set contact:on ");
+  // Walking off the floor's edge ends the contact.
+  bool stillHitting = false;
+  ASSERT_EQ(body.sweepTo(kVectorF3(25, 0, 4), stillHitting), 0);
+  EXPECT_FALSE(body.hasGroundContact());
+  EXPECT_EQ(body.getGroundObject(), nullptr);
+  EXPECT_EQ(ground.log, "object:set contact:on object:none contact:off ");
+}
+
+TEST_F(Dynamics, SteepGroundTakesOnlyAStandingBody) {
+  // A slope falling away from x = 0 whose normal has an up component of 0.38.
+  const float up = 0.38f;
+  const float across = std::sqrt(1.0f - up * up);
+  const float drop = across / up;  // fall per unit of x
+  collision->createInstance(kGeom::triangle(kVectorF3(0, -50, 0), kVectorF3(50, 50, -50 * drop), kVectorF3(0, 50, 0)),
+                            kFloorBit, nullptr);
+  collision->createInstance(kGeom::triangle(kVectorF3(0, -50, 0), kVectorF3(50, -50, -50 * drop), kVectorF3(50, 50, -50 * drop)),
+                            kFloorBit, nullptr);
+  // Over the slope (x = 30, beyond the floor) the probe meets it 5.8 below.
+  const float x = 30.0f;
+  const float surface = -x * drop;
+
+  kDynamicsBody& airborne = make(kVectorF3());
+  ASSERT_EQ(airborne.teleport(kVectorF3(x, 0, surface + 5.0f)), 0);
+  EXPECT_FALSE(airborne.hasGroundContact());
+
+  kDynamicsBody& standing = make(kVectorF3());
+  ASSERT_EQ(standing.teleport(kVectorF3(0, -20, 4.5f)), 0);
+  ASSERT_TRUE(standing.hasGroundContact());
+  ASSERT_EQ(standing.teleport(kVectorF3(x, 0, surface + 5.0f)), 0);
+  EXPECT_TRUE(standing.hasGroundContact());
+  EXPECT_NEAR(standing.getPosition().z, surface + 4.0f, 1e-2f);
+}
+
+TEST_F(Dynamics, ABodyThatDoesNotTrackGroundKeepsFalling) {
+  kDynamicsBody& body = make(kVectorF3());
+  body.setTracksGround(false);
+  ASSERT_EQ(body.teleport(kVectorF3(0, 0, 5)), 0);
+  EXPECT_FALSE(body.hasGroundContact());
+  EXPECT_TRUE(body.isFalling());
+  EXPECT_NEAR(body.getGroundDistance(), 5.0f, 1e-4f);  // the ground is seen, never stood on
+  kVectorF3 move;
+  body.applyGravity(0.1f, move);
+  EXPECT_TRUE(body.applyGravity(0.1f, move));
+}
+
+TEST_F(Dynamics, MovesSlideAlongWallsAndReportCollisionsOnce) {
+  kDynamicsBody& body = make(kVectorF3());
+  ASSERT_EQ(body.teleport(kVectorF3(0, 10, 4)), 0);
+  bool stillHitting = true;
+  // Straight into the wall (face x = 10): stops the sphere's radius and the skin off it.
+  ASSERT_EQ(body.sweepTo(kVectorF3(15, 10, 4), stillHitting), 0);
+  EXPECT_NEAR(body.getPosition().x, 7.0f - kCollisionComponent::SKIN, 1e-3f);
+  EXPECT_NEAR(body.getPosition().y, 10.0f, 1e-3f);
+  EXPECT_TRUE(body.getCollideEvent());
+  EXPECT_FALSE(body.getCollideEvent());
+
+  // At an angle: slides along it.
+  ASSERT_EQ(body.teleport(kVectorF3(0, 10, 4)), 0);
+  ASSERT_EQ(body.sweepTo(kVectorF3(12, 22, 4), stillHitting), 0);
+  EXPECT_FALSE(stillHitting);
+  EXPECT_NEAR(body.getPosition().x, 7.0f - kCollisionComponent::SKIN, 1e-3f);
+  EXPECT_NEAR(body.getPosition().y, 22.0f, 1e-3f);
+  EXPECT_TRUE(body.hasGroundContact());
+  EXPECT_TRUE(body.getCollideEvent());
+}
+
+// Counts its slide steps and placements.
+class tCountingBody : public kDynamicsBody {
+ public:
+  void sweepToInner(kVectorF3& p, kVectorF3& q, const kVectorF3& displacement, bool& flag) override {
+    ++steps;
+    kDynamicsBody::sweepToInner(p, q, displacement, flag);
+  }
+  void setPosition(const kVectorF3& position) override {
+    ++placements;
+    kDynamicsBody::setPosition(position);
+  }
+  int steps = 0;
+  int placements = 0;
+};
+
+TEST_F(Dynamics, AMoveShorterThanTheBreakDistanceNeedsNoSweep) {
+  tCountingBody body;
+  system.initializeDerivedBody(body, object, kVectorF3(0, 0, 4));
+  body.setAffectedByGravity(false);
+  ASSERT_EQ(body.teleport(kVectorF3(0, 0, 4)), 0);
+  body.placements = 0;
+  bool stillHitting = true;
+  ASSERT_EQ(body.sweepTo(kVectorF3(0.02f, 0.02f, 4), stillHitting), 0);
+  EXPECT_EQ(body.steps, 0);
+  EXPECT_EQ(body.placements, 1);
+  EXPECT_FALSE(stillHitting);
+  EXPECT_EQ(body.getPosition(), kVectorF3(0, 0, 4));
+  ASSERT_EQ(body.sweepTo(kVectorF3(0.1f, 0, 4), stillHitting), 0);
+  EXPECT_EQ(body.steps, 1);
+  // A body its caller made is never taken by the pool.
+  system.releaseBody(body);
+  EXPECT_EQ(system.getBodyCount(), 0);
+}
+
+TEST_F(Dynamics, AFailedQueryLeavesTheBodyWhereItWas) {
+  kDynamicsBody& body = make(kVectorF3());
+  ASSERT_EQ(body.teleport(kVectorF3(0, 0, 4)), 0);
+  const float nan = std::nanf("");
+  bool stillHitting = false;
+  EXPECT_NE(body.sweepTo(kVectorF3(nan, 0, 4), stillHitting), 0);
+  EXPECT_NE(body.teleport(kVectorF3(0, nan, 4)), 0);
+  EXPECT_EQ(body.getPosition(), kVectorF3(0, 0, 4));
+  EXPECT_TRUE(body.hasGroundContact());
+}
+
+TEST_F(Dynamics, SphereProbeFindsTheGroundLikeTheRay) {
+  kDynamicsBody& body = make(kVectorF3());
+  body.setGroundProbeRadius(1.0f);
+  ASSERT_EQ(body.teleport(kVectorF3(0, 0, 5.5f)), 0);
+  EXPECT_TRUE(body.hasGroundContact());
+  EXPECT_NEAR(body.getPosition().z, 4.0f, 1e-3f);
+}
+
+TEST_F(Dynamics, PoolReusesBodiesInBlocksOf32) {
+  kDynamicsBody* bodies[40];
+  for (kDynamicsBody*& body : bodies) body = system.createBody(object, kVectorF3());
+  EXPECT_EQ(system.getBodyCount(), 40);
+  // The used list starts with the body taken last.
+  EXPECT_EQ(system.getFirstBody(), bodies[39]);
+  EXPECT_EQ(kDynamicsSystem::getNextBody(*bodies[39]), bodies[38]);
+  system.releaseBody(*bodies[39]);
+  system.releaseBody(*bodies[39]);  // given back once only
+  EXPECT_EQ(system.getBodyCount(), 39);
+  EXPECT_EQ(system.getFirstBody(), bodies[38]);
+  EXPECT_EQ(system.createBody(object, kVectorF3()), bodies[39]);
+  s32 walked = 0;
+  for (kDynamicsBody* body = system.getFirstBody(); body != nullptr; body = kDynamicsSystem::getNextBody(*body)) ++walked;
+  EXPECT_EQ(walked, 40);
+}
+
+TEST(kDynamicsBody, ABodyOutsideASystemMovesWithoutQueries) {
+  kGameObject object;
+  kDynamicsBody body;
+  body.initialise(object, kVectorF3(1, 1, 1));
+  bool stillHitting = true;
+  ASSERT_EQ(body.sweepTo(kVectorF3(5, 1, 1), stillHitting), 0);
+  EXPECT_EQ(body.getPosition(), kVectorF3(5, 1, 1));
+  EXPECT_FALSE(stillHitting);
+  EXPECT_FALSE(body.hasGroundContact());
+  ASSERT_EQ(body.teleport(kVectorF3(2, 2, 2)), 0);
+  EXPECT_EQ(body.getPosition(), kVectorF3(2, 2, 2));
+}
+
+}  // namespace

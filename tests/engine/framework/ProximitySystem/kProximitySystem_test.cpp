@@ -1,0 +1,114 @@
+#include "engine/framework/ProximitySystem/kProximitySystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records each report and the flags of every entry at the first report.
+class Listener : public kiProximityListener {
+ public:
+  void onProximityChange(const kProximityObject& entry) override {
+    if (reports.empty())
+      for (const kProximityObject* e : watched) flagsAtFirst.push_back(e->isActive());
+    reports.push_back(&entry);
+  }
+  std::vector<const kProximityObject*> reports;
+  std::vector<const kProximityObject*> watched;
+  std::vector<bool> flagsAtFirst;
+};
+
+class Proximity : public ::testing::Test {
+ protected:
+  void SetUp() override { system.initialise(listener); }
+  void pass(std::initializer_list<kVectorF3> players) {
+    listener.reports.clear();
+    listener.flagsAtFirst.clear();
+    ktArray<kVectorF3> positions;
+    for (const kVectorF3& p : players) positions.add(p);
+    system.update(positions);
+  }
+  kProximityObject* make(float x, float radius) {
+    return system.createProximityObject(kVectorF3(x, 0.0f, 0.0f), radius, reinterpret_cast<kGameObject*>(&dummy));
+  }
+  kProximitySystem system;
+  Listener listener;
+  int dummy = 0;
+};
+
+TEST_F(Proximity, EntriesStartInactiveAndActivateWithinTheirRadius) {
+  kProximityObject* entry = make(0.0f, 5.0f);
+  EXPECT_FALSE(entry->isActive());
+  EXPECT_EQ(entry->getActivationRadiusSq(), 25.0f);
+  pass({kVectorF3(5.0f, 0.0f, 0.0f)});  // exactly on the sphere counts as inside
+  EXPECT_TRUE(entry->isActive());
+  EXPECT_EQ(listener.reports.size(), 1u);
+  pass({kVectorF3(5.0f, 0.0f, 0.0f)});
+  EXPECT_TRUE(listener.reports.empty());
+  pass({});  // no positions: nothing changes
+  EXPECT_TRUE(entry->isActive());
+  EXPECT_TRUE(listener.reports.empty());
+  pass({kVectorF3(5.01f, 0.0f, 0.0f)});
+  EXPECT_FALSE(entry->isActive());
+  EXPECT_EQ(listener.reports.size(), 1u);
+}
+
+TEST_F(Proximity, AnyPlayerKeepsAnEntryActive) {
+  kProximityObject* entry = make(0.0f, 1.0f);
+  pass({kVectorF3(10.0f, 0.0f, 0.0f), kVectorF3(0.0f, 0.5f, 0.0f)});
+  EXPECT_TRUE(entry->isActive());
+  pass({kVectorF3(0.0f, 0.0f, 0.9f), kVectorF3(10.0f, 0.0f, 0.0f)});
+  EXPECT_TRUE(entry->isActive());
+  EXPECT_TRUE(listener.reports.empty());
+  pass({kVectorF3(0.0f, 0.0f, 2.0f), kVectorF3(10.0f, 0.0f, 0.0f)});
+  EXPECT_FALSE(entry->isActive());
+}
+
+TEST_F(Proximity, ZeroAndNegativeRadii) {
+  kProximityObject* point = make(0.0f, 0.0f);
+  kProximityObject* negative = make(10.0f, -2.0f);
+  pass({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_TRUE(point->isActive());
+  pass({kVectorF3(0.001f, 0.0f, 0.0f)});
+  EXPECT_FALSE(point->isActive());
+  pass({kVectorF3(11.5f, 0.0f, 0.0f)});
+  EXPECT_TRUE(negative->isActive());
+}
+
+TEST_F(Proximity, TheEntryMadeLastIsReportedFirstAfterEveryFlagChanged) {
+  kProximityObject* first = make(0.0f, 1.0f);
+  kProximityObject* second = make(0.0f, 1.0f);
+  listener.watched = {first, second};
+  pass({kVectorF3(0.0f, 0.0f, 0.0f)});
+  ASSERT_EQ(listener.reports.size(), 2u);
+  EXPECT_EQ(listener.reports[0], second);
+  EXPECT_EQ(listener.reports[1], first);
+  EXPECT_EQ(listener.flagsAtFirst, (std::vector<bool>{true, true}));
+}
+
+TEST_F(Proximity, PositionAndRadiusChangesCountAtTheNextPass) {
+  kProximityObject* entry = make(0.0f, 1.0f);
+  entry->setPosition(kVectorF3(20.0f, 0.0f, 0.0f));
+  pass({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_FALSE(entry->isActive());
+  entry->setActivationRadius(25.0f);
+  pass({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_TRUE(entry->isActive());
+}
+
+TEST_F(Proximity, EntriesComeFromReusedBlocks) {
+  std::vector<kProximityObject*> entries;
+  for (int i = 0; i < 300; ++i) entries.push_back(make(static_cast<float>(i), 1.0f));
+  EXPECT_EQ(system.getUsedCount(), 300);
+  kProximityObject* released = entries[150];
+  system.releaseProximityObject(*released);
+  EXPECT_EQ(system.getUsedCount(), 299);
+  EXPECT_EQ(make(0.0f, 1.0f), released);
+  int walked = 0;
+  for (kProximityObject* e = system.getFirstUsed(); e != nullptr; e = kProximitySystem::getNextUsed(*e)) ++walked;
+  EXPECT_EQ(walked, 300);
+  EXPECT_EQ(system.getFirstUsed(), released);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "engine/framework/QuerySystem/kSphereQuery.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/CollisionSystem/kABCCollisionListener.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/GameObjectSystem/kReferenceManager.h"
+#include "engine/framework/QuerySystem/kQuerySystem.h"
+#include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
+
+namespace {
+
+constexpr u32 kEnemy = 1u;
+constexpr u32 kProp = 2u;
+constexpr u32 kShielded = 4u;
+
+kCollisionComponent* s_collision = nullptr;
+
+// A game object that owns collision shapes, given back when it goes.
+class tTarget : public objtest::TestThing, public kABCCollisionListener {
+ public:
+  ~tTarget() override {
+    for (kCollisionInstance* instance : m_instances) s_collision->releaseInstance(*instance);
+  }
+  s32 getThunk(const char* name) const override {
+    if (kToken(name) == kToken("kABCCollisionListener"))
+      return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const kABCCollisionListener*>(this)) -
+                              reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+    return kGameObject::getThunk(name);
+  }
+  kCollisionInstance* addSphere(const kVectorF3& centre, float radius, u32 mask) {
+    kCollisionInstance* instance = s_collision->createInstance(kGeom::sphere(centre, radius), mask, this);
+    m_instances.add(instance);
+    return instance;
+  }
+
+ private:
+  ktArray<kCollisionInstance*> m_instances;
+};
+
+class TargetArchetype : public objtest::TestThingArchetype {
+  K_DECLARE_FACTORY(TargetArchetype, objtest::TestThingArchetype)
+ public:
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
+    tTarget* object = new (kMemorySystem::whatHeap(this)) tTarget();
+    if (!object->initialise(record, *this, error)) {
+      object->del();
+      return nullptr;
+    }
+    return object;
+  }
+};
+
+// A shape owner that is not a game object.
+class tScenery : public kABCCollisionListener {
+ public:
+  s32 getThunk(const char*) const override { return 0; }
+};
+
+class Queries : public objtest::ObjectFixture {
+ protected:
+  void SetUp() override {
+    objtest::ObjectFixture::SetUp();
+    TargetArchetype::getFactory().reg(kToken("TargetArchetype"), &TargetArchetype::instantiate);
+    owner.add("Target", "inherits Thing;\noverride string typeName = \"Target\";\n");
+    s_collision = world.getWorldComponent<kCollisionSystem>();
+    ASSERT_EQ(load({place("Target", "A", 1), place("Target", "B", 2), place("Target", "C", 3)}), eResultSucceeded);
+    a = target("A");
+    b = target("B");
+    c = target("C");
+    ASSERT_NE(c, nullptr);
+    queries.initialise(&world);
+    query = queries.createSphereQuery();
+    ASSERT_NE(query, nullptr);
+  }
+  void TearDown() override {
+    queries.releaseSphereQuery(*query);
+    objtest::ObjectFixture::TearDown();
+  }
+  tTarget* target(const char* name) { return dynamic_cast<tTarget*>(manager.getGameObject(kToken(name))); }
+  bool cached(const kGameObject* object) const { return query->getCache().contains(object); }
+
+  kWorld world;
+  kQuerySystem queries;
+  kSphereQuery* query = nullptr;
+  tTarget* a = nullptr;
+  tTarget* b = nullptr;
+  tTarget* c = nullptr;
+};
+
+TEST_F(Queries, TheCacheRefreshesByIntervalOrMoveDistance) {
+  a->addSphere(kVectorF3(0, 0, 0), 1.0f, kEnemy);
+  query->initialise(10.0f, kEnemy, 0u, 1.0f, 2.0f);
+  EXPECT_EQ(query->getLastRefresh(), kSphereQuery::RESET_CLOCK);
+  kGameObjectSelection selection;
+  query->select(kVectorF3(), 10.0f, selection);
+  query->select(kVectorF3(), 10.0f, selection);
+  EXPECT_EQ(query->getRefreshCount(), 1u);
+  EXPECT_TRUE(selection.contains(a));
+  // Moving by exactly the move distance refreshes.
+  query->select(kVectorF3(0, 0, 2.0f), 10.0f, selection);
+  EXPECT_EQ(query->getRefreshCount(), 2u);
+  query->select(kVectorF3(0, 1.0f, 2.0f), 10.0f, selection);
+  EXPECT_EQ(query->getRefreshCount(), 2u);
+  // So does the passing of the interval on the system's clock.
+  queries.tick(0.5f);
+  query->update(kVectorF3(0, 0, 2.0f));
+  EXPECT_EQ(query->getRefreshCount(), 2u);
+  queries.tick(0.5f);
+  query->update(kVectorF3(0, 0, 2.0f));
+  EXPECT_EQ(query->getRefreshCount(), 3u);
+  EXPECT_FLOAT_EQ(query->getLastRefresh(), 1.0f);
+
+  // An interval of 0 refreshes every select.
+  query->initialise(10.0f, kEnemy, 0u, 0.0f, 0.0f);
+  query->select(kVectorF3(), 10.0f, selection);
+  query->select(kVectorF3(), 10.0f, selection);
+  EXPECT_EQ(query->getRefreshCount(), 5u);
+}
+
+TEST_F(Queries, SelectionsFilterByMasksAndTheSmallerSphere) {
+  kCollisionInstance* a1 = a->addSphere(kVectorF3(1, 0, 0), 1.0f, kEnemy);
+  kCollisionInstance* a2 = a->addSphere(kVectorF3(8, 0, 0), 1.0f, kEnemy);
+  kCollisionInstance* b1 = b->addSphere(kVectorF3(0, 8, 0), 1.0f, kEnemy);
+  c->addSphere(kVectorF3(0, 0, 2), 1.0f, kEnemy | kShielded);
+  tScenery rock;
+  s_collision->createInstance(kGeom::sphere(kVectorF3(0, 0, 0), 2.0f), kEnemy, &rock);
+  s_collision->createInstance(kGeom::sphere(kVectorF3(0, 0, 0), 2.0f), kEnemy, nullptr);
+
+  query->initialise(20.0f, kEnemy | kProp, 0u, 5.0f, 5.0f);
+  kGameObjectSelection all;
+  query->select(kVectorF3(), 20.0f, all);
+  // One entry per game object, each with all its instances; shapes without a game object are left out.
+  ASSERT_EQ(query->getCache().getCount(), 3);
+  const kGameObjectSelection::tInstances& ofA = query->getCache().getSelection().find(a)->data();
+  ASSERT_EQ(ofA.getCount(), 2);
+  EXPECT_EQ(ofA[0], a1);
+  EXPECT_EQ(ofA[1], a2);
+  // The selection lists the objects in the reverse of the order they were found.
+  kGameObjectSelection::tSelectionMap::iterator it = all.getSelection().begin();
+  EXPECT_EQ(it->key(), c);
+  EXPECT_EQ((++it)->key(), b);
+  EXPECT_EQ((++it)->key(), a);
+
+  // A smaller sphere keeps only the instances that touch it.
+  kGameObjectSelection near;
+  query->select(kVectorF3(), 5.0f, near);
+  ASSERT_TRUE(near.contains(a));
+  ASSERT_EQ(near.getSelection().find(a)->data().getCount(), 1);
+  EXPECT_EQ(near.getSelection().find(a)->data()[0], a1);
+  EXPECT_FALSE(near.contains(b));
+  EXPECT_TRUE(near.contains(c));
+
+  // Matching both the include and the exclude mask drops an instance.
+  kGameObjectSelection unshielded;
+  query->select(kVectorF3(), 20.0f, kEnemy, kShielded, unshielded);
+  EXPECT_FALSE(unshielded.contains(c));
+  EXPECT_TRUE(unshielded.contains(b));
+  EXPECT_EQ(static_cast<u32>(unshielded.getExcludeMask()), kShielded);
+
+  // A selection selects from itself with its own masks.
+  kGameObjectSelection narrower;
+  unshielded.select(kVectorF3(0, 8, 0), 1.5f, narrower);
+  ASSERT_EQ(narrower.getCount(), 1);
+  EXPECT_EQ(narrower.getSelection().find(b)->data()[0], b1);
+  unshielded.select(kVectorF3(0, 8, 0), 1.5f, unshielded);
+  EXPECT_EQ(unshielded.getCount(), 1);
+
+  // An instance reported twice is held once.
+  bool inserted = false;
+  narrower.add(b, b1, inserted);
+  EXPECT_FALSE(inserted);
+  EXPECT_EQ(narrower.getSelection().find(b)->data().getCount(), 1);
+}
+
+TEST_F(Queries, CachedObjectsAreReferencedUntilTheyGo) {
+  a->addSphere(kVectorF3(1, 0, 0), 1.0f, kEnemy);
+  b->addSphere(kVectorF3(2, 0, 0), 1.0f, kEnemy);
+  query->initialise(10.0f, kEnemy, 0u, 100.0f, 100.0f);
+  kGameObjectSelection selection;
+  query->select(kVectorF3(), 10.0f, selection);
+  ASSERT_TRUE(cached(a));
+  kReferenceManager* references = manager.getReferenceManager();
+  ASSERT_NE(references->findReferents(*a), nullptr);
+
+  // Destroyed: out of the cache as soon as the object manager lets it go.
+  manager.destroyGameObject(*a);
+  update({});
+  EXPECT_FALSE(cached(a));
+  query->select(kVectorF3(), 10.0f, selection);
+  EXPECT_EQ(query->getRefreshCount(), 1u);
+  EXPECT_FALSE(selection.contains(a));
+  EXPECT_TRUE(selection.contains(b));
+
+  // A reset withdraws the references it held.
+  query->reset();
+  EXPECT_EQ(references->findReferents(*b), nullptr);
+  query->select(kVectorF3(), 10.0f, selection);
+  ASSERT_NE(references->findReferents(*b), nullptr);
+}
+
+TEST_F(Queries, TheSystemOwnsItsQueries) {
+  EXPECT_EQ(queries.getQueryCount(), 1);
+  kSphereQuery* other = queries.createSphereQuery();
+  b->addSphere(kVectorF3(2, 0, 0), 1.0f, kEnemy);
+  other->initialise(10.0f, kEnemy, 0u, 0.0f, 0.0f);
+  kGameObjectSelection selection;
+  other->select(kVectorF3(), 10.0f, selection);
+  EXPECT_EQ(queries.getQueryCount(), 2);
+  queries.releaseSphereQuery(*other);
+  EXPECT_EQ(queries.getQueryCount(), 1);
+  // The deleted query gave its reference back.
+  EXPECT_EQ(manager.getReferenceManager()->findReferents(*b), nullptr);
+  EXPECT_EQ(queries.getClock(), 0.0f);
+  queries.tick(0.25f);
+  EXPECT_FLOAT_EQ(queries.getClock(), 0.25f);
+
+  // Without a world there is nothing to meet.
+  kQuerySystem empty;
+  kSphereQuery* lonely = empty.createSphereQuery();
+  lonely->initialise(10.0f, kEnemy, 0u, 0.0f, 0.0f);
+  lonely->select(kVectorF3(), 10.0f, selection);
+  EXPECT_EQ(selection.getCount(), 0);
+}
+
+}  // namespace
