@@ -2,7 +2,7 @@
 // The base of every node of a parsed expression, whatever its value type. Message
 // parameters are held this way: each appends its value, typed, to an argument list.
 #include "engine/core/MemorySystem/kObject.h"
-#include "engine/framework/StateSystem/kMessageVariant.h"
+#include "engine/framework/MessageSystem/kMessageVariant.h"
 
 class kLexer;
 class kRuleOfficer;

@@ -2,7 +2,7 @@
 // How a state machine calls back into the object that runs it.
 #include "engine/core/AnimationSystem/kAnimationParams.h"
 #include "engine/core/Foundation/kToken.h"
-#include "engine/framework/StateSystem/kMessageVariant.h"
+#include "engine/framework/MessageSystem/kMessageVariant.h"
 
 class kiStateEngineOwner {
  public:
