@@ -1,0 +1,3 @@
+# Definition files reach the state-engine system through text packs written with the dev
+# tools' pack writer.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_devtools)
