@@ -88,9 +88,9 @@ kGameObjectArchetype* kGameObjectManager::loadArchetype(const kToken& name) {
 
 void kGameObjectManager::registerGameObject(kGameObject& object) {
   moveToList(object, m_inactiveList);
-  if (!m_objectsById.exists(object.getID())) m_objectsById.insert(object.getID(), &object);
-  if (!object.getName().isEmpty() && !m_objectsByName.exists(object.getName()))
-    m_objectsByName.insert(object.getName(), &object);
+  // Inserting keeps an existing entry: the first object registered under a key keeps it.
+  m_objectsById.insert(object.getID(), &object);
+  if (!object.getName().isEmpty()) m_objectsByName.insert(object.getName(), &object);
   // A system may register further systems while it is told; those hear of later objects.
   const s32 systemCount = m_objectSystems.getCount();
   for (s32 i = 0; i < systemCount && i < m_objectSystems.getCount(); ++i) {

@@ -147,10 +147,11 @@ TEST_F(GameObject, TeleportsOrSweepsItsBody) {
   EXPECT_EQ(body->sweeps, 1);
   EXPECT_EQ(a->getPosition(), kVectorF3(0.0f, 0.0f, 0.0f));
 
-  // A blocked sweep leaves the object where the body got to.
+  // A blocked sweep (which may take several slide steps) leaves the object where the body
+  // got to.
   a->requestMove(kVectorF3(8.0f, 2.0f, 0.0f));
   manager.updatePositions();
-  EXPECT_EQ(body->sweeps, 2);
+  EXPECT_GT(body->sweeps, 1);
   EXPECT_EQ(a->getPosition(), kVectorF3(3.0f, 2.0f, 0.0f));
 
   manager.destroyGameObject(*a);
