@@ -26,13 +26,21 @@ class SampleLevel : public leveltest::LevelFixture {
     ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/ddf", files, error)) << error;
     std::vector<char> pack;
     ASSERT_TRUE(qvtools::buildTextPak(files, false, pack, error)) << error;
-    disc({{"GAMEDATA/DDF/DDF_PAK.PAK", std::string(pack.begin(), pack.end())},
-          {"GAMEDATA/LEVELS/SAMPLE.LVL", readSample("Sample.lvl")},
-          {"GAMEDATA/LEVELS/SAMPLESKY.LVL", readSample("SampleSky.lvl")}});
+    std::vector<std::pair<std::string, std::string>> discFiles = {
+        {"GAMEDATA/LEVELS/SAMPLE.LVL", readSample("Sample.lvl")},
+        {"GAMEDATA/LEVELS/SAMPLESKY.LVL", readSample("SampleSky.lvl")}};
+    if (unreadablePack()) {
+      // A loose file loads only synchronously: the level's asynchronous read of it fails.
+      writeLoose("GAMEDATA/DDF/DDF_PAK.PAK", std::vector<uint8_t>(pack.begin(), pack.end()));
+    } else {
+      discFiles.push_back({"GAMEDATA/DDF/DDF_PAK.PAK", std::string(pack.begin(), pack.end())});
+    }
+    disc(discFiles);
     kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
     kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
     kDDFSystem::get()->setPakDirectory(kString("GAMEDATA/DDF"), kString());
   }
+  virtual bool unreadablePack() const { return false; }
   void TearDown() override {
     kDDFSystem::destroy();
     kTextPakSystem::destroy();
@@ -77,6 +85,31 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   delete level;
   EXPECT_EQ(kWorldSystem::get()->getWorldCount(), 0);
   EXPECT_EQ(ddf.getImp().getCache().getCount(), 0);
+}
+
+class SampleLevelWithoutItsPack : public SampleLevel {
+ protected:
+  bool unreadablePack() const override { return true; }
+};
+
+// A pack whose read fails is reported and taken as empty: the level does not wait for it for
+// ever; the records that needed it are dropped by the re-binding and the level goes on.
+TEST_F(SampleLevelWithoutItsPack, GoesOnInsteadOfWaitingForEver) {
+  kDDFSystem& ddf = *kDDFSystem::get();
+  kGameLevel* level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+  level->initialise(nullptr, ddf, 1, false);
+  level->registerPakOwner(ddf);
+  level->startLoad(path("GAMEDATA/LEVELS/SAMPLE.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+  ::testing::internal::CaptureStderr();
+  const std::vector<keResult> results = loadAll(*level);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("DDF_PAK.PAK"), std::string::npos) << report;
+  ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+  for (keResult result : results) EXPECT_NE(result, eResultFailed);
+  EXPECT_NE(level->getWorld(), nullptr);
+  EXPECT_EQ(level->getGameObjectManager()->getRegisteredCount(), 0);
+  delete level;
+  EXPECT_EQ(kWorldSystem::get()->getWorldCount(), 0);
 }
 
 }  // namespace
