@@ -114,8 +114,6 @@ kGameLevel::~kGameLevel() {
   if (!m_recordManagerHandedOver && m_pRecordManager != nullptr) m_pRecordManager->del();
   m_pRecordManager = nullptr;
   returnBlobs();
-  // Queries and bodies look at the worlds' collision shapes: they go first.
-  m_querySystem.initialise(nullptr);
   kLevelReleaseWorld(m_pWorld);
   kLevelReleaseWorld(m_pSkyWorld);
   m_pWorld = nullptr;
