@@ -23,7 +23,7 @@ class SampleLevel : public leveltest::LevelFixture {
     leveltest::LevelFixture::SetUp();
     std::vector<qvtools::TextPakFile> files;
     std::string error;
-    ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/ddf", files, error)) << error;
+    ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/textpaks/GAMEDATA/DDF/DDF_PAK", files, error)) << error;
     std::vector<char> pack;
     ASSERT_TRUE(qvtools::buildTextPak(files, false, pack, error)) << error;
     std::vector<std::pair<std::string, std::string>> discFiles = {
