@@ -2,6 +2,7 @@
 // The engine-wide service that finds DDF files in the "DDF" text pack and turns them into
 // cached, reference-counted records. It is a text-pack owner (levels load and unload its
 // pack) and the DDF owner through which the parser reads files and records load their DDFs.
+#include "engine/framework/TextPakSystem/kiTextPak.h"
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/framework/DDFSystem/kDDFSystemImp.h"
@@ -16,6 +17,7 @@ class kDDFSystem : public kObject, public kiTextPakOwner, public kiDDFOwner, pub
   void setPakDirectory(const kString& directory, const kString& second) override;
   bool loadPak(bool synchronous) override { return m_imp.loadPak(synchronous); }
   bool isPakLoaded() override { return m_imp.isPakLoaded(); }
+  bool isPakFailed() override { return m_imp.getPak() != nullptr && m_imp.getPak()->loadFailed(); }
   void unloadPak() override { m_imp.unloadPak(); }
 
   kDDFRecord* loadDDFRecord(const kToken& name, kString& errors, bool withMetaData) override {

@@ -221,11 +221,19 @@ bool kGameLevel::startPakLoads(keResult& result, kString& error) {
   return true;
 }
 
-bool kGameLevel::waitForPakLoads(keResult& result, kString&) {
+bool kGameLevel::waitForPakLoads(keResult& result, kString& error) {
   for (kiTextPakOwner* owner : m_pakOwners) {
     if (!owner->isPakLoaded()) {
       result = eResultWaiting;
       return false;
+    }
+  }
+  // A pack that could not be read leaves its owner without data: the level cannot be built.
+  for (kiTextPakOwner* owner : m_pakOwners) {
+    if (owner->isPakFailed()) {
+      result = eResultFailed;
+      error = "A text pack of the level could not be read.";
+      return true;
     }
   }
   return true;

@@ -3,6 +3,7 @@
 // loads each definition once and caches it by path with a reference count (a load of a
 // definition also counts on every definition it includes), and makes and deletes the
 // per-owner engines.
+#include "engine/framework/TextPakSystem/kiTextPak.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kObject.h"
@@ -39,6 +40,7 @@ class kStateEngineSystem : public kiTextPakOwner, public kObject, public ktSingl
   void setPakDirectory(const kString& directory, const kString& name) override;
   bool loadPak(bool synchronous) override;
   bool isPakLoaded() override;
+  bool isPakFailed() override { return m_pTextPak != nullptr && m_pTextPak->loadFailed(); }
   void unloadPak() override;
 
   // The cached definition of the path, loading it on first use; one more reference on it and

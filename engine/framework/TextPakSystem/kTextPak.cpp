@@ -17,6 +17,7 @@ bool kTextPak::getFile(const kTokenPath& path, kString& out) const {
 
 void kTextPak::unload() {
   m_loaded = false;
+  m_failed = false;
   m_files.clear();
   m_fileList.clear();
 }

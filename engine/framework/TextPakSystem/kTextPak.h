@@ -29,6 +29,7 @@ class kTextPak : public kiTextPak, public kObject {
   // Adds a file (the pack writer's way to fill a pack); an existing path gets the new text.
   void addFile(const kTokenPath& path, const kString& text);
 
+  bool loadFailed() const override { return m_failed; }
   const kTokenPath& getPath() const { return m_path; }
   const kString& getDirectory() const { return m_directory; }
   const kString& getName() const { return m_name; }
@@ -37,6 +38,7 @@ class kTextPak : public kiTextPak, public kObject {
   typedef ktHashMap<kTokenPath, kString, 1> tFiles;
 
   void markLoaded() { m_loaded = true; }
+  void markFailed() { m_failed = true; }
   bool loadedFlag() const { return m_loaded; }
 
  private:
@@ -47,6 +49,7 @@ class kTextPak : public kiTextPak, public kObject {
   kString m_directory;
   kString m_name;
   bool m_loaded;
+  bool m_failed = false;
   tFiles m_files;
   ktArray<kTokenPath> m_fileList;
 };

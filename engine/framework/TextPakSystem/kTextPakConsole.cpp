@@ -37,6 +37,7 @@ bool kTextPakConsole::isLoaded() {
     OSReport("%s\n", message.str());
     unload();
     markLoaded();
+    markFailed();
   } else {
     return false;
   }

@@ -15,6 +15,8 @@ class kiTextPak {
   // Polled after a successful load: true once the contents are in (or the load failed and
   // the pack was marked loaded and empty).
   virtual bool isLoaded() = 0;
+  // True once a load ended without contents (the pack then counts as loaded and empty).
+  virtual bool loadFailed() const = 0;
   virtual void unload() = 0;
   virtual ~kiTextPak() {}
 };

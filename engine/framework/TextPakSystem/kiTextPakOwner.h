@@ -8,6 +8,8 @@ class kiTextPakOwner {
   virtual bool loadPak(bool synchronous) = 0;
   virtual bool isPakLoaded() = 0;
   virtual void unloadPak() = 0;
+  // True when the pack's load ended without contents; level loading then fails.
+  virtual bool isPakFailed() { return false; }
 
  protected:
   ~kiTextPakOwner() {}

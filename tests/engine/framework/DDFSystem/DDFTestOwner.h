@@ -31,6 +31,7 @@ class tMemoryPak : public kiTextPak {
   bool load(bool) override { return true; }
   bool savePakFile(const kTokenPath&, bool) override { return false; }
   bool isLoaded() override { return true; }
+  bool loadFailed() const override { return false; }
   void unload() override {}
 
   std::map<std::string, std::string> files;

@@ -92,9 +92,9 @@ class SampleLevelWithoutItsPack : public SampleLevel {
   bool unreadablePack() const override { return true; }
 };
 
-// A pack whose read fails is reported and taken as empty: the level does not wait for it for
-// ever; the records that needed it are dropped by the re-binding and the level goes on.
-TEST_F(SampleLevelWithoutItsPack, GoesOnInsteadOfWaitingForEver) {
+// The pack's failed read is reported, the wait ends, and the load fails at that step rather
+// than building a level whose records are missing.
+TEST_F(SampleLevelWithoutItsPack, FailsInsteadOfWaitingForEver) {
   kDDFSystem& ddf = *kDDFSystem::get();
   kGameLevel* level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
   level->initialise(nullptr, ddf, 1, false);
@@ -104,10 +104,10 @@ TEST_F(SampleLevelWithoutItsPack, GoesOnInsteadOfWaitingForEver) {
   const std::vector<keResult> results = loadAll(*level);
   const std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("DDF_PAK.PAK"), std::string::npos) << report;
-  ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
-  for (keResult result : results) EXPECT_NE(result, eResultFailed);
-  EXPECT_NE(level->getWorld(), nullptr);
-  EXPECT_EQ(level->getGameObjectManager()->getRegisteredCount(), 0);
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.back(), eResultFailed);
+  EXPECT_LT(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+  EXPECT_EQ(level->getWorld(), nullptr);
   delete level;
   EXPECT_EQ(kWorldSystem::get()->getWorldCount(), 0);
 }
