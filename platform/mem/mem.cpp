@@ -239,6 +239,10 @@ MEMHeapHandle MEMFindContainHeap(const void* block) {
   return found;
 }
 
+void* MEMGetHeapStartAddress(MEMHeapHandle heap) { return memValidHeap(heap) ? heap->first : nullptr; }
+
+void* MEMGetHeapEndAddress(MEMHeapHandle heap) { return memValidHeap(heap) ? heap->end : nullptr; }
+
 u32 MEMGetSizeForMBlockExpHeap(const void* block) {
   if (!block) return 0;
   const MEMiBlock* b = static_cast<const MEMiBlock*>(block) - 1;

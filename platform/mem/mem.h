@@ -25,6 +25,9 @@ void* MEMAllocFromExpHeapEx(MEMHeapHandle heap, u32 size, s32 align);
 void MEMFreeToExpHeap(MEMHeapHandle heap, void* block);
 // The heap whose range holds the address, or null.
 MEMHeapHandle MEMFindContainHeap(const void* block);
+// The range that every block of the heap lies in: from its first block to its end.
+void* MEMGetHeapStartAddress(MEMHeapHandle heap);
+void* MEMGetHeapEndAddress(MEMHeapHandle heap);
 // The usable size of a block handed out by an expanded heap.
 u32 MEMGetSizeForMBlockExpHeap(const void* block);
 // The sum of the heap's free bytes (block headers excluded).

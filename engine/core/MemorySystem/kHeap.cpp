@@ -78,6 +78,32 @@ u32 kHeap::binOf(u32 size) {
   return bin < BINS ? bin : BINS - 1;
 }
 
+kHeap* kHeap::ownerOfBlock(const void* p, const kSegmentManager& segments) {
+  // Blocks and their headers are 16-byte aligned; anything else is no block start.
+  const u8* user = static_cast<const u8*>(p);
+  if ((reinterpret_cast<uintptr_t>(user) & 15) != 0 || !segments.inArena(user - sizeof(tBlockHeader), user)) return nullptr;
+  const u32 back = reinterpret_cast<const u16*>(user)[-1];
+  const tBlockHeader* header = reinterpret_cast<const tBlockHeader*>(user - back);
+  if (back < sizeof(tBlockHeader) || (back & 15) != 0 || !segments.inArena(header, user)) return nullptr;
+  if (header->m_marker != ALLOCATED) return nullptr;
+  const kSegmentManager::tSegmentHeader* segment;
+  switch (header->m_kind) {
+    case KIND_FIXED:  // the chunk's link leads to its allocator segment, at the segment's start
+      segment = segments.segmentStartingAt(reinterpret_cast<const u8*>(header) - header->m_link);
+      break;
+    case KIND_BINNED:  // somewhere in a 64 KB segment
+      segment = segments.largeSegmentHolding(header);
+      break;
+    case KIND_SEGMENT:
+      segment = segments.segmentStartingAt(header);
+      break;
+    default:
+      return nullptr;
+  }
+  if (!segment || user >= segment->m_pEnd) return nullptr;
+  return segment->m_pOwner;
+}
+
 void* kHeap::malloc(u32 size, u32 align, const char*, u32) {
   if (size == 0) size = 16;
   if (align == 0) align = 1;

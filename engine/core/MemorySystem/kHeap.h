@@ -81,6 +81,10 @@ public:
   }
   // The bin of a binned block or request of size bytes.
   static u32 binOf(u32 size);
+  // The heap that handed out p, read from the block's header and its segment's header
+  // without taking the segment manager's lock; null when p is not the start of a live block
+  // in an arena segment (then the page table decides).
+  static kHeap* ownerOfBlock(const void* p, const kSegmentManager& segments);
 
   // Host-only: take every block from the C allocator (only while the heap holds no block).
   bool setSystemAllocation(bool on);
