@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/MemorySystem/kSegmentManager.h"
 
@@ -47,19 +46,13 @@ kHeap::kHeap(const char* name, kOSMemory& memory, kSegmentManager& segments, kDe
 }
 
 bool kHeap::setSystemAllocation(bool on) {
-  lock();
+  const bool held = m_lock.lock();
   const bool idle = m_liveBlocks == 0 && m_commitBytes == 0;
   if (idle) m_systemAllocation = on;
-  unlock();
+  m_lock.unlock(held);
   return idle;
 }
 
-void kHeap::lock() {
-  for (u32 spins = 0; m_busy.test_and_set(std::memory_order_acquire); ++spins)
-    if (spins >= 64) std::this_thread::yield();
-}
-
-void kHeap::unlock() { m_busy.clear(std::memory_order_release); }
 
 void kHeap::addCommit(s32 bytes) {
   m_commitBytes += bytes;
@@ -112,7 +105,7 @@ void* kHeap::malloc(u32 size, u32 align, const char*, u32) {
   if (wide > 0x7FFFFF00u) return nullptr;  // beyond what a segment's 32-bit sizes describe
   const u32 request = static_cast<u32>(wide);
 
-  lock();
+  const bool held = m_lock.lock();
   tBlockHeader* header;
   if (m_systemAllocation) {
     const u32 counted = request <= FIXED_LIMIT ? heapRoundUp(request, 16)
@@ -127,17 +120,17 @@ void* kHeap::malloc(u32 size, u32 align, const char*, u32) {
     header = static_cast<tBlockHeader*>(mallocBinned(request));
   }
   if (!header) {
-    unlock();
+    m_lock.unlock(held);
     return nullptr;
   }
   header->m_marker = ALLOCATED;
   header->m_slack = 0;
   const uintptr_t h = reinterpret_cast<uintptr_t>(header);
-  const uintptr_t p = (h + pad) / pad * pad;
+  const uintptr_t p = (pad & (pad - 1)) == 0 ? (h + pad) & ~uintptr_t(pad - 1) : (h + pad) / pad * pad;
   reinterpret_cast<u16*>(p)[-1] = static_cast<u16>(p - h);
   addAllocation(static_cast<s32>(header->m_kind == KIND_SYSTEM ? header->m_boundary : header->m_size));
   ++m_liveBlocks;
-  unlock();
+  m_lock.unlock(held);
   return reinterpret_cast<void*>(p);
 }
 
@@ -308,9 +301,9 @@ void kHeap::releaseSegment(void* first) {
 void kHeap::free(void* p) {
   if (!p) return;
   tBlockHeader* header = headerOf(p);
-  lock();
+  const bool held = m_lock.lock();
   if (header->m_marker != ALLOCATED) {  // released twice or never ours: leave the lists intact
-    unlock();
+    m_lock.unlock(held);
     return;
   }
   header->m_marker = 0;
@@ -337,14 +330,14 @@ void kHeap::free(void* p) {
     default:
       break;
   }
-  unlock();
+  m_lock.unlock(held);
 }
 
 void kHeap::compactHeap() {
-  lock();
+  const bool held = m_lock.lock();
   for (u32 i = 0; i < FIXED_ALLOCATORS; ++i)
     if (kFixedAllocator::tSegment* segment = m_aFixed[i].takeCachedSegment()) releaseSegment(segment);
-  unlock();
+  m_lock.unlock(held);
 }
 
 u32 kHeap::getUsableSize(const void* p) const {

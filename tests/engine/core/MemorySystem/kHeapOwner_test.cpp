@@ -145,9 +145,13 @@ TEST(kHeapOwner, ScatteredArenasAlwaysAskThePageTable) {
 }
 
 TEST(kHeapOwner, TheMemorySystemReleasesSegmentedBlocksWithoutTheTable) {
-  kHeap* heap = static_cast<kHeap*>(kMemorySystem::createHeap("OwnerSegmented", false, false));
+  static kHeap* const heap = [] {  // heaps live for good: one for every run of this test
+    kHeap* h = static_cast<kHeap*>(kMemorySystem::createHeap("OwnerSegmented", false, false));
+    if (h) h->setSystemAllocation(false);
+    return h;
+  }();
   ASSERT_NE(heap, nullptr);
-  ASSERT_TRUE(heap->setSystemAllocation(false));
+  ASSERT_FALSE(heap->getSystemAllocation());
   kSegmentManager& segments = kMemorySystem::get().getSegmentManager();
   std::vector<void*> blocks;
   for (u32 size : {8u, 200u, 300u, 5000u, 30000u, 40000u, 200000u}) {
