@@ -41,7 +41,7 @@ kHeap::kHeap(const char* name, kOSMemory& memory, kSegmentManager& segments, kDe
       m_liveBlocks(0) {
   std::memset(m_szName, 0, sizeof(m_szName));
   if (name) std::strncpy(m_szName, name, MAX_NAME);
-  for (u32 i = 0; i < FIXED_ALLOCATORS; ++i) m_aFixed[i].initialise((i + 1) * 16, 16);
+  for (u32 i = 0; i < FIXED_ALLOCATORS; ++i) m_aFixed[i].initialise((i + 1) * 16, 16, this);
   for (u32 i = 0; i < BINS; ++i) m_apBins[i] = nullptr;
 }
 
@@ -81,9 +81,21 @@ kHeap* kHeap::ownerOfBlock(const void* p, const kSegmentManager& segments) {
   if (header->m_marker != ALLOCATED) return nullptr;
   const kSegmentManager::tSegmentHeader* segment;
   switch (header->m_kind) {
-    case KIND_FIXED:  // the chunk's link leads to its allocator segment, at the segment's start
-      segment = segments.segmentStartingAt(reinterpret_cast<const u8*>(header) - header->m_link);
-      break;
+    case KIND_FIXED: {
+      // The chunk's link leads to its allocator segment, which names the heap; the heap's
+      // allocator of that size must name the heap back.
+      const u8* base = reinterpret_cast<const u8*>(header) - header->m_link;
+      const auto* fixed = reinterpret_cast<const kFixedAllocator::tSegment*>(base);
+      if ((reinterpret_cast<uintptr_t>(base) & 15) != 0 || !segments.inArena(base, fixed + 1) ||
+          header->m_link < sizeof(kFixedAllocator::tSegment) || fixed->m_itemSize != header->m_size ||
+          header->m_size < 16 || header->m_size > FIXED_LIMIT || (header->m_size & 15) != 0)
+        return nullptr;
+      kHeap* heap = fixed->m_pHeap;
+      if ((reinterpret_cast<uintptr_t>(heap) & 15) != 0 || !segments.inArena(heap, heap + 1) ||
+          heap->m_aFixed[header->m_size / 16 - 1].getHeap() != heap)
+        return nullptr;
+      return heap;
+    }
     case KIND_BINNED:  // somewhere in a 64 KB segment
       segment = segments.largeSegmentHolding(header);
       break;

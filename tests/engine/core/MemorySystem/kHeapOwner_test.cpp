@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -36,22 +37,32 @@ struct ArenaMapping {
   MEMHeapHandle mem2;
 };
 
+// The heap objects live in arena 0, as the heap manager puts them.
 struct ArenaHeaps : ::testing::Test {
   ArenaHeaps()
       : memory(arena.mem1, ArenaMapping::kArena0, arena.mem2, ArenaMapping::kArena1),
-        heapA("A", memory, segments, nullptr, false, false),
-        heapB("B", memory, segments, nullptr, false, false) {
+        heapA(makeHeap("A")),
+        heapB(makeHeap("B")) {
     EXPECT_TRUE(segments.initialise(memory));
     heapA.setSystemAllocation(false);
     heapB.setSystemAllocation(false);
+  }
+  ~ArenaHeaps() override {
+    for (kHeap* heap : {&heapA, &heapB}) {
+      heap->~kHeap();
+      memory.deallocate(0, heap);
+    }
+  }
+  kHeap& makeHeap(const char* name) {
+    return *::new (memory.allocate(0, sizeof(kHeap))) kHeap(name, memory, segments, nullptr, false, false);
   }
 
   ArenaMapping arena;
   u8* const region = arena.region;
   kOSMemoryWii memory;
   kSegmentManager segments;
-  kHeap heapA;
-  kHeap heapB;
+  kHeap& heapA;
+  kHeap& heapB;
 };
 
 TEST_F(ArenaHeaps, EveryKindOfBlockNamesItsHeap) {
@@ -130,6 +141,19 @@ TEST_F(ArenaHeaps, AReleasedSegmentLeavesTheDirectory) {
   EXPECT_EQ(q, p);
   EXPECT_EQ(kHeap::ownerOfBlock(q, segments), &heapB);
   heapB.free(q);
+}
+
+TEST_F(ArenaHeaps, AHeapOutsideTheArenasIsLeftToThePageTable) {
+  kHeap outside("Outside", memory, segments, nullptr, false, false);
+  outside.setSystemAllocation(false);
+  void* fixed = outside.malloc(100, 16, nullptr, 0);
+  void* binned = outside.malloc(3000, 16, nullptr, 0);
+  EXPECT_EQ(kHeap::ownerOfBlock(fixed, segments), nullptr);  // its allocators are not in an arena
+  EXPECT_EQ(kHeap::ownerOfBlock(binned, segments), &outside);  // found through the segment
+  EXPECT_EQ(segments.whatHeap(fixed), &outside);
+  outside.free(fixed);
+  outside.free(binned);
+  outside.compactHeap();
 }
 
 TEST(kHeapOwner, ScatteredArenasAlwaysAskThePageTable) {
