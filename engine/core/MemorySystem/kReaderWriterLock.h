@@ -5,7 +5,8 @@
 //
 // The units are one atomic count, so an uncontended reader costs one compare-and-swap to
 // enter and one add to leave, and a writer that finds every unit free takes them all in one
-// step without the mutex. Only a thread that must wait sleeps (on the count itself).
+// step without the mutex and gives them back with a store. Holders are brief (a few table
+// entries), so a thread that must wait spins and then yields.
 #include <atomic>
 
 #include "platform/os/os.h"
@@ -31,11 +32,9 @@ public:
 private:
   // Takes up to `wanted` units (at least one, waiting while none is free); returns how many.
   s32 takeUnits(s32 wanted);
-  void returnUnits(s32 count);
 
   std::atomic<s32> m_freeUnits;    // units nobody holds
   std::atomic<s32> m_writerUnits;  // units the writer holds
-  std::atomic<s32> m_sleepers;     // threads waiting for a unit
   s32 m_units;
   OSMutex m_writer;
 };

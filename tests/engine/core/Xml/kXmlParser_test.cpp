@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstring>
 #include <string>
 
@@ -208,6 +210,18 @@ TEST(XmlParser, RowsAndColumnsAfterLongRunsAndMultiByteCharacters) {
   const kXmlElement* d = root->FirstChildElement("d");
   EXPECT_EQ(d->Row(), 3);
   EXPECT_EQ(d->Column(), 33);  // each two-byte character is one column
+}
+
+TEST(XmlParser, NameClassesMatchTheCLibrarysDefaultLocale) {
+  for (int c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_EQ(kXmlBase::IsAlpha(byte), c >= 127 || std::isalpha(c) != 0) << c;
+    EXPECT_EQ(kXmlBase::IsAlphaNum(byte), c >= 127 || std::isalnum(c) != 0) << c;
+  }
+  // Case-folded comparison folds ASCII letters only.
+  EXPECT_TRUE(kXmlBase::StringEqual("<?XmL rest", "<?xml", true, kXML_ENCODING_UNKNOWN));
+  EXPECT_FALSE(kXmlBase::StringEqual("<?xm[", "<?xm{", true, kXML_ENCODING_UNKNOWN));
+  EXPECT_FALSE(kXmlBase::StringEqual("\xC9", "\xE9", true, kXML_ENCODING_UNKNOWN));
 }
 
 TEST(XmlParser, FirstErrorWins) {
