@@ -22,7 +22,7 @@ struct MEMiBlock {
   u64 sizeAndUse;
   u64 prevSize;
   u64 subtreeMax;  // free blocks: the largest free block in this block's subtree
-  u64 reserved;
+  u64 priority;    // free blocks: heap order of the treap
 };
 
 namespace {
@@ -65,7 +65,9 @@ inline MEMiBlock* memNextOf(MEMiBlock* b) { return reinterpret_cast<MEMiBlock*>(
 inline MemTreeLinks* memLinksOf(MEMiBlock* b) { return reinterpret_cast<MemTreeLinks*>(b + 1); }
 inline u64 memMaxOf(const MEMiBlock* b) { return b ? b->subtreeMax : 0; }
 
-inline u64 memPriority(const MEMiBlock* b) {
+// A new node's priority: a hash of its address. A block that takes another's place in the
+// address order (the rest of a split, a merge) takes over its priority instead.
+inline u64 memNewPriority(const MEMiBlock* b) {
   u64 x = static_cast<u64>(reinterpret_cast<uintptr_t>(b)) >> 5;
   x ^= x >> 33;
   x *= 0xFF51AFD7ED558CCDull;
@@ -73,6 +75,7 @@ inline u64 memPriority(const MEMiBlock* b) {
   x *= 0xC4CEB9FE1A85EC53ull;
   return x ^ (x >> 33);
 }
+inline u64 memPriority(const MEMiBlock* b) { return b->priority; }
 
 inline void memUpdate(MEMiBlock* b) {
   const MemTreeLinks* l = memLinksOf(b);
@@ -127,6 +130,39 @@ MEMiBlock* memInsertInto(MEMiBlock* t, MEMiBlock* b, u64 bPriority) {
   return t;
 }
 
+// Puts fresh where old is: fresh lies between old's neighbours in address order, so it takes
+// over old's children and priority; the maxima on the way are recomputed.
+MEMiBlock* memReplaceIn(MEMiBlock* t, MEMiBlock* old, MEMiBlock* fresh) {
+  if (!t) return nullptr;
+  if (t == old) {
+    *memLinksOf(fresh) = *memLinksOf(old);
+    fresh->priority = old->priority;
+    memUpdate(fresh);
+    return fresh;
+  }
+  if (old < t)
+    memLinksOf(t)->left = memReplaceIn(memLinksOf(t)->left, old, fresh);
+  else
+    memLinksOf(t)->right = memReplaceIn(memLinksOf(t)->right, old, fresh);
+  memUpdate(t);
+  return t;
+}
+
+// The same when the block only grows: the maxima on the way can only rise.
+void memReplaceGrowing(MEMiBlock** link, MEMiBlock* old, MEMiBlock* fresh, u64 size) {
+  for (MEMiBlock* t = *link; t; t = *link) {
+    if (t == old) {
+      *memLinksOf(fresh) = *memLinksOf(old);
+      fresh->priority = old->priority;
+      fresh->subtreeMax = old->subtreeMax > size ? old->subtreeMax : size;
+      *link = fresh;
+      return;
+    }
+    if (t->subtreeMax < size) t->subtreeMax = size;
+    link = old < t ? &memLinksOf(t)->left : &memLinksOf(t)->right;
+  }
+}
+
 MEMiBlock* memEraseFrom(MEMiBlock* t, MEMiBlock* b) {
   if (!t) return nullptr;
   if (t == b) return memJoin(memLinksOf(t)->left, memLinksOf(t)->right);
@@ -138,14 +174,32 @@ MEMiBlock* memEraseFrom(MEMiBlock* t, MEMiBlock* b) {
   return t;
 }
 
-// Marks b free with the given size, fixes the next block's back size and files b.
-void memAddFree(MEMiHeapHead* h, MEMiBlock* b, u64 size) {
+// Marks b free with the given size and fixes the next block's back size.
+inline void memMarkFree(MEMiBlock* b, u64 size) {
   b->sizeAndUse = size;
   memNextOf(b)->prevSize = size;
+}
+
+// Marks b free and files it.
+void memAddFree(MEMiHeapHead* h, MEMiBlock* b, u64 size) {
+  memMarkFree(b, size);
   memLinksOf(b)->left = nullptr;
   memLinksOf(b)->right = nullptr;
   b->subtreeMax = size;
-  h->freeRoot = memInsertInto(h->freeRoot, b, memPriority(b));
+  b->priority = memNewPriority(b);
+  h->freeRoot = memInsertInto(h->freeRoot, b, b->priority);
+}
+
+// Marks fresh free and files it in old's place (see memReplaceIn); old may be fresh itself
+// when only its size changed.
+void memReplaceFree(MEMiHeapHead* h, MEMiBlock* old, MEMiBlock* fresh, u64 size) {
+  memMarkFree(fresh, size);
+  h->freeRoot = memReplaceIn(h->freeRoot, old, fresh);
+}
+
+void memGrowFree(MEMiHeapHead* h, MEMiBlock* old, MEMiBlock* fresh, u64 size) {
+  memMarkFree(fresh, size);
+  memReplaceGrowing(&h->freeRoot, old, fresh, size);
 }
 
 void memRemoveFree(MEMiHeapHead* h, MEMiBlock* b) { h->freeRoot = memEraseFrom(h->freeRoot, b); }
@@ -266,23 +320,32 @@ void* MEMAllocFromExpHeapEx(MEMHeapHandle heap, u32 size, s32 align) {
     memUnlock(heap);
     return nullptr;
   }
+  // The leading room keeps the block's place in the tree; otherwise the rest after the
+  // taken part does, and only a block used up whole leaves the tree.
   const u64 blockSize = memSizeOf(b);
-  memRemoveFree(heap, b);
-  if (lead != 0) {
-    MEMiBlock* front = b;
-    b = reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(b) + lead);
-    b->prevSize = lead;
-    memAddFree(heap, front, lead);
-  }
   const u64 rest = blockSize - lead - needed;
+  MEMiBlock* found = b;
+  bool placed = false;
+  if (lead != 0) {
+    b = reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(found) + lead);
+    b->prevSize = lead;
+    memReplaceFree(heap, found, found, lead);
+    placed = true;
+  }
   u64 taken = needed;
   if (rest >= MEM_MIN_BLOCK) {
     MEMiBlock* tail = reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(b) + needed);
     tail->prevSize = needed;
-    memAddFree(heap, tail, rest);
+    if (placed) {
+      memAddFree(heap, tail, rest);
+    } else {
+      memReplaceFree(heap, found, tail, rest);
+      placed = true;
+    }
   } else {
     taken += rest;
   }
+  if (!placed) memRemoveFree(heap, found);
   b->sizeAndUse = taken | 1;
   memNextOf(b)->prevSize = taken;
   memUnlock(heap);
@@ -300,21 +363,26 @@ void MEMFreeToExpHeap(MEMHeapHandle heap, void* block) {
     memUnlock(heap);
     return;
   }
+  // A free neighbour keeps its place in the tree for the merged block (the block before
+  // it, or the released block in place of the one after it); only a block with two free
+  // neighbours makes one leave, and only one with none is inserted.
   u64 size = memSizeOf(b);
   MEMiBlock* next = memNextOf(b);
-  if (!memInUse(next)) {
-    memRemoveFree(heap, next);
-    size += memSizeOf(next);
-  }
-  if (b->prevSize != 0) {
-    MEMiBlock* prev = reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(b) - b->prevSize);
-    if (!memInUse(prev)) {
-      memRemoveFree(heap, prev);
-      size += memSizeOf(prev);
-      b = prev;
+  MEMiBlock* prev = b->prevSize != 0 ? reinterpret_cast<MEMiBlock*>(reinterpret_cast<char*>(b) - b->prevSize) : nullptr;
+  const bool nextFree = !memInUse(next);
+  const bool prevFree = prev && !memInUse(prev);
+  if (prevFree) {
+    size += memSizeOf(prev);
+    if (nextFree) {
+      memRemoveFree(heap, next);
+      size += memSizeOf(next);
     }
+    memGrowFree(heap, prev, prev, size);
+  } else if (nextFree) {
+    memGrowFree(heap, next, b, size + memSizeOf(next));
+  } else {
+    memAddFree(heap, b, size);
   }
-  memAddFree(heap, b, size);
   memUnlock(heap);
 }
 
@@ -347,4 +415,47 @@ u32 MEMGetTotalFreeSizeForExpHeap(MEMHeapHandle heap) {
   const u64 total = memFreeBytes(heap->freeRoot);
   memUnlock(heap);
   return static_cast<u32>(total);
+}
+
+namespace {
+
+// Checks the subtree below t against the address bounds (lo, hi) and the parent's priority;
+// counts its nodes. Returns false on the first fault.
+bool memCheckTree(MEMiBlock* t, const MEMiBlock* lo, const MEMiBlock* hi, u64 parentPriority, bool isRoot, u64& nodes) {
+  if (!t) return true;
+  if ((lo && t <= lo) || (hi && t >= hi) || memInUse(t)) return false;
+  if (!isRoot && t->priority > parentPriority) return false;
+  MemTreeLinks* l = memLinksOf(t);
+  u64 m = memSizeOf(t);
+  if (memMaxOf(l->left) > m) m = l->left->subtreeMax;
+  if (memMaxOf(l->right) > m) m = l->right->subtreeMax;
+  if (t->subtreeMax != m) return false;
+  ++nodes;
+  return memCheckTree(l->left, lo, t, t->priority, false, nodes) && memCheckTree(l->right, t, hi, t->priority, false, nodes);
+}
+
+}  // namespace
+
+bool MEMHostCheckExpHeap(MEMHeapHandle heap) {
+  if (!memValidHeap(heap)) return false;
+  memLock(heap);
+  bool ok = true;
+  u64 freeBlocks = 0;
+  u64 prevSize = 0;
+  bool prevFree = false;
+  MEMiBlock* b = reinterpret_cast<MEMiBlock*>(heap->first);
+  while (ok && reinterpret_cast<char*>(b) < heap->end) {
+    const u64 size = memSizeOf(b);
+    const bool isFree = !memInUse(b);
+    ok = size >= MEM_MIN_BLOCK && b->prevSize == prevSize && !(isFree && prevFree);
+    freeBlocks += isFree ? 1 : 0;
+    prevSize = size;
+    prevFree = isFree;
+    b = memNextOf(b);
+  }
+  ok = ok && reinterpret_cast<char*>(b) == heap->end && b->prevSize == prevSize;
+  u64 nodes = 0;
+  ok = ok && memCheckTree(heap->freeRoot, nullptr, nullptr, 0, true, nodes) && nodes == freeBlocks;
+  memUnlock(heap);
+  return ok;
 }

@@ -32,3 +32,5 @@ void* MEMGetHeapEndAddress(MEMHeapHandle heap);
 u32 MEMGetSizeForMBlockExpHeap(const void* block);
 // The sum of the heap's free bytes (block headers excluded).
 u32 MEMGetTotalFreeSizeForExpHeap(MEMHeapHandle heap);
+// Host-only: walks the heap's blocks and free-block index and checks that they agree (tests).
+bool MEMHostCheckExpHeap(MEMHeapHandle heap);

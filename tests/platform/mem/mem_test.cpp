@@ -85,6 +85,7 @@ TEST_F(ExpHeap, ManyHolesAreTakenLowestFirst) {
     std::swap(holes[i], holes[(seed >> 16) % (i + 1)]);
   }
   for (int i : holes) MEMFreeToExpHeap(heap, blocks[static_cast<size_t>(i)]);
+  EXPECT_TRUE(MEMHostCheckExpHeap(heap));
   // Two neighbours high up make one double hole: a request too big for a single hole goes
   // there, not to the untouched top of the heap.
   MEMFreeToExpHeap(heap, blocks[101]);
@@ -124,7 +125,11 @@ TEST_F(ExpHeap, RandomTrafficKeepsEveryBlockIntactAndMergesBack) {
       live[i] = live.back();
       live.pop_back();
     }
+    if (step % 500 == 0) {
+      ASSERT_TRUE(MEMHostCheckExpHeap(heap)) << step;
+    }
   }
+  ASSERT_TRUE(MEMHostCheckExpHeap(heap));
   for (const Live& l : live) MEMFreeToExpHeap(heap, l.p);
   EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeAtStart);
   void* whole = MEMAllocFromExpHeapEx(heap, freeAtStart, 32);  // one block again
@@ -181,6 +186,7 @@ TEST_F(ExpHeap, ThreadSafeHeapSurvivesConcurrentUse) {
       for (void* p : mine) MEMFreeToExpHeap(heap, p);
     });
   for (std::thread& t : threads) t.join();
+  EXPECT_TRUE(MEMHostCheckExpHeap(heap));
   EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeAtStart);
 }
 
