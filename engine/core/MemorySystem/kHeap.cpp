@@ -53,7 +53,6 @@ bool kHeap::setSystemAllocation(bool on) {
   return idle;
 }
 
-
 void kHeap::addCommit(s32 bytes) {
   m_commitBytes += bytes;
   if (m_commitBytes > m_commitPeak) m_commitPeak = m_commitBytes;

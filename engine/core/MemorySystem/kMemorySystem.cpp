@@ -71,9 +71,9 @@ void* kMemorySystem::malloc(u32 size, u32 align, kABCHeap& heap, const char* fil
 
 kHeap* kMemorySystem::ownerOf(const void* p) {
   kSegmentManager& segments = *get().m_pSegmentManager;
-  // A live block names its segment, whose header names the heap: no lock and no bucket walk.
-  // Anything else (host-mode blocks, interior pointers, blocks released twice) takes the
-  // page table.
+  // A live block leads to its heap through its own header and its segment's: no lock and no
+  // bucket walk. Anything else (host-mode blocks, interior pointers, blocks released twice)
+  // takes the page table.
   if (kHeap* owner = kHeap::ownerOfBlock(p, segments)) return owner;
   return segments.whatHeap(p);
 }

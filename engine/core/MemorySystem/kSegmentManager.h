@@ -3,10 +3,11 @@
 // heap owns an address through a page table of 8192 buckets (addresses 32 MB apart share a
 // bucket; the segment's range settles it).
 //
-// Host fast path: releasing a block need not take the lock. A live block leads to its
-// segment's header (a fixed chunk through its link, a whole-segment block directly, a
-// binned block through a directory of the segments of 64 KB or more by the 64 KB chunk of
-// the arena in which they start); only addresses inside the arenas are ever read.
+// Host fast path: releasing a block need not take the lock. A live block leads to its heap
+// (a fixed chunk through its allocator segment, see kHeap::ownerOfBlock), or to its
+// segment's header: a whole-segment block directly, a binned block through a directory of
+// the segments of 64 KB or more by the 64 KB chunk of the arena in which they start. Only
+// addresses inside the arenas are ever read.
 #include <atomic>
 
 #include "engine/core/MemorySystem/kReaderWriterLock.h"
