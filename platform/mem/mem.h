@@ -25,7 +25,12 @@ void* MEMAllocFromExpHeapEx(MEMHeapHandle heap, u32 size, s32 align);
 void MEMFreeToExpHeap(MEMHeapHandle heap, void* block);
 // The heap whose range holds the address, or null.
 MEMHeapHandle MEMFindContainHeap(const void* block);
+// The range that every block of the heap lies in: from its first block to its end.
+void* MEMGetHeapStartAddress(MEMHeapHandle heap);
+void* MEMGetHeapEndAddress(MEMHeapHandle heap);
 // The usable size of a block handed out by an expanded heap.
 u32 MEMGetSizeForMBlockExpHeap(const void* block);
 // The sum of the heap's free bytes (block headers excluded).
 u32 MEMGetTotalFreeSizeForExpHeap(MEMHeapHandle heap);
+// Host-only: walks the heap's blocks and free-block index and checks that they agree (tests).
+bool MEMHostCheckExpHeap(MEMHeapHandle heap);

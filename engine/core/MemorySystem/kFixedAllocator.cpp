@@ -5,11 +5,12 @@
 #include "engine/core/MemorySystem/kHeap.h"
 
 kFixedAllocator::kFixedAllocator()
-    : m_pFreeSegments(nullptr), m_pFullSegments(nullptr), m_pCached(nullptr), m_itemSize(16), m_itemAlign(16) {}
+    : m_pFreeSegments(nullptr), m_pFullSegments(nullptr), m_pCached(nullptr), m_itemSize(16), m_itemAlign(16), m_pHeap(nullptr) {}
 
-void kFixedAllocator::initialise(u32 itemSize, u32 align) {
+void kFixedAllocator::initialise(u32 itemSize, u32 align, kHeap* heap) {
   m_itemSize = itemSize;
   m_itemAlign = align;
+  m_pHeap = heap;
 }
 
 void kFixedAllocator::unlinkSegment(tSegment* segment) {
@@ -39,6 +40,7 @@ void kFixedAllocator::addSegment(void* block, u32 size) {
   segment->m_fresh = 0;
   segment->m_pFirstItem = reinterpret_cast<u8*>(first);
   segment->m_pReleased = nullptr;
+  segment->m_pHeap = m_pHeap;
   pushSegment(&m_pFreeSegments, segment);
 }
 

@@ -4,6 +4,8 @@
 // another, and one empty segment is kept in reserve.
 #include "platform/types.h"
 
+class kHeap;
+
 class kFixedAllocator {
 public:
   struct tSegment {
@@ -15,10 +17,11 @@ public:
     u16 m_fresh;  // items handed out for the first time so far
     u8* m_pFirstItem;
     u8* m_pReleased;  // released items, linked through their 9th to 16th bytes
+    kHeap* m_pHeap;   // the heap of the allocator (host: release finds it without a look-up)
   };
 
   kFixedAllocator();
-  void initialise(u32 itemSize, u32 align);
+  void initialise(u32 itemSize, u32 align, kHeap* heap);
 
   // Takes over a segment of size bytes and puts it at the front of the free-segment list.
   void addSegment(void* block, u32 size);
@@ -32,6 +35,7 @@ public:
 
   u32 getItemSize() const { return m_itemSize; }
   u32 getItemAlign() const { return m_itemAlign; }
+  kHeap* getHeap() const { return m_pHeap; }
   tSegment* getFreeSegments() const { return m_pFreeSegments; }
   tSegment* getFullSegments() const { return m_pFullSegments; }
   tSegment* getCachedSegment() const { return m_pCached; }
@@ -46,4 +50,5 @@ private:
   tSegment* m_pCached;
   u32 m_itemSize;
   u32 m_itemAlign;
+  kHeap* m_pHeap;
 };

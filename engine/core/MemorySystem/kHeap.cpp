@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/MemorySystem/kSegmentManager.h"
 
@@ -42,24 +41,17 @@ kHeap::kHeap(const char* name, kOSMemory& memory, kSegmentManager& segments, kDe
       m_liveBlocks(0) {
   std::memset(m_szName, 0, sizeof(m_szName));
   if (name) std::strncpy(m_szName, name, MAX_NAME);
-  for (u32 i = 0; i < FIXED_ALLOCATORS; ++i) m_aFixed[i].initialise((i + 1) * 16, 16);
+  for (u32 i = 0; i < FIXED_ALLOCATORS; ++i) m_aFixed[i].initialise((i + 1) * 16, 16, this);
   for (u32 i = 0; i < BINS; ++i) m_apBins[i] = nullptr;
 }
 
 bool kHeap::setSystemAllocation(bool on) {
-  lock();
+  const bool held = m_lock.lock();
   const bool idle = m_liveBlocks == 0 && m_commitBytes == 0;
   if (idle) m_systemAllocation = on;
-  unlock();
+  m_lock.unlock(held);
   return idle;
 }
-
-void kHeap::lock() {
-  for (u32 spins = 0; m_busy.test_and_set(std::memory_order_acquire); ++spins)
-    if (spins >= 64) std::this_thread::yield();
-}
-
-void kHeap::unlock() { m_busy.clear(std::memory_order_release); }
 
 void kHeap::addCommit(s32 bytes) {
   m_commitBytes += bytes;
@@ -78,6 +70,44 @@ u32 kHeap::binOf(u32 size) {
   return bin < BINS ? bin : BINS - 1;
 }
 
+kHeap* kHeap::ownerOfBlock(const void* p, const kSegmentManager& segments) {
+  // Blocks and their headers are 16-byte aligned; anything else is no block start.
+  const u8* user = static_cast<const u8*>(p);
+  if ((reinterpret_cast<uintptr_t>(user) & 15) != 0 || !segments.inArena(user - sizeof(tBlockHeader), user)) return nullptr;
+  const u32 back = reinterpret_cast<const u16*>(user)[-1];
+  const tBlockHeader* header = reinterpret_cast<const tBlockHeader*>(user - back);
+  if (back < sizeof(tBlockHeader) || (back & 15) != 0 || !segments.inArena(header, user)) return nullptr;
+  if (header->m_marker != ALLOCATED) return nullptr;
+  const kSegmentManager::tSegmentHeader* segment;
+  switch (header->m_kind) {
+    case KIND_FIXED: {
+      // The chunk's link leads to its allocator segment, which names the heap; the heap's
+      // allocator of that size must name the heap back.
+      const u8* base = reinterpret_cast<const u8*>(header) - header->m_link;
+      const auto* fixed = reinterpret_cast<const kFixedAllocator::tSegment*>(base);
+      if ((reinterpret_cast<uintptr_t>(base) & 15) != 0 || !segments.inArena(base, fixed + 1) ||
+          header->m_link < sizeof(kFixedAllocator::tSegment) || fixed->m_itemSize != header->m_size ||
+          header->m_size < 16 || header->m_size > FIXED_LIMIT || (header->m_size & 15) != 0)
+        return nullptr;
+      kHeap* heap = fixed->m_pHeap;
+      if ((reinterpret_cast<uintptr_t>(heap) & 15) != 0 || !segments.inArena(heap, heap + 1) ||
+          heap->m_aFixed[header->m_size / 16 - 1].getHeap() != heap)
+        return nullptr;
+      return heap;
+    }
+    case KIND_BINNED:  // somewhere in a 64 KB segment
+      segment = segments.largeSegmentHolding(header);
+      break;
+    case KIND_SEGMENT:
+      segment = segments.segmentStartingAt(header);
+      break;
+    default:
+      return nullptr;
+  }
+  if (!segment || user >= segment->m_pEnd) return nullptr;
+  return segment->m_pOwner;
+}
+
 void* kHeap::malloc(u32 size, u32 align, const char*, u32) {
   if (size == 0) size = 16;
   if (align == 0) align = 1;
@@ -86,7 +116,7 @@ void* kHeap::malloc(u32 size, u32 align, const char*, u32) {
   if (wide > 0x7FFFFF00u) return nullptr;  // beyond what a segment's 32-bit sizes describe
   const u32 request = static_cast<u32>(wide);
 
-  lock();
+  const bool held = m_lock.lock();
   tBlockHeader* header;
   if (m_systemAllocation) {
     const u32 counted = request <= FIXED_LIMIT ? heapRoundUp(request, 16)
@@ -101,17 +131,17 @@ void* kHeap::malloc(u32 size, u32 align, const char*, u32) {
     header = static_cast<tBlockHeader*>(mallocBinned(request));
   }
   if (!header) {
-    unlock();
+    m_lock.unlock(held);
     return nullptr;
   }
   header->m_marker = ALLOCATED;
   header->m_slack = 0;
   const uintptr_t h = reinterpret_cast<uintptr_t>(header);
-  const uintptr_t p = (h + pad) / pad * pad;
+  const uintptr_t p = (pad & (pad - 1)) == 0 ? (h + pad) & ~uintptr_t(pad - 1) : (h + pad) / pad * pad;
   reinterpret_cast<u16*>(p)[-1] = static_cast<u16>(p - h);
   addAllocation(static_cast<s32>(header->m_kind == KIND_SYSTEM ? header->m_boundary : header->m_size));
   ++m_liveBlocks;
-  unlock();
+  m_lock.unlock(held);
   return reinterpret_cast<void*>(p);
 }
 
@@ -282,9 +312,9 @@ void kHeap::releaseSegment(void* first) {
 void kHeap::free(void* p) {
   if (!p) return;
   tBlockHeader* header = headerOf(p);
-  lock();
+  const bool held = m_lock.lock();
   if (header->m_marker != ALLOCATED) {  // released twice or never ours: leave the lists intact
-    unlock();
+    m_lock.unlock(held);
     return;
   }
   header->m_marker = 0;
@@ -311,14 +341,14 @@ void kHeap::free(void* p) {
     default:
       break;
   }
-  unlock();
+  m_lock.unlock(held);
 }
 
 void kHeap::compactHeap() {
-  lock();
+  const bool held = m_lock.lock();
   for (u32 i = 0; i < FIXED_ALLOCATORS; ++i)
     if (kFixedAllocator::tSegment* segment = m_aFixed[i].takeCachedSegment()) releaseSegment(segment);
-  unlock();
+  m_lock.unlock(held);
 }
 
 u32 kHeap::getUsableSize(const void* p) const {

@@ -7,9 +7,8 @@
 // Host allocation mode (on by default in sanitizer builds): every block is its own segment
 // taken from the C allocator, so address sanitizers see overruns and stale pointers; the
 // statistics count the same block sizes as the normal mode.
-#include <atomic>
-
 #include "engine/core/MemorySystem/kABCHeap.h"
+#include "engine/core/MemorySystem/kBiasedLock.h"
 #include "engine/core/MemorySystem/kFixedAllocator.h"
 #include "platform/types.h"
 
@@ -81,6 +80,10 @@ public:
   }
   // The bin of a binned block or request of size bytes.
   static u32 binOf(u32 size);
+  // The heap that handed out p, read from the block's header and its segment's header
+  // without taking the segment manager's lock; null when p is not the start of a live block
+  // in an arena segment (then the page table decides).
+  static kHeap* ownerOfBlock(const void* p, const kSegmentManager& segments);
 
   // Host-only: take every block from the C allocator (only while the heap holds no block).
   bool setSystemAllocation(bool on);
@@ -104,8 +107,6 @@ private:
   void addCommit(s32 bytes);
   void addAllocation(s32 bytes);
   void releaseSegment(void* first);
-  void lock();
-  void unlock();
 
   char m_szName[MAX_NAME + 1];
   bool m_flag;
@@ -122,8 +123,9 @@ private:
   tBlockHeader* m_apBins[BINS];
   u64 m_binMask[2];  // bit b set while bin b is not empty
   // Host threads (the C++ runtime, test runners) allocate through the global operators, so
-  // a light lock keeps a heap consistent when two of them meet.
-  std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
+  // a lock keeps a heap consistent when two of them meet; the thread that uses the heap
+  // pays no atomic operation for it.
+  kBiasedLock m_lock;
   bool m_systemAllocation;
   u32 m_liveBlocks;
 

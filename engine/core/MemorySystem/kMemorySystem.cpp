@@ -69,9 +69,18 @@ void* kMemorySystem::malloc(u32 size, u32 align, kABCHeap& heap, const char* fil
   return static_cast<kHeap&>(heap).malloc(size, align, file, static_cast<u32>(line));
 }
 
+kHeap* kMemorySystem::ownerOf(const void* p) {
+  kSegmentManager& segments = *get().m_pSegmentManager;
+  // A live block leads to its heap through its own header and its segment's: no lock and no
+  // bucket walk. Anything else (host-mode blocks, interior pointers, blocks released twice)
+  // takes the page table.
+  if (kHeap* owner = kHeap::ownerOfBlock(p, segments)) return owner;
+  return segments.whatHeap(p);
+}
+
 void kMemorySystem::free(void* p) {
   if (!p) return;
-  if (kHeap* owner = get().m_pSegmentManager->whatHeap(p))
+  if (kHeap* owner = ownerOf(p))
     owner->free(p);
   else
     std::free(p);  // not handed out by a heap: the C library's
@@ -86,20 +95,20 @@ void kMemorySystem::physicalFree(void* p) { get().m_pOSMemory->physicalFree(p); 
 u32 kMemorySystem::getTotalOSMemory() { return get().m_pOSMemory->getTotalMemory(); }
 
 void kMemorySystem::setArrayCount(void* block, u32 count, u32 elementSize) {
-  if (!block || !get().m_pSegmentManager->whatHeap(block)) return;
+  if (!block || !ownerOf(block)) return;
   kHeap::tBlockHeader* header = kHeap::headerOf(block);
   header->m_slack = static_cast<u16>(header->m_size - count * elementSize);
 }
 
 u32 kMemorySystem::getArrayCount(const void* block, u32 elementSize) {
-  if (!block || elementSize == 0 || !get().m_pSegmentManager->whatHeap(block)) return 0;
+  if (!block || elementSize == 0 || !ownerOf(block)) return 0;
   const kHeap::tBlockHeader* header = kHeap::headerOf(block);
   return (header->m_size - header->m_slack) / elementSize;
 }
 
 u32 kMemorySystem::getBlockSize(const void* p) {
   if (!p) return 0;
-  if (kHeap* owner = get().m_pSegmentManager->whatHeap(p)) return owner->getUsableSize(p);
+  if (kHeap* owner = ownerOf(p)) return owner->getUsableSize(p);
   return static_cast<u32>(malloc_usable_size(const_cast<void*>(p)));
 }
 

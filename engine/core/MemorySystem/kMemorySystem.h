@@ -11,6 +11,7 @@
 class kOSMemory;
 class kSegmentManager;
 class kHeapManager;
+class kHeap;
 
 class kMemorySystem {
 public:
@@ -62,6 +63,8 @@ public:
 private:
   kMemorySystem() = default;
   static kMemorySystem* build();
+  // The heap that handed out p, or null (the C library's blocks, stack and static storage).
+  static kHeap* ownerOf(const void* p);
 
   kSegmentManager* m_pSegmentManager = nullptr;
   kHeapManager* m_pHeapManager = nullptr;

@@ -12,6 +12,7 @@ void* kOSMemory::physicalAlloc(u32 size, u32, u32, u32) { return std::malloc(siz
 void kOSMemory::physicalFree(void* p) { std::free(p); }
 u32 kOSMemory::physicalSize(void*) { return 0; }
 void kOSMemory::initialise() {}
+bool kOSMemory::getArenaRange(u32, const u8*&, const u8*&) const { return false; }
 
 extern "C" void* __sys_alloc(unsigned long size) {
   if (size > 0xFFFFFFFFul) return nullptr;

@@ -19,6 +19,9 @@ public:
   virtual u32 physicalSize(void* p);
   virtual ~kOSMemory() = default;
   virtual void initialise();
+  // Host-only: the address range that holds every block of the arena, when the arena is one
+  // range that stays mapped for the whole run (false for the C library's scattered blocks).
+  virtual bool getArenaRange(u32 arena, const u8*& lo, const u8*& hi) const;
 };
 
 // The C runtime's pool allocator reaches the engine through these: the default heap of the

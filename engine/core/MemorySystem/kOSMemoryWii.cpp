@@ -74,4 +74,12 @@ void kOSMemoryWii::physicalFree(void* p) {
   if (MEMHeapHandle heap = MEMFindContainHeap(p)) MEMFreeToExpHeap(heap, p);
 }
 
+bool kOSMemoryWii::getArenaRange(u32 arena, const u8*& lo, const u8*& hi) const {
+  MEMHeapHandle heap = getHeapHandle(arena);
+  if (!heap) return false;
+  lo = static_cast<const u8*>(MEMGetHeapStartAddress(heap));
+  hi = static_cast<const u8*>(MEMGetHeapEndAddress(heap));
+  return lo && hi > lo;
+}
+
 u32 kOSMemoryWii::physicalSize(void* p) { return p ? MEMGetSizeForMBlockExpHeap(p) : 0; }

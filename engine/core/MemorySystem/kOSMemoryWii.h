@@ -24,6 +24,7 @@ public:
   u32 physicalSize(void* p) override;
   ~kOSMemoryWii() override = default;
   void initialise() override;
+  bool getArenaRange(u32 arena, const u8*& lo, const u8*& hi) const override;
 
   MEMHeapHandle getHeapHandle(u32 arena) const { return arena < 2 ? m_aHeaps[arena] : nullptr; }
   u32 getHeapSize(u32 arena) const { return arena < 2 ? m_aHeapSizes[arena] : 0; }

@@ -1,7 +1,12 @@
 #pragma once
-// Reader-writer lock of the memory system's tables: an OS semaphore of N units and a writer
-// mutex. A reader takes one unit (at most N readers at once); a writer, serialised by the
-// mutex, takes all N units one by one, so it excludes every reader.
+// Reader-writer lock of the memory system's tables: N units and a writer mutex. A reader
+// takes one unit (at most N readers at once); a writer, serialised by the mutex, takes all N
+// units, so it excludes every reader.
+//
+// The units are one atomic count, so an uncontended reader costs one compare-and-swap to
+// enter and one add to leave, and a writer that finds every unit free takes them all in one
+// step without the mutex and gives them back with a store. Holders are brief (a few table
+// entries), so a thread that must wait spins and then yields.
 #include <atomic>
 
 #include "platform/os/os.h"
@@ -19,14 +24,17 @@ public:
   void unlockWrite();
 
   // Units not held by a reader (the writer's units are not counted here).
-  s32 getFreeUnits() const { return m_freeUnits.load(std::memory_order_relaxed); }
+  s32 getFreeUnits() const {
+    return m_freeUnits.load(std::memory_order_relaxed) + m_writerUnits.load(std::memory_order_relaxed);
+  }
   s32 getUnits() const { return m_units; }
 
 private:
-  OSSemaphore m_semaphore;
-  // Updated atomically: on the console this took an interrupts-off section, which on the
-  // host would serialise every reader of every lock through one global mutex.
-  std::atomic<s32> m_freeUnits;
+  // Takes up to `wanted` units (at least one, waiting while none is free); returns how many.
+  s32 takeUnits(s32 wanted);
+
+  std::atomic<s32> m_freeUnits;    // units nobody holds
+  std::atomic<s32> m_writerUnits;  // units the writer holds
   s32 m_units;
   OSMutex m_writer;
 };

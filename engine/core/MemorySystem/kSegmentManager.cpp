@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/core/MemorySystem/kOSMemory.h"
 
@@ -16,10 +17,13 @@ u64 segmentLeadBytes(u32 entries) {
 }
 }  // namespace
 
-kSegmentManager::kSegmentManager() : m_lock(6), m_pMemory(nullptr), m_committed(0), m_committedPeak(0), m_apBuckets(nullptr) {}
+kSegmentManager::kSegmentManager()
+    : m_lock(6), m_pMemory(nullptr), m_committed(0), m_committedPeak(0), m_apBuckets(nullptr), m_aSpans{}, m_spanCount(0) {}
 
 kSegmentManager::~kSegmentManager() {
-  if (m_pMemory && m_apBuckets) m_pMemory->deallocate(0, m_apBuckets);
+  if (!m_pMemory) return;
+  for (u32 i = 0; i < m_spanCount; ++i) m_pMemory->deallocate(0, m_aSpans[i].m_apChunks);
+  if (m_apBuckets) m_pMemory->deallocate(0, m_apBuckets);
 }
 
 bool kSegmentManager::initialise(kOSMemory& memory) {
@@ -28,7 +32,33 @@ bool kSegmentManager::initialise(kOSMemory& memory) {
   m_apBuckets = static_cast<tPageEntry**>(memory.allocate(0, bytes));
   if (!m_apBuckets) return false;
   std::memset(m_apBuckets, 0, bytes);
+  // The directories of the arenas that are single ranges; without one, every release asks
+  // the page table.
+  const u32 arenas = memory.getNumMemArenas();
+  for (u32 arena = 0; arena < arenas && m_spanCount < MAX_SPANS; ++arena) {
+    const u8* lo = nullptr;
+    const u8* hi = nullptr;
+    if (!memory.getArenaRange(arena, lo, hi) || hi <= lo) continue;
+    const u64 chunks = (u64(hi - lo) >> CHUNK_SHIFT) + 1;
+    if (chunks * sizeof(void*) > 0x7FFFFFFFu) continue;
+    void* table = memory.allocate(0, static_cast<u32>(chunks * sizeof(void*)));
+    if (!table) continue;
+    auto* entries = static_cast<std::atomic<tSegmentHeader*>*>(table);
+    for (u64 i = 0; i < chunks; ++i) ::new (&entries[i]) std::atomic<tSegmentHeader*>(nullptr);
+    m_aSpans[m_spanCount++] = tSpan{lo, hi, entries, chunks};
+  }
   return true;
+}
+
+void kSegmentManager::fileLarge(tSegmentHeader* header, tSegmentHeader* value) {
+  if (header->m_pEnd - header->m_pFirst < (1 << CHUNK_SHIFT)) return;
+  for (u32 i = 0; i < m_spanCount; ++i) {
+    const tSpan& span = m_aSpans[i];
+    if (header->m_pFirst >= span.m_pLo && header->m_pFirst < span.m_pHi) {
+      span.m_apChunks[u64(header->m_pFirst - span.m_pLo) >> CHUNK_SHIFT].store(value, std::memory_order_release);
+      return;
+    }
+  }
 }
 
 u64 kSegmentManager::rawSize(u32 size) { return segmentLeadBytes(pageEntryCount(size)) + size; }
@@ -61,6 +91,7 @@ void kSegmentManager::link(tSegmentHeader* header) {
   }
   m_committed += header->m_total;
   if (m_committed > m_committedPeak) m_committedPeak = m_committed;
+  fileLarge(header, header);
 }
 
 void* kSegmentManager::allocSegment(s32& size, kHeap* owner) {
@@ -101,6 +132,7 @@ void kSegmentManager::freeSegment(void* first, s32& size) {
   const u32 entries = pageEntryCount(static_cast<u32>(size));
   {
     kWriteLock hold(m_lock);
+    fileLarge(header, nullptr);
     tPageEntry* entry = header->entries();
     for (u32 i = 0; i < entries; ++i, ++entry) {
       *entry->m_ppPrev = entry->m_pNext;
@@ -121,6 +153,34 @@ kSegmentManager::tSegmentHeader* kSegmentManager::whatSegment(const void* p) {
   for (tPageEntry* entry = m_apBuckets[bucketOf(p)]; entry; entry = entry->m_pNext) {
     tSegmentHeader* header = entry->m_pSegment;
     if (address >= header->m_pFirst && address < header->m_pEnd) return header;
+  }
+  return nullptr;
+}
+
+kSegmentManager::tSegmentHeader* kSegmentManager::segmentStartingAt(const void* first) const {
+  const u8* start = static_cast<const u8*>(first);
+  if ((reinterpret_cast<uintptr_t>(start) & 15) != 0 || !inArena(start - sizeof(void*), start)) return nullptr;
+  tSegmentHeader* header = headerOf(start);
+  if (!inArena(header, header + 1) || reinterpret_cast<const u8*>(header + 1) > start) return nullptr;
+  if (header->m_tag != TAG || header->m_pFirst != start) return nullptr;
+  return header;
+}
+
+kSegmentManager::tSegmentHeader* kSegmentManager::largeSegmentHolding(const void* p) const {
+  const u8* address = static_cast<const u8*>(p);
+  for (u32 i = 0; i < m_spanCount; ++i) {
+    const tSpan& span = m_aSpans[i];
+    if (address < span.m_pLo || address >= span.m_pHi) continue;
+    // The segment holding p starts in p's chunk or the one before. A segment filed under
+    // p's chunk whose header lies above p starts after p's own segment has ended, so it is
+    // not the one.
+    const u64 chunk = u64(address - span.m_pLo) >> CHUNK_SHIFT;
+    tSegmentHeader* header = span.m_apChunks[chunk].load(std::memory_order_acquire);
+    if ((!header || reinterpret_cast<const u8*>(header) >= address) && chunk > 0)
+      header = span.m_apChunks[chunk - 1].load(std::memory_order_acquire);
+    if (!header || reinterpret_cast<const u8*>(header) >= address) return nullptr;
+    if (header->m_tag != TAG || address < header->m_pFirst || address >= header->m_pEnd) return nullptr;
+    return header;
   }
   return nullptr;
 }

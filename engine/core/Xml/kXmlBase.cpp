@@ -1,6 +1,5 @@
 #include "engine/core/Xml/kXmlBase.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -71,9 +70,10 @@ bool xmlIsNameChar(unsigned char c) {
 
 kABCHeap& kXmlBase::Heap() const { return kMemorySystem::whatHeap(this); }
 
-bool kXmlBase::IsAlpha(unsigned char c) { return c >= 127 || std::isalpha(c) != 0; }
+// The C library's classes in its default locale, inline: these run for every name byte.
+bool kXmlBase::IsAlpha(unsigned char c) { return c >= 127 || static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 
-bool kXmlBase::IsAlphaNum(unsigned char c) { return c >= 127 || std::isalnum(c) != 0; }
+bool kXmlBase::IsAlphaNum(unsigned char c) { return IsAlpha(c) || static_cast<unsigned char>(c - '0') < 10; }
 
 const char* kXmlBase::SkipWhiteSpace(const char* p, kXmlEncoding encoding) {
   if (p == nullptr || *p == '\0') return nullptr;
@@ -100,8 +100,8 @@ bool kXmlBase::StringEqual(const char* p, const char* tag, bool ignoreCase, kXml
     while (*q != '\0' && *tag != '\0') {
       const unsigned char a = xmlByte(q);
       const unsigned char b = xmlByte(tag);
-      const unsigned char fa = a < 128 ? static_cast<unsigned char>(std::tolower(a)) : a;
-      const unsigned char fb = b < 128 ? static_cast<unsigned char>(std::tolower(b)) : b;
+      const unsigned char fa = a >= 'A' && a <= 'Z' ? static_cast<unsigned char>(a | 0x20) : a;
+      const unsigned char fb = b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b | 0x20) : b;
       if (fa != fb) break;
       ++q;
       ++tag;

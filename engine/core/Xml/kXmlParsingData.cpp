@@ -1,6 +1,20 @@
 #include "engine/core/Xml/kXmlParsingData.h"
 
+#include <cstring>
+
 #include "engine/core/Xml/kXmlBase.h"
+
+namespace {
+
+// True when none of the 8 bytes at p is below 0x20 or above 0x7F: printable ASCII, one
+// column a byte whatever the encoding. (A false answer only sends the bytes the slow way.)
+inline bool xmlStampPrintable8(const unsigned char* p) {
+  u64 x;
+  std::memcpy(&x, p, sizeof(x));
+  return (((x - 0x2020202020202020ull) | x) & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
 
 kXmlParsingData::kXmlParsingData(const char* start, s32 tabSize, s32 row, s32 col)
     : m_pStamp(start), m_tabSize(tabSize) {
@@ -15,7 +29,17 @@ void kXmlParsingData::Stamp(const char* now, kXmlEncoding encoding) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(m_pStamp);
   const unsigned char* end = reinterpret_cast<const unsigned char*>(now);
   while (p < end) {
+    while (end - p >= 8 && xmlStampPrintable8(p)) {
+      p += 8;
+      col += 8;
+    }
+    if (p == end) break;
     const unsigned char c = *p;
+    if (c >= 0x20 && c < 0x80) {
+      ++p;
+      ++col;
+      continue;
+    }
     if (c == 0) return;  // the stamp cannot pass the terminator
     if (c == '\n') {
       ++row;

@@ -72,6 +72,71 @@ TEST_F(ExpHeap, LowestFittingBlockIsUsedFirst) {
   for (void* p : blocks) MEMFreeToExpHeap(heap, p);
 }
 
+TEST_F(ExpHeap, ManyHolesAreTakenLowestFirst) {
+  // 120 blocks in a row, then every other one freed in a scrambled order: 60 holes of one
+  // size below the rest of the heap.
+  std::vector<char*> blocks;
+  for (int i = 0; i < 120; ++i) blocks.push_back(static_cast<char*>(MEMAllocFromExpHeapEx(heap, 4000, 32)));
+  std::vector<int> holes;
+  for (int i = 0; i < 120; i += 2) holes.push_back(i);
+  u32 seed = 9;
+  for (size_t i = holes.size() - 1; i > 0; --i) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(holes[i], holes[(seed >> 16) % (i + 1)]);
+  }
+  for (int i : holes) MEMFreeToExpHeap(heap, blocks[static_cast<size_t>(i)]);
+  EXPECT_TRUE(MEMHostCheckExpHeap(heap));
+  // Two neighbours high up make one double hole: a request too big for a single hole goes
+  // there, not to the untouched top of the heap.
+  MEMFreeToExpHeap(heap, blocks[101]);
+  EXPECT_EQ(MEMAllocFromExpHeapEx(heap, 8000, 32), blocks[100]);
+  // Requests that fit one hole fill the holes from the bottom up.
+  for (int i = 0; i < 100; i += 2) EXPECT_EQ(MEMAllocFromExpHeapEx(heap, 4000, 32), blocks[static_cast<size_t>(i)]) << i;
+  // An aligned request skips holes whose payload cannot be aligned inside them.
+  void* aligned = MEMAllocFromExpHeapEx(heap, 3000, 4096);
+  ASSERT_NE(aligned, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 4096, 0u);
+  MEMFreeToExpHeap(heap, aligned);
+}
+
+TEST_F(ExpHeap, RandomTrafficKeepsEveryBlockIntactAndMergesBack) {
+  const u32 freeAtStart = MEMGetTotalFreeSizeForExpHeap(heap);
+  struct Live {
+    unsigned char* p;
+    u32 size;
+  };
+  std::vector<Live> live;
+  u32 seed = 31;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int step = 0; step < 20000; ++step) {
+    if (live.empty() || next() % 5 < 3) {
+      const u32 size = next() % 3 == 0 ? next() % 9000 + 1 : next() % 300 + 1;
+      const s32 align = next() % 8 == 0 ? 256 : 32;
+      auto* p = static_cast<unsigned char*>(MEMAllocFromExpHeapEx(heap, size, align));
+      if (!p) continue;
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<u32>(align), 0u);
+      ASSERT_GE(MEMGetSizeForMBlockExpHeap(p), size);
+      std::memset(p, static_cast<int>(size & 0xFF), size);
+      live.push_back({p, size});
+    } else {
+      const size_t i = next() % live.size();
+      for (u32 k = 0; k < live[i].size; k += 61) ASSERT_EQ(live[i].p[k], static_cast<unsigned char>(live[i].size & 0xFF));
+      MEMFreeToExpHeap(heap, live[i].p);
+      live[i] = live.back();
+      live.pop_back();
+    }
+    if (step % 500 == 0) {
+      ASSERT_TRUE(MEMHostCheckExpHeap(heap)) << step;
+    }
+  }
+  ASSERT_TRUE(MEMHostCheckExpHeap(heap));
+  for (const Live& l : live) MEMFreeToExpHeap(heap, l.p);
+  EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeAtStart);
+  void* whole = MEMAllocFromExpHeapEx(heap, freeAtStart, 32);  // one block again
+  EXPECT_NE(whole, nullptr);
+  MEMFreeToExpHeap(heap, whole);
+}
+
 TEST_F(ExpHeap, ExhaustionGivesNull) {
   EXPECT_EQ(MEMAllocFromExpHeapEx(heap, kSize, 32), nullptr);
   std::vector<void*> blocks;
@@ -121,6 +186,7 @@ TEST_F(ExpHeap, ThreadSafeHeapSurvivesConcurrentUse) {
       for (void* p : mine) MEMFreeToExpHeap(heap, p);
     });
   for (std::thread& t : threads) t.join();
+  EXPECT_TRUE(MEMHostCheckExpHeap(heap));
   EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeAtStart);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -137,6 +138,61 @@ TEST(kReaderWriterLock, ReadersCountTheirUnits) {
   lock.unlockRead();
   lock.lockWrite();
   lock.unlockWrite();
+  EXPECT_EQ(lock.getFreeUnits(), 6);
+}
+
+TEST(kReaderWriterLock, AWriterWaitsForReadersAndReadersForTheWriter) {
+  kReaderWriterLock lock(6);
+  for (int i = 0; i < 6; ++i) lock.lockRead();
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    kWriteLock hold(lock);
+    written = true;
+    EXPECT_EQ(lock.getFreeUnits(), 6);  // the writer's units are not a reader's
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(written.load());
+  for (int i = 0; i < 6; ++i) lock.unlockRead();
+  writer.join();
+  EXPECT_TRUE(written.load());
+
+  lock.lockWrite();
+  std::atomic<bool> read{false};
+  std::thread reader([&] {
+    kReadLock hold(lock);
+    read = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(read.load());
+  lock.unlockWrite();
+  reader.join();
+  EXPECT_TRUE(read.load());
+  EXPECT_EQ(lock.getFreeUnits(), 6);
+}
+
+TEST(kReaderWriterLock, ContendingWritersStayExclusive) {
+  kReaderWriterLock lock(6);
+  long counter = 0;  // only touched under the write lock
+  std::atomic<int> inside{0};
+  std::atomic<bool> broken{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 3000; ++i) {
+        if ((i + t) % 3 == 0) {
+          kReadLock hold(lock);
+          if (inside.load() != 0) broken = true;
+        } else {
+          kWriteLock hold(lock);
+          if (inside.fetch_add(1) != 0) broken = true;
+          ++counter;
+          inside.fetch_sub(1);
+        }
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_FALSE(broken.load());
+  EXPECT_EQ(counter, 6 * 2000);
   EXPECT_EQ(lock.getFreeUnits(), 6);
 }
 

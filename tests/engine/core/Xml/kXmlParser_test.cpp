@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstring>
 #include <string>
 
@@ -181,6 +183,45 @@ TEST(XmlParser, RowsAndColumnsOfNodes) {
   EXPECT_EQ(b->Row(), 2);
   EXPECT_EQ(b->Column(), 2);
   EXPECT_EQ(r->FirstChildElement("c")->Column(), 8);
+}
+
+TEST(XmlParser, RowsAndColumnsAfterLongRunsAndMultiByteCharacters) {
+  kXmlDocument doc;
+  parse(doc,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<root attribute=\"a long value of printable text\">\n"
+        "  <a x='0123456789abcdef'/>\t<b/>\n"
+        "<c>\xC3\xA9t\xC3\xA9 and a long run of text</c><d/>\r\n"
+        "</root>");
+  ASSERT_FALSE(doc.Error());
+  const kXmlElement* root = doc.FirstChildElement("root");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Row(), 1);
+  EXPECT_EQ(root->Column(), 0);
+  const kXmlElement* a = root->FirstChildElement("a");
+  EXPECT_EQ(a->Row(), 2);
+  EXPECT_EQ(a->Column(), 2);
+  const kXmlElement* b = root->FirstChildElement("b");
+  EXPECT_EQ(b->Row(), 2);
+  EXPECT_EQ(b->Column(), 28);  // 27 bytes, then a tab to the next multiple of 4
+  const kXmlElement* c = root->FirstChildElement("c");
+  EXPECT_EQ(c->Row(), 3);
+  EXPECT_EQ(c->FirstChild()->Column(), 3);
+  const kXmlElement* d = root->FirstChildElement("d");
+  EXPECT_EQ(d->Row(), 3);
+  EXPECT_EQ(d->Column(), 33);  // each two-byte character is one column
+}
+
+TEST(XmlParser, NameClassesMatchTheCLibrarysDefaultLocale) {
+  for (int c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_EQ(kXmlBase::IsAlpha(byte), c >= 127 || std::isalpha(c) != 0) << c;
+    EXPECT_EQ(kXmlBase::IsAlphaNum(byte), c >= 127 || std::isalnum(c) != 0) << c;
+  }
+  // Case-folded comparison folds ASCII letters only.
+  EXPECT_TRUE(kXmlBase::StringEqual("<?XmL rest", "<?xml", true, kXML_ENCODING_UNKNOWN));
+  EXPECT_FALSE(kXmlBase::StringEqual("<?xm[", "<?xm{", true, kXML_ENCODING_UNKNOWN));
+  EXPECT_FALSE(kXmlBase::StringEqual("\xC9", "\xE9", true, kXML_ENCODING_UNKNOWN));
 }
 
 TEST(XmlParser, FirstErrorWins) {
