@@ -3,6 +3,9 @@
 # (it must exit with 0 and report the frames it ran).
 target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aQuorvel.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleRun.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/kApplicationCreate.cpp)
 add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep '5 frames in .* shutting down'")
