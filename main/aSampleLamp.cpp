@@ -9,6 +9,8 @@
 #include "platform/os/os.h"
 
 const kToken aSampleLamp::EVENT_TOGGLE("TOGGLE");
+const kToken aSampleLamp::EVENT_REPAIR("REPAIR");
+const kToken aSampleLamp::STATE_BURNT_OUT("BurntOut");
 
 namespace {
 // One message argument as the lamp prints it: 5, 1.5, 'text', true.
@@ -51,8 +53,10 @@ void aSampleLamp::tick(float frameTime) {
   if (m_pStateEngine == nullptr) return;
   ++m_activeFrames;
   if (m_activeFrames % TOGGLE_PERIOD_FRAMES == 0) {
-    OSReport("lamp %s: event TOGGLE\n", getName().str());
-    m_pStateEngine->setEvent(EVENT_TOGGLE);
+    // A burnt-out lamp no longer answers the switch: it is repaired instead.
+    const kToken& event = m_stateName == STATE_BURNT_OUT ? EVENT_REPAIR : EVENT_TOGGLE;
+    OSReport("lamp %s: event %s\n", getName().str(), event.str());
+    m_pStateEngine->setEvent(event);
   }
   if (m_animationFramesLeft >= 0 && m_animationFramesLeft-- == 0) m_pStateEngine->visualRepresentationFinished();
   m_pStateEngine->tick(frameTime);

@@ -1,8 +1,8 @@
 #pragma once
 // The sample lamp: a game object that runs its kind's state machine while it is active and
 // reports what the machine does. Headless, it stands in for the player and the animation
-// system: it toggles itself every TOGGLE_PERIOD_FRAMES frames and takes a one-shot
-// animation to end ANIMATION_FRAMES frames after it started.
+// system: it toggles itself every TOGGLE_PERIOD_FRAMES frames (or is repaired, once burnt
+// out) and takes a one-shot animation to end ANIMATION_FRAMES frames after it started.
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/StateSystem/kiStateEngineOwner.h"
 
@@ -13,6 +13,8 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner {
   static constexpr s32 TOGGLE_PERIOD_FRAMES = 15;
   static constexpr s32 ANIMATION_FRAMES = 5;
   static const kToken EVENT_TOGGLE;
+  static const kToken EVENT_REPAIR;
+  static const kToken STATE_BURNT_OUT;
 
   aSampleLamp() = default;
   ~aSampleLamp() override;

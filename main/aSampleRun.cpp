@@ -45,7 +45,10 @@ void registerSampleRunClasses() {
 }  // namespace
 
 aSampleRun::aSampleRun()
-    : m_phase(ePhaseIdle), m_pLevel(nullptr), m_pLamp(nullptr), m_reportedLoadStep(-1), m_systemsStarted(false) {
+    : m_phase(ePhaseIdle), m_pLevel(nullptr), m_pLamp(nullptr), m_reportedLoadStep(-1),
+      m_primeFrames(0),
+      m_runningFrames(0),
+      m_systemsStarted(false) {
   m_players.add(kSampleRunPlayerPosition);
 }
 
@@ -100,6 +103,11 @@ void aSampleRun::tick(float timeStep) {
       break;
     case ePhaseRunning:
       m_pLevel->tick(timeStep, m_players);
+      // Objects near the players wake in the level's first frame.
+      if (++m_runningFrames == 1) {
+        OSReport("level: running; %d of %d objects active\n", static_cast<int>(countActiveObjects()),
+                 static_cast<int>(m_pLevel->getGameObjectManager()->getRegisteredCount()));
+      }
       break;
     case ePhaseIdle:
     case ePhaseFailed:
@@ -112,6 +120,8 @@ void aSampleRun::tickLoad() {
   float progress = 0.0f;
   const bool finished = m_pLevel->updateLoad(result, progress);
   const s32 step = m_pLevel->getCurrentLoadStep();
+  if (result == eResultSucceededWithErrors)
+    OSReport("level: load step %d went on past errors: %s\n", static_cast<int>(step), m_pLevel->getLastLoadError().str());
   if (step != m_reportedLoadStep) {
     OSReport("level: load %d/%d\n", static_cast<int>(step), static_cast<int>(m_pLevel->getLoadStepCount()));
     m_reportedLoadStep = step;
@@ -123,11 +133,11 @@ void aSampleRun::tickLoad() {
     return;
   }
   const kGameObjectManager& objects = *m_pLevel->getGameObjectManager();
-  OSReport("level: loaded; %d objects created from its placements\n", static_cast<int>(objects.getRegisteredCount()));
+  OSReport("level: loaded; %d objects made from its placements\n", static_cast<int>(objects.getRegisteredCount()));
   makeLamp();
   m_pLevel->startPrime();
   m_phase = ePhasePriming;
-  m_reportedLoadStep = 0;
+  m_primeFrames = 0;
 }
 
 void aSampleRun::makeLamp() {
@@ -143,14 +153,16 @@ void aSampleRun::makeLamp() {
 void aSampleRun::tickPrime() {
   float progress = 0.0f;
   const bool primed = m_pLevel->updatePrime(0.0f, progress);
-  // The frame counter of priming shares the load-step counter.
-  ++m_reportedLoadStep;
-  if (!primed && m_reportedLoadStep < kSampleRunPrimeFrameLimit) return;
-  if (!primed) OSReport("level: priming cut short at %d%%\n", static_cast<int>(progress * 100.0f));
-  const kGameObjectManager& objects = *m_pLevel->getGameObjectManager();
-  OSReport("level: primed; %d of %d objects active\n", static_cast<int>(countActiveObjects()),
-           static_cast<int>(objects.getRegisteredCount()));
+  const int percent = static_cast<int>(progress * 100.0f);
+  ++m_primeFrames;
+  if (!primed && m_primeFrames < kSampleRunPrimeFrameLimit) return;
+  if (primed) {
+    OSReport("level: primed\n");
+  } else {
+    OSReport("level: priming cut short at %d%%\n", percent);
+  }
   m_phase = ePhaseRunning;
+  m_runningFrames = 0;
 }
 
 s32 aSampleRun::countActiveObjects() const {
@@ -161,11 +173,10 @@ s32 aSampleRun::countActiveObjects() const {
 
 void aSampleRun::stop() {
   if (m_pLevel != nullptr) {
-    const bool ran = m_phase == ePhaseRunning;
     delete m_pLevel;
     m_pLevel = nullptr;
     m_pLamp = nullptr;
-    if (ran) OSReport("level: unloaded\n");
+    OSReport("level: unloaded\n");
   }
   if (m_systemsStarted) {
     if (kStateEngineSystem* states = kStateEngineSystem::get()) {

@@ -39,6 +39,7 @@ class aSampleRun {
   kePhase getPhase() const { return m_phase; }
   kGameLevel* getLevel() const { return m_pLevel; }
   kGameObject* getLamp() const { return m_pLamp; }
+  s32 getRunningFrames() const { return m_runningFrames; }
 
  private:
   void tickLoad();
@@ -50,6 +51,8 @@ class aSampleRun {
   kGameLevel* m_pLevel;
   kGameObject* m_pLamp;
   s32 m_reportedLoadStep;
+  s32 m_primeFrames;
+  s32 m_runningFrames;
   ktArray<kVectorF3> m_players;
   bool m_systemsStarted;
 };
