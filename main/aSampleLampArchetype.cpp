@@ -1,6 +1,7 @@
 #include "main/aSampleLampArchetype.h"
 
 #include "engine/core/Foundation/kTokenPath.h"
+#include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "main/aSampleLamp.h"
 

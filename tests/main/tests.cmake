@@ -7,6 +7,9 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/kApplicationCreate.cpp)
+# The sample-run tests read the disc the build packs.
+target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
+add_dependencies(${QV_TEST_TARGET} sample_disc)
 add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep '5 frames in .* shutting down'")
 set_tests_properties(quorvel_boots_and_shuts_down PROPERTIES
