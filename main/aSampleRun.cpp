@@ -120,8 +120,13 @@ void aSampleRun::tickLoad() {
   float progress = 0.0f;
   const bool finished = m_pLevel->updateLoad(result, progress);
   const s32 step = m_pLevel->getCurrentLoadStep();
-  if (result == eResultSucceededWithErrors)
-    OSReport("level: load step %d went on past errors: %s\n", static_cast<int>(step), m_pLevel->getLastLoadError().str());
+  if (result == eResultSucceededWithErrors) {
+    // Some steps keep their reasons to themselves (placements whose archetype names no
+    // object kind are skipped so): the line then has none.
+    const kString& why = m_pLevel->getLastLoadError();
+    OSReport("level: load step %d went on past errors%s%s\n", static_cast<int>(step), why.isEmpty() ? "" : ": ",
+             why.str());
+  }
   if (step != m_reportedLoadStep) {
     OSReport("level: load %d/%d\n", static_cast<int>(step), static_cast<int>(m_pLevel->getLoadStepCount()));
     m_reportedLoadStep = step;
