@@ -54,8 +54,7 @@ aSampleRun::aSampleRun()
 
 aSampleRun::~aSampleRun() { stop(); }
 
-bool aSampleRun::start() {
-  registerSampleRunClasses();
+bool aSampleRun::startFrameworkSystems() {
   kABCHeap& heap = kMemorySystem::getDefaultHeap();
   kTextPakSystem::set(new (heap) kTextPakSystem());
   kDDFSystem::set(new (heap) kDDFSystem());
@@ -63,7 +62,6 @@ bool aSampleRun::start() {
   m_systemsStarted = true;
   if (kTextPakSystem::get() == nullptr || kDDFSystem::get() == nullptr || kStateEngineSystem::get() == nullptr) {
     OSReport("sample: no memory for the framework systems\n");
-    m_phase = ePhaseFailed;
     return false;
   }
   kDDFSystem::get()->setPakDirectory(kString(DDF_PAK_DIRECTORY), kString());
@@ -74,7 +72,29 @@ bool aSampleRun::start() {
   if (!states.loadPak(true) || !states.isPakLoaded())
     OSReport("sample: the state-machine pack in %s did not load\n", STATE_PAK_DIRECTORY);
   OSReport("sample: text-pack, DDF (%s) and state-engine (%s) systems up\n", DDF_PAK_DIRECTORY, STATE_PAK_DIRECTORY);
+  return true;
+}
 
+void aSampleRun::stopFrameworkSystems() {
+  if (!m_systemsStarted) return;
+  if (kStateEngineSystem* states = kStateEngineSystem::get()) {
+    states->clear();
+    states->unloadPak();
+  }
+  kStateEngineSystem::destroy();
+  kDDFSystem::destroy();
+  kTextPakSystem::destroy();
+  m_systemsStarted = false;
+  OSReport("sample: framework systems down\n");
+}
+
+bool aSampleRun::start() {
+  registerSampleRunClasses();
+  if (!startFrameworkSystems()) {
+    m_phase = ePhaseFailed;
+    return false;
+  }
+  kABCHeap& heap = kMemorySystem::getDefaultHeap();
   m_pLevel = new (heap) kGameLevel();
   if (m_pLevel == nullptr) {
     OSReport("sample: no memory for the level\n");
@@ -183,16 +203,6 @@ void aSampleRun::stop() {
     m_pLamp = nullptr;
     OSReport("level: unloaded\n");
   }
-  if (m_systemsStarted) {
-    if (kStateEngineSystem* states = kStateEngineSystem::get()) {
-      states->clear();
-      states->unloadPak();
-    }
-    kStateEngineSystem::destroy();
-    kDDFSystem::destroy();
-    kTextPakSystem::destroy();
-    m_systemsStarted = false;
-    OSReport("sample: framework systems down\n");
-  }
+  stopFrameworkSystems();
   m_phase = ePhaseIdle;
 }

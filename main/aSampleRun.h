@@ -42,6 +42,10 @@ class aSampleRun {
   s32 getRunningFrames() const { return m_runningFrames; }
 
  private:
+  // The framework systems the level needs, made and deleted here until the framework's own
+  // aggregate takes this over.
+  bool startFrameworkSystems();
+  void stopFrameworkSystems();
   void tickLoad();
   void tickPrime();
   void makeLamp();
