@@ -21,16 +21,18 @@ bool aQuorvel::onInitialise() {
     m_frameLimit = static_cast<u32>(value);
   }
   OSReport("quorvel: core systems up; running %u frames\n", m_frameLimit);
-  return true;
+  return m_sample.start();
 }
 
 void aQuorvel::onKill() {
+  m_sample.stop();
   OSReport("quorvel: %u frames in %.3f s of game time; shutting down\n", m_frames, m_seconds);
 }
 
 bool aQuorvel::onHeartBeat() {
   ++m_frames;
   m_seconds += getDeltaTime();
+  m_sample.tick(getDeltaTime());
   return m_frames >= m_frameLimit;
 }
 

@@ -44,7 +44,7 @@ class SampleDisc : public qvtest::AssetFixture {
 TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
-  EXPECT_EQ(names.getCount(), 5);
+  EXPECT_EQ(names.getCount(), 6);  // three actors, two props and the lamp
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);

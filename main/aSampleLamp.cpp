@@ -1,0 +1,91 @@
+#include "main/aSampleLamp.h"
+
+#include "engine/framework/StateSystem/kState.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "engine/framework/StateSystem/kStateEngineCommonData.h"
+#include "engine/framework/StateSystem/kStateEngineSystem.h"
+#include "engine/framework/StateSystem/kStateEngineWorkingData.h"
+#include "main/aSampleLampArchetype.h"
+#include "platform/os/os.h"
+
+const kToken aSampleLamp::EVENT_TOGGLE("TOGGLE");
+const kToken aSampleLamp::EVENT_REPAIR("REPAIR");
+const kToken aSampleLamp::STATE_BURNT_OUT("BurntOut");
+
+namespace {
+// One message argument as the lamp prints it: 5, 1.5, 'text', true.
+kString sampleLampArgumentText(const kMessageVariant& value) {
+  if (value.isType<s32>()) return kString::format("%d", static_cast<int>(value.get<s32>()));
+  if (value.isType<float>()) return kString::format("%g", static_cast<double>(value.get<float>()));
+  if (value.isType<bool>()) return kString(value.get<bool>() ? "true" : "false");
+  if (value.isType<kToken>()) return kString::format("'%s'", value.get<kToken>().str());
+  return kString("?");
+}
+}  // namespace
+
+aSampleLamp::~aSampleLamp() {
+  if (m_pStateEngine != nullptr) {
+    if (kStateEngineSystem* states = kStateEngineSystem::get()) states->releaseStateEngine(*m_pStateEngine);
+    m_pStateEngine = nullptr;
+  }
+}
+
+void aSampleLamp::onActivate() {
+  kGameObject::onActivate();
+  if (m_pStateEngine != nullptr) return;
+  const aSampleLampArchetype* kind = static_cast<const aSampleLampArchetype*>(getArchetype());
+  kStateEngineSystem* states = kStateEngineSystem::get();
+  if (kind == nullptr || kind->getStateMachine() == nullptr || states == nullptr) {
+    OSReport("lamp %s: no state machine; staying dark\n", getName().str());
+    return;
+  }
+  m_pStateEngine = states->createStateEngine(*kind->getStateMachine(), *this);
+  if (m_pStateEngine == nullptr) {
+    OSReport("lamp %s: no memory for its state machine\n", getName().str());
+    return;
+  }
+  const kTokenPath& path = kind->getStateMachine()->getPath();
+  OSReport("lamp %s: active, running %s.%s\n", getName().str(), path.getFilename().str(), path.getExtension().str());
+}
+
+void aSampleLamp::tick(float frameTime) {
+  kGameObject::tick(frameTime);
+  if (m_pStateEngine == nullptr) return;
+  ++m_activeFrames;
+  if (m_activeFrames % TOGGLE_PERIOD_FRAMES == 0) {
+    // A burnt-out lamp no longer answers the switch: it is repaired instead.
+    const kToken& event = m_stateName == STATE_BURNT_OUT ? EVENT_REPAIR : EVENT_TOGGLE;
+    OSReport("lamp %s: event %s\n", getName().str(), event.str());
+    m_pStateEngine->setEvent(event);
+  }
+  if (m_animationFramesLeft >= 0 && m_animationFramesLeft-- == 0) m_pStateEngine->visualRepresentationFinished();
+  m_pStateEngine->tick(frameTime);
+  reportStateChange();
+}
+
+void aSampleLamp::playAnimation(const kToken& name, kAnimationParams params, float, bool) {
+  OSReport("lamp %s: play %s%s\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "");
+  m_animationFramesLeft = params.m_loop ? -1 : ANIMATION_FRAMES;
+}
+
+bool aSampleLamp::processMessage(const kToken& name, const kMessageVariantArray& arguments) {
+  kString text = kString::format("lamp %s: message %s(", getName().str(), name.str());
+  for (s32 i = 0; i < arguments.getCount(); ++i) {
+    if (i > 0) text += ", ";
+    text += sampleLampArgumentText(arguments[i]);
+  }
+  OSReport("%s)\n", text.str());
+  return kGameObject::processMessage(name, arguments);
+}
+
+void aSampleLamp::reportStateChange() {
+  const kStateEngineWorkingData* data = m_pStateEngine->getWorkingData();
+  const kState* state = data != nullptr ? data->getCurrentState() : nullptr;
+  if (state == nullptr || state->getName() == m_stateName) return;
+  if (m_stateName.isEmpty()) {
+    OSReport("lamp %s: state %s\n", getName().str(), state->getName().str());
+  } else {
+    OSReport("lamp %s: state %s -> %s\n", getName().str(), m_stateName.str(), state->getName().str());
+  }
+  m_stateName = state->getName();
+}

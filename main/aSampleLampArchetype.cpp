@@ -1,0 +1,48 @@
+#include "main/aSampleLampArchetype.h"
+
+#include "engine/core/Foundation/kTokenPath.h"
+#include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/StateSystem/kStateEngineSystem.h"
+#include "main/aSampleLamp.h"
+
+const kToken aSampleLampArchetype::DDFVALUE_STATE_MACHINE("stateMachine");
+
+K_IMPLEMENT_REGISTER_FACTORY(aSampleLampArchetype)
+
+aSampleLampArchetype::~aSampleLampArchetype() {
+  if (m_pStateMachine != nullptr) {
+    if (kStateEngineSystem* states = kStateEngineSystem::get()) states->unloadStateEngine(*m_pStateMachine);
+  }
+}
+
+bool aSampleLampArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                                      kString& error) {
+  if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+  const kToken& path = getValueFromRecord<kToken>(record, DDFVALUE_STATE_MACHINE, error);
+  if (!error.isEmpty()) return false;
+  kStateEngineSystem* states = kStateEngineSystem::get();
+  if (states == nullptr) {
+    error = "no state-engine system for the lamp's state machine";
+    return false;
+  }
+  kString report;
+  m_pStateMachine = states->loadStateEngine(kTokenPath(kString(path.str())), report);
+  if (m_pStateMachine == nullptr) {
+    error = kString::format("lamp state machine '%s' did not load: %s", path.str(), report.str());
+    return false;
+  }
+  return true;
+}
+
+kGameObject* aSampleLampArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
+  aSampleLamp* lamp = new (kMemorySystem::whatHeap(this)) aSampleLamp();
+  if (lamp == nullptr) {
+    error = "no memory for a lamp";
+    return nullptr;
+  }
+  if (!lamp->initialise(record, *this, error)) {
+    lamp->del();
+    return nullptr;
+  }
+  return lamp;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The sample lamp's kind: reads the state-machine definition its DDF names ("stateMachine")
+// and holds one reference on it for as long as the kind is loaded, so every lamp shares it.
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+
+class kStateEngineCommonData;
+
+class aSampleLampArchetype : public kGameObjectArchetype {
+  K_DECLARE_FACTORY(aSampleLampArchetype, kGameObjectArchetype)
+ public:
+  static const kToken DDFVALUE_STATE_MACHINE;
+
+  aSampleLampArchetype() = default;
+  ~aSampleLampArchetype() override;
+
+  bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                  kString& error) override;
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+
+  // Null when the definition could not be loaded: the lamps then stay dark.
+  const kStateEngineCommonData* getStateMachine() const { return m_pStateMachine; }
+
+ private:
+  kStateEngineCommonData* m_pStateMachine = nullptr;
+};
+
+K_DECLARE_REGISTER_FACTORY(aSampleLampArchetype);

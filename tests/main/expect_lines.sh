@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a program and checks that its output (stdout and stderr) holds the lines of an
+# expected-lines file in that order, each matched whole; other lines may come between.
+# Usage: expect_lines.sh <expected-lines-file> <program> [args...]
+set -uo pipefail
+expected="$1"
+shift
+output="$("$@" 2>&1)"
+status=$?
+if [ "$status" -ne 0 ]; then
+  printf '%s\n' "$output"
+  echo "expect_lines: the program exited with $status"
+  exit 1
+fi
+missing="$(awk -v expected="$expected" '
+  BEGIN { n = 0; while ((getline line < expected) > 0) if (line != "" && line !~ /^#/) want[n++] = line; i = 0 }
+  i < n && $0 == want[i] { i++ }
+  END { if (i < n) print want[i] }' <<<"$output")"
+if [ -n "$missing" ]; then
+  printf '%s\n' "$output"
+  echo "expect_lines: missing (in order): $missing"
+  exit 1
+fi
