@@ -1,0 +1,115 @@
+// The sample disc's level and sky, with its DDF pack loaded and unloaded by the level's own
+// steps through the DDF system: the level loads, primes and ticks.
+#include <fstream>
+#include <iterator>
+
+#include "engine/framework/DDFSystem/kDDFSystem.h"
+#include "engine/framework/InventorySystem/kInventory.h"
+#include "engine/framework/TextPakSystem/kTextPakSystem.h"
+#include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
+#include "tools/src/devtools/TextPakWriter.h"
+
+namespace {
+
+std::string readSample(const char* file) {
+  std::ifstream in(std::string(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/") + file, std::ios::binary);
+  EXPECT_TRUE(in.good()) << file;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class SampleLevel : public leveltest::LevelFixture {
+ protected:
+  void SetUp() override {
+    leveltest::LevelFixture::SetUp();
+    std::vector<qvtools::TextPakFile> files;
+    std::string error;
+    ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/ddf", files, error)) << error;
+    std::vector<char> pack;
+    ASSERT_TRUE(qvtools::buildTextPak(files, false, pack, error)) << error;
+    std::vector<std::pair<std::string, std::string>> discFiles = {
+        {"GAMEDATA/LEVELS/SAMPLE.LVL", readSample("Sample.lvl")},
+        {"GAMEDATA/LEVELS/SAMPLESKY.LVL", readSample("SampleSky.lvl")}};
+    if (unreadablePack()) {
+      // A loose file loads only synchronously: the level's asynchronous read of it fails.
+      writeLoose("GAMEDATA/DDF/DDF_PAK.PAK", std::vector<uint8_t>(pack.begin(), pack.end()));
+    } else {
+      discFiles.push_back({"GAMEDATA/DDF/DDF_PAK.PAK", std::string(pack.begin(), pack.end())});
+    }
+    disc(discFiles);
+    kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
+    kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
+    kDDFSystem::get()->setPakDirectory(kString("GAMEDATA/DDF"), kString());
+  }
+  virtual bool unreadablePack() const { return false; }
+  void TearDown() override {
+    kDDFSystem::destroy();
+    kTextPakSystem::destroy();
+    leveltest::LevelFixture::TearDown();
+  }
+};
+
+TEST_F(SampleLevel, LoadsPrimesAndTicks) {
+  kDDFSystem& ddf = *kDDFSystem::get();
+  kInventory inventory;
+  kGameLevel* level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+  level->initialise(&inventory, ddf, 1, false);
+  level->registerPakOwner(ddf);
+  level->startLoad(path("GAMEDATA/LEVELS/SAMPLE.LVL"), ktArray<kToken>(), path("GAMEDATA/LEVELS/SAMPLESKY.LVL"),
+                   ktArray<kTokenPath>());
+  const std::vector<keResult> results = loadAll(*level);
+  ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+  for (keResult result : results) EXPECT_NE(result, eResultFailed);
+  ASSERT_NE(level->getWorld(), nullptr);
+  EXPECT_EQ(level->getWorld()->getInstances().getCount(), 2);
+  ASSERT_NE(level->getSkyWorld(), nullptr);
+  EXPECT_EQ(level->getSkyWorld()->getInstances().getCount(), 1);
+  // The pack was loaded for the level's records and is unloaded by the last step.
+  EXPECT_FALSE(ddf.isPakLoaded());
+  // No object kind of the sample's archetypes is registered yet: their objects are reported
+  // and the level goes on without them.
+  EXPECT_EQ(level->getGameObjectManager()->getRegisteredCount(), 0);
+
+  level->startPrime();
+  float progress = 0.0f;
+  for (int call = 0; call < 10 && !level->updatePrime(0.0f, progress); ++call) {
+  }
+  EXPECT_FLOAT_EQ(progress, 1.0f);
+  ktArray<kVectorF3> players;
+  players.add(kVectorF3(10, 0, 5));
+  for (int frame = 0; frame < 30; ++frame) level->tick(1.0f / 30.0f, players);
+  EXPECT_EQ(level->getWorld()->getTickCount(), 30u);
+  EXPECT_EQ(level->getSkyWorld()->getTickCount(), 30u);
+  EXPECT_NEAR(level->getWorld()->getTime(), 1.0f, 1e-4f);
+  EXPECT_EQ(level->getWorld()->getViewerPosition(0), kVectorF3(10, 0, 5));
+
+  delete level;
+  EXPECT_EQ(kWorldSystem::get()->getWorldCount(), 0);
+  EXPECT_EQ(ddf.getImp().getCache().getCount(), 0);
+}
+
+class SampleLevelWithoutItsPack : public SampleLevel {
+ protected:
+  bool unreadablePack() const override { return true; }
+};
+
+// A pack whose read fails is reported and taken as empty: the level does not wait for it for
+// ever; the records that needed it are dropped by the re-binding and the level goes on.
+TEST_F(SampleLevelWithoutItsPack, GoesOnInsteadOfWaitingForEver) {
+  kDDFSystem& ddf = *kDDFSystem::get();
+  kGameLevel* level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+  level->initialise(nullptr, ddf, 1, false);
+  level->registerPakOwner(ddf);
+  level->startLoad(path("GAMEDATA/LEVELS/SAMPLE.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+  ::testing::internal::CaptureStderr();
+  const std::vector<keResult> results = loadAll(*level);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("DDF_PAK.PAK"), std::string::npos) << report;
+  ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+  for (keResult result : results) EXPECT_NE(result, eResultFailed);
+  EXPECT_NE(level->getWorld(), nullptr);
+  EXPECT_EQ(level->getGameObjectManager()->getRegisteredCount(), 0);
+  delete level;
+  EXPECT_EQ(kWorldSystem::get()->getWorldCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+# Level and sky files for the tests are packed with the PAK writer.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_devtools)
