@@ -19,6 +19,7 @@ public:
   // Calls what pushFunction left, with argCount arguments pushed after it.
   static void doCall(HSQUIRRELVM v, s32 argCount);
   s32 pushFunction(const char* name, s32 maxArgs) {
+    if (!isLive()) return -1;
     return pushFunction(m_pVM, m_instance.GetObjectHandle(), name, maxArgs);
   }
 
