@@ -8,6 +8,7 @@
 #include "engine/framework/RecordSystem/kGameLevelRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
+#include "engine/framework/ScriptSystem/aEventTriggeredScript.h"
 #include "engine/framework/ScriptSystem/aScriptedSequence.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
@@ -32,6 +33,7 @@ void registerWardlowClasses() {
   registerFactory_kDerivedArchetypeRecord();
   // The framework's own object kind that level data may place.
   registerFactory_aScriptedSequenceArchetype();
+  registerFactory_aEventTriggeredScriptArchetype();
 }
 
 void kWardlowSystems::registerObjectMasks() {
