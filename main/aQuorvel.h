@@ -4,6 +4,9 @@
 // 60 when unset) and then asks to quit, so a run boots and shuts down cleanly.
 #include "engine/core/Application/kApplication.h"
 
+class kGameObject;
+class kWardlowSystems;
+
 class aQuorvel : public kApplication {
  public:
   static constexpr u32 DEFAULT_FRAME_LIMIT = 60;
@@ -19,6 +22,11 @@ class aQuorvel : public kApplication {
   u32 getFrameCount() const { return m_frames; }
 
  private:
+  // Loads the sample crate's script from the DDF pack and runs its onInitialise.
+  void runSampleScript();
+
+  kWardlowSystems* m_pWardlow = nullptr;
+  kGameObject* m_pSampleCrate = nullptr;
   u32 m_frameLimit = DEFAULT_FRAME_LIMIT;
   u32 m_frames = 0;
   double m_seconds = 0.0;

@@ -156,6 +156,10 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   tRedispatch _get(const char* name);
   s32 redispatch(SQVM* v);
   const char* _typeof() const;
+  // Builds the object's script class from a script body (the DDF item "script") and makes
+  // its instance; initialise does this for placed objects.
+  void createScript(const kToken& body);
+  void releaseScriptInstance();
   // The class name of the object's script: its name when that is a valid script identifier,
   // otherwise "GameObjectScript".
   kToken getScriptClassName() const;
@@ -241,9 +245,6 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // take the arguments; true when it ran. Objects have no script until the script system
   // provides one.
   bool callScriptFunction(const kToken& name, const kMessageVariantArray& args);
-  // Builds the object's script class from the DDF text and makes its instance.
-  void createScript(const kToken& body);
-  void releaseScriptInstance();
   void releaseMessageComponent();
   kMessageComponent* createMessageComponent();
   // Gives a component back now, or when the outermost dispatch ends.
