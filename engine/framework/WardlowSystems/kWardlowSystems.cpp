@@ -10,6 +10,7 @@
 #include "engine/framework/RecordSystem/kRecordManager.h"
 #include "engine/framework/ScriptSystem/aEventTriggeredScript.h"
 #include "engine/framework/ScriptSystem/aScriptedSequence.h"
+#include "engine/framework/ScriptSystem/aTimer.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
@@ -34,6 +35,7 @@ void registerWardlowClasses() {
   // The framework's own object kind that level data may place.
   registerFactory_aScriptedSequenceArchetype();
   registerFactory_aEventTriggeredScriptArchetype();
+  registerFactory_aTimerArchetype();
 }
 
 void kWardlowSystems::registerObjectMasks() {

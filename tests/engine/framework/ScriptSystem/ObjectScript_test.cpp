@@ -9,6 +9,7 @@
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "engine/framework/ScriptSystem/aScriptedSequence.h"
+#include "engine/framework/ScriptSystem/aTimer.h"
 #include "engine/framework/ScriptSystem/kScriptInstance.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
@@ -24,6 +25,8 @@ class ObjectScriptFixture : public objtest::ObjectFixture {
   void SetUp() override {
     objtest::ObjectFixture::SetUp();
     registerFactory_aScriptedSequenceArchetype();
+    registerFactory_aTimerArchetype();
+    owner.add("Timer", "inherits Thing;\noverride string typeName = \"aTimer\";\n");
     owner.add("Sequence", "inherits Thing;\noverride string typeName = \"aScriptedSequence\";\n");
     notes().clear();
     kScriptSystem* scripts = new (kMemorySystem::getDefaultHeap()) kScriptSystem();
@@ -173,6 +176,31 @@ TEST_F(ObjectScriptFixture, TheObjectScriptApi) {
   alpha->processMessage(kToken("kill"), victim);
   activateAll();
   EXPECT_EQ(find("Beta"), nullptr);
+}
+
+TEST_F(ObjectScriptFixture, TimersCreatedByAScriptCallItBackAndDieWithIt) {
+  kGameObjectRecord* a = placeScripted("Thing", "Alpha", 1,
+                                       "function arm() { ::timer <- createTimer(); ::note(typeof ::timer);\n"
+                                       "  registerCallbackEvent(::timer, \"onTimer\", \"rang\"); }\n"
+                                       "function go() { ::timer.setTimeOut(0.5); ::timer.setTimeOutLoopCount(2);\n"
+                                       "  ::timer.startTimer(); }\n"
+                                       "function rang(t) { ::note(\"rang\"); }\n"
+                                       "function again() { ::note(::timer.getName()); }");
+  // A placed timer has the level load the kind.
+  kGameObjectRecord* placedTimer = place("Timer", "Placed", 2);
+  ASSERT_EQ(load({a, placedTimer}), eResultSucceeded);
+  activateAll();
+  kMessageVariantArray none;
+  TestThing* alpha = find("Alpha");
+  alpha->processMessage(kToken("arm"), none);
+  activateAll();  // the new timer activates and takes its messages from now on
+  alpha->processMessage(kToken("go"), none);
+  for (int i = 0; i < 6; ++i) update({kVectorF3(0.0f, 0.0f, 0.0f)}, 0.3f);
+  EXPECT_EQ(notes(), (std::vector<std::string>{"aTimer", "rang", "rang"}));
+  // The spent timer destroyed itself; the script's handle on it now fails cleanly.
+  notes().clear();
+  alpha->processMessage(kToken("again"), none);
+  EXPECT_TRUE(notes().empty());
 }
 
 TEST_F(ObjectScriptFixture, ScriptedSequencesRunOnAThreadWithTheirTimeline) {
