@@ -203,6 +203,31 @@ TEST_F(ObjectScriptFixture, TimersCreatedByAScriptCallItBackAndDieWithIt) {
   EXPECT_TRUE(notes().empty());
 }
 
+TEST_F(ObjectScriptFixture, ALiveTimerGoesWithItsScriptsObject) {
+  kGameObjectRecord* a = placeScripted("Thing", "Alpha", 1, "function arm() { createTimer(); createTimer(); }");
+  kGameObjectRecord* placedTimer = place("Timer", "Placed", 2);
+  ASSERT_EQ(load({a, placedTimer}), eResultSucceeded);
+  activateAll();
+  kMessageVariantArray none;
+  find("Alpha")->processMessage(kToken("arm"), none);
+  activateAll();
+  auto countTimers = [this]() {
+    s32 n = 0;
+    for (s32 g = 0; g < kGameObjectManager::UPDATE_GROUP_COUNT; ++g)
+      for (kGameObject* o = manager.getUpdateGroup(g).getHead(); o != nullptr; o = o->m_tGameObjectList.m_pNext)
+        if (o->typeinfo().isKindOf(aTimer::s_typeinfo)) ++n;
+    for (kGameObject* o = manager.getInactiveList().getHead(); o != nullptr; o = o->m_tGameObjectList.m_pNext)
+      if (o->typeinfo().isKindOf(aTimer::s_typeinfo)) ++n;
+    return n;
+  };
+  EXPECT_EQ(countTimers(), 3);
+  // Destroying the scripted object releases its script, which destroys the two timers.
+  manager.destroyGameObject(*find("Alpha"));
+  activateAll();
+  activateAll();
+  EXPECT_EQ(countTimers(), 1);
+}
+
 TEST_F(ObjectScriptFixture, ScriptedSequencesRunOnAThreadWithTheirTimeline) {
   kGameObjectRecord* s = placeScripted("Sequence", "Seq", 1,
                                        "function scriptSequence() {\n"
