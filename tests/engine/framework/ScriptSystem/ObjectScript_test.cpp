@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/InventorySystem/kInventory.h"
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "engine/framework/ScriptSystem/aScriptedSequence.h"
@@ -276,6 +278,84 @@ TEST_F(ObjectScriptFixture, ASequenceWithoutWaitsEndsWhereItStarts) {
   EXPECT_EQ(notes(), (std::vector<std::string>{"all"}));
   auto* noFunction = static_cast<aScriptedSequence*>(manager.getGameObject(kToken("NoFunc")));
   EXPECT_FALSE(noFunction->onStartScriptedSequence());
+}
+
+}  // namespace
+
+namespace {
+
+// A level with players, an inventory and a camera manager, and a record of level messages
+// with their arguments.
+class RichLevel : public objtest::TestLevel {
+ public:
+  void broadcastLevelMessage(const kToken& name, const kMessageVariantArray& args) const override {
+    levelMessages.push_back(name.str());
+    lastArgs = args;
+  }
+  kGameObject* getLogicalPlayer(s32 index) const override {
+    return index >= 0 && index < static_cast<s32>(players.size()) ? players[index] : nullptr;
+  }
+  s32 getLogicalPlayerCount() const override { return static_cast<s32>(players.size()); }
+  kInventory* getInventory() override { return &inventory; }
+  const kInventory* getInventory() const override { return &inventory; }
+  kGameCameraManager* getGameCameraManager() override { return &cameras; }
+  const kGameCameraManager* getGameCameraManager() const override { return &cameras; }
+
+  std::vector<kGameObject*> players;
+  kInventory inventory;
+  kGameCameraManager cameras;
+  mutable kMessageVariantArray lastArgs;
+};
+
+class RichLevelFixture : public ObjectScriptFixture {
+ protected:
+  // Loads the records into a level of this fixture's own.
+  void loadRich(const std::vector<kGameObjectRecord*>& placed) {
+    kString error;
+    rich.manager = &manager;
+    manager.initialise1(records, rich, error);
+    for (kGameObjectRecord* record : placed) manager.initialise2(record, records, error);
+    manager.initialise3(error);
+    // The manager's factory owns the record manager now; the base fixture deletes this one.
+    records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
+  }
+  RichLevel rich;
+};
+
+TEST_F(RichLevelFixture, ApiFunctionsReachTheLevelsServices) {
+  kGameObjectRecord* a = placeScripted(
+      "Thing", "Alpha", 1,
+      "function run() {\n"
+      "  ::note(getPlayer(1).getName()); ::note(getPlayer(2) == null);\n"
+      "  screenShake(1.0, 2.0);\n"
+      "  Inventory_AddItem(\"key\", 2); ::note(Inventory_HasItem(\"key\", 2));\n"
+      "  Inventory_RemoveItem(\"key\", 1); ::note(Inventory_HasItem(\"key\", 2));\n"
+      "  local c = kVectorF3(); c.x = 0.5;\n"
+      "  hud_inventoryTextColourSet(3, \"gem\", c);\n"
+      "}\n"
+      "function nif() { hud_nifActivate(4, \"a\", \"b\", 0.25); }\n"
+      "function clock() { hud_clockTextSet(2, \"soon\"); }");
+  kGameObjectRecord* b = place("Thing", "Hero", 2);
+  loadRich({a, b});
+  rich.players.push_back(manager.getGameObject(kToken("Hero")));
+  kMessageVariantArray none;
+  kGameObject* alpha = manager.getGameObject(kToken("Alpha"));
+  ASSERT_NE(alpha, nullptr);
+  alpha->processMessage(kToken("run"), none);
+  EXPECT_EQ(notes(), (std::vector<std::string>{"Hero", "true", "true", "false"}));
+  ASSERT_EQ(rich.cameras.getCameraShakes().getCount(), 1);
+  ASSERT_EQ(rich.levelMessages.back(), "message_inventoryTextColourSet");
+  ASSERT_EQ(rich.lastArgs.getCount(), 3);
+  EXPECT_EQ(rich.lastArgs[2].get<kVectorF3>().x, 0.5f);
+
+  alpha->processMessage(kToken("clock"), none);
+  ASSERT_EQ(rich.lastArgs.getCount(), 2);
+  EXPECT_EQ(rich.lastArgs[0].get<s32>(), 2);
+  EXPECT_EQ(rich.lastArgs[1].get<kToken>(), kToken("soon"));
+  alpha->processMessage(kToken("nif"), none);
+  EXPECT_EQ(rich.levelMessages.back(), "message_hudNifActivate");
+  ASSERT_EQ(rich.lastArgs.getCount(), 4);
+  EXPECT_EQ(rich.lastArgs[3].get<float>(), 0.25f);
 }
 
 }  // namespace
