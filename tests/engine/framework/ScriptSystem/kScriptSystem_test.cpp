@@ -223,3 +223,25 @@ TEST_F(ScriptFixture, VMMemoryComesFromTheScriptHeap) {
 }
 
 }  // namespace
+
+namespace {
+
+SQInteger maskedNative(HSQUIRRELVM v) {
+  sq_pushinteger(v, 42);
+  return 1;
+}
+
+TEST_F(ScriptFixture, NativeFunctionMasksAreBounded) {
+  const SQInteger top = sq_gettop(vm());
+  sq_pushroottable(vm());
+  const std::string tooLong(SquirrelVM::PARAM_MASK_SIZE, 'i');
+  EXPECT_TRUE(SquirrelVM::CreateFunction(&maskedNative, "tooLong", tooLong.c_str()).IsNull());
+  EXPECT_FALSE(SquirrelVM::CreateFunction(&maskedNative, "oneInt", "i").IsNull());
+  sq_pop(vm(), 1);
+  EXPECT_EQ(sq_gettop(vm()), top);
+  EXPECT_FALSE(SquirrelVM::GetRootTable().Exists("tooLong"));
+  EXPECT_EQ(run("::result <- oneInt(1);"), "42");
+  EXPECT_EQ(run("try { oneInt(1.0); ::result = \"called\"; } catch (e) { ::result = \"refused\"; }"), "refused");
+}
+
+}  // namespace
