@@ -6,6 +6,9 @@
 #include "engine/core/Application/kApplication.h"
 #include "main/aSampleRun.h"
 
+class kGameObject;
+class kWardlowSystems;
+
 class aQuorvel : public kApplication {
  public:
   static constexpr u32 DEFAULT_FRAME_LIMIT = 180;
@@ -22,6 +25,11 @@ class aQuorvel : public kApplication {
   const aSampleRun& getSampleRun() const { return m_sample; }
 
  private:
+  // Loads the sample crate's script from the DDF pack and runs its onInitialise.
+  void runSampleScript();
+
+  kWardlowSystems* m_pWardlow = nullptr;
+  kGameObject* m_pSampleCrate = nullptr;
   u32 m_frameLimit = DEFAULT_FRAME_LIMIT;
   u32 m_frames = 0;
   double m_seconds = 0.0;

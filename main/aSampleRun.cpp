@@ -55,10 +55,17 @@ aSampleRun::aSampleRun()
 aSampleRun::~aSampleRun() { stop(); }
 
 bool aSampleRun::startFrameworkSystems() {
-  kABCHeap& heap = kMemorySystem::getDefaultHeap();
-  kTextPakSystem::set(new (heap) kTextPakSystem());
-  kDDFSystem::set(new (heap) kDDFSystem());
-  kStateEngineSystem::set(new (heap) kStateEngineSystem());
+  // The framework aggregate normally made these already; on its own the run makes them.
+  m_ownsSystems = kTextPakSystem::get() == nullptr || kDDFSystem::get() == nullptr || kStateEngineSystem::get() == nullptr;
+  if (m_ownsSystems) {
+    kABCHeap& heap = kMemorySystem::getDefaultHeap();
+    if (kTextPakSystem::get() == nullptr) kTextPakSystem::set(new (heap) kTextPakSystem());
+    if (kDDFSystem::get() == nullptr) kDDFSystem::set(new (heap) kDDFSystem());
+    if (kStateEngineSystem::get() == nullptr) {
+      kStateEngineSystem::set(new (heap) kStateEngineSystem());
+      if (kStateEngineSystem::get() != nullptr) kStateEngineSystem::get()->initialise();
+    }
+  }
   m_systemsStarted = true;
   if (kTextPakSystem::get() == nullptr || kDDFSystem::get() == nullptr || kStateEngineSystem::get() == nullptr) {
     OSReport("sample: no memory for the framework systems\n");
@@ -66,7 +73,6 @@ bool aSampleRun::startFrameworkSystems() {
   }
   kDDFSystem::get()->setPakDirectory(kString(DDF_PAK_DIRECTORY), kString());
   kStateEngineSystem& states = *kStateEngineSystem::get();
-  states.initialise();
   states.setPakDirectory(kString(STATE_PAK_DIRECTORY), kString());
   // The definitions are read whenever an object kind asks for one, so their pack stays in.
   if (!states.loadPak(true) || !states.isPakLoaded())
@@ -81,9 +87,11 @@ void aSampleRun::stopFrameworkSystems() {
     states->clear();
     states->unloadPak();
   }
-  kStateEngineSystem::destroy();
-  kDDFSystem::destroy();
-  kTextPakSystem::destroy();
+  if (m_ownsSystems) {
+    kStateEngineSystem::destroy();
+    kDDFSystem::destroy();
+    kTextPakSystem::destroy();
+  }
   m_systemsStarted = false;
   OSReport("sample: framework systems down\n");
 }

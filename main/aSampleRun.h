@@ -59,4 +59,5 @@ class aSampleRun {
   s32 m_runningFrames;
   ktArray<kVectorF3> m_players;
   bool m_systemsStarted;
+  bool m_ownsSystems = false;
 };

@@ -14,6 +14,14 @@
 #include "engine/framework/ProximitySystem/kProximityObject.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/core/ScribeSystem/kScribe.h"
+#include "engine/framework/ScriptSystem/SqPlus.h"
+#include "engine/framework/ScriptSystem/kScript.h"
+#include "engine/framework/ScriptSystem/kScriptInstance.h"
+#include "engine/framework/ScriptSystem/kScriptObjectTable.h"
+#include "engine/framework/ScriptSystem/kScriptSystem.h"
+
+#include <cstdio>
+#include <cstring>
 
 const kFrameworkTypeInfo kGameObject::s_typeinfo = {"kGameObject", nullptr};
 const kToken kGameObject::DDFVALUE_SCRIPT("script");
@@ -51,7 +59,6 @@ kGameObject::kGameObject()
       m_defaultAttachmentBone(NONE_TOKEN),
       m_pConstraint(nullptr),
       m_activationRadius(1.0f),
-      m_pRedispatchName(nullptr),
       m_constraintRadius(0.0f),
       m_id(-1),
       m_finalizeStamp(0),
@@ -66,6 +73,9 @@ kGameObject::~kGameObject() {
   if (m_pAttachmentPoint != nullptr) unlinkFromHost();
   detachAttachments();
   clearEventListenerRegistrations();
+  // Scripts that still hold this object read null from now on.
+  kScriptObjectTable::forget(*this);
+  releaseScriptInstance();
   kGameObjectManager* manager = getGameObjectManager();
   if (m_pProximityObject != nullptr && manager != nullptr) manager->releaseProximityObject(*m_pProximityObject);
   m_pProximityObject = nullptr;
@@ -103,9 +113,7 @@ bool kGameObject::initialise(const kGameObjectRecord& record, const kGameObjectA
 
   const kToken& script = kGameObjectArchetype::getValueFromRecord<kToken>(record, DDFVALUE_SCRIPT, error);
   if (!error.isEmpty()) return false;
-  // The object's own script class is built from this text once the script system exists;
-  // until then objects carry no script instance.
-  (void)script;
+  if (!script.isEmpty()) createScript(script);
 
   m_activationRadius = kGameObjectArchetype::getValueFromRecord<float>(record, DDFVALUE_ACTIVATION_RADIUS, error);
   if (!error.isEmpty()) return false;
@@ -368,9 +376,74 @@ void kGameObject::registerMessage(const kToken& name, const ktMessageFunc& handl
   if (m_pMessageComponent != nullptr) m_pMessageComponent->registerMessageFunc(name, handler);
 }
 
-bool kGameObject::callScriptFunction(const kToken&, const kMessageVariantArray&) {
-  // No script instance until the script system provides one.
-  return false;
+bool kGameObject::callScriptFunction(const kToken& name, const kMessageVariantArray& args) {
+  if (m_pScriptInstance == nullptr || !m_pScriptInstance->isLive()) return false;
+  HSQUIRRELVM v = m_pScriptInstance->getVM();
+  const SQInteger top = sq_gettop(v);
+  const s32 count = m_pScriptInstance->pushFunction(name.str(), args.getCount());
+  if (count < 0) return false;
+  for (s32 i = 0; i < count; ++i) SqPlus::PushVariant(v, args[i]);
+  kScriptInstance::doCall(v, count);
+  sq_settop(v, top);
+  return true;
+}
+
+namespace {
+// A class name pasted into script source must be a plain identifier.
+bool kGameObjectIsScriptIdentifier(const char* text) {
+  if (text == nullptr || text[0] == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const char c = *p;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !(digit && p != text)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+kToken kGameObject::getScriptClassName() const {
+  static const kToken s_defaultClassName("GameObjectScript");
+  return kGameObjectIsScriptIdentifier(m_name.str()) ? m_name : s_defaultClassName;
+}
+
+void kGameObject::createScript(const kToken& body) {
+  kScriptSystem* scripts = kScriptSystem::get();
+  if (scripts == nullptr || !scripts->isStarted() || m_pScriptInstance != nullptr) return;
+  const kToken className = getScriptClassName();
+  const s32 headLength = static_cast<s32>(strlen(SCRIPT_TEXT)) + static_cast<s32>(className.length()) + 1;
+  char* head = new char[static_cast<size_t>(headLength)];
+  snprintf(head, static_cast<size_t>(headLength), SCRIPT_TEXT, className.str());
+  kString text(head);
+  delete[] head;
+  text += body.str();
+  text += SCRIPT_TEXT_END;
+  for (s32 i = 0; i < text.length(); ++i)
+    if (text[i] == '\r') text[i] = '\n';
+
+  kScript* script = scripts->loadScript(text, nullptr, kString(className));
+  if (script == nullptr) return;
+  m_pScriptInstance = scripts->createScriptInstance(className, script);
+  scripts->sendScriptToDebugger(className, text);
+  if (m_pScriptInstance != nullptr) {
+    HSQUIRRELVM v = m_pScriptInstance->getVM();
+    const SQInteger top = sq_gettop(v);
+    const s32 count = m_pScriptInstance->pushFunction("initialiseSelf", 1);
+    if (count >= 0) {
+      if (count == 1) SqPlus::PushGameObject(v, this);
+      kScriptInstance::doCall(v, count);
+    }
+    sq_settop(v, top);
+  }
+  scripts->unloadScript(*script);
+}
+
+void kGameObject::releaseScriptInstance() {
+  kScriptInstance* instance = m_pScriptInstance;
+  m_pScriptInstance = nullptr;
+  if (instance == nullptr) return;
+  if (kScriptSystem* scripts = kScriptSystem::get()) scripts->releaseScriptInstance(*instance);
+  else delete instance;
 }
 
 bool kGameObject::processMessage(const kToken& name, const kMessageVariantArray& args) {

@@ -33,6 +33,7 @@ class kMinaret;
 class kProximityObject;
 class kScribe;
 class kScriptInstance;
+struct SQVM;
 class kiConstraint;
 class kiEventCallback;
 class kiGameLevel;
@@ -148,8 +149,26 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   float getConstraintRadius() const { return m_constraintRadius; }
   void setConstraintRadius(float radius) { m_constraintRadius = radius; }
   bool getIgnoreAttachmentScale() const { return m_ignoreAttachmentScale; }
-  const char* getRedispatchName() const { return m_pRedispatchName; }
-  void setRedispatchName(const char* name) { m_pRedispatchName = name; }
+  // The script side: the class "kGameObject" bound into each new VM; a missing member read
+  // by a script becomes a function that sends the member's name as a message.
+  typedef s32 (kGameObject::*tRedispatch)(SQVM*);
+  static void staticScriptInitFunction();
+  tRedispatch _get(const char* name);
+  s32 redispatch(SQVM* v);
+  const char* _typeof() const;
+  // Builds the object's script class from a script body (the DDF item "script") and makes
+  // its instance; initialise does this for placed objects.
+  void createScript(const kToken& body);
+  void releaseScriptInstance();
+  // The class name of the object's script: its name when that is a valid script identifier,
+  // otherwise "GameObjectScript".
+  kToken getScriptClassName() const;
+  // The member most recently requested by a script: a token, so the text outlives the VM's.
+  const kToken& getRedispatchName() const { return m_redispatchName; }
+  void setRedispatchName(const kToken& name) { m_redispatchName = name; }
+  // The number scripts hold this object by (0 until a script first sees it).
+  u32 getScriptHandle() const { return m_scriptHandle; }
+  void setScriptHandle(u32 handle) { m_scriptHandle = handle; }
 
   void setAttachmentPointInstance(kAnimatedInstance* instance, const kToken& defaultBone);
   kAnimatedInstance* getAttachmentPointInstance() const { return m_pAttachmentPointInstance; }
@@ -253,7 +272,8 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   kiConstraint* m_pConstraint;
   ktArray<tEventListener> m_eventListeners;
   float m_activationRadius;
-  const char* m_pRedispatchName;
+  kToken m_redispatchName;
+  u32 m_scriptHandle = 0;
   float m_constraintRadius;
   s32 m_id;
   s32 m_finalizeStamp;
