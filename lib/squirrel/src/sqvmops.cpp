@@ -321,6 +321,22 @@ bool SQVM::IsEqual(const SQObjectPtr& o1, const SQObjectPtr& o2) const {
   return false;
 }
 
+namespace {
+// Runs a _cmp metamethod; its result must be an integer.
+bool sqops_call_cmp(SQVM* v, const SQObjectPtr& mm, const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) {
+  SQObjectPtr r;
+  v->Push(o1);
+  v->Push(o2);
+  if (!v->CallWithTop(mm, 2, r)) return false;
+  if (sqtype(r) != OT_INTEGER) {
+    v->Raise_Error("_cmp must return an integer");
+    return false;
+  }
+  res = _integer(r);
+  return true;
+}
+}  // namespace
+
 bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) {
   if (sqtype(o1) == sqtype(o2)) {
     switch (sqtype(o1)) {
@@ -344,19 +360,7 @@ bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) 
       case OT_USERDATA:
       case OT_INSTANCE: {
         SQObjectPtr mm;
-        bool has = GetMetaMethodOf(o1, MT_CMP, mm);
-        if (has) {
-          SQObjectPtr r;
-          Push(o1);
-          Push(o2);
-          if (!CallWithTop(mm, 2, r)) return false;
-          if (sqtype(r) != OT_INTEGER) {
-            Raise_Error("_cmp must return an integer");
-            return false;
-          }
-          res = _integer(r);
-          return true;
-        }
+        if (GetMetaMethodOf(o1, MT_CMP, mm)) return sqops_call_cmp(this, mm, o1, o2, res);
         break;
       }
       case OT_NULL:
@@ -379,18 +383,7 @@ bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) 
   }
   if (sqtype(o1) == OT_INSTANCE) {
     SQObjectPtr mm;
-    if (_instance(o1)->GetMetaMethod(MT_CMP, mm)) {
-      SQObjectPtr r;
-      Push(o1);
-      Push(o2);
-      if (!CallWithTop(mm, 2, r)) return false;
-      if (sqtype(r) != OT_INTEGER) {
-        Raise_Error("_cmp must return an integer");
-        return false;
-      }
-      res = _integer(r);
-      return true;
-    }
+    if (_instance(o1)->GetMetaMethod(MT_CMP, mm)) return sqops_call_cmp(this, mm, o1, o2, res);
   }
   Raise_CompareError(o1, o2);
   return false;
