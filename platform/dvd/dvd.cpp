@@ -47,6 +47,14 @@ dvdDriveState& dvdDrive() {
   return state;
 }
 
+// One field of the drive, read under its lock.
+template <class T>
+T dvdLockedRead(T dvdDriveState::*field) {
+  dvdDriveState& d = dvdDrive();
+  std::lock_guard<std::recursive_mutex> guard(d.lock);
+  return d.*field;
+}
+
 std::string dvdLowerText(const std::string& text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -379,11 +387,7 @@ void DVDHostHoldDrive(BOOL hold) {
   d.held = hold != FALSE;
 }
 
-BOOL DVDHostIsDriveHeld() {
-  dvdDriveState& d = dvdDrive();
-  std::lock_guard<std::recursive_mutex> guard(d.lock);
-  return d.held ? TRUE : FALSE;
-}
+BOOL DVDHostIsDriveHeld() { return dvdLockedRead(&dvdDriveState::held) ? TRUE : FALSE; }
 
 u32 DVDHostStepDrive(u32 count) {
   dvdDriveState& d = dvdDrive();
@@ -409,11 +413,7 @@ void DVDHostSetDriveError(s32 state, s32 polls) {
 
 void DVDHostClearDriveError() { DVDHostSetDriveError(DVD_STATE_END, 0); }
 
-s32 DVDHostGetDriveError() {
-  dvdDriveState& d = dvdDrive();
-  std::lock_guard<std::recursive_mutex> guard(d.lock);
-  return d.errorState;
-}
+s32 DVDHostGetDriveError() { return dvdLockedRead(&dvdDriveState::errorState); }
 
 u32 DVDHostQueuedReadCount() {
   dvdDriveState& d = dvdDrive();
@@ -421,23 +421,11 @@ u32 DVDHostQueuedReadCount() {
   return static_cast<u32>(d.queue.size());
 }
 
-u32 DVDHostPeakQueuedReadCount() {
-  dvdDriveState& d = dvdDrive();
-  std::lock_guard<std::recursive_mutex> guard(d.lock);
-  return d.peakQueued;
-}
+u32 DVDHostPeakQueuedReadCount() { return dvdLockedRead(&dvdDriveState::peakQueued); }
 
-u32 DVDHostFinishedReadCount() {
-  dvdDriveState& d = dvdDrive();
-  std::lock_guard<std::recursive_mutex> guard(d.lock);
-  return d.finishedReads;
-}
+u32 DVDHostFinishedReadCount() { return dvdLockedRead(&dvdDriveState::finishedReads); }
 
-u64 DVDHostBytesRead() {
-  dvdDriveState& d = dvdDrive();
-  std::lock_guard<std::recursive_mutex> guard(d.lock);
-  return d.bytesRead;
-}
+u64 DVDHostBytesRead() { return dvdLockedRead(&dvdDriveState::bytesRead); }
 
 void DVDHostResetCounters() {
   dvdDriveState& d = dvdDrive();

@@ -30,6 +30,14 @@ HbmState& hbmState() {
   return s;
 }
 
+// One field of the state, read under its lock.
+template <class T>
+T hbmLockedRead(T HbmState::*field) {
+  HbmState& s = hbmState();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.*field;
+}
+
 }  // namespace
 
 void HBMCreate(const HBMDataInfo* info) {
@@ -149,56 +157,20 @@ void HBMHostSelect(s32 button) {
   s.forced = button;
 }
 
-BOOL HBMHostIsCreated() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.created ? TRUE : FALSE;
-}
+BOOL HBMHostIsCreated() { return hbmLockedRead(&HbmState::created) ? TRUE : FALSE; }
 
-BOOL HBMHostIsSoundCreated() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.soundCreated ? TRUE : FALSE;
-}
+BOOL HBMHostIsSoundCreated() { return hbmLockedRead(&HbmState::soundCreated) ? TRUE : FALSE; }
 
-BOOL HBMHostIsBlackedOut() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.blackedOut ? TRUE : FALSE;
-}
+BOOL HBMHostIsBlackedOut() { return hbmLockedRead(&HbmState::blackedOut) ? TRUE : FALSE; }
 
-BOOL HBMHostGetAdjustFlag() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.adjust ? TRUE : FALSE;
-}
+BOOL HBMHostGetAdjustFlag() { return hbmLockedRead(&HbmState::adjust) ? TRUE : FALSE; }
 
-HBMDataInfo HBMHostGetDataInfo() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.info;
-}
+HBMDataInfo HBMHostGetDataInfo() { return hbmLockedRead(&HbmState::info); }
 
-HBMControllerData HBMHostGetLastControllers() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.lastControllers;
-}
+HBMControllerData HBMHostGetLastControllers() { return hbmLockedRead(&HbmState::lastControllers); }
 
-u32 HBMHostGetCalcCount() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.calcs;
-}
+u32 HBMHostGetCalcCount() { return hbmLockedRead(&HbmState::calcs); }
 
-u32 HBMHostGetDrawCount() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.draws;
-}
+u32 HBMHostGetDrawCount() { return hbmLockedRead(&HbmState::draws); }
 
-u32 HBMHostGetSoundUpdateCount() {
-  HbmState& s = hbmState();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.soundUpdates;
-}
+u32 HBMHostGetSoundUpdateCount() { return hbmLockedRead(&HbmState::soundUpdates); }

@@ -231,17 +231,11 @@ s32 KPADHostGetPendingCount(s32 chan) {
 }
 
 BOOL KPADHostIsDPDEnabled(s32 chan) {
-  if (!validChannel(chan)) return FALSE;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].dpd ? TRUE : FALSE;
+  return wpadhost::readChannel(chan, &wpadhost::Channel::dpd, false) ? TRUE : FALSE;
 }
 
 BOOL KPADHostIsAimingMode(s32 chan) {
-  if (!validChannel(chan)) return FALSE;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].aiming ? TRUE : FALSE;
+  return wpadhost::readChannel(chan, &wpadhost::Channel::aiming, false) ? TRUE : FALSE;
 }
 
 void KPADHostGetAccParam(s32 chan, f32* playRadius, f32* sensitivity) {
@@ -253,8 +247,5 @@ void KPADHostGetAccParam(s32 chan, f32* playRadius, f32* sensitivity) {
 }
 
 KPADSamplingCallback KPADHostGetSamplingCallback(s32 chan) {
-  if (!validChannel(chan)) return nullptr;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].samplingCallback;
+  return wpadhost::readChannel(chan, &wpadhost::Channel::samplingCallback, nullptr);
 }

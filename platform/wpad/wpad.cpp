@@ -86,10 +86,7 @@ void WPADControlMotor(s32 chan, u32 command) {
 void WPADDisconnect(s32 chan) { WPADHostDisconnect(chan); }
 
 BOOL WPADIsSpeakerEnabled(s32 chan) {
-  if (!validChannel(chan)) return FALSE;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].speakerEnabled ? TRUE : FALSE;
+  return wpadhost::readChannel(chan, &wpadhost::Channel::speakerEnabled, false) ? TRUE : FALSE;
 }
 
 s32 WPADControlSpeaker(s32 chan, u32 command, WPADCallback callback) {
@@ -179,10 +176,7 @@ void WPADHostDisconnect(s32 chan) {
 }
 
 BOOL WPADHostIsConnected(s32 chan) {
-  if (!validChannel(chan)) return FALSE;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].connected ? TRUE : FALSE;
+  return wpadhost::readChannel(chan, &wpadhost::Channel::connected, false) ? TRUE : FALSE;
 }
 
 void WPADHostForceProbeResult(s32 chan, s32 result) {
@@ -193,18 +187,10 @@ void WPADHostForceProbeResult(s32 chan, s32 result) {
 }
 
 BOOL WPADHostIsMotorOn(s32 chan) {
-  if (!validChannel(chan)) return FALSE;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].motorOn ? TRUE : FALSE;
+  return wpadhost::readChannel(chan, &wpadhost::Channel::motorOn, false) ? TRUE : FALSE;
 }
 
-u32 WPADHostGetMotorCommandCount(s32 chan) {
-  if (!validChannel(chan)) return 0;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].motorCommands;
-}
+u32 WPADHostGetMotorCommandCount(s32 chan) { return wpadhost::readChannel(chan, &wpadhost::Channel::motorCommands, 0); }
 
 void WPADHostSetBattery(s32 chan, u8 level) {
   if (!validChannel(chan)) return;
@@ -246,17 +232,11 @@ s32 WPADHostGetPendingInfoCount() {
 }
 
 WPADConnectCallback WPADHostGetConnectCallback(s32 chan) {
-  if (!validChannel(chan)) return nullptr;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].connectCallback;
+  return wpadhost::readChannel(chan, &wpadhost::Channel::connectCallback, nullptr);
 }
 
 WPADExtensionCallback WPADHostGetExtensionCallback(s32 chan) {
-  if (!validChannel(chan)) return nullptr;
-  wpadhost::State& s = wpadhost::state();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.channels[chan].extensionCallback;
+  return wpadhost::readChannel(chan, &wpadhost::Channel::extensionCallback, nullptr);
 }
 
 BOOL WPADHostHasAllocator() {

@@ -2,6 +2,7 @@
 // The host's remotes, shared by the remote library (wpad.cpp) and the sampling library
 // (kpad.cpp). Internal to the host layer.
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "platform/kpad/kpad.h"
@@ -94,6 +95,15 @@ struct State {
 
 State& state();
 inline bool validChannel(s32 chan) { return chan >= 0 && chan < WPAD_MAX_CONTROLLERS; }
+
+// One field of a channel, read under the lock; `outOfRange` for a channel number that is not one.
+template <class T>
+T readChannel(s32 chan, T Channel::*field, std::type_identity_t<T> outOfRange) {
+  if (!validChannel(chan)) return outOfRange;
+  State& s = state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.channels[chan].*field;
+}
 
 // Brings the scripted remotes up to the current video frame. Caller holds the lock.
 void syncScript(State& s);

@@ -5,10 +5,9 @@
 const char* const kBinaryArchiveReader::TRUNCATED_MESSAGE = "Unexpected end of archive.";
 const char* const kBinaryArchiveReader::BAD_LENGTH_MESSAGE = "Invalid string length in archive.";
 
-kBinaryArchiveReader::kBinaryArchiveReader(bool swap)
-    : m_pStream(new (kMemorySystem::whatHeap(this)) kStreamIB(swap)) {}
-
-kBinaryArchiveReader::~kBinaryArchiveReader() { delete m_pStream; }
+kBinaryArchiveReader::kBinaryArchiveReader(bool swap) {
+  m_pStream = new (kMemorySystem::whatHeap(this)) kStreamIB(swap);
+}
 
 void kBinaryArchiveReader::stream(kString& value) {
   if (!m_pStream->stream(value)) setError(BAD_LENGTH_MESSAGE);

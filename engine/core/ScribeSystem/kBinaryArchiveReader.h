@@ -4,25 +4,15 @@
 // so that a truncated or corrupt archive fails instead of reading past its end.
 #include "engine/core/ScribeSystem/kABCArchiveReader.h"
 #include "engine/core/ScribeSystem/kStreamIB.h"
+#include "engine/core/ScribeSystem/ktStreamedArchive.h"
 
-class kBinaryArchiveReader : public kABCArchiveReader {
+class kBinaryArchiveReader
+    : public ktStreamedArchive<kBinaryArchiveReader, kABCArchiveReader, kStreamIB> {
  public:
   explicit kBinaryArchiveReader(bool swap);
-  ~kBinaryArchiveReader() override;
 
+  using ktStreamedArchive::stream;
   void closeSection(const char*) override {}
-  void stream(bool& value) override { m_pStream->stream(value); check(); }
-  void stream(char& value) override { m_pStream->stream(value); check(); }
-  void stream(signed char& value) override { m_pStream->stream(value); check(); }
-  void stream(short& value) override { m_pStream->stream(value); check(); }
-  void stream(s32& value) override { m_pStream->stream(value); check(); }
-  void stream(unsigned char& value) override { m_pStream->stream(value); check(); }
-  void stream(unsigned short& value) override { m_pStream->stream(value); check(); }
-  void stream(u32& value) override { m_pStream->stream(value); check(); }
-  void stream(u64& value) override { m_pStream->stream(value); check(); }
-  void stream(v128& value) override { m_pStream->stream(value); check(); }
-  void stream(float& value) override { m_pStream->stream(value); check(); }
-  void stream(double& value) override { m_pStream->stream(value); check(); }
   void stream(kString& value) override;
 
   bool load(const kTokenPath& path) override;
@@ -36,9 +26,11 @@ class kBinaryArchiveReader : public kABCArchiveReader {
   static const char* const BAD_LENGTH_MESSAGE;
 
  private:
+  friend class ktStreamedArchive<kBinaryArchiveReader, kABCArchiveReader, kStreamIB>;
+
+  // Every value read notes a read past the end of the data.
+  void afterStream() { check(); }
   void check() {
     if (m_pStream->overrun()) setError(TRUNCATED_MESSAGE);
   }
-
-  kStreamIB* m_pStream;
 };

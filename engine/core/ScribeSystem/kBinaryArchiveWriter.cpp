@@ -3,9 +3,9 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 
 kBinaryArchiveWriter::kBinaryArchiveWriter(s32 placeholderOid, bool swap)
-    : m_placeholderOid(placeholderOid), m_pStream(new (kMemorySystem::whatHeap(this)) kStreamOB(swap)) {}
-
-kBinaryArchiveWriter::~kBinaryArchiveWriter() { delete m_pStream; }
+    : m_placeholderOid(placeholderOid) {
+  m_pStream = new (kMemorySystem::whatHeap(this)) kStreamOB(swap);
+}
 
 s32 kBinaryArchiveWriter::createSection(const char*) {
   const s32 position = m_pStream->getCursor();

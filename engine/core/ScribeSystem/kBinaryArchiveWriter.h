@@ -3,26 +3,15 @@
 // the start of every section.
 #include "engine/core/ScribeSystem/kABCArchiveWriter.h"
 #include "engine/core/ScribeSystem/kStreamOB.h"
+#include "engine/core/ScribeSystem/ktStreamedArchive.h"
 
-class kBinaryArchiveWriter : public kABCArchiveWriter {
+class kBinaryArchiveWriter
+    : public ktStreamedArchive<kBinaryArchiveWriter, kABCArchiveWriter, kStreamOB> {
  public:
   kBinaryArchiveWriter(s32 placeholderOid, bool swap);
-  ~kBinaryArchiveWriter() override;
 
+  using ktStreamedArchive::stream;
   void closeSection(const char*) override {}
-  void stream(bool& value) override { m_pStream->stream(value); }
-  void stream(char& value) override { m_pStream->stream(value); }
-  void stream(signed char& value) override { m_pStream->stream(value); }
-  void stream(short& value) override { m_pStream->stream(value); }
-  void stream(s32& value) override { m_pStream->stream(value); }
-  void stream(unsigned char& value) override { m_pStream->stream(value); }
-  void stream(unsigned short& value) override { m_pStream->stream(value); }
-  void stream(u32& value) override { m_pStream->stream(value); }
-  void stream(u64& value) override { m_pStream->stream(value); }
-  void stream(v128& value) override { m_pStream->stream(value); }
-  void stream(float& value) override { m_pStream->stream(value); }
-  void stream(double& value) override { m_pStream->stream(value); }
-  void stream(kString& value) override { m_pStream->stream(value); }
 
   void setBuffer(ktArray<char>& buffer) override { m_pStream->setBuffer(buffer); }
   bool save(const kTokenPath& path) override { return m_pStream->save(path); }
@@ -36,5 +25,4 @@ class kBinaryArchiveWriter : public kABCArchiveWriter {
 
  private:
   s32 m_placeholderOid;
-  kStreamOB* m_pStream;
 };

@@ -2,9 +2,7 @@
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
 
-kTextArchiveReader::kTextArchiveReader() : m_pStream(new (kMemorySystem::whatHeap(this)) kStreamIT()) {}
-
-kTextArchiveReader::~kTextArchiveReader() { delete m_pStream; }
+kTextArchiveReader::kTextArchiveReader() { m_pStream = new (kMemorySystem::whatHeap(this)) kStreamIT(); }
 
 bool kTextArchiveReader::load(const kTokenPath& path) { return m_pStream->load(path); }
 

@@ -14,9 +14,9 @@ constexpr s32 kTextWriterHeavySection = 6;
 }  // namespace
 
 kTextArchiveWriter::kTextArchiveWriter()
-    : m_weights(), m_depth(0), m_pStream(new (kMemorySystem::whatHeap(this)) kStreamOT()), m_pCallerBuffer(nullptr) {}
-
-kTextArchiveWriter::~kTextArchiveWriter() { delete m_pStream; }
+    : m_weights(), m_depth(0), m_pCallerBuffer(nullptr) {
+  m_pStream = new (kMemorySystem::whatHeap(this)) kStreamOT();
+}
 
 void kTextArchiveWriter::streamString(const kString& value) {
   if (!m_pStream->stream(value)) setError(STRING_TOO_LONG_MESSAGE);

@@ -4,25 +4,15 @@
 #include "engine/core/ScribeSystem/kABCArchiveWriter.h"
 #include "engine/core/ScribeSystem/kStreamOT.h"
 #include "engine/core/ScribeSystem/kTextArchiver.h"
+#include "engine/core/ScribeSystem/ktStreamedArchive.h"
 
-class kTextArchiveWriter : public kABCArchiveWriter, public kTextArchiver {
+class kTextArchiveWriter : public ktStreamedArchive<kTextArchiveWriter, kABCArchiveWriter, kStreamOT>,
+                           public kTextArchiver {
  public:
   kTextArchiveWriter();
-  ~kTextArchiveWriter() override;
 
+  using ktStreamedArchive::stream;
   void closeSection(const char* name) override;
-  void stream(bool& value) override { m_pStream->stream(value); }
-  void stream(char& value) override { m_pStream->stream(value); }
-  void stream(signed char& value) override { m_pStream->stream(value); }
-  void stream(short& value) override { m_pStream->stream(value); }
-  void stream(s32& value) override { m_pStream->stream(value); }
-  void stream(unsigned char& value) override { m_pStream->stream(value); }
-  void stream(unsigned short& value) override { m_pStream->stream(value); }
-  void stream(u32& value) override { m_pStream->stream(value); }
-  void stream(u64& value) override { m_pStream->stream(value); }
-  void stream(v128& value) override { m_pStream->stream(value); }
-  void stream(float& value) override { m_pStream->stream(value); }
-  void stream(double& value) override { m_pStream->stream(value); }
   void stream(kString& value) override { streamString(value); }
 
   void setBuffer(ktArray<char>& buffer) override;
@@ -42,6 +32,5 @@ class kTextArchiveWriter : public kABCArchiveWriter, public kTextArchiver {
 
   ktArray<s32> m_weights;
   s32 m_depth;
-  kStreamOT* m_pStream;
   ktArray<char>* m_pCallerBuffer;
 };

@@ -19,10 +19,6 @@ class kCompareCondition : public kObject {
                      kRuleOfficer& officer) = 0;
   virtual bool evaluate(const kStateEngineWorkingData& wd) const = 0;
 
-  // A variable name and the rest of one comparison at the lexer's position; null after a
-  // report.
-  static kCompareCondition* parse(const kiStateEngineCommonData& data, kLexer& lexer, kRuleOfficer& officer,
-                                  kABCHeap& heap);
 
   static ktFactory<kiStateEngineCommonData::keValueDataTypes, kCompareCondition> s_factory;
 };

@@ -3,7 +3,7 @@
 // stored by earlier ones.
 #include "engine/framework/StateSystem/kStateItemAction.h"
 #include "engine/framework/StateSystem/kVariableAssignment.h"
-#include "engine/framework/StateSystem/ktPointerArray.h"
+#include "engine/framework/StateSystem/ktVariableStatementList.h"
 
 class kABCHeap;
 
@@ -21,5 +21,5 @@ class kStateItemSetVariableAction : public kStateItemAction {
   s32 getAssignmentCount() const { return m_assignments.getCount(); }
 
  private:
-  ktPointerArray<kVariableAssignment> m_assignments;
+  ktVariableStatementList<kVariableAssignment> m_assignments;
 };

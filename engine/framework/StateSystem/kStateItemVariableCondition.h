@@ -3,7 +3,7 @@
 // must hold.
 #include "engine/framework/StateSystem/kCompareCondition.h"
 #include "engine/framework/StateSystem/kStateItemCondition.h"
-#include "engine/framework/StateSystem/ktPointerArray.h"
+#include "engine/framework/StateSystem/ktVariableStatementList.h"
 
 class kABCHeap;
 
@@ -21,5 +21,5 @@ class kStateItemVariableCondition : public kStateItemCondition {
   s32 getComparisonCount() const { return m_comparisons.getCount(); }
 
  private:
-  ktPointerArray<kCompareCondition> m_comparisons;
+  ktVariableStatementList<kCompareCondition> m_comparisons;
 };

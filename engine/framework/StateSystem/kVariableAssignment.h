@@ -18,10 +18,6 @@ class kVariableAssignment : public kObject {
                      kRuleOfficer& officer) = 0;
   virtual void execute(kStateEngineWorkingData& wd) const = 0;
 
-  // A variable name and the rest of one assignment at the lexer's position; null after a
-  // report.
-  static kVariableAssignment* parse(const kiStateEngineCommonData& data, kLexer& lexer, kRuleOfficer& officer,
-                                    kABCHeap& heap);
 
   static ktFactory<kiStateEngineCommonData::keValueDataTypes, kVariableAssignment> s_factory;
 

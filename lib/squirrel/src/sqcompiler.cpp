@@ -580,9 +580,12 @@ private:
     loop->continues.push_back(_fs->Emit(OP_JMP));
   }
 
-  void FunctionStatement() {
+  // The dotted name after `function` or `class` (the keyword is current): leaves the last part
+  // in name and returns the register of the object that gets the new slot (`this` for a plain
+  // name). Parts after the first are read by expectPart.
+  SQInteger SlotOwnerPath(SQObjectPtr& name, SQObjectPtr (SQCompilerImpl::*expectPart)()) {
     Lex();
-    SQObjectPtr name = ExpectIdentifier();
+    name = ExpectIdentifier();
     SQExpDesc container;
     container.k = EK_LOCAL;  // `this`
     container.reg = 0;
@@ -592,9 +595,14 @@ private:
       if (first) ResolveName(name, container);
       else Index(container, name);
       first = false;
-      name = ExpectMemberName();
+      name = (this->*expectPart)();
     }
-    SQInteger obj = Exp2AnyReg(container);
+    return Exp2AnyReg(container);
+  }
+
+  void FunctionStatement() {
+    SQObjectPtr name;
+    SQInteger obj = SlotOwnerPath(name, &SQCompilerImpl::ExpectMemberName);
     SQExpDesc f;
     CreateFunction(name, f);
     SQInteger v = Exp2AnyReg(f);
@@ -602,20 +610,8 @@ private:
   }
 
   void ClassStatement() {
-    Lex();
-    SQObjectPtr name = ExpectIdentifier();
-    SQExpDesc container;
-    container.k = EK_LOCAL;
-    container.reg = 0;
-    bool first = true;
-    while (_token == '.' || _token == TK_DOUBLE_COLON) {
-      Lex();
-      if (first) ResolveName(name, container);
-      else Index(container, name);
-      first = false;
-      name = ExpectIdentifier();
-    }
-    SQInteger obj = Exp2AnyReg(container);
+    SQObjectPtr name;
+    SQInteger obj = SlotOwnerPath(name, &SQCompilerImpl::ExpectIdentifier);
     SQExpDesc c;
     ClassExp(c);
     SQInteger v = Exp2AnyReg(c);

@@ -135,58 +135,31 @@ SQInteger SQLexer::ReadToken() {
           case '/':
             LexLineComment();
             continue;
-          case '=':
-            Next();
-            return TK_DIVEQ;
-          case '>':
-            Next();
-            return TK_ATTR_CLOSE;
           default:
+            if (NextIf('=')) return TK_DIVEQ;
+            if (NextIf('>')) return TK_ATTR_CLOSE;
             return '/';
         }
       case '=':
         Next();
-        if (_currdata != '=') return '=';
-        Next();
-        return TK_EQ;
+        if (NextIf('=')) return TK_EQ;
+        return '=';
       case '<':
         Next();
-        switch (_currdata) {
-          case '=':
-            Next();
-            return TK_LE;
-          case '-':
-            Next();
-            return TK_NEWSLOT;
-          case '<':
-            Next();
-            return TK_SHIFTL;
-          case '/':
-            Next();
-            return TK_ATTR_OPEN;
-          default:
-            return '<';
-        }
+        if (NextIf('=')) return TK_LE;
+        if (NextIf('-')) return TK_NEWSLOT;
+        if (NextIf('<')) return TK_SHIFTL;
+        if (NextIf('/')) return TK_ATTR_OPEN;
+        return '<';
       case '>':
         Next();
-        if (_currdata == '=') {
-          Next();
-          return TK_GE;
-        }
-        if (_currdata == '>') {
-          Next();
-          if (_currdata == '>') {
-            Next();
-            return TK_USHIFTR;
-          }
-          return TK_SHIFTR;
-        }
+        if (NextIf('=')) return TK_GE;
+        if (NextIf('>')) return NextIf('>') ? TK_USHIFTR : TK_SHIFTR;
         return '>';
       case '!':
         Next();
-        if (_currdata != '=') return '!';
-        Next();
-        return TK_NE;
+        if (NextIf('=')) return TK_NE;
+        return '!';
       case '@': {
         Next();
         if (_currdata != '"') Error("expected '\"'");
@@ -212,61 +185,38 @@ SQInteger SQLexer::ReadToken() {
       }
       case '.':
         Next();
-        if (_currdata != '.') return '.';
-        Next();
-        if (_currdata != '.') Error("invalid token '..'");
-        Next();
+        if (!NextIf('.')) return '.';
+        if (!NextIf('.')) Error("invalid token '..'");
         return TK_VARPARAMS;
       case '&':
         Next();
-        if (_currdata != '&') return '&';
-        Next();
-        return TK_AND;
+        if (NextIf('&')) return TK_AND;
+        return '&';
       case '|':
         Next();
-        if (_currdata != '|') return '|';
-        Next();
-        return TK_OR;
+        if (NextIf('|')) return TK_OR;
+        return '|';
       case ':':
         Next();
-        if (_currdata != ':') return ':';
-        Next();
-        return TK_DOUBLE_COLON;
+        if (NextIf(':')) return TK_DOUBLE_COLON;
+        return ':';
       case '*':
         Next();
-        if (_currdata == '=') {
-          Next();
-          return TK_MULEQ;
-        }
+        if (NextIf('=')) return TK_MULEQ;
         return '*';
       case '%':
         Next();
-        if (_currdata == '=') {
-          Next();
-          return TK_MODEQ;
-        }
+        if (NextIf('=')) return TK_MODEQ;
         return '%';
       case '-':
         Next();
-        if (_currdata == '=') {
-          Next();
-          return TK_MINUSEQ;
-        }
-        if (_currdata == '-') {
-          Next();
-          return TK_MINUSMINUS;
-        }
+        if (NextIf('=')) return TK_MINUSEQ;
+        if (NextIf('-')) return TK_MINUSMINUS;
         return '-';
       case '+':
         Next();
-        if (_currdata == '=') {
-          Next();
-          return TK_PLUSEQ;
-        }
-        if (_currdata == '+') {
-          Next();
-          return TK_PLUSPLUS;
-        }
+        if (NextIf('=')) return TK_PLUSEQ;
+        if (NextIf('+')) return TK_PLUSPLUS;
         return '+';
       default:
         if (sqlex_isdigit(_currdata)) return ReadNumber();

@@ -101,6 +101,12 @@ private:
     }
     _reached_eof = true;
   }
+  // Consumes the current character when it is `c`.
+  bool NextIf(SQChar c) {
+    if (_currdata != c) return false;
+    Next();
+    return true;
+  }
   SQInteger ReadToken();
   SQInteger ReadString(SQChar delim, bool verbatim);
   SQInteger ReadNumber();

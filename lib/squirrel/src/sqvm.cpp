@@ -417,9 +417,10 @@ bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
   SQInteger idx = sqtype(iter) == OT_INTEGER ? _integer(iter) : 0;
   jump = 0;
   switch (sqtype(o)) {
-    case OT_TABLE: {
+    case OT_TABLE:
+    case OT_CLASS: {
       SQObjectPtr k, v;
-      SQInteger n = _table(o)->Next(idx, k, v);
+      SQInteger n = sqtype(o) == OT_TABLE ? _table(o)->Next(idx, k, v) : _class(o)->Next(idx, k, v);
       if (n < 0) {
         jump = 1;
         return true;
@@ -447,23 +448,10 @@ bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
       _stack[keyreg + 1] = static_cast<SQInteger>(static_cast<unsigned char>(_stringval(o)[idx]));
       _stack[keyreg + 2] = idx + 1;
       return true;
-    case OT_CLASS: {
-      SQObjectPtr k, v;
-      SQInteger n = _class(o)->Next(idx, k, v);
-      if (n < 0) {
-        jump = 1;
-        return true;
-      }
-      _stack[keyreg] = k;
-      _stack[keyreg + 1] = v;
-      _stack[keyreg + 2] = n;
-      return true;
-    }
     case OT_INSTANCE:
     case OT_USERDATA: {
       SQObjectPtr mm;
-      bool has = sqtype(o) == OT_INSTANCE ? _instance(o)->GetMetaMethod(MT_NEXTI, mm)
-                                          : _userdata(o)->GetMetaMethod(MT_NEXTI, mm);
+      bool has = GetMetaMethodOf(o, MT_NEXTI, mm);
       if (has) {
         SQObjectPtr prev = _stack[keyreg + 2];
         SQObjectPtr nextkey;
@@ -538,8 +526,7 @@ bool SQVM::CallSlow(SQInteger a, SQInteger b, SQInteger c) {
     case OT_USERDATA:
     case OT_INSTANCE: {
       SQObjectPtr mm;
-      bool has = sqtype(fn) == OT_INSTANCE ? _instance(fn)->GetMetaMethod(MT_CALL, mm)
-                                           : _delegable(fn)->GetMetaMethod(MT_CALL, mm);
+      bool has = GetMetaMethodOf(fn, MT_CALL, mm);
       if (!has) break;
       // _call gets the object as `this`, then the original `this` and the arguments.
       EnsureStack(newbase + c + 1 + SQ_MIN_STACK_OVERHEAD);
@@ -616,8 +603,7 @@ bool SQVM::Call(SQObjectPtr& closurein, SQInteger nparams, SQInteger stackbase, 
     case OT_USERDATA:
     case OT_INSTANCE: {
       SQObjectPtr mm;
-      bool has = sqtype(closure) == OT_INSTANCE ? _instance(closure)->GetMetaMethod(MT_CALL, mm)
-                                                : _delegable(closure)->GetMetaMethod(MT_CALL, mm);
+      bool has = GetMetaMethodOf(closure, MT_CALL, mm);
       if (!has) {
         Raise_Error("attempt to call '%s'", GetTypeName(closure));
         break;

@@ -50,6 +50,11 @@ struct SQVM : public SQCollectable {
   SQString* PrintObjVal(const SQObject& o);
   const SQChar* GetTypeName(const SQObject& o) { return sq_type_name_of(o); }
   bool GetDefaultDelegate(const SQObjectPtr& self, SQObjectPtr& del);
+  // Metamethod m of an instance (through its class) or a table/userdata (through its delegate).
+  static bool GetMetaMethodOf(const SQObjectPtr& o, SQMetaMethod m, SQObjectPtr& mm);
+  // Calls a _set or _newslot metamethod with self, key and value; its result is dropped.
+  bool CallSetMetaMethod(const SQObjectPtr& mm, const SQObjectPtr& self, const SQObjectPtr& key,
+                         const SQObjectPtr& val);
 
   // Errors.
   void Raise_Error(const SQChar* fmt, ...) __attribute__((format(printf, 2, 3)));

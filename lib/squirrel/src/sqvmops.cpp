@@ -156,6 +156,19 @@ bool SQVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& des
   return false;
 }
 
+bool SQVM::GetMetaMethodOf(const SQObjectPtr& o, SQMetaMethod m, SQObjectPtr& mm) {
+  return sqtype(o) == OT_INSTANCE ? _instance(o)->GetMetaMethod(m, mm) : _delegable(o)->GetMetaMethod(m, mm);
+}
+
+bool SQVM::CallSetMetaMethod(const SQObjectPtr& mm, const SQObjectPtr& self, const SQObjectPtr& key,
+                             const SQObjectPtr& val) {
+  SQObjectPtr res;
+  Push(self);
+  Push(key);
+  Push(val);
+  return CallWithTop(mm, 3, res);
+}
+
 bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchroot) {
   switch (sqtype(self)) {
     case OT_TABLE: {
@@ -167,11 +180,7 @@ bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPt
         SQObjectPtr mm;
         for (SQDelegable* p = _table(self); p; p = p->_delegate) {
           if (p->GetMetaMethod(MT_SET, mm)) {
-            SQObjectPtr res;
-            Push(self);
-            Push(key);
-            Push(val);
-            return CallWithTop(mm, 3, res);
+            return CallSetMetaMethod(mm, self, key, val);
           }
         }
       }
@@ -181,11 +190,7 @@ bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPt
       if (_instance(self)->Set(key, val)) return true;
       SQObjectPtr mm;
       if (!fetchroot && _instance(self)->GetMetaMethod(MT_SET, mm)) {
-        SQObjectPtr res;
-        Push(self);
-        Push(key);
-        Push(val);
-        return CallWithTop(mm, 3, res);
+        return CallSetMetaMethod(mm, self, key, val);
       }
       break;
     }
@@ -193,11 +198,7 @@ bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPt
       SQObjectPtr mm;
       for (SQDelegable* p = _userdata(self); p; p = p->_delegate) {
         if (p->GetMetaMethod(MT_SET, mm)) {
-          SQObjectPtr res;
-          Push(self);
-          Push(key);
-          Push(val);
-          return CallWithTop(mm, 3, res);
+          return CallSetMetaMethod(mm, self, key, val);
         }
       }
       break;
@@ -228,11 +229,7 @@ bool SQVM::NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObje
       SQObjectPtr mm, dummy;
       if (_table(self)->_delegate && !_table(self)->Get(key, dummy) &&
           _table(self)->GetMetaMethod(MT_NEWSLOT, mm)) {
-        SQObjectPtr res;
-        Push(self);
-        Push(key);
-        Push(val);
-        return CallWithTop(mm, 3, res);
+        return CallSetMetaMethod(mm, self, key, val);
       }
       _table(self)->NewSlot(key, val);
       return true;
@@ -324,6 +321,22 @@ bool SQVM::IsEqual(const SQObjectPtr& o1, const SQObjectPtr& o2) const {
   return false;
 }
 
+namespace {
+// Runs a _cmp metamethod; its result must be an integer.
+bool sqops_call_cmp(SQVM* v, const SQObjectPtr& mm, const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) {
+  SQObjectPtr r;
+  v->Push(o1);
+  v->Push(o2);
+  if (!v->CallWithTop(mm, 2, r)) return false;
+  if (sqtype(r) != OT_INTEGER) {
+    v->Raise_Error("_cmp must return an integer");
+    return false;
+  }
+  res = _integer(r);
+  return true;
+}
+}  // namespace
+
 bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) {
   if (sqtype(o1) == sqtype(o2)) {
     switch (sqtype(o1)) {
@@ -347,20 +360,7 @@ bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) 
       case OT_USERDATA:
       case OT_INSTANCE: {
         SQObjectPtr mm;
-        bool has = sqtype(o1) == OT_INSTANCE ? _instance(o1)->GetMetaMethod(MT_CMP, mm)
-                                             : _delegable(o1)->GetMetaMethod(MT_CMP, mm);
-        if (has) {
-          SQObjectPtr r;
-          Push(o1);
-          Push(o2);
-          if (!CallWithTop(mm, 2, r)) return false;
-          if (sqtype(r) != OT_INTEGER) {
-            Raise_Error("_cmp must return an integer");
-            return false;
-          }
-          res = _integer(r);
-          return true;
-        }
+        if (GetMetaMethodOf(o1, MT_CMP, mm)) return sqops_call_cmp(this, mm, o1, o2, res);
         break;
       }
       case OT_NULL:
@@ -383,18 +383,7 @@ bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) 
   }
   if (sqtype(o1) == OT_INSTANCE) {
     SQObjectPtr mm;
-    if (_instance(o1)->GetMetaMethod(MT_CMP, mm)) {
-      SQObjectPtr r;
-      Push(o1);
-      Push(o2);
-      if (!CallWithTop(mm, 2, r)) return false;
-      if (sqtype(r) != OT_INTEGER) {
-        Raise_Error("_cmp must return an integer");
-        return false;
-      }
-      res = _integer(r);
-      return true;
-    }
+    if (_instance(o1)->GetMetaMethod(MT_CMP, mm)) return sqops_call_cmp(this, mm, o1, o2, res);
   }
   Raise_CompareError(o1, o2);
   return false;
@@ -458,7 +447,7 @@ bool SQVM::ArithOp(SQInteger op, SQObjectPtr& trg, const SQObjectPtr& o1, const 
   if (sqtype(o1) == OT_INSTANCE || sqtype(o1) == OT_TABLE || sqtype(o1) == OT_USERDATA) {
     SQObjectPtr mm;
     SQMetaMethod m = sqops_arith_mm(op);
-    bool has = sqtype(o1) == OT_INSTANCE ? _instance(o1)->GetMetaMethod(m, mm) : _delegable(o1)->GetMetaMethod(m, mm);
+    bool has = GetMetaMethodOf(o1, m, mm);
     if (has) {
       Push(o1);
       Push(o2);
@@ -500,8 +489,7 @@ bool SQVM::NegOp(SQObjectPtr& trg, const SQObjectPtr& o) {
     case OT_USERDATA:
     case OT_INSTANCE: {
       SQObjectPtr mm;
-      bool has = sqtype(o) == OT_INSTANCE ? _instance(o)->GetMetaMethod(MT_UNM, mm)
-                                          : _delegable(o)->GetMetaMethod(MT_UNM, mm);
+      bool has = GetMetaMethodOf(o, MT_UNM, mm);
       if (has) {
         Push(o);
         return CallWithTop(mm, 1, trg);
@@ -537,8 +525,7 @@ bool SQVM::ToString(const SQObjectPtr& o, SQObjectPtr& res) {
     case OT_USERDATA:
     case OT_INSTANCE: {
       SQObjectPtr mm;
-      bool has = sqtype(o) == OT_INSTANCE ? _instance(o)->GetMetaMethod(MT_TOSTRING, mm)
-                                          : _delegable(o)->GetMetaMethod(MT_TOSTRING, mm);
+      bool has = GetMetaMethodOf(o, MT_TOSTRING, mm);
       if (has) {
         Push(o);
         SQObjectPtr r;
@@ -577,8 +564,7 @@ bool SQVM::StringCat(const SQObjectPtr& str, const SQObjectPtr& obj, SQObjectPtr
 bool SQVM::TypeOf(const SQObjectPtr& obj, SQObjectPtr& dest) {
   if (sqtype(obj) == OT_INSTANCE || sqtype(obj) == OT_TABLE || sqtype(obj) == OT_USERDATA) {
     SQObjectPtr mm;
-    bool has = sqtype(obj) == OT_INSTANCE ? _instance(obj)->GetMetaMethod(MT_TYPEOF, mm)
-                                          : _delegable(obj)->GetMetaMethod(MT_TYPEOF, mm);
+    bool has = GetMetaMethodOf(obj, MT_TYPEOF, mm);
     if (has) {
       Push(obj);
       return CallWithTop(mm, 1, dest);
