@@ -541,6 +541,15 @@ void kGameLevel::processScriptedSequences() {
   if ((wasRunning || started) && m_pCurrentScriptedSequence == nullptr) m_objectManager.leaveScriptedSequenceMode();
 }
 
+void kGameLevel::dequeueScriptedSequence(kiScriptedSequence& sequence) {
+  for (s32 i = m_scriptedSequenceQueue.getCount() - 1; i >= 0; --i)
+    if (m_scriptedSequenceQueue[i] == &sequence) m_scriptedSequenceQueue.removeAt(i);
+  if (m_pCurrentScriptedSequence == &sequence) {
+    m_pCurrentScriptedSequence = nullptr;
+    m_objectManager.leaveScriptedSequenceMode();
+  }
+}
+
 void kGameLevel::render(const kCameraParams& camera) {
   if (m_pWorld == nullptr) return;
   kFrustum frustum;

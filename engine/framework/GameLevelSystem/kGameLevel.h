@@ -145,6 +145,7 @@ class kGameLevel : public kObject, public kiGameLevel {
   kSphereQuery* createSphereQuery() override { return m_querySystem.createSphereQuery(); }
   void releaseSphereQuery(kSphereQuery& query) override { m_querySystem.releaseSphereQuery(query); }
   void enqueueScriptedSequence(kiScriptedSequence& sequence) override { m_scriptedSequenceQueue.add(&sequence); }
+  void dequeueScriptedSequence(kiScriptedSequence& sequence) override;
   bool isScriptedSequenceActive() const override {
     return m_pCurrentScriptedSequence != nullptr && m_scriptedSequenceQueue.isEmpty();
   }

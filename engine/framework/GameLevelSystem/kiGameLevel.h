@@ -50,6 +50,8 @@ class kiGameLevel {
   virtual kSphereQuery* createSphereQuery() = 0;
   virtual void releaseSphereQuery(kSphereQuery& query) = 0;
   virtual void enqueueScriptedSequence(kiScriptedSequence& sequence) = 0;
+  // Takes a sequence that is going away out of the queue, and stops it if it is running.
+  virtual void dequeueScriptedSequence(kiScriptedSequence& sequence) = 0;
   virtual bool isScriptedSequenceActive() const = 0;
   virtual bool usesDynamicShadows() const = 0;
   virtual bool usesProjectedShadows() const = 0;

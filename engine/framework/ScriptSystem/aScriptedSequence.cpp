@@ -19,6 +19,8 @@ K_IMPLEMENT_REGISTER_FACTORY(aScriptedSequenceArchetype)
 aScriptedSequence::aScriptedSequence() : m_pendingSynchronisations(0), m_pSequenceScript(nullptr), m_pThread(nullptr) {}
 
 aScriptedSequence::~aScriptedSequence() {
+  // A sequence that dies while queued or running must not be resumed by the level.
+  if (m_pQueuedLevel != nullptr) m_pQueuedLevel->dequeueScriptedSequence(*this);
   releaseThread();
   m_pSequenceScript = nullptr;
 }
@@ -40,7 +42,10 @@ void aScriptedSequence::onActivate() {
 
 void aScriptedSequence::script_startScriptedSequence() {
   if (m_pSequenceScript == nullptr) return;
-  if (kiGameLevel* level = getGameLevel()) level->enqueueScriptedSequence(*this);
+  if (kiGameLevel* level = getGameLevel()) {
+    level->enqueueScriptedSequence(*this);
+    m_pQueuedLevel = level;
+  }
 }
 
 void aScriptedSequence::script_synch() {

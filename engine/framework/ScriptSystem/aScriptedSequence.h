@@ -8,6 +8,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 
 class kScriptThread;
+class kiGameLevel;
 
 class aScriptedSequence : public kGameObject, public kiScriptedSequence {
 public:
@@ -41,6 +42,7 @@ private:
   s32 m_pendingSynchronisations;
   kScriptInstance* m_pSequenceScript;
   kScriptThread* m_pThread;
+  kiGameLevel* m_pQueuedLevel = nullptr;  // the level it was queued in, told when it dies
 };
 
 class aScriptedSequenceArchetype : public kGameObjectArchetype {

@@ -1,6 +1,8 @@
 // The loaded level's frame, its players, cameras, scripted sequences and level messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/InventorySystem/kInventory.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
@@ -119,6 +121,28 @@ TEST_F(LevelFrame, ScriptedSequencesRunOneAtATime) {
   level->enqueueScriptedSequence(lasting);
   level->processScriptedSequences();
   EXPECT_TRUE(level->isScriptedSequenceActive());
+}
+
+// A sequence that goes away is taken out of the queue, and a running one is stopped, so the
+// level never resumes a dead sequence.
+TEST_F(LevelFrame, DequeuedSequencesAreNeverResumed) {
+  leveltest::tSequence running("running", 5), queued("queued", 1), later("later", 1);
+  level->enqueueScriptedSequence(running);
+  level->enqueueScriptedSequence(queued);
+  level->enqueueScriptedSequence(later);
+  level->enqueueScriptedSequence(queued);
+  level->processScriptedSequences();
+  ASSERT_EQ(level->getCurrentScriptedSequence(), &running);
+  level->dequeueScriptedSequence(queued);
+  level->dequeueScriptedSequence(running);
+  EXPECT_EQ(level->getCurrentScriptedSequence(), nullptr);
+  log.clear();
+  for (int tick = 0; tick < 4; ++tick) level->processScriptedSequences();
+  for (const std::string& entry : log) {
+    EXPECT_EQ(entry.find("sequence running"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("sequence queued"), std::string::npos) << entry;
+  }
+  EXPECT_NE(std::find(log.begin(), log.end(), "sequence later start"), log.end());
 }
 
 TEST_F(LevelFrame, LevelMessagesReachTheListenersInOrder) {

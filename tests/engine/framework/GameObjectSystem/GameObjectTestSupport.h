@@ -86,7 +86,11 @@ class TestLevel : public kiGameLevel {
   }
   kSphereQuery* createSphereQuery() override { return nullptr; }
   void releaseSphereQuery(kSphereQuery&) override {}
-  void enqueueScriptedSequence(kiScriptedSequence&) override {}
+  void enqueueScriptedSequence(kiScriptedSequence& sequence) override { queuedSequences.push_back(&sequence); }
+  void dequeueScriptedSequence(kiScriptedSequence& sequence) override {
+    std::erase(queuedSequences, &sequence);
+  }
+  std::vector<kiScriptedSequence*> queuedSequences;
   bool isScriptedSequenceActive() const override { return false; }
   bool usesDynamicShadows() const override { return false; }
   bool usesProjectedShadows() const override { return false; }

@@ -269,6 +269,19 @@ TEST_F(ObjectScriptFixture, ScriptedSequencesRunOnAThreadWithTheirTimeline) {
   EXPECT_EQ(notes().back(), "a");
 }
 
+TEST_F(ObjectScriptFixture, ADestroyedSequenceLeavesTheLevelQueue) {
+  kGameObjectRecord* s = placeScripted("Sequence", "Seq", 1, "function scriptSequence() { wait(); }");
+  ASSERT_EQ(load({s}), eResultSucceeded);
+  auto* sequence = static_cast<aScriptedSequence*>(manager.getGameObject(kToken("Seq")));
+  ASSERT_NE(sequence, nullptr);
+  sequence->script_startScriptedSequence();
+  ASSERT_EQ(level.queuedSequences.size(), 1u);
+  manager.destroyGameObject(*sequence);
+  activateAll();
+  activateAll();
+  EXPECT_TRUE(level.queuedSequences.empty());
+}
+
 TEST_F(ObjectScriptFixture, ASequenceWithoutWaitsEndsWhereItStarts) {
   kGameObjectRecord* s = placeScripted("Sequence", "Seq", 1, "function scriptSequence() { ::note(\"all\"); }");
   kGameObjectRecord* t = placeScripted("Sequence", "NoFunc", 2, "function other() {}");
