@@ -1,5 +1,7 @@
 #include "engine/framework/WardlowSystems/kWardlowSystems.h"
 
+#include <cstdio>
+
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
@@ -46,11 +48,28 @@ void kWardlowSystems::registerObjectMasks() {
 }
 
 namespace {
+kWardlowSystems::tLifecycleHook g_wardlowLifecycleHook = nullptr;
+void* g_wardlowLifecycleContext = nullptr;
+
+void wardlowLifecycle(const char* verb, const char* name) {
+  if (g_wardlowLifecycleHook == nullptr) return;
+  char step[64];
+  std::snprintf(step, sizeof(step), "%s %s", verb, name);
+  g_wardlowLifecycleHook(step, g_wardlowLifecycleContext);
+}
+
 template <class T>
-void wardlowDestroySingleton() {
-  if (ktSingleton<T>::created()) ktSingleton<T>::destroy();
+void wardlowDestroySingleton(const char* name) {
+  if (!ktSingleton<T>::created()) return;
+  ktSingleton<T>::destroy();
+  wardlowLifecycle("delete", name);
 }
 }  // namespace
+
+void kWardlowSystems::setLifecycleHook(tLifecycleHook hook, void* context) {
+  g_wardlowLifecycleHook = hook;
+  g_wardlowLifecycleContext = context;
+}
 
 void kWardlowSystems::createSystems() {
   ktTokenMask<kObjectMask>::tMaskMap& masks = ktTokenMask<kObjectMask>::getTypeToMaskMap();
@@ -60,24 +79,29 @@ void kWardlowSystems::createSystems() {
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   kABCHeap& defaultHeap = kMemorySystem::getDefaultHeap();
 
-  wardlowDestroySingleton<kScriptSystem>();
+  wardlowDestroySingleton<kScriptSystem>("kScriptSystem");
   kScriptSystem* scripts = new (heap) kScriptSystem();
   ktSingleton<kScriptSystem>::set(scripts);
   if (scripts != nullptr) scripts->initialise();
+  wardlowLifecycle("create", "kScriptSystem");
 
-  wardlowDestroySingleton<kTextPakSystem>();
+  wardlowDestroySingleton<kTextPakSystem>("kTextPakSystem");
   ktSingleton<kTextPakSystem>::set(new (defaultHeap) kTextPakSystem());
+  wardlowLifecycle("create", "kTextPakSystem");
 
-  wardlowDestroySingleton<kDDFSystem>();
+  wardlowDestroySingleton<kDDFSystem>("kDDFSystem");
   ktSingleton<kDDFSystem>::set(new (defaultHeap) kDDFSystem());
+  wardlowLifecycle("create", "kDDFSystem");
 
-  wardlowDestroySingleton<kMessageSystem>();
+  wardlowDestroySingleton<kMessageSystem>("kMessageSystem");
   ktSingleton<kMessageSystem>::set(new (defaultHeap) kMessageSystem());
+  wardlowLifecycle("create", "kMessageSystem");
 
-  wardlowDestroySingleton<kStateEngineSystem>();
+  wardlowDestroySingleton<kStateEngineSystem>("kStateEngineSystem");
   kStateEngineSystem* states = new (defaultHeap) kStateEngineSystem();
   ktSingleton<kStateEngineSystem>::set(states);
   if (states != nullptr) states->initialise();
+  wardlowLifecycle("create", "kStateEngineSystem");
 }
 
 void kWardlowSystems::tickSystems(float frameTime) {
@@ -87,9 +111,9 @@ void kWardlowSystems::tickSystems(float frameTime) {
 }
 
 void kWardlowSystems::destroySystems() {
-  wardlowDestroySingleton<kDDFSystem>();
-  wardlowDestroySingleton<kMessageSystem>();
-  wardlowDestroySingleton<kStateEngineSystem>();
-  wardlowDestroySingleton<kTextPakSystem>();
-  wardlowDestroySingleton<kScriptSystem>();
+  wardlowDestroySingleton<kDDFSystem>("kDDFSystem");
+  wardlowDestroySingleton<kMessageSystem>("kMessageSystem");
+  wardlowDestroySingleton<kStateEngineSystem>("kStateEngineSystem");
+  wardlowDestroySingleton<kTextPakSystem>("kTextPakSystem");
+  wardlowDestroySingleton<kScriptSystem>("kScriptSystem");
 }

@@ -30,6 +30,11 @@ public:
   void destroySystems();
   static void registerObjectMasks();
 
+  // Host diagnostics: receives each creation and deletion step as it happens
+  // ("create kScriptSystem", "delete kDDFSystem", ...). Null removes it.
+  typedef void (*tLifecycleHook)(const char* step, void* context);
+  static void setLifecycleHook(tLifecycleHook hook, void* context);
+
   u32 getFrameCount() const { return m_frameCount; }
 
 private:

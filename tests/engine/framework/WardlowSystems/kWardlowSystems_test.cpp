@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/MessageSystem/kMessageSystem.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
@@ -53,6 +56,27 @@ TEST(WardlowSystems, CreatesEverySystemOnceAndReplacesThemOnASecondCreate) {
   EXPECT_FALSE(kDDFSystem::created());
   EXPECT_FALSE(kMessageSystem::created());
   EXPECT_FALSE(kStateEngineSystem::created());
+}
+
+// Destruction is not the reverse of creation: the DDF system goes first and the script
+// system last.
+TEST(WardlowSystems, CreatesAndDestroysInTheirOwnOrders) {
+  std::vector<std::string> steps;
+  kWardlowSystems::setLifecycleHook(
+      [](const char* step, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(step); },
+      &steps);
+  {
+    kWardlowSystems systems;
+    systems.createSystems();
+    systems.destroySystems();
+  }
+  kWardlowSystems::setLifecycleHook(nullptr, nullptr);
+  const std::vector<std::string> expected = {
+      "create kScriptSystem", "create kTextPakSystem",  "create kDDFSystem",     "create kMessageSystem",
+      "create kStateEngineSystem", "delete kDDFSystem", "delete kMessageSystem", "delete kStateEngineSystem",
+      "delete kTextPakSystem", "delete kScriptSystem",
+  };
+  EXPECT_EQ(steps, expected);
 }
 
 }  // namespace
