@@ -103,6 +103,7 @@ class tBenchPak : public kiTextPak {
   bool load(bool) override { return true; }
   bool savePakFile(const kTokenPath&, bool) override { return false; }
   bool isLoaded() override { return true; }
+  bool loadFailed() const override { return false; }
   void unload() override {}
 
   ktHashMap<kTokenPath, kString, 1> m_files;

@@ -33,8 +33,8 @@ public:
     if (failReallocs || live - oldsize + newsize > cap) return nullptr;  // the old block stays
     void* n = std::malloc(static_cast<size_t>(newsize));
     std::memcpy(n, p, static_cast<size_t>(oldsize < newsize ? oldsize : newsize));
-    std::free(p);
     blocks.erase(p);
+    std::free(p);
     blocks[n] = newsize;
     live += newsize - oldsize;
     return n;
