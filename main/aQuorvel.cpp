@@ -48,6 +48,7 @@ void aQuorvel::runSampleScript() {
   kDDFRecord* record = ddf->loadDDFRecord(kToken("Crate"), errors, false);
   if (record == nullptr) {
     OSReport("quorvel: no sample crate: %s\n", errors.str());
+    ddf->unloadPak();
     return;
   }
   const kDDFVariant* script = record->getVariant(kToken("script"));
@@ -60,6 +61,8 @@ void aQuorvel::runSampleScript() {
     m_pSampleCrate->broadcastMessage(kToken("onInitialise"), args);
   }
   ddf->releaseDDFRecord(*record);
+  // The level loads and unloads the pack itself; it is not kept in between.
+  ddf->unloadPak();
 }
 
 bool aQuorvel::onInitialise() {
@@ -88,7 +91,6 @@ void aQuorvel::onKill() {
   if (m_pSampleCrate != nullptr) m_pSampleCrate->del();
   m_pSampleCrate = nullptr;
   if (kScriptSystem* scripts = kScriptSystem::get()) scripts->shutdown();
-  if (kDDFSystem* ddf = kDDFSystem::get()) ddf->unloadPak();
   if (m_pWardlow != nullptr) {
     m_pWardlow->destroySystems();
     delete m_pWardlow;
