@@ -9,23 +9,20 @@
 #include "sqtable.h"
 #include "sqvm.h"
 
+// Only a '.' makes a float ("1e3" reads as the integer 1); integers saturate as a 32-bit
+// strtol does.
 bool sq_str2num(const SQChar* s, SQObjectPtr& res) {
-  bool isfloat = false;
-  for (const SQChar* e = s; *e; e++) {
-    if (*e == '.' || *e == 'e' || *e == 'E') {
-      isfloat = true;
-      break;
-    }
-  }
   char* end;
-  if (isfloat) {
+  if (std::strchr(s, '.')) {
     SQFloat r = std::strtof(s, &end);
     if (s == end) return false;
     res = r;
   } else {
     long long r = std::strtoll(s, &end, 10);
     if (s == end) return false;
-    res = static_cast<SQInteger>(static_cast<uint32_t>(static_cast<unsigned long long>(r)));
+    if (r > INT32_MAX) r = INT32_MAX;
+    if (r < INT32_MIN) r = INT32_MIN;
+    res = static_cast<SQInteger>(r);
   }
   return true;
 }

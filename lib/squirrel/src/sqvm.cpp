@@ -53,6 +53,17 @@ inline SQInteger sqvm_imul(SQInteger a, SQInteger b) {
   return static_cast<SQInteger>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+// A slot's value as scripts see it: weak references read back as their target.
+SQ_INLINE void sqvm_realval(SQObjectPtr& dst, const SQObjectPtr& src) {
+  if (sqtype(src) != OT_WEAKREF) dst = src;
+  else dst = _weakref(src)->_obj;
+}
+
+inline bool sqvm_class_member(const SQObjectPtr& self, const SQObjectPtr& key) {
+  SQObjectPtr tmp;
+  return sqtype(self) == OT_CLASS && _class(self)->Get(key, tmp);
+}
+
 // The bound environment of a closure (bindenv), if it is still alive.
 inline bool sqvm_bound_env(const SQObjectPtr& env, SQObjectPtr& out) {
   if (sqtype(env) != OT_WEAKREF) return false;
@@ -174,9 +185,12 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
   }
   SQInteger nparams = f->_nparameters;
   SQInteger nvargs = 0;
+  SQInteger ndef = 0;  // missing parameters taken from the default values
   if (nargs != nparams) {
     if (f->_varparams && nargs > nparams) {
       nvargs = nargs - nparams;
+    } else if (nargs < nparams && nargs >= nparams - static_cast<SQInteger>(closure->_defaultparams.size())) {
+      ndef = nparams - nargs;
     } else {
       Raise_Error("wrong number of parameters");
       return false;
@@ -189,6 +203,10 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
+  for (SQInteger j = 0; j < ndef; j++) {
+    SQInteger ndefs = static_cast<SQInteger>(closure->_defaultparams.size());
+    _stack[newbase + nargs + j] = closure->_defaultparams[ndefs - ndef + j];
+  }
   SQInteger vargsbase = static_cast<SQInteger>(_vargsstack.size());
   if (nvargs) {
     _vargsstack.reserve_more(nvargs);
@@ -388,14 +406,17 @@ namespace {
 bool sqvm_make_generator(SQVM* v, SQClosure* c, SQInteger nargs, SQInteger base, SQObjectPtr& out) {
   SQFunctionProto* f = _funcproto(c->_function);
   SQInteger nparams = f->_nparameters;
-  if (nargs != nparams && !(f->_varparams && nargs > nparams)) {
+  SQInteger ndefs = static_cast<SQInteger>(c->_defaultparams.size());
+  if (nargs != nparams && !(f->_varparams && nargs > nparams) && !(nargs < nparams && nargs >= nparams - ndefs)) {
     v->Raise_Error("wrong number of parameters");
     return false;
   }
   SQGenerator* gen = SQGenerator::Create(v->_sharedstate, c);
   SQObjectPtr g(gen);
   gen->_stack.resize(f->_stacksize);
-  for (SQInteger j = 0; j < nparams; j++) gen->_stack[j] = v->_stack[base + j];
+  for (SQInteger j = 0; j < nparams; j++) {
+    gen->_stack[j] = j < nargs ? v->_stack[base + j] : c->_defaultparams[ndefs - (nparams - j)];
+  }
   for (SQInteger j = nparams; j < nargs; j++) gen->_vargs.push_back(v->_stack[base + j]);
   SQObjectPtr env;
   if (sqvm_bound_env(c->_env, env)) gen->_stack[0] = env;
@@ -405,7 +426,7 @@ bool sqvm_make_generator(SQVM* v, SQClosure* c, SQInteger nargs, SQInteger base,
   gen->_ci._closure._unVal.pClosure = c;
   gen->_ci._kind = CK_SCRIPT;
   gen->_ci._target = -1;
-  gen->_ci._vargscount = nargs - nparams;
+  gen->_ci._vargscount = nargs > nparams ? nargs - nparams : 0;
   out = g;
   return true;
 }
@@ -426,7 +447,7 @@ bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
         return true;
       }
       _stack[keyreg] = k;
-      _stack[keyreg + 1] = v;
+      sqvm_realval(_stack[keyreg + 1], v);
       _stack[keyreg + 2] = n;
       return true;
     }
@@ -436,7 +457,7 @@ bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
         return true;
       }
       _stack[keyreg] = idx;
-      _stack[keyreg + 1] = _array(o)->_values[idx];
+      sqvm_realval(_stack[keyreg + 1], _array(o)->_values[idx]);
       _stack[keyreg + 2] = idx + 1;
       return true;
     case OT_STRING:
@@ -469,19 +490,9 @@ bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
         _stack[keyreg + 2] = nextkey;
         return true;
       }
-      if (sqtype(o) == OT_INSTANCE) {
-        SQInstance* inst = _instance(o);
-        SQObjectPtr k, memberidx;
-        SQInteger n = inst->_class->_members->Next(idx, k, memberidx);
-        if (n < 0) {
-          jump = 1;
-          return true;
-        }
-        _stack[keyreg] = k;
-        _stack[keyreg + 1] = sq_isfield(memberidx) ? inst->_values[sq_member_idx(memberidx)]
-                                                   : inst->_class->_methods[sq_member_idx(memberidx)].val;
-        _stack[keyreg + 2] = n;
-        return true;
+      if (sqtype(o) == OT_INSTANCE || _userdata(o)->_delegate) {
+        Raise_Error("_nexti failed");
+        return false;
       }
       break;
     }
@@ -556,6 +567,13 @@ bool SQVM::CallSlow(SQInteger a, SQInteger b, SQInteger c) {
 bool SQVM::CallWithTop(const SQObjectPtr& closure, SQInteger nparams, SQObjectPtr& outres) {
   SQObjectPtr c = closure;
   bool ok = Call(c, nparams, _top - nparams, outres, _currentraise);
+  Pop(nparams);
+  return ok;
+}
+
+bool SQVM::CallWithTopQuiet(const SQObjectPtr& closure, SQInteger nparams, SQObjectPtr& outres) {
+  SQObjectPtr c = closure;
+  bool ok = Call(c, nparams, _top - nparams, outres, false);
   Pop(nparams);
   return ok;
 }
@@ -781,15 +799,15 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         if (sqtype(o) == OT_TABLE) {
           SQObjectPtr* v = _table(o)->GetStr(_string(key));
           if (v) {
-            SQ_STK(SQ_IA) = *v;
+            sqvm_realval(SQ_STK(SQ_IA), *v);
             SQ_DISPATCH();
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
           SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
           if (idx) {
-            SQ_STK(SQ_IA) = sq_isfield(*idx) ? in->_values[sq_member_idx(*idx)]
-                                           : in->_class->_methods[sq_member_idx(*idx)].val;
+            sqvm_realval(SQ_STK(SQ_IA), sq_isfield(*idx) ? in->_values[sq_member_idx(*idx)]
+                                                         : in->_class->_methods[sq_member_idx(*idx)].val);
             SQ_DISPATCH();
           }
         }
@@ -809,13 +827,13 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       if (sqtype(o) == OT_ARRAY && sqtype(key) == OT_INTEGER) {
         SQInteger n = _integer(key);
         if (n >= 0 && n < _array(o)->Size()) {
-          SQ_STK(SQ_IA) = _array(o)->_values[n];
+          sqvm_realval(SQ_STK(SQ_IA), _array(o)->_values[n]);
           SQ_DISPATCH();
         }
       } else if (sqtype(o) == OT_TABLE) {
         SQObjectPtr* v = _table(o)->Find(key);
         if (v) {
-          SQ_STK(SQ_IA) = *v;
+          sqvm_realval(SQ_STK(SQ_IA), *v);
           SQ_DISPATCH();
         }
       }
@@ -850,7 +868,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_SAVE_IP();
       {
         SQObjectPtr self = o, val = SQ_STK(SQ_IB);
-        if (!Set(self, key, val, SQ_IC != 0)) goto exception_trap;
+        if (!Set(self, key, val, (SQ_IC & 1) != 0) && !(SQ_IC & 2)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
@@ -874,7 +892,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_SAVE_IP();
       {
         SQObjectPtr self = o, kk = key, val = SQ_STK(SQ_IB);
-        if (!Set(self, kk, val, false)) goto exception_trap;
+        if (!Set(self, kk, val, false) && !(SQ_IX & 1)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
@@ -918,8 +936,11 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           Raise_Error("member of a %s", GetTypeName(cls));
           goto exception_trap;
         }
-        if (!NewSlot(cls, key, val, (SQ_IX & 0x200) != 0)) goto exception_trap;
-        if (hasattrs) _class(cls)->SetAttributes(key, attrs);
+        if (sqtype(key) == OT_NULL) {
+          Raise_Error("null cannot be used as index");
+          goto exception_trap;
+        }
+        if (!NewClassMember(cls, key, val, attrs, hasattrs, (SQ_IX & 0x200) != 0)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
@@ -948,7 +969,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         }
         if (v) {
           if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
-          SQ_STK(SQ_IA) = *v;
+          sqvm_realval(SQ_STK(SQ_IA), *v);
           SQ_DISPATCH();
         }
       }
@@ -957,7 +978,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQObjectPtr self = o, tmp;
         if (!Get(self, key, tmp, false, SQ_IC != 0)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA + 1) = self;
+        // a member fetched from a class runs with the caller's own `this` (the class's
+        // default methods keep the class)
+        if (sqvm_class_member(self, key)) SQ_STK(SQ_IA + 1) = SQ_STK(0);
+        else SQ_STK(SQ_IA + 1) = self;
         SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
@@ -968,7 +992,8 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQObjectPtr self = SQ_STK(SQ_IB), kk = SQ_STK(SQ_IC), tmp;
         if (!Get(self, kk, tmp, false, false)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA + 1) = self;
+        if (sqvm_class_member(self, kk)) SQ_STK(SQ_IA + 1) = SQ_STK(0);
+        else SQ_STK(SQ_IA + 1) = self;
         SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
@@ -1375,6 +1400,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQClosure* cur = _closure(ci->_closure);
         SQFunctionProto* f = _funcproto(_funcproto(cur->_function)->_functions[SQ_IX]);
         SQObjectPtr nc = SQClosure::Create(_sharedstate, f);
+        if (f->_ndefaultparams) {
+          _closure(nc)->_defaultparams.resize(f->_ndefaultparams);
+          for (SQInteger n = 0; n < f->_ndefaultparams; n++) _closure(nc)->_defaultparams[n] = SQ_STK(SQ_IB + n);
+        }
         SQInteger nouters = f->_noutervalues;
         if (nouters) {
           _closure(nc)->_outervalues.resize(nouters);
@@ -1451,6 +1480,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     }
     L_DELEGATE: {
       SQ_SAVE_IP();
+      if (sqtype(SQ_STK(SQ_IC)) != OT_TABLE) {
+        Raise_Error("delegating a '%s'", GetTypeName(SQ_STK(SQ_IC)));
+        goto exception_trap;
+      }
       if (!SetDelegate(SQ_STK(SQ_IC), SQ_STK(SQ_IB))) goto exception_trap;
       SQ_STK(SQ_IA) = SQ_STK(SQ_IC);
       SQ_DISPATCH();
@@ -1458,6 +1491,24 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     L_GETBASE:
       SQ_STK(SQ_IA) = _closure(ci->_closure)->_base;
       SQ_DISPATCH();
+    L_GETPARENT: {
+      const SQObjectPtr& o = SQ_STK(SQ_IB);
+      if (sqtype(o) == OT_TABLE) {
+        SQTable* d = _table(o)->_delegate;
+        if (d) SQ_STK(SQ_IA) = SQObjectPtr(d);
+        else SQ_STK(SQ_IA).Null();
+        SQ_DISPATCH();
+      }
+      if (sqtype(o) == OT_CLASS) {
+        SQClass* b = _class(o)->_base;
+        if (b) SQ_STK(SQ_IA) = SQObjectPtr(b);
+        else SQ_STK(SQ_IA).Null();
+        SQ_DISPATCH();
+      }
+      SQ_SAVE_IP();
+      Raise_Error("the %s type doesn't have a parent slot", GetTypeName(o));
+      goto exception_trap;
+    }
     L_PUSHTRAP: {
       SQ_SAVE_IP();
       SQExceptionTrap t;
@@ -1489,7 +1540,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           SQ_DISPATCH();
         }
         sqvm_set_int(SQ_STK(SQ_IB), idx);
-        SQ_STK(SQ_IB + 1) = _array(o)->_values[idx];
+        sqvm_realval(SQ_STK(SQ_IB + 1), _array(o)->_values[idx]);
         sqvm_set_int(SQ_STK(SQ_IB + 2), idx + 1);
         ip++;  // no generator step to check
         SQ_DISPATCH();
