@@ -287,8 +287,12 @@ bool sqbase_slice_args(HSQUIRRELVM v, SQInteger len, SQInteger& sidx, SQInteger&
   eidx = n > 2 ? tointeger(sqbase_arg(v, 3)) : len;
   if (sidx < 0) sidx = len + sidx;
   if (eidx < 0) eidx = len + eidx;
-  if (eidx < sidx || sidx < 0 || eidx > len) {
+  if (eidx < sidx) {
     sq_throwerror(v, "wrong indexes");
+    return false;
+  }
+  if (sidx < 0 || eidx > len) {
+    sq_throwerror(v, "slice out of range");
     return false;
   }
   return true;

@@ -131,6 +131,9 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   SQObjectPtr handler = _errorhandler;
   SQObjectPtr err = error;
   SQObjectPtr out;
+  // The handler runs on top of the failing frames: a stack overflow still gets reported.
+  SQInteger savedmax = _maxdepth;
+  _maxdepth = SQ_MAX_CALL_DEPTH + 64;
   try {
     Push(_roottable);
     Push(err);
@@ -138,6 +141,7 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
     Pop(2);
   } catch (const SQOutOfMemory&) {
   }
+  _maxdepth = savedmax;
 }
 
 void SQVM::PopFrame() {
@@ -163,7 +167,7 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
   SQInteger fasttop = newbase + f->_stacksize;
   if (nargs == f->_nparameters && sqtype(closure->_env) == OT_NULL &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-      _callsstack.size() < _callsstack.capacity() && CallDepth() < SQ_MAX_CALL_DEPTH) {
+      _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
     // exact arguments and room everywhere: no argument shuffling, no growth
     SQCallInfo& nci = _callsstack.push_back_unchecked();
     nci._ip = f->_instructions;
@@ -197,7 +201,7 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
     }
   }
   SQInteger newtop = newbase + f->_stacksize;
-  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= SQ_MAX_CALL_DEPTH) {
+  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= _maxdepth) {
     Raise_Error("stack overflow");
     return false;
   }
@@ -268,7 +272,7 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
   if (!CheckNativeParams(nc, nargs, newbase)) return false;
   SQInteger nouters = static_cast<SQInteger>(nc->_outervalues.size());
   SQInteger newtop = newbase + nargs + nouters;
-  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= SQ_MAX_CALL_DEPTH) {
+  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= _maxdepth) {
     Raise_Error("stack overflow");
     return false;
   }
@@ -337,7 +341,7 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
   SQFunctionProto* f = _funcproto(_closure(gen->_closure)->_function);
   SQInteger newbase = _top + 1;
   SQInteger newtop = newbase + f->_stacksize;
-  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= SQ_MAX_CALL_DEPTH) {
+  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= _maxdepth) {
     Raise_Error("stack overflow");
     return false;
   }
@@ -1007,7 +1011,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQInteger newtop = newbase + f->_stacksize;
         if (SQ_IC == f->_nparameters && !f->_bgenerator && sqtype(c->_env) == OT_NULL &&
             newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-            _callsstack.size() < _callsstack.capacity() && CallDepth() < SQ_MAX_CALL_DEPTH) {
+            _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
           // The common call: exact arguments, room on the stack; the frame is built in place.
           ci->_ip = ip;
           SQCallInfo& nci = _callsstack.push_back_unchecked();
@@ -1471,8 +1475,9 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       const SQObjectPtr& idx = SQ_STK(SQ_IB);
       if (!sq_isnumeric(idx) || tointeger(idx) < 0 || tointeger(idx) >= ci->_vargscount) {
         SQ_SAVE_IP();
-        Raise_Error("the index '%s' is out of range for vargv",
-                    sq_isnumeric(idx) ? _stringval(SQObjectPtr(PrintObjVal(idx))) : GetTypeName(idx));
+        if (ci->_vargscount == 0) Raise_Error("the function doesn't have var args");
+        else if (!sq_isnumeric(idx)) Raise_Error("indexing 'vargv' with %s", GetTypeName(idx));
+        else Raise_Error("vargv index out of range");
         goto exception_trap;
       }
       SQ_STK(SQ_IA) = _vargsstack[ci->_vargsbase + tointeger(idx)];

@@ -142,6 +142,7 @@ struct SQVM : public SQCollectable {
   bool _currentraise = true;        // raise mode of the innermost interpreter entry
   bool _lastsuspendbyflag = false;  // the last suspending native returned SQ_SUSPEND_FLAG
   SQInteger _suspend_rootci = 0;    // first frame of the suspended interpreter entry
+  SQInteger _maxdepth = SQ_MAX_CALL_DEPTH;  // script frames allowed (more while the error handler runs)
 };
 
 struct SQNestingGuard {
