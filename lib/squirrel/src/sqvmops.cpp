@@ -115,7 +115,7 @@ bool SQVM::GetImpl(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr&
             Push(self);
             Push(key);
             // a script _get that fails reads as a missing index; a host's native _get keeps
-            // its own error (the binding layer reports its missing members that way)
+            // its own error (the binding layer reports missing members and dead objects so)
             if (sqtype(mm) == OT_NATIVECLOSURE) return CallWithTop(mm, 2, dest);
             if (CallWithTopQuiet(mm, 2, dest)) return true;
             break;
