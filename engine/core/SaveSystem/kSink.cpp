@@ -2,17 +2,23 @@
 
 kSink::kSink() : m_writing(1), m_position(0), m_good(true) {}
 
-kSink::kSink(const char* data, s32 size) : m_writing(0), m_position(0), m_good(true) {
-  if (size < 0 || (size > 0 && !data)) {
-    m_good = false;
-    return;
-  }
-  if (size == 0) return;
-  if (!m_bytes.setCount(size)) {
-    m_good = false;
-    return;
-  }
-  kMemcpy(m_bytes.getRaw(), data, static_cast<u32>(size));
+kSink::kSink(const char* data, s32 size) : m_writing(0), m_position(0), m_good(true) { restartReading(data, size); }
+
+void kSink::restartWriting() {
+  m_bytes.setCount(0);
+  m_writing = 1;
+  m_position = 0;
+  m_good = true;
+}
+
+bool kSink::restartReading(const char* data, s32 size) {
+  m_bytes.setCount(0);
+  m_writing = 0;
+  m_position = 0;
+  m_good = size >= 0 && (size == 0 || data) && m_bytes.setCount(size);
+  if (!m_good) return false;
+  if (size > 0) kMemcpy(m_bytes.getRaw(), data, static_cast<u32>(size));
+  return true;
 }
 
 void kSink::getBuffer(char** buffer, s32& length) {

@@ -20,6 +20,13 @@ class kSink {
   kSink(const kSink&) = delete;
   kSink& operator=(const kSink&) = delete;
 
+  // Reuse of one sink for record after record. The storage is kept, so a sink allocates only
+  // when a record outgrows every earlier one. An empty writing sink again:
+  void restartWriting();
+  // A reading sink over a copy of size bytes, as the constructor makes it; false (empty, not
+  // good) for bad arguments or missing memory.
+  bool restartReading(const char* data, s32 size);
+
   // The bytes and, as the length, the cursor: after writing a record from the start, the
   // record's byte count. The pointer stays valid until the sink grows or goes away.
   void getBuffer(char** buffer, s32& length);

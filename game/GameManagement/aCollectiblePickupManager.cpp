@@ -1,0 +1,78 @@
+#include "game/GameManagement/aCollectiblePickupManager.h"
+
+#include "engine/core/Foundation/kString.h"
+#include "game/GameManagement/aSaveTransfer.h"
+
+const kToken aCollectiblePickupManager::COLLECTIBLE_TYPE_PUFFWICK("Puffwick");
+const kToken aCollectiblePickupManager::COLLECTIBLE_TYPE_ENEMYPUFFWICK("EnemyPuffwick");
+const kToken aCollectiblePickupManager::COLLECTIBLE_TYPE_REDOVIZUDU("RedoVizudu");
+
+namespace {
+
+// A few keys of the game's levels are hashed with a suffix; saved key lists rely on it.
+const char* const kSuffixedKeys[] = {
+    "M5_puffwickpickupstandard_31",
+    "M5_puffwickpickupstandard_35",
+    "M8_puffwickpickupstandard_51",
+    "M9_puffwickpickupstandard_61",
+};
+const char* const kKeySuffix = "EVIIIL";
+
+}  // namespace
+
+aCollectiblePickupManager::aCollectiblePickupManager() : m_totalPuffwicks(0), m_totalRedoVizudus(0) {}
+
+u32 aCollectiblePickupManager::getKeyHash(const kToken& name) const {
+  kString key = kString::format("%s_%s", m_currentLevel.str(), name.str());
+  for (const char* suffixed : kSuffixedKeys) {
+    if (key == suffixed) {
+      key += kKeySuffix;
+      break;
+    }
+  }
+  return kToken(key).getHash();
+}
+
+bool aCollectiblePickupManager::isCollectiblePickedUp(const kToken& name) const {
+  return m_collected.find(getKeyHash(name)) != m_collected.end();
+}
+
+void aCollectiblePickupManager::addCollectablePickupToCollectedList(const kToken& name, const kToken& type) {
+  const u32 hash = getKeyHash(name);
+  if (m_collected.find(hash) == m_collected.end()) m_collected.add(hash);
+  if (type == COLLECTIBLE_TYPE_PUFFWICK || type == COLLECTIBLE_TYPE_ENEMYPUFFWICK)
+    ++m_totalPuffwicks;
+  else if (type == COLLECTIBLE_TYPE_REDOVIZUDU)
+    ++m_totalRedoVizudus;
+}
+
+void aCollectiblePickupManager::resetAll() {
+  m_collected.setCount(0);
+  m_currentLevel = kToken();
+  m_totalPuffwicks = 0;
+  m_totalRedoVizudus = 0;
+}
+
+bool aCollectiblePickupManager::saveData(kSink& sink, u32 size) {
+  if (!sink.isWriting()) return loadData(sink, size);
+  s32 count = m_collected.getCount();
+  bool good = aSaveTransfer::transfer(sink, m_totalPuffwicks) && aSaveTransfer::transfer(sink, m_totalRedoVizudus) &&
+              aSaveTransfer::transfer(sink, count);
+  for (s32 i = 0; good && i < count; ++i) good = aSaveTransfer::transfer(sink, m_collected[i]);
+  return good;
+}
+
+bool aCollectiblePickupManager::loadData(kSink& sink, u32) {
+  s32 count = 0;
+  if (!aSaveTransfer::transfer(sink, m_totalPuffwicks) || !aSaveTransfer::transfer(sink, m_totalRedoVizudus) ||
+      !aSaveTransfer::transfer(sink, count))
+    return false;
+  if (count < 0 || count > aSaveTransfer::remaining(sink) / 4) return false;
+  if (!m_collected.reserve(m_collected.getCount() + count)) return false;
+  for (s32 i = 0; i < count; ++i) {
+    u32 key = 0;
+    if (!aSaveTransfer::transfer(sink, key)) return false;
+    m_collected.add(key);
+  }
+  return true;
+}
