@@ -10,7 +10,7 @@ const kToken aCheatManager::INVALID_GROUP("invalidGroup");
 
 namespace {
 
-enum eSequenceToken : s32 { eWord = 0, eComma = 1 };
+enum eSequenceToken : s32 { eSequenceWord = 0, eSequenceComma = 1 };
 
 struct tDirectionWord {
   const char* word;
@@ -49,15 +49,15 @@ void aCheatManager::parseCheat(const kXmlElement& element) {
 void aCheatManager::parseSequence(const kToken& name, const kString& sequence, const kToken& group,
                                   const bool& beneficial) {
   kLexer lexer;
-  lexer.registerToken(eWord, kString("\\w+"));
-  lexer.registerToken(eComma, kString(","));
+  lexer.registerToken(eSequenceWord, kString("\\w+"));
+  lexer.registerToken(eSequenceComma, kString(","));
   lexer.loadString(sequence);
 
   tCheat cheat;
   cheat.name = name;
   cheat.group = group;
   cheat.beneficial = beneficial;
-  while (lexer.checkToken(eWord)) {
+  while (lexer.checkToken(eSequenceWord)) {
     const kString word = lexer.getLastMatch();
     if (word == "EXTERNAL_ACTIVATION") {
       cheat.externalActivation = true;
@@ -68,7 +68,7 @@ void aCheatManager::parseSequence(const kToken& name, const kString& sequence, c
       if (word == candidate.word) direction = &candidate;
     if (!direction) return;  // an unknown word drops the whole cheat
     cheat.sequence.addInputToSequence(direction->input);
-    lexer.checkToken(eComma);
+    lexer.checkToken(eSequenceComma);
   }
   if (!cheat.sequence.isSequenceEmpty() || cheat.externalActivation) m_cheats.add(cheat);
 }
