@@ -56,10 +56,8 @@ void aCollectiblePickupManager::resetAll() {
 bool aCollectiblePickupManager::saveData(kSink& sink, u32 size) {
   if (!sink.isWriting()) return loadData(sink, size);
   s32 count = m_collected.getCount();
-  bool good = aSaveTransfer::transfer(sink, m_totalPuffwicks) && aSaveTransfer::transfer(sink, m_totalRedoVizudus) &&
-              aSaveTransfer::transfer(sink, count);
-  for (s32 i = 0; good && i < count; ++i) good = aSaveTransfer::transfer(sink, m_collected[i]);
-  return good;
+  return aSaveTransfer::transfer(sink, m_totalPuffwicks) && aSaveTransfer::transfer(sink, m_totalRedoVizudus) &&
+         aSaveTransfer::transfer(sink, count) && aSaveTransfer::transfer(sink, m_collected.getRaw(), count);
 }
 
 bool aCollectiblePickupManager::loadData(kSink& sink, u32) {
@@ -68,11 +66,9 @@ bool aCollectiblePickupManager::loadData(kSink& sink, u32) {
       !aSaveTransfer::transfer(sink, count))
     return false;
   if (count < 0 || count > aSaveTransfer::remaining(sink) / 4) return false;
-  if (!m_collected.reserve(m_collected.getCount() + count)) return false;
-  for (s32 i = 0; i < count; ++i) {
-    u32 key = 0;
-    if (!aSaveTransfer::transfer(sink, key)) return false;
-    m_collected.add(key);
-  }
-  return true;
+  const s32 before = m_collected.getCount();
+  if (!m_collected.setCount(before + count)) return false;
+  if (aSaveTransfer::transfer(sink, m_collected.getRaw() + before, count)) return true;
+  m_collected.setCount(before);
+  return false;
 }

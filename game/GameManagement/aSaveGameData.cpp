@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kZeros[256] = {};
+const char kZeros[1024] = {};
 
 // The reference as kSink::put writes a string (its length in four big-endian bytes, then its
 // characters), read into a work buffer of the longest length a record may hold. Neither

@@ -10,6 +10,9 @@ class aSaveTransfer {
  public:
   static bool transfer(kSink& sink, u32& value);
   static bool transfer(kSink& sink, s32& value);
+  // count words in a row, moved through the sink in blocks; reading fills all of them or,
+  // when the data ends early, none.
+  static bool transfer(kSink& sink, u32* words, s32 count);
   // One byte, written as 1 or 0; any non-zero byte reads as true.
   static bool transfer(kSink& sink, bool& value);
   // Bytes a reading sink still holds.

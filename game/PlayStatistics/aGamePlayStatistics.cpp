@@ -69,17 +69,17 @@ void aGamePlayStatistics::levelCompleted() {
 
   tPlayerMap& players = m_pLastCompletedLevelStats->playerStats;
   for (auto& player : players) {
-    aPlayStatistic* shots = findOrCreateStatistic(player.data(), STAT_PLAYER_SHOT, false);
-    aPlayStatistic* connected = findOrCreateStatistic(player.data(), STAT_PLAYER_SHOT_CONNECTED, false);
+    aPlayStatistic* shots = findOrCreateStatistic(player.data(), STAT_PLAYER_SHOT_ID, false);
+    aPlayStatistic* connected = findOrCreateStatistic(player.data(), STAT_PLAYER_SHOT_CONNECTED_ID, false);
     if (!shots || !connected || !(shots->getValue() > 1.0f)) continue;
-    aPlayStatistic* accuracy = findOrCreateStatistic(player.data(), STAT_ACCURACY, false);
+    aPlayStatistic* accuracy = findOrCreateStatistic(player.data(), STAT_ACCURACY_ID, false);
     const float quotient = connected->getValue() / shots->getValue();
     if (accuracy) accuracy->setValue(100.0f * quotient);
   }
   // A player who never died or never picked up health still has both, at 0.
   for (auto& player : players) {
-    findOrCreateStatistic(player.data(), STAT_DEATH, true);
-    findOrCreateStatistic(player.data(), STAT_PICKUPS_HEALTH, true);
+    findOrCreateStatistic(player.data(), STAT_DEATH_ID, true);
+    findOrCreateStatistic(player.data(), STAT_PICKUPS_HEALTH_ID, true);
   }
   updateLevelBestStats();
 }
@@ -101,8 +101,7 @@ void aGamePlayStatistics::updateLevelBestStats() {
   tStatisticMap& bests = level->data();
   for (const auto& entry : completed->data()) {
     const bool existed = bests.exists(entry.key());
-    const kToken& name = m_statsTokenManager.getToken(entry.key());
-    aPlayStatistic* best = findOrCreateStatistic(bests, name, entry.data().lowerIsBetter);
+    aPlayStatistic* best = findOrCreateStatistic(bests, entry.key(), entry.data().lowerIsBetter);
     if (!best) continue;
     const float value = entry.data().statistic->getValue();
     // Equal values never replace a best; the completed entry's flag gives the direction.
@@ -119,8 +118,7 @@ void aGamePlayStatistics::checkpointReached() {
     tStatisticMap* current = findOrCreatePlayer(m_pCurrentLevelStats->playerStats, player.key());
     if (!current) continue;
     for (const auto& entry : player.data()) {
-      const kToken& name = m_statsTokenManager.getToken(entry.key());
-      aPlayStatistic* target = findOrCreateStatistic(*current, name, entry.data().lowerIsBetter);
+      aPlayStatistic* target = findOrCreateStatistic(*current, entry.key(), entry.data().lowerIsBetter);
       if (target) target->increment(entry.data().statistic->getValue());
     }
   }
@@ -137,84 +135,84 @@ void aGamePlayStatistics::fullLevelReset() {
 // ---- Recording ------------------------------------------------------------------------------
 
 void aGamePlayStatistics::recordHealthCollected(s32 player) {
-  recordForPlayer(eSinceCheckpoint, true, eSinceCheckpoint, player, STAT_PICKUPS_HEALTH, nullptr, false, eAdd, 1.0f);
+  recordForPlayer(eSinceCheckpoint, true, eSinceCheckpoint, player, STAT_PICKUPS_HEALTH_ID, nullptr, false, eAdd, 1.0f);
 }
 
 void aGamePlayStatistics::recordPlayerKill(s32 player, const kToken&, bool victimIsPlayer) {
   const kToken& kind = victimIsPlayer ? STAT_COMPONENT_KILL_TYPE_PLAYER : STAT_COMPONENT_KILL_TYPE_ENEMY;
-  recordForPlayer(eSinceCheckpoint, true, eSinceCheckpoint, player, STAT_KILLS, &kind, false, eAdd, 1.0f);
+  recordForPlayer(eSinceCheckpoint, true, eSinceCheckpoint, player, STAT_KILLS_ID, &kind, false, eAdd, 1.0f);
 }
 
 void aGamePlayStatistics::recordPlayerDeath(s32 player, const kToken& killerKind, bool killedByPlayer) {
   const kToken& kind = killerKind.isEmpty() ? STAT_COMPONENT_KILL_TYPE_OTHER
                        : killedByPlayer     ? STAT_COMPONENT_KILL_TYPE_PLAYER
                                             : STAT_COMPONENT_KILL_TYPE_ENEMY;
-  recordForPlayer(eCurrent, true, eCurrent, player, STAT_DEATH, &kind, true, eAdd, 1.0f);
+  recordForPlayer(eCurrent, true, eCurrent, player, STAT_DEATH_ID, &kind, true, eAdd, 1.0f);
 }
 
 void aGamePlayStatistics::recordPlayerShot(s32 player) {
-  recordForPlayer(eSinceCheckpoint, false, eSinceCheckpoint, player, STAT_PLAYER_SHOT, nullptr, false, eAdd, 1.0f);
+  recordForPlayer(eSinceCheckpoint, false, eSinceCheckpoint, player, STAT_PLAYER_SHOT_ID, nullptr, false, eAdd, 1.0f);
 }
 
 void aGamePlayStatistics::recordPlayerScore(s32 player, s32 score) {
-  recordForPlayer(eSinceCheckpoint, false, eSinceCheckpoint, player, STAT_PLAYER_SCORE, nullptr, false, eSet,
+  recordForPlayer(eSinceCheckpoint, false, eSinceCheckpoint, player, STAT_PLAYER_SCORE_ID, nullptr, false, eSet,
                   static_cast<float>(score));
 }
 
 void aGamePlayStatistics::recordPlayerShotConnected(s32 player) {
-  recordForPlayer(eSinceCheckpoint, false, eSinceCheckpoint, player, STAT_PLAYER_SHOT_CONNECTED, nullptr, false,
+  recordForPlayer(eSinceCheckpoint, false, eSinceCheckpoint, player, STAT_PLAYER_SHOT_CONNECTED_ID, nullptr, false,
                   eAdd, 1.0f);
 }
 
-void aGamePlayStatistics::incrementPlayTime(float seconds) { recordForEveryPlayer(STAT_PLAY_TIME, seconds); }
+void aGamePlayStatistics::incrementPlayTime(float seconds) { recordForEveryPlayer(STAT_PLAY_TIME_ID, seconds); }
 
 void aGamePlayStatistics::recordPuffwickCollected(s32 player, float amount) {
-  recordForPlayer(eSinceCheckpoint, true, eCurrent, player, STAT_PUFFWICKS_COLLECTED, nullptr, false, eAdd, amount);
+  recordForPlayer(eSinceCheckpoint, true, eCurrent, player, STAT_PUFFWICKS_COLLECTED_ID, nullptr, false, eAdd, amount);
 }
 
 void aGamePlayStatistics::recordPuffwickSpawned(s32, float amount) {
-  recordForEveryPlayer(STAT_PUFFWICKS_SPAWNED, amount);
+  recordForEveryPlayer(STAT_PUFFWICKS_SPAWNED_ID, amount);
 }
 
 void aGamePlayStatistics::recordRedoVizuduCollected(s32 player) {
-  recordForPlayer(eSinceCheckpoint, true, eCurrent, player, STAT_REDOVIZUDUS_COLLECTED, nullptr, false, eAdd, 1.0f);
+  recordForPlayer(eSinceCheckpoint, true, eCurrent, player, STAT_REDOVIZUDUS_COLLECTED_ID, nullptr, false, eAdd, 1.0f);
 }
 
-void aGamePlayStatistics::recordRedoVizuduSpawned(s32) { recordForEveryPlayer(STAT_REDOVIZUDUS_SPAWNED, 1.0f); }
+void aGamePlayStatistics::recordRedoVizuduSpawned(s32) { recordForEveryPlayer(STAT_REDOVIZUDUS_SPAWNED_ID, 1.0f); }
 
 void aGamePlayStatistics::recordPitZoneReset(s32 player) {
-  recordForPlayer(eCurrent, true, eCurrent, player, STAT_DEATHZONES, nullptr, false, eAdd, 1.0f);
+  recordForPlayer(eCurrent, true, eCurrent, player, STAT_DEATHZONES_ID, nullptr, false, eAdd, 1.0f);
 }
 
 void aGamePlayStatistics::recordCheckpointReached(s32 player, const kToken&) {
-  recordForPlayer(eSinceCheckpoint, true, eSinceCheckpoint, player, STAT_CHECKPOINTS, nullptr, false, eAdd, 1.0f);
+  recordForPlayer(eSinceCheckpoint, true, eSinceCheckpoint, player, STAT_CHECKPOINTS_ID, nullptr, false, eAdd, 1.0f);
 }
 
-void aGamePlayStatistics::recordEnemySpawned(s32) { recordForEveryPlayer(STAT_TOTALENEMYS, 1.0f); }
+void aGamePlayStatistics::recordEnemySpawned(s32) { recordForEveryPlayer(STAT_TOTALENEMYS_ID, 1.0f); }
 
-void aGamePlayStatistics::recordForPlayer(eRecord guard, bool totals, eRecord target, s32 player, const kToken& name,
+void aGamePlayStatistics::recordForPlayer(eRecord guard, bool totals, eRecord target, s32 player, s32 statId,
                                           const kToken* component, bool lowerIsBetter, eChange how, float amount) {
   if (!recordOf(guard)) return;
-  if (totals) change(m_playerTotals, player, name, component, lowerIsBetter, how, amount);
+  if (totals) change(m_playerTotals, player, statId, component, lowerIsBetter, how, amount);
   tLevelStats* record = recordOf(target);
   if (player == -1 || !record) return;
-  change(record->playerStats, player, name, component, lowerIsBetter, how, amount);
+  change(record->playerStats, player, statId, component, lowerIsBetter, how, amount);
 }
 
-void aGamePlayStatistics::recordForEveryPlayer(const kToken& name, float amount) {
+void aGamePlayStatistics::recordForEveryPlayer(s32 statId, float amount) {
   if (!m_pCurrentLevelStats) return;
   for (auto& player : m_pCurrentLevelStats->playerStats) {
-    change(m_playerTotals, player.key(), name, nullptr, true, eAdd, amount);
-    aPlayStatistic* statistic = findOrCreateStatistic(player.data(), name, true);
+    change(m_playerTotals, player.key(), statId, nullptr, true, eAdd, amount);
+    aPlayStatistic* statistic = findOrCreateStatistic(player.data(), statId, true);
     if (statistic) statistic->increment(amount);
   }
 }
 
-void aGamePlayStatistics::change(tPlayerMap& players, s32 player, const kToken& name, const kToken* component,
+void aGamePlayStatistics::change(tPlayerMap& players, s32 player, s32 statId, const kToken* component,
                                  bool lowerIsBetter, eChange how, float amount) {
   tStatisticMap* statistics = findOrCreatePlayer(players, player);
   if (!statistics) return;
-  aPlayStatistic* statistic = findOrCreateStatistic(*statistics, name, lowerIsBetter);
+  aPlayStatistic* statistic = findOrCreateStatistic(*statistics, statId, lowerIsBetter);
   if (statistic && component) statistic = statistic->getComponent(*component, true);
   if (!statistic) return;
   if (how == eSet)
@@ -226,17 +224,17 @@ void aGamePlayStatistics::change(tPlayerMap& players, s32 player, const kToken& 
 // ---- Maps -----------------------------------------------------------------------------------
 
 aGamePlayStatistics::tStatisticMap* aGamePlayStatistics::findOrCreatePlayer(tPlayerMap& players, s32 player) {
-  auto* entry = players.insert(player, tStatisticMap());
+  auto* entry = players.find(player);
+  if (entry == players.end()) entry = players.insert(player, tStatisticMap());
   return entry ? &entry->data() : nullptr;
 }
 
-aPlayStatistic* aGamePlayStatistics::findOrCreateStatistic(tStatisticMap& statistics, const kToken& name,
-                                                           bool lowerIsBetter) {
-  const s32 id = m_statsTokenManager.getId(name);
+aPlayStatistic* aGamePlayStatistics::findOrCreateStatistic(tStatisticMap& statistics, s32 id, bool lowerIsBetter) {
   auto* found = statistics.find(id);
   if (found != statistics.end()) return found->data().statistic;
   tGameplayStatistic entry;
-  entry.statistic = new (kMemorySystem::whatHeap(this)) aPlayStatistic(name, m_statsTokenManager);
+  entry.statistic =
+      new (kMemorySystem::whatHeap(this)) aPlayStatistic(m_statsTokenManager.getToken(id), m_statsTokenManager);
   entry.lowerIsBetter = lowerIsBetter;
   if (!entry.statistic) return nullptr;
   if (!statistics.insert(id, entry)) {

@@ -90,18 +90,27 @@ class aGamePlayStatistics : public kObject, public aiGamePlayEventRecorder {
   const aStatsTokenManager& getStatsTokenManager() const { return m_statsTokenManager; }
 
  private:
-  // The ids construction gives the statistic names.
+  // The ids construction gives the statistic names, in the order it registers them; events
+  // use them directly rather than looking the names up each time.
   enum : s32 {
-    STAT_PUFFWICKS_COLLECTED_ID = 1,
-    STAT_PUFFWICKS_SPAWNED_ID = 2,
-    STAT_REDOVIZUDUS_COLLECTED_ID = 3,
-    STAT_PLAY_TIME_ID = 5,
-    STAT_ACCURACY_ID = 8,
-    STAT_KILLS_ID = 9,
-    STAT_DEATH_ID = 10,
-    STAT_DEATHZONES_ID = 12,
-    STAT_TOTALENEMYS_ID = 13,
-    STAT_PLAYER_SCORE_ID = 17,
+    STAT_PICKUPS_HEALTH_ID,
+    STAT_PUFFWICKS_COLLECTED_ID,
+    STAT_PUFFWICKS_SPAWNED_ID,
+    STAT_REDOVIZUDUS_COLLECTED_ID,
+    STAT_REDOVIZUDUS_SPAWNED_ID,
+    STAT_PLAY_TIME_ID,
+    STAT_PLAYER_SHOT_ID,
+    STAT_PLAYER_SHOT_CONNECTED_ID,
+    STAT_ACCURACY_ID,
+    STAT_KILLS_ID,
+    STAT_DEATH_ID,
+    STAT_CHECKPOINTS_ID,
+    STAT_DEATHZONES_ID,
+    STAT_TOTALENEMYS_ID,
+    STAT_COMPONENT_KILL_TYPE_PLAYER_ID,
+    STAT_COMPONENT_KILL_TYPE_ENEMY_ID,
+    STAT_COMPONENT_KILL_TYPE_OTHER_ID,
+    STAT_PLAYER_SCORE_ID,
   };
   enum eRecord { eCurrent, eSinceCheckpoint };
   enum eChange { eAdd, eSet };
@@ -111,17 +120,17 @@ class aGamePlayStatistics : public kObject, public aiGamePlayEventRecorder {
   }
   // Find or create; null only when memory ran out.
   tStatisticMap* findOrCreatePlayer(tPlayerMap& players, s32 player);
-  aPlayStatistic* findOrCreateStatistic(tStatisticMap& statistics, const kToken& name, bool lowerIsBetter);
+  aPlayStatistic* findOrCreateStatistic(tStatisticMap& statistics, s32 statId, bool lowerIsBetter);
   // Changes the player's statistic, or its kill-type component when one is given.
-  void change(tPlayerMap& players, s32 player, const kToken& name, const kToken* component, bool lowerIsBetter,
-              eChange how, float amount);
+  void change(tPlayerMap& players, s32 player, s32 statId, const kToken* component, bool lowerIsBetter, eChange how,
+              float amount);
   // One row of the recording table for a single player: nothing unless the guard record
   // exists; the totals first when asked; the level record unless the player is -1 or the
   // record is gone (a collectible counted after completion while the level still ticks).
-  void recordForPlayer(eRecord guard, bool totals, eRecord target, s32 player, const kToken& name,
-                       const kToken* component, bool lowerIsBetter, eChange how, float amount);
+  void recordForPlayer(eRecord guard, bool totals, eRecord target, s32 player, s32 statId, const kToken* component,
+                       bool lowerIsBetter, eChange how, float amount);
   // A row that counts once for every player of the current record, totals first.
-  void recordForEveryPlayer(const kToken& name, float amount);
+  void recordForEveryPlayer(s32 statId, float amount);
   void updateLevelBestStats();
   void clearGameplayStatsMap(tStatisticMap& statistics);
   void clearLevelStats(tLevelStats*& record);
