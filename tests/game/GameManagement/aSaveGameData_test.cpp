@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -123,36 +124,54 @@ TEST_F(SaveRecord, ARecordReadsBackByteForByte) {
   EXPECT_TRUE(collected.isCollectiblePickedUp(kToken("p1")));
 }
 
-TEST_F(SaveRecord, OtherVersionsAndUnreadableReferencesChangeNothing) {
-  aGameData source;
-  const Bytes good = record(4, "M7", 9, 9, {1, 2}, {1, 1, 1});
+TEST_F(SaveRecord, DamagedRecordsTakeNothingOrStopWhereTheyBreak) {
+  const Bytes full = record(4, "M2", 7, 3, {11, 12, 13}, {1, 0, 0});
+  auto cut = [&](size_t n) { return Bytes(full.begin(), full.begin() + static_cast<long>(n)); };
+  auto patched = [&](size_t at, std::initializer_list<unsigned char> bytes) {
+    Bytes out = full;
+    std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<long>(at));
+    return out;
+  };
+  constexpr auto REFUSED = aSaveGameData::eRecordRefused;
+  constexpr auto INCOMPLETE = aSaveGameData::eRecordIncomplete;
   struct Case {
     const char* what;
     Bytes bytes;
+    aSaveGameData::eRecordResult result;
+    const char* lastLevel;
+    s32 puffwicks, bananas, keys;
+    bool invertX;
   };
-  Bytes longReference = record(4, std::string(1012, 'x'), 9, 9, {}, {1, 1, 1});
-  Bytes overrunningReference = good;
-  overrunningReference[4] = 0x00, overrunningReference[5] = 0x00, overrunningReference[6] = 0x14;  // 5120 + 2
-  overrunningReference[7] = 0x02;
+  // Before each load: last level M4, 1 Puffwick, 1 banana, 2 keys, invert X false, invert Y true.
   const Case cases[] = {
-      {"version 0", record(0, "M7", 9, 9, {}, {1, 1, 1})},
-      {"version 3", record(3, "M7", 9, 9, {}, {1, 1, 1})},
-      {"version 5", record(5, "M7", 9, 9, {}, {1, 1, 1})},
-      {"empty", Bytes()},
-      {"three bytes", Bytes(good.begin(), good.begin() + 3)},
-      {"reference cut", Bytes(good.begin(), good.begin() + 9)},
-      {"reference past the buffer", longReference},
-      {"reference past the end", overrunningReference},
+      {"version 0", record(0, "M2", 7, 3, {}, {1, 0, 0}), REFUSED, "M4", 1, 1, 2, false},
+      {"version 3", record(3, "M2", 7, 3, {}, {1, 0, 0}), REFUSED, "M4", 1, 1, 2, false},
+      {"version 5", record(5, "M2", 7, 3, {}, {1, 0, 0}), REFUSED, "M4", 1, 1, 2, false},
+      {"empty", Bytes(), REFUSED, "M4", 1, 1, 2, false},
+      {"version cut", cut(3), REFUSED, "M4", 1, 1, 2, false},
+      {"reference cut", cut(9), REFUSED, "M4", 1, 1, 2, false},
+      {"reference past the buffer", record(4, std::string(1012, 'x'), 7, 3, {}, {1, 0, 0}), REFUSED, "M4", 1, 1, 2,
+       false},
+      {"reference past the end", patched(4, {0x00, 0x00, 0x14, 0x02}), REFUSED, "M4", 1, 1, 2, false},
+      {"totals cut", cut(14), INCOMPLETE, "M2", 7, 1, 2, false},
+      {"count cut", cut(20), INCOMPLETE, "M2", 7, 3, 2, false},
+      {"keys cut", cut(30), INCOMPLETE, "M2", 7, 3, 2, false},
+      {"options cut", cut(35), INCOMPLETE, "M2", 7, 3, 5, true},
+      {"count too large", patched(18, {0x7F}), INCOMPLETE, "M2", 7, 3, 2, false},
+      {"count negative", patched(18, {0xFF}), INCOMPLETE, "M2", 7, 3, 2, false},
   };
   for (const Case& c : cases) {
     aGameData data;
     populate(data);
     kToken lastLevel("M4");
-    EXPECT_EQ(load(c.bytes, lastLevel, data), aSaveGameData::eRecordRefused) << c.what;
-    EXPECT_EQ(lastLevel, kToken("M4")) << c.what;
-    EXPECT_EQ(data.getCollectiblePickupManager().getCollectedCount(), 2) << c.what;
-    EXPECT_EQ(data.getCollectiblePickupManager().getTotalPuffwicksCollected(), 1) << c.what;
-    EXPECT_TRUE(data.getInvertY()) << c.what;
+    EXPECT_EQ(load(c.bytes, lastLevel, data), c.result) << c.what;
+    EXPECT_EQ(lastLevel, kToken(c.lastLevel)) << c.what;
+    const aCollectiblePickupManager& collected = data.getCollectiblePickupManager();
+    EXPECT_EQ(collected.getTotalPuffwicksCollected(), c.puffwicks) << c.what;
+    EXPECT_EQ(collected.getTotalRedoVizudusCollected(), c.bananas) << c.what;
+    EXPECT_EQ(collected.getCollectedCount(), c.keys) << c.what;
+    EXPECT_EQ(data.getInvertX(), c.invertX) << c.what;
+    EXPECT_TRUE(data.getInvertY()) << c.what;  // never reached by any of them
   }
   // The longest reference the reader takes.
   aGameData data;
@@ -160,43 +179,6 @@ TEST_F(SaveRecord, OtherVersionsAndUnreadableReferencesChangeNothing) {
   EXPECT_EQ(load(record(4, std::string(1011, 'x'), 0, 0, {}, {0, 0, 1}), lastLevel, data),
             aSaveGameData::eRecordComplete);
   EXPECT_EQ(lastLevel.length(), 1011u);
-}
-
-TEST_F(SaveRecord, ShortAndCorruptFieldsStopTheReadWhereTheyStand) {
-  const Bytes full = record(4, "M2", 7, 3, {11, 12, 13}, {1, 0, 0});
-  auto cut = [&](size_t n) { return Bytes(full.begin(), full.begin() + static_cast<long>(n)); };
-  Bytes hugeCount = full;
-  hugeCount[18] = 0x7F;  // N's high byte: far more keys than bytes
-  Bytes negativeCount = full;
-  negativeCount[18] = 0xFF;
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    s32 puffwicks, bananas, keys;
-    bool invertX;
-  };
-  // Before the load: 1 Puffwick, 1 banana, 2 keys, invert X false.
-  const Case cases[] = {
-      {"totals cut", cut(14), 7, 1, 2, false},
-      {"count cut", cut(20), 7, 3, 2, false},
-      {"keys cut", cut(30), 7, 3, 2, false},
-      {"options cut", cut(35), 7, 3, 5, true},
-      {"count too large", hugeCount, 7, 3, 2, false},
-      {"count negative", negativeCount, 7, 3, 2, false},
-  };
-  for (const Case& c : cases) {
-    aGameData data;
-    populate(data);
-    kToken lastLevel("M4");
-    EXPECT_EQ(load(c.bytes, lastLevel, data), aSaveGameData::eRecordIncomplete) << c.what;
-    EXPECT_EQ(lastLevel, kToken("M2")) << c.what;
-    const aCollectiblePickupManager& collected = data.getCollectiblePickupManager();
-    EXPECT_EQ(collected.getTotalPuffwicksCollected(), c.puffwicks) << c.what;
-    EXPECT_EQ(collected.getTotalRedoVizudusCollected(), c.bananas) << c.what;
-    EXPECT_EQ(collected.getCollectedCount(), c.keys) << c.what;
-    EXPECT_EQ(data.getInvertX(), c.invertX) << c.what;
-    EXPECT_TRUE(data.getInvertY()) << c.what;  // never reached, or read as 0 only in "options cut"
-  }
 }
 
 TEST_F(SaveRecord, AnOversizedRecordIsNeverWritten) {
