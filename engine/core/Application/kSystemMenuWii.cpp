@@ -344,11 +344,7 @@ void kSystemMenuWii::updateProhibitedIconState() {
   }
 }
 
-float kSystemMenuWii::gainToDecibels(float gain) {
-  if (!(gain >= FLT_EPSILON)) return SILENT_DB;
-  const float db = 20.0f * std::log10(gain);
-  return db < SILENT_DB ? SILENT_DB : db;
-}
+float kSystemMenuWii::gainToDecibels(float gain) { return kSoundSystem::gainToDecibels(gain); }
 
 float kSystemMenuWii::decibelsToGain(float decibels) { return std::pow(10.0f, 0.05f * decibels); }
 
