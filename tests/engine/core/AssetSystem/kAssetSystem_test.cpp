@@ -290,13 +290,15 @@ TEST_F(Assets, SettingsFilesAreCountedAndCombined) {
   ASSERT_TRUE(assets_->loadSettings(path("two.xml")));
   ktArray<kAssetSettings::kPrerequisite> list;
   kAssetSettings::get()->getPrerequisites(path("x.bin"), list);
-  ASSERT_EQ(list.getCount(), 4);
+  ASSERT_EQ(list.getCount(), 5);
   EXPECT_EQ(list[0].path, path("z.bin"));  // the later file first
   EXPECT_EQ(list[0].type, kAssetBase::eAssetXml);
   EXPECT_EQ(list[1].path, path("kind2"));
   EXPECT_EQ(list[1].type, kAssetBase::eAssetNone);
-  EXPECT_EQ(list[2].path, path("b.bin"));
-  EXPECT_EQ(list[3].path, path("a.bin"));
+  EXPECT_EQ(list[2].path, path("skip3"));  // no Type: raw data
+  EXPECT_EQ(list[2].type, kAssetBase::eAssetBlob);
+  EXPECT_EQ(list[3].path, path("b.bin"));
+  EXPECT_EQ(list[4].path, path("a.bin"));
   // Counted per file: the file's prerequisites go with the last unload.
   EXPECT_TRUE(assets_->loadSettings(path("two.xml")));
   assets_->unloadSettings(path("two.xml"));
@@ -305,7 +307,7 @@ TEST_F(Assets, SettingsFilesAreCountedAndCombined) {
   EXPECT_FALSE(kAssetSettings::get()->isLoaded(path("two.xml")));
   list.clear();
   kAssetSettings::get()->getPrerequisites(path("x.bin"), list);
-  EXPECT_EQ(list.getCount(), 3);
+  EXPECT_EQ(list.getCount(), 4);
   // Unreadable files register nothing (and a missing one neither).
   EXPECT_FALSE(assets_->loadSettings(path("broken.xml")));
   EXPECT_FALSE(assets_->loadSettings(path("missing.xml")));
