@@ -1,4 +1,6 @@
 #include "engine/core/TaskSystem/kTaskSystem.h"
+#include "engine/core/FileSystem/kFileCacheBlock.h"
+#include "engine/core/FileSystem/kFileDataMemory.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 
 namespace {
@@ -205,6 +207,36 @@ TEST_F(Assets, FailedPrerequisiteFailsTheDependant) {
   EXPECT_EQ(x->getPrerequisiteCount(), 0);
   assets_->returnAsset(*x, false);
   EXPECT_EQ(manager().getAssetCount(), 0);
+}
+
+// The prerequisite fails (the renderer refuses its empty model) while the dependant's own
+// file is still on its way: the dependant gives its request back once the bytes are in, so
+// the cache can let the block and its pool memory go.
+TEST_F(Assets, AFailedPrerequisiteGivesBackTheFileStillOnItsWay) {
+  FakeRenderer renderer;
+  kiAssetRenderer::setRenderer(&renderer);
+  start({{"settings.xml", text(settingsXml("<Asset Path='x.bin'><Prerequisite Path='p.mdl' Type='3'/></Asset>"))},
+         {"p.mdl", {}},
+         {"x.bin", pattern(10, 4)}});
+  ASSERT_TRUE(assets_->loadSettings(path("settings.xml")));
+  const u32 freeBefore = total_free_memory();
+  // The prerequisite's read is under way before the dependant asks for its own file.
+  kAssetModel* p = assets_->loadModelAsynchronous(path("p.mdl"));
+  ASSERT_NE(p, nullptr);
+  for (int f = 0; f < 20 && !(pak_->getFirstBlock() != nullptr && pak_->getFirstBlock()->hasBuffer()); ++f) appFrame();
+  ASSERT_EQ(p->getLoadState(), kAssetBase::eAssetLoading);
+  kAssetBlob* x = assets_->loadBlobAsynchronous(path("x.bin"));
+  ASSERT_NE(x, nullptr);
+  waitFor(x);
+  EXPECT_EQ(x->getLoadState(), kAssetBase::eAssetUnloaded);
+  EXPECT_EQ(x->getError(), kAssetBase::eAssetPrerequisiteFailed);
+  assets_->returnAsset(*x, false);
+  assets_->returnAsset(*p, false);
+  for (s32 i = 0; i < pak_->getDirectoryCount(); ++i)
+    EXPECT_EQ(pak_->getDirectoryBase()[i].status & kFileDirectoryFile::eRequested, 0) << i;
+  for (u32 f = 0; f <= kFileSystemPAK::EVICT_AGE; ++f) appFrame();
+  EXPECT_EQ(pak_->getBlockCount(), 0);
+  EXPECT_EQ(total_free_memory(), freeBefore);
 }
 
 TEST_F(Assets, SettingsCyclesAreRefused) {
