@@ -424,14 +424,17 @@ bool kGameLevel::startInitialiseGameObjectManager(keResult&, kString& error) {
 
 bool kGameLevel::midInitialiseGameObjectManager(keResult& result, kString& error) {
   const double start = kLevelNow();
+  // The worst placement decides: a later success does not hide an earlier error.
+  keResult worst = eResultSucceeded;
   while (!m_recordsToProcess.isEmpty()) {
     kGameObjectRecord* record = m_recordsToProcess[0];
     m_recordsToProcess.removeAt(0);
-    result = m_objectManager.initialise2(record, m_pRecordManager, error);
-    if (result == eResultFailed) return true;
+    worst = worseResult(worst, m_objectManager.initialise2(record, m_pRecordManager, error));
+    if (worst == eResultFailed) break;
     if (kLevelNow() - start >= LOAD_STEP_BUDGET_SECONDS) break;
   }
-  return m_recordsToProcess.isEmpty();
+  result = worst;
+  return worst == eResultFailed || m_recordsToProcess.isEmpty();
 }
 
 bool kGameLevel::endInitialiseGameObjectManager(keResult& result, kString& error) {

@@ -104,11 +104,7 @@ bool kGameObjectFactory::postCreateGameObjects(keResult& result, kString&) {
     kString working;
     pending[i].object->onPostCreate(*pending[i].record, working);
     // The worst result wins: one object's success does not hide an earlier error.
-    if (!working.isEmpty()) {
-      result = eResultSucceededWithErrors;
-    } else if (result != eResultSucceededWithErrors) {
-      result = eResultSucceeded;
-    }
+    result = worseResult(result, working.isEmpty() ? eResultSucceeded : eResultSucceededWithErrors);
   }
   if (m_pRecordManager != nullptr) m_pRecordManager->releaseAllGameObjectRecords();
   return true;

@@ -228,6 +228,32 @@ TEST_F(LevelLoad, AdditionalArchetypesThatFailGoOnWithErrors) {
   delete level;
 }
 
+// Placements that fail before one that succeeds still make the step report its errors.
+TEST_F(LevelLoad, PlacementErrorsAreNotHiddenByALaterSuccess) {
+  disc({{kLevelPath, levelFile({{"Broken", "X1", 1, kVectorF3()},
+                                {"Broken", "X2", 2, kVectorF3()},
+                                {"Broken", "X3", 3, kVectorF3()},
+                                {"Broken", "X4", 4, kVectorF3()},
+                                {"Broken", "X5", 5, kVectorF3()},
+                                {"Thing", "A", 6, kVectorF3()}})}});
+  kGameLevel* level = makeLevel();
+  level->startLoad(path(kLevelPath), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+  runSteps(*level, 13);
+  keResult worst = eResultSucceeded;
+  for (int call = 0; call < 50 && level->getCurrentLoadStep() == 13; ++call) {
+    keResult result = eResultSucceeded;
+    float progress = 0.0f;
+    level->updateLoad(result, progress);
+    worst = worseResult(worst, result);
+    if (level->getCurrentLoadStep() == 14) {
+      EXPECT_EQ(result, eResultSucceededWithErrors);
+    }
+  }
+  EXPECT_EQ(worst, eResultSucceededWithErrors);
+  EXPECT_EQ(level->getGameObjectManager()->getRegisteredCount(), 1);  // only A
+  delete level;
+}
+
 // How a load can fail, and at which step.
 TEST_F(LevelLoad, AFailedLoadStopsAtItsStepAndLeavesNothingBehind) {
   // A compressed file whose header promises more than it holds: its read fails.
