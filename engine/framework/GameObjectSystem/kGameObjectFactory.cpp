@@ -6,23 +6,6 @@
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
 
-namespace {
-
-// Adds one object's reason to a pass's error text, naming the placement it belongs to.
-void kFactoryAddObjectError(kString& errors, const kGameObjectRecord* record, const kString& reason) {
-  if (record != nullptr) {
-    errors += "Game object ";
-    errors += record->getName();
-    errors += " of archetype ";
-    errors += record->getArchetypeName();
-    errors += ": ";
-  }
-  errors += reason;
-  errors += "\n";
-}
-
-}  // namespace
-
 const char* const kGameObjectFactory::ERROR_NO_MESSAGE =
     "No error message was specified - did you return false somewhere accidentally?";
 
@@ -117,7 +100,14 @@ void kGameObjectFactory::createGameObjectsFromObjectRecord(kGameObjectRecord* re
       if (id < 0x7FFFFFFF && id + 1 > m_nextObjectID) m_nextObjectID = id + 1;
     }
   }
-  if (!working.isEmpty()) kFactoryAddObjectError(error, record, working);
+  if (!working.isEmpty()) {
+    if (record != nullptr) {
+      record->addLoadError(error, ": ", working);
+    } else {
+      error += working;
+      error += "\n";
+    }
+  }
   result = working.isEmpty() ? eResultSucceeded : eResultSucceededWithErrors;
 }
 
@@ -128,7 +118,7 @@ bool kGameObjectFactory::postCreateGameObjects(keResult& result, kString& error)
   for (s32 i = 0; i < pending.getCount(); ++i) {
     kString working;
     pending[i].object->onPostCreate(*pending[i].record, working);
-    if (!working.isEmpty()) kFactoryAddObjectError(error, pending[i].record, working);
+    if (!working.isEmpty()) pending[i].record->addLoadError(error, ": ", working);
     // The worst result wins: one object's success does not hide an earlier error.
     result = worseResult(result, working.isEmpty() ? eResultSucceeded : eResultSucceededWithErrors);
   }
