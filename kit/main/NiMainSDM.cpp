@@ -1,5 +1,6 @@
 #include "kit/main/NiMainSDM.h"
 
+#include "kit/main/NiGlobalStringTable.h"
 #include "kit/main/NiTPool.h"
 #include "kit/system/NiStaticDataManager.h"
 
@@ -14,11 +15,12 @@ namespace {
 
 // All steps take a null owner hint.
 const NiMainSDM::Step kInitSteps[] = {
-    {"NiGlobalStringTable", [] {}},
+    {"NiGlobalStringTable", [] { NiGlobalStringTable::_SDMInit(nullptr); }},
 };
 
+// The string table goes last: the statics released before it may hold names.
 const NiMainSDM::Step kShutdownSteps[] = {
-    {"NiGlobalStringTable", [] {}},
+    {"NiGlobalStringTable", [] { NiGlobalStringTable::_SDMShutdown(); }},
 };
 
 template <u32 N>

@@ -11,6 +11,16 @@
 
 typedef void* NiTMapIterator;
 
+// The number a key hashes by: a pointer's address or an integer's value (interned strings
+// add their handle's address beside their class).
+template <class TKey>
+inline uintptr_t NiTMapKeyValue(const TKey& key) {
+  if constexpr (std::is_pointer_v<TKey>)
+    return reinterpret_cast<uintptr_t>(key);
+  else
+    return static_cast<uintptr_t>(key);
+}
+
 template <class TKey, class TVal>
 struct NiTMapItem {
   NiTMapItem* m_pkNext;
@@ -123,12 +133,7 @@ class NiTMapBase : public NiMemObject {
     pos = nullptr;
   }
 
-  virtual u32 KeyToHashIndex(TKey key) const {
-    if constexpr (std::is_pointer_v<TKey>)
-      return static_cast<u32>(reinterpret_cast<uintptr_t>(key) % m_uiHashSize);
-    else
-      return static_cast<u32>(static_cast<u32>(key) % m_uiHashSize);
-  }
+  virtual u32 KeyToHashIndex(TKey key) const { return static_cast<u32>(NiTMapKeyValue(key) % m_uiHashSize); }
   virtual bool IsKeysEqual(TKey a, TKey b) const { return a == b; }
 
  protected:
