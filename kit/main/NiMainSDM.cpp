@@ -1,7 +1,10 @@
 #include "kit/main/NiMainSDM.h"
 
 #include "kit/main/NiGlobalStringTable.h"
+#include "kit/main/NiPoint3.h"
 #include "kit/main/NiTPool.h"
+#include "kit/renderer/NiImageConverter.h"
+#include "kit/renderer/NiMaterial.h"
 #include "kit/system/NiStaticDataManager.h"
 
 const char g_kNiMainSDMLinkAnchor = 0;
@@ -16,10 +19,18 @@ namespace {
 // All steps take a null owner hint.
 const NiMainSDM::Step kInitSteps[] = {
     {"NiGlobalStringTable", [] { NiGlobalStringTable::_SDMInit(nullptr); }},
+    {"NiImageConverter", [] { NiImageConverter::_SDMInit(nullptr); }},
+    {"NiPoint3", [] { NiPoint3::_SDMInit(nullptr); }},
+    {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMInit(nullptr); }},
+    {"NiMaterial", [] { NiMaterial::_SDMInit(nullptr); }},
 };
 
 // The string table goes last: the statics released before it may hold names.
 const NiMainSDM::Step kShutdownSteps[] = {
+    {"NiImageConverter", [] { NiImageConverter::_SDMShutdown(); }},
+    {"NiPoint3", [] { NiPoint3::_SDMShutdown(); }},
+    {"NiMaterial", [] { NiMaterial::_SDMShutdown(); }},
+    {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMShutdown(); }},
     {"NiGlobalStringTable", [] { NiGlobalStringTable::_SDMShutdown(); }},
 };
 
