@@ -10,6 +10,8 @@ class NiPointer {
     if (m_pObject) m_pObject->IncRefCount();
   }
   NiPointer(const NiPointer& other) : NiPointer(other.m_pObject) {}
+  // Moving hands the reference over without touching the count.
+  NiPointer(NiPointer&& other) noexcept : m_pObject(other.m_pObject) { other.m_pObject = nullptr; }
   ~NiPointer() {
     if (m_pObject) m_pObject->DecRefCount();
   }
@@ -25,6 +27,15 @@ class NiPointer {
     return *this;
   }
   NiPointer& operator=(const NiPointer& other) { return *this = other.m_pObject; }
+  NiPointer& operator=(NiPointer&& other) noexcept {
+    if (this != &other) {
+      T* old = m_pObject;
+      m_pObject = other.m_pObject;
+      other.m_pObject = nullptr;
+      if (old) old->DecRefCount();
+    }
+    return *this;
+  }
 
   operator T*() const { return m_pObject; }
   T& operator*() const { return *m_pObject; }

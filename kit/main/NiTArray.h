@@ -6,6 +6,7 @@
 // refused instead of wrapping.
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "kit/system/NiAllocator.h"
 #include "kit/system/NiMemManager.h"
@@ -148,7 +149,7 @@ class NiTArrayBase : public NiMemObject {
   // the empty value.
   T RemoveAt(u32 i) {
     if (i >= m_uiSize) return T();
-    T element = m_pBase[i];
+    T element = std::move(m_pBase[i]);
     if (!IsEmpty(element)) --m_uiESize;
     m_pBase[i] = T();
     if (i + 1 == m_uiSize) --m_uiSize;

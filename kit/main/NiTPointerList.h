@@ -2,6 +2,7 @@
 // A doubly linked list of pointers (plain or NiPointer) whose nodes come from the shared node
 // pool.
 #include <new>
+#include <utility>
 
 #include "kit/main/NiTPool.h"
 
@@ -66,7 +67,7 @@ class NiTPointerList : public NiMemObject {
       m_pkHead->m_pkPrev = nullptr;
     else
       m_pkTail = nullptr;
-    T element = item->m_element;
+    T element = std::move(item->m_element);
     DeleteItem(item);
     --m_uiCount;
     return element;
@@ -79,7 +80,7 @@ class NiTPointerList : public NiMemObject {
       m_pkTail->m_pkNext = nullptr;
     else
       m_pkHead = nullptr;
-    T element = item->m_element;
+    T element = std::move(item->m_element);
     DeleteItem(item);
     --m_uiCount;
     return element;
@@ -99,7 +100,7 @@ class NiTPointerList : public NiMemObject {
     item->m_pkPrev->m_pkNext = item->m_pkNext;
     item->m_pkNext->m_pkPrev = item->m_pkPrev;
     pos = item->m_pkNext;
-    T element = item->m_element;
+    T element = std::move(item->m_element);
     DeleteItem(item);
     --m_uiCount;
     return element;

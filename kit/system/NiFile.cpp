@@ -16,11 +16,12 @@ void niDiscReadDone(s32, DVDFileInfo*) {}
 
 NiFile::NiFile(const char* path, OpenMode mode, u32 bufferSize) : m_eMode(mode) {
   SetEndianSwap(false);
-  if (path && DVDConvertPathToEntrynum(path) >= 0) {
+  const s32 entry = path ? DVDConvertPathToEntrynum(path) : -1;
+  if (entry >= 0) {
     m_pkFileInfo = static_cast<DVDFileInfo*>(_NiMalloc(sizeof(DVDFileInfo), kDiscUnit, this, nullptr, 0));
     if (m_pkFileInfo) {
       std::memset(static_cast<void*>(m_pkFileInfo), 0, sizeof(DVDFileInfo));
-      m_bOpen = DVDFastOpen(DVDConvertPathToEntrynum(path), m_pkFileInfo) != FALSE;
+      m_bOpen = DVDFastOpen(entry, m_pkFileInfo) != FALSE;
     }
   }
   if (!m_bOpen) return;
