@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/support/ScribeInMemory.h"
 
 namespace {
@@ -41,9 +42,9 @@ class DDFVariantArchive : public ::testing::TestWithParam<kScribe::keScribeMode>
 // Every kind, with references into objects of the same archive and one to an object outside
 // it, round-trips in both encodings.
 TEST_P(DDFVariantArchive, EveryKindRoundTrips) {
-  kInstance instance;
-  kElement element;
-  kInstance outside;
+  worldtest::tPlainInstance instance;
+  worldtest::tPlainElement element;
+  worldtest::tPlainInstance outside;
   ktArray<bool> bools;
   bools.add(true);
   bools.add(false);
@@ -100,8 +101,8 @@ TEST_P(DDFVariantArchive, EveryKindRoundTrips) {
     s.transcribe("Values", map);
   });
 
-  kInstance loadedInstance;
-  kElement loadedElement;
+  worldtest::tPlainInstance loadedInstance;
+  worldtest::tPlainElement loadedElement;
   kDDFVariantMap loaded;
   EXPECT_EQ(loadArchive(readModeOf(GetParam()), bytes, [&](kScribe& s) {
               s.transcribe("Instance", loadedInstance);

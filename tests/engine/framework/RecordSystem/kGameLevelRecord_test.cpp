@@ -31,10 +31,8 @@ class LevelRecords : public RecordFixture {
     tools.add("Ghost", "int boo = 1;");
     tools.add("Spectre", "int boo = 1;");
 
-    kWorld* world = new (kMemorySystem::getDefaultHeap()) kWorld;
-    world->addElement(new (kMemorySystem::getDefaultHeap()) kElement);
-    kInstance* instance = new (kMemorySystem::getDefaultHeap()) kInstance;
-    world->addInstance(instance);
+    kWorld* world = worldtest::makePlainWorld(1);
+    kInstance* instance = worldtest::instancesOf(*world)[0];
 
     kRecordManager* manager = new (kMemorySystem::getDefaultHeap()) kRecordManager;
     manager->setDDFOwner(&tools);
@@ -121,7 +119,8 @@ TEST_P(LevelArchive, WrittenLoadedAndRebound) {
 
   // Instance first, then the derived archetype's overrides, then the DDF.
   const kGameObjectRecord& grunt = *records[0];
-  EXPECT_EQ(grunt.getVariant(kToken("target"))->get<kInstance*>(), world->getInstances()[0]);
+  ASSERT_EQ(worldtest::instancesOf(*world).getCount(), 1);
+  EXPECT_EQ(grunt.getVariant(kToken("target"))->get<kInstance*>(), worldtest::instancesOf(*world)[0]);
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   EXPECT_EQ(grunt.getVariant(kToken("reach"))->get<float>(), 2.0f);
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
