@@ -27,6 +27,13 @@ std::string nameOf(const kInstance& instance) {
   return "?";
 }
 
+// Test objects carry their names through archives.
+static void transcribeName(kScribe& scribe, std::string& name) {
+  kString text(name.c_str());
+  scribe.transcribe("Name", text);
+  if (scribe.loading()) name = text.str();
+}
+
 static std::string hex(u32 value) {
   char text[16];
   std::snprintf(text, sizeof(text), "0x%X", value);
@@ -93,6 +100,7 @@ tInstance::~tInstance() { ++s_deleted; }
 void tInstance::scribecall_transcribe(kScribe& scribe) {
   kInstance::scribecall_transcribe(scribe);
   scribe.transcribeRevision("tInstance", 1, 1);
+  transcribeName(scribe, m_name);
 }
 
 void tInstance::tick(float) {
@@ -113,6 +121,7 @@ void tInstance::onPropertyModified(ktPrimitiveMask<u32> bits) { log().push_back(
 void tRenderable::scribecall_transcribe(kScribe& scribe) {
   kInstance::scribecall_transcribe(scribe);
   scribe.transcribeRevision("tRenderable", 1, 1);
+  transcribeName(scribe, m_name);
 }
 
 void tRenderable::render(const kFrustum&, bool whollyInside) {
