@@ -77,14 +77,14 @@ TEST_P(DDFVariantArchive, EveryKindRoundTrips) {
   map.insert(kToken("k02"), kDDFVariant(-1.5f));
   map.insert(kToken("k03"), kDDFVariant(kString("text with \"quotes\"")));
   map.insert(kToken("k04"), kDDFVariant(kVectorF3(0.5f, -0.0f, 8.0f)));
-  map.insert(kToken("k05"), kDDFVariant(&instance));
+  map.insert(kToken("k05"), kDDFVariant(static_cast<kInstance*>(&instance)));
   map.insert(kToken("k06"), kDDFVariant(bools));
   map.insert(kToken("k07"), kDDFVariant(longs));
   map.insert(kToken("k08"), kDDFVariant(floats));
   map.insert(kToken("k09"), kDDFVariant(strings));
   map.insert(kToken("k10"), kDDFVariant(vectors));
   map.insert(kToken("k11"), kDDFVariant(instances));
-  map.insert(kToken("k12"), kDDFVariant(&element));
+  map.insert(kToken("k12"), kDDFVariant(static_cast<kElement*>(&element)));
   map.insert(kToken("k13"), kDDFVariant(elements));
   map.insert(kToken("k14"), kDDFVariant(kChildElement(&element, someTransform())));
   map.insert(kToken("k15"), kDDFVariant(children));
