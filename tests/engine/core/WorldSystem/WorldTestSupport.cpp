@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/ScribeSystem/kScribeImp.h"
+#include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 
 namespace worldtest {
 
@@ -135,11 +136,7 @@ void tRecordingView::onTransaction(const kTransaction& transaction) {
 }
 
 void registerClasses() {
-  registerFactory_kWorld();
-  registerFactory_kElement();
-  registerFactory_kInstance();
-  registerFactory_kWorldComponent();
-  registerFactory_kSphereView();
+  registerPlainWorldClasses();
   kWorldComponent::getFactory().reg(kToken("tComponent"), &tComponent::instantiate);
   kElement::getFactory().reg(kToken("tElement"), &tElement::instantiate);
   kInstance::getFactory().reg(kToken("tInstance"), &tInstance::instantiate);
