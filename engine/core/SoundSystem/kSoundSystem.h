@@ -17,6 +17,8 @@ class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, publ
   kSoundSystem() = default;
   ~kSoundSystem() override = default;
 
+  kToken getName() const override { return kToken("kSoundSystem"); }
+
   // False when the sound hardware cannot be started; the core systems then go on without.
   bool initialise();
   bool tick(float timeStep) override;
