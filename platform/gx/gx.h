@@ -196,7 +196,9 @@ void GXSetMisc(u32 token, u32 value);
 void GXClearVtxDesc();
 void GXSetVtxDesc(GXAttr attr, GXAttrType type);
 void GXSetVtxAttrFmt(GXVtxFmt format, GXAttr attr, GXCompCnt count, GXCompType type, u8 fracBits);
-// The host needs the element count to refuse indices past the array.
+// Arrays are the CPU's own memory: their 16- and 32-bit values are in host order (a colour
+// as the 32-bit value red << 24 | green << 16 | blue << 8 | alpha). The host needs the
+// element count to refuse indices past the array.
 void GXSetArray(GXAttr attr, const void* base, u8 stride, u32 count);
 void GXInvalidateVtxCache();
 void GXBegin(GXPrimitive primitive, GXVtxFmt format, u16 vertexCount);

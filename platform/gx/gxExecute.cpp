@@ -172,27 +172,42 @@ u32 buildSteps(const u32 desc[GX_VA_MAX_ATTR], const AttrFormat fmt[GX_VA_MAX_AT
   return size;
 }
 
-f32 readComponent(const u8* p, u32 type) {
+// Command data is big-endian; vertex arrays are the CPU's own memory, in host order.
+u16 load16(const u8* p, bool host) {
+  if (!host) return be16(p);
+  u16 v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+u32 load32(const u8* p, bool host) {
+  if (!host) return be32(p);
+  u32 v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+f32 readComponent(const u8* p, u32 type, bool host) {
   switch (type) {
     case GX_U8: return p[0];
     case GX_S8: return static_cast<s8>(p[0]);
-    case GX_U16: return be16(p);
-    case GX_S16: return static_cast<s16>(be16(p));
-    default: return floatOf(be32(p));
+    case GX_U16: return load16(p, host);
+    case GX_S16: return static_cast<s16>(load16(p, host));
+    default: return floatOf(load32(p, host));
   }
 }
 
-u32 readColor(const u8* p, u32 type) {
+u32 readColor(const u8* p, u32 type, bool host) {
   auto rgba = [](u32 r, u32 g, u32 b, u32 a) { return r << 24 | g << 16 | b << 8 | a; };
   switch (type) {
     case GX_RGB565: {
-      const u32 v = be16(p);
+      const u32 v = load16(p, host);
       const u32 r = v >> 11, g = (v >> 5) & 63, b = v & 31;
       return rgba(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, 255);
     }
-    case GX_RGB8: case GX_RGBX8: return rgba(p[0], p[1], p[2], 255);
+    case GX_RGB8: return rgba(p[0], p[1], p[2], 255);
+    case GX_RGBX8: return load32(p, host) | 0xFF;
     case GX_RGBA4: {
-      const u32 v = be16(p);
+      const u32 v = load16(p, host);
       return rgba((v >> 12) * 17, ((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17);
     }
     case GX_RGBA6: {
@@ -200,14 +215,14 @@ u32 readColor(const u8* p, u32 type) {
       auto x = [](u32 c) { return c << 2 | c >> 4; };
       return rgba(x(v >> 18), x((v >> 12) & 63), x((v >> 6) & 63), x(v & 63));
     }
-    default: return rgba(p[0], p[1], p[2], p[3]);
+    default: return load32(p, host);
   }
 }
 
-void store(const Step& s, const u8* element, GXHostVertex& v, u32 part) {
+void store(const Step& s, const u8* element, GXHostVertex& v, u32 part, bool host) {
   const u32 compBytes = s.comps ? s.elementBytes / s.comps : 0;
   auto comps = [&](f32* out, u32 count, u32 first) {
-    for (u32 i = 0; i < count; ++i) out[i] = readComponent(element + (first + i) * compBytes, s.type) * s.scale;
+    for (u32 i = 0; i < count; ++i) out[i] = readComponent(element + (first + i) * compBytes, s.type, host) * s.scale;
   };
   if (s.attr <= 8) {
     if (s.attr == GX_VA_PNMTXIDX) v.matrixIndex = element[0];
@@ -221,7 +236,7 @@ void store(const Step& s, const u8* element, GXHostVertex& v, u32 part) {
     else
       for (u32 k = 0; k < s.comps / 3; ++k) comps(out[k], 3, k * 3);
   } else if (s.attr == GX_VA_CLR0 || s.attr == GX_VA_CLR1) {
-    v.color[s.attr - GX_VA_CLR0] = readColor(element, s.type);
+    v.color[s.attr - GX_VA_CLR0] = readColor(element, s.type, host);
   } else {
     comps(v.texCoord[s.attr - GX_VA_TEX0], s.comps, 0);
   }
@@ -252,7 +267,7 @@ void executeDraw(u8 op, u16 count, const u8* data) {
     for (u32 k = 0; k < stepCount; ++k) {
       const Step& s = steps[k];
       if (s.kind == GX_DIRECT) {
-        store(s, data, v, 0);
+        store(s, data, v, 0, false);
         data += s.elementBytes;
         continue;
       }
@@ -268,7 +283,7 @@ void executeDraw(u8 op, u16 count, const u8* data) {
           refuse("draw refused: index %u of attribute %u is past its array of %u", index, s.attr, array.count);
           return;
         }
-        store(s, array.base + u64(index) * array.stride, v, part);
+        store(s, array.base + u64(index) * array.stride, v, part, true);
       }
     }
   }
