@@ -103,5 +103,8 @@ class kSystemMenuWii : public kPlatformSystemMenu {
   bool m_iconBound;
   bool m_showProhibitedIcon;
   float m_projection[4];
+  // The graphics processor's viewport and scissor from before the last set-up.
+  float m_savedViewport[6];
+  u32 m_savedScissor[4];
   KPADStatus* m_statusBuffers[4];
 };
