@@ -3,6 +3,15 @@
 #include "game/GameEngine/aGameState.h"
 #include "platform/os/os.h"
 
+namespace {
+// "aBootState" or "aFMVState (Intro)": the state's class and, when it has one, its name.
+void gameEngineReport(const char* what, const aGameState& state) {
+  const kToken& name = state.getName();
+  OSReport("stack: %s %s%s%s%s\n", what, state.typeinfo().name, name.isEmpty() ? "" : " (", name.str(),
+           name.isEmpty() ? "" : ")");
+}
+}  // namespace
+
 aGameEngine::aGameEngine()
     : m_stackChanged(false), m_forcedAct(), m_states(), m_focusedStates(), m_pinnedStates(), m_pendingDeletes(),
       m_pCurrentState(nullptr), m_hardwareEvents() {}
@@ -31,6 +40,7 @@ bool aGameEngine::pushState(aGameState* state) {
   }
   m_states.add(state);
   m_stackChanged = true;
+  gameEngineReport("push", *state);
   return true;
 }
 
@@ -128,6 +138,7 @@ void aGameEngine::updateFocus() {
       aGameState* state = focus[i];
       if (!previous.contains(state)) {
         if (!m_states.contains(state)) continue;
+        gameEngineReport("focus", *state);
         state->onFocus(*this);
       }
       focused.add(state);
