@@ -1,6 +1,8 @@
 #pragma once
 // XML-made states for the tests: "TestXmlState" records its creation, focus and deletion in
-// a shared log; "TestFailingXmlState" refuses every entry.
+// a shared log, counts its ticks, and reads two test attributes: popOnTick (it pops itself
+// when ticked) and exclusive (it renders exclusively); "TestFailingXmlState" refuses every
+// entry.
 #include <string>
 #include <vector>
 
@@ -21,17 +23,23 @@ class TestXmlState : public aXmlGameState {
   ~TestXmlState() override { xmlStateLog().push_back(std::string("delete ") + getName().str()); }
   bool initialise(const kXmlElement& entry) override {
     if (!aXmlGameState::initialise(entry)) return false;
+    popOnTick = entry.Attribute("popOnTick") != nullptr;
+    exclusive = entry.Attribute("exclusive") != nullptr;
     xmlStateLog().push_back(std::string("made ") + getName().str());
     return true;
   }
   void tick(float, aGameEngine& engine) override {
+    ++ticks;
     if (popOnTick) engine.popState(*this);
   }
+  bool shouldRenderExclusively() override { return exclusive; }
   void render(const aGameEngine&) override {}
   void onFocus(aGameEngine&) override { xmlStateLog().push_back(std::string("focus ") + getName().str()); }
   void onDefocus(const aGameEngine&) override {}
 
   bool popOnTick = false;
+  bool exclusive = false;
+  s32 ticks = 0;
 };
 
 class TestFailingXmlState : public aXmlGameState {
