@@ -23,6 +23,7 @@
 #include "game/BrindleObjectsSystems/aBrindleObjectsSystems.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aBootState.h"
+#include "game/aSkuSettings.h"
 #include "game/kQuorvelRegistrations.h"
 #include "platform/os/os.h"
 
@@ -97,6 +98,7 @@ void aQuorvel::preloadHeroStateMachines() {
 }
 
 void aQuorvel::boot() {
+  kLanguage::setAllowedLanguages(aSkuSettings::getSupportedLanguages());
   kXmlDocument document;
   if (!document.LoadFile(BOOT_FILE, kXML_ENCODING_UNKNOWN)) {
     OSReport("ERROR: Unable to find the file %s\n", BOOT_FILE);

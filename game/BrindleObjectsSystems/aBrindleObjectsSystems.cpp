@@ -4,6 +4,7 @@
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
+#include "game/TranslationSystem/aTranslationSystem.h"
 
 const kToken aBrindleObjectsSystems::DATA_TAG_CONTROLLERSYSTEM("ControllerSystem");
 const kToken aBrindleObjectsSystems::DATA_TAG_TRANSLATIONSYSTEM("TranslationSystem");
@@ -25,22 +26,33 @@ void aBrindleObjectsSystems::createSystems() {
   brindleRecreate<aBodySystem>();
   brindleRecreate<aAttackSystem>();
   brindleRecreate<aControllerSystem>();
+  brindleRecreate<aTranslationSystem>();
 }
 
 bool aBrindleObjectsSystems::initialise(const kXmlElement* gameObjectSystems, kString& error) {
+  bool result = false;
   const kXmlElement* controllers =
       gameObjectSystems != nullptr ? gameObjectSystems->FirstChildElement(DATA_TAG_CONTROLLERSYSTEM.str()) : nullptr;
-  aControllerSystem* controllerSystem = aControllerSystem::get();
-  if (controllers == nullptr || controllerSystem == nullptr) {
-    error += "no controller mapping is named\n";
-    return false;
+  if (controllers != nullptr) {
+    const char* file = controllers->Attribute(DATA_ATTR_FILE.str());
+    aControllerSystem* controllerSystem = aControllerSystem::get();
+    result = controllerSystem != nullptr && controllerSystem->initialize(kString(file != nullptr ? file : ""));
   }
-  const char* file = controllers->Attribute(DATA_ATTR_FILE.str());
-  if (!controllerSystem->initialize(kString(file != nullptr ? file : ""))) {
-    error += kString::format("the controller mapping \"%s\" cannot be read\n", file != nullptr ? file : "");
-    return false;
+  aTranslationSystem* translations = aTranslationSystem::get();
+  if (result) {
+    const kXmlElement* translation = gameObjectSystems->FirstChildElement(DATA_TAG_TRANSLATIONSYSTEM.str());
+    result = false;
+    if (translation != nullptr && translations != nullptr) {
+      const char* file = translation->Attribute(DATA_ATTR_FILE.str());
+      result = translations->loadDataFile(kString(file != nullptr ? file : ""), error);
+    }
   }
-  return true;
+  // The front end's own translations are loaded whatever came before.
+  if (translations != nullptr) {
+    translations->loadDataFile(kString(ALL_PLATFORMS_PRESENTATION_TRANSLATION_DATA_FILE), error);
+    translations->loadDataFile(kString(PLATFORM_SPECIFIC_PRESENTATION_TRANSLATION_DATA_FILE), error);
+  }
+  return result;
 }
 
 void aBrindleObjectsSystems::tickSystems(float) {}
@@ -49,4 +61,5 @@ void aBrindleObjectsSystems::destroySystems() {
   aAttackSystem::destroy();
   aBodySystem::destroy();
   aControllerSystem::destroy();
+  aTranslationSystem::destroy();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game layer's aggregate of global object services: it creates, initialises, ticks and
-// destroys them. So far: the body, attack and controller services.
+// destroys them. So far: the body, attack, controller and translation services.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/MemorySystem/kObject.h"
@@ -20,8 +20,9 @@ class aBrindleObjectsSystems : public kObject, public ktSingleton<aBrindleObject
 
   // Makes each service, replacing any instance that exists.
   void createSystems();
-  // The boot file's GameObjectSystems element: false when the controller mapping is not
-  // named or cannot be read.
+  // The boot file's GameObjectSystems element: reads the controller mapping and, only when
+  // that worked, the translation file it names; then, always, the front end's two fixed
+  // translation files. False when the mapping or the named translation file fails.
   bool initialise(const kXmlElement* gameObjectSystems, kString& error);
   void tickSystems(float timeStep);
   void destroySystems();

@@ -1,6 +1,7 @@
 #include "game/GameEngine/aGameState.h"
 
 #include "engine/core/InputSystem/kInputSystem.h"
+#include "game/TranslationSystem/aTranslationSystem.h"
 
 const kFrameworkTypeInfo aGameState::s_typeinfo = {"aGameState", nullptr};
 const kToken aGameState::UNDEFINED_LINE_ID_WARNING("UNDEFINED_LINE_ID");
@@ -34,4 +35,11 @@ bool aGameState::isBatteryWarningShown(s32 controller) const {
 
 void aGameState::setBatteryWarningShown(s32 controller) {
   if (controller >= 0 && controller < m_batteryWarningsShown.getCount()) m_batteryWarningsShown[controller] = true;
+}
+
+kToken aGameState::getTranslationText(const kToken& id) const {
+  kToken text;
+  const aTranslationSystem* translations = aTranslationSystem::get();
+  if (translations != nullptr && translations->getLineText(id, text)) return text;
+  return UNDEFINED_LINE_ID_WARNING;
 }

@@ -44,6 +44,9 @@ class aGameState : public kObject, public kiMessageHandler {
   void registerMessage(const kToken& name, const ktMessageFunc& func);
   bool onSignInChange(aGameEngine&, s32) { return true; }
   void resetBatteryLevelLowDisplayedStates();
+  // The line's text in the current language, or UNDEFINED_LINE_ID when no translation
+  // file defines the id.
+  kToken getTranslationText(const kToken& id) const;
 
   const kToken& getName() const { return m_name; }
   bool isTranslucent() const { return m_translucent; }

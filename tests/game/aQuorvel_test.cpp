@@ -17,6 +17,7 @@
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
+#include "game/TranslationSystem/aTranslationSystem.h"
 #include "game/aQuorvel.h"
 #include "platform/dvd/dvd.h"
 #include "platform/nand/nand.h"
@@ -261,5 +262,53 @@ TEST_F(QuorvelTest, AFailingStartStillEndsCleanly) {
   EXPECT_EQ(ktSingleton<kApplication>::get(), nullptr);
   kErrorSystem::create();
 }
+
+// One line in the two languages a console may default to.
+std::string translationFile(const char* id) {
+  return std::string("<TranslationData><Line id=\"") + id + "\"><Source text=\"" + id + "\"/>" +
+         "<Translation lang=\"en_us\" text=\"" + id + " text\"/><Translation lang=\"en_gb\" text=\"" + id +
+         " text\"/></Line></TranslationData>\n";
+}
+
+struct TranslationCase {
+  const char* name;
+  const char* objectSystems;
+  bool named;  // the named file's line is loaded
+};
+
+const TranslationCase kTranslationCases[] = {
+    {"MappingAndTranslation",
+     R"(<ControllerSystem file="GAMEDATA/Controllers.xml"/><TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", true},
+    {"NoTranslationElement", R"(<ControllerSystem file="GAMEDATA/Controllers.xml"/>)", false},
+    {"NoControllerMapping", R"(<TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", false},
+    {"AMappingThatCannotBeRead",
+     R"(<ControllerSystem file="GAMEDATA/NoSuch.xml"/><TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", false},
+};
+
+class QuorvelTranslationTest : public QuorvelTest, public ::testing::WithParamInterface<TranslationCase> {};
+
+TEST_P(QuorvelTranslationTest, TheFixedFilesAreAlwaysLoaded) {
+  std::filesystem::create_directories(scratch_ / "disc" / "GAMEDATA" / "LANGUAGES");
+  std::ofstream(scratch_ / "disc" / "GAMEDATA" / "LANGUAGES" / "MINE.XML") << translationFile("Mine");
+  std::ofstream(scratch_ / "disc" / "GAMEDATA" / "LANGUAGES" / "PRESENTATION_TRANSLATIONDATA_ALL.XML")
+      << translationFile("All");
+  std::ofstream(scratch_ / "disc" / "GAMEDATA" / "LANGUAGES" / "PRESENTATION_TRANSLATIONDATA_WII.XML")
+      << translationFile("Wii");
+  writeBootFile(std::string("<Boot><Paths/><GameObjectSystems>") + GetParam().objectSystems +
+                "</GameObjectSystems><GameEngine/><BootSequences>" + kTwoSequences + "</BootSequences></Boot>");
+  aQuorvel app;
+  run(app, {"quorvel"}, 2);
+  const aGameState* top = app.getGameEngine().getCurrentState();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getTranslationText(kToken("All")), kToken("All text"));
+  EXPECT_EQ(top->getTranslationText(kToken("Wii")), kToken("Wii text"));
+  EXPECT_EQ(top->getTranslationText(kToken("Mine")), GetParam().named ? kToken("Mine text") : kToken("UNDEFINED_LINE_ID"));
+  EXPECT_EQ(top->getTranslationText(kToken("NoSuchLine")), kToken("UNDEFINED_LINE_ID"));
+  app.kill();
+  EXPECT_EQ(aTranslationSystem::get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuorvelTranslationTest, ::testing::ValuesIn(kTranslationCases),
+                         [](const ::testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST_F(SampleRunTest, TheReleaseSequenceRunsTheLevelAndTheLamp) {
   const aSampleLevelState* state = sampleState(app);
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(app.getGameEngine().getCurrentState(), state);
+  // The boot file names the sample's translation file.
+  EXPECT_EQ(state->getTranslationText(kToken("CorruptFileTitle")), kToken("Corrupt File"));
   const aSampleRun& sample = state->getSampleRun();
   ASSERT_EQ(sample.getPhase(), aSampleRun::ePhaseRunning);
   EXPECT_GT(sample.getRunningFrames(), 0);
