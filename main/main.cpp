@@ -5,6 +5,8 @@
 #include "engine/core/Foundation/kCommandLine.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameEngine/aGameState.h"
 #include "main/aSampleLevelState.h"
 #include "main/hostSettings.h"
 #include "platform/os/os.h"
@@ -12,6 +14,16 @@
 namespace {
 // Exit status of a run whose host set-up failed (the game's own quitting gives its own).
 constexpr int kHostSetupFailed = 2;
+
+// One line per push and focus of the game-state stack: "stack: push aFMVState (Intro)".
+void reportStack(const char* what, const aGameState& state, void*) {
+  const kToken& name = state.getName();
+  if (name.isEmpty()) {
+    OSReport("stack: %s %s\n", what, state.typeinfo().name);
+  } else {
+    OSReport("stack: %s %s (%s)\n", what, state.typeinfo().name, name.str());
+  }
+}
 }  // namespace
 
 // Program entry: the host settings come from the environment and are checked first; the
@@ -25,6 +37,7 @@ int main(int argc, char** argv) {
     return kHostSetupFailed;
   }
   registerSampleClasses();
+  aGameEngine::setReportHook(&reportStack, nullptr);
   ktArray<kString> args;
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));
   kCommandLine::s_mainCommandLine.setMainArgs(args);

@@ -4,13 +4,18 @@
 #include "platform/os/os.h"
 
 namespace {
-// "aBootState" or "aFMVState (Intro)": the state's class and, when it has one, its name.
+aGameEngine::tReportHook g_gameEngineReportHook = nullptr;
+void* g_gameEngineReportContext = nullptr;
+
 void gameEngineReport(const char* what, const aGameState& state) {
-  const kToken& name = state.getName();
-  OSReport("stack: %s %s%s%s%s\n", what, state.typeinfo().name, name.isEmpty() ? "" : " (", name.str(),
-           name.isEmpty() ? "" : ")");
+  if (g_gameEngineReportHook != nullptr) g_gameEngineReportHook(what, state, g_gameEngineReportContext);
 }
 }  // namespace
+
+void aGameEngine::setReportHook(tReportHook hook, void* context) {
+  g_gameEngineReportHook = hook;
+  g_gameEngineReportContext = context;
+}
 
 aGameEngine::aGameEngine()
     : m_stackChanged(false), m_forcedAct(), m_states(), m_focusedStates(), m_pinnedStates(), m_pendingDeletes(),

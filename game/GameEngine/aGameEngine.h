@@ -51,6 +51,11 @@ class aGameEngine {
   // Pops and deletes every state without calling their handlers (shutdown).
   void release();
 
+  // Host diagnostics: receives every push ("push") and every focus ("focus") as it happens.
+  // Null removes it.
+  typedef void (*tReportHook)(const char* what, const aGameState& state, void* context);
+  static void setReportHook(tReportHook hook, void* context);
+
   const tStateList& getStates() const { return m_states; }
   const tStateList& getFocusedStates() const { return m_focusedStates; }
   aHardwareEventManager& getHardwareEventManager() { return m_hardwareEvents; }

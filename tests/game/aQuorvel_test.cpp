@@ -143,7 +143,6 @@ TEST_F(QuorvelTest, ANormalStartRunsTheReleaseSequenceThroughTheBootState) {
   aQuorvel app;
   run(app, {"quorvel"}, 3);
   EXPECT_EQ(stackNames(app), "BA");
-  EXPECT_NE(report_.find("stack: push aBootState"), std::string::npos) << report_;
   EXPECT_TRUE(app.getGameEngine().getForcedActRef().isEmpty());
   ASSERT_NE(aBodySystem::get(), nullptr);
   EXPECT_EQ(aBodySystem::get()->getPakDirectory(), kString("GAMEDATA/BDF"));
@@ -160,7 +159,6 @@ TEST_F(QuorvelTest, AnActOnTheCommandLineRunsTheDevelopmentSequence) {
   aQuorvel app;
   run(app, {"quorvel", "Act1", "Sample"}, 3);
   EXPECT_EQ(stackNames(app), "D");
-  EXPECT_EQ(report_.find("aBootState"), std::string::npos) << report_;
   EXPECT_EQ(app.getGameEngine().getForcedActRef(), kToken("Sample"));
   ktArray<s32> ports;
   aControllerSystem::get()->getLocalActiveControllerPorts(ports);
@@ -193,7 +191,7 @@ const QuitCase kQuitCases[] = {
      {"quorvel", "Sample"}, "", 1},
     {"TheLastStatePopsItself",
      bootFile(R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="P" popOnTick="1"/></BootSequence>)"),
-     {"quorvel"}, "stack: focus aXmlGameState (P)", 2},
+     {"quorvel"}, "", 2},
 };
 
 class QuorvelQuitTest : public QuorvelTest, public ::testing::WithParamInterface<QuitCase> {};

@@ -221,6 +221,22 @@ TEST(GameEngineTest, ExclusiveRenderingFollowsTheCurrentState) {
   EXPECT_TRUE(harness.engine.shouldTickExclusively());
 }
 
+TEST(GameEngineTest, TheReportHookHearsEveryPushAndFocus) {
+  tLog heard;
+  aGameEngine::setReportHook(
+      [](const char* what, const aGameState& state, void* context) {
+        static_cast<tLog*>(context)->push_back(std::string(what) + " " + state.getName().str());
+      },
+      &heard);
+  StackHarness harness;
+  harness.engine.pushState(&harness.state("A", false));
+  harness.engine.pushState(&harness.state("B", true));
+  harness.engine.tick(0.0f);
+  aGameEngine::setReportHook(nullptr, nullptr);
+  harness.engine.pushState(&harness.state("C", false));
+  EXPECT_EQ(heard, (tLog{"push A", "push B", "focus A", "focus B"}));
+}
+
 TEST(GameEngineTest, TheForcedActIsKept) {
   aGameEngine engine;
   EXPECT_TRUE(engine.getForcedActRef().isEmpty());
