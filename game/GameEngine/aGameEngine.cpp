@@ -112,16 +112,15 @@ void aGameEngine::tick(float timeStep) {
 }
 
 void aGameEngine::deletePending(const tStateList* spared) {
-  ktArray<aGameState*> doomed;
   for (s32 i = 0; i < m_pendingDeletes.getCount();) {
-    if (spared != nullptr && spared->contains(m_pendingDeletes[i])) {
+    aGameState* state = m_pendingDeletes[i];
+    if (spared != nullptr && spared->contains(state)) {
       ++i;
       continue;
     }
-    doomed.add(m_pendingDeletes[i]);
     m_pendingDeletes.removeAt(i);
+    delete state;
   }
-  for (s32 i = 0; i < doomed.getCount(); ++i) delete doomed[i];
 }
 
 void aGameEngine::updateFocus() {
