@@ -4,7 +4,6 @@
 
 #include "engine/core/Application/kSystemMenu.h"
 #include "engine/core/AssetSystem/kAssetSystem.h"
-#include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/External/kSystem.h"
@@ -34,7 +33,6 @@ const char* const aQuorvel::SORREL_STATE_MACHINE =
     "GAMEDATA\\GAMEOBJECT\\Avatar\\Player\\StandardHero\\Sorrel\\SORREL.SEL";
 
 namespace {
-constexpr u32 kQuorvelEmptyFrameClearFlags = 4;
 const char* const kQuorvelLanguageTag = "lang";
 
 // Makes a global service, replacing (deleting first) any instance that exists.
@@ -174,11 +172,7 @@ void aQuorvel::render() {
     m_gameEngine.render();
     return;
   }
-  const kRenderer renderer = kRenderer::get();
-  kRenderer::s_inRender = true;
-  renderer.startRender(kCameraParams(), kQuorvelEmptyFrameClearFlags, 0);
-  renderer.endRender();
-  kRenderer::s_inRender = false;
+  aGameState::renderEmptyFrame(false);
 }
 
 void aQuorvel::finalise() { m_gameEngine.finalise(); }

@@ -1,6 +1,5 @@
 #include "main/aSampleLevelState.h"
 
-#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/DDFSystem/kDDFRecord.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
@@ -20,8 +19,6 @@ void registerSampleClasses() {
 }
 
 namespace {
-constexpr u32 kSampleEmptyFrameClearFlags = 4;
-
 // "report(x)" for scripts: the one way their output reaches the log here.
 SQInteger sampleScriptReport(HSQUIRRELVM v) {
   if (sq_gettop(v) < 2) return 0;
@@ -86,10 +83,4 @@ void aSampleLevelState::onDefocus(const aGameEngine&) {}
 
 void aSampleLevelState::tick(float timeStep, aGameEngine&) { m_sample.tick(timeStep); }
 
-void aSampleLevelState::render(const aGameEngine&) {
-  const kRenderer renderer = kRenderer::get();
-  kRenderer::s_inRender = true;
-  renderer.startRender(kCameraParams(), kSampleEmptyFrameClearFlags, 0);
-  renderer.endRender();
-  kRenderer::s_inRender = false;
-}
+void aSampleLevelState::render(const aGameEngine&) { renderEmptyFrame(false); }

@@ -16,7 +16,6 @@ const kToken aBootState::CONTROLLER_MENU_CHEAT_SHOW_BOOT_MENU("MENU_CHEAT_SHOW_B
 const kToken aBootState::PLATFORM_TOKEN("wii");
 
 namespace {
-constexpr u32 kBootEmptyFrameClearFlags = 4;
 constexpr s32 kBootTitleX = 40;
 constexpr s32 kBootTitleY = 150;
 constexpr s32 kBootEntryX = 50;
@@ -144,12 +143,4 @@ void aBootState::tick(float, aGameEngine& engine) {
   bootSetColour(m_entries[selected].text, kColour::BLUE);
 }
 
-void aBootState::render(const aGameEngine&) {
-  const kRenderer renderer = kRenderer::get();
-  const kCameraParams camera;
-  kRenderer::s_inRender = true;
-  renderer.startRender(camera, kBootEmptyFrameClearFlags, 0);
-  renderer.renderDebug(camera);
-  renderer.endRender();
-  kRenderer::s_inRender = false;
-}
+void aBootState::render(const aGameEngine&) { renderEmptyFrame(true); }

@@ -1,7 +1,12 @@
 #include "game/GameEngine/aGameState.h"
 
+#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
+
+namespace {
+constexpr u32 kGameStateEmptyFrameClearFlags = 4;
+}  // namespace
 
 const kFrameworkTypeInfo aGameState::s_typeinfo = {"aGameState", nullptr};
 const kToken aGameState::UNDEFINED_LINE_ID_WARNING("UNDEFINED_LINE_ID");
@@ -42,4 +47,14 @@ kToken aGameState::getTranslationText(const kToken& id) const {
   const aTranslationSystem* translations = aTranslationSystem::get();
   if (translations != nullptr && translations->getLineText(id, text)) return text;
   return UNDEFINED_LINE_ID_WARNING;
+}
+
+void aGameState::renderEmptyFrame(bool withDebugTexts) {
+  const kRenderer renderer = kRenderer::get();
+  const kCameraParams camera;
+  kRenderer::s_inRender = true;
+  renderer.startRender(camera, kGameStateEmptyFrameClearFlags, 0);
+  if (withDebugTexts) renderer.renderDebug(camera);
+  renderer.endRender();
+  kRenderer::s_inRender = false;
 }

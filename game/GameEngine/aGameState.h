@@ -48,6 +48,10 @@ class aGameState : public kObject, public kiMessageHandler {
   // file defines the id.
   kToken getTranslationText(const kToken& id) const;
 
+  // One frame with nothing but (optionally) the visible debug texts: the renderer's pass
+  // with default camera parameters, marked as in render.
+  static void renderEmptyFrame(bool withDebugTexts);
+
   const kToken& getName() const { return m_name; }
   bool isTranslucent() const { return m_translucent; }
 
