@@ -58,13 +58,13 @@ kSystemMenuWii::kSystemMenuWii()
       m_menuEnabled(false),
       m_iconState(eIconHidden),
       m_iconAlpha(0),
-      m_iconStartTime(0.0f),
+      m_iconStartTime(0),
       m_soundFadeState(eFadeNone),
       m_savedSoundGain(1.0f),
       m_savedStreamGain(1.0f),
       m_savedVideoVolume(0),
       m_lastSetVideoVolume(0),
-      m_fadeStartTime(0.0f),
+      m_fadeStartTime(0),
       m_hbmCreated(false),
       m_pSoundArchive(nullptr),
       m_pSoundBuffer(nullptr),
@@ -104,7 +104,12 @@ void kSystemMenuWii::freeFiles() {
   m_iconBound = false;
 }
 
-float kSystemMenuWii::now() { return static_cast<float>(kTimer::toTime(kTimer::getCounter())); }
+u64 kSystemMenuWii::now() { return kTimer::getCounter(); }
+
+float kSystemMenuWii::since(u64 start) {
+  const u64 count = now();
+  return count >= start ? static_cast<float>(kTimer::toTime(count - start)) : 0.0f;
+}
 
 void* kSystemMenuWii::ReadDvdFile(const char* path, u32* size) {
   if (size) *size = 0;
@@ -317,7 +322,7 @@ void kSystemMenuWii::updateHomeMenuInput() {
 }
 
 void kSystemMenuWii::updateProhibitedIconState() {
-  const float elapsed = now() - m_iconStartTime;
+  const float elapsed = since(m_iconStartTime);
   switch (m_iconState) {
     case eIconFadingIn:
       if (elapsed >= ICON_FADE_TIME) {
@@ -344,11 +349,7 @@ void kSystemMenuWii::updateProhibitedIconState() {
   }
 }
 
-float kSystemMenuWii::gainToDecibels(float gain) {
-  if (!(gain >= FLT_EPSILON)) return SILENT_DB;
-  const float db = 20.0f * std::log10(gain);
-  return db < SILENT_DB ? SILENT_DB : db;
-}
+float kSystemMenuWii::gainToDecibels(float gain) { return kSoundSystem::gainToDecibels(gain); }
 
 float kSystemMenuWii::decibelsToGain(float decibels) { return std::pow(10.0f, 0.05f * decibels); }
 
@@ -371,7 +372,7 @@ void kSystemMenuWii::updateSound() {
   const s32 videoNow = video < 0 ? 0 : video;
   if (videoNow != m_lastSetVideoVolume) m_savedVideoVolume = videoNow;
 
-  const float elapsed = now() - m_fadeStartTime;
+  const float elapsed = since(m_fadeStartTime);
   switch (m_soundFadeState) {
     case eFadeOut:
       if (elapsed >= FADE_TIME)

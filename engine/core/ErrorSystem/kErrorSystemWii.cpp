@@ -31,11 +31,7 @@ constexpr float kSilentDb = -80.0f;
 
 float errorGainOf(float db) { return std::pow(10.0f, 0.05f * db); }
 
-float errorDbOf(float gain) {
-  if (gain < FLT_EPSILON) return kSilentDb;
-  const float db = 20.0f * std::log10(gain);
-  return db < kSilentDb ? kSilentDb : db;
-}
+float errorDbOf(float gain) { return kSoundSystem::gainToDecibels(gain); }
 
 }  // namespace
 

@@ -297,6 +297,40 @@ TEST_F(SystemMenuTest, ForbiddenPressShowsTheProhibitedIconForOneAndAHalfSeconds
   EXPECT_EQ(menu->getIconState(), kSystemMenuWii::eIconHidden);
 }
 
+// The icon and the sound fades keep their pace however long the game has run: at 60 Hz
+// the icon's alpha rises by 255/15 a frame and the sound is half way down after 0.15 s.
+TEST_F(SystemMenuTest, FadesKeepTheirPaceAfterDaysOfPlay) {
+  menu->enableDisabledIcon(true);
+  const OSTime start = g_menuNow;
+  for (double hours : {0.0, 24.0, 7.0 * 24.0}) {
+    g_menuNow = start + static_cast<OSTime>(hours * 3600.0) * OS_TIMER_CLOCK_HZ;
+    menu->setSystemMenuEnabled(false);
+    hold(0, KPAD_BUTTON_HOME);
+    frame();
+    hold(0, 0);
+    ASSERT_EQ(menu->getIconState(), kSystemMenuWii::eIconFadingIn) << hours;
+    for (int k = 1; k < 15; ++k) {
+      frame();
+      EXPECT_NEAR(menu->getIconAlpha(), 255.0 * k / 15.0, 2.0) << hours << " h, frame " << k;
+    }
+    for (int k = 0; k < 3; ++k) frame(1.5);  // one state a frame: shown, fading out, hidden
+    EXPECT_EQ(menu->getIconState(), kSystemMenuWii::eIconHidden) << hours;
+
+    menu->setSystemMenuEnabled(true);
+    hold(0, KPAD_BUTTON_HOME);
+    frame();
+    hold(0, 0);
+    ASSERT_TRUE(menu->isInSystemMenu()) << hours;
+    frame(0.15);
+    EXPECT_NEAR(soundDb(), -6.0f - 6.0206f, 0.05f) << hours;
+    frame(0.5);
+    pressHome();  // closes
+    frame(0.5);
+    EXPECT_EQ(menu->getSoundFadeState(), kSystemMenuWii::eFadeNone) << hours;
+    EXPECT_NEAR(soundDb(), -6.0f, 1e-4f) << hours;
+  }
+}
+
 TEST_F(SystemMenuTest, SoundFadesOutWhileOpenAndBackEachToItsOwnLevel) {
   menu->setSystemMenuEnabled(true);
   hold(0, KPAD_BUTTON_HOME);
