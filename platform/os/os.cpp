@@ -344,3 +344,23 @@ void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context) {
   g_systemCallContext.store(context);
   g_systemCallHook.store(hook);
 }
+
+namespace {
+std::atomic<u32> g_osFrameLimit{0};
+std::atomic<u32> g_osFrameCount{0};
+}  // namespace
+
+void OSHostSetFrameLimit(u32 frames) {
+  g_osFrameLimit = frames;
+  g_osFrameCount = 0;
+}
+
+u32 OSHostGetFrameLimit() { return g_osFrameLimit; }
+
+BOOL OSHostCountFrame() {
+  const u32 count = ++g_osFrameCount;
+  const u32 limit = g_osFrameLimit;
+  return limit != 0 && count >= limit ? TRUE : FALSE;
+}
+
+u32 OSHostGetFrameCount() { return g_osFrameCount; }

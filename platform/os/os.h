@@ -113,6 +113,14 @@ inline s64 OSSecondsToTicks(s64 s) { return s * OS_TIMER_CLOCK_HZ; }
 typedef OSTime (*OSHostClockFn)(void* context);
 void OSHostSetClock(OSHostClockFn clock, void* context);
 
+// Host-only: the run's frame limit. The frame loop counts its frames here; once the limit
+// is reached it finishes that frame and quits. 0 (the default) sets no limit.
+void OSHostSetFrameLimit(u32 frames);
+u32 OSHostGetFrameLimit();
+// Counts one frame; TRUE when it is the last one the limit allows.
+BOOL OSHostCountFrame();
+u32 OSHostGetFrameCount();
+
 // Host-only: sleep the calling thread.
 void OSHostSleepMicroseconds(u32 microseconds);
 
