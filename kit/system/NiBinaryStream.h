@@ -21,6 +21,8 @@ class NiBinaryStream : public NiMemObject {
   // Moves by a signed offset from the current position.
   virtual void Seek(int offset) = 0;
   virtual u32 GetPosition() const { return m_uiPosition; }
+  // Bytes a reader can still have; 0xFFFFFFFF when the stream cannot tell.
+  virtual u32 GetBytesLeft() const { return 0xFFFFFFFFu; }
   virtual void SetEndianSwap(bool swap) = 0;
 
   u32 Read(void* buffer, u32 bytes, const u32* componentSizes, u32 numComponents) {
