@@ -33,6 +33,8 @@ constexpr u32 kFileBufferSize = 32768;
 constexpr u32 kScratchSize = 1024;
 // The group list keeps a 16-bit count and an empty entry for id 0.
 constexpr u32 kMaxGroups = 0xFFFE;
+// The most a group may need per object beyond the bytes that object reads: a few aligned arrays.
+constexpr u32 kGroupSlackPerObject = 8 * NI_MEM_ALIGNMENT;
 
 }  // namespace
 
@@ -505,11 +507,9 @@ bool NiStream::LoadGroups() {
   m_kGroups.SetAt(0, nullptr);
   for (u32 id = 1; id <= count; ++id) {
     const u32 size = ReadU32();
-    // A group holds arrays read from the blocks: at most their bytes, each array aligned.
-    if (!CheckBytesLeft(size > u64(m_uiObjectCount) * NI_MEM_ALIGNMENT ? size - u64(m_uiObjectCount) * NI_MEM_ALIGNMENT
-                                                                        : 0,
-                        "Object group size"))
-      return false;
+    // A group holds arrays read from the blocks: their bytes and the alignment of each.
+    const u64 slack = u64(m_uiObjectCount) * kGroupSlackPerObject;
+    if (!CheckBytesLeft(size > slack ? size - slack : 0, "Object group size")) return false;
     NiObjectGroup* group = new (m_pkObjectOwner, nullptr, 0) NiObjectGroup(size);
     if (!group) return false;
     m_kGroups.SetAt(id, group);

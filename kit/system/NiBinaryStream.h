@@ -42,7 +42,9 @@ class NiBinaryStream : public NiMemObject {
   // Writes the characters without the terminator; returns how many were accepted.
   u32 PutS(const char* text);
 
+  // When set, a NIF body in the other byte order than this machine's is refused.
   static bool GetEndianMatchHint() { return ms_bEndianMatchHint; }
+  static void SetEndianMatchHint(bool match) { ms_bEndianMatchHint = match; }
   // Whether this machine stores the low byte first: a stream swaps when its data's byte order
   // differs from this, never on an assumption about the machine.
   static bool HostIsLittleEndian();
