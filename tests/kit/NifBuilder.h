@@ -75,7 +75,7 @@ class NifBuilder {
 
    private:
     Body& Put(const void* v, size_t n) {
-      uint8_t tmp[8];
+      uint8_t tmp[8] = {};
       std::memcpy(tmp, v, n);
       if (m_owner.SwapBody())
         for (size_t a = 0, b = n - 1; a < b; ++a, --b) std::swap(tmp[a], tmp[b]);
