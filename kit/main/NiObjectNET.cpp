@@ -259,7 +259,7 @@ void NiExtraData::LoadBinary(NiStream& stream) {
     stream.ReadLinkID();
     u32 size = 0;
     NiStreamLoadBinary(stream, size);
-    if (size > 0 && NiIsExactKindOf(NiExtraData, this) && stream.CheckBytesLeft(size, "Extra data size")) {
+    if (size > 0 && GetRTTI() == &NiExtraData::ms_RTTI && stream.CheckBytesLeft(size, "Extra data size")) {
       u8* data = static_cast<u8*>(_NiMalloc(size, NI_MEM_ALIGNMENT, stream.GetOwner(), nullptr, 0));
       if (!data) {
         stream.SetMalformed("Extra data too large.");
