@@ -4,7 +4,7 @@
 // allocator.
 #include <benchmark/benchmark.h>
 
-#include "bench/common/RatioReporter.h"
+#include "bench/common/KitMain.h"
 
 #include <cstdio>
 #include <sstream>
@@ -16,11 +16,8 @@
 #include <osgDB/ReaderWriter>
 #include <osgDB/Registry>
 
-#include "engine/core/DisplaySystem/kNDLAllocator.h"
 #include "kit/main/NiObjectNET.h"
 #include "kit/main/NiStream.h"
-#include "kit/system/NiInitOptions.h"
-#include "kit/system/NiStaticDataManager.h"
 #include "tests/kit/NifBuilder.h"
 
 namespace {
@@ -104,13 +101,4 @@ BENCHMARK(BM_Osg_LoadBigEndian)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  kNDLAllocator* allocator = new kNDLAllocator;
-  NiInitOptions* options = new NiInitOptions(allocator);
-  NiStaticDataManager::Init(options);
-  const int result = qvbench::runWithRatios(argc, argv, "Kit", "Osg");
-  NiStaticDataManager::Shutdown();
-  delete options;
-  delete allocator;
-  return result;
-}
+int main(int argc, char** argv) { return qvbench::runKitWithRatios(argc, argv, "Kit", "Osg"); }

@@ -314,13 +314,21 @@ void NiStream::ChangeObject(NiObject* object) {
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-bool NiStream::Load(const char* path) {
+NiFile* NiStream::OpenFile(const char* path, int mode) {
   NiSprintf(m_acFileName, FILENAME_SIZE, "%s", path ? path : "");
   NiPath::Standardize(m_acFileName);
   m_pkSearchPath->SetReferencePath(m_acFileName);
-  NiFile* file = NiFile::GetFile(m_acFileName, NiFile::OPEN_READ, kFileBufferSize);
-  if (!file || !*file) {
+  NiFile* file = NiFile::GetFile(m_acFileName, static_cast<NiFile::OpenMode>(mode), kFileBufferSize);
+  if (file && !*file) {
     delete file;
+    return nullptr;
+  }
+  return file;
+}
+
+bool NiStream::Load(const char* path) {
+  NiFile* file = OpenFile(path, NiFile::OPEN_READ);
+  if (!file) {
     SetError(ERR_OPEN, "Cannot open file.");
     return false;
   }
@@ -630,14 +638,8 @@ bool NiStream::LoadStream() {
 // Saving
 
 bool NiStream::Save(const char* path) {
-  NiSprintf(m_acFileName, FILENAME_SIZE, "%s", path ? path : "");
-  NiPath::Standardize(m_acFileName);
-  m_pkSearchPath->SetReferencePath(m_acFileName);
-  NiFile* file = NiFile::GetFile(m_acFileName, NiFile::OPEN_WRITE, kFileBufferSize);
-  if (!file || !*file) {
-    delete file;
-    return false;
-  }
+  NiFile* file = OpenFile(path, NiFile::OPEN_WRITE);
+  if (!file) return false;
   const bool saved = Save(file);
   delete file;
   return saved;

@@ -13,6 +13,7 @@
 #include "kit/system/NiCriticalSection.h"
 
 class NiBinaryStream;
+class NiFile;
 class NiSearchPath;
 class NiTexture;
 
@@ -166,6 +167,9 @@ class NiStream : public NiMemObject {
   virtual bool SaveObjectSizeTable(u32 position);
   virtual bool LoadObjectSizeTable();
 
+  // Takes the path as the stream's file name (cut to fit, standardised) and opens it in the
+  // file mode; null when it does not open.
+  NiFile* OpenFile(const char* path, int mode);
   static CreateFunction FindLoader(const char* className);
   // A class name read as a string; null (and the stream malformed) when it is empty.
   char* LoadClassName();

@@ -298,6 +298,18 @@ TEST_F(NiStreams, HeaderErrorsStopTheLoadWithTheirCodeAndMessage) {
   EXPECT_EQ(stream.GetLastError(), 4u) << "zzzz is a version above the newest";
 }
 
+TEST_F(NiStreams, AFileThatDoesNotOpenFailsWithCodeOne) {
+  NiStream stream;
+  EXPECT_FALSE(stream.Load("no\\such\\model.nif"));
+  EXPECT_EQ(stream.GetLastError(), 1u);
+  EXPECT_STREQ(stream.GetLastErrorMessage(), "Cannot open file.");
+  EXPECT_STREQ(stream.GetFileName(), "no/such/model.nif");
+  const std::string longPath(1500, 'p');
+  EXPECT_FALSE(stream.Load(longPath.c_str()));
+  EXPECT_EQ(std::strlen(stream.GetFileName()), 1023u);
+  EXPECT_FALSE(stream.Save("no/such/out.nif"));
+}
+
 TEST_F(NiStreams, BodyOrderIsJudgedAgainstThisMachine) {
   const bool hostLittle = NiBinaryStream::HostIsLittleEndian();
   for (bool little : {true, false}) {
