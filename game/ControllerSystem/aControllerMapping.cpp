@@ -147,22 +147,22 @@ const aResettableInputAction* aControllerMapping::findSelectedAction(const kToke
   return m_pSelected != nullptr ? m_pSelected->findAction(name) : nullptr;
 }
 
-bool aControllerMapping::isInputTriggered(kToken action) const {
+bool aControllerMapping::isInputTriggered(const kToken& action) const {
   const aResettableInputAction* found = findSelectedAction(action);
   return found != nullptr && found->isInputTriggered();
 }
 
-bool aControllerMapping::isInputActive(kToken action) const {
+bool aControllerMapping::isInputActive(const kToken& action) const {
   const aResettableInputAction* found = findSelectedAction(action);
   return found != nullptr && found->isInputActive();
 }
 
-bool aControllerMapping::isInputReleased(kToken action) const {
+bool aControllerMapping::isInputReleased(const kToken& action) const {
   const aResettableInputAction* found = findSelectedAction(action);
   return found != nullptr && found->isInputReleased();
 }
 
-float aControllerMapping::getInputValue(kToken action) const {
+float aControllerMapping::getInputValue(const kToken& action) const {
   const aResettableInputAction* found = findSelectedAction(action);
   return found != nullptr ? found->getInputValue() : 0.0f;
 }

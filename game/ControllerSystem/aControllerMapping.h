@@ -66,10 +66,10 @@ class aControllerMapping : public kObject {
   void tick(float timeStep);
 
   // The answers of the named action of the block in use; false or 0.0 when there is none.
-  bool isInputTriggered(kToken action) const;
-  bool isInputActive(kToken action) const;
-  bool isInputReleased(kToken action) const;
-  float getInputValue(kToken action) const;
+  bool isInputTriggered(const kToken& action) const;
+  bool isInputActive(const kToken& action) const;
+  bool isInputReleased(const kToken& action) const;
+  float getInputValue(const kToken& action) const;
 
   // Silences every action of the block in use whose input is held.
   void reset();

@@ -29,13 +29,13 @@ void aLocalController::selectControllerMapping() { m_mapping.selectControllerMap
 
 void aLocalController::tick(float timeStep) { m_mapping.tick(timeStep); }
 
-bool aLocalController::isInputTriggered(kToken action) const { return m_mapping.isInputTriggered(action); }
+bool aLocalController::isInputTriggered(const kToken& action) const { return m_mapping.isInputTriggered(action); }
 
-bool aLocalController::isInputActive(kToken action) const { return m_mapping.isInputActive(action); }
+bool aLocalController::isInputActive(const kToken& action) const { return m_mapping.isInputActive(action); }
 
-bool aLocalController::isInputReleased(kToken action) const { return m_mapping.isInputReleased(action); }
+bool aLocalController::isInputReleased(const kToken& action) const { return m_mapping.isInputReleased(action); }
 
-float aLocalController::getInputValue(kToken action) const { return m_mapping.getInputValue(action); }
+float aLocalController::getInputValue(const kToken& action) const { return m_mapping.getInputValue(action); }
 
 bool aLocalController::isConnectedProperty(u32& missingDevices) const {
   return m_mapping.hasValidControllerMapping(missingDevices);

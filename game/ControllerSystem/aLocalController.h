@@ -20,10 +20,10 @@ class aLocalController : public kObject, public aiController {
   // Answers for "aiController" only.
   s32 getThunk(const char* name) const override;
   void tick(float timeStep) override;
-  bool isInputTriggered(kToken action) const override;
-  bool isInputActive(kToken action) const override;
-  bool isInputReleased(kToken action) const override;
-  float getInputValue(kToken action) const override;
+  bool isInputTriggered(const kToken& action) const override;
+  bool isInputActive(const kToken& action) const override;
+  bool isInputReleased(const kToken& action) const override;
+  float getInputValue(const kToken& action) const override;
   s32 getControllerPort() const override { return m_port; }
   bool isConnectedProperty(u32& missingDevices) const override;
   // Port 0 is the primary controller, whatever was activated first.

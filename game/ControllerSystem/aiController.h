@@ -12,10 +12,10 @@ class aiController {
   virtual ~aiController() = default;
 
   virtual void tick(float timeStep) = 0;
-  virtual bool isInputTriggered(kToken action) const = 0;
-  virtual bool isInputActive(kToken action) const = 0;
-  virtual bool isInputReleased(kToken action) const = 0;
-  virtual float getInputValue(kToken action) const = 0;
+  virtual bool isInputTriggered(const kToken& action) const = 0;
+  virtual bool isInputActive(const kToken& action) const = 0;
+  virtual bool isInputReleased(const kToken& action) const = 0;
+  virtual float getInputValue(const kToken& action) const = 0;
   virtual s32 getControllerPort() const = 0;
   // True when a mapping block whose devices are all present is in use; otherwise false,
   // with missingDevices set to the device bits the preferred block lacks (0 when the port
