@@ -91,9 +91,17 @@ class tRemotes {
     ++m_frame;
     kInputSystem::get()->tick(1.0f / 60.0f);
   }
+  // A new input frame every 64 iterations, outside the timing, so the buttons change.
+  void everyFewIterations(benchmark::State& state) {
+    if ((++m_iterations & 63) != 0) return;
+    state.PauseTiming();
+    frame();
+    state.ResumeTiming();
+  }
 
  private:
   int m_frame = 0;
+  int m_iterations = 0;
 };
 
 // The 20 queries of a frame: the first 20 actions, triggered or active by turns.
@@ -133,13 +141,8 @@ void BM_TickAndQuery4Slots_aLocalController(benchmark::State& state) {
   std::vector<kToken> names;
   for (int i = 0; i < kActionsPerBlock; ++i) names.emplace_back(actionName(i).c_str());
   long answered = 0;
-  int frame = 0;
   for (auto _ : state) {
-    if ((++frame & 63) == 0) {
-      state.PauseTiming();
-      remotes.frame();
-      state.ResumeTiming();
-    }
+    remotes.everyFewIterations(state);
     for (aLocalController* slot : slots) slot->tick(1.0f / 60.0f);
     answered += askQueries([&](int q, bool active) {
       bool any = false;
@@ -163,13 +166,8 @@ void BM_TickAndQuery4Slots_StdUnorderedMap(benchmark::State& state) {
   std::vector<std::string> names;
   for (int i = 0; i < kActionsPerBlock; ++i) names.push_back(actionName(i));
   long answered = 0;
-  int frame = 0;
   for (auto _ : state) {
-    if ((++frame & 63) == 0) {
-      state.PauseTiming();
-      remotes.frame();
-      state.ResumeTiming();
-    }
+    remotes.everyFewIterations(state);
     for (s32 slot = 0; slot < kSlots; ++slot) {
       const kInputController* controller = kInputSystem::get()->getController(slot);
       for (const auto& [name, button] : table) {

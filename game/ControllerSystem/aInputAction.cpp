@@ -1,27 +1,13 @@
 #include "game/ControllerSystem/aInputAction.h"
 
-void aKey::tick(kInputController& controller) {
-  m_triggered = controller.isKeyPressed(m_key);
-  m_active = controller.isKeyDown(m_key);
-  m_released = controller.isKeyReleased(m_key);
-}
-
-void aDigitalButton::tick(kInputController& controller) {
-  m_triggered = controller.isButtonPressed(m_button);
-  m_active = controller.isButtonDown(m_button);
-  m_released = controller.isButtonReleased(m_button);
-}
-
 void aAnalogButton::initialiseToDefaultState() {
   clearEdges();
   m_value = 0.0f;
 }
 
 void aAnalogButton::tick(kInputController& controller) {
-  m_triggered = controller.isButtonPressed(m_button);
-  m_active = controller.isButtonDown(m_button);
-  m_released = controller.isButtonReleased(m_button);
-  m_value = controller.getAnalogButtonValue(m_button);
+  aPressInputAction::tick(controller);
+  m_value = controller.getAnalogButtonValue(m_code);
 }
 
 void aAnalogAxis::tick(kInputController& controller) { m_value = controller.getAnalogAxisValue(m_axis); }

@@ -3,6 +3,8 @@
 // game asks of a named action (triggered this tick, active, released this tick, value).
 // Leaves read one physical input; inner nodes combine or reshape their children, which they
 // own. Every named action of a controller mapping is a tree under an aResettableInputAction.
+#include <type_traits>
+
 #include "engine/core/InputSystem/kInputController.h"
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktAutoPtr.h"
@@ -37,7 +39,7 @@ class aNoInputAction : public aInputAction {
   bool isAnalog() const override { return false; }
 };
 
-// The three edge flags of a leaf or combiner that stores them.
+// The three edge flags of a leaf that stores them.
 class aEdgeInputAction : public aInputAction {
  public:
   bool isInputTriggered() const override { return m_triggered; }
@@ -52,63 +54,83 @@ class aEdgeInputAction : public aInputAction {
   bool m_released = false;
 };
 
-class aKey : public aEdgeInputAction {
+// A key or button: pressed, held and released as the controller reports them; 1.0 while held.
+template <class tCode>
+class aPressInputAction : public aEdgeInputAction {
  public:
-  explicit aKey(kKeyCode key) : m_key(key) {}
+  explicit aPressInputAction(tCode code) : m_code(code) {}
   void initialiseToDefaultState() override { clearEdges(); }
-  void tick(kInputController& controller) override;
+  void tick(kInputController& controller) override {
+    if constexpr (std::is_same_v<tCode, kKeyCode>) {
+      m_triggered = controller.isKeyPressed(m_code);
+      m_active = controller.isKeyDown(m_code);
+      m_released = controller.isKeyReleased(m_code);
+    } else {
+      m_triggered = controller.isButtonPressed(m_code);
+      m_active = controller.isButtonDown(m_code);
+      m_released = controller.isButtonReleased(m_code);
+    }
+  }
   float getInputValue() const override { return m_active ? 1.0f : 0.0f; }
   bool isAnalog() const override { return false; }
-  kKeyCode getKey() const { return m_key; }
 
- private:
-  kKeyCode m_key;
+ protected:
+  tCode m_code;
 };
 
-class aDigitalButton : public aEdgeInputAction {
+class aKey : public aPressInputAction<kKeyCode> {
  public:
-  explicit aDigitalButton(keDigitalButton button) : m_button(button) {}
-  void initialiseToDefaultState() override { clearEdges(); }
-  void tick(kInputController& controller) override;
-  float getInputValue() const override { return m_active ? 1.0f : 0.0f; }
-  bool isAnalog() const override { return false; }
-  keDigitalButton getButton() const { return m_button; }
-
- private:
-  keDigitalButton m_button;
+  explicit aKey(kKeyCode key) : aPressInputAction(key) {}
+  kKeyCode getKey() const { return m_code; }
 };
 
-class aAnalogButton : public aEdgeInputAction {
+class aDigitalButton : public aPressInputAction<keDigitalButton> {
  public:
-  explicit aAnalogButton(keAnalogButton button) : m_button(button) {}
+  explicit aDigitalButton(keDigitalButton button) : aPressInputAction(button) {}
+  keDigitalButton getButton() const { return m_code; }
+};
+
+// An analog button's value is the controller's, whatever its flags.
+class aAnalogButton : public aPressInputAction<keAnalogButton> {
+ public:
+  explicit aAnalogButton(keAnalogButton button) : aPressInputAction(button) {}
   void initialiseToDefaultState() override;
   void tick(kInputController& controller) override;
   float getInputValue() const override { return m_value; }
   bool isAnalog() const override { return true; }
-  keAnalogButton getButton() const { return m_button; }
+  keAnalogButton getButton() const { return m_code; }
 
  private:
-  keAnalogButton m_button;
   float m_value = 0.0f;
 };
 
-// Active all the time; its value is the axis.
-class aAnalogAxis : public aInputAction {
+// Active all the time, with no edges of its own, answering a stored analog value: the
+// shape of axes and sums.
+template <class tBase>
+class aSteadyInputAction : public tBase {
  public:
-  explicit aAnalogAxis(keAnalogAxis axis) : m_axis(axis) {}
-  void initialiseToDefaultState() override { m_value = 0.0f; }
+  using tBase::tBase;
   bool isAlwaysActive() const override { return true; }
-  void tick(kInputController& controller) override;
   bool isInputTriggered() const override { return false; }
   bool isInputActive() const override { return true; }
   bool isInputReleased() const override { return false; }
   float getInputValue() const override { return m_value; }
   bool isAnalog() const override { return true; }
+
+ protected:
+  float m_value = 0.0f;
+};
+
+// Its value is the axis.
+class aAnalogAxis : public aSteadyInputAction<aInputAction> {
+ public:
+  explicit aAnalogAxis(keAnalogAxis axis) : m_axis(axis) {}
+  void initialiseToDefaultState() override { m_value = 0.0f; }
+  void tick(kInputController& controller) override;
   keAnalogAxis getAxis() const { return m_axis; }
 
  private:
   keAnalogAxis m_axis;
-  float m_value = 0.0f;
 };
 
 // Triggered and active in each tick the motion is recognised, released in the tick after.
@@ -247,21 +269,12 @@ class aOrInputAction : public aEdgeBinaryInputAction {
   void tick(kInputController& controller) override;
 };
 
-// The sum of both values; active all the time.
-class aAddInputAction : public aBinaryInputAction {
+// The sum of both values.
+class aAddInputAction : public aSteadyInputAction<aBinaryInputAction> {
  public:
-  using aBinaryInputAction::aBinaryInputAction;
+  using aSteadyInputAction::aSteadyInputAction;
   void initialiseToDefaultState() override;
-  bool isAlwaysActive() const override { return true; }
   void tick(kInputController& controller) override;
-  bool isInputTriggered() const override { return false; }
-  bool isInputActive() const override { return true; }
-  bool isInputReleased() const override { return false; }
-  float getInputValue() const override { return m_value; }
-  bool isAnalog() const override { return true; }
-
- private:
-  float m_value = 0.0f;
 };
 
 // The comparison policies of aInputCompare.

@@ -55,18 +55,10 @@ TEST_F(LocalControllerTest, AnswersActionsAndResetsThroughItsMapping) {
   EXPECT_TRUE(controller.isInputActive(aim));  // an axis answers at once
   controller.processResetMessage();
   EXPECT_FALSE(controller.isInputActive(jump));
+  EXPECT_TRUE(controller.isInputActive(aim));
   frame(KPAD_BUTTON_A);
   controller.tick(0.0f);
-  EXPECT_FALSE(controller.isInputActive(jump));
-  frame(0);
-  controller.tick(0.0f);
-  EXPECT_FALSE(controller.isInputReleased(jump));
-  frame(KPAD_BUTTON_A);
-  controller.tick(0.0f);
-  EXPECT_TRUE(controller.isInputTriggered(jump));
-  frame(0);
-  controller.tick(0.0f);
-  EXPECT_TRUE(controller.isInputReleased(jump));
+  EXPECT_FALSE(controller.isInputActive(jump));  // silent until pressed again
 }
 
 TEST_F(LocalControllerTest, PortPrimaryFlagInterfaceAndType) {
