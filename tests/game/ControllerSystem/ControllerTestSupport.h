@@ -145,31 +145,38 @@ inline std::string describe(const aInputAction* node) {
 }
 
 // The console's input system as the singleton, with remote 0 connected (and probed).
+inline void startConsoleInput() {
+  WPADHostReset();
+  VIHostReset();
+  kInputSystem::set(new (kMemorySystem::getDefaultHeap()) kInputSystem());
+  ASSERT_TRUE(kInputSystem::get()->initialise());
+}
+
+inline void stopConsoleInput() {
+  kInputSystem::destroy();
+  WPADHostReset();
+}
+
+// One input frame with these remote buttons (KPAD_BUTTON_*) held on the channels.
+inline void inputFrame(u32 hold0 = 0, u32 hold1 = 0, u32 hold2 = 0, u32 hold3 = 0) {
+  const u32 holds[4] = {hold0, hold1, hold2, hold3};
+  for (s32 chan = 0; chan < 4; ++chan) {
+    if (!WPADHostIsConnected(chan)) continue;
+    KPADStatus sample = KPADHostRestingSample();
+    sample.hold = holds[chan];
+    KPADHostPushSample(chan, sample);
+  }
+  kInputSystem::get()->tick(1.0f / 60.0f);
+}
+
 class ConsoleInputFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    WPADHostReset();
-    VIHostReset();
-    kInputSystem::set(new (kMemorySystem::getDefaultHeap()) kInputSystem());
-    ASSERT_TRUE(kInputSystem::get()->initialise());
+    startConsoleInput();
     frame();
   }
-  void TearDown() override {
-    kInputSystem::destroy();
-    WPADHostReset();
-  }
-
-  // One input frame with these remote buttons (KPAD_BUTTON_*) held on the channels.
-  void frame(u32 hold0 = 0, u32 hold1 = 0, u32 hold2 = 0, u32 hold3 = 0) {
-    const u32 holds[4] = {hold0, hold1, hold2, hold3};
-    for (s32 chan = 0; chan < 4; ++chan) {
-      if (!WPADHostIsConnected(chan)) continue;
-      KPADStatus sample = KPADHostRestingSample();
-      sample.hold = holds[chan];
-      KPADHostPushSample(chan, sample);
-    }
-    kInputSystem::get()->tick(1.0f / 60.0f);
-  }
+  void TearDown() override { stopConsoleInput(); }
+  void frame(u32 hold0 = 0, u32 hold1 = 0, u32 hold2 = 0, u32 hold3 = 0) { inputFrame(hold0, hold1, hold2, hold3); }
 };
 
 }  // namespace ctltest
