@@ -33,7 +33,9 @@ constexpr s32 kSampleRunPlayerCount = 1;
 // Priming that has not finished after this many frames is cut short.
 constexpr s32 kSampleRunPrimeFrameLimit = 600;
 
-void registerSampleRunClasses() {
+}  // namespace
+
+void aSampleRun::registerClasses() {
   // The level file's record classes and the lamp's kind, by their scribe and DDF names.
   registerFactory_kDerivedArchetypeRecord();
   registerFactory_kGameObjectRecord();
@@ -42,7 +44,6 @@ void registerSampleRunClasses() {
   registerFactory_kGameObjectArchetype();
   registerFactory_aSampleLampArchetype();
 }
-}  // namespace
 
 aSampleRun::aSampleRun()
     : m_phase(ePhaseIdle), m_pLevel(nullptr), m_pLamp(nullptr), m_reportedLoadStep(-1),
@@ -97,7 +98,7 @@ void aSampleRun::stopFrameworkSystems() {
 }
 
 bool aSampleRun::start() {
-  registerSampleRunClasses();
+  registerClasses();
   if (!startFrameworkSystems()) {
     m_phase = ePhaseFailed;
     return false;

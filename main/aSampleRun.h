@@ -25,6 +25,8 @@ class aSampleRun {
 
   aSampleRun();
   ~aSampleRun();
+  // The level file's record classes and the lamp's kind.
+  static void registerClasses();
   aSampleRun(const aSampleRun&) = delete;
   aSampleRun& operator=(const aSampleRun&) = delete;
 

@@ -1,14 +1,47 @@
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/Application/kApplication.h"
 #include "engine/core/Foundation/kCommandLine.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameEngine/aGameState.h"
+#include "main/aSampleLevelState.h"
+#include "main/hostSettings.h"
+#include "platform/os/os.h"
 
-// Program entry: the arguments become strings, are published to the command line and go
-// to the game's application factory, whose result is the exit status. Host settings (disc
-// root, save root, frame limit) come from the environment, not from the arguments.
+namespace {
+// Exit status of a run whose host set-up failed (the game's own quitting gives its own).
+constexpr int kHostSetupFailed = 2;
+
+// One line per push and focus of the game-state stack: "stack: push aFMVState (Intro)".
+void reportStack(const char* what, const aGameState& state, void*) {
+  const kToken& name = state.getName();
+  if (name.isEmpty()) {
+    OSReport("stack: %s %s\n", what, state.typeinfo().name);
+  } else {
+    OSReport("stack: %s %s (%s)\n", what, state.typeinfo().name, name.str());
+  }
+}
+}  // namespace
+
+// Program entry: the host settings come from the environment and are checked first; the
+// arguments become strings, are published to the command line and go to the game's
+// application factory, whose result is the exit status.
 int main(int argc, char** argv) {
+  hostSettings settings;
+  std::string error;
+  if (!readHostSettings([](const char* name) -> const char* { return std::getenv(name); }, settings, error) || !applyHostSettings(settings, error)) {
+    OSReport("quorvel: %s\n", error.c_str());
+    return kHostSetupFailed;
+  }
+  registerSampleClasses();
+  aGameEngine::setReportHook(&reportStack, nullptr);
   ktArray<kString> args;
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));
   kCommandLine::s_mainCommandLine.setMainArgs(args);
-  return kApplicationCreate(args);
+  const s32 status = kApplicationCreate(args);
+  OSReport("quorvel: %u frames run; exit status %d\n", OSHostGetFrameCount(), static_cast<int>(status));
+  return status;
 }

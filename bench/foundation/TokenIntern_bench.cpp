@@ -3,12 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/common/RatioReporter.h"
+#include "bench/common/StdInterning.h"
 
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Foundation/kToken.h"
@@ -45,20 +45,7 @@ void BM_kToken_InternExisting(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size()));
 }
 
-void BM_StdSet_InternExisting(benchmark::State& state) {
-  const auto& list = names();
-  std::unordered_set<std::string> set(list.begin(), list.end());
-  for (auto _ : state) {
-    for (const std::string& name : list) {
-      const char* text = name.c_str();
-      std::string key(text);
-      auto it = set.find(key);
-      if (it == set.end()) it = set.insert(std::move(key)).first;
-      benchmark::DoNotOptimize(&*it);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size()));
-}
+void BM_StdSet_InternExisting(benchmark::State& state) { qvbench::stdInternExisting(state, names()); }
 
 // First reference and last release of names while the rest of the program's names live:
 // the first half of the list stays interned, the second half is made and dropped.
@@ -76,19 +63,7 @@ void BM_kToken_InternAndRelease(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size() - half));
 }
 
-void BM_StdSet_InternAndRelease(benchmark::State& state) {
-  const auto& list = names();
-  const size_t half = list.size() / 2;
-  std::unordered_set<std::string> set(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(half));
-  for (auto _ : state) {
-    for (size_t i = half; i < list.size(); ++i) {
-      auto it = set.insert(std::string(list[i].c_str())).first;
-      benchmark::DoNotOptimize(&*it);
-      set.erase(it);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size() - half));
-}
+void BM_StdSet_InternAndRelease(benchmark::State& state) { qvbench::stdInternAndRelease(state, names()); }
 
 // Equality of two handles of the same name, as a lookup hit compares them: a pointer
 // compare against a full string compare.

@@ -2,7 +2,7 @@
 
 NiNGCRenderer* NiNGCRenderer::ms_pkRenderer = nullptr;
 
-NiNGCRenderer::NiNGCRenderer(const RenderMode& mode) : m_kRenderMode(mode), m_uiRestoreCount(0) {
+NiNGCRenderer::NiNGCRenderer(const GXRenderModeObj* mode) : m_pkRenderMode(mode), m_uiRestoreCount(0) {
   ms_pkRenderer = this;
 }
 

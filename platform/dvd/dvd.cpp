@@ -40,6 +40,7 @@ struct dvdDriveState {
   u32 peakQueued = 0;
   u32 finishedReads = 0;
   u64 bytesRead = 0;
+  u32 repeatedCloses = 0;
 };
 
 dvdDriveState& dvdDrive() {
@@ -279,7 +280,11 @@ BOOL DVDOpen(const char* path, DVDFileInfo* fileInfo) {
 BOOL DVDClose(DVDFileInfo* fileInfo) {
   dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> hold(d.lock);
-  if (!fileInfo || fileInfo->cb.hostHandle <= 0) return FALSE;
+  if (!fileInfo) return FALSE;
+  if (fileInfo->cb.hostHandle <= 0) {
+    ++d.repeatedCloses;
+    return FALSE;
+  }
   DVDCancel(&fileInfo->cb);
   ::close(fileInfo->cb.hostHandle - 1);
   fileInfo->cb.hostHandle = 0;
@@ -427,12 +432,15 @@ u32 DVDHostFinishedReadCount() { return dvdLockedRead(&dvdDriveState::finishedRe
 
 u64 DVDHostBytesRead() { return dvdLockedRead(&dvdDriveState::bytesRead); }
 
+u32 DVDHostRepeatedCloseCount() { return dvdLockedRead(&dvdDriveState::repeatedCloses); }
+
 void DVDHostResetCounters() {
   dvdDriveState& d = dvdDrive();
   std::lock_guard<std::recursive_mutex> guard(d.lock);
   d.peakQueued = static_cast<u32>(d.queue.size());
   d.finishedReads = 0;
   d.bytesRead = 0;
+  d.repeatedCloses = 0;
 }
 
 void DVDHostReset() {
@@ -445,4 +453,5 @@ void DVDHostReset() {
   d.peakQueued = 0;
   d.finishedReads = 0;
   d.bytesRead = 0;
+  d.repeatedCloses = 0;
 }

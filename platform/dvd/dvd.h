@@ -128,6 +128,9 @@ u32 DVDHostQueuedReadCount();
 u32 DVDHostPeakQueuedReadCount();
 u32 DVDHostFinishedReadCount();
 u64 DVDHostBytesRead();
+// DVDClose calls on a file that was already closed (or never opened): the console's library
+// does not allow them.
+u32 DVDHostRepeatedCloseCount();
 void DVDHostResetCounters();
 
 // Cancels every queued read, clears errors, hold and counters; the root stays.

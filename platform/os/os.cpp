@@ -1,6 +1,8 @@
 #include "platform/os/os.h"
 
 #include <atomic>
+#include <deque>
+#include <utility>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include <mutex>
 #include <new>
 #include <thread>
+
+#include "platform/vi/vi.h"
 
 namespace {
 
@@ -60,7 +64,7 @@ void OSReport(const char* fmt, ...) {
 }
 
 OSThread* OSGetCurrentThread() {
-  thread_local OSThread self{g_nextThreadId.fetch_add(1)};
+  thread_local OSThread self{g_nextThreadId.fetch_add(1), 0};
   return &self;
 }
 
@@ -133,14 +137,148 @@ void OSHostDestroySemaphore(OSSemaphore* sem) {
   }
 }
 
-BOOL OSDisableInterrupts() {
-  interruptLock().lock();
-  return TRUE;
+namespace {
+// How deeply the calling thread has disabled interrupts.
+thread_local u32 t_interruptDepth = 0;
+// Interrupts raised while their thread had interrupts disabled; guarded by interruptLock().
+std::deque<std::pair<OSHostInterruptHandler, u32>>& pendingInterrupts() {
+  static std::deque<std::pair<OSHostInterruptHandler, u32>> pending;
+  return pending;
 }
 
-BOOL OSRestoreInterrupts(BOOL level) {
+// Runs the held interrupts; the caller holds the lock at depth 1.
+void runPendingInterrupts() {
+  auto& pending = pendingInterrupts();
+  while (!pending.empty()) {
+    const auto [handler, arg] = pending.front();
+    pending.pop_front();
+    handler(arg);
+  }
+}
+}  // namespace
+
+BOOL OSDisableInterrupts() {
+  interruptLock().lock();
+  return ++t_interruptDepth == 1 ? TRUE : FALSE;
+}
+
+BOOL OSRestoreInterrupts(BOOL) {
+  if (t_interruptDepth == 0) return TRUE;  // unpaired: nothing to restore
+  if (t_interruptDepth == 1) runPendingInterrupts();
+  --t_interruptDepth;
   interruptLock().unlock();
-  return level;
+  return FALSE;
+}
+
+BOOL OSHostInterruptsDisabled() { return t_interruptDepth > 0 ? TRUE : FALSE; }
+
+void OSHostRaiseInterrupt(OSHostInterruptHandler handler, u32 arg) {
+  if (!handler) return;
+  OSDisableInterrupts();
+  if (t_interruptDepth > 1) pendingInterrupts().emplace_back(handler, arg);
+  else handler(arg);
+  OSRestoreInterrupts(FALSE);
+}
+
+namespace {
+// Enables interrupts fully for a sleeping thread and disables them again to the same depth
+// when it wakes.
+class InterruptsEnabledWhileAsleep {
+ public:
+  InterruptsEnabledWhileAsleep() : m_depth(t_interruptDepth) {
+    if (m_depth == 0) return;
+    runPendingInterrupts();
+    t_interruptDepth = 0;
+    for (u32 i = 0; i < m_depth; ++i) interruptLock().unlock();
+  }
+  ~InterruptsEnabledWhileAsleep() {
+    for (u32 i = 0; i < m_depth; ++i) interruptLock().lock();
+    t_interruptDepth = m_depth;
+  }
+  InterruptsEnabledWhileAsleep(const InterruptsEnabledWhileAsleep&) = delete;
+  InterruptsEnabledWhileAsleep& operator=(const InterruptsEnabledWhileAsleep&) = delete;
+
+ private:
+  u32 m_depth;
+};
+
+// Steps retraces until done() (read with interrupts disabled) holds; false after the limit.
+template <class Done>
+bool sleepUntil(Done done) {
+  InterruptsEnabledWhileAsleep awake;
+  for (u32 step = 0; step < OS_HOST_SLEEP_RETRACE_LIMIT; ++step) {
+    OSDisableInterrupts();
+    const bool woken = done();
+    OSRestoreInterrupts(FALSE);
+    if (woken) return true;
+    VIWaitForRetrace();
+  }
+  return false;
+}
+}  // namespace
+
+void OSInitThreadQueue(OSThreadQueue* queue) {
+  queue->sleepers = 0;
+  queue->wakeups = 0;
+}
+
+void OSSleepThread(OSThreadQueue* queue) {
+  OSDisableInterrupts();
+  const u32 seen = queue->wakeups;
+  ++queue->sleepers;
+  OSRestoreInterrupts(FALSE);
+  const bool woken = sleepUntil([&] { return queue->wakeups != seen; });
+  OSDisableInterrupts();
+  --queue->sleepers;
+  OSRestoreInterrupts(FALSE);
+  if (!woken) OSReport("OSSleepThread: not woken after %u retraces; the thread runs on\n", OS_HOST_SLEEP_RETRACE_LIMIT);
+}
+
+void OSWakeupThread(OSThreadQueue* queue) {
+  OSDisableInterrupts();
+  if (queue->sleepers > 0) ++queue->wakeups;
+  OSRestoreInterrupts(FALSE);
+}
+
+s32 OSSuspendThread(OSThread* thread) {
+  OSDisableInterrupts();
+  const s32 before = thread->suspendCount++;
+  OSRestoreInterrupts(FALSE);
+  if (thread == OSGetCurrentThread() && !sleepUntil([&] { return thread->suspendCount <= 0; })) {
+    OSReport("OSSuspendThread: not resumed after %u retraces; the thread runs on\n", OS_HOST_SLEEP_RETRACE_LIMIT);
+  }
+  return before;
+}
+
+s32 OSResumeThread(OSThread* thread) {
+  OSDisableInterrupts();
+  const s32 before = thread->suspendCount;
+  if (before > 0) --thread->suspendCount;
+  OSRestoreInterrupts(FALSE);
+  return before;
+}
+
+namespace {
+std::atomic<OSHostPanicFn> g_panicHook{nullptr};
+}
+
+void OSPanic(const char* file, int line, const char* fmt, ...) {
+  char message[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(message, sizeof message, fmt, args);
+  va_end(args);
+  if (OSHostPanicFn hook = g_panicHook.load()) hook(file, line, message);
+  OSReport("OS panic in %s on line %d: %s\n", file ? file : "?", line, message);
+  std::abort();
+}
+
+void OSHostSetPanicHook(OSHostPanicFn hook) { g_panicHook.store(hook); }
+
+void OSHostResetInterrupts() {
+  if (t_interruptDepth == 0) return;
+  pendingInterrupts().clear();
+  for (; t_interruptDepth > 0; --t_interruptDepth) interruptLock().unlock();
 }
 
 u32 OSGetBusClock() { return OS_BUS_CLOCK_HZ; }
@@ -206,3 +344,23 @@ void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context) {
   g_systemCallContext.store(context);
   g_systemCallHook.store(hook);
 }
+
+namespace {
+std::atomic<u32> g_osFrameLimit{0};
+std::atomic<u32> g_osFrameCount{0};
+}  // namespace
+
+void OSHostSetFrameLimit(u32 frames) {
+  g_osFrameLimit = frames;
+  g_osFrameCount = 0;
+}
+
+u32 OSHostGetFrameLimit() { return g_osFrameLimit; }
+
+BOOL OSHostCountFrame() {
+  const u32 count = ++g_osFrameCount;
+  const u32 limit = g_osFrameLimit;
+  return limit != 0 && count >= limit ? TRUE : FALSE;
+}
+
+u32 OSHostGetFrameCount() { return g_osFrameCount; }

@@ -12,8 +12,29 @@ void OSVReport(const char* fmt, va_list args);
 // One OSThread per host thread, created on first use and stable for the thread's life.
 struct OSThread {
   u32 id;
+  s32 suspendCount;  // changed with interrupts disabled
 };
 OSThread* OSGetCurrentThread();
+
+// A queue of threads waiting for an event. On the host a sleeping thread lets virtual time
+// pass: it steps one video retrace at a time (whose callbacks, and the graphics processor's
+// progress, run meanwhile) until it is woken. A sleep that nothing ends is reported and
+// returns after OS_HOST_SLEEP_RETRACE_LIMIT retraces instead of hanging.
+struct OSThreadQueue {
+  u32 sleepers;
+  u32 wakeups;
+};
+constexpr u32 OS_HOST_SLEEP_RETRACE_LIMIT = 600;
+void OSInitThreadQueue(OSThreadQueue* queue);
+// May be called with interrupts disabled: they are enabled while the thread sleeps and
+// disabled again when it wakes, as on the console.
+void OSSleepThread(OSThreadQueue* queue);
+// Wakes every thread sleeping on the queue; a wake-up with no sleeper is lost.
+void OSWakeupThread(OSThreadQueue* queue);
+// Each returns the suspend count before the call. Suspending the calling thread sleeps it
+// (as OSSleepThread does) until another party resumes it.
+s32 OSSuspendThread(OSThread* thread);
+s32 OSResumeThread(OSThread* thread);
 
 // ---- Mutexes (recursive, as on the console) ---------------------------------------
 struct OSMutex {
@@ -41,9 +62,35 @@ s32 OSGetSemaphoreCount(OSSemaphore* sem);
 void OSHostDestroySemaphore(OSSemaphore* sem);
 
 // ---- Interrupts ---------------------------------------------------------------
-// A process-wide critical section on the host: disable/restore pairs nest.
+// A process-wide critical section on the host: disable/restore pairs nest. Each returns
+// whether interrupts were enabled before the call.
 BOOL OSDisableInterrupts();
 BOOL OSRestoreInterrupts(BOOL level);
+
+// Host-only: deliver an interrupt (retrace, graphics break point). The handler runs at once,
+// with interrupts disabled, unless the calling thread has them disabled: then it is held
+// and runs when that thread enables them again, in the order raised.
+typedef void (*OSHostInterruptHandler)(u32 arg);
+void OSHostRaiseInterrupt(OSHostInterruptHandler handler, u32 arg);
+// Host-only: whether the calling thread has interrupts disabled.
+BOOL OSHostInterruptsDisabled();
+
+// ---- Panic ---------------------------------------------------------------------------
+// Reports the source location and message and stops the program. Tests install a hook
+// (which may throw) to see the panic instead; the process still stops if the hook returns.
+[[noreturn]] void OSPanic(const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+typedef void (*OSHostPanicFn)(const char* file, int line, const char* message);
+void OSHostSetPanicHook(OSHostPanicFn hook);
+// Host-only (tests): a hook that throws out of a section with interrupts disabled leaves
+// them disabled; this enables them again for the calling thread and drops held interrupts.
+void OSHostResetInterrupts();
+
+// ---- Data cache and processor synchronisation ----------------------------------------
+// The host has no incoherent caches between the processor and the graphics processor.
+inline void DCFlushRange(void*, u32) {}
+inline void DCInvalidateRange(void*, u32) {}
+inline void DCStoreRangeNoSync(void*, u32) {}
+inline void PPCSync() {}
 
 // ---- Time base -------------------------------------------------------------------
 typedef s64 OSTime;
@@ -65,6 +112,14 @@ inline s64 OSSecondsToTicks(s64 s) { return s * OS_TIMER_CLOCK_HZ; }
 // the host's monotonic clock.
 typedef OSTime (*OSHostClockFn)(void* context);
 void OSHostSetClock(OSHostClockFn clock, void* context);
+
+// Host-only: the run's frame limit. The frame loop counts its frames here; once the limit
+// is reached it finishes that frame and quits. 0 (the default) sets no limit.
+void OSHostSetFrameLimit(u32 frames);
+u32 OSHostGetFrameLimit();
+// Counts one frame; TRUE when it is the last one the limit allows.
+BOOL OSHostCountFrame();
+u32 OSHostGetFrameCount();
 
 // Host-only: sleep the calling thread.
 void OSHostSleepMicroseconds(u32 microseconds);

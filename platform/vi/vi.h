@@ -2,7 +2,11 @@
 // Host stand-in for the console's video interface: a virtual 60 Hz retrace. Headless: no
 // picture is shown. Waiting for a retrace sleeps until the next 1/60 s step of the host's
 // monotonic clock (never catching up on missed retraces), advances the retrace count and
-// runs the retrace callbacks, so a run plays at the console's pace.
+// delivers the retrace interrupt, so a run plays at the console's pace. The interrupt runs
+// the pre-retrace callback, swaps in the flushed next frame buffer and runs the post-retrace
+// callback; while the waiting thread has interrupts disabled it is held until it enables
+// them (the count still advances, so a wait never deadlocks).
+#include "platform/gx/gxRenderMode.h"
 #include "platform/types.h"
 
 enum { VI_NTSC = 0, VI_PAL = 1, VI_MPAL = 2, VI_DEBUG = 3, VI_DEBUG_PAL = 4, VI_EURGB60 = 5 };
@@ -19,6 +23,15 @@ void VISetBlack(BOOL black);
 u32 VIGetTvFormat();
 // Field of the next retrace: 1 upper, 0 lower; alternates with every retrace.
 u32 VIGetNextField();
+// Takes the mode's TV mode (and so the scan mode) and its display and frame-buffer sizes.
+void VIConfigure(const GXRenderModeObj* mode);
+// The external frame buffer shown from the first retrace after the next VIFlush.
+void VISetNextFrameBuffer(void* frameBuffer);
+void* VIGetCurrentFrameBuffer();
+// 1 when a component (digital TV) cable is connected.
+u32 VIGetDTVStatus();
+// 0 interlaced, 1 non-interlaced, 2 progressive.
+u32 VIGetScanMode();
 
 // Host-only.
 void VIHostSetTvFormat(u32 format);
@@ -27,5 +40,17 @@ void VIHostSetTvFormat(u32 format);
 void VIHostSetPacing(BOOL paced);
 // Whether the last flushed black setting blanks the picture.
 BOOL VIHostIsBlack();
-// Back to the power-on state (count 0, no callbacks, not black, NTSC, paced).
+void VIHostSetDTVStatus(u32 status);
+// The scan mode in effect until the next VIConfigure.
+void VIHostSetScanMode(u32 scanMode);
+// The frame shown now: its external frame buffer (null before the first swap), and the
+// configured frame-buffer width and lines (two bytes per pixel, luma and chroma pairs).
+struct VIHostFrame {
+  const void* frameBuffer;
+  u16 width;
+  u16 lines;
+};
+VIHostFrame VIHostGetDisplayedFrame();
+// Back to the power-on state (count 0, no callbacks, not black, NTSC, interlaced, no
+// component cable, no frame buffer, paced).
 void VIHostReset();

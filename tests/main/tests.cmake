@@ -1,23 +1,35 @@
-# The program's own application and factory live in the executable's folder: the unit tests
-# compile them in, and one more test runs the real executable headless on the sample disc
-# (it must exit with 0 and report the frames it ran).
+# The program's sample code and host set-up live in the executable's folder: the unit tests
+# compile them in, and more tests run the real executable headless on the sample disc.
 target_sources(${QV_TEST_TARGET} PRIVATE
-  ${PROJECT_SOURCE_DIR}/main/aQuorvel.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleRun.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
-  ${PROJECT_SOURCE_DIR}/main/kApplicationCreate.cpp)
+  ${PROJECT_SOURCE_DIR}/main/aSampleLevelState.cpp
+  ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
 add_dependencies(${QV_TEST_TARGET} sample_disc)
+set(qv_run_env "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 add_test(NAME quorvel_boots_and_shuts_down
-  COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep '5 frames in .* shutting down'")
+  COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")
 set_tests_properties(quorvel_boots_and_shuts_down PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=5;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-save;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
-# A default-length run shows the sample: the level loads step by step, the lamp goes through
-# its state machine, and everything is torn down before the exit.
+  ENVIRONMENT "QV_FRAME_LIMIT=5;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-save;${qv_run_env}")
+# A default-length run shows the sample: the boot state hands over to the release sequence,
+# the level loads step by step, the lamp goes through its state machine, and everything is
+# torn down before the exit.
 add_test(NAME quorvel_runs_the_sample
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_run_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_sample PROPERTIES
-  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sample-save;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sample-save;${qv_run_env}")
+# An act named on the command line boots the development sequence.
+add_test(NAME quorvel_runs_the_development_sequence
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_act_expected.txt"
+          "$<TARGET_FILE:quorvel>" Sample)
+set_tests_properties(quorvel_runs_the_development_sequence PROPERTIES
+  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-act-save;${qv_run_env}")
+# Host set-up: the exit status and message of each case.
+add_test(NAME quorvel_host_setup
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/host_setup.sh" "$<TARGET_FILE:quorvel>" "${QV_DISC_DIR}"
+          "${CMAKE_CURRENT_BINARY_DIR}/main/host-setup")
+set_tests_properties(quorvel_host_setup PROPERTIES ENVIRONMENT "${qv_run_env}")

@@ -9,4 +9,6 @@ class kWorldAnimatedSystem : public kABCWorldableSystem, public ktSingleton<kWor
  public:
   kWorldAnimatedSystem() = default;
   ~kWorldAnimatedSystem() override = default;
+
+  kToken getName() const override { return kToken("kWorldAnimatedSystem"); }
 };

@@ -6,6 +6,7 @@
 #include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "platform/os/os.h"
 
 kApplication::kApplication() : m_exitCode(0) {}
 
@@ -76,7 +77,8 @@ bool kApplication::initialisePlatformSystems() {
 
 bool kApplication::updatePlatformSystems() {
   if (kNativeAsyncFileRequestsWii* reader = kNativeAsyncFileRequestsWii::get()) reader->pollAsyncReadRequests();
-  return false;
+  // The host's frame limit (a run setting, 0 for none) ends the run like a quit request.
+  return OSHostCountFrame() != FALSE;
 }
 
 void kApplication::killPlatformSystems() { ktSingleton<kNativeAsyncFileRequestsWii>::destroy(); }

@@ -17,6 +17,8 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "kit/ngc/NiNGCRenderer.h"
+#include "platform/gx/gx.h"
+#include "platform/mtx/mtx.h"
 #include "platform/sc/sc.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
@@ -58,13 +60,13 @@ kSystemMenuWii::kSystemMenuWii()
       m_menuEnabled(false),
       m_iconState(eIconHidden),
       m_iconAlpha(0),
-      m_iconStartTime(0.0f),
+      m_iconStartTime(0),
       m_soundFadeState(eFadeNone),
       m_savedSoundGain(1.0f),
       m_savedStreamGain(1.0f),
       m_savedVideoVolume(0),
       m_lastSetVideoVolume(0),
-      m_fadeStartTime(0.0f),
+      m_fadeStartTime(0),
       m_hbmCreated(false),
       m_pSoundArchive(nullptr),
       m_pSoundBuffer(nullptr),
@@ -75,6 +77,8 @@ kSystemMenuWii::kSystemMenuWii()
   std::memset(&m_controllerData, 0, sizeof m_controllerData);
   std::memset(&m_iconPalette, 0, sizeof m_iconPalette);
   for (float& p : m_projection) p = 0.0f;
+  for (float& v : m_savedViewport) v = 0.0f;
+  for (u32& s : m_savedScissor) s = 0;
   for (KPADStatus*& buffer : m_statusBuffers) buffer = nullptr;
 }
 
@@ -104,7 +108,12 @@ void kSystemMenuWii::freeFiles() {
   m_iconBound = false;
 }
 
-float kSystemMenuWii::now() { return static_cast<float>(kTimer::toTime(kTimer::getCounter())); }
+u64 kSystemMenuWii::now() { return kTimer::getCounter(); }
+
+float kSystemMenuWii::since(u64 start) {
+  const u64 count = now();
+  return count >= start ? static_cast<float>(kTimer::toTime(count - start)) : 0.0f;
+}
 
 void* kSystemMenuWii::ReadDvdFile(const char* path, u32* size) {
   if (size) *size = 0;
@@ -317,7 +326,7 @@ void kSystemMenuWii::updateHomeMenuInput() {
 }
 
 void kSystemMenuWii::updateProhibitedIconState() {
-  const float elapsed = now() - m_iconStartTime;
+  const float elapsed = since(m_iconStartTime);
   switch (m_iconState) {
     case eIconFadingIn:
       if (elapsed >= ICON_FADE_TIME) {
@@ -344,11 +353,7 @@ void kSystemMenuWii::updateProhibitedIconState() {
   }
 }
 
-float kSystemMenuWii::gainToDecibels(float gain) {
-  if (!(gain >= FLT_EPSILON)) return SILENT_DB;
-  const float db = 20.0f * std::log10(gain);
-  return db < SILENT_DB ? SILENT_DB : db;
-}
+float kSystemMenuWii::gainToDecibels(float gain) { return kSoundSystem::gainToDecibels(gain); }
 
 float kSystemMenuWii::decibelsToGain(float decibels) { return std::pow(10.0f, 0.05f * decibels); }
 
@@ -371,7 +376,7 @@ void kSystemMenuWii::updateSound() {
   const s32 videoNow = video < 0 ? 0 : video;
   if (videoNow != m_lastSetVideoVolume) m_savedVideoVolume = videoNow;
 
-  const float elapsed = now() - m_fadeStartTime;
+  const float elapsed = since(m_fadeStartTime);
   switch (m_soundFadeState) {
     case eFadeOut:
       if (elapsed >= FADE_TIME)
@@ -410,26 +415,99 @@ void kSystemMenuWii::render() {
 
 void kSystemMenuWii::setupGraphicsState() {
   const NiNGCRenderer* renderer = NiNGCRenderer::GetRenderer();
-  if (!renderer) return;
-  const NiNGCRenderer::RenderMode& mode = renderer->GetRenderMode();
+  const GXRenderModeObj* mode = renderer ? renderer->GetRenderMode() : nullptr;
+  if (!mode) return;
+  GXGetViewportv(m_savedViewport);
+  GXGetScissor(&m_savedScissor[0], &m_savedScissor[1], &m_savedScissor[2], &m_savedScissor[3]);
+  GXSetColorUpdate(GX_TRUE);
+  GXSetScissor(0, 0, mode->fbWidth, mode->efbHeight);
+  GXSetViewport(0.0f, 0.0f, mode->fbWidth, mode->efbHeight, 0.0f, 1.0f);
   const bool wide = SCGetAspectRatio() == SC_ASPECT_RATIO_16x9;
-  const float e = static_cast<float>(mode.viHeight) / 456.0f;
-  const float f = static_cast<float>(mode.viWidth) / (wide ? 686.0f : 670.0f);
+  const float e = static_cast<float>(mode->viHeight) / 456.0f;
+  const float f = static_cast<float>(mode->viWidth) / (wide ? 686.0f : 670.0f);
   const float halfWidth = wide ? 437.0f : 304.0f;
   m_projection[0] = 228.0f * e;
   m_projection[1] = -228.0f * e;
   m_projection[2] = -halfWidth * f;
   m_projection[3] = halfWidth * f;
-  // The scissor, viewport, projection, copy filter and culling reach the graphics
-  // processor once its host layer exists.
+  Mtx44 projection;
+  C_MTXOrtho(projection, m_projection[0], m_projection[1], m_projection[2], m_projection[3], 0.0f, 500.0f);
+  GXSetProjection(projection, GX_ORTHOGRAPHIC);
+  GXSetCopyFilter(GX_FALSE, mode->sample_pattern, GX_TRUE, mode->vfilter);
+  GXSetCullMode(GX_CULL_NONE);
 }
 
 void kSystemMenuWii::restoreGraphicsState() {
-  if (NiNGCRenderer* renderer = NiNGCRenderer::GetRenderer()) renderer->RestoreStates();
+  NiNGCRenderer* renderer = NiNGCRenderer::GetRenderer();
+  const GXRenderModeObj* mode = renderer ? renderer->GetRenderMode() : nullptr;
+  if (!mode) return;
+  renderer->RestoreStates();
+  GXSetNumIndStages(0);
+  for (u32 stage = 0; stage < GX_MAX_TEVSTAGE; ++stage)
+    GXSetTevSwapMode(static_cast<GXTevStageID>(stage), GX_TEV_SWAP0, GX_TEV_SWAP0);
+  // The tables as the graphics processor starts: the identity, then red, green and blue
+  // each spread over the colour.
+  GXSetTevSwapModeTable(GX_TEV_SWAP0, GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA);
+  GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_RED, GX_CH_RED, GX_CH_RED, GX_CH_ALPHA);
+  GXSetTevSwapModeTable(GX_TEV_SWAP2, GX_CH_GREEN, GX_CH_GREEN, GX_CH_GREEN, GX_CH_ALPHA);
+  GXSetTevSwapModeTable(GX_TEV_SWAP3, GX_CH_BLUE, GX_CH_BLUE, GX_CH_BLUE, GX_CH_ALPHA);
+  GXSetDispCopyGamma(GX_GM_1_0);
+  GXSetScissor(m_savedScissor[0], m_savedScissor[1], m_savedScissor[2], m_savedScissor[3]);
+  GXSetViewport(m_savedViewport[0], m_savedViewport[1], m_savedViewport[2], m_savedViewport[3], m_savedViewport[4],
+                m_savedViewport[5]);
+  GXSetCopyFilter(mode->aa, mode->sample_pattern, GX_TRUE, mode->vfilter);
+  // The kit's vertex formats: 1 carries a normal-binormal-tangent triple for the normal.
+  for (GXVtxFmt format : {GX_VTXFMT0, GX_VTXFMT1}) {
+    GXSetVtxAttrFmt(format, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    if (format == GX_VTXFMT0) GXSetVtxAttrFmt(format, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    else GXSetVtxAttrFmt(format, GX_VA_NBT, GX_NRM_NBT, GX_F32, 0);
+    GXSetVtxAttrFmt(format, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    for (u32 set = 0; set < 8; ++set)
+      GXSetVtxAttrFmt(format, static_cast<GXAttr>(GX_VA_TEX0 + set), GX_TEX_ST, GX_F32, 0);
+  }
 }
 
 void kSystemMenuWii::drawIcon() {
-  // One textured 56 by 56 quad of the palette's first texture from (-256, 132) to
-  // (-200, 188), its alpha times the icon's, blended, without culling or depth test: sent
-  // once the graphics processor's host layer exists.
+  TPLDescriptor* icon = m_iconBound ? TPLGet(&m_iconPalette, 0) : nullptr;
+  if (!icon || !icon->textureHeader || !NiNGCRenderer::GetRenderer() || !NiNGCRenderer::GetRenderer()->GetRenderMode())
+    return;
+  setupGraphicsState();
+  const TPLHeader& t = *icon->textureHeader;
+  GXTexObj texture;
+  GXInitTexObj(&texture, t.data, t.width, t.height, static_cast<GXTexFmt>(t.format),
+               static_cast<GXTexWrapMode>(t.wrapS), static_cast<GXTexWrapMode>(t.wrapT), GX_FALSE);
+  GXInitTexObjLOD(&texture, static_cast<GXTexFilter>(t.minFilter), static_cast<GXTexFilter>(t.magFilter), t.minLOD,
+                  t.maxLOD, t.LODBias, GX_FALSE, t.edgeLODEnable, GX_ANISO_1);
+  GXLoadTexObj(&texture, GX_TEXMAP0);
+  Mtx identity;
+  PSMTXIdentity(identity);
+  GXLoadPosMtxImm(identity, GX_PNMTX0);
+  GXSetCurrentMtx(GX_PNMTX0);
+  // The texture's colour; its alpha times the icon's, held in constant colour 0.
+  GXSetNumChans(0);
+  GXSetNumTexGens(1);
+  GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, static_cast<GXTexGenSrc>(GX_TG_TEX0), GX_IDENTITY);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+  GXSetTevKColor(GX_KCOLOR0, GXColor{255, 255, 255, m_iconAlpha});
+  GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_K0_A);
+  GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
+  GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_ZERO);
+  GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+  GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_NOOP);
+  GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+  GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_POS, GX_POS_XY, GX_S16, 0);
+  GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_TEX0, GX_TEX_ST, GX_S16, 0);
+  // A 56-pixel square, texture (0, 1) at its first corner.
+  GXBegin(GX_QUADS, GX_VTXFMT7, 4);
+  GXPosition2s16(-256, 132), GXTexCoord2s16(0, 1);
+  GXPosition2s16(-200, 132), GXTexCoord2s16(1, 1);
+  GXPosition2s16(-200, 188), GXTexCoord2s16(1, 0);
+  GXPosition2s16(-256, 188), GXTexCoord2s16(0, 0);
+  GXEnd();
+  restoreGraphicsState();
 }

@@ -65,7 +65,10 @@ class kSystemMenuWii : public kPlatformSystemMenu {
   const float* getProjection() const { return m_projection; }
 
  private:
-  static float now();
+  // Timer counts: seconds since a count are taken from the count difference, which keeps
+  // its precision however long the program has run.
+  static u64 now();
+  static float since(u64 start);
   // False, with nothing taken and nothing changed, when the menu's memory cannot be had.
   bool enteringHomeMenu();
   void leavingHomeMenu();
@@ -83,13 +86,13 @@ class kSystemMenuWii : public kPlatformSystemMenu {
   bool m_menuEnabled;
   s32 m_iconState;
   u8 m_iconAlpha;
-  float m_iconStartTime;
+  u64 m_iconStartTime;
   s32 m_soundFadeState;
   float m_savedSoundGain;
   float m_savedStreamGain;
   s32 m_savedVideoVolume;
   s32 m_lastSetVideoVolume;
-  float m_fadeStartTime;
+  u64 m_fadeStartTime;
   bool m_hbmCreated;
   HBMDataInfo m_dataInfo;
   HBMControllerData m_controllerData;
@@ -100,5 +103,8 @@ class kSystemMenuWii : public kPlatformSystemMenu {
   bool m_iconBound;
   bool m_showProhibitedIcon;
   float m_projection[4];
+  // The graphics processor's viewport and scissor from before the last set-up.
+  float m_savedViewport[6];
+  u32 m_savedScissor[4];
   KPADStatus* m_statusBuffers[4];
 };

@@ -45,7 +45,7 @@ void deleteTesseric() {
 
 }  // namespace
 
-kTessericSystems::kTessericSystems() : m_previousTime(0.0f), m_timeStep(0.0f), m_maxTimeStep(MAX_TIME_STEP) {}
+kTessericSystems::kTessericSystems() : m_previousCount(0), m_timeStep(0.0f), m_maxTimeStep(MAX_TIME_STEP) {}
 
 kTessericSystems::~kTessericSystems() = default;
 
@@ -86,7 +86,7 @@ bool kTessericSystems::initialise(bool inputWanted, ktArray<kString>&) {
     killTesseric();
     return false;
   }
-  m_previousTime = static_cast<float>(kTimer::toTime(kTimer::getCounter()));
+  m_previousCount = kTimer::getCounter();
   return true;
 }
 
@@ -293,9 +293,11 @@ void kTessericSystems::startFrame() {
 void kTessericSystems::endFrame() { kRenderer::get().endFrame(); }
 
 bool kTessericSystems::heartBeat() {
-  const float now = static_cast<float>(kTimer::toTime(kTimer::getCounter()));
-  float step = now - m_previousTime;
-  m_previousTime = now;
+  const u64 now = kTimer::getCounter();
+  // Counts subtract exactly; a count that went back gives a negative step, as a clock would.
+  float step = now >= m_previousCount ? static_cast<float>(kTimer::toTime(now - m_previousCount))
+                                      : -static_cast<float>(kTimer::toTime(m_previousCount - now));
+  m_previousCount = now;
   if (step >= m_maxTimeStep) step = m_maxTimeStep;
   m_timeStep = step;
   bool quit = false;

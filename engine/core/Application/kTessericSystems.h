@@ -63,7 +63,8 @@ class kTessericSystems {
   void killTesseric();
   static void lifecycle(const char* step);
 
-  float m_previousTime;
+  // Kept as a timer count: two float clock readings lose the step's precision after hours.
+  u64 m_previousCount;
   float m_timeStep;
   float m_maxTimeStep;
   ktArray<kRegisteredTemporalSystem> m_tickList;

@@ -205,7 +205,14 @@ bool kAssetBase::updateAsynchronousLoad() {
   arePrerequisitesLoaded(allLoaded, anyFailed);
   kFileSystem* files = kFileSystem::get();
   if (anyFailed) {
+    // The cache takes a release only once the bytes are in: a request still on its way is
+    // waited for, or its block and pool memory would stay taken.
+    if (m_dataRequested && files != nullptr) {
+      const s32 state = files->requestAsyncLoad(m_path);
+      if (state == kFileSystemPAK::eAsyncAccepted || state == kFileSystemPAK::eAsyncPending) return false;
+    }
     if (files != nullptr) files->releaseAsyncFileData(m_path);
+    m_dataRequested = false;
     m_pendingData.expandCount(0);
     m_hasPendingData = false;
     failLoad(eAssetPrerequisiteFailed);
@@ -221,8 +228,10 @@ bool kAssetBase::updateAsynchronousLoad() {
   const s32 result = files != nullptr ? files->requestAsyncLoad(m_path) : kFileSystemPAK::eAsyncNotFound;
   switch (result) {
     case kFileSystemPAK::eAsyncAccepted:
-    case kFileSystemPAK::eAsyncSuspended:
     case kFileSystemPAK::eAsyncPending:
+      m_dataRequested = true;
+      return false;
+    case kFileSystemPAK::eAsyncSuspended:
       return false;
     case kFileSystemPAK::eAsyncLoaded: {
       u32 size = 0;
@@ -247,9 +256,11 @@ bool kAssetBase::updateAsynchronousLoad() {
         failLoad(eAssetLoadFailed);
       }
       files->releaseAsyncFileData(m_path);
+      m_dataRequested = false;
       return ended;
     }
     default:
+      m_dataRequested = false;
       failLoad(eAssetLoadFailed);
       return true;
   }

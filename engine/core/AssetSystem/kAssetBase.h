@@ -87,6 +87,7 @@ private:
   float m_releaseTime = 0.0f;
   ktBuffer<u8, 16> m_pendingData;
   bool m_hasPendingData = false;  // pending data may be empty
+  bool m_dataRequested = false;   // its file is requested from the cache and not given back
   bool m_takingPrerequisites = false;
 
   friend class kAssetList;

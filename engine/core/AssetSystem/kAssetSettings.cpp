@@ -1,7 +1,5 @@
 #include "engine/core/AssetSystem/kAssetSettings.h"
 
-#include <cstdlib>
-
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
@@ -68,9 +66,9 @@ bool kAssetSettings::loadSettings(const kTokenPath& file) {
       kTokenPath path;
       if (pathText != nullptr) path.set(pathText);
       if (path.isEmpty()) continue;
-      // A missing Type is skipped, like one out of range.
-      const char* typeText = item->Attribute(TYPE_PROPERTY);
-      const s32 type = typeText != nullptr ? std::atoi(typeText) : -1;
+      // The typed reader gives 0 for a missing Type: such a prerequisite is raw data.
+      s32 type = 0;
+      item->Attribute(TYPE_PROPERTY, &type);
       if (type < 0 || type > 5) continue;
       kLinkedPrerequisite* node = new (heap) kLinkedPrerequisite{};
       if (node == nullptr) continue;

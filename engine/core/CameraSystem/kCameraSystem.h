@@ -12,4 +12,11 @@ class kCameraSystem : public kABCTemporalSystem, public ktSingleton<kCameraSyste
 
   bool initialise(float aspectRatio);
   bool tick(float timeStep) override;
+  // While false (a full-screen video plays), the temporal tick is to do no work; the
+  // cameras it will tick are not made yet.
+  void setTickable(bool tickable) { m_tickable = tickable; }
+  bool isTickable() const { return m_tickable; }
+
+ private:
+  bool m_tickable = true;
 };

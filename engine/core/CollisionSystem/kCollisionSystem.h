@@ -13,4 +13,6 @@ class kCollisionSystem : public kABCWorldableSystem, public ktSingleton<kCollisi
 
   kCollisionSystem() = default;
   ~kCollisionSystem() override = default;
+
+  kToken getName() const override { return kToken("kCollisionSystem"); }
 };

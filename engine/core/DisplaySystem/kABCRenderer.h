@@ -7,6 +7,8 @@
 #include "engine/core/Math/kColour.h"
 #include "platform/types.h"
 
+class kDebugText;
+
 class kABCRenderer {
  public:
   virtual ~kABCRenderer() = default;
@@ -24,6 +26,9 @@ class kABCRenderer {
   virtual void resumeUsage() = 0;
   // Draws a debug sphere; back ends without debug drawing draw nothing.
   virtual void debugSphere(const kVectorF3&, float, const kColour&) {}
+
+  // Draws one visible debug text in screen pixels; back ends without text draw nothing.
+  virtual void drawDebugText(const kCameraParams&, const kDebugText&) {}
 
   static kABCRenderer* createObject();
   static void destroyObject(kABCRenderer& renderer);

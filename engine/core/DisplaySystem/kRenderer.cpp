@@ -61,3 +61,11 @@ void kRenderer::resumeUsage() const {
   if (s_suspendCount <= 0) return;
   if (--s_suspendCount == 0 && m_pRenderer) m_pRenderer->resumeUsage();
 }
+
+void kRenderer::renderDebug(const kCameraParams& camera) const {
+  if (!m_pRenderer) return;
+  for (s32 i = 0; i < kDebugText::getCount(); ++i) {
+    const kDebugText* text = kDebugText::getAt(i);
+    if (text != nullptr && text->m_visible) m_pRenderer->drawDebugText(camera, *text);
+  }
+}

@@ -3,6 +3,7 @@
 // operation tests the back end first; with none installed it does nothing.
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/DisplaySystem/kABCRenderer.h"
+#include "engine/core/DisplaySystem/kDebugText.h"
 #include "engine/core/DisplaySystem/kRendererParams.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Math/kColour.h"
@@ -29,12 +30,20 @@ class kRenderer {
   void endRender() const;
   void renderBloomed() const;
   void renderErrorText(const kString& text, s32 x, s32 y, const kColour& colour) const;
+  // Debug texts belong to the renderer's list whether or not a back end exists; null when
+  // memory is short. renderDebug hands the visible ones to the back end.
+  kDebugText* createDebugText() const { return kDebugText::create(); }
+  void destroyDebugText(const kDebugText& text) const { kDebugText::destroy(text); }
+  void renderDebug(const kCameraParams& camera) const;
+  // ORs effect bits into the enabled set (s_effects, kept whether or not a back end exists).
+  void enableEffects(u32 mask) const { s_effects |= mask; }
   // Calls pair up; only the outermost pair reaches the back end.
   void suspendUsage() const;
   void resumeUsage() const;
 
   static inline kABCRenderer* s_renderer = nullptr;
   static inline kRendererParams s_params;
+  static inline u32 s_effects = 0;
   static inline bool s_locked = false;
   static inline bool s_inFrame = false;
   static inline bool s_inRender = false;

@@ -8,6 +8,7 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Math/kColour.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "platform/gx/gx.h"
 #include "platform/hbm/hbm.h"
 #include "platform/kpad/kpad.h"
 #include "platform/os/os.h"
@@ -31,11 +32,7 @@ constexpr float kSilentDb = -80.0f;
 
 float errorGainOf(float db) { return std::pow(10.0f, 0.05f * db); }
 
-float errorDbOf(float gain) {
-  if (gain < FLT_EPSILON) return kSilentDb;
-  const float db = 20.0f * std::log10(gain);
-  return db < kSilentDb ? kSilentDb : db;
-}
+float errorDbOf(float gain) { return kSoundSystem::gainToDecibels(gain); }
 
 }  // namespace
 
@@ -82,8 +79,8 @@ const char* const* kErrorSystemWii::chooseMessages() {
 }
 
 void kErrorSystemWii::prepareForRestartShutdown() {
-  // The video player, the audio library and interface and the graphics break-point callback
-  // are quietened here too once the host layer has them.
+  // The video player and the audio library and interface are quietened here too once the
+  // host layer has them.
   VISetBlack(TRUE);
   VIFlush();
   VIWaitForRetrace();
@@ -95,6 +92,7 @@ void kErrorSystemWii::prepareForRestartShutdown() {
   }
   VISetPreRetraceCallback(nullptr);
   VISetPostRetraceCallback(nullptr);
+  GXSetBreakPtCallback(nullptr);
 }
 
 void kErrorSystemWii::restart() {

@@ -1,6 +1,7 @@
 #include "engine/core/FileSystem/kFileCacheBlock.h"
 
 #include "engine/core/FileSystem/kFileDataMemory.h"
+#include "engine/core/FileSystem/kFileSystemPAK.h"
 
 kFileCacheBlock::kFileCacheBlock(const kFileSystemPAK* owner, kFileDirectoryFile* member)
     : m_pAnchor(member), m_pFirst(member), m_pLast(member), m_pLoadedMark(member), m_pOwner(owner) {
@@ -53,6 +54,10 @@ u32 kFileCacheBlock::calcSectorDistance(const kFileDirectoryFile* member) const 
            member->offsetInSector;
   }
   if (span < 0 || span > MAX_SPAN) return NO_DISTANCE;
+  // One read must hold every record between the ends, so they must lie in disc order.
+  const kFileDirectoryFile* from = member < m_pFirst ? member : m_pFirst;
+  const kFileDirectoryFile* to = member > m_pLast ? member : m_pLast;
+  if (!m_pOwner->isReadableRun(from, to)) return NO_DISTANCE;
   return static_cast<u32>(span);
 }
 

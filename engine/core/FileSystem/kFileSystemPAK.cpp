@@ -11,6 +11,7 @@
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/TaskSystem/kTaskSystem.h"
+#include "platform/os/os.h"
 
 kTokenPath kFileSystemPAK::cDefaultPakFileName(kString("MAIN.PAK"));
 
@@ -48,6 +49,7 @@ bool kFileSystemPAK::initialise(const kString& name) {
   m_valid = false;
   m_directoryLoaded = false;
   m_byteSwap = false;
+  m_archiveSize = 0;
   delete m_pArchive;
   m_pArchive = nullptr;
   deleteAllBlocks(true);
@@ -79,6 +81,7 @@ bool kFileSystemPAK::openArchive(const kString& name) {
   if (m_pArchive == nullptr) return false;
   const s64 archiveSize = m_pArchive->size();
   if (archiveSize < static_cast<s64>(HEADER_SIZE)) return false;
+  m_archiveSize = static_cast<u64>(archiveSize);
 
   u8 header[HEADER_SIZE];
   std::memset(header, 0, sizeof(header));
@@ -105,16 +108,15 @@ bool kFileSystemPAK::openArchive(const kString& name) {
   u8* bytes = static_cast<u8*>(kMemorySystem::malloc(directoryLength, 16, heap));
   if (bytes == nullptr) return false;
   const bool ok = m_pArchive->read(bytes, directoryLength) == static_cast<s32>(directoryLength) &&
-                  parseDirectory(bytes, directoryLength, fileCount, static_cast<u64>(archiveSize));
+                  parseDirectory(bytes, directoryLength, fileCount);
   kMemorySystem::free(bytes);
   return ok;
 }
 
-bool kFileSystemPAK::parseDirectory(const u8* bytes, u32 length, u32 count, u64 archiveSize) {
+bool kFileSystemPAK::parseDirectory(const u8* bytes, u32 length, u32 count) {
   if (!m_directory.setCount(static_cast<s32>(count))) return false;
   if (!m_lookup.reserve(static_cast<s32>(count))) return false;
   u32 at = 0;
-  u64 previousStart = 0;
   for (u32 i = 0; i < count; ++i) {
     if (length - at < kPakRecordHeader) return false;
     kFileDirectoryFile& entry = m_directory[static_cast<s32>(i)];
@@ -124,10 +126,9 @@ bool kFileSystemPAK::parseDirectory(const u8* bytes, u32 length, u32 count, u64 
     entry.status = 0;
     const u32 partCount = bytes[at + 12];
     at += kPakRecordHeader;
-    // The cache reads runs of records as runs of sectors: records must be in disc order
-    // and every member must lie inside the archive.
-    if (entry.start() < previousStart || entry.end() > archiveSize) return false;
-    previousStart = entry.start();
+    // Records out of disc order, or lying past the archive's end, are still listed: the
+    // cache does not read them together with others, and one that lies outside fails on
+    // its own when it is opened or requested.
 
     kTokenPath::Elements elements;
     u32 elementCount = 0;
@@ -196,10 +197,26 @@ u32 kFileSystemPAK::size(const kTokenPath& path) {
   return entry != nullptr ? entry->size : 0;
 }
 
+bool kFileSystemPAK::liesInside(const kFileDirectoryFile& entry, const kTokenPath& path) const {
+  if (entry.end() <= m_archiveSize) return true;
+  const kString name = path.asString('/');
+  OSReport("kFileSystemPAK: %s lies past the end of the archive and cannot be read\n", name.str());
+  return false;
+}
+
+bool kFileSystemPAK::isReadableRun(const kFileDirectoryFile* from, const kFileDirectoryFile* to) const {
+  u64 previousStart = 0;
+  for (const kFileDirectoryFile* entry = from; entry <= to; ++entry) {
+    if (entry->start() < previousStart || entry->end() > m_archiveSize) return false;
+    previousStart = entry->start();
+  }
+  return true;
+}
+
 kFile* kFileSystemPAK::open(const kTokenPath& path, s32 mode, s32) {
   if (path.isEmpty() || (mode & OPEN_WRITE) != 0 || !m_valid) return nullptr;
   const kFileDirectoryFile* entry = lookUp(path);
-  if (entry == nullptr) return nullptr;
+  if (entry == nullptr || !liesInside(*entry, path)) return nullptr;
   kFilePAK* file = new (kMemorySystem::whatHeap(this)) kFilePAK();
   if (file == nullptr) return nullptr;
   file->initialise(entry, this);
@@ -291,6 +308,8 @@ s32 kFileSystemPAK::requestAsyncLoad(const kTokenPath& path) {
   kFileDirectoryFile* member = nullptr;
   const s32 found = resolveFileName(path, member);
   if (found != eResolveFound) return found;
+
+  if (!liesInside(*member, path)) return eAsyncRefused;
 
   const u16 loadedAndRequested = kFileDirectoryFile::eLoaded | kFileDirectoryFile::eRequested;
   if ((member->status & loadedAndRequested) == loadedAndRequested) return eAsyncLoaded;

@@ -73,6 +73,10 @@ public:
   eStageResult tickAsyncLoading_stage0();
   eStageResult tickAsyncLoading_stage1() { return eStageDone; }
 
+  // Whether the records from..to (directory order) lie in disc order and inside the archive,
+  // so that one run of sectors from the first holds them all.
+  bool isReadableRun(const kFileDirectoryFile* from, const kFileDirectoryFile* to) const;
+
   // Blocks in directory order, for inspection.
   kFileCacheBlock* getFirstBlock() const { return m_pFirstBlock; }
   s32 getBlockCount() const { return m_blockCount; }
@@ -85,7 +89,9 @@ private:
   };
 
   bool openArchive(const kString& name);
-  bool parseDirectory(const u8* bytes, u32 length, u32 count, u64 archiveSize);
+  bool parseDirectory(const u8* bytes, u32 length, u32 count);
+  // A member that runs past the archive's end cannot be read: said once per attempt.
+  bool liesInside(const kFileDirectoryFile& entry, const kTokenPath& path) const;
   s32 lowerBound(const kTokenPath& path) const;
   kFileDirectoryFile* lookUp(const kTokenPath& path) const;
   kFileCacheBlock* blockCovering(const kFileDirectoryFile* entry) const;
@@ -103,6 +109,7 @@ private:
   kFileCacheBlock* m_pFirstBlock = nullptr;
   kFileCacheBlock* m_pLastBlock = nullptr;
   s32 m_blockCount = 0;
+  u64 m_archiveSize = 0;
   bool m_valid = false;
   bool m_directoryLoaded = false;
   bool m_suspended = true;

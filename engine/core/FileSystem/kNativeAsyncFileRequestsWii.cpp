@@ -188,7 +188,7 @@ void kNativeAsyncFileRequestsWii::pollAsyncReadRequests() {
       }
     }
     if (request.state != eReadInFlight) {
-      DVDClose(request.info);
+      // The command block stays open until its record is freed, which closes it.
       tAsyncFile& file = m_files[request.fileHandle];
       if (file.readsInFlight > 0) --file.readsInFlight;
       it = m_activeReads.remove(it);

@@ -58,6 +58,16 @@ public:                                                                         
     return s_factory;                                                              \
   }
 
+// The same for abstract classes: their factories hold the classes below them, but their
+// own instantiate makes nothing, so registering them adds no creator.
+#define K_DECLARE_ABSTRACT_ROOT_FACTORY(Class)                                     \
+public:                                                                            \
+  static void* instantiate(kABCHeap&) { return nullptr; }                          \
+  static kFactory& getFactory() {                                                  \
+    static kFactory s_factory(nullptr);                                            \
+    return s_factory;                                                              \
+  }
+
 // At namespace scope: declares registerFactory_Class().
 #define K_DECLARE_REGISTER_FACTORY(Class) void registerFactory_##Class()
 

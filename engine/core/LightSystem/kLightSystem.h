@@ -13,4 +13,6 @@ class kLightSystem : public kABCWorldableSystem, public ktSingleton<kLightSystem
 
   kLightSystem() = default;
   ~kLightSystem() override = default;
+
+  kToken getName() const override { return kToken("kLightSystem"); }
 };

@@ -38,7 +38,8 @@ kHeap::kHeap(const char* name, kOSMemory& memory, kSegmentManager& segments, kDe
       m_subBinShift(SUB_BIN_SHIFT),
       m_binMask{0, 0},
       m_systemAllocation(s_systemAllocationDefault),
-      m_liveBlocks(0) {
+      m_liveBlocks(0),
+      m_mallocCount(0) {
   std::memset(m_szName, 0, sizeof(m_szName));
   if (name) std::strncpy(m_szName, name, MAX_NAME);
   for (u32 i = 0; i < FIXED_ALLOCATORS; ++i) m_aFixed[i].initialise((i + 1) * 16, 16, this);
@@ -141,6 +142,7 @@ void* kHeap::malloc(u32 size, u32 align, const char*, u32) {
   reinterpret_cast<u16*>(p)[-1] = static_cast<u16>(p - h);
   addAllocation(static_cast<s32>(header->m_kind == KIND_SYSTEM ? header->m_boundary : header->m_size));
   ++m_liveBlocks;
+  ++m_mallocCount;
   m_lock.unlock(held);
   return reinterpret_cast<void*>(p);
 }

@@ -92,6 +92,8 @@ public:
   static bool getSystemAllocationDefault() { return s_systemAllocationDefault; }
 
   bool getFlag() const { return m_flag; }
+  // Blocks handed out since the heap was made (benchmarks count allocations with it).
+  u64 getMallocCount() const { return m_mallocCount; }
   const kFixedAllocator& getFixedAllocator(u32 i) const { return m_aFixed[i]; }
   tBlockHeader* getBinHead(u32 bin) const { return m_apBins[bin]; }
 
@@ -128,6 +130,7 @@ private:
   kBiasedLock m_lock;
   bool m_systemAllocation;
   u32 m_liveBlocks;
+  u64 m_mallocCount;
 
   static bool s_systemAllocationDefault;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/ScribeSystem/kScribe.h"
 #include "engine/core/ScribeSystem/kScribeMathForms.h"
 #include "engine/core/StandardLibrary/ktBuffer.h"
+#include "engine/core/StandardLibrary/ktPrimitiveMask.h"
 
 template <>
 struct kScribeForm<kToken> {
@@ -24,6 +25,12 @@ struct kScribeForm<kTokenPath> {
     scribe.transcribe("Path", text);
     if (scribe.loading() && !scribe.failed()) value.set(text.str());
   }
+};
+
+// A flag word: a section holding "Mask".
+template <>
+struct kScribeForm<ktPrimitiveMask<u32>> {
+  static void transcribe(kScribe& scribe, ktPrimitiveMask<u32>& value, bool) { scribe.transcribe("Mask", value.m_flags); }
 };
 
 struct kScribeImp {

@@ -1,5 +1,9 @@
 #include "engine/core/SoundSystem/kSoundSystem.h"
 
+#include <cmath>
+
+#include "engine/core/Math/kMath.h"
+
 bool kSoundSystem::initialise() {
   m_ticks = 0;
   return true;
@@ -8,6 +12,12 @@ bool kSoundSystem::initialise() {
 bool kSoundSystem::tick(float) {
   ++m_ticks;
   return false;
+}
+
+float kSoundSystem::gainToDecibels(float gain) {
+  if (!(gain >= kMath::K_EPSILON)) return SILENT_DB;
+  const float db = 20.0f * std::log10(gain);
+  return db < SILENT_DB ? SILENT_DB : db;
 }
 
 void kSoundSystem::setMasterSoundVolume(float db) { m_masterSoundDb = db < SILENT_DB ? SILENT_DB : db; }

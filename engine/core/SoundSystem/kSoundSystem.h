@@ -17,12 +17,18 @@ class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, publ
   kSoundSystem() = default;
   ~kSoundSystem() override = default;
 
+  kToken getName() const override { return kToken("kSoundSystem"); }
+
   // False when the sound hardware cannot be started; the core systems then go on without.
   bool initialise();
   bool tick(float timeStep) override;
 
   float getMasterSoundVolume() const { return m_masterSoundDb; }
   float getMasterStreamVolume() const { return m_masterStreamDb; }
+  // Decibels of a linear gain: 20·log10(gain), -80 for a gain below the single-precision
+  // epsilon or a result below -80.
+  static float gainToDecibels(float gain);
+
   // Values below -80 dB are silent and kept as -80.
   void setMasterSoundVolume(float db);
   void setMasterStreamVolume(float db);

@@ -13,4 +13,6 @@ class kVisualSystem : public kABCWorldableSystem, public ktSingleton<kVisualSyst
 
   kVisualSystem() = default;
   ~kVisualSystem() override = default;
+
+  kToken getName() const override { return kToken("kVisualSystem"); }
 };

@@ -8,6 +8,10 @@
 #include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/VisualSystem/kVisualComponent.h"
 #include "engine/core/VisualSystem/kVisualSystem.h"
+#include "engine/core/WorldSystem/kABCWorldableSystem.h"
+#include "engine/core/WorldSystem/kSceneDatabase.h"
+#include "engine/core/WorldSystem/kSphereView.h"
+#include "engine/core/WorldSystem/kWorldComponent.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(kWorld)
 
@@ -17,7 +21,9 @@ constexpr float kWorldDefaultRingRadius = 1000.0f;
 }  // namespace
 
 kWorld::kWorld()
-    : m_pCollisionComponent(nullptr),
+    : m_pSceneDatabase(new (kMemorySystem::whatHeap(this)) kSceneDatabase()),
+      m_pSphereView(new (kMemorySystem::whatHeap(this)) kSphereView()),
+      m_pCollisionComponent(nullptr),
       m_pLightComponent(nullptr),
       m_pVisualComponent(nullptr),
       m_maximumRingRadius(kWorldDefaultRingRadius),
@@ -28,56 +34,155 @@ kWorld::kWorld()
       m_flushCount(0u),
       m_renderCount(0u),
       m_priming(false) {
+  if (m_pSceneDatabase == nullptr || m_pSphereView == nullptr) kContainerOutOfMemory("kWorld");
   m_viewers.add(kVectorF3());
+  m_pSceneDatabase->addView(*m_pSphereView);
 }
 
 kWorld::~kWorld() {
+  releaseLoaded();
+  m_pSceneDatabase->flush();
+  m_pSceneDatabase->release();
+  m_pSceneDatabase->removeView(*m_pSphereView);
+  for (kWorldComponent* component : m_components) {
+    kABCWorldableSystem* system = component->getParentSystem();
+    if (system != nullptr)
+      system->releaseWorldComponent(component);
+    else
+      component->del();
+  }
+  m_components.clear();
+  m_pSphereView->del();
+  delete m_pSceneDatabase;
   delete m_pCollisionComponent;
   delete m_pLightComponent;
   delete m_pVisualComponent;
-  for (s32 i = m_instances.getCount() - 1; i >= 0; --i)
-    if (m_instances[i] != nullptr) m_instances[i]->del();
-  for (s32 i = m_elements.getCount() - 1; i >= 0; --i)
-    if (m_elements[i] != nullptr) m_elements[i]->del();
+}
+
+void kWorld::releaseLoaded() {
+  // Registered objects belong to the scene database; the rest are deleted here. Instances
+  // go first: a deleted instance must not outlive the element it points at.
+  const ktArray<kElement*>& registered = m_pSceneDatabase->getElementList();
+  for (kInstance* instance : m_loadedInstances)
+    if (instance != nullptr && !instance->m_tSceneDatabaseList.isLinked()) instance->del();
+  for (kElement* element : m_loadedElements)
+    if (element != nullptr && registered.find(element) == registered.end()) element->del();
+  m_loadedInstances.clear();
+  m_loadedElements.clear();
 }
 
 void kWorld::scribecall_transcribe(kScribe& scribe) {
+  scribe.registerForPostLoad(*this);
   const s32 revision = scribe.transcribeRevision("kWorld", 1, 1);
   if (revision == 1) transcribe(scribe, revision);
 }
 
+void kWorld::scribecall_onPostLoad(kScribe& scribe) {
+  s32 orphans = 0;
+  const ktArray<kElement*>& registered = m_pSceneDatabase->getElementList();
+  for (kInstance* instance : m_loadedInstances)
+    if (instance != nullptr && !instance->m_tSceneDatabaseList.isLinked()) ++orphans;
+  for (kElement* element : m_loadedElements)
+    if (element != nullptr && registered.find(element) == registered.end()) ++orphans;
+  releaseLoaded();
+  if (orphans > 0)
+    scribe.flagFailure(kString::format("World: %d elements or instances do not belong to the world.", orphans));
+}
+
 void kWorld::transcribe(kScribe& scribe, s32) {
-  scribe.transcribe("Elements", m_elements, true);
-  scribe.transcribe("Instances", m_instances, true);
+  if (scribe.saving()) {
+    // Only what is registered for saving is written.
+    m_loadedElements.clear();
+    m_loadedInstances.clear();
+    for (kElement* element : m_pSceneDatabase->getElementList())
+      if (element->getRegisteredForSaving()) m_loadedElements.add(element);
+    ktArray<kInstance*> instances;
+    m_pSceneDatabase->getInstanceList(instances);
+    for (kInstance* instance : instances)
+      if (instance->getRegisteredForSaving()) m_loadedInstances.add(instance);
+  } else {
+    releaseLoaded();
+  }
+  scribe.transcribe("WorldComponents", m_components, true);
+  scribe.transcribe("SphereView", *m_pSphereView);
+  scribe.transcribe("Elements", m_loadedElements, true);
+  scribe.transcribe("Instances", m_loadedInstances, true);
+  if (scribe.saving()) {
+    m_loadedElements.clear();
+    m_loadedInstances.clear();
+  }
+  // A component entry left null by a failed read is dropped.
+  for (s32 i = m_components.getCount() - 1; i >= 0; --i)
+    if (m_components[i] == nullptr) m_components.removeAt(i);
 }
 
 void kWorld::flushSceneDatabase() {
   ++m_flushCount;
-  m_outstandingWork = 0;
+  m_pSceneDatabase->flush();
+}
+
+void kWorld::addView(kABCSceneView& view) { m_pSceneDatabase->addView(view); }
+
+void kWorld::removeView(kABCSceneView& view) { m_pSceneDatabase->removeView(view); }
+
+void kWorld::getInstances(ktArray<kInstance*>& instances) const {
+  instances.clear();
+  m_pSceneDatabase->getInstanceList(instances);
+}
+
+void kWorld::query(kABCSpatialQuery& spatialQuery) { m_pSphereView->query(spatialQuery); }
+
+void kWorld::registerWorldableSystem(kABCWorldableSystem& system) {
+  kWorldComponent* component = system.createWorldComponent(*this);
+  if (component != nullptr && m_components.add(component) == nullptr) system.releaseWorldComponent(component);
+}
+
+kWorldComponent* kWorld::getComponentOf(const kABCWorldableSystem& system) const {
+  for (kWorldComponent* component : m_components)
+    if (component->getParentSystem() == &system) return component;
+  return nullptr;
 }
 
 void kWorld::tick(float timeStep) {
   ++m_tickCount;
   m_time += timeStep;
+  for (s32 i = 0; i < m_components.getCount(); ++i) m_components[i]->tick(timeStep);
   flushSceneDatabase();
 }
 
-void kWorld::render(const kFrustum&, u32, u32) { ++m_renderCount; }
+void kWorld::render(const kFrustum& frustum, u32 required, u32 excluded) {
+  ++m_renderCount;
+  m_pSphereView->render(frustum, required, excluded);
+}
+
+namespace {
+
+s32 kWorldPendingLoads(const kSceneDatabase& database) {
+  return database.getElementLoadingCount() + database.getActivatingCount();
+}
+
+}  // namespace
 
 void kWorld::startPrime() {
-  m_outstandingWork = m_instances.getCount();
   flushSceneDatabase();
   m_priming = true;
-  m_initialWork = m_outstandingWork;
+  m_initialWork = kWorldPendingLoads(*m_pSceneDatabase);
+  m_outstandingWork = m_initialWork;
 }
 
 bool kWorld::updatePrime(float& progress) {
   flushSceneDatabase();
-  progress = m_initialWork > 0 ? 1.0f - static_cast<float>(m_outstandingWork) / static_cast<float>(m_initialWork) : 1.0f;
-  if (progress < 0.0f) progress = 0.0f;
-  if (m_outstandingWork > 0) return false;
-  m_priming = false;
-  return true;
+  m_outstandingWork = kWorldPendingLoads(*m_pSceneDatabase);
+  if (m_outstandingWork > m_initialWork) m_initialWork = m_outstandingWork;
+  if (m_outstandingWork == 0) {
+    progress = 1.0f;
+    m_priming = false;
+    return true;
+  }
+  float share = static_cast<float>(m_outstandingWork) / static_cast<float>(m_initialWork);
+  if (share > 1.0f) share = 1.0f;
+  progress = 1.0f - share;
+  return false;
 }
 
 void kWorld::setViewerCount(s32 count) {

@@ -1,7 +1,9 @@
 #pragma once
-// One loaded world. Until the world subsystem fills it in, a world is a persistent object
-// that owns its elements and the instances that place them, so that DDF values can refer to
-// both and have the references resolved when a level is read.
+// One loaded world. Its scene database owns its elements and instances and commits their
+// changes; its sphere view (registered first with the database) files them for culling and
+// spatial queries; its components tick their instances. Until the world subsystem completes
+// it (pond, viewer rings, render groups, fog and the full archive record), the rest of a
+// world is a stand-in: a clock, viewer positions and counts of its ticks and renders.
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/Foundation/kFactory.h"
 #include "engine/core/LightSystem/kLightSystem.h"
@@ -14,6 +16,12 @@
 #include "engine/core/WorldSystem/kInstance.h"
 
 class kABCSceneReplicator;
+class kABCSceneView;
+class kABCSpatialQuery;
+class kABCWorldableSystem;
+class kSceneDatabase;
+class kSphereView;
+class kWorldComponent;
 class kFrustum;
 class kScribe;
 
@@ -24,33 +32,47 @@ class kWorld : public kObject, public kABCScribable {
   virtual void del() { delete this; }
   virtual const char* getScribeName() const { return "kWorld"; }
   virtual void scribecall_transcribe(kScribe& scribe);
-  void scribecall_onPostLoad(kScribe&) override {}
+  // Deletes what the archive made but nothing took over: elements whose component and
+  // instances whose element did not resolve to this world.
+  void scribecall_onPostLoad(kScribe& scribe) override;
+  // Releases everything the scene database holds, then the components.
   ~kWorld() override;
 
   // Commits the queued scene-database transactions.
   virtual void flushSceneDatabase();
 
-  // The world takes ownership.
-  void addElement(kElement* element) { m_elements.add(element); }
-  void addInstance(kInstance* instance) { m_instances.add(instance); }
-  const ktArray<kElement*>& getElements() const { return m_elements; }
-  const ktArray<kInstance*>& getInstances() const { return m_instances; }
+  kSceneDatabase& getSceneDatabase() const { return *m_pSceneDatabase; }
+  kSphereView& getSphereView() const { return *m_pSphereView; }
+  void addView(kABCSceneView& view);
+  void removeView(kABCSceneView& view);
+  // Empties the array (freeing its storage), then lists the committed, activating and
+  // pending instances.
+  void getInstances(ktArray<kInstance*>& instances) const;
+  // Runs the query over the sphere view's tree at once.
+  void query(kABCSpatialQuery& query);
+
+  // Appends the system's component for this world (none when the system makes none).
+  void registerWorldableSystem(kABCWorldableSystem& system);
+  // The first component that the system made, or null.
+  kWorldComponent* getComponentOf(const kABCWorldableSystem& system) const;
+  const ktArray<kWorldComponent*>& getComponents() const { return m_components; }
 
   void transcribe(kScribe& scribe, s32 revision);
 
   // ---- the world's frame ---------------------------------------------------------------
-  // Until the world subsystem brings pebbles, the pond and the scene database, a world has
-  // its components, a clock, its viewers (the centres of its distance rings) and counts of
-  // its flushes and renders.
+  // Until the world subsystem brings pebbles and the pond, a world has a clock, its viewers
+  // (the centres of its distance rings) and counts of its flushes and renders.
 
   // Ticks the components, updates the pond and flushes the scene database.
   virtual void tick(float timeStep);
-  // Draws the visible instances seen through the frustum.
-  virtual void render(const kFrustum& frustum, u32 renderGroups, u32 flags);
-  // Refreshes every instance, flushes, marks the world as priming and records the work
-  // outstanding.
+  // Hands the visible instances with every required and no excluded property bit to the
+  // renderer, through the sphere view.
+  virtual void render(const kFrustum& frustum, u32 required, u32 excluded);
+  // Flushes, marks the world as priming and records the loads outstanding (elements
+  // loading and activations waiting).
   virtual void startPrime();
-  // Flushes; progress is the share of the recorded work done. True (and no longer priming)
+  // Flushes; progress is the share of the recorded loads done (the record grows when the
+  // loads outstanding do). True (and no longer priming)
   // when nothing is outstanding.
   virtual bool updatePrime(float& progress);
   bool isPriming() const { return m_priming; }
@@ -80,8 +102,14 @@ class kWorld : public kObject, public kABCScribable {
   void setCollisionComponent(kCollisionComponent* component);
 
  private:
-  ktArray<kElement*> m_elements;
-  ktArray<kInstance*> m_instances;
+  void releaseLoaded();
+
+  kSceneDatabase* m_pSceneDatabase;
+  kSphereView* m_pSphereView;
+  ktArray<kWorldComponent*> m_components;
+  // What an archive being read made, until its post-load steps have registered it.
+  ktArray<kElement*> m_loadedElements;
+  ktArray<kInstance*> m_loadedInstances;
 
   kCollisionComponent* m_pCollisionComponent;
   kLightComponent* m_pLightComponent;

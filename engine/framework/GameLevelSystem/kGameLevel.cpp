@@ -1,5 +1,7 @@
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 
+#include <cstring>
+
 #include "engine/core/AssetSystem/kAssetBlob.h"
 #include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
@@ -22,6 +24,7 @@
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
+#include "platform/os/os.h"
 
 const char* const kGameLevel::PROCEDURAL_LEVEL_PATH = "LOAD_PROCEDURAL_LEVEL";
 const char* const kGameLevel::ASSET_SETTINGS_NAME = "ASSET";
@@ -63,6 +66,17 @@ kWorld* kLevelLoadWorld(kScribe& scribe) {
     world = nullptr;
   }
   return world;
+}
+
+// Prints a step's error text, a line for each reason it holds.
+void kLevelPrintLoadError(s32 step, const kString& error) {
+  const char* text = error.str();
+  while (text != nullptr && *text != '\0') {
+    const char* end = std::strchr(text, '\n');
+    const int length = static_cast<int>(end != nullptr ? end - text : std::strlen(text));
+    if (length > 0) OSReport("level: load step %d: %.*s\n", static_cast<int>(step), length, text);
+    text = end != nullptr ? end + 1 : nullptr;
+  }
 }
 
 // Suspends the renderer's use for the life of one step.
@@ -191,8 +205,11 @@ bool kGameLevel::updateLoad(keResult& result, float& progress) {
   }
   result = eResultSucceeded;
   kString error;
+  const s32 stepNumber = m_currentLoadStep + 1;
   const bool done = (this->*m_loadSteps[m_currentLoadStep])(result, error);
-  if (!error.isEmpty()) m_lastLoadError = error;
+  // A step's reasons belong to it: none is left over for a later step to show.
+  m_lastLoadError = error;
+  kLevelPrintLoadError(stepNumber, error);
   if (result == eResultFailed) return true;
   if (done) ++m_currentLoadStep;
   progress = static_cast<float>(m_currentLoadStep) / static_cast<float>(count);
@@ -424,14 +441,17 @@ bool kGameLevel::startInitialiseGameObjectManager(keResult&, kString& error) {
 
 bool kGameLevel::midInitialiseGameObjectManager(keResult& result, kString& error) {
   const double start = kLevelNow();
+  // The worst placement decides: a later success does not hide an earlier error.
+  keResult worst = eResultSucceeded;
   while (!m_recordsToProcess.isEmpty()) {
     kGameObjectRecord* record = m_recordsToProcess[0];
     m_recordsToProcess.removeAt(0);
-    result = m_objectManager.initialise2(record, m_pRecordManager, error);
-    if (result == eResultFailed) return true;
+    worst = worseResult(worst, m_objectManager.initialise2(record, m_pRecordManager, error));
+    if (worst == eResultFailed) break;
     if (kLevelNow() - start >= LOAD_STEP_BUDGET_SECONDS) break;
   }
-  return m_recordsToProcess.isEmpty();
+  result = worst;
+  return worst == eResultFailed || m_recordsToProcess.isEmpty();
 }
 
 bool kGameLevel::endInitialiseGameObjectManager(keResult& result, kString& error) {

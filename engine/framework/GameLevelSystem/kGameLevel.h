@@ -168,7 +168,8 @@ class kGameLevel : public kObject, public kiGameLevel {
   kiScriptedSequence* getCurrentScriptedSequence() const { return m_pCurrentScriptedSequence; }
   kiDDFOwner* getDDFOwner() const { return m_pDDFOwner; }
   bool isFixedTwoPlayers() const { return m_fixedTwoPlayers; }
-  // The error text of the last step that wrote one.
+  // The error text of the last step run, empty when it wrote none. Each step's text is also
+  // printed, a line for each reason, as the step runs.
   const kString& getLastLoadError() const { return m_lastLoadError; }
 
   // ---- the loading steps, in order ------------------------------------------------------------------

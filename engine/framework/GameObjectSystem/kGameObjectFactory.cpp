@@ -32,13 +32,20 @@ kGameObjectFactory::tArchetype* kGameObjectFactory::loadArchetype(const kToken& 
   if (record == nullptr) return nullptr;
   const kDDFVariant* typeName = record->getVariant(kGameObjectArchetype::DDFVALUE_TYPE_NAME);
   if (record->isItemUnspecified(kGameObjectArchetype::DDFVALUE_TYPE_NAME) || typeName == nullptr ||
-      !typeName->isType<kToken>())
+      !typeName->isType<kToken>()) {
+    error += "The archetype names no object kind.";
     return nullptr;
+  }
   const kToken className = typeName->get<kToken>() + "Archetype";
   // Archetype classes derive from kGameObjectArchetype alone, which sits at their start.
   kGameObjectArchetype* archetype = static_cast<kGameObjectArchetype*>(
       kGameObjectArchetype::getFactory().create(className, kMemorySystem::whatHeap(this)));
-  if (archetype == nullptr) return nullptr;
+  if (archetype == nullptr) {
+    error += "No object kind ";
+    error += typeName->get<kToken>();
+    error += " is registered.";
+    return nullptr;
+  }
 
   // Entered before it initialises, so that its own prerequisites (even ones that list it in
   // turn) find it.
@@ -79,7 +86,7 @@ kGameObject* kGameObjectFactory::createGameObject(const kToken& archetypeName, c
 
 void kGameObjectFactory::releaseGameObject(kGameObject& object) { object.del(); }
 
-void kGameObjectFactory::createGameObjectsFromObjectRecord(kGameObjectRecord* record, keResult& result, kString&,
+void kGameObjectFactory::createGameObjectsFromObjectRecord(kGameObjectRecord* record, keResult& result, kString& error,
                                                            ktArray<kGameObject*>& objects) {
   kString working;
   tArchetype* entry = record != nullptr ? loadArchetype(record->getArchetypeName(), working) : nullptr;
@@ -93,22 +100,27 @@ void kGameObjectFactory::createGameObjectsFromObjectRecord(kGameObjectRecord* re
       if (id < 0x7FFFFFFF && id + 1 > m_nextObjectID) m_nextObjectID = id + 1;
     }
   }
+  if (!working.isEmpty()) {
+    if (record != nullptr) {
+      record->addLoadError(error, ": ", working);
+    } else {
+      error += working;
+      error += "\n";
+    }
+  }
   result = working.isEmpty() ? eResultSucceeded : eResultSucceededWithErrors;
 }
 
-bool kGameObjectFactory::postCreateGameObjects(keResult& result, kString&) {
+bool kGameObjectFactory::postCreateGameObjects(keResult& result, kString& error) {
   // Taken out first: nothing an object does in onPostCreate can change the walk.
   const ktArray<tPostCreate> pending(m_postCreate);
   m_postCreate.clear();
   for (s32 i = 0; i < pending.getCount(); ++i) {
     kString working;
     pending[i].object->onPostCreate(*pending[i].record, working);
+    if (!working.isEmpty()) pending[i].record->addLoadError(error, ": ", working);
     // The worst result wins: one object's success does not hide an earlier error.
-    if (!working.isEmpty()) {
-      result = eResultSucceededWithErrors;
-    } else if (result != eResultSucceededWithErrors) {
-      result = eResultSucceeded;
-    }
+    result = worseResult(result, working.isEmpty() ? eResultSucceeded : eResultSucceededWithErrors);
   }
   if (m_pRecordManager != nullptr) m_pRecordManager->releaseAllGameObjectRecords();
   return true;

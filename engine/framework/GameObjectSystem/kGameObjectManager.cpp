@@ -181,6 +181,10 @@ void kGameObjectManager::unlinkFromLists(kGameObject& object) {
 }
 
 void kGameObjectManager::unlockLists() {
+  if (m_leaveSequenceModePending) {
+    m_leaveSequenceModePending = false;
+    tellScriptedSequenceEnd();
+  }
   m_listsLocked = false;
   for (s32 i = 0; i < m_pendingListMoves.getCount(); ++i)
     m_pendingListMoves[i].target->addHead(m_pendingListMoves[i].object);
@@ -269,13 +273,22 @@ void kGameObjectManager::enterScriptedSequenceMode() {
 }
 
 void kGameObjectManager::leaveScriptedSequenceMode() {
+  if (m_listsLocked) {
+    // Inside a walk (a destructor in the destroy pass): the walk's end tells the objects.
+    m_leaveSequenceModePending = true;
+    return;
+  }
   m_listsLocked = true;
+  tellScriptedSequenceEnd();
+  unlockLists();
+}
+
+void kGameObjectManager::tellScriptedSequenceEnd() {
   for (s32 group = 0; group < UPDATE_GROUP_COUNT; ++group)
     for (kGameObject* object = m_updateGroups[group].getHead(); object != nullptr;
          object = object->m_tGameObjectList.m_pNext)
       object->onScriptedSequenceEnd();
   if (m_pLevel != nullptr) m_pLevel->broadcastLevelMessage(EVENT_SCRIPTED_SEQUENCE_END, kMessageVariantArray());
-  unlockLists();
 }
 
 void kGameObjectManager::onLevelProgressionAdvancement() {
@@ -338,6 +351,8 @@ void kGameObjectManager::clear() {
     }
   }
   m_pendingListMoves.clear();
+  // Nobody is left to be told that a sequence destroyed here has ended.
+  m_leaveSequenceModePending = false;
   m_listsLocked = false;
   m_objectsById.clear();
   m_objectsByName.clear();

@@ -87,6 +87,8 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   void update(float frameTime, const ktArray<kVectorF3>& positions, kWorld* world);
   void prime(const ktArray<kVectorF3>& positions);
   void enterScriptedSequenceMode();
+  // Asked for during a walk of the lists (a sequence destroyed in the destroy pass), the
+  // mode is left when that walk ends, while the lists are still locked.
   void leaveScriptedSequenceMode();
   void onLevelProgressionAdvancement();
   void onLevelProgressionBacktrack();
@@ -113,6 +115,8 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   const ktArray<kiGameObjectSystem*>& getObjectSystems() const { return m_objectSystems; }
 
  private:
+  // onScriptedSequenceEnd on the active objects, then the level message; the lists must be locked.
+  void tellScriptedSequenceEnd();
   void moveToList(kGameObject& object, tObjectList& target);
   static void unlinkFromLists(kGameObject& object);
   void finalisationPass();
@@ -137,4 +141,5 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   s32 m_currentUpdateGroup;
   bool m_ready;
   bool m_listsLocked;
+  bool m_leaveSequenceModePending = false;
 };

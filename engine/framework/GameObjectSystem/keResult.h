@@ -8,3 +8,10 @@ enum keResult : s32 {
   eResultSucceededWithErrors = 2,  // the load goes on
   eResultWaiting = 3,
 };
+
+// The worse of two outcomes: a failure, then a success with errors, then anything else.
+inline keResult worseResult(keResult a, keResult b) {
+  if (a == eResultFailed || b == eResultFailed) return eResultFailed;
+  if (a == eResultSucceededWithErrors || b == eResultSucceededWithErrors) return eResultSucceededWithErrors;
+  return a;
+}

@@ -68,3 +68,13 @@ void kGameObjectRecord::resynch(const kArchetypeRecord& archetype) {
     it = next;
   }
 }
+
+void kGameObjectRecord::addLoadError(kString& errors, const char* joining, const kString& reason) const {
+  errors += "Game object ";
+  errors += m_name;
+  errors += " of archetype ";
+  errors += m_archetypeName;
+  errors += joining;
+  errors += reason;
+  errors += "\n";
+}

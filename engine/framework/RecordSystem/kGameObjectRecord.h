@@ -30,6 +30,9 @@ class kGameObjectRecord : public kObject, public kABCScribable {
   s32 getID() const { return m_id; }
   const kToken& getName() const { return m_name; }
   const kToken& getArchetypeName() const { return m_archetypeName; }
+  // Adds a line to a load's error text: "Game object <name> of archetype <archetype>", the
+  // joining text, the reason.
+  void addLoadError(kString& errors, const char* joining, const kString& reason) const;
   const kArchetypeRecord* getArchetypeRecord() const { return m_pArchetypeRecord; }
   kDDFVariantMap& getInstanceValues() { return m_instanceValues; }
   const kDDFVariantMap& getInstanceValues() const { return m_instanceValues; }

@@ -173,13 +173,7 @@ void kRecordManager::reSyncGameObjectRecord(kGameObjectRecord* record, kString& 
     record->resynch(*archetype);
     return;
   }
-  errors += "Game object ";
-  errors += record->getName();
-  errors += " of archetype ";
-  errors += record->getArchetypeName();
-  errors += " failed to load; ";
-  errors += reason;
-  errors += "\n";
+  record->addLoadError(errors, " failed to load; ", reason);
   bool listed = false;
   for (s32 i = m_gameObjectRecords.getCount() - 1; i >= 0; --i) {
     if (m_gameObjectRecords[i] == record) {

@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
     if (SQ_FAILED(sq_call(v, argc - 1, SQFalse, SQTrue))) rc = 1;
     sq_pop(v, 1);
   } else {
+    // the stock runner's closing line for a script that does not compile
+    const SQChar* err = nullptr;
+    sq_getlasterror(v);
+    if (SQ_SUCCEEDED(sq_getstring(v, -1, &err))) std::printf("Error [%s]\n", err);
+    sq_pop(v, 1);
     rc = 1;
   }
   std::fflush(stdout);

@@ -839,6 +839,10 @@ SQRESULT sq_rawget(HSQUIRRELVM v, SQInteger idx) {
       return sq_throwerror(v, "rawget works only on array/table/instance and class");
   }
   if (!found) return sq_throwerror(v, "the index doesn't exist");
+  if (sqtype(res) == OT_WEAKREF) {
+    SQObjectPtr target = _weakref(res)->_obj;
+    res = target;
+  }
   v->Push(res);
   return SQ_OK;
   SQ_API_CATCH(v)

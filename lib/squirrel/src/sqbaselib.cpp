@@ -9,23 +9,20 @@
 #include "sqtable.h"
 #include "sqvm.h"
 
+// Only a '.' makes a float ("1e3" reads as the integer 1); integers saturate as a 32-bit
+// strtol does.
 bool sq_str2num(const SQChar* s, SQObjectPtr& res) {
-  bool isfloat = false;
-  for (const SQChar* e = s; *e; e++) {
-    if (*e == '.' || *e == 'e' || *e == 'E') {
-      isfloat = true;
-      break;
-    }
-  }
   char* end;
-  if (isfloat) {
+  if (std::strchr(s, '.')) {
     SQFloat r = std::strtof(s, &end);
     if (s == end) return false;
     res = r;
   } else {
     long long r = std::strtoll(s, &end, 10);
     if (s == end) return false;
-    res = static_cast<SQInteger>(static_cast<uint32_t>(static_cast<unsigned long long>(r)));
+    if (r > INT32_MAX) r = INT32_MAX;
+    if (r < INT32_MIN) r = INT32_MIN;
+    res = static_cast<SQInteger>(r);
   }
   return true;
 }
@@ -290,8 +287,12 @@ bool sqbase_slice_args(HSQUIRRELVM v, SQInteger len, SQInteger& sidx, SQInteger&
   eidx = n > 2 ? tointeger(sqbase_arg(v, 3)) : len;
   if (sidx < 0) sidx = len + sidx;
   if (eidx < 0) eidx = len + eidx;
-  if (eidx < sidx || sidx < 0 || eidx > len) {
+  if (eidx < sidx) {
     sq_throwerror(v, "wrong indexes");
+    return false;
+  }
+  if (sidx < 0 || eidx > len) {
+    sq_throwerror(v, "slice out of range");
     return false;
   }
   return true;

@@ -82,12 +82,14 @@ void SQClosure::Destroy() { sq_delete(this); }
 
 void SQClosure::Finalize() {
   _outervalues.resize(0);
+  _defaultparams.resize(0);
   _env.Null();
   _base.Null();
 }
 
 void SQClosure::EnumRefs(void (*fn)(SQCollectable*, void*), void* ctx) {
   for (SQUnsignedInteger i = 0; i < _outervalues.size(); i++) EnumObject(_outervalues[i], fn, ctx);
+  for (SQUnsignedInteger i = 0; i < _defaultparams.size(); i++) EnumObject(_defaultparams[i], fn, ctx);
   EnumObject(_base, fn, ctx);
 }
 
@@ -97,6 +99,7 @@ SQClosure* SQClosure::Clone() {
   c->_env = _env;
   c->_base = _base;
   c->_outervalues.copy(_outervalues);
+  c->_defaultparams.copy(_defaultparams);
   c->_uiRef++;
   guard.Null();
   c->_uiRef--;

@@ -45,6 +45,7 @@ struct SQClosure : public SQCollectable {
   SQObjectPtr _env;                // weak reference to the bound environment (bindenv)
   SQObjectPtr _base;               // base class of the class the closure is a method of
   sqvector<SQObjectPtr> _outervalues;
+  sqvector<SQObjectPtr> _defaultparams;  // evaluated when the closure is made
 };
 
 struct SQNativeClosure : public SQCollectable {

@@ -658,8 +658,7 @@ private:
       SQObjectPtr val;
       if (_token == '=') {
         Lex();
-        val = ExpectScalar();
-        if (sqtype(val) == OT_INTEGER) next = static_cast<SQInteger>(static_cast<uint32_t>(_integer(val)) + 1u);
+        val = ExpectScalar();  // an explicit value leaves the implicit counter alone
       } else {
         val = SQObjectPtr(next);
         next = static_cast<SQInteger>(static_cast<uint32_t>(next) + 1u);
@@ -920,14 +919,16 @@ private:
     }
   }
 
-  void EmitStore(const SQExpDesc& target, SQInteger val) {
+  // lenient: the store of `++`, `--` and compound assignments, whose failure is ignored
+  // (a frozen class member stays as it is).
+  void EmitStore(const SQExpDesc& target, SQInteger val, bool lenient = false) {
     switch (target.k) {
       case EK_OUTER: _fs->Emit(OP_SETOUTER, 0, val, 0, target.aux); break;
       case EK_INDEXED:
-        if (target.keyk) _fs->Emit(OP_SETK, target.reg, val, 0, target.aux);
-        else _fs->Emit(OP_SET, target.reg, val, target.aux);
+        if (target.keyk) _fs->Emit(OP_SETK, target.reg, val, lenient ? 2 : 0, target.aux);
+        else _fs->Emit(OP_SET, target.reg, val, target.aux, lenient ? 1 : 0);
         break;
-      case EK_GLOBAL: _fs->Emit(OP_SETK, 0, val, 1, target.aux); break;
+      case EK_GLOBAL: _fs->Emit(OP_SETK, 0, val, lenient ? 3 : 1, target.aux); break;
       default: break;
     }
   }
@@ -945,6 +946,7 @@ private:
   }
 
   void Assign(SQExpDesc& e, SQExpDesc& v, SQInteger op, SQInteger base) {
+    if (e.k == EK_OUTER && (op == '=' || op == TK_NEWSLOT)) Error("free variables cannot be modified");
     if (op == TK_NEWSLOT) {
       if (e.k != EK_INDEXED && e.k != EK_GLOBAL) {
         if (e.k == EK_LOCAL) Error("can't 'create' a local slot");
@@ -986,7 +988,7 @@ private:
           SQInteger t = _fs->AllocReg();
           EmitLoad(e, t);
           EmitCompound(op, t, v);
-          EmitStore(e, t);
+          EmitStore(e, t, true);
           Settle(e, t, base);
         }
         return;
@@ -1149,6 +1151,8 @@ private:
           obj = 0;
           key = _fs->AllocReg();
           _fs->Emit(OP_LOAD, key, 0, 0, e.aux);
+        } else if (e.k == EK_LOCAL || e.k == EK_OUTER) {
+          Error("cannot delete a local");
         } else {
           Error("can't delete an expression");
         }
@@ -1192,12 +1196,12 @@ private:
         EmitLoad(e, t);
         if (prefix) {
           _fs->Emit(OP_INC, t, 0, 0, delta);
-          EmitStore(e, t);
+          EmitStore(e, t, true);
         } else {
           SQInteger t2 = _fs->AllocReg();
           _fs->Emit(OP_MOVE, t2, t);
           _fs->Emit(OP_INC, t2, 0, 0, delta);
-          EmitStore(e, t2);
+          EmitStore(e, t2, true);
           _fs->FreeReg(t2);
         }
         Settle(e, t, base);
@@ -1226,6 +1230,24 @@ private:
       switch (_token) {
         case '.': {
           Lex();
+          if (_token == TK_PARENT) {
+            Lex();
+            switch (_token) {
+              case '=': case '(': case TK_NEWSLOT: case TK_PLUSPLUS: case TK_MINUSMINUS:
+              case TK_PLUSEQ: case TK_MINUSEQ: case TK_MULEQ: case TK_DIVEQ: case TK_MODEQ:
+                Error("parent cannot be set");
+              default:
+                break;
+            }
+            SQInteger obj = Exp2AnyReg(e);
+            FreeExp(e);
+            SQInteger t = _fs->AllocReg();
+            _fs->Emit(OP_GETPARENT, t, obj);
+            e = SQExpDesc();
+            e.k = EK_REG;
+            e.reg = t;
+            break;
+          }
           SQObjectPtr name = ExpectMemberName();
           Index(e, name);
           break;
@@ -1450,11 +1472,11 @@ private:
       case TK_DELEGATE: {
         Lex();
         SQExpDesc d;
-        Expression(d);
+        CommaExpr(d);
         Exp2NextReg(d);
         Expect(':');
         SQExpDesc t;
-        Expression(t);
+        CommaExpr(t);
         Exp2NextReg(t);
         FreeExp(t);
         FreeExp(d);
@@ -1490,12 +1512,16 @@ private:
       case TK_MINUSMINUS:
         UnaryExpr(e);
         return;
-      case TK_EOF:
-        Error("expression expected, found the end of the script");
-      default: {
-        char b[8];
-        Error("expression expected, found '%s'", TokenText(_token, b, sizeof(b)));
+      case TK_PARENT: {  // the delegate or base of `this`
+        Lex();
+        SQInteger t = _fs->AllocReg();
+        _fs->Emit(OP_GETPARENT, t, 0);
+        e.k = EK_REG;
+        e.reg = t;
+        return;
       }
+      default:
+        Error("expression expected");
     }
   }
 
@@ -1661,6 +1687,9 @@ private:
     child._sourcename = _sourcename;
     child.SetLine(_lex._tokenline);
     child.AddParameter(child.MakeString("this"));
+    // Default values are evaluated by the enclosing function into consecutive registers
+    // that CLOSURE copies into the new closure.
+    SQInteger defbase = _fs->_freereg;
     while (_token != ')') {
       if (_token == TK_VARPARAMS) {
         child._varparams = true;
@@ -1669,8 +1698,17 @@ private:
         break;
       }
       SQObjectPtr p = ExpectIdentifier();
-      if (child.GetLocal(p) >= 0) Error("duplicated parameter '%s'", _stringval(p));
       child.AddParameter(p);
+      if (_token == '=') {
+        Lex();
+        SQExpDesc d;
+        Expression(d);
+        Exp2NextReg(d);
+        if (d.reg != defbase + child._ndefaultparams) Error("expression expected");
+        child._ndefaultparams++;
+      } else if (child._ndefaultparams > 0) {
+        Error("expected '='");
+      }
       if (_token == ',') Lex();
       else if (_token != ')') Error("expected ')' or ','");
     }
@@ -1713,8 +1751,9 @@ private:
     SQInteger idx = static_cast<SQInteger>(_fs->_functions.size());
     _fs->_functions.push_back(proto);
     e = SQExpDesc();
-    e.pc = _fs->Emit(OP_CLOSURE, 0, 0, 0, idx);
+    e.pc = _fs->Emit(OP_CLOSURE, 0, child._ndefaultparams ? defbase : 0, 0, idx);
     e.k = EK_RELOC;
+    _fs->_freereg = defbase;
   }
 
   SQVM* _vm;

@@ -47,6 +47,7 @@ struct SQFunctionProto : public SQRefCounted {
   SQInteger _nlineinfos = 0;
   SQInteger _nparameters = 0;  // counts `this`
   SQInteger _stacksize = 0;
+  SQInteger _ndefaultparams = 0;  // trailing parameters with default values
   bool _varparams = false;
   bool _bgenerator = false;
 };

@@ -177,6 +177,7 @@ SQFunctionProto* SQFuncState::BuildProto() {
   f->_stacksize = _stacksize;
   f->_nparameters = _nparams;
   f->_varparams = _varparams;
+  f->_ndefaultparams = _ndefaultparams;
   f->_bgenerator = _bgenerator;
   f->_name = _name;
   f->_sourcename = _sourcename;

@@ -67,6 +67,7 @@ struct SQFuncState {
   SQInteger _freereg = 0;
   SQInteger _stacksize = 0;
   SQInteger _nparams = 0;
+  SQInteger _ndefaultparams = 0;
   SQInteger _traps = 0;  // enclosing try blocks
   SQInteger _currentline = 0;
   SQInteger _lastline = -1;

@@ -30,7 +30,7 @@ const SQKeyword kSqKeywords[] = {
     {"vargc", TK_VARGC},         {"vargv", TK_VARGV},
     {"true", TK_TRUE},           {"false", TK_FALSE},
     {"static", TK_STATIC},       {"enum", TK_ENUM},
-    {"const", TK_CONST},
+    {"const", TK_CONST},         {"parent", TK_PARENT},
 };
 
 bool sqlex_isidstart(SQChar c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -266,8 +266,9 @@ SQInteger SQLexer::ReadString(SQChar delim, bool verbatim) {
             case 'x': {
               Next();
               if (!sqlex_isxdigit(_currdata)) Error("hexadecimal number expected");
+              // up to four digits; the character keeps the low byte
               SQInteger v = 0;
-              for (int n = 0; n < 2 && sqlex_isxdigit(_currdata); n++) {
+              for (int n = 0; n < 4 && sqlex_isxdigit(_currdata); n++) {
                 v = v * 16 + sqlex_hexval(_currdata);
                 Next();
               }
@@ -318,11 +319,20 @@ SQInteger SQLexer::ReadNumber() {
   _longstr.resize(0);
   bool isfloat = false;
   if (_currdata == '0') {
-    AppendChar(_currdata);
     Next();
+    if (_currdata >= '0' && _currdata <= '7') {
+      uint32_t v = 0;
+      while (_currdata >= '0' && _currdata <= '7') {
+        v = (v << 3) | static_cast<uint32_t>(_currdata - '0');
+        Next();
+      }
+      if (sqlex_isdigit(_currdata)) Error("invalid octal number");
+      _nvalue = static_cast<SQInteger>(v);
+      return TK_INTEGER;
+    }
     if (_currdata == 'x' || _currdata == 'X') {
+      // "0x" alone reads as 0
       Next();
-      if (!sqlex_isxdigit(_currdata)) Error("hexadecimal number expected");
       uint32_t v = 0;
       SQInteger ndigits = 0;
       while (sqlex_isxdigit(_currdata)) {
@@ -334,33 +344,24 @@ SQInteger SQLexer::ReadNumber() {
       _nvalue = static_cast<SQInteger>(v);
       return TK_INTEGER;
     }
+    AppendChar('0');
   }
-  while (sqlex_isdigit(_currdata)) {
-    AppendChar(_currdata);
-    Next();
-  }
-  if (_currdata == '.') {
-    isfloat = true;
-    AppendChar(_currdata);
-    Next();
-    while (sqlex_isdigit(_currdata)) {
+  // Digits, dots and exponents in any order; the float conversion reads the longest prefix
+  // ("1.2.3" is 1.2).
+  while (_currdata == '.' || sqlex_isdigit(_currdata) || _currdata == 'e' || _currdata == 'E') {
+    if (_currdata == '.') isfloat = true;
+    if (_currdata == 'e' || _currdata == 'E') {
+      isfloat = true;
       AppendChar(_currdata);
       Next();
+      if (_currdata == '+' || _currdata == '-') {
+        AppendChar(_currdata);
+        Next();
+      }
+      if (!sqlex_isdigit(_currdata)) Error("exponent expected");
     }
-  }
-  if (_currdata == 'e' || _currdata == 'E') {
-    isfloat = true;
     AppendChar(_currdata);
     Next();
-    if (_currdata == '+' || _currdata == '-') {
-      AppendChar(_currdata);
-      Next();
-    }
-    if (!sqlex_isdigit(_currdata)) Error("exponent expected");
-    while (sqlex_isdigit(_currdata)) {
-      AppendChar(_currdata);
-      Next();
-    }
   }
   Terminate();
   if (sqlex_isidstart(_currdata)) Error("invalid number");

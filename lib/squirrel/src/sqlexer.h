@@ -67,7 +67,8 @@ enum SQToken {
   TK_FALSE,
   TK_STATIC,
   TK_ENUM,
-  TK_CONST
+  TK_CONST,
+  TK_PARENT
 };
 
 typedef void (*SQLexErrorFunc)(void* ud, const SQChar* msg);

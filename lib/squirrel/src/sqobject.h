@@ -29,6 +29,7 @@ enum SQMetaMethod {
   MT_DELSLOT,
   MT_TOSTRING,
   MT_INHERITED,
+  MT_NEWMEMBER,
   MT_LAST
 };
 

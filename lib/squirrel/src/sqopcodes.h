@@ -30,8 +30,8 @@ static_assert(sizeof(SQInstruction) == 8, "instructions are decoded as one 64-bi
   X(SETOUTER)     /* free variable X = R[B] */                                               \
   X(GETK)         /* R[A] = R[B][K[X]]; C: fall back to the root table */                    \
   X(GET)          /* R[A] = R[B][R[C]] */                                                    \
-  X(SETK)         /* R[A][K[X]] = R[B]; C: fall back to the root table */                    \
-  X(SET)          /* R[A][R[C]] = R[B] */                                                    \
+  X(SETK)         /* R[A][K[X]] = R[B]; C: 1 root fallback, 2 failure ignored */           \
+  X(SET)          /* R[A][R[C]] = R[B]; X: 1 failure ignored */                            \
   X(NEWSLOTK)     /* R[A][K[X]] <- R[B] */                                                   \
   X(NEWSLOT)      /* R[A][R[C]] <- R[B] */                                                   \
   X(NEWMEMBER)    /* class R[A]: member R[C] <- R[B]; X: attrs reg | 0x100 has attrs | 0x200 static */ \
@@ -66,6 +66,7 @@ static_assert(sizeof(SQInstruction) == 8, "instructions are decoded as one 64-bi
   X(VARGV)        /* R[A] = vargv[R[B]] */                                                   \
   X(DELEGATE)     /* R[C].setdelegate(R[B]); R[A] = R[C] */                                  \
   X(GETBASE)      /* R[A] = base class of the running method */                              \
+  X(GETPARENT)    /* R[A] = delegate of table R[B] or base of class R[B] */                  \
   X(PUSHTRAP)     /* on error: R[A] = error, jump X */                                       \
   X(POPTRAP)      /* drop X traps */                                                         \
   X(THROW)        /* raise R[A] */                                                           \

@@ -11,7 +11,7 @@
 namespace {
 const SQChar* const kSqMetaMethodNames[MT_LAST] = {
     "_add", "_sub", "_mul", "_div", "_unm", "_modulo", "_set", "_get", "_typeof",
-    "_nexti", "_cmp", "_call", "_cloned", "_newslot", "_delslot", "_tostring", "_inherited"};
+    "_nexti", "_cmp", "_call", "_cloned", "_newslot", "_delslot", "_tostring", "_inherited", "_newmember"};
 }  // namespace
 
 SQSharedState::SQSharedState() = default;

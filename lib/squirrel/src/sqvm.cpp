@@ -53,6 +53,17 @@ inline SQInteger sqvm_imul(SQInteger a, SQInteger b) {
   return static_cast<SQInteger>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+// A slot's value as scripts see it: weak references read back as their target.
+SQ_INLINE void sqvm_realval(SQObjectPtr& dst, const SQObjectPtr& src) {
+  if (sqtype(src) != OT_WEAKREF) dst = src;
+  else dst = _weakref(src)->_obj;
+}
+
+inline bool sqvm_class_member(const SQObjectPtr& self, const SQObjectPtr& key) {
+  SQObjectPtr tmp;
+  return sqtype(self) == OT_CLASS && _class(self)->Get(key, tmp);
+}
+
 // The bound environment of a closure (bindenv), if it is still alive.
 inline bool sqvm_bound_env(const SQObjectPtr& env, SQObjectPtr& out) {
   if (sqtype(env) != OT_WEAKREF) return false;
@@ -120,6 +131,9 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   SQObjectPtr handler = _errorhandler;
   SQObjectPtr err = error;
   SQObjectPtr out;
+  // The handler runs on top of the failing frames: a stack overflow still gets reported.
+  SQInteger savedmax = _maxdepth;
+  _maxdepth = SQ_MAX_CALL_DEPTH + 64;
   try {
     Push(_roottable);
     Push(err);
@@ -127,6 +141,7 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
     Pop(2);
   } catch (const SQOutOfMemory&) {
   }
+  _maxdepth = savedmax;
 }
 
 void SQVM::PopFrame() {
@@ -152,7 +167,7 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
   SQInteger fasttop = newbase + f->_stacksize;
   if (nargs == f->_nparameters && sqtype(closure->_env) == OT_NULL &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-      _callsstack.size() < _callsstack.capacity() && CallDepth() < SQ_MAX_CALL_DEPTH) {
+      _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
     // exact arguments and room everywhere: no argument shuffling, no growth
     SQCallInfo& nci = _callsstack.push_back_unchecked();
     nci._ip = f->_instructions;
@@ -174,21 +189,28 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
   }
   SQInteger nparams = f->_nparameters;
   SQInteger nvargs = 0;
+  SQInteger ndef = 0;  // missing parameters taken from the default values
   if (nargs != nparams) {
     if (f->_varparams && nargs > nparams) {
       nvargs = nargs - nparams;
+    } else if (nargs < nparams && nargs >= nparams - static_cast<SQInteger>(closure->_defaultparams.size())) {
+      ndef = nparams - nargs;
     } else {
       Raise_Error("wrong number of parameters");
       return false;
     }
   }
   SQInteger newtop = newbase + f->_stacksize;
-  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= SQ_MAX_CALL_DEPTH) {
+  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= _maxdepth) {
     Raise_Error("stack overflow");
     return false;
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
+  for (SQInteger j = 0; j < ndef; j++) {
+    SQInteger ndefs = static_cast<SQInteger>(closure->_defaultparams.size());
+    _stack[newbase + nargs + j] = closure->_defaultparams[ndefs - ndef + j];
+  }
   SQInteger vargsbase = static_cast<SQInteger>(_vargsstack.size());
   if (nvargs) {
     _vargsstack.reserve_more(nvargs);
@@ -250,7 +272,7 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
   if (!CheckNativeParams(nc, nargs, newbase)) return false;
   SQInteger nouters = static_cast<SQInteger>(nc->_outervalues.size());
   SQInteger newtop = newbase + nargs + nouters;
-  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= SQ_MAX_CALL_DEPTH) {
+  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= _maxdepth) {
     Raise_Error("stack overflow");
     return false;
   }
@@ -319,7 +341,7 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
   SQFunctionProto* f = _funcproto(_closure(gen->_closure)->_function);
   SQInteger newbase = _top + 1;
   SQInteger newtop = newbase + f->_stacksize;
-  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= SQ_MAX_CALL_DEPTH) {
+  if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= _maxdepth) {
     Raise_Error("stack overflow");
     return false;
   }
@@ -388,14 +410,17 @@ namespace {
 bool sqvm_make_generator(SQVM* v, SQClosure* c, SQInteger nargs, SQInteger base, SQObjectPtr& out) {
   SQFunctionProto* f = _funcproto(c->_function);
   SQInteger nparams = f->_nparameters;
-  if (nargs != nparams && !(f->_varparams && nargs > nparams)) {
+  SQInteger ndefs = static_cast<SQInteger>(c->_defaultparams.size());
+  if (nargs != nparams && !(f->_varparams && nargs > nparams) && !(nargs < nparams && nargs >= nparams - ndefs)) {
     v->Raise_Error("wrong number of parameters");
     return false;
   }
   SQGenerator* gen = SQGenerator::Create(v->_sharedstate, c);
   SQObjectPtr g(gen);
   gen->_stack.resize(f->_stacksize);
-  for (SQInteger j = 0; j < nparams; j++) gen->_stack[j] = v->_stack[base + j];
+  for (SQInteger j = 0; j < nparams; j++) {
+    gen->_stack[j] = j < nargs ? v->_stack[base + j] : c->_defaultparams[ndefs - (nparams - j)];
+  }
   for (SQInteger j = nparams; j < nargs; j++) gen->_vargs.push_back(v->_stack[base + j]);
   SQObjectPtr env;
   if (sqvm_bound_env(c->_env, env)) gen->_stack[0] = env;
@@ -405,7 +430,7 @@ bool sqvm_make_generator(SQVM* v, SQClosure* c, SQInteger nargs, SQInteger base,
   gen->_ci._closure._unVal.pClosure = c;
   gen->_ci._kind = CK_SCRIPT;
   gen->_ci._target = -1;
-  gen->_ci._vargscount = nargs - nparams;
+  gen->_ci._vargscount = nargs > nparams ? nargs - nparams : 0;
   out = g;
   return true;
 }
@@ -426,7 +451,7 @@ bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
         return true;
       }
       _stack[keyreg] = k;
-      _stack[keyreg + 1] = v;
+      sqvm_realval(_stack[keyreg + 1], v);
       _stack[keyreg + 2] = n;
       return true;
     }
@@ -436,7 +461,7 @@ bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
         return true;
       }
       _stack[keyreg] = idx;
-      _stack[keyreg + 1] = _array(o)->_values[idx];
+      sqvm_realval(_stack[keyreg + 1], _array(o)->_values[idx]);
       _stack[keyreg + 2] = idx + 1;
       return true;
     case OT_STRING:
@@ -469,19 +494,9 @@ bool SQVM::Foreach(const SQObjectPtr& o, SQInteger keyreg, SQInteger& jump) {
         _stack[keyreg + 2] = nextkey;
         return true;
       }
-      if (sqtype(o) == OT_INSTANCE) {
-        SQInstance* inst = _instance(o);
-        SQObjectPtr k, memberidx;
-        SQInteger n = inst->_class->_members->Next(idx, k, memberidx);
-        if (n < 0) {
-          jump = 1;
-          return true;
-        }
-        _stack[keyreg] = k;
-        _stack[keyreg + 1] = sq_isfield(memberidx) ? inst->_values[sq_member_idx(memberidx)]
-                                                   : inst->_class->_methods[sq_member_idx(memberidx)].val;
-        _stack[keyreg + 2] = n;
-        return true;
+      if (sqtype(o) == OT_INSTANCE || _userdata(o)->_delegate) {
+        Raise_Error("_nexti failed");
+        return false;
       }
       break;
     }
@@ -556,6 +571,13 @@ bool SQVM::CallSlow(SQInteger a, SQInteger b, SQInteger c) {
 bool SQVM::CallWithTop(const SQObjectPtr& closure, SQInteger nparams, SQObjectPtr& outres) {
   SQObjectPtr c = closure;
   bool ok = Call(c, nparams, _top - nparams, outres, _currentraise);
+  Pop(nparams);
+  return ok;
+}
+
+bool SQVM::CallWithTopQuiet(const SQObjectPtr& closure, SQInteger nparams, SQObjectPtr& outres) {
+  SQObjectPtr c = closure;
+  bool ok = Call(c, nparams, _top - nparams, outres, false);
   Pop(nparams);
   return ok;
 }
@@ -781,15 +803,15 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         if (sqtype(o) == OT_TABLE) {
           SQObjectPtr* v = _table(o)->GetStr(_string(key));
           if (v) {
-            SQ_STK(SQ_IA) = *v;
+            sqvm_realval(SQ_STK(SQ_IA), *v);
             SQ_DISPATCH();
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
           SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
           if (idx) {
-            SQ_STK(SQ_IA) = sq_isfield(*idx) ? in->_values[sq_member_idx(*idx)]
-                                           : in->_class->_methods[sq_member_idx(*idx)].val;
+            sqvm_realval(SQ_STK(SQ_IA), sq_isfield(*idx) ? in->_values[sq_member_idx(*idx)]
+                                                         : in->_class->_methods[sq_member_idx(*idx)].val);
             SQ_DISPATCH();
           }
         }
@@ -809,13 +831,13 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       if (sqtype(o) == OT_ARRAY && sqtype(key) == OT_INTEGER) {
         SQInteger n = _integer(key);
         if (n >= 0 && n < _array(o)->Size()) {
-          SQ_STK(SQ_IA) = _array(o)->_values[n];
+          sqvm_realval(SQ_STK(SQ_IA), _array(o)->_values[n]);
           SQ_DISPATCH();
         }
       } else if (sqtype(o) == OT_TABLE) {
         SQObjectPtr* v = _table(o)->Find(key);
         if (v) {
-          SQ_STK(SQ_IA) = *v;
+          sqvm_realval(SQ_STK(SQ_IA), *v);
           SQ_DISPATCH();
         }
       }
@@ -850,7 +872,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_SAVE_IP();
       {
         SQObjectPtr self = o, val = SQ_STK(SQ_IB);
-        if (!Set(self, key, val, SQ_IC != 0)) goto exception_trap;
+        if (!Set(self, key, val, (SQ_IC & 1) != 0) && !(SQ_IC & 2)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
@@ -874,7 +896,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_SAVE_IP();
       {
         SQObjectPtr self = o, kk = key, val = SQ_STK(SQ_IB);
-        if (!Set(self, kk, val, false)) goto exception_trap;
+        if (!Set(self, kk, val, false) && !(SQ_IX & 1)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
@@ -918,8 +940,11 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           Raise_Error("member of a %s", GetTypeName(cls));
           goto exception_trap;
         }
-        if (!NewSlot(cls, key, val, (SQ_IX & 0x200) != 0)) goto exception_trap;
-        if (hasattrs) _class(cls)->SetAttributes(key, attrs);
+        if (sqtype(key) == OT_NULL) {
+          Raise_Error("null cannot be used as index");
+          goto exception_trap;
+        }
+        if (!NewClassMember(cls, key, val, attrs, hasattrs, (SQ_IX & 0x200) != 0)) goto exception_trap;
         SQ_REFRESH_STK();
       }
       SQ_DISPATCH();
@@ -948,7 +973,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         }
         if (v) {
           if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
-          SQ_STK(SQ_IA) = *v;
+          sqvm_realval(SQ_STK(SQ_IA), *v);
           SQ_DISPATCH();
         }
       }
@@ -957,7 +982,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQObjectPtr self = o, tmp;
         if (!Get(self, key, tmp, false, SQ_IC != 0)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA + 1) = self;
+        // a member fetched from a class runs with the caller's own `this` (the class's
+        // default methods keep the class)
+        if (sqvm_class_member(self, key)) SQ_STK(SQ_IA + 1) = SQ_STK(0);
+        else SQ_STK(SQ_IA + 1) = self;
         SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
@@ -968,7 +996,8 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQObjectPtr self = SQ_STK(SQ_IB), kk = SQ_STK(SQ_IC), tmp;
         if (!Get(self, kk, tmp, false, false)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA + 1) = self;
+        if (sqvm_class_member(self, kk)) SQ_STK(SQ_IA + 1) = SQ_STK(0);
+        else SQ_STK(SQ_IA + 1) = self;
         SQ_STK(SQ_IA) = tmp;
       }
       SQ_DISPATCH();
@@ -982,7 +1011,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQInteger newtop = newbase + f->_stacksize;
         if (SQ_IC == f->_nparameters && !f->_bgenerator && sqtype(c->_env) == OT_NULL &&
             newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-            _callsstack.size() < _callsstack.capacity() && CallDepth() < SQ_MAX_CALL_DEPTH) {
+            _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
           // The common call: exact arguments, room on the stack; the frame is built in place.
           ci->_ip = ip;
           SQCallInfo& nci = _callsstack.push_back_unchecked();
@@ -1375,6 +1404,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         SQClosure* cur = _closure(ci->_closure);
         SQFunctionProto* f = _funcproto(_funcproto(cur->_function)->_functions[SQ_IX]);
         SQObjectPtr nc = SQClosure::Create(_sharedstate, f);
+        if (f->_ndefaultparams) {
+          _closure(nc)->_defaultparams.resize(f->_ndefaultparams);
+          for (SQInteger n = 0; n < f->_ndefaultparams; n++) _closure(nc)->_defaultparams[n] = SQ_STK(SQ_IB + n);
+        }
         SQInteger nouters = f->_noutervalues;
         if (nouters) {
           _closure(nc)->_outervalues.resize(nouters);
@@ -1442,8 +1475,9 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       const SQObjectPtr& idx = SQ_STK(SQ_IB);
       if (!sq_isnumeric(idx) || tointeger(idx) < 0 || tointeger(idx) >= ci->_vargscount) {
         SQ_SAVE_IP();
-        Raise_Error("the index '%s' is out of range for vargv",
-                    sq_isnumeric(idx) ? _stringval(SQObjectPtr(PrintObjVal(idx))) : GetTypeName(idx));
+        if (ci->_vargscount == 0) Raise_Error("the function doesn't have var args");
+        else if (!sq_isnumeric(idx)) Raise_Error("indexing 'vargv' with %s", GetTypeName(idx));
+        else Raise_Error("vargv index out of range");
         goto exception_trap;
       }
       SQ_STK(SQ_IA) = _vargsstack[ci->_vargsbase + tointeger(idx)];
@@ -1451,6 +1485,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     }
     L_DELEGATE: {
       SQ_SAVE_IP();
+      if (sqtype(SQ_STK(SQ_IC)) != OT_TABLE) {
+        Raise_Error("delegating a '%s'", GetTypeName(SQ_STK(SQ_IC)));
+        goto exception_trap;
+      }
       if (!SetDelegate(SQ_STK(SQ_IC), SQ_STK(SQ_IB))) goto exception_trap;
       SQ_STK(SQ_IA) = SQ_STK(SQ_IC);
       SQ_DISPATCH();
@@ -1458,6 +1496,24 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     L_GETBASE:
       SQ_STK(SQ_IA) = _closure(ci->_closure)->_base;
       SQ_DISPATCH();
+    L_GETPARENT: {
+      const SQObjectPtr& o = SQ_STK(SQ_IB);
+      if (sqtype(o) == OT_TABLE) {
+        SQTable* d = _table(o)->_delegate;
+        if (d) SQ_STK(SQ_IA) = SQObjectPtr(d);
+        else SQ_STK(SQ_IA).Null();
+        SQ_DISPATCH();
+      }
+      if (sqtype(o) == OT_CLASS) {
+        SQClass* b = _class(o)->_base;
+        if (b) SQ_STK(SQ_IA) = SQObjectPtr(b);
+        else SQ_STK(SQ_IA).Null();
+        SQ_DISPATCH();
+      }
+      SQ_SAVE_IP();
+      Raise_Error("the %s type doesn't have a parent slot", GetTypeName(o));
+      goto exception_trap;
+    }
     L_PUSHTRAP: {
       SQ_SAVE_IP();
       SQExceptionTrap t;
@@ -1489,7 +1545,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           SQ_DISPATCH();
         }
         sqvm_set_int(SQ_STK(SQ_IB), idx);
-        SQ_STK(SQ_IB + 1) = _array(o)->_values[idx];
+        sqvm_realval(SQ_STK(SQ_IB + 1), _array(o)->_values[idx]);
         sqvm_set_int(SQ_STK(SQ_IB + 2), idx + 1);
         ip++;  // no generator step to check
         SQ_DISPATCH();

@@ -23,14 +23,21 @@ struct SQVM : public SQCollectable {
   bool Call(SQObjectPtr& closure, SQInteger nparams, SQInteger stackbase, SQObjectPtr& outres, bool raiseerror);
   // Calls a metamethod (or any callable) with the nparams values on top of the stack; pops them.
   bool CallWithTop(const SQObjectPtr& closure, SQInteger nparams, SQObjectPtr& outres);
+  // The same without raising: a failure only returns false (metamethods whose failure the
+  // caller turns into its own error).
+  bool CallWithTopQuiet(const SQObjectPtr& closure, SQInteger nparams, SQObjectPtr& outres);
   bool Execute(const SQObjectPtr& func, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                bool raiseerror, ExecutionType et = ET_CALL);
   bool WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror);
 
   // Object protocol; raw skips delegates and metamethods, fetchroot falls back to the root table.
   bool Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchroot);
+  bool GetImpl(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchroot);
   bool Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchroot);
   bool NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool bstatic);
+  // Adds a member to a class (through its _newmember when it has one).
+  bool NewClassMember(const SQObjectPtr& cls, const SQObjectPtr& key, const SQObjectPtr& val,
+                      const SQObjectPtr& attrs, bool hasattrs, bool bstatic);
   bool DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res);
   bool Clone(const SQObjectPtr& self, SQObjectPtr& target);
   bool ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res);
@@ -135,6 +142,7 @@ struct SQVM : public SQCollectable {
   bool _currentraise = true;        // raise mode of the innermost interpreter entry
   bool _lastsuspendbyflag = false;  // the last suspending native returned SQ_SUSPEND_FLAG
   SQInteger _suspend_rootci = 0;    // first frame of the suspended interpreter entry
+  SQInteger _maxdepth = SQ_MAX_CALL_DEPTH;  // script frames allowed (more while the error handler runs)
 };
 
 struct SQNestingGuard {

@@ -68,6 +68,16 @@ bool sqops_delegable_rawget(SQDelegable* d, const SQObject& key, SQObjectPtr& de
 }  // namespace
 
 bool SQVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchroot) {
+  if (!GetImpl(self, key, dest, raw, fetchroot)) return false;
+  // weak references stored in a slot read back as their target
+  if (sqtype(dest) == OT_WEAKREF && sqtype(self) != OT_WEAKREF) {
+    SQObjectPtr target = _weakref(dest)->_obj;
+    dest = target;
+  }
+  return true;
+}
+
+bool SQVM::GetImpl(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchroot) {
   if (fetchroot) {
     // A free name: `this` (class chain, or table and delegates, then the type's default
     // delegate), then the root table. Missing-member metamethods are not consulted.
@@ -97,15 +107,20 @@ bool SQVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& des
       SQDelegable* d = _delegable(self);
       if (sqops_delegable_rawget(d, key, dest, true)) return true;
       if (!raw) {
+        // the default delegate (len, rawget, ...) comes before a _get metamethod
+        if (sqtype(self) == OT_TABLE && _table(_sharedstate->_table_default_delegate)->Get(key, dest)) return true;
         SQObjectPtr mm;
         for (SQDelegable* p = d; p; p = p->_delegate) {
           if (p->GetMetaMethod(MT_GET, mm)) {
             Push(self);
             Push(key);
-            return CallWithTop(mm, 2, dest);
+            // a script _get that fails reads as a missing index; a host's native _get keeps
+            // its own error (the binding layer reports missing members and dead objects so)
+            if (sqtype(mm) == OT_NATIVECLOSURE) return CallWithTop(mm, 2, dest);
+            if (CallWithTopQuiet(mm, 2, dest)) return true;
+            break;
           }
         }
-        if (sqtype(self) == OT_TABLE && _table(_sharedstate->_table_default_delegate)->Get(key, dest)) return true;
       }
       break;
     }
@@ -136,7 +151,8 @@ bool SQVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& des
         if (_instance(self)->GetMetaMethod(MT_GET, mm)) {
           Push(self);
           Push(key);
-          return CallWithTop(mm, 2, dest);
+          if (sqtype(mm) == OT_NATIVECLOSURE) return CallWithTop(mm, 2, dest);
+          if (CallWithTopQuiet(mm, 2, dest)) return true;
         }
         if (_table(_sharedstate->_instance_default_delegate)->Get(key, dest)) return true;
       }
@@ -209,7 +225,8 @@ bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPt
       }
       break;
     case OT_CLASS:
-      if (_class(self)->Set(key, val)) return true;
+      // an instantiated class is frozen, static members included
+      if (!_class(self)->_locked && _class(self)->Set(key, val)) return true;
       break;
     default:
       break;
@@ -229,43 +246,78 @@ bool SQVM::NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObje
       SQObjectPtr mm, dummy;
       if (_table(self)->_delegate && !_table(self)->Get(key, dummy) &&
           _table(self)->GetMetaMethod(MT_NEWSLOT, mm)) {
-        return CallSetMetaMethod(mm, self, key, val);
+        SQObjectPtr res;
+        Push(self);
+        Push(key);
+        Push(val);
+        if (CallWithTopQuiet(mm, 3, res)) return true;
       }
       _table(self)->NewSlot(key, val);
       return true;
     }
-    case OT_INSTANCE:
+    case OT_INSTANCE: {
+      SQObjectPtr mm, res;
+      if (_instance(self)->GetMetaMethod(MT_NEWSLOT, mm)) {
+        Push(self);
+        Push(key);
+        Push(val);
+        if (CallWithTopQuiet(mm, 3, res)) return true;
+      }
       Raise_Error("class instances do not support the new slot operator");
       return false;
+    }
     case OT_CLASS:
-      if (!_class(self)->NewSlot(_sharedstate, key, val, bstatic)) {
-        Raise_Error("trying to modify a class that has already been instantiated");
-        return false;
-      }
-      return true;
+      return NewClassMember(self, key, val, SQObjectPtr(), false, bstatic);
     default:
       Raise_Error("indexing %s with %s", GetTypeName(self), GetTypeName(key));
       return false;
   }
 }
 
+bool SQVM::NewClassMember(const SQObjectPtr& cls, const SQObjectPtr& key, const SQObjectPtr& val,
+                          const SQObjectPtr& attrs, bool hasattrs, bool bstatic) {
+  SQClass* c = _class(cls);
+  if (sqtype(c->_metamethods[MT_NEWMEMBER]) != OT_NULL) {
+    // _newmember takes the member over: it is not added
+    SQObjectPtr mm = c->_metamethods[MT_NEWMEMBER], res;
+    Push(cls);
+    Push(key);
+    Push(val);
+    Push(attrs);
+    Push(sq_make_bool(bstatic));
+    return CallWithTop(mm, 5, res);
+  }
+  if (!c->NewSlot(_sharedstate, key, val, bstatic)) {
+    Raise_Error("trying to modify a class that has already been instantiated");
+    return false;
+  }
+  if (hasattrs) c->SetAttributes(key, attrs);
+  return true;
+}
+
 bool SQVM::DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res) {
   switch (sqtype(self)) {
     case OT_TABLE:
+    case OT_INSTANCE:
     case OT_USERDATA: {
-      SQObjectPtr t;
-      if (sqtype(self) == OT_TABLE && _table(self)->Get(key, t)) {
-        _table(self)->Remove(key);
-        res = t;
-        return true;
-      }
+      // with a delegate (or class), _delslot comes first
       SQObjectPtr mm;
-      if (_delegable(self)->GetMetaMethod(MT_DELSLOT, mm)) {
+      if (GetMetaMethodOf(self, MT_DELSLOT, mm)) {
         Push(self);
         Push(key);
-        return CallWithTop(mm, 2, res);
+        if (CallWithTopQuiet(mm, 2, res)) return true;
       }
-      Raise_IdxError(key);
+      SQObjectPtr t;
+      if (sqtype(self) == OT_TABLE) {
+        if (_table(self)->Get(key, t)) {
+          _table(self)->Remove(key);
+          res = t;
+          return true;
+        }
+        Raise_IdxError(key);
+        return false;
+      }
+      Raise_Error("cannot delete a slot from %s", GetTypeName(self));
       return false;
     }
     default:
@@ -286,18 +338,9 @@ bool SQVM::Clone(const SQObjectPtr& self, SQObjectPtr& target) {
     case OT_ARRAY:
       target = _array(self)->Clone();
       return true;
-    case OT_USERDATA:
-    case OT_CLASS:
-    case OT_CLOSURE:
-    case OT_NATIVECLOSURE:
-    case OT_GENERATOR:
-    case OT_THREAD:
-    case OT_WEAKREF:
-      Raise_Error("cannot clone %s", GetTypeName(self));
-      return false;
     default:
-      target = self;
-      return true;
+      Raise_Error("cloning a %s", GetTypeName(self));
+      return false;
   }
   SQObjectPtr mm;
   bool hasmm = sqtype(newobj) == OT_INSTANCE ? _instance(newobj)->GetMetaMethod(MT_CLONED, mm)
@@ -306,7 +349,7 @@ bool SQVM::Clone(const SQObjectPtr& self, SQObjectPtr& target) {
     SQObjectPtr res;
     Push(newobj);
     Push(self);
-    if (!CallWithTop(mm, 2, res)) return false;
+    CallWithTopQuiet(mm, 2, res);
   }
   target = newobj;
   return true;
@@ -321,24 +364,12 @@ bool SQVM::IsEqual(const SQObjectPtr& o1, const SQObjectPtr& o2) const {
   return false;
 }
 
-namespace {
-// Runs a _cmp metamethod; its result must be an integer.
-bool sqops_call_cmp(SQVM* v, const SQObjectPtr& mm, const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) {
-  SQObjectPtr r;
-  v->Push(o1);
-  v->Push(o2);
-  if (!v->CallWithTop(mm, 2, r)) return false;
-  if (sqtype(r) != OT_INTEGER) {
-    v->Raise_Error("_cmp must return an integer");
-    return false;
-  }
-  res = _integer(r);
-  return true;
-}
-}  // namespace
-
 bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) {
   if (sqtype(o1) == sqtype(o2)) {
+    if (_rawval(o1) == _rawval(o2)) {
+      res = 0;
+      return true;
+    }
     switch (sqtype(o1)) {
       case OT_STRING: {
         SQString* a = _string(o1);
@@ -350,8 +381,7 @@ bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) 
         return true;
       }
       case OT_INTEGER:
-      case OT_BOOL:
-        res = _integer(o1) < _integer(o2) ? -1 : (_integer(o1) > _integer(o2) ? 1 : 0);
+        res = _integer(o1) < _integer(o2) ? -1 : 1;
         return true;
       case OT_FLOAT:
         res = _float(o1) < _float(o2) ? -1 : (_float(o1) > _float(o2) ? 1 : 0);
@@ -359,31 +389,37 @@ bool SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2, SQInteger& res) 
       case OT_TABLE:
       case OT_USERDATA:
       case OT_INSTANCE: {
-        SQObjectPtr mm;
-        if (GetMetaMethodOf(o1, MT_CMP, mm)) return sqops_call_cmp(this, mm, o1, o2, res);
+        // a _cmp that fails or gives no integer is a failed comparison
+        SQObjectPtr mm, r;
+        if (GetMetaMethodOf(o1, MT_CMP, mm)) {
+          Push(o1);
+          Push(o2);
+          if (CallWithTopQuiet(mm, 2, r) && sqtype(r) == OT_INTEGER) {
+            res = _integer(r);
+            return true;
+          }
+        }
         break;
       }
-      case OT_NULL:
-        res = 0;
-        return true;
       default:
         break;
-    }
-    if (_rawval(o1) == _rawval(o2)) {
-      res = 0;
-      return true;
     }
     Raise_CompareError(o1, o2);
     return false;
   }
   if (sq_isnumeric(o1) && sq_isnumeric(o2)) {
     SQFloat a = tofloat(o1), b = tofloat(o2);
-    res = a < b ? -1 : (a > b ? 1 : 0);
+    res = a == b ? 0 : (a < b ? -1 : 1);
     return true;
   }
-  if (sqtype(o1) == OT_INSTANCE) {
-    SQObjectPtr mm;
-    if (_instance(o1)->GetMetaMethod(MT_CMP, mm)) return sqops_call_cmp(this, mm, o1, o2, res);
+  // null sorts before everything
+  if (sqtype(o1) == OT_NULL) {
+    res = -1;
+    return true;
+  }
+  if (sqtype(o2) == OT_NULL) {
+    res = 1;
+    return true;
   }
   Raise_CompareError(o1, o2);
   return false;
@@ -602,9 +638,9 @@ bool SQVM::Exists(const SQObjectPtr& key, const SQObjectPtr& obj, bool& res) {
     case OT_STRING:
       res = sq_isnumeric(key) && tointeger(key) >= 0 && tointeger(key) < _string(obj)->_len;
       return true;
-    default:
-      Raise_Error("the 'in' operator cannot be applied to a %s", GetTypeName(obj));
-      return false;
+    default:  // values without slots have none of the key
+      res = false;
+      return true;
   }
 }
 
@@ -622,7 +658,7 @@ bool SQVM::SetDelegate(const SQObjectPtr& self, const SQObjectPtr& delegate) {
     return false;
   }
   if (!_delegable(self)->SetDelegate(_table(delegate))) {
-    Raise_Error("delegate cycle");
+    Raise_Error("delegate cycle detected");
     return false;
   }
   return true;
@@ -697,7 +733,8 @@ void SQVM::Raise_IdxError(const SQObject& o) {
 }
 
 void SQVM::Raise_CompareError(const SQObject& o1, const SQObject& o2) {
-  Raise_Error("comparison between '%s' and '%s'", GetTypeName(o1), GetTypeName(o2));
+  SQObjectPtr v1 = PrintObjVal(o1), v2 = PrintObjVal(o2);
+  Raise_Error("comparsion between '%.50s' and '%.50s'", _stringval(v1), _stringval(v2));
 }
 
 void SQVM::Raise_ParamTypeError(SQInteger nparam, SQInteger typemask, SQInteger type) {

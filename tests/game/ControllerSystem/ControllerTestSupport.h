@@ -11,6 +11,8 @@
 
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/Xml/kXmlDocument.h"
+#include "game/ControllerSystem/aControllerSystem.h"
 #include "game/ControllerSystem/aInputAction.h"
 #include "game/ControllerSystem/aInputTokens.h"
 #include "platform/kpad/kpad.h"
@@ -178,5 +180,15 @@ class ConsoleInputFixture : public ::testing::Test {
   void TearDown() override { stopConsoleInput(); }
   void frame(u32 hold0 = 0, u32 hold1 = 0, u32 hold2 = 0, u32 hold3 = 0) { inputFrame(hold0, hold1, hold2, hold3); }
 };
+
+// Gives the controller system a local controller per slot and loads the mapping text into
+// each, for tests that have no disc to read a mapping file from.
+inline void loadMappingText(aControllerSystem& system, const char* xml) {
+  system.initialize(kString(""));
+  kXmlDocument document;
+  document.LoadString(kString(xml), kXML_ENCODING_UNKNOWN);
+  for (s32 slot = 0; slot < system.getLocalControllerCount(); ++slot)
+    if (aLocalController* controller = system.getLocalController(slot)) controller->loadControllerMappings(document);
+}
 
 }  // namespace ctltest

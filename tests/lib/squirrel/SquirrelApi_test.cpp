@@ -227,7 +227,7 @@ std::vector<ApiCase> ApiCases() {
            {[](HSQUIRRELVM v) { sq_pop(v, 1); sq_pushroottable(v); sq_pushinteger(v, 2); return sq_call(v, 2, SQFalse, SQFalse); }, SQ_ERROR, 2, "wrong number of parameters"},
            {[](HSQUIRRELVM v) { sq_pushinteger(v, 3); sq_pushroottable(v); return sq_call(v, 1, SQFalse, SQFalse); }, SQ_ERROR, 3, "attempt to call 'integer'"},
            {[](HSQUIRRELVM v) { sq_pop(v, 1); return sq_call(v, 5, SQFalse, SQFalse); }, SQ_ERROR, 2, "wrong number of parameters for sq_call"},
-           {[](HSQUIRRELVM v) { return Compile(v, "local x = ;"); }, SQ_ERROR, 2, "expression expected, found ';'"},
+           {[](HSQUIRRELVM v) { return Compile(v, "local x = ;"); }, SQ_ERROR, 2, "expression expected"},
            {[](HSQUIRRELVM v) { return sq_compilebuffer(v, "return 1", 8, nullptr, SQFalse); }, SQ_OK, 3, nullptr},
            {[](HSQUIRRELVM v) { SQUnsignedInteger np = 0, nf = 0; sq_getclosureinfo(v, -1, &np, &nf); return static_cast<SQInteger>(np); }, 1, 3, nullptr},
            {[](HSQUIRRELVM v) { return Compile(v, "return function(a, b) {}"); }, SQ_OK, 4, nullptr},

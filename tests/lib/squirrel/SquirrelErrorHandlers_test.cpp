@@ -10,14 +10,14 @@ namespace {
 TEST(ErrorHandlers, CompileErrorWithSourceLineAndColumn) {
   sqtest::VM vm;
   EXPECT_EQ(sq_compilebuffer(vm.v, "local a = 1;\nlocal b = a +;\n", -1, "level.nut", SQTrue), SQ_ERROR);
-  EXPECT_EQ(sqtest::Output(), "level.nut line = (2) column = (15) : error expression expected, found ';'\n");
-  EXPECT_EQ(vm.LastError(), "expression expected, found ';'");
+  EXPECT_EQ(sqtest::Output(), "level.nut line = (2) column = (15) : error expression expected\n");
+  EXPECT_EQ(vm.LastError(), "expression expected");
   EXPECT_EQ(sq_gettop(vm.v), 0);  // nothing pushed
   // without raising, nothing is printed but the error is still there
   sqtest::Output().clear();
   EXPECT_EQ(sq_compilebuffer(vm.v, "}", -1, "quiet.nut", SQFalse), SQ_ERROR);
   EXPECT_EQ(sqtest::Output(), "");
-  EXPECT_EQ(vm.LastError(), "expression expected, found '}'");
+  EXPECT_EQ(vm.LastError(), "expression expected");
   // the VM compiles and runs normally afterwards
   EXPECT_TRUE(vm.Run("print(\"fine\")"));
   EXPECT_EQ(sqtest::Output(), "fine");

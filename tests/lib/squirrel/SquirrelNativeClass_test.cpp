@@ -262,7 +262,7 @@ TEST_F(NativeClass, ArithmeticMetamethodsConsultTheLeftOperandOnly) {
   EXPECT_FALSE(vm.Run("local r = 2.0 * V2(1);"));
   EXPECT_EQ(vm.LastError(), "arith op * on between 'float' and 'instance'");
   EXPECT_FALSE(vm.Run("local r = V2(1) < V2(2);"));  // _cmp takes two arguments here
-  EXPECT_EQ(vm.LastError(), "wrong number of parameters");
+  EXPECT_EQ(vm.LastError(), "comparsion between 'instance' and 'instance'");
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(IoLibrary, ReadsGoThroughTheHostHook) {
   EXPECT_EQ(vm.Eval("loadfile(\"lib.nut\")()"), "42");
   EXPECT_EQ(vm.Eval("dofile(\"bom.nut\")"), "bom");
   EXPECT_FALSE(vm.Run("loadfile(\"bad.nut\")"));
-  EXPECT_EQ(vm.LastError(), "expression expected, found ';'");
+  EXPECT_EQ(vm.LastError(), "expression expected");
   EXPECT_FALSE(vm.Run("loadfile(\"compiled.cnut\")"));
   EXPECT_EQ(vm.LastError(), "compiled scripts are not supported");
   ASSERT_TRUE(vm.Run("f.close();"));

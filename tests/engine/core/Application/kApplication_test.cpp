@@ -8,6 +8,7 @@
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
 #include "engine/core/FileSystem/kFileSystem.h"
 #include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
+#include "engine/core/Foundation/kTimer.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/LightSystem/kLightSystem.h"
 #include "engine/core/SaveSystem/kSaveSystem.h"
@@ -258,6 +259,29 @@ TEST(kTessericSystemsTicks, ExplicitPrioritiesPlaceByValueAndTiesKeepOrder) {
   eventLog().clear();
   systems.heartBeat();
   EXPECT_EQ(eventLog(), (Log{"tick d", "tick f", "tick b", "tick e", "tick c"}));
+}
+
+// A 60 Hz frame measures 1/60 s however long the game has run.
+TEST(kTessericSystemsTicks, FrameStepsStayExactAfterDaysOfPlay) {
+  eventLog().clear();
+  OSTime now = 1000;
+  OSHostSetClock(&fixedClock, &now);
+  kTimer::initialise();
+  for (double hours : {0.0, 24.0, 7.0 * 24.0}) {
+    kTessericSystems systems;
+    RecordingSystem probe("probe");
+    systems.registerTemporalSystem(probe, -1);
+    now = 1000 + static_cast<OSTime>(hours * 3600.0) * OS_TIMER_CLOCK_HZ;
+    systems.heartBeat();  // from the timer's start: capped
+    for (int frame = 0; frame < 12; ++frame) {
+      now += OS_TIMER_CLOCK_HZ / 60;
+      systems.heartBeat();
+    }
+    ASSERT_EQ(probe.steps.size(), 13u);
+    for (size_t i = 1; i < probe.steps.size(); ++i)
+      EXPECT_NEAR(probe.steps[i], 1.0 / 60.0, 1e-6) << hours << " h, frame " << i;
+  }
+  OSHostSetClock(nullptr, nullptr);
 }
 
 TEST_F(ApplicationTest, WithoutInputTheConsoleGetsNoKeyboardAndNoInputTicks) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "kit/ngc/NiNGCRenderer.h"
 #include "platform/dvd/dvd.h"
+#include "platform/gx/gx.h"
 #include "platform/hbm/hbm.h"
 #include "platform/kpad/kpad.h"
 #include "platform/os/os.h"
@@ -38,6 +41,11 @@ std::vector<std::pair<OSHostSystemCall, u32>>& systemCalls() {
 void recordSystemCall(OSHostSystemCall call, u32 code, void*) { systemCalls().push_back({call, code}); }
 
 OSTime g_menuNow = 0;
+float gxhostFloat(u32 bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
 OSTime menuClock(void*) { return g_menuNow; }
 
 class SystemMenuTest : public ::testing::Test {
@@ -297,6 +305,40 @@ TEST_F(SystemMenuTest, ForbiddenPressShowsTheProhibitedIconForOneAndAHalfSeconds
   EXPECT_EQ(menu->getIconState(), kSystemMenuWii::eIconHidden);
 }
 
+// The icon and the sound fades keep their pace however long the game has run: at 60 Hz
+// the icon's alpha rises by 255/15 a frame and the sound is half way down after 0.15 s.
+TEST_F(SystemMenuTest, FadesKeepTheirPaceAfterDaysOfPlay) {
+  menu->enableDisabledIcon(true);
+  const OSTime start = g_menuNow;
+  for (double hours : {0.0, 24.0, 7.0 * 24.0}) {
+    g_menuNow = start + static_cast<OSTime>(hours * 3600.0) * OS_TIMER_CLOCK_HZ;
+    menu->setSystemMenuEnabled(false);
+    hold(0, KPAD_BUTTON_HOME);
+    frame();
+    hold(0, 0);
+    ASSERT_EQ(menu->getIconState(), kSystemMenuWii::eIconFadingIn) << hours;
+    for (int k = 1; k < 15; ++k) {
+      frame();
+      EXPECT_NEAR(menu->getIconAlpha(), 255.0 * k / 15.0, 2.0) << hours << " h, frame " << k;
+    }
+    for (int k = 0; k < 3; ++k) frame(1.5);  // one state a frame: shown, fading out, hidden
+    EXPECT_EQ(menu->getIconState(), kSystemMenuWii::eIconHidden) << hours;
+
+    menu->setSystemMenuEnabled(true);
+    hold(0, KPAD_BUTTON_HOME);
+    frame();
+    hold(0, 0);
+    ASSERT_TRUE(menu->isInSystemMenu()) << hours;
+    frame(0.15);
+    EXPECT_NEAR(soundDb(), -6.0f - 6.0206f, 0.05f) << hours;
+    frame(0.5);
+    pressHome();  // closes
+    frame(0.5);
+    EXPECT_EQ(menu->getSoundFadeState(), kSystemMenuWii::eFadeNone) << hours;
+    EXPECT_NEAR(soundDb(), -6.0f, 1e-4f) << hours;
+  }
+}
+
 TEST_F(SystemMenuTest, SoundFadesOutWhileOpenAndBackEachToItsOwnLevel) {
   menu->setSystemMenuEnabled(true);
   hold(0, KPAD_BUTTON_HOME);
@@ -411,11 +453,42 @@ TEST_F(SystemMenuTest, CursorFollowsStickThenPointer) {
   EXPECT_EQ(menu->getControllerData().channel[0].deviceType, static_cast<u32>(WPAD_DEV_NUNCHUK));
 }
 
+// The graphics processor's FIFO and a recording of what it executed.
+class GXRecording {
+ public:
+  GXRecording() : m_fifo(static_cast<u8*>(std::aligned_alloc(32, kSize))) {
+    GXHostReset();
+    GXInit(m_fifo, kSize);
+    GXHostSetRecording(TRUE);
+  }
+  ~GXRecording() {
+    GXHostReset();
+    std::free(m_fifo);
+  }
+  GXRecording(const GXRecording&) = delete;
+  GXRecording& operator=(const GXRecording&) = delete;
+  std::vector<GXHostEvent> calls(GXHostCall call) const {
+    GXDrawDone();
+    u32 n = 0;
+    const GXHostEvent* e = GXHostGetEvents(&n);
+    std::vector<GXHostEvent> out;
+    for (u32 i = 0; i < n; ++i)
+      if (e[i].call == call) out.push_back(e[i]);
+    return out;
+  }
+
+ private:
+  static constexpr u32 kSize = 0x10000;
+  u8* m_fifo;
+};
+
 TEST_F(SystemMenuTest, DrawsOnlyWhileOpenAndRestoresTheKitRenderersStates) {
-  NiNGCRenderer::RenderMode mode;
+  GXRenderModeObj mode = GXNtsc480IntDf;
   mode.viWidth = 670;
   mode.viHeight = 456;
-  NiNGCRenderer renderer(mode);
+  NiNGCRenderer renderer(&mode);
+  GXRecording gx;
+  GXSetScissor(1, 2, 3, 4);
   menu->render();
   EXPECT_EQ(HBMHostGetDrawCount(), 0u);
   EXPECT_EQ(renderer.GetRestoreCount(), 0u);
@@ -432,6 +505,67 @@ TEST_F(SystemMenuTest, DrawsOnlyWhileOpenAndRestoresTheKitRenderersStates) {
   EXPECT_FLOAT_EQ(p[1], -228.0f);
   EXPECT_FLOAT_EQ(p[2], -304.0f);
   EXPECT_FLOAT_EQ(p[3], 304.0f);
+
+  // Set up over the whole frame buffer with no culling, then the remembered scissor back.
+  const auto scissors = gx.calls(GXHostCall::GXSetScissor);
+  ASSERT_GE(scissors.size(), 3u);
+  EXPECT_EQ(scissors[1].args[2], 640u);
+  EXPECT_EQ(scissors[1].args[3], 480u);
+  EXPECT_EQ(scissors.back().args[0], 1u);
+  EXPECT_EQ(scissors.back().args[3], 4u);
+  const auto projections = gx.calls(GXHostCall::GXSetProjection);
+  ASSERT_FALSE(projections.empty());
+  EXPECT_EQ(projections.back().args[16], static_cast<u32>(GX_ORTHOGRAPHIC));
+  EXPECT_FLOAT_EQ(gxhostFloat(projections.back().args[0]), 1.0f / 304.0f);
+  EXPECT_EQ(gx.calls(GXHostCall::GXSetCullMode).back().args[0], static_cast<u32>(GX_CULL_NONE));
+  // The copy filter goes back to the mode's own, and the kit's vertex formats are set again.
+  const auto filters = gx.calls(GXHostCall::GXSetCopyFilter);
+  ASSERT_GE(filters.size(), 2u);
+  EXPECT_EQ(filters.back().args[8] >> 24, mode.vfilter[0]);
+  EXPECT_EQ(gx.calls(GXHostCall::GXSetNumIndStages).back().args[0], 0u);
+  u32 nbt[GX_HOST_MAX_ARGS];
+  u32 count = 0;
+  ASSERT_TRUE(GXHostGetRegister(GXHostCall::GXSetVtxAttrFmt, GX_VTXFMT1, GX_VA_NBT, nbt, &count));
+  EXPECT_EQ(nbt[2], static_cast<u32>(GX_NRM_NBT));
+}
+
+TEST_F(SystemMenuTest, TheProhibitedIconIsDrawnAsOneTexturedQuadWithTheIconsAlpha) {
+  // A 4 x 4 RGBA8 icon: file header, descriptor table at 12, texture header at 20, data at 64.
+  std::string icon(64 + 64, '\0');
+  const u8 header[] = {0x00, 0x20, 0xAF, 0x30, 0, 0, 0, 1, 0, 0, 0, 12, 0, 0, 0, 20, 0, 0, 0, 0,
+                       0,    4,    0,    4,    0, 0, 0, 6, 0, 0, 0, 64};
+  std::memcpy(icon.data(), header, sizeof header);
+  write("HomeButton2/homeBtnIcon.tpl", icon);
+  ASSERT_TRUE(menu->initialise());
+  NiNGCRenderer renderer(&GXNtsc480IntDf);
+  GXRecording gx;
+  menu->enableDisabledIcon(true);
+  hold(0, KPAD_BUTTON_HOME);
+  frame();
+  g_menuNow += OSMillisecondsToTicks(500);
+  frame();
+  ASSERT_EQ(menu->getIconState(), kSystemMenuWii::eIconShown);
+  menu->render();
+  const auto draws = gx.calls(GXHostCall::Draw);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].primitive, GX_QUADS);
+  u32 n = 0;
+  const GXHostVertex* v = GXHostGetVertices(&n);
+  ASSERT_EQ(n, 4u);
+  EXPECT_FLOAT_EQ(v[0].position[0], -256.0f);
+  EXPECT_FLOAT_EQ(v[0].position[1], 132.0f);
+  EXPECT_FLOAT_EQ(v[0].texCoord[0][1], 1.0f);
+  EXPECT_FLOAT_EQ(v[2].position[0], -200.0f);
+  EXPECT_FLOAT_EQ(v[2].position[1], 188.0f);
+  EXPECT_EQ(GXHostGetTevKColor(GX_KCOLOR0).a, 255);
+  const auto textures = gx.calls(GXHostCall::GXLoadTexObj);
+  ASSERT_EQ(textures.size(), 1u);
+  EXPECT_EQ(textures[0].args[2], 4u);  // width
+  const auto blends = gx.calls(GXHostCall::GXSetBlendMode);
+  ASSERT_EQ(blends.size(), 1u);
+  EXPECT_EQ(blends[0].args[1], static_cast<u32>(GX_BL_SRCALPHA));
+  EXPECT_EQ(gx.calls(GXHostCall::GXSetZMode).back().args[0], 0u);
+  EXPECT_EQ(renderer.GetRestoreCount(), 1u);
 }
 
 TEST_F(SystemMenuTest, TheFacadeMakesTheConsoleMenu) {

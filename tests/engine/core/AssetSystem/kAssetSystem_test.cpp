@@ -1,4 +1,6 @@
 #include "engine/core/TaskSystem/kTaskSystem.h"
+#include "engine/core/FileSystem/kFileCacheBlock.h"
+#include "engine/core/FileSystem/kFileDataMemory.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 
 namespace {
@@ -207,6 +209,36 @@ TEST_F(Assets, FailedPrerequisiteFailsTheDependant) {
   EXPECT_EQ(manager().getAssetCount(), 0);
 }
 
+// The prerequisite fails (the renderer refuses its empty model) while the dependant's own
+// file is still on its way: the dependant gives its request back once the bytes are in, so
+// the cache can let the block and its pool memory go.
+TEST_F(Assets, AFailedPrerequisiteGivesBackTheFileStillOnItsWay) {
+  FakeRenderer renderer;
+  kiAssetRenderer::setRenderer(&renderer);
+  start({{"settings.xml", text(settingsXml("<Asset Path='x.bin'><Prerequisite Path='p.mdl' Type='3'/></Asset>"))},
+         {"p.mdl", {}},
+         {"x.bin", pattern(10, 4)}});
+  ASSERT_TRUE(assets_->loadSettings(path("settings.xml")));
+  const u32 freeBefore = total_free_memory();
+  // The prerequisite's read is under way before the dependant asks for its own file.
+  kAssetModel* p = assets_->loadModelAsynchronous(path("p.mdl"));
+  ASSERT_NE(p, nullptr);
+  for (int f = 0; f < 20 && !(pak_->getFirstBlock() != nullptr && pak_->getFirstBlock()->hasBuffer()); ++f) appFrame();
+  ASSERT_EQ(p->getLoadState(), kAssetBase::eAssetLoading);
+  kAssetBlob* x = assets_->loadBlobAsynchronous(path("x.bin"));
+  ASSERT_NE(x, nullptr);
+  waitFor(x);
+  EXPECT_EQ(x->getLoadState(), kAssetBase::eAssetUnloaded);
+  EXPECT_EQ(x->getError(), kAssetBase::eAssetPrerequisiteFailed);
+  assets_->returnAsset(*x, false);
+  assets_->returnAsset(*p, false);
+  for (s32 i = 0; i < pak_->getDirectoryCount(); ++i)
+    EXPECT_EQ(pak_->getDirectoryBase()[i].status & kFileDirectoryFile::eRequested, 0) << i;
+  for (u32 f = 0; f <= kFileSystemPAK::EVICT_AGE; ++f) appFrame();
+  EXPECT_EQ(pak_->getBlockCount(), 0);
+  EXPECT_EQ(total_free_memory(), freeBefore);
+}
+
 TEST_F(Assets, SettingsCyclesAreRefused) {
   start({{"settings.xml",
           text(settingsXml("<Asset Path='self.bin'><Prerequisite Path='self.bin' Type='0'/></Asset>"
@@ -290,13 +322,15 @@ TEST_F(Assets, SettingsFilesAreCountedAndCombined) {
   ASSERT_TRUE(assets_->loadSettings(path("two.xml")));
   ktArray<kAssetSettings::kPrerequisite> list;
   kAssetSettings::get()->getPrerequisites(path("x.bin"), list);
-  ASSERT_EQ(list.getCount(), 4);
+  ASSERT_EQ(list.getCount(), 5);
   EXPECT_EQ(list[0].path, path("z.bin"));  // the later file first
   EXPECT_EQ(list[0].type, kAssetBase::eAssetXml);
   EXPECT_EQ(list[1].path, path("kind2"));
   EXPECT_EQ(list[1].type, kAssetBase::eAssetNone);
-  EXPECT_EQ(list[2].path, path("b.bin"));
-  EXPECT_EQ(list[3].path, path("a.bin"));
+  EXPECT_EQ(list[2].path, path("skip3"));  // no Type: raw data
+  EXPECT_EQ(list[2].type, kAssetBase::eAssetBlob);
+  EXPECT_EQ(list[3].path, path("b.bin"));
+  EXPECT_EQ(list[4].path, path("a.bin"));
   // Counted per file: the file's prerequisites go with the last unload.
   EXPECT_TRUE(assets_->loadSettings(path("two.xml")));
   assets_->unloadSettings(path("two.xml"));
@@ -305,7 +339,7 @@ TEST_F(Assets, SettingsFilesAreCountedAndCombined) {
   EXPECT_FALSE(kAssetSettings::get()->isLoaded(path("two.xml")));
   list.clear();
   kAssetSettings::get()->getPrerequisites(path("x.bin"), list);
-  EXPECT_EQ(list.getCount(), 3);
+  EXPECT_EQ(list.getCount(), 4);
   // Unreadable files register nothing (and a missing one neither).
   EXPECT_FALSE(assets_->loadSettings(path("broken.xml")));
   EXPECT_FALSE(assets_->loadSettings(path("missing.xml")));

@@ -14,6 +14,7 @@
 #include "engine/core/Foundation/kLanguage.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "platform/dvd/dvd.h"
+#include "platform/gx/gx.h"
 #include "platform/os/os.h"
 #include "platform/sc/sc.h"
 #include "platform/vi/vi.h"
@@ -56,17 +57,19 @@ struct SystemCall {
   OSHostSystemCall call;
   u32 code;
   bool black;              // the picture was blacked out before the call
-  bool retraceCallbacks;   // a retrace callback was still installed
+  bool retraceCallbacks;   // a retrace or graphics break-point callback was still installed
 };
 std::vector<SystemCall> g_calls;
 
 void recordSystemCall(OSHostSystemCall call, u32 code, void*) {
   const bool pre = VISetPreRetraceCallback(nullptr) != nullptr;
   const bool post = VISetPostRetraceCallback(nullptr) != nullptr;
-  g_calls.push_back({call, code, VIHostIsBlack() != FALSE, pre || post});
+  const bool breakPoint = GXSetBreakPtCallback(nullptr) != nullptr;
+  g_calls.push_back({call, code, VIHostIsBlack() != FALSE, pre || post || breakPoint});
 }
 
 void someRetraceCallback(u32) {}
+void someBreakPointCallback() {}
 
 // The expected texts are written here in UTF-8; the screen shows Latin-1.
 std::string latin1(const std::string& utf8) {
@@ -280,6 +283,7 @@ TEST_F(ErrorSystemTest, WithoutSoundTheMessageStillShows) {
 TEST_F(ErrorSystemTest, ResetQuietensTheHardwareThenRestarts) {
   VISetPreRetraceCallback(&someRetraceCallback);
   VISetPostRetraceCallback(&someRetraceCallback);
+  GXSetBreakPtCallback(&someBreakPointCallback);
   ASSERT_TRUE(OSHostPressReset());
   EXPECT_TRUE(g_calls.empty());  // the callback only sets a flag; the tick acts on it
   errors_->tick(1.0f / 60);
@@ -325,6 +329,7 @@ TEST_F(ErrorSystemTest, ResetAndPowerAreIgnoredWhileTheDriveIsFatalButHeardLater
 
 TEST_F(ErrorSystemTest, ReturnToMenuQuietensFirst) {
   VISetPreRetraceCallback(&someRetraceCallback);
+  GXSetBreakPtCallback(&someBreakPointCallback);
   kErrorSystemWii::returnToMenu();
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].call, OS_HOST_CALL_RETURN_TO_MENU);

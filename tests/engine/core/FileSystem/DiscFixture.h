@@ -37,6 +37,25 @@ inline std::vector<uint8_t> pattern(size_t size, uint32_t seed) {
   return bytes;
 }
 
+inline void putBig32(std::vector<uint8_t>& image, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// Where each directory record of a big-endian archive image starts, in directory order.
+inline std::vector<size_t> pakRecordOffsets(const std::vector<uint8_t>& image) {
+  uint32_t count = 0;
+  for (int i = 0; i < 4; ++i) count = count << 8 | image[28 + i];
+  std::vector<size_t> offsets;
+  size_t at = 32;
+  for (uint32_t r = 0; r < count; ++r) {
+    offsets.push_back(at);
+    const uint8_t parts = image[at + 12];
+    at += 13;
+    for (uint8_t k = 0; k < parts; ++k) at += 1 + image[at];
+  }
+  return offsets;
+}
+
 class CountingFailureHandler : public kiDvdReadFailureHandler {
  public:
   void dvdReadFailure() override { ++calls; }

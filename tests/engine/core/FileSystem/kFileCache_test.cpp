@@ -15,10 +15,13 @@ constexpr u32 kSector = 2048;
 class ReadCache : public DiscFixture {
  protected:
   // Members named m0, m1, ... with the given sizes, each starting a sector.
-  void build(const std::vector<size_t>& sizes) {
+  // `edit` may change the image's records before it is written.
+  void build(const std::vector<size_t>& sizes, void (*edit)(std::vector<uint8_t>&) = nullptr) {
     std::vector<PakMember> members;
     for (size_t i = 0; i < sizes.size(); ++i) members.push_back({name(i), pattern(sizes[i], static_cast<u32>(i))});
-    writePak(members);
+    std::vector<uint8_t> image = buildPak(members);
+    if (edit != nullptr) edit(image);
+    writeLoose("MAIN.PAK", image);
     startReader();
     ASSERT_TRUE(startFileSystem());
   }
@@ -91,6 +94,25 @@ TEST_F(ReadCache, NeighboursRequestedTogetherShareOneRead) {
   EXPECT_EQ(request(1), kFileSystemPAK::eAsyncLoaded);
   EXPECT_TRUE(holds(1));
   EXPECT_EQ(DVDHostFinishedReadCount(), 1u);
+}
+
+// An empty member moved to sector 0 between two others: one read from the first would not
+// hold it, so the three are read apart and each answers with its own bytes.
+TEST_F(ReadCache, RecordsOutOfDiscOrderAreNotReadTogether) {
+  build({100, 100, 0, 100}, [](std::vector<uint8_t>& image) {
+    const size_t record = pakRecordOffsets(image)[2];
+    putBig32(image, record + 4, 0);
+    putBig32(image, record + 8, 0);
+  });
+  EXPECT_EQ(request(1), kFileSystemPAK::eAsyncAccepted);
+  EXPECT_EQ(request(3), kFileSystemPAK::eAsyncAccepted);
+  EXPECT_EQ(request(2), kFileSystemPAK::eAsyncAccepted);
+  for (size_t i : {1u, 2u, 3u}) ASSERT_TRUE(loadUntilReady(i)) << i;
+  EXPECT_TRUE(holds(1));
+  EXPECT_TRUE(holds(3));
+  u32 size = 1;
+  EXPECT_NE(data(2, &size), nullptr);
+  EXPECT_EQ(size, 0u);
 }
 
 TEST_F(ReadCache, AnchorReachIs256Sectors) {

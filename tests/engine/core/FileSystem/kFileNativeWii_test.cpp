@@ -167,6 +167,24 @@ TEST_F(AsyncDisc, ReadsRunInRecordsTakenFromTheTopOfTheStack) {
   EXPECT_FALSE(reader_->asyncReadCompleted(kAsyncReadHandle(-1), result, length));
 }
 
+// Each read's command block is closed once, whether its record is collected after the
+// read ends, given back while it runs, or left to the reader's destructor.
+TEST_F(AsyncDisc, EachReadClosesItsFileOnce) {
+  DVDHostResetCounters();
+  const kAsyncReadHandle collected = reader_->requestAsyncRead(buffers_[0], 0, 1, 0);
+  const kAsyncReadHandle returned = reader_->requestAsyncRead(buffers_[1], 1, 1, 0);
+  const kAsyncReadHandle left = reader_->requestAsyncRead(buffers_[2], 2, 1, 0);
+  ASSERT_GE(static_cast<s32>(left), 0);
+  reader_->pollAsyncReadRequests();
+  kNativeAsyncFileRequestsWii::keReadResult result;
+  u32 length = 0;
+  ASSERT_TRUE(reader_->asyncReadCompleted(collected, result, length));
+  EXPECT_EQ(result, kNativeAsyncFileRequestsWii::eReadFinished);
+  reader_->returnReadHandle(returned);
+  stopReader();
+  EXPECT_EQ(DVDHostRepeatedCloseCount(), 0u);
+}
+
 TEST_F(AsyncDisc, RangesPastTheEndAreCutOrRefused) {
   EXPECT_EQ(static_cast<s32>(reader_->requestAsyncRead(buffers_[0], 11, 1, 0)), -1);
   EXPECT_EQ(static_cast<s32>(reader_->requestAsyncRead(buffers_[0], 0xFFFFFFFFu, 2, 0)), -1);

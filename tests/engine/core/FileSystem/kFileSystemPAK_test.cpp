@@ -108,9 +108,6 @@ TEST_F(PakFiles, FirstOfTwoRecordsWithOnePathWins) {
 
 // ---- Refusals ----------------------------------------------------------------------
 
-void putBig32(std::vector<uint8_t>& image, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
 void putBig64(std::vector<uint8_t>& image, size_t at, uint64_t value) {
   for (int i = 0; i < 8; ++i) image[at + i] = static_cast<uint8_t>(value >> (56 - 8 * i));
 }
@@ -124,7 +121,6 @@ TEST_F(PakFiles, CorruptArchivesAreRefusedWhole) {
   stopFileSystem();
   const std::vector<uint8_t> good = buildPak(sampleMembers());
   const uint64_t directoryEnd = getBig64(good, 8);
-  const uint64_t dataStart = getBig64(good, 16);
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> corrupt;
@@ -145,13 +141,8 @@ TEST_F(PakFiles, CorruptArchivesAreRefusedWhole) {
       {"name part runs past the directory", [&](auto& im) {
          im[32 + 13] = 200;  // first part length of the first record
        }},
-      {"member past the archive end", [&](auto& im) { putBig32(im, 32, 0x7FFFFFFF); }},
-      {"member sector past 4 GB", [&](auto& im) { putBig32(im, 32 + 8, 0xFFFFFFFF); }},
-      // The second record (at 32 + 13 + 23) moved before the first, still inside the file.
-      {"records out of disc order", [&](auto& im) { putBig32(im, 68 + 8, static_cast<uint32_t>(dataStart / 2048 - 1)); }},
       {"truncated in the header", [](auto& im) { im.resize(20); }},
       {"truncated in the directory", [&](auto& im) { im.resize(directoryEnd - 5); }},
-      {"truncated in the data", [&](auto& im) { im.resize(dataStart + 100); }},
       {"empty file", [](auto& im) { im.clear(); }},
   };
   for (const Case& c : cases) {
@@ -169,6 +160,67 @@ TEST_F(PakFiles, CorruptArchivesAreRefusedWhole) {
   writeLoose("MAIN.PAK", good);
   ASSERT_TRUE(startFileSystem(false));
   EXPECT_TRUE(facade_->addPakFileSystem(kString()));
+}
+
+// Records out of disc order, an empty member at sector 0 and members lying past the end
+// are all listed: a member that cannot be read fails on its own, with a warning, and the
+// rest of the archive serves as before.
+TEST_F(PakFiles, DamagedMembersFailAloneAndTheRestServes) {
+  stopFileSystem();
+  const std::vector<PakMember> members = sampleMembers();
+  const std::vector<uint8_t> good = buildPak(members);
+  const std::vector<size_t> records = pakRecordOffsets(good);
+  ASSERT_EQ(records.size(), members.size());
+  const uint64_t dataStart = getBig64(good, 16);
+  // The member whose bytes end last, and where they end.
+  int last = 0;
+  uint64_t lastEnd = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    uint64_t start = 0;
+    for (int b = 0; b < 4; ++b) start = start << 8 | good[records[i] + 8 + b];
+    start = start * 2048 + (static_cast<uint64_t>(good[records[i] + 6]) << 8 | good[records[i] + 7]);
+    if (start + members[i].data.size() > lastEnd) {
+      lastEnd = start + members[i].data.size();
+      last = static_cast<int>(i);
+    }
+  }
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+    int unreadable;  // the member that fails to open, -1 for none
+    int moved;       // the member whose record points elsewhere: its bytes are not its own
+  };
+  const Case cases[] = {
+      {"second record before the first on the disc",
+       [&](auto& im) { putBig32(im, records[1] + 8, static_cast<uint32_t>(dataStart / 2048 - 1)); }, -1, 1},
+      {"empty member at sector 0", [&](auto& im) {
+         putBig32(im, records[3] + 4, 0);
+         putBig32(im, records[3] + 8, 0);
+       }, -1, -1},
+      {"member past the archive end", [&](auto& im) { putBig32(im, records[0], 0x7FFFFFFF); }, 0, -1},
+      {"member sector past 4 GB", [&](auto& im) { putBig32(im, records[4] + 8, 0xFFFFFFFF); }, 4, -1},
+      {"archive cut inside the last member", [&](auto& im) { im.resize(lastEnd - 1); }, last, -1},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> image = good;
+    c.change(image);
+    writeLoose("MAIN.PAK", image);
+    stopReader();
+    startReader();
+    ASSERT_TRUE(startFileSystem()) << c.what;
+    EXPECT_EQ(pak_->getDirectoryCount(), 5) << c.what;
+    for (size_t i = 0; i < members.size(); ++i) {
+      const PakMember& member = members[i];
+      EXPECT_TRUE(pak_->exists(path(member.path.c_str()))) << c.what << ": " << member.path;
+      if (static_cast<int>(i) == c.unreadable) {
+        EXPECT_EQ(pak_->open(path(member.path.c_str()), 0x8001, 0x1FF), nullptr) << c.what;
+        EXPECT_EQ(facade_->requestAsyncLoad(path(member.path.c_str())), kFileSystemPAK::eAsyncRefused) << c.what;
+      } else if (static_cast<int>(i) != c.moved) {
+        EXPECT_EQ(readWhole(member.path.c_str()), member.data) << c.what << ": " << member.path;
+      }
+    }
+    stopFileSystem();
+  }
 }
 
 TEST_F(PakFiles, RandomDamageNeverCrashes) {

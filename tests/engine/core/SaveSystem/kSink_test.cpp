@@ -128,6 +128,32 @@ TEST(kSink, BadArgumentsClearGood) {
   EXPECT_FALSE(reader.isGood());
 }
 
+TEST(kSink, RestartingSwitchesDirectionAndKeepsTheStorage) {
+  kSink sink;
+  sink.write("abcdef", 6);
+  sink.restartWriting();
+  EXPECT_TRUE(sink.isWriting());
+  EXPECT_EQ(sink.getSize(), 0);
+  sink.write("xy", 2);
+  EXPECT_EQ(bytesOf(sink), (std::vector<unsigned char>{'x', 'y'}));
+
+  ASSERT_TRUE(sink.restartReading("pqr", 3));
+  EXPECT_FALSE(sink.isWriting());
+  char out[3] = {};
+  sink.read(out, 3);
+  EXPECT_TRUE(sink.isGood());
+  EXPECT_EQ(std::string(out, 3), "pqr");
+  sink.read(out, 1);
+  EXPECT_FALSE(sink.isGood());
+
+  // Bad arguments leave an empty sink that is not good; a restart makes it good again.
+  EXPECT_FALSE(sink.restartReading(nullptr, 2));
+  EXPECT_FALSE(sink.isGood());
+  EXPECT_EQ(sink.getSize(), 0);
+  sink.restartWriting();
+  EXPECT_TRUE(sink.isGood());
+}
+
 // A record's one save-and-load function serves both directions.
 struct Record {
   u32 version = 0;

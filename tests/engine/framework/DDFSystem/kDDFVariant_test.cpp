@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/support/ScribeInMemory.h"
 
 namespace {
@@ -41,9 +42,9 @@ class DDFVariantArchive : public ::testing::TestWithParam<kScribe::keScribeMode>
 // Every kind, with references into objects of the same archive and one to an object outside
 // it, round-trips in both encodings.
 TEST_P(DDFVariantArchive, EveryKindRoundTrips) {
-  kInstance instance;
-  kElement element;
-  kInstance outside;
+  worldtest::tPlainInstance instance;
+  worldtest::tPlainElement element;
+  worldtest::tPlainInstance outside;
   ktArray<bool> bools;
   bools.add(true);
   bools.add(false);
@@ -76,14 +77,14 @@ TEST_P(DDFVariantArchive, EveryKindRoundTrips) {
   map.insert(kToken("k02"), kDDFVariant(-1.5f));
   map.insert(kToken("k03"), kDDFVariant(kString("text with \"quotes\"")));
   map.insert(kToken("k04"), kDDFVariant(kVectorF3(0.5f, -0.0f, 8.0f)));
-  map.insert(kToken("k05"), kDDFVariant(&instance));
+  map.insert(kToken("k05"), kDDFVariant(static_cast<kInstance*>(&instance)));
   map.insert(kToken("k06"), kDDFVariant(bools));
   map.insert(kToken("k07"), kDDFVariant(longs));
   map.insert(kToken("k08"), kDDFVariant(floats));
   map.insert(kToken("k09"), kDDFVariant(strings));
   map.insert(kToken("k10"), kDDFVariant(vectors));
   map.insert(kToken("k11"), kDDFVariant(instances));
-  map.insert(kToken("k12"), kDDFVariant(&element));
+  map.insert(kToken("k12"), kDDFVariant(static_cast<kElement*>(&element)));
   map.insert(kToken("k13"), kDDFVariant(elements));
   map.insert(kToken("k14"), kDDFVariant(kChildElement(&element, someTransform())));
   map.insert(kToken("k15"), kDDFVariant(children));
@@ -100,8 +101,8 @@ TEST_P(DDFVariantArchive, EveryKindRoundTrips) {
     s.transcribe("Values", map);
   });
 
-  kInstance loadedInstance;
-  kElement loadedElement;
+  worldtest::tPlainInstance loadedInstance;
+  worldtest::tPlainElement loadedElement;
   kDDFVariantMap loaded;
   EXPECT_EQ(loadArchive(readModeOf(GetParam()), bytes, [&](kScribe& s) {
               s.transcribe("Instance", loadedInstance);

@@ -206,7 +206,7 @@ class LevelFixture : public qvtest::AssetFixture {
     kSoundSystem::set(new (kMemorySystem::getDefaultHeap()) kSoundSystem);
     owner.add("Thing", objtest::baseDDF());
     owner.add("Early", "inherits Thing;\noverride int updateOrder = 0;\n");
-    owner.add("Broken", "inherits Thing;\noverride bool failObjects = true;\n");
+    owner.add("Broken", "inherits Thing;\nbool failObjects = true;\n");
     owner.add("Thing", objtest::baseDDF());
     callLog() = &log;
   }

@@ -1,6 +1,8 @@
 // Loading a level in its staged steps, priming it, and failures that leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/framework/InventorySystem/kInventory.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
@@ -225,6 +227,73 @@ TEST_F(LevelLoad, AdditionalArchetypesThatFailGoOnWithErrors) {
   EXPECT_EQ(result, eResultSucceededWithErrors);
   EXPECT_TRUE(level->updateLoad(result, progress));
   EXPECT_EQ(result, eResultSucceeded);
+  delete level;
+}
+
+// Placements that fail before one that succeeds still make the step report its errors.
+TEST_F(LevelLoad, PlacementErrorsAreNotHiddenByALaterSuccess) {
+  disc({{kLevelPath, levelFile({{"Broken", "X1", 1, kVectorF3()},
+                                {"Broken", "X2", 2, kVectorF3()},
+                                {"Broken", "X3", 3, kVectorF3()},
+                                {"Broken", "X4", 4, kVectorF3()},
+                                {"Broken", "X5", 5, kVectorF3()},
+                                {"Thing", "A", 6, kVectorF3()}})}});
+  kGameLevel* level = makeLevel();
+  level->startLoad(path(kLevelPath), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+  runSteps(*level, 13);
+  keResult worst = eResultSucceeded;
+  for (int call = 0; call < 50 && level->getCurrentLoadStep() == 13; ++call) {
+    keResult result = eResultSucceeded;
+    float progress = 0.0f;
+    level->updateLoad(result, progress);
+    worst = worseResult(worst, result);
+    if (level->getCurrentLoadStep() == 14) {
+      EXPECT_EQ(result, eResultSucceededWithErrors);
+    }
+  }
+  EXPECT_EQ(worst, eResultSucceededWithErrors);
+  EXPECT_EQ(level->getGameObjectManager()->getRegisteredCount(), 1);  // only A
+  delete level;
+}
+
+// Each failing object's reason comes with the step where it fails, and only there: a DDF
+// that has become an inheritance cycle with the resync (step 7), an object kind that makes
+// no objects with the placements (step 14).
+TEST_F(LevelLoad, EachFailureGivesItsReasonAtItsOwnStep) {
+  owner.add("Loop", "inherits Thing;\n");
+  const std::string text = levelFile({{"Loop", "L", 1, kVectorF3()}, {"Broken", "X", 2, kVectorF3()},
+                                      {"Thing", "A", 3, kVectorF3()}});
+  owner.add("Loop", "inherits Loop2;\n");
+  owner.add("Loop2", "inherits Loop;\n");
+  disc({{kLevelPath, text}});
+  kGameLevel* level = makeLevel();
+  level->startLoad(path(kLevelPath), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+  std::map<s32, std::string> reasons;  // by step number
+  testing::internal::CaptureStderr();
+  for (int call = 0; call < 400; ++call) {
+    const s32 step = level->getCurrentLoadStep() + 1;
+    keResult result = eResultSucceeded;
+    float progress = 0.0f;
+    const bool finished = level->updateLoad(result, progress);
+    if (!level->getLastLoadError().isEmpty()) reasons[step] += level->getLastLoadError().str();
+    if (finished) break;
+    appFrame();
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(level->getCurrentLoadStep(), 17);
+  // Printed as the steps run, a line for each reason.
+  EXPECT_NE(printed.find("level: load step 7: Game object L of archetype Loop failed to load; "), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("level: load step 14: Game object X of archetype Broken: this kind makes no objects\n"),
+            std::string::npos)
+      << printed;
+  std::vector<s32> steps;
+  for (const auto& entry : reasons) steps.push_back(entry.first);
+  EXPECT_EQ(steps, (std::vector<s32>{7, 14}));
+  EXPECT_NE(reasons[7].find("Loop"), std::string::npos) << reasons[7];
+  EXPECT_NE(reasons[14].find("Game object X of archetype Broken: this kind makes no objects"), std::string::npos)
+      << reasons[14];
+  EXPECT_EQ(reasons[14].find("Loop"), std::string::npos) << reasons[14];
   delete level;
 }
 

@@ -145,6 +145,41 @@ TEST_F(LevelFrame, DequeuedSequencesAreNeverResumed) {
   EXPECT_NE(std::find(log.begin(), log.end(), "sequence later start"), log.end());
 }
 
+// A running sequence whose object dies in the destroy pass ends after the pass, with the
+// lists still locked: an object destroyed by a sequence-end handler goes in the next update.
+TEST_F(LevelFrame, ASequenceDestroyedInTheDestroyPassEndsAfterIt) {
+  kGameObjectManager& objects = *level->getGameObjectManager();
+  leveltest::tSequence running("running", 100);
+  level->enqueueScriptedSequence(running);
+  level->tick(0.1f, positions);
+  ASSERT_EQ(level->getCurrentScriptedSequence(), &running);
+  auto* holder = static_cast<objtest::TestThing*>(
+      objects.createGameObjectWithName(kToken("Thing"), objtest::at(900.0f), kToken("Holder")));
+  auto* timer = static_cast<objtest::TestThing*>(
+      objects.createGameObjectWithName(kToken("Thing"), objtest::at(900.0f), kToken("Timer")));
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(timer, nullptr);
+  std::vector<std::string> deaths;
+  holder->deaths = &deaths;
+  timer->deaths = &deaths;
+  holder->onDeath = [&] { level->dequeueScriptedSequence(running); };
+  bool lockedAtEnd = false;
+  a->onSequenceEnd = [&](objtest::TestThing&) {
+    lockedAtEnd = objects.areListsLocked();
+    objects.destroyGameObject(*timer);
+  };
+  objects.destroyGameObject(*holder);
+  log.clear();
+  level->tick(0.1f, positions);
+  EXPECT_EQ(deaths, std::vector<std::string>{"Holder"});
+  EXPECT_TRUE(lockedAtEnd);
+  EXPECT_EQ(level->getCurrentScriptedSequence(), nullptr);
+  EXPECT_NE(std::find(log.begin(), log.end(), "level message event_scriptedSequenceEnd"), log.end());
+  level->tick(0.1f, positions);
+  EXPECT_EQ(deaths, (std::vector<std::string>{"Holder", "Timer"}));
+  a->onSequenceEnd = nullptr;
+}
+
 TEST_F(LevelFrame, LevelMessagesReachTheListenersInOrder) {
   leveltest::tLevelListener second;
   level->registerLevelEventListener(second);

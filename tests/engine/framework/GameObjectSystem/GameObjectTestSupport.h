@@ -110,6 +110,7 @@ class TestThing : public kGameObject {
  public:
   ~TestThing() override {
     if (deaths != nullptr) deaths->push_back(getName().str());
+    if (onDeath) onDeath();
   }
   void tick(float frameTime) override {
     kGameObject::tick(frameTime);
@@ -143,6 +144,7 @@ class TestThing : public kGameObject {
   }
   void onScriptedSequenceEnd() override {
     if (log != nullptr) log->push_back(std::string("sequence end ") + getName().str());
+    if (onSequenceEnd) onSequenceEnd(*this);
   }
   void onPostCreate(const kGameObjectRecord& record, kString& error) override {
     kGameObject::onPostCreate(record, error);
@@ -181,6 +183,8 @@ class TestThing : public kGameObject {
   std::vector<std::string>* log = nullptr;
   std::vector<std::string>* deaths = nullptr;
   std::function<void(TestThing&)> onTick;
+  std::function<void(TestThing&)> onSequenceEnd;
+  std::function<void()> onDeath;
 };
 
 // The test kind's archetype: reads "updateOrder" (int) when the DDF has it; counts its loads.

@@ -69,8 +69,8 @@ TEST_F(Archetypes, FailuresGiveTheirMessagesAndLeaveNoEntry) {
       {"Vague", "Archetype 'Vague' has unspecified value for item 'team'"},
       {"NoMask", "Could not get item: objectMask"},
       {"WrongKind", "Could not get item: shouldPreloadAssets"},
-      {"Nameless", ""},
-      {"Untyped", ""},
+      {"Nameless", "No object kind Ghost is registered."},
+      {"Untyped", "The archetype names no object kind."},
   };
   for (const auto& c : cases) {
     kString error;

@@ -64,6 +64,8 @@ TEST_F(ObjectManager, KeepsTheWorstPostCreateResult) {
   for (kGameObject* o = manager.getInactiveList().getHead(); o != nullptr; o = o->m_tGameObjectList.m_pNext)
     if (o->getName() == kToken("A")) static_cast<TestThing*>(o)->failPostCreate = true;
   EXPECT_EQ(manager.initialise3(error), eResultSucceededWithErrors);
+  // The failing object's own reason, naming it, and nothing for the other.
+  EXPECT_STREQ(error.str(), "Game object A of archetype Thing: post-create failed\n");
 }
 
 TEST_F(ObjectManager, ARecordWhoseKindHasNoClassGivesErrors) {
@@ -72,7 +74,11 @@ TEST_F(ObjectManager, ARecordWhoseKindHasNoClassGivesErrors) {
   EXPECT_EQ(load({place("Stranger", "S", 1)}), eResultSucceededWithErrors);
   EXPECT_EQ(manager.getRegisteredCount(), 0);
   kString error;
+  EXPECT_EQ(manager.initialise2(place("Stranger", "S2", 3), records, error), eResultSucceededWithErrors);
+  EXPECT_STREQ(error.str(), "Game object S2 of archetype Stranger: No object kind Unknown is registered.\n");
+  error = kString();
   EXPECT_EQ(manager.initialise2(place("Barren", "B", 2), records, error), eResultSucceededWithErrors);
+  EXPECT_STREQ(error.str(), "Game object B of archetype Barren: this kind makes no objects\n");
   EXPECT_EQ(manager.getRegisteredCount(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/framework/RecordSystem/kGameLevelRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
+#include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/engine/framework/DDFSystem/DDFTestOwner.h"
 
 namespace recordtest {
@@ -23,9 +24,7 @@ inline void registerRecordClasses() {
   registerFactory_kGameObjectRecord();
   registerFactory_kRecordManager();
   registerFactory_kGameLevelRecord();
-  registerFactory_kWorld();
-  registerFactory_kInstance();
-  registerFactory_kElement();
+  worldtest::registerPlainWorldClasses();
 }
 
 inline kScribe::keScribeMode readModeOf(kScribe::keScribeMode write) {

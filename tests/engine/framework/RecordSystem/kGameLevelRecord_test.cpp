@@ -31,10 +31,8 @@ class LevelRecords : public RecordFixture {
     tools.add("Ghost", "int boo = 1;");
     tools.add("Spectre", "int boo = 1;");
 
-    kWorld* world = new (kMemorySystem::getDefaultHeap()) kWorld;
-    world->addElement(new (kMemorySystem::getDefaultHeap()) kElement);
-    kInstance* instance = new (kMemorySystem::getDefaultHeap()) kInstance;
-    world->addInstance(instance);
+    kWorld* world = worldtest::makePlainWorld(1);
+    kInstance* instance = worldtest::instancesOf(*world)[0];
 
     kRecordManager* manager = new (kMemorySystem::getDefaultHeap()) kRecordManager;
     manager->setDDFOwner(&tools);
@@ -121,7 +119,8 @@ TEST_P(LevelArchive, WrittenLoadedAndRebound) {
 
   // Instance first, then the derived archetype's overrides, then the DDF.
   const kGameObjectRecord& grunt = *records[0];
-  EXPECT_EQ(grunt.getVariant(kToken("target"))->get<kInstance*>(), world->getInstances()[0]);
+  ASSERT_EQ(worldtest::instancesOf(*world).getCount(), 1);
+  EXPECT_EQ(grunt.getVariant(kToken("target"))->get<kInstance*>(), worldtest::instancesOf(*world)[0]);
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   EXPECT_EQ(grunt.getVariant(kToken("reach"))->get<float>(), 2.0f);
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
@@ -268,14 +267,24 @@ TEST_F(LevelRecords, AFailedLoadKeepsNoWorld) {
 }
 
 // A revision-1 level: a bare array of object records after the world.
+// The record of an empty world as the world writes it.
+const char* const kEmptyWorldFields =
+    "\t\tWorldComponents: \r\n\t\t\tCount: 0\r\n"
+    "\t\tSphereView: \r\n\t\t\tkSphereView Version: 1\r\n\t\t\tFinalized: 0\r\n"
+    "\t\t\tPosition: \r\n\t\t\t\tX: 0.000000\r\n\t\t\t\tY: 0.000000\r\n\t\t\t\tZ: 0.000000\r\n"
+    "\t\t\tRadius: 0.000000\r\n\t\t\tChildCount: 0\r\n"
+    "\t\t\tInstances: \r\n\t\t\t\tCount: 0\r\n"
+    "\t\t\tInstanceCounts: \r\n\t\t\t\tCount: 1\r\n\t\t\t\tItem: 0\r\n\r\n"
+    "\t\tElements: \r\n\t\t\tCount: 0\r\n"
+    "\t\tInstances: \r\n\t\t\tCount: 0\r\n";
+
 std::string revisionOneLevel() {
   std::string text =
       "\r\nGameLevelRecord: \r\n"
       "\tkGameLevelRecord Version: 1\r\n"
       "\tWorld: typeID: \"kWorld\" pool: \"DefaultHeap\" \r\n"
-      "\t\tkWorld Version: 1\r\n"
-      "\t\tElements: \r\n\t\t\tCount: 0\r\n"
-      "\t\tInstances: \r\n\t\t\tCount: 0\r\n"
+      "\t\tkWorld Version: 1\r\n" +
+      std::string(kEmptyWorldFields) +
       "\tRecords: \r\n"
       "\t\tCount: 3\r\n";
   const std::pair<int, const char*> objects[] = {{4, "Door"}, {9, "Ogre"}, {2, "Door"}};
@@ -342,10 +351,9 @@ TEST_F(LevelRecords, RecordManagerSectionOrderAndNames) {
             "\r\nGameLevelRecord: \r\n"
             "\tkGameLevelRecord Version: 2\r\n"
             "\tWorld: typeID: \"kWorld\" pool: \"DefaultHeap\" \r\n"
-            "\t\tkWorld Version: 1\r\n"
-            "\t\tElements: \r\n\t\t\tCount: 0\r\n"
-            "\t\tInstances: \r\n\t\t\tCount: 0\r\n"
-            "\r\n"  // a blank line closes the world's section
+            "\t\tkWorld Version: 1\r\n" +
+                std::string(kEmptyWorldFields) +
+                "\r\n"  // a blank line closes the world's section
             "\tRecordManager: typeID: \"kRecordManager\" pool: \"DefaultHeap\" \r\n"
             "\t\tkRecordManager Version: 1\r\n"
             "\t\tFirstFreeID: 0\r\n"

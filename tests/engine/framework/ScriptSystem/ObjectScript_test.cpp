@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -369,6 +371,108 @@ TEST_F(RichLevelFixture, ApiFunctionsReachTheLevelsServices) {
   EXPECT_EQ(rich.levelMessages.back(), "message_hudNifActivate");
   ASSERT_EQ(rich.lastArgs.getCount(), 4);
   EXPECT_EQ(rich.lastArgs[3].get<float>(), 0.25f);
+}
+
+// Every HUD function sends its level message with its arguments, in order.
+TEST_F(RichLevelFixture, EveryHudFunctionSendsItsLevelMessage) {
+  const struct {
+    const char* call;
+    const char* message;
+    std::vector<std::string> args;  // as text: numbers, tokens, a colour's x
+  } cases[] = {
+      {"hud_fadeRemove(1)", "message_fadeRemove", {"1"}},
+      {"hud_fadeOutToBlack(2)", "message_fadeOutToBlack", {"2"}},
+      {"hud_fadeInFromBlack(3)", "message_fadeInFromBlack", {"3"}},
+      {"hud_fadeOutToBlackIris(4)", "message_fadeOutToBlackIris", {"4"}},
+      {"hud_fadeInFromBlackIris(5)", "message_fadeInFromBlackIris", {"5"}},
+      {"hud_fadeOutToBlackSwipe(6)", "message_fadeOutToBlackSwipe", {"6"}},
+      {"hud_fadeInFromBlackSwipe(7)", "message_fadeInFromBlackSwipe", {"7"}},
+      {"hud_letterBoxEnter(8)", "message_letterBoxEnter", {"8"}},
+      {"hud_letterBoxExit(9)", "message_letterBoxExit", {"9"}},
+      {"hud_clockActivate(10)", "message_clockActivate", {"10"}},
+      {"hud_clockDeactivate(11)", "message_clockDeactivate", {"11"}},
+      {"hud_clockTextSet(12, \"noon\")", "message_clockTextSet", {"12", "noon"}},
+      {"hud_clockTextColourSet(13, c)", "message_clockTextColourSet", {"13", "x0.5"}},
+      {"hud_inventoryIconActivate(14, \"gem\")", "message_inventoryIconActivate", {"14", "gem"}},
+      {"hud_inventoryIconDeactivate(15, \"gem\")", "message_inventoryIconDeactivate", {"15", "gem"}},
+      {"hud_inventoryTextSet(16, \"gem\", \"three\")", "message_inventoryTextSet", {"16", "gem", "three"}},
+      {"hud_inventoryTextColourSet(17, \"gem\", c)", "message_inventoryTextColourSet", {"17", "gem", "x0.5"}},
+      {"hud_nifActivate(18, \"a\", \"b\", 0.25)", "message_hudNifActivate", {"18", "a", "b", "0.25"}},
+  };
+  std::string script;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    script += "function h" + std::to_string(i) + "() { local c = kVectorF3(); c.x = 0.5; " + cases[i].call + "; }\n";
+  loadRich({placeScripted("Thing", "Alpha", 1, script)});
+  kGameObject* alpha = manager.getGameObject(kToken("Alpha"));
+  ASSERT_NE(alpha, nullptr);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    rich.levelMessages.clear();
+    alpha->processMessage(kToken(("h" + std::to_string(i)).c_str()), kMessageVariantArray());
+    ASSERT_EQ(rich.levelMessages, std::vector<std::string>{cases[i].message}) << cases[i].call;
+    std::vector<std::string> args;
+    for (s32 a = 0; a < rich.lastArgs.getCount(); ++a) {
+      const kMessageVariant& arg = rich.lastArgs[a];
+      if (arg.isType<s32>()) args.push_back(std::to_string(arg.get<s32>()));
+      else if (arg.isType<kToken>()) args.push_back(arg.get<kToken>().str());
+      else if (arg.isType<float>()) args.push_back(arg.get<float>() == 0.25f ? "0.25" : "float");
+      else if (arg.isType<kVectorF3>()) args.push_back(arg.get<kVectorF3>().x == 0.5f ? "x0.5" : "vector");
+      else args.push_back("?");
+    }
+    EXPECT_EQ(args, cases[i].args) << cases[i].call;
+  }
+}
+
+// screenShake makes one shake of the level's camera manager with the life time and the
+// strength it was given, in that order.
+TEST_F(RichLevelFixture, ScreenShakeTakesItsLifeTimeAndStrength) {
+  loadRich({placeScripted("Thing", "Alpha", 1, "function run() { screenShake(1.5, 0.25); screenShake(3.0, 2.0); }")});
+  manager.getGameObject(kToken("Alpha"))->processMessage(kToken("run"), kMessageVariantArray());
+  const ktArray<kGameCameraManager::tCameraShake>& shakes = rich.cameras.getCameraShakes();
+  ASSERT_EQ(shakes.getCount(), 2);
+  EXPECT_EQ(shakes[0].lifeTime, 1.5f);
+  EXPECT_EQ(shakes[0].strength, 0.25f);
+  EXPECT_EQ(shakes[0].elapsed, 0.0f);
+  EXPECT_EQ(shakes[1].lifeTime, 3.0f);
+  EXPECT_EQ(shakes[1].strength, 2.0f);
+}
+
+// Outside a scripted sequence wait() does not stop the script and synchronizeTo subscribes
+// to nothing.
+TEST_F(RichLevelFixture, WaitAndSynchronizeToOutsideASequenceDoNothing) {
+  loadRich({placeScripted("Thing", "Alpha", 1,
+                          "function run() {\n"
+                          "  ::note(\"a\"); wait(); ::note(\"b\");\n"
+                          "  synchronizeTo(getGameObject(\"Beta\"), \"go\"); wait(); ::note(\"c\");\n"
+                          "}"),
+            place("Thing", "Beta", 2)});
+  kGameObject* alpha = manager.getGameObject(kToken("Alpha"));
+  kGameObject* beta = manager.getGameObject(kToken("Beta"));
+  ASSERT_NE(beta, nullptr);
+  alpha->processMessage(kToken("run"), kMessageVariantArray());
+  EXPECT_EQ(notes(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_FALSE(beta->shouldBroadcast());  // no callback was registered on it
+  // The script is not held anywhere: it runs whole again.
+  notes().clear();
+  alpha->processMessage(kToken("run"), kMessageVariantArray());
+  EXPECT_EQ(notes(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// rand() reaches both ends of its range, 0 and 1 exactly.
+TEST_F(RichLevelFixture, RandReachesBothEndsOfItsRange) {
+  loadRich({placeScripted("Thing", "Alpha", 1,
+                          "function roll() { local r = rand(); ::note(r == 0.0 ? \"zero\" : (r == 1.0 ? \"one\" : \"between\")); }")});
+  kGameObject* alpha = manager.getGameObject(kToken("Alpha"));
+  for (int end : {0, 0x7FFF}) {
+    // Where the generator's sequence from seed 1 gives the end value, then replayed to it.
+    std::srand(1);
+    int steps = 0;
+    while ((std::rand() & 0x7FFF) != end && steps < (1 << 24)) ++steps;
+    ASSERT_LT(steps, 1 << 24);
+    std::srand(1);
+    for (int i = 0; i < steps; ++i) std::rand();
+    alpha->processMessage(kToken("roll"), kMessageVariantArray());
+  }
+  EXPECT_EQ(notes(), (std::vector<std::string>{"zero", "one"}));
 }
 
 }  // namespace

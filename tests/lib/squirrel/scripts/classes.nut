@@ -67,7 +67,8 @@ print(Anon().get() + " " + Anon.instance().x + "\n");
 local names = [];
 foreach (k, v in Plain) names.append(k);
 print(names.len() + " " + names[0] + "\n");
-foreach (k, v in Plain()) print(k + "=" + v + "\n");
+// an instance iterates only through _nexti
+try { foreach (k, v in Plain()) print(k + "=" + v + "\n"); } catch (e) print(e + "\n");
 // _inherited
 class Tracked { function _inherited(attr) { ::inherits <- (::inherits + 1); } }
 ::inherits <- 0;

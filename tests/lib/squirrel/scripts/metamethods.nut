@@ -64,7 +64,8 @@ foreach (i, v in Range(4)) print(i + ":" + v + " ");
 print("\n");
 // metamethods on table delegates
 local vecops = { _add = function(o) { return { v = this.v + o.v }; } };
-local t1 = delegate vecops : { v = 1 }, t2 = { v = 2 };
+local t1 = delegate vecops : { v = 1 };
+local t2 = { v = 2 };
 print((t1 + t2).v + "\n");
 // a metamethod raising an error
 class Thrower { function _add(o) { throw "no adding"; } }

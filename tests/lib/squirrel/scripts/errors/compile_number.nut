@@ -1,1 +1,1 @@
-local x = 0x;
+local x = 0779;

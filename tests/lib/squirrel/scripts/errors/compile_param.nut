@@ -1,1 +1,1 @@
-function f(a, a) {}
+function f(a, b = 1, c) {}

@@ -1,13 +1,14 @@
 #include "engine/core/Application/kApplication.h"
 #include "engine/core/ErrorSystem/kErrorSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
-#include "main/aQuorvel.h"
+#include "game/aQuorvel.h"
 #include "platform/os/os.h"
 
 s32 kApplicationCreate(const ktArray<kString>& args) {
   kErrorSystem::create();
+  ktSingleton<kApplication>::destroy();
   aQuorvel* application = new (kMemorySystem::getDefaultHeap()) aQuorvel();
-  if (!application) {
+  if (application == nullptr) {
     OSReport("quorvel: no memory for the application\n");
     kErrorSystem::destroy();
     return 1;
@@ -19,8 +20,7 @@ s32 kApplicationCreate(const ktArray<kString>& args) {
   }
   kErrorSystem::get()->onApplicationExit();
   const s32 exitCode = application->getExitCode();
-  ktSingleton<kApplication>::set(nullptr);
-  delete application;
+  ktSingleton<kApplication>::destroy();
   kErrorSystem::destroy();
   return exitCode;
 }

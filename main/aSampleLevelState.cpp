@@ -1,9 +1,5 @@
-#include "main/aQuorvel.h"
+#include "main/aSampleLevelState.h"
 
-#include <cstdlib>
-
-#include "engine/core/CameraSystem/kCameraParams.h"
-#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/DDFSystem/kDDFRecord.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
@@ -11,14 +7,20 @@
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
-#include "engine/framework/WardlowSystems/kWardlowSystems.h"
 #include "platform/os/os.h"
 
-namespace {
-constexpr u32 kEmptyFrameClearFlags = 4;
+const kFrameworkTypeInfo aSampleLevelState::s_typeinfo = {"aSampleLevelState", &aXmlGameState::s_typeinfo};
 
+K_IMPLEMENT_REGISTER_FACTORY(aSampleLevelState)
+
+void registerSampleClasses() {
+  registerFactory_aSampleLevelState();
+  aSampleRun::registerClasses();
+}
+
+namespace {
 // "report(x)" for scripts: the one way their output reaches the log here.
-SQInteger aQuorvelScriptReport(HSQUIRRELVM v) {
+SQInteger sampleScriptReport(HSQUIRRELVM v) {
   if (sq_gettop(v) < 2) return 0;
   sq_tostring(v, 2);
   const SQChar* text = nullptr;
@@ -29,17 +31,22 @@ SQInteger aQuorvelScriptReport(HSQUIRRELVM v) {
 }
 }  // namespace
 
-void aQuorvel::runSampleScript() {
+aSampleLevelState::~aSampleLevelState() {
+  m_sample.stop();
+  if (m_pSampleCrate != nullptr) m_pSampleCrate->del();
+  m_pSampleCrate = nullptr;
+}
+
+void aSampleLevelState::runSampleScript() {
   kScriptSystem* scripts = kScriptSystem::get();
   kDDFSystem* ddf = kDDFSystem::get();
   if (scripts == nullptr || ddf == nullptr) return;
   scripts->startup();
   if (!scripts->isStarted()) return;
   sq_pushroottable(scripts->getMainVM());
-  SquirrelVM::CreateFunction(&aQuorvelScriptReport, "report", "*");
+  SquirrelVM::CreateFunction(&sampleScriptReport, "report", "*");
   sq_pop(scripts->getMainVM(), 1);
 
-  ddf->setPakDirectory(kString("GAMEDATA/DDF"), kString());
   if (!ddf->loadPak(true)) {
     OSReport("quorvel: the DDF pack cannot be read; no sample script\n");
     return;
@@ -65,49 +72,15 @@ void aQuorvel::runSampleScript() {
   ddf->unloadPak();
 }
 
-bool aQuorvel::onInitialise() {
-  if (const char* limit = std::getenv("QV_FRAME_LIMIT")) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(limit, &end, 10);
-    if (end == limit || *end != '\0' || value > 0xFFFFFFFFul) {
-      OSReport("quorvel: QV_FRAME_LIMIT must be a frame count, not \"%s\"\n", limit);
-      return false;
-    }
-    m_frameLimit = static_cast<u32>(value);
-  }
-  registerWardlowClasses();
-  m_pWardlow = new (kMemorySystem::getDefaultHeap()) kWardlowSystems();
-  if (m_pWardlow != nullptr) {
-    m_pWardlow->createSystems();
-    runSampleScript();
-  }
-  OSReport("quorvel: core systems up; running %u frames\n", m_frameLimit);
-  return m_sample.start();
+void aSampleLevelState::onFocus(aGameEngine&) {
+  if (m_started) return;
+  m_started = true;
+  runSampleScript();
+  m_sample.start();
 }
 
-void aQuorvel::onKill() {
-  m_sample.stop();
-  OSReport("quorvel: %u frames in %.3f s of game time; shutting down\n", m_frames, m_seconds);
-  if (m_pSampleCrate != nullptr) m_pSampleCrate->del();
-  m_pSampleCrate = nullptr;
-  if (kScriptSystem* scripts = kScriptSystem::get()) scripts->shutdown();
-  if (m_pWardlow != nullptr) {
-    m_pWardlow->destroySystems();
-    delete m_pWardlow;
-    m_pWardlow = nullptr;
-  }
-}
+void aSampleLevelState::onDefocus(const aGameEngine&) {}
 
-bool aQuorvel::onHeartBeat() {
-  ++m_frames;
-  m_seconds += getDeltaTime();
-  if (m_pWardlow != nullptr) m_pWardlow->tickSystems(static_cast<float>(getDeltaTime()));
-  m_sample.tick(getDeltaTime());
-  return m_frames >= m_frameLimit;
-}
+void aSampleLevelState::tick(float timeStep, aGameEngine&) { m_sample.tick(timeStep); }
 
-void aQuorvel::render() {
-  const kRenderer renderer = kRenderer::get();
-  renderer.startRender(kCameraParams(), kEmptyFrameClearFlags, 0);
-  renderer.endRender();
-}
+void aSampleLevelState::render(const aGameEngine&) { renderEmptyFrame(false); }

@@ -1,0 +1,3 @@
+#include "engine/core/WorldSystem/kRenderableInstance.h"
+
+const kTypeInfo kRenderableInstance::s_typeinfo = {"kRenderableInstance", &kInstance::s_typeinfo};

@@ -1,0 +1,65 @@
+#include "game/BrindleObjectsSystems/aBrindleObjectsSystems.h"
+
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "game/AttackSystem/aAttackSystem.h"
+#include "game/BodySystem/aBodySystem.h"
+#include "game/ControllerSystem/aControllerSystem.h"
+#include "game/TranslationSystem/aTranslationSystem.h"
+
+const kToken aBrindleObjectsSystems::DATA_TAG_CONTROLLERSYSTEM("ControllerSystem");
+const kToken aBrindleObjectsSystems::DATA_TAG_TRANSLATIONSYSTEM("TranslationSystem");
+const kToken aBrindleObjectsSystems::DATA_ATTR_FILE("file");
+const char* const aBrindleObjectsSystems::ALL_PLATFORMS_PRESENTATION_TRANSLATION_DATA_FILE =
+    "GAMEDATA\\LANGUAGES\\PRESENTATION_TRANSLATIONDATA_ALL.XML";
+const char* const aBrindleObjectsSystems::PLATFORM_SPECIFIC_PRESENTATION_TRANSLATION_DATA_FILE =
+    "GAMEDATA\\LANGUAGES\\PRESENTATION_TRANSLATIONDATA_WII.XML";
+
+namespace {
+template <class T>
+void brindleRecreate() {
+  ktSingleton<T>::destroy();
+  ktSingleton<T>::set(new (kMemorySystem::getDefaultHeap()) T());
+}
+}  // namespace
+
+void aBrindleObjectsSystems::createSystems() {
+  brindleRecreate<aBodySystem>();
+  brindleRecreate<aAttackSystem>();
+  brindleRecreate<aControllerSystem>();
+  brindleRecreate<aTranslationSystem>();
+}
+
+bool aBrindleObjectsSystems::initialise(const kXmlElement* gameObjectSystems, kString& error) {
+  bool result = false;
+  const kXmlElement* controllers =
+      gameObjectSystems != nullptr ? gameObjectSystems->FirstChildElement(DATA_TAG_CONTROLLERSYSTEM.str()) : nullptr;
+  if (controllers != nullptr) {
+    const char* file = controllers->Attribute(DATA_ATTR_FILE.str());
+    aControllerSystem* controllerSystem = aControllerSystem::get();
+    result = controllerSystem != nullptr && controllerSystem->initialize(kString(file != nullptr ? file : ""));
+  }
+  aTranslationSystem* translations = aTranslationSystem::get();
+  if (result) {
+    const kXmlElement* translation = gameObjectSystems->FirstChildElement(DATA_TAG_TRANSLATIONSYSTEM.str());
+    result = false;
+    if (translation != nullptr && translations != nullptr) {
+      const char* file = translation->Attribute(DATA_ATTR_FILE.str());
+      result = translations->loadDataFile(kString(file != nullptr ? file : ""), error);
+    }
+  }
+  // The front end's own translations are loaded whatever came before.
+  if (translations != nullptr) {
+    translations->loadDataFile(kString(ALL_PLATFORMS_PRESENTATION_TRANSLATION_DATA_FILE), error);
+    translations->loadDataFile(kString(PLATFORM_SPECIFIC_PRESENTATION_TRANSLATION_DATA_FILE), error);
+  }
+  return result;
+}
+
+void aBrindleObjectsSystems::tickSystems(float) {}
+
+void aBrindleObjectsSystems::destroySystems() {
+  aAttackSystem::destroy();
+  aBodySystem::destroy();
+  aControllerSystem::destroy();
+  aTranslationSystem::destroy();
+}

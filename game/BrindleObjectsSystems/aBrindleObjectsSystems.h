@@ -1,0 +1,29 @@
+#pragma once
+// The game layer's aggregate of global object services: it creates, initialises, ticks and
+// destroys them. So far: the body, attack, controller and translation services.
+#include "engine/core/Foundation/kString.h"
+#include "engine/core/Foundation/kToken.h"
+#include "engine/core/MemorySystem/kObject.h"
+#include "engine/core/StandardLibrary/ktSingleton.h"
+#include "engine/core/Xml/kXmlElement.h"
+
+class aBrindleObjectsSystems : public kObject, public ktSingleton<aBrindleObjectsSystems> {
+ public:
+  static const kToken DATA_TAG_CONTROLLERSYSTEM;
+  static const kToken DATA_TAG_TRANSLATIONSYSTEM;
+  static const kToken DATA_ATTR_FILE;
+  static const char* const ALL_PLATFORMS_PRESENTATION_TRANSLATION_DATA_FILE;
+  static const char* const PLATFORM_SPECIFIC_PRESENTATION_TRANSLATION_DATA_FILE;
+
+  aBrindleObjectsSystems() = default;
+  virtual ~aBrindleObjectsSystems() = default;
+
+  // Makes each service, replacing any instance that exists.
+  void createSystems();
+  // The boot file's GameObjectSystems element: reads the controller mapping and, only when
+  // that worked, the translation file it names; then, always, the front end's two fixed
+  // translation files. False when the mapping or the named translation file fails.
+  bool initialise(const kXmlElement* gameObjectSystems, kString& error);
+  void tickSystems(float timeStep);
+  void destroySystems();
+};

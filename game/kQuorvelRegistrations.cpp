@@ -1,0 +1,5 @@
+#include "game/kQuorvelRegistrations.h"
+
+#include "game/GameEngine/aXmlGameState.h"
+
+void registerQuorvelClasses() { registerFactory_aXmlGameState(); }

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the game-state factories of the game.
+void registerQuorvelClasses();

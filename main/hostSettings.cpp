@@ -1,0 +1,77 @@
+#include "main/hostSettings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/dvd/dvd.h"
+#include "platform/nand/nand.h"
+#include "platform/os/os.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool hostSettingSet(const char* value) { return value != nullptr && *value != '\0'; }
+}  // namespace
+
+bool readHostSettings(hostSettingLookup lookup, hostSettings& settings, std::string& error) {
+  const char* disc = lookup("QV_DISC_ROOT");
+  if (!hostSettingSet(disc)) {
+    error = "no disc root: set QV_DISC_ROOT to the folder that holds the game disc";
+    return false;
+  }
+  settings.discRoot = disc;
+
+  const char* save = lookup("QV_SAVE_ROOT");
+  const char* dataHome = lookup("XDG_DATA_HOME");
+  const char* home = lookup("HOME");
+  if (hostSettingSet(save)) {
+    settings.saveRoot = save;
+  } else if (hostSettingSet(dataHome)) {
+    settings.saveRoot = (fs::path(dataHome) / "quorvel" / "save").string();
+  } else if (hostSettingSet(home)) {
+    settings.saveRoot = (fs::path(home) / ".local" / "share" / "quorvel" / "save").string();
+  } else {
+    error = "no save folder: set QV_SAVE_ROOT (or HOME)";
+    return false;
+  }
+
+  settings.frameLimit = hostSettings::DEFAULT_FRAME_LIMIT;
+  if (const char* limit = lookup("QV_FRAME_LIMIT")) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(limit, &end, 10);
+    if (end == limit || *end != '\0' || *limit == '-' || value == 0 || value > 0xFFFFFFFFul) {
+      error = std::string("QV_FRAME_LIMIT must be a frame count above 0, not \"") + limit + "\"";
+      return false;
+    }
+    settings.frameLimit = static_cast<u32>(value);
+  }
+  return true;
+}
+
+bool applyHostSettings(const hostSettings& settings, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(settings.discRoot, ec)) {
+    error = "the disc root \"" + settings.discRoot + "\" (QV_DISC_ROOT) names no folder";
+    return false;
+  }
+  fs::create_directories(settings.saveRoot, ec);
+  const fs::path probe = fs::path(settings.saveRoot) / ".quorvel-write-check";
+  bool writable = false;
+  if (fs::is_directory(settings.saveRoot, ec)) {
+    writable = static_cast<bool>(std::ofstream(probe) << "");
+    fs::remove(probe, ec);
+  }
+  if (!writable) {
+    error = "the save folder \"" + settings.saveRoot + "\" cannot be made or written";
+    return false;
+  }
+  if (!DVDHostSetRoot(settings.discRoot.c_str())) {
+    error = "the disc root \"" + settings.discRoot + "\" cannot be used";
+    return false;
+  }
+  NANDHostSetRoot(settings.saveRoot.c_str());
+  OSHostSetFrameLimit(settings.frameLimit);
+  return true;
+}

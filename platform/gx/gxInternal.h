@@ -1,0 +1,122 @@
+#pragma once
+// Shared between the parts of the graphics stand-in: the command encoding, the CPU-side
+// writer and the simulated GPU.
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/gx/gx.h"
+
+namespace gxhost {
+
+// Command opcodes. Draws are the GPU's own (primitive code OR vertex format, 16-bit count,
+// vertex data); the others are this host's: a state load carries the call and its argument
+// words, a display-list call a 64-bit address and a 32-bit size.
+constexpr u8 kOpNop = 0x00;
+constexpr u8 kOpCallList = 0x40;
+constexpr u8 kOpState = 0x70;
+constexpr u32 kCallListBytes = 13;
+
+inline bool isPrimitive(u8 code) {
+  switch (code) {
+    case GX_QUADS: case GX_TRIANGLES: case GX_TRIANGLESTRIP: case GX_TRIANGLEFAN:
+    case GX_LINES: case GX_LINESTRIP: case GX_POINTS: return true;
+    default: return false;
+  }
+}
+
+inline u32 bitsOf(f32 f) {
+  u32 u;
+  std::memcpy(&u, &f, 4);
+  return u;
+}
+inline f32 floatOf(u32 u) {
+  f32 f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+inline u32 be32(const u8* p) { return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | p[3]; }
+inline u16 be16(const u8* p) { return static_cast<u16>(p[0] << 8 | p[1]); }
+inline u32 pointerHigh(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t>(p) >> 32); }
+inline u32 pointerLow(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t>(p)); }
+inline const u8* pointerOf(u32 high, u32 low) {
+  return reinterpret_cast<const u8*>(static_cast<uintptr_t>(u64(high) << 32 | low));
+}
+inline u32 packColor(GXColor c) { return u32(c.r) << 24 | u32(c.g) << 16 | u32(c.b) << 8 | c.a; }
+
+// ---- CPU side (gxFifo.cpp) ---------------------------------------------------------------
+void putBytes(const u8* bytes, u32 count);
+inline void put8(u8 v) { putBytes(&v, 1); }
+inline void put16(u16 v) {
+  const u8 b[2] = {static_cast<u8>(v >> 8), static_cast<u8>(v)};
+  putBytes(b, 2);
+}
+inline void put32(u32 v) {
+  const u8 b[4] = {static_cast<u8>(v >> 24), static_cast<u8>(v >> 16), static_cast<u8>(v >> 8), static_cast<u8>(v)};
+  putBytes(b, 4);
+}
+void emitState(GXHostCall call, const u32* words, u32 count);
+inline void emit(GXHostCall call, std::initializer_list<u32> words) {
+  emitState(call, words.begin(), static_cast<u32>(words.size()));
+}
+// Whether calls are being written into a display list rather than the FIFO.
+bool recordingList();
+// Counts a malformed stream or misuse: reported once per message kind and kept for tests.
+void refuse(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- GPU side (gxExecute.cpp) --------------------------------------------------------------
+struct VertexArray {
+  const u8* base = nullptr;
+  u32 stride = 0;
+  u32 count = 0;
+};
+struct AttrFormat {
+  u32 count = 0;
+  u32 type = 0;
+  u32 frac = 0;
+};
+struct Rect {
+  u32 left = 0, top = 0, width = 0, height = 0;
+};
+
+struct GpuRegisters {
+  u32 vtxDesc[GX_VA_MAX_ATTR] = {};
+  AttrFormat attrFmt[GX_MAX_VTXFMT][GX_VA_MAX_ATTR];
+  VertexArray arrays[GX_VA_MAX_ATTR];
+  bool zUpdate = true;
+  bool colorUpdate = true;
+  bool alphaUpdate = true;
+  u32 clearColor = 0x000000FF;
+  u32 clearDepth = 0xFFFFFF;
+  Rect dispSrc{0, 0, 640, 480};
+  u32 dispDstWidth = 640;
+  u32 dispDstLines = 480;
+  Rect texSrc{0, 0, 0, 0};
+  u32 texDstWidth = 0, texDstHeight = 0, texDstFormat = GX_TF_RGBA8;
+  u16 drawSync = 0;
+  u32 drawDones = 0;
+};
+GpuRegisters& registers();
+void resetRegisters();
+
+// Bytes of one vertex of the format under the given descriptors; 0 and a message when a
+// present attribute has a format the GPU cannot read.
+u32 vertexSize(const u32 desc[GX_VA_MAX_ATTR], const AttrFormat fmt[GX_VA_MAX_ATTR], const char** problem);
+// Length of the command at the start of bytes (at least 3 readable), or 0 for an unknown
+// opcode or a bad vertex layout.
+u32 commandLength(const u8 head[3]);
+// Executes one whole command (its length from commandLength) taken from the FIFO.
+void executeCommand(const u8* command, u32 length);
+// Executes a display list; refuses (with a report) what it cannot read, never reading past
+// its end.
+void executeList(const u8* list, u32 size);
+
+// ---- Recorder (gxExecute.cpp) ---------------------------------------------------------------
+bool recording();
+
+// ---- Pixels (gxCopy.cpp) ----------------------------------------------------------------------
+void copyDisplay(u8* dest, bool clear);
+void copyTexture(u8* dest, bool clear);
+void resetEfb();
+
+}  // namespace gxhost

@@ -1,0 +1,312 @@
+// The game's application from its command line to its shutdown, over small boot files that
+// the tests write into a disc folder of their own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/AssetSystem/kAssetSystem.h"
+#include "engine/core/CameraSystem/kCameraSystem.h"
+#include "engine/core/ErrorSystem/kErrorSystem.h"
+#include "engine/core/Foundation/kLanguage.h"
+#include "engine/core/SaveSystem/kSaveSystem.h"
+#include "engine/core/VideoSystem/kVideoSystem.h"
+#include "engine/framework/WardlowSystems/kWardlowSystems.h"
+#include "game/AttackSystem/aAttackSystem.h"
+#include "game/BodySystem/aBodySystem.h"
+#include "game/ControllerSystem/aControllerSystem.h"
+#include "game/TranslationSystem/aTranslationSystem.h"
+#include "game/aQuorvel.h"
+#include "platform/dvd/dvd.h"
+#include "platform/nand/nand.h"
+#include "platform/os/os.h"
+#include "tests/game/GameEngine/TestXmlStates.h"
+
+namespace {
+
+using gamestate_test::TestXmlState;
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<const char*> args;
+  const char* forcedAct;
+  // The system language afterwards, starting from a Dutch override; eLanguageNone: the
+  // override was removed.
+  keLanguage language;
+};
+
+const CommandLineCase kCommandLineCases[] = {
+    {"OnlyTheProgramPath", {"quorvel"}, "", eLanguageDutch},
+    {"TheFirstArgumentIsSkipped", {"Act1"}, "", eLanguageDutch},
+    {"AnAct", {"quorvel", "Act1"}, "Act1", eLanguageDutch},
+    {"TheLastActWins", {"quorvel", "Act1", "Act2"}, "Act2", eLanguageDutch},
+    {"LangWithANumber", {"quorvel", "lang3"}, "", eLanguageFrench},
+    {"LangAloneRemovesTheOverride", {"quorvel", "lang"}, "", eLanguageNone},
+    {"TextBeforeLang", {"quorvel", "xlang4"}, "", eLanguageGerman},
+    {"SlashesAreIgnoredEvenWithLang", {"quorvel", "dir/lang3", "a\\b", "/Act"}, "", eLanguageDutch},
+    {"ActsAndLanguageTogether", {"quorvel", "Act1", "lang5", "Act3"}, "Act3", eLanguageItalian},
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {
+ protected:
+  void TearDown() override { kLanguage::setSystemLanguageOverride(eLanguageNone); }
+};
+
+TEST_P(CommandLineTest, FollowsTheRules) {
+  kLanguage::setSystemLanguageOverride(eLanguageDutch);
+  aQuorvel app;
+  ktArray<kString> args;
+  for (const char* arg : GetParam().args) args.add(kString(arg));
+  app.onCommandLine(args);
+  EXPECT_STREQ(app.getForcedAct().str(), GetParam().forcedAct);
+  if (GetParam().language == eLanguageNone) {
+    EXPECT_NE(kLanguage::getSystemLanguage(), eLanguageDutch);
+  } else {
+    EXPECT_EQ(kLanguage::getSystemLanguage(), GetParam().language);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, ::testing::ValuesIn(kCommandLineCases),
+                         [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+const char* const kBootFileStart = R"(<Boot>
+  <Paths><DDFPath path="GAMEDATA/DDF"/><SELPath path="GAMEDATA/SEL"/><BDFPath path="GAMEDATA/BDF"/><ADFPath path="GAMEDATA/ADF"/></Paths>
+  <GameObjectSystems><ControllerSystem file="GAMEDATA/Controllers.xml"/></GameObjectSystems>
+  <GameEngine/>
+)";
+
+std::string bootFile(const std::string& sequences) {
+  return std::string(kBootFileStart) + "  <BootSequences>" + sequences + "</BootSequences>\n</Boot>\n";
+}
+
+class QuorvelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = std::filesystem::path(QV_TEST_BINARY_DIR) / "quorvel";
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_ / "save");
+    std::filesystem::create_directories(scratch_ / "disc" / "GAMEDATA" / "BOOT");
+    std::ofstream(scratch_ / "disc" / "GAMEDATA" / "Controllers.xml") << "<Base/>\n";
+    NANDHostReset();
+    NANDHostSetRoot((scratch_ / "save").c_str());
+    DVDHostSetRoot((scratch_ / "disc").c_str());
+    gamestate_test::registerTestXmlStates();
+    gamestate_test::xmlStateLog().clear();
+    kErrorSystem::create();
+  }
+  void TearDown() override {
+    OSHostSetFrameLimit(0);
+    DVDHostSetRoot(nullptr);
+    DVDHostReset();
+    NANDHostReset();
+    ktSingleton<kSaveSystem>::destroy();
+    ktSingleton<kVideoSystem>::destroy();
+    kErrorSystem::destroy();
+    kLanguage::setSystemLanguageOverride(eLanguageNone);
+    std::filesystem::remove_all(scratch_);
+  }
+  void writeBootFile(const std::string& text) {
+    std::ofstream(scratch_ / "disc" / "GAMEDATA" / "BOOT" / "Boot.xml") << text;
+  }
+  // Starts the application and runs its frames (all it wants when limit is 0).
+  void run(aQuorvel& app, std::vector<const char*> arguments, u32 limit) {
+    OSHostSetFrameLimit(limit);
+    ktArray<kString> args;
+    for (const char* arg : arguments) args.add(kString(arg));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(app.initialise(args));
+    app.mainLoop();
+    report_ = ::testing::internal::GetCapturedStderr();
+  }
+  static std::string stackNames(aQuorvel& app) {
+    std::string names;
+    const aGameEngine::tStateList& states = app.getGameEngine().getStates();
+    for (s32 i = 0; i < states.getCount(); ++i)
+      names += states[i]->getName().isEmpty() ? "[boot]" : states[i]->getName().str();
+    return names;
+  }
+
+  std::filesystem::path scratch_;
+  std::string report_;
+};
+
+const char* const kTwoSequences = R"(
+    <BootSequence Name="Release" type="release">
+      <GameState type="TestXmlState" name="A"/><GameState type="TestXmlState" name="B"/>
+    </BootSequence>
+    <BootSequence Name="Quorvel Development"><GameState type="TestXmlState" name="D"/></BootSequence>)";
+
+TEST_F(QuorvelTest, ANormalStartRunsTheReleaseSequenceThroughTheBootState) {
+  writeBootFile(bootFile(kTwoSequences));
+  aQuorvel app;
+  run(app, {"quorvel"}, 3);
+  EXPECT_EQ(stackNames(app), "BA");
+  EXPECT_TRUE(app.getGameEngine().getForcedActRef().isEmpty());
+  ASSERT_NE(aBodySystem::get(), nullptr);
+  EXPECT_EQ(aBodySystem::get()->getPakDirectory(), kString("GAMEDATA/BDF"));
+  EXPECT_EQ(aAttackSystem::get()->getPakDirectory(), kString("GAMEDATA/ADF"));
+  app.kill();
+  EXPECT_EQ(app.getExitCode(), 0);
+  EXPECT_EQ(aControllerSystem::get(), nullptr);
+  EXPECT_EQ(aBodySystem::get(), nullptr);
+  EXPECT_EQ(ktSingleton<kWardlowSystems>::get(), nullptr);
+}
+
+TEST_F(QuorvelTest, AnActOnTheCommandLineRunsTheDevelopmentSequence) {
+  writeBootFile(bootFile(kTwoSequences));
+  aQuorvel app;
+  run(app, {"quorvel", "Act1", "Sample"}, 3);
+  EXPECT_EQ(stackNames(app), "D");
+  EXPECT_EQ(app.getGameEngine().getForcedActRef(), kToken("Sample"));
+  ktArray<s32> ports;
+  aControllerSystem::get()->getLocalActiveControllerPorts(ports);
+  ASSERT_EQ(ports.getCount(), 2);
+  EXPECT_EQ(ports[0], 0);
+  EXPECT_EQ(ports[1], 1);
+  app.kill();
+}
+
+struct QuitCase {
+  const char* name;
+  std::string bootFile;  // empty: no boot file at all
+  std::vector<const char*> args;
+  const char* report;
+  u32 frames;
+};
+
+const QuitCase kQuitCases[] = {
+    {"NoBootFile", "", {"quorvel"}, "ERROR: Unable to find the file GAMEDATA/BOOT/Boot.xml", 1},
+    {"NoPaths", "<Boot><GameObjectSystems/><GameEngine/><BootSequences/></Boot>", {"quorvel"},
+     "ERROR: The file GAMEDATA/BOOT/Boot.xml has no Paths element", 1},
+    {"NoGameObjectSystems", "<Boot><Paths/><GameEngine/><BootSequences/></Boot>", {"quorvel"},
+     "has no GameObjectSystems element", 1},
+    {"NoGameEngine", "<Boot><Paths/><GameObjectSystems/><BootSequences/></Boot>", {"quorvel"},
+     "has no GameEngine element", 1},
+    {"NoBootSequences", "<Boot><Paths/><GameObjectSystems/><GameEngine/></Boot>", {"quorvel"},
+     "has no BootSequences element", 1},
+    {"AnActWithoutADevelopmentSequence",
+     bootFile(R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="A"/></BootSequence>)"),
+     {"quorvel", "Sample"}, "", 1},
+    {"TheLastStatePopsItself",
+     bootFile(R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="P" popOnTick="1"/></BootSequence>)"),
+     {"quorvel"}, "", 2},
+};
+
+class QuorvelQuitTest : public QuorvelTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuorvelQuitTest, QuitsOnceTheStackIsEmpty) {
+  if (!GetParam().bootFile.empty()) writeBootFile(GetParam().bootFile);
+  aQuorvel app;
+  run(app, GetParam().args, 0);
+  EXPECT_EQ(OSHostGetFrameCount(), GetParam().frames);
+  EXPECT_NE(report_.find(GetParam().report), std::string::npos) << report_;
+  EXPECT_TRUE(app.getGameEngine().getStates().isEmpty());
+  app.kill();
+  EXPECT_EQ(app.getExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuorvelQuitTest, ::testing::ValuesIn(kQuitCases),
+                         [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QuorvelTest, WhileAStateRendersExclusivelyOnlyTheControllersAndTheStackTick) {
+  writeBootFile(bootFile(
+      R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="Video" exclusive="1"/></BootSequence>)"));
+  aQuorvel app;
+  run(app, {"quorvel"}, 5);
+  const auto* video = static_cast<const TestXmlState*>(app.getGameEngine().getCurrentState());
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->ticks, 4);  // every frame after the first
+  // The framework ticked in the first frame only, before the video came on top.
+  EXPECT_EQ(ktSingleton<kWardlowSystems>::get()->getFrameCount(), 1u);
+  ASSERT_NE(kCameraSystem::get(), nullptr);
+  EXPECT_FALSE(kCameraSystem::get()->isTickable());
+  ASSERT_NE(kAssetSystem::get(), nullptr);
+  EXPECT_FALSE(kAssetSystem::get()->isTickable());
+  app.kill();
+}
+
+TEST_F(QuorvelTest, WithoutExclusiveRenderingEverySystemTicks) {
+  writeBootFile(bootFile(kTwoSequences));
+  aQuorvel app;
+  run(app, {"quorvel"}, 5);
+  EXPECT_EQ(ktSingleton<kWardlowSystems>::get()->getFrameCount(), 5u);
+  EXPECT_TRUE(kCameraSystem::get()->isTickable());
+  EXPECT_TRUE(kAssetSystem::get()->isTickable());
+  app.kill();
+}
+
+TEST_F(QuorvelTest, TheFactoryRunsTheWholeProgram) {
+  writeBootFile(bootFile(kTwoSequences));
+  OSHostSetFrameLimit(2);
+  ktArray<kString> args;
+  args.add(kString("quorvel"));
+  kErrorSystem::destroy();  // the factory makes its own
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(kApplicationCreate(args), 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ktSingleton<kApplication>::get(), nullptr);
+  kErrorSystem::create();  // for the fixture's tear-down
+}
+
+TEST_F(QuorvelTest, AFailingStartStillEndsCleanly) {
+  NANDHostSetInitResult(NAND_RESULT_FATAL_ERROR);
+  ktArray<kString> args;
+  kErrorSystem::destroy();  // the factory makes its own
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(kApplicationCreate(args), 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ktSingleton<kApplication>::get(), nullptr);
+  kErrorSystem::create();
+}
+
+// One line in the two languages a console may default to.
+std::string translationFile(const char* id) {
+  return std::string("<TranslationData><Line id=\"") + id + "\"><Source text=\"" + id + "\"/>" +
+         "<Translation lang=\"en_us\" text=\"" + id + " text\"/><Translation lang=\"en_gb\" text=\"" + id +
+         " text\"/></Line></TranslationData>\n";
+}
+
+struct TranslationCase {
+  const char* name;
+  const char* objectSystems;
+  bool named;  // the named file's line is loaded
+};
+
+const TranslationCase kTranslationCases[] = {
+    {"MappingAndTranslation",
+     R"(<ControllerSystem file="GAMEDATA/Controllers.xml"/><TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", true},
+    {"NoTranslationElement", R"(<ControllerSystem file="GAMEDATA/Controllers.xml"/>)", false},
+    {"NoControllerMapping", R"(<TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", false},
+    {"AMappingThatCannotBeRead",
+     R"(<ControllerSystem file="GAMEDATA/NoSuch.xml"/><TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", false},
+};
+
+class QuorvelTranslationTest : public QuorvelTest, public ::testing::WithParamInterface<TranslationCase> {};
+
+TEST_P(QuorvelTranslationTest, TheFixedFilesAreAlwaysLoaded) {
+  std::filesystem::create_directories(scratch_ / "disc" / "GAMEDATA" / "LANGUAGES");
+  std::ofstream(scratch_ / "disc" / "GAMEDATA" / "LANGUAGES" / "MINE.XML") << translationFile("Mine");
+  std::ofstream(scratch_ / "disc" / "GAMEDATA" / "LANGUAGES" / "PRESENTATION_TRANSLATIONDATA_ALL.XML")
+      << translationFile("All");
+  std::ofstream(scratch_ / "disc" / "GAMEDATA" / "LANGUAGES" / "PRESENTATION_TRANSLATIONDATA_WII.XML")
+      << translationFile("Wii");
+  writeBootFile(std::string("<Boot><Paths/><GameObjectSystems>") + GetParam().objectSystems +
+                "</GameObjectSystems><GameEngine/><BootSequences>" + kTwoSequences + "</BootSequences></Boot>");
+  aQuorvel app;
+  run(app, {"quorvel"}, 2);
+  const aGameState* top = app.getGameEngine().getCurrentState();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getTranslationText(kToken("All")), kToken("All text"));
+  EXPECT_EQ(top->getTranslationText(kToken("Wii")), kToken("Wii text"));
+  EXPECT_EQ(top->getTranslationText(kToken("Mine")), GetParam().named ? kToken("Mine text") : kToken("UNDEFINED_LINE_ID"));
+  EXPECT_EQ(top->getTranslationText(kToken("NoSuchLine")), kToken("UNDEFINED_LINE_ID"));
+  app.kill();
+  EXPECT_EQ(aTranslationSystem::get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuorvelTranslationTest, ::testing::ValuesIn(kTranslationCases),
+                         [](const ::testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

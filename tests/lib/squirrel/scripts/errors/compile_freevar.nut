@@ -1,0 +1,2 @@
+local x = 1;
+local f = function() : (x) { x = 2; };

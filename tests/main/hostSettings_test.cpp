@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "main/hostSettings.h"
+#include "platform/dvd/dvd.h"
+#include "platform/nand/nand.h"
+#include "platform/os/os.h"
+
+namespace {
+
+std::map<std::string, std::string> g_environment;
+
+const char* lookupHostSetting(const char* name) {
+  auto found = g_environment.find(name);
+  return found != g_environment.end() ? found->second.c_str() : nullptr;
+}
+
+struct ReadCase {
+  const char* name;
+  std::map<std::string, std::string> environment;
+  bool ok;
+  std::string saveRoot;  // or the start of the message when !ok
+  u32 frameLimit;
+};
+
+const ReadCase kReadCases[] = {
+    {"SaveRootFromItsVariable", {{"QV_DISC_ROOT", "/d"}, {"QV_SAVE_ROOT", "/s"}, {"HOME", "/h"}}, true, "/s", 180},
+    {"SaveRootUnderXdgDataHome", {{"QV_DISC_ROOT", "/d"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, true,
+     "/x/quorvel/save", 180},
+    {"SaveRootUnderHome", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}}, true, "/h/.local/share/quorvel/save", 180},
+    {"EmptyVariablesCountAsUnset", {{"QV_DISC_ROOT", "/d"}, {"QV_SAVE_ROOT", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/h"}},
+     true, "/h/.local/share/quorvel/save", 180},
+    {"AFrameLimit", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "7"}}, true,
+     "/h/.local/share/quorvel/save", 7},
+    {"NoDiscRoot", {{"HOME", "/h"}}, false, "no disc root", 0},
+    {"NoSaveFolderAtAll", {{"QV_DISC_ROOT", "/d"}}, false, "no save folder", 0},
+    {"AWordForAFrameLimit", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "many"}}, false,
+     "QV_FRAME_LIMIT must be", 0},
+    {"ANegativeFrameLimit", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "-3"}}, false,
+     "QV_FRAME_LIMIT must be", 0},
+    {"ZeroFrames", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "0"}}, false, "QV_FRAME_LIMIT must be", 0},
+    {"TrailingText", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "5x"}}, false,
+     "QV_FRAME_LIMIT must be", 0},
+};
+
+class ReadHostSettingsTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadHostSettingsTest, ReadsTheEnvironment) {
+  g_environment = GetParam().environment;
+  hostSettings settings;
+  std::string error;
+  const bool ok = readHostSettings(&lookupHostSetting, settings, error);
+  ASSERT_EQ(ok, GetParam().ok) << error;
+  if (ok) {
+    EXPECT_EQ(settings.discRoot, "/d");
+    EXPECT_EQ(settings.saveRoot, GetParam().saveRoot);
+    EXPECT_EQ(settings.frameLimit, GetParam().frameLimit);
+  } else {
+    EXPECT_EQ(error.rfind(GetParam().saveRoot, 0), 0u) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadHostSettingsTest, ::testing::ValuesIn(kReadCases),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+class ApplyHostSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = std::filesystem::path(QV_TEST_BINARY_DIR) / "host-settings";
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_ / "disc");
+    settings_.discRoot = (scratch_ / "disc").string();
+    settings_.saveRoot = (scratch_ / "deep" / "save").string();
+    settings_.frameLimit = 9;
+  }
+  void TearDown() override {
+    OSHostSetFrameLimit(0);
+    DVDHostSetRoot(nullptr);
+    DVDHostReset();
+    NANDHostReset();
+    std::filesystem::remove_all(scratch_);
+  }
+  std::filesystem::path scratch_;
+  hostSettings settings_;
+  std::string error_;
+};
+
+TEST_F(ApplyHostSettingsTest, MakesTheSaveFolderAndHandsEverythingToTheHost) {
+  ASSERT_TRUE(applyHostSettings(settings_, error_)) << error_;
+  EXPECT_TRUE(std::filesystem::is_directory(settings_.saveRoot));
+  EXPECT_TRUE(std::filesystem::is_empty(settings_.saveRoot));  // the write check leaves nothing
+  EXPECT_EQ(std::string(NANDHostGetRoot()), settings_.saveRoot);
+  EXPECT_EQ(OSHostGetFrameLimit(), 9u);
+}
+
+TEST_F(ApplyHostSettingsTest, ADiscRootThatIsNoFolderFails) {
+  settings_.discRoot = (scratch_ / "missing").string();
+  EXPECT_FALSE(applyHostSettings(settings_, error_));
+  EXPECT_NE(error_.find("names no folder"), std::string::npos) << error_;
+}
+
+TEST_F(ApplyHostSettingsTest, ASaveFolderThatCannotBeMadeFails) {
+  std::ofstream(scratch_ / "a-file") << "x";
+  settings_.saveRoot = (scratch_ / "a-file" / "save").string();
+  EXPECT_FALSE(applyHostSettings(settings_, error_));
+  EXPECT_NE(error_.find("cannot be made or written"), std::string::npos) << error_;
+}
+
+TEST(HostFrameLimitTest, TheLastAllowedFrameIsReported) {
+  OSHostSetFrameLimit(3);
+  EXPECT_FALSE(OSHostCountFrame());
+  EXPECT_FALSE(OSHostCountFrame());
+  EXPECT_TRUE(OSHostCountFrame());
+  EXPECT_EQ(OSHostGetFrameCount(), 3u);
+  OSHostSetFrameLimit(0);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(OSHostCountFrame());
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs quorvel under each host set-up case and checks its exit status and one line of its
+# output. Usage: host_setup.sh <quorvel> <disc-root> <scratch-folder>
+set -uo pipefail
+quorvel="$1"
+disc="$2"
+scratch="$3"
+rm -rf "$scratch"
+mkdir -p "$scratch/empty-disc" "$scratch/home"
+touch "$scratch/a-file"
+failures=0
+
+# check <name> <expected status: 0 or nonzero> <expected line> <env assignments...>
+check() {
+  local name="$1" want="$2" line="$3"
+  shift 3
+  local output status
+  output="$(env -u QV_DISC_ROOT -u QV_SAVE_ROOT -u XDG_DATA_HOME -u QV_FRAME_LIMIT "$@" "$quorvel" 2>&1)"
+  status=$?
+  if { [ "$want" = 0 ] && [ "$status" -ne 0 ]; } || { [ "$want" != 0 ] && [ "$status" -eq 0 ]; }; then
+    echo "$name: exit status $status"; echo "$output"; failures=$((failures + 1)); return
+  fi
+  if ! grep -qF -- "$line" <<<"$output"; then
+    echo "$name: no line \"$line\""; echo "$output"; failures=$((failures + 1))
+  fi
+}
+
+check "saves under XDG_DATA_HOME" 0 "exit status 0" \
+  QV_FRAME_LIMIT=2 QV_DISC_ROOT="$disc" XDG_DATA_HOME="$scratch/xdg" HOME="$scratch/home"
+[ -d "$scratch/xdg/quorvel/save" ] || { echo "no save folder under XDG_DATA_HOME"; failures=$((failures + 1)); }
+check "saves under HOME" 0 "exit status 0" QV_FRAME_LIMIT=2 QV_DISC_ROOT="$disc" HOME="$scratch/home"
+[ -d "$scratch/home/.local/share/quorvel/save" ] || { echo "no save folder under HOME"; failures=$((failures + 1)); }
+check "no disc root" nonzero "no disc root" QV_SAVE_ROOT="$scratch/save"
+check "a disc root that names no folder" nonzero "names no folder" \
+  QV_DISC_ROOT="$scratch/missing" QV_SAVE_ROOT="$scratch/save"
+check "an unwritable save folder" nonzero "cannot be made or written" \
+  QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/a-file/save"
+check "a bad frame limit" nonzero "QV_FRAME_LIMIT must be a frame count" \
+  QV_FRAME_LIMIT=many QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save"
+check "a disc without the boot file" 0 "ERROR: Unable to find the file GAMEDATA/BOOT/Boot.xml" \
+  QV_DISC_ROOT="$scratch/empty-disc" QV_SAVE_ROOT="$scratch/save"
+check "a disc without the boot file quits after one frame" 0 "quorvel: 1 frames run; exit status 0" \
+  QV_DISC_ROOT="$scratch/empty-disc" QV_SAVE_ROOT="$scratch/save"
+exit $((failures > 0))

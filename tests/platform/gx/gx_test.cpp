@@ -1,0 +1,526 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gx/gx.h"
+#include "platform/os/os.h"
+#include "platform/vi/vi.h"
+
+namespace {
+
+constexpr u32 kFifoSize = 0x10000;
+
+struct AlignedFree {
+  void operator()(void* p) const { std::free(p); }
+};
+std::unique_ptr<u8, AlignedFree> alignedBlock(size_t size) {
+  return std::unique_ptr<u8, AlignedFree>(static_cast<u8*>(std::aligned_alloc(32, size)));
+}
+
+// Writes command bytes as the GPU reads them: big-endian, in a block of exactly their size
+// (so that a read past the end is caught).
+class ListBuilder {
+ public:
+  ListBuilder& u8v(u8 v) { return m_bytes.push_back(v), *this; }
+  ListBuilder& u16v(u16 v) { return u8v(static_cast<u8>(v >> 8)).u8v(static_cast<u8>(v)); }
+  ListBuilder& u32v(u32 v) { return u16v(static_cast<u16>(v >> 16)).u16v(static_cast<u16>(v)); }
+  ListBuilder& f32v(f32 f) {
+    u32 u;
+    std::memcpy(&u, &f, 4);
+    return u32v(u);
+  }
+  ListBuilder& draw(u8 primitive, u8 format, u16 count) { return u8v(primitive | format).u16v(count); }
+  std::vector<u8>& bytes() { return m_bytes; }
+  u32 size() const { return static_cast<u32>(m_bytes.size()); }
+
+ private:
+  std::vector<u8> m_bytes;
+};
+
+class GXTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OSHostResetInterrupts();
+    GXHostReset();
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    m_fifo = alignedBlock(kFifoSize);
+    ASSERT_NE(GXInit(m_fifo.get(), kFifoSize), nullptr);
+    GXHostSetRecording(TRUE);
+  }
+  void TearDown() override {
+    GXHostReset();
+    VIHostReset();
+  }
+
+  static std::vector<GXHostEvent> events() {
+    u32 n = 0;
+    const GXHostEvent* e = GXHostGetEvents(&n);
+    return std::vector<GXHostEvent>(e, e + n);
+  }
+  static std::vector<GXHostVertex> vertices() {
+    u32 n = 0;
+    const GXHostVertex* v = GXHostGetVertices(&n);
+    return std::vector<GXHostVertex>(v, v + n);
+  }
+  static std::vector<GXHostEvent> draws() {
+    std::vector<GXHostEvent> out;
+    for (const GXHostEvent& e : events())
+      if (e.call == GXHostCall::Draw) out.push_back(e);
+    return out;
+  }
+  void* writePointer() {
+    void* read = nullptr;
+    void* write = nullptr;
+    GXGetFifoPtrs(GXGetCPUFifo(), &read, &write);
+    return write;
+  }
+
+  std::unique_ptr<u8, AlignedFree> m_fifo;
+};
+
+// ---- Geometry shared by the display-list tests: a quad as two triangles -----------------
+const f32 kPositions[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, -2.5f}};
+const u32 kColors[4] = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0x80808040u};
+const f32 kTexCoords[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+const u16 kIndices[6] = {0, 1, 2, 0, 2, 3};
+
+void setIndexedLayout() {
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
+  GXSetVtxDesc(GX_VA_CLR0, GX_INDEX16);
+  GXSetVtxDesc(GX_VA_TEX0, GX_INDEX16);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+  GXSetArray(GX_VA_POS, kPositions, 12, 4);
+  GXSetArray(GX_VA_CLR0, kColors, 4, 4);
+  GXSetArray(GX_VA_TEX0, kTexCoords, 8, 4);
+}
+
+ListBuilder indexedQuadList() {
+  ListBuilder list;
+  list.draw(GX_TRIANGLES, GX_VTXFMT0, 6);
+  for (u16 i : kIndices) list.u16v(i).u16v(i).u16v(i);
+  while (list.size() % 32) list.u8v(0);
+  return list;
+}
+
+void drawQuadImmediately() {
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+  GXBegin(GX_TRIANGLES, GX_VTXFMT0, 6);
+  for (u16 i : kIndices) {
+    GXPosition3f32(kPositions[i][0], kPositions[i][1], kPositions[i][2]);
+    GXColor1u32(kColors[i]);
+    GXTexCoord2f32(kTexCoords[i][0], kTexCoords[i][1]);
+  }
+  GXEnd();
+}
+
+bool sameVertex(const GXHostVertex& a, const GXHostVertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(GXTest, ABigEndianDisplayListDecodesAsTheSameDrawInImmediateMode) {
+  ListBuilder list = indexedQuadList();
+  setIndexedLayout();
+  GXCallDisplayList(list.bytes().data(), list.size());
+  drawQuadImmediately();
+  GXDrawDone();
+
+  const auto d = draws();
+  ASSERT_EQ(d.size(), 2u);
+  for (const GXHostEvent& e : d) {
+    EXPECT_EQ(e.primitive, GX_TRIANGLES);
+    EXPECT_EQ(e.format, GX_VTXFMT0);
+    EXPECT_EQ(e.vertexCount, 6u);
+  }
+  const auto v = vertices();
+  ASSERT_EQ(v.size(), 12u);
+  for (u32 i = 0; i < 6; ++i) {
+    EXPECT_TRUE(sameVertex(v[i], v[6 + i])) << "vertex " << i;
+    EXPECT_EQ(v[i].color[0], kColors[kIndices[i]]);
+    EXPECT_FLOAT_EQ(v[i].position[2], kPositions[kIndices[i]][2]);
+    EXPECT_FLOAT_EQ(v[i].texCoord[0][1], kTexCoords[kIndices[i]][1]);
+  }
+  EXPECT_EQ(GXHostGetErrorCount(), 0u);
+}
+
+TEST_F(GXTest, ACompiledDisplayListHoldsTheSameBytesAsTheHandBuiltOne) {
+  setIndexedLayout();
+  auto list = alignedBlock(64);
+  GXBeginDisplayList(list.get(), 64);
+  GXBegin(GX_TRIANGLES, GX_VTXFMT0, 6);
+  for (u16 i : kIndices) GXPosition1x16(i), GXColor1x16(i), GXTexCoord1x16(i);
+  GXEnd();
+  const u32 size = GXEndDisplayList();
+  ListBuilder expected = indexedQuadList();
+  ASSERT_EQ(size, expected.size());
+  EXPECT_EQ(std::memcmp(list.get(), expected.bytes().data(), size), 0);
+  // Too small a list reports its overflow with a size of 0.
+  GXBeginDisplayList(list.get(), 32);
+  GXBegin(GX_TRIANGLES, GX_VTXFMT0, 6);
+  for (u16 i : kIndices) GXPosition1x16(i), GXColor1x16(i), GXTexCoord1x16(i);
+  GXEnd();
+  EXPECT_EQ(GXEndDisplayList(), 0u);
+}
+
+TEST_F(GXTest, FixedPointAndNbtDirectDataScaleByTheirFractionBits) {
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_NBT, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+  GXSetVtxAttrFmt(GX_VTXFMT1, GX_VA_POS, GX_POS_XYZ, GX_S16, 5);
+  GXSetVtxAttrFmt(GX_VTXFMT1, GX_VA_NBT, GX_NRM_NBT, GX_S16, 14);
+  GXSetVtxAttrFmt(GX_VTXFMT1, GX_VA_TEX0, GX_TEX_ST, GX_U16, 12);
+  GXBegin(GX_POINTS, GX_VTXFMT1, 1);
+  GXPosition3s16(32, -64, 1);
+  GXNormal3s16(16384, 0, 0);
+  GXNormal3s16(0, -8192, 0);
+  GXNormal3s16(0, 0, 4096);
+  GXTexCoord2u16(4096, 2048);
+  GXEnd();
+  GXDrawDone();
+  const auto v = vertices();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_FLOAT_EQ(v[0].position[0], 1.0f);
+  EXPECT_FLOAT_EQ(v[0].position[1], -2.0f);
+  EXPECT_FLOAT_EQ(v[0].position[2], 1.0f / 32);
+  EXPECT_FLOAT_EQ(v[0].normal[0], 1.0f);
+  EXPECT_FLOAT_EQ(v[0].binormal[1], -0.5f);
+  EXPECT_FLOAT_EQ(v[0].tangent[2], 0.25f);
+  EXPECT_FLOAT_EQ(v[0].texCoord[0][0], 1.0f);
+  EXPECT_FLOAT_EQ(v[0].texCoord[0][1], 0.5f);
+}
+
+struct MalformedCase {
+  const char* name;
+  void (*build)(ListBuilder&);
+  const char* message;  // part of the refusal
+};
+
+const MalformedCase kMalformed[] = {
+    {"unknown command", [](ListBuilder& l) { l.u8v(0xC8).u16v(3); }, "unknown command"},
+    {"primitive code 0x88", [](ListBuilder& l) { l.draw(0x88, 0, 1).u16v(0).u16v(0).u16v(0); }, "unknown command"},
+    {"count past the end", [](ListBuilder& l) { l.draw(GX_TRIANGLES, 0, 100).u16v(0).u16v(0).u16v(0); }, "remain"},
+    {"count header cut off", [](ListBuilder& l) { l.u8v(GX_TRIANGLES).u8v(0); }, "ends inside"},
+    {"index past an array", [](ListBuilder& l) { l.draw(GX_TRIANGLES, 0, 1).u16v(4).u16v(0).u16v(0); }, "past its array"},
+    {"huge index", [](ListBuilder& l) { l.draw(GX_POINTS, 0, 1).u16v(0).u16v(0xFFFF).u16v(0); }, "past its array"},
+    {"nested call", [](ListBuilder& l) { l.u8v(0x40).u32v(0).u32v(0).u32v(32); }, "calls another"},
+    {"state load cut off", [](ListBuilder& l) { l.u8v(0x70).u8v(0).u8v(5).u32v(1); }, "malformed state"},
+    {"state load of no call", [](ListBuilder& l) { l.u8v(0x70).u8v(0xEE).u8v(0); }, "malformed state"},
+};
+
+TEST_F(GXTest, MalformedDisplayListsAreRefusedWithAReportAndNeverReadPastTheirEnd) {
+  for (const MalformedCase& c : kMalformed) {
+    SCOPED_TRACE(c.name);
+    GXHostClearRecording();
+    setIndexedLayout();
+    ListBuilder list;
+    list.draw(GX_POINTS, 0, 1).u16v(1).u16v(1).u16v(1);  // a good draw first
+    c.build(list);
+    // Exactly sized on the heap, so that any read past the end is caught.
+    std::vector<u8> exact(list.bytes());
+    const u32 errors = GXHostGetErrorCount();
+    GXCallDisplayList(exact.data(), static_cast<u32>(exact.size()));
+    GXDrawDone();
+    EXPECT_EQ(GXHostGetErrorCount(), errors + 1);
+    EXPECT_NE(std::string(GXHostGetLastError()).find(c.message), std::string::npos) << GXHostGetLastError();
+    EXPECT_EQ(draws().size(), 1u);  // only the good draw
+    EXPECT_EQ(vertices().size(), 1u);
+  }
+  // The GPU goes on with the commands after a refused list.
+  GXSetDrawSync(42);
+  GXDrawDone();
+  EXPECT_EQ(GXReadDrawSync(), 42);
+}
+
+TEST_F(GXTest, ImmediateDrawsWithBadLayoutsOrCountsAreRefused) {
+  GXClearVtxDesc();
+  const u32 errors = GXHostGetErrorCount();
+  GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);  // no position
+  GXPosition3f32(0, 0, 0);
+  GXEnd();
+  EXPECT_EQ(GXHostGetErrorCount(), errors + 1);
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+  GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);  // one vertex short: padded
+  GXPosition3f32(1, 2, 3);
+  GXPosition3f32(4, 5, 6);
+  GXEnd();
+  EXPECT_EQ(GXHostGetErrorCount(), errors + 2);
+  GXSetDrawSync(9);
+  GXDrawDone();
+  EXPECT_EQ(GXReadDrawSync(), 9);  // the stream stayed readable
+  ASSERT_EQ(draws().size(), 1u);
+}
+
+TEST_F(GXTest, TheRecorderShowsWhichStateLoadsChangedNothing) {
+  GXSetCullMode(GX_CULL_BACK);
+  GXSetCullMode(GX_CULL_BACK);
+  GXSetCullMode(GX_CULL_NONE);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+  GXSetTevOrder(static_cast<GXTevStageID>(1), GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+  GXCopyDisp(nullptr, GX_FALSE);  // an action: never "unchanged"
+  GXCopyDisp(nullptr, GX_FALSE);
+  GXDrawDone();
+  const auto e = events();
+  ASSERT_GE(e.size(), 8u);
+  const bool expected[8] = {false, true, false, false, false, true, false, false};
+  for (u32 i = 0; i < 8; ++i) EXPECT_EQ(e[i].unchanged, expected[i]) << GXHostCallName(e[i].call) << " #" << i;
+  EXPECT_EQ(e[0].call, GXHostCall::GXSetCullMode);
+  EXPECT_EQ(e[0].args[0], static_cast<u32>(GX_CULL_BACK));
+  EXPECT_EQ(e[4].args[0], 1u);  // the stage
+}
+
+TEST_F(GXTest, TevConstantColoursReadBackAsTheGpuHoldsThem) {
+  GXSetTevKColor(GX_KCOLOR1, GXColor{24, 20, 15, 7});
+  GXSetTevKColor(GX_KCOLOR3, GXColor{1, 2, 3, 4});
+  EXPECT_EQ(GXHostGetTevKColor(GX_KCOLOR1).r, 0);  // not executed before the flush
+  GXFlush();
+  const GXColor k1 = GXHostGetTevKColor(GX_KCOLOR1);
+  EXPECT_EQ(k1.r, 24);
+  EXPECT_EQ(k1.g, 20);
+  EXPECT_EQ(k1.b, 15);
+  EXPECT_EQ(k1.a, 7);
+  EXPECT_EQ(GXHostGetTevKColor(GX_KCOLOR3).a, 4);
+  EXPECT_EQ(GXHostGetTevKColor(GX_KCOLOR0).a, 0);
+}
+
+TEST_F(GXTest, DrawsReadTheirListsAndArraysWhenTheGpuExecutesThem) {
+  ListBuilder list = indexedQuadList();
+  f32 positions[4][3];
+  std::memcpy(positions, kPositions, sizeof positions);
+  setIndexedLayout();
+  GXSetArray(GX_VA_POS, positions, 12, 4);
+  GXCallDisplayList(list.bytes().data(), list.size());
+  EXPECT_TRUE(draws().empty());
+  positions[0][0] = 7.0f;  // changed after submission, before execution
+  GXFlush();
+  ASSERT_EQ(draws().size(), 1u);
+  EXPECT_FLOAT_EQ(vertices()[0].position[0], 7.0f);
+}
+
+// ---- GPU progress ---------------------------------------------------------------------------
+std::vector<std::string> g_log;
+void logBreakPoint() { g_log.push_back("bp" + std::to_string(GXReadDrawSync())); }
+
+TEST_F(GXTest, TheGpuRunsToTheArmedBreakPointThenCallsBack) {
+  g_log.clear();
+  GXSetBreakPtCallback(&logBreakPoint);
+  GXSetDrawSync(1);
+  GXFlush();
+  GXEnableBreakPt(writePointer());
+  GXSetDrawSync(2);  // held behind the break point
+  GXFlush();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"bp1"}));
+  EXPECT_EQ(GXReadDrawSync(), 1);
+  GXFlush();  // still held: no second call
+  EXPECT_EQ(g_log.size(), 1u);
+  GXDisableBreakPt();
+  EXPECT_EQ(GXReadDrawSync(), 2);
+}
+
+TEST_F(GXTest, TheBreakPointCallbackWaitsWhileInterruptsAreDisabled) {
+  g_log.clear();
+  GXSetBreakPtCallback(&logBreakPoint);
+  GXEnableBreakPt(writePointer());
+  GXSetDrawSync(5);
+  const BOOL level = OSDisableInterrupts();
+  GXFlush();
+  EXPECT_TRUE(g_log.empty());
+  g_log.push_back("restore");
+  OSRestoreInterrupts(level);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"restore", "bp0"}));
+}
+
+// The frame cycle's pattern: each frame's break point lies before its token; the callback
+// moves the break point to the next frame's, so frames are released one by one.
+std::vector<void*> g_breakPoints;
+void releaseOneFrame() {
+  g_log.push_back("bp" + std::to_string(GXReadDrawSync()));
+  g_breakPoints.erase(g_breakPoints.begin());
+  if (g_breakPoints.empty()) GXDisableBreakPt();
+  else GXEnableBreakPt(g_breakPoints.front());
+}
+
+TEST_F(GXTest, BreakPointsMovedByTheCallbackReleaseFramesInOrder) {
+  g_log.clear();
+  g_breakPoints.clear();
+  GXSetBreakPtCallback(&releaseOneFrame);
+  const BOOL level = OSDisableInterrupts();  // as while the frames are queued
+  for (u16 token = 1; token <= 3; ++token) {
+    g_breakPoints.push_back(writePointer());
+    if (token == 1) GXEnableBreakPt(g_breakPoints.front());
+    GXSetDrawSync(token);
+    GXFlush();
+  }
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_EQ(GXReadDrawSync(), 0);
+  OSRestoreInterrupts(level);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"bp0", "bp1", "bp2"}));
+  EXPECT_EQ(GXReadDrawSync(), 3);
+}
+
+TEST_F(GXTest, AbortingDropsWhatTheGpuHasNotExecuted) {
+  GXSetBreakPtCallback(nullptr);
+  GXEnableBreakPt(writePointer());
+  GXSetDrawSync(8);
+  GXFlush();
+  GXAbortFrame();
+  GXSetDrawSync(9);
+  GXDrawDone();
+  EXPECT_EQ(GXReadDrawSync(), 9);
+  for (const GXHostEvent& e : events()) EXPECT_FALSE(e.call == GXHostCall::GXSetDrawSync && e.args[0] == 8);
+}
+
+TEST_F(GXTest, TheFifoWrapsAroundAsItFills) {
+  // Far more commands than the FIFO holds, flushed as it fills.
+  for (u32 i = 0; i < 3 * kFifoSize / 16; ++i) GXSetTevKColor(GX_KCOLOR2, GXColor{static_cast<u8>(i), 0, 0, 0});
+  GXDrawDone();
+  EXPECT_EQ(GXHostGetTevKColor(GX_KCOLOR2).r, static_cast<u8>(3 * kFifoSize / 16 - 1));
+  EXPECT_EQ(GXHostGetErrorCount(), 0u);
+}
+
+// A held GPU is released from the post-retrace callback, as the frame cycle does; the
+// sleeping thread pumps the retraces.
+OSThreadQueue g_waiting;
+void postRetraceRelease(u32 count) {
+  if (count == 3) {
+    GXDisableBreakPt();
+    OSWakeupThread(&g_waiting);
+  }
+}
+
+TEST_F(GXTest, ASleepingThreadPumpsRetracesUntilTheCallbackReleasesTheGpu) {
+  OSInitThreadQueue(&g_waiting);
+  GXSetBreakPtCallback(nullptr);
+  VISetPostRetraceCallback(&postRetraceRelease);
+  GXEnableBreakPt(writePointer());
+  GXSetDrawSync(4);
+  GXFlush();
+  const BOOL level = OSDisableInterrupts();
+  OSSleepThread(&g_waiting);
+  EXPECT_TRUE(OSHostInterruptsDisabled());
+  OSRestoreInterrupts(level);
+  EXPECT_EQ(VIGetRetraceCount(), 3u);
+  EXPECT_EQ(GXReadDrawSync(), 4);
+  // Draw-done waits the same way for a GPU held at a break point.
+  GXEnableBreakPt(writePointer());
+  GXSetDrawSync(6);
+  VISetPostRetraceCallback([](u32) { GXDisableBreakPt(); });
+  GXDrawDone();
+  EXPECT_EQ(GXReadDrawSync(), 6);
+}
+
+// ---- Copies -----------------------------------------------------------------------------------
+TEST_F(GXTest, TheDisplayCopyWritesLumaAndChromaPairsAndClears) {
+  GXPokeARGB(0, 0, 0xFFFFFFFFu);  // white
+  GXPokeARGB(1, 0, 0xFFFFFFFFu);
+  GXPokeARGB(2, 0, 0xFFFF0000u);  // red
+  GXPokeARGB(3, 0, 0xFFFF0000u);
+  EXPECT_EQ(GXHostGetEfbPixel(2, 0), 0xFF0000FFu);
+  GXSetDispCopySrc(0, 0, 4, 2);
+  GXSetDispCopyDst(4, 2);
+  GXSetCopyClear(GXColor{0, 0, 255, 255}, 0x123456);
+  std::vector<u8> xfb(4 * 2 * 2, 0xEE);
+  GXCopyDisp(xfb.data(), GX_TRUE);
+  GXDrawDone();
+  EXPECT_EQ(xfb[0], 235);  // white luma
+  EXPECT_EQ(xfb[1], 128);
+  EXPECT_EQ(xfb[3], 128);
+  EXPECT_EQ(xfb[4], 82);   // red luma
+  EXPECT_EQ(xfb[7], 240);  // red difference
+  EXPECT_EQ(xfb[8], 16);   // the black second line
+  EXPECT_EQ(GXHostGetEfbPixel(0, 0), 0x0000FFFFu);  // cleared to the copy-clear colour
+  EXPECT_EQ(GXHostGetEfbPixel(4, 0), 0x000000FFu);  // outside the source: untouched
+}
+
+TEST_F(GXTest, TextureCopiesWriteRgba8TilesAndTextureSizesFollowTheTiles) {
+  GXPokeARGB(1, 0, 0x40112233u);
+  GXSetTexCopySrc(0, 0, 4, 4);
+  GXSetTexCopyDst(4, 4, GX_TF_RGBA8, GX_FALSE);
+  std::vector<u8> texture(GXGetTexBufferSize(4, 4, GX_TF_RGBA8, GX_FALSE, 0));
+  ASSERT_EQ(texture.size(), 64u);
+  GXCopyTex(texture.data(), GX_FALSE);
+  GXDrawDone();
+  EXPECT_EQ(texture[2], 0x40);       // texel 1: alpha, red
+  EXPECT_EQ(texture[3], 0x11);
+  EXPECT_EQ(texture[32 + 2], 0x22);  // green, blue
+  EXPECT_EQ(texture[32 + 3], 0x33);
+  struct {
+    u16 w, h;
+    u32 format;
+    GXBool mipmap;
+    u8 levels;
+    u32 bytes;
+  } const sizes[] = {
+      {256, 256, GX_TF_RGBA8, GX_FALSE, 0, 262144}, {10, 10, GX_TF_C8, GX_FALSE, 0, 2 * 3 * 32},
+      {9, 9, GX_TF_CMPR, GX_FALSE, 0, 2 * 2 * 32},  {4, 4, GX_TF_RGB565, GX_TRUE, 3, 32 + 32 + 32},
+      {8, 8, GX_TF_RGBA8, GX_TRUE, 2, 256 + 64},
+  };
+  for (const auto& s : sizes) EXPECT_EQ(GXGetTexBufferSize(s.w, s.h, s.format, s.mipmap, s.levels), s.bytes) << s.w << " " << s.format;
+}
+
+TEST_F(GXTest, GetCallsReturnWhatWasLastSetAndTheCopyScaleGivesLines) {
+  GXSetViewportJitter(0, 10, 640, 448, 0, 1, 0);
+  f32 vp[6];
+  GXGetViewportv(vp);
+  EXPECT_FLOAT_EQ(vp[1], 9.5f);
+  GXSetViewport(1, 2, 3, 4, 0, 1);
+  GXGetViewportv(vp);
+  EXPECT_FLOAT_EQ(vp[1], 2.0f);
+  GXSetScissor(5, 6, 7, 8);
+  u32 l, t, w, h;
+  GXGetScissor(&l, &t, &w, &h);
+  EXPECT_EQ(l + t + w + h, 26u);
+  GXSetDispCopySrc(0, 0, 640, 528);
+  EXPECT_EQ(GXSetDispCopyYScale(1.0f), 528u);
+  GXSetDispCopySrc(0, 0, 640, 240);
+  EXPECT_EQ(GXSetDispCopyYScale(2.0f), 480u);
+}
+
+TEST_F(GXTest, RenderModesCarryTheirTvFormatScanAndSizes) {
+  struct {
+    const GXRenderModeObj* mode;
+    u32 tvFormat;
+    u32 scan;
+    u16 efbHeight;
+    u16 viYOrigin;
+    VIXFBMode xfbMode;
+  } const cases[] = {
+      {&GXNtsc480IntDf, VI_NTSC, 0, 480, 0, VI_XFBMODE_DF},  {&GXNtsc480Prog, VI_NTSC, 2, 480, 0, VI_XFBMODE_SF},
+      {&GXMpal480IntDf, VI_MPAL, 0, 480, 0, VI_XFBMODE_DF},  {&GXMpal480Prog, VI_MPAL, 2, 480, 0, VI_XFBMODE_SF},
+      {&GXPal528IntDf, VI_PAL, 0, 528, 23, VI_XFBMODE_DF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.efbHeight + c.scan);
+    const GXRenderModeObj& m = *c.mode;
+    EXPECT_EQ(VIHostTvFormatOf(m.viTVmode), c.tvFormat);
+    EXPECT_EQ(m.fbWidth, 640);
+    EXPECT_EQ(m.viWidth, 640);
+    EXPECT_EQ(m.viXOrigin, 40);
+    EXPECT_EQ(m.efbHeight, c.efbHeight);
+    EXPECT_EQ(m.xfbHeight, c.efbHeight);
+    EXPECT_EQ(m.viHeight, c.efbHeight);
+    EXPECT_EQ(m.viYOrigin, c.viYOrigin);
+    EXPECT_EQ(m.xFBmode, c.xfbMode);
+    EXPECT_EQ(m.aa, 0);
+    u32 taps = 0;
+    for (u8 tap : m.vfilter) taps += tap;
+    EXPECT_EQ(taps, 64u);
+    EXPECT_EQ(m.vfilter[0] != 0, c.scan == 0);  // only interlaced frames are deflickered
+    VIConfigure(c.mode);
+    EXPECT_EQ(VIGetTvFormat(), c.tvFormat);
+    EXPECT_EQ(VIGetScanMode(), c.scan);
+    EXPECT_EQ(VIHostGetDisplayedFrame().lines, c.efbHeight);
+  }
+}
+
+}  // namespace
