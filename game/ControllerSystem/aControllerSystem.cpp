@@ -126,9 +126,24 @@ bool aControllerSystem::isInputReleased(const kToken& action) const {
   return any;
 }
 
+namespace {
+aControllerSystem::tSelectionHook s_selectionHook = nullptr;
+void* s_selectionHookContext = nullptr;
+}  // namespace
+
+void aControllerSystem::setSelectionHook(tSelectionHook hook, void* context) {
+  s_selectionHook = hook;
+  s_selectionHookContext = context;
+}
+
 void aControllerSystem::reselect(s32 slot) {
   if (m_mappingFile.isEmpty()) return;
-  if (aLocalController* controller = getLocalController(slot)) controller->selectControllerMapping();
+  aLocalController* controller = getLocalController(slot);
+  if (controller == nullptr) return;
+  controller->selectControllerMapping();
+  if (s_selectionHook == nullptr) return;
+  const aControllerMapping::kControllerMap* block = controller->getMapping().getSelectedBlock();
+  s_selectionHook(slot, block != nullptr, block != nullptr ? block->devices : 0, s_selectionHookContext);
 }
 
 void aControllerSystem::onConnect(s32 port, s32) { reselect(port); }

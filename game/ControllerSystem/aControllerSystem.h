@@ -64,6 +64,11 @@ class aControllerSystem : public kObject, public kABCInputConnectReceiver, publi
   void onConnect(s32 port, s32 flags) override;
   void onDisconnect(s32 port, s32 flags) override;
 
+  // Told after a slot chose its mapping block again on a plug or unplug: the devices of the
+  // block in use, or selected false when no block fits.
+  typedef void (*tSelectionHook)(s32 slot, bool selected, u32 devices, void* context);
+  static void setSelectionHook(tSelectionHook hook, void* context);
+
   // The slot's local controller, or null.
   aLocalController* getLocalController(s32 slot) const;
   s32 getLocalControllerCount() const { return m_localControllers.getCount(); }
