@@ -1,7 +1,9 @@
 #include "kit/main/NiMainSDM.h"
 
 #include "kit/main/NiGlobalStringTable.h"
+#include "kit/main/NiObjectNET.h"
 #include "kit/main/NiPoint3.h"
+#include "kit/main/NiStream.h"
 #include "kit/main/NiTPool.h"
 #include "kit/renderer/NiImageConverter.h"
 #include "kit/renderer/NiMaterial.h"
@@ -16,10 +18,30 @@ static NiMainSDM NiMainSDMObject;
 
 namespace {
 
+struct Loader {
+  const char* m_pcName;
+  NiStream::CreateFunction m_pfnCreate;
+};
+
+// The classes a NIF stream may hold, registered and unregistered in this order.
+const Loader kLoaders[] = {
+    {"NiExtraData", NiExtraData::CreateObject},
+};
+
+void niRegisterLoaders() {
+  for (const Loader& loader : kLoaders) NiStream::RegisterLoader(loader.m_pcName, loader.m_pfnCreate);
+}
+
+void niUnregisterLoaders() {
+  for (const Loader& loader : kLoaders) NiStream::UnregisterLoader(loader.m_pcName);
+}
+
 // All steps take a null owner hint.
 const NiMainSDM::Step kInitSteps[] = {
     {"NiGlobalStringTable", [] { NiGlobalStringTable::_SDMInit(nullptr); }},
     {"NiImageConverter", [] { NiImageConverter::_SDMInit(nullptr); }},
+    {"NiStream", [] { NiStream::_SDMInit(nullptr); }},
+    {"NiStream::RegisterLoader", niRegisterLoaders},
     {"NiPoint3", [] { NiPoint3::_SDMInit(nullptr); }},
     {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMInit(nullptr); }},
     {"NiMaterial", [] { NiMaterial::_SDMInit(nullptr); }},
@@ -27,7 +49,9 @@ const NiMainSDM::Step kInitSteps[] = {
 
 // The string table goes last: the statics released before it may hold names.
 const NiMainSDM::Step kShutdownSteps[] = {
+    {"NiStream::UnregisterLoader", niUnregisterLoaders},
     {"NiImageConverter", [] { NiImageConverter::_SDMShutdown(); }},
+    {"NiStream", [] { NiStream::_SDMShutdown(); }},
     {"NiPoint3", [] { NiPoint3::_SDMShutdown(); }},
     {"NiMaterial", [] { NiMaterial::_SDMShutdown(); }},
     {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMShutdown(); }},

@@ -4,6 +4,8 @@
 // remote through the controller service.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "game/ControllerSystem/aControllerSystem.h"
+#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "game/GameEngine/aBootState.h"
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
@@ -19,6 +22,14 @@
 #include "tests/game/GameEngine/TestXmlStates.h"
 
 namespace {
+
+// The sample disc's controller mapping, which the boot menu's actions come from.
+std::string sampleMapping() {
+  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/CONTROLS/Controllers.xml");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 using gamestate_test::xmlStateLog;
 typedef std::vector<std::string> tLog;
@@ -60,6 +71,7 @@ class BootStateTest : public ::testing::Test {
     ASSERT_TRUE(input_->initialise());
     aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
     frame(0);  // the remote on port 0 is found
+    ctltest::loadMappingText(*aControllerSystem::get(), sampleMapping().c_str());
   }
   void TearDown() override {
     engine_.release();
