@@ -105,7 +105,9 @@ bool aFMVState::inputTriggeredSkip() const {
     return triggered || fmvAnyRemoteSkipButton();
   }
   for (s32 port : active) {
-    if (controllers->isInputTriggeredOnPort(SKIP_BUTTON1, port) || controllers->isInputTriggeredOnPort(SKIP_BUTTON2, port))
+    const aLocalController* controller = controllers->getLocalController(port);
+    if (controller != nullptr &&
+        (controller->isInputTriggered(SKIP_BUTTON1) || controller->isInputTriggered(SKIP_BUTTON2)))
       return true;
   }
   return false;

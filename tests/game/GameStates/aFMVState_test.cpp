@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,19 @@
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
+#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "tests/game/GameEngine/GameStateScript.h"
 #include "tests/game/GameStates/RecordingMedia.h"
 
 namespace {
+
+// The sample disc's controller mapping, which the menu actions come from.
+std::string sampleMapping() {
+  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/CONTROLS/Controllers.xml");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 using media_test::mediaLog;
 
@@ -32,7 +43,8 @@ class FMVStateTest : public ::testing::Test {
     aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
     video_ = new (kMemorySystem::getDefaultHeap()) media_test::RecordingVideoSystem();
     kVideoSystem::set(video_);
-    frame(0, 0);
+    frame(0, 0);  // the remotes are found
+    ctltest::loadMappingText(*aControllerSystem::get(), sampleMapping().c_str());
   }
   void TearDown() override {
     engine_.release();

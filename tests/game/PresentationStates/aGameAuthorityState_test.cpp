@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,19 @@
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
+#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "tests/game/GameEngine/GameStateScript.h"
 #include "tests/game/GameStates/RecordingMedia.h"
 
 namespace {
+
+// The sample disc's controller mapping, which the menu actions come from.
+std::string sampleMapping() {
+  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/CONTROLS/Controllers.xml");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 using media_test::mediaLog;
 
@@ -65,6 +76,8 @@ class AuthorityTest : public qvtest::AssetFixture {
     sound_ = new (kMemorySystem::getDefaultHeap()) media_test::RecordingSoundSystem();
     kSoundSystem::set(sound_);
     kVideoSystem::set(new (kMemorySystem::getDefaultHeap()) kVideoSystem());
+    frameInput();  // the remotes are found
+    ctltest::loadMappingText(*aControllerSystem::get(), sampleMapping().c_str());
   }
   void TearDown() override {
     engine_.release();
