@@ -148,6 +148,24 @@ TEST_F(AuthorityTest, StartsUpFromItsFiles) {
   authority->del();
 }
 
+TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
+  std::vector<qvtools::PakMember> members;
+  for (const char* name : {"Authority.xml", "Presentations.xml", "Levels.xml", "Cheats.xml"}) {
+    std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/FRONTEND/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    members.push_back({std::string("GAMEDATA/FRONTEND/") + name, qvtest::text(text.str())});
+  }
+  start(members);
+  aGameAuthorityState* authority = make("GAMEDATA/FRONTEND/Authority.xml");
+  ASSERT_NE(authority, nullptr);
+  EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("Sample"));
+  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 1);
+  EXPECT_EQ(authority->getGameMediator()->getLevels()[0].options->worldPath,
+            kTokenPath(kString("GAMEDATA/LEVELS/Sample.lvl")));
+  authority->del();
+}
+
 TEST_F(AuthorityTest, AMissingOrMalformedFileDiscardsTheAuthority) {
   const std::map<std::string, std::string> cases[] = {
       {{"GAMEDATA/AUTH.XML", ""}},
