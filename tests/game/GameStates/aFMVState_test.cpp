@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,19 +11,12 @@
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
-#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "tests/game/GameEngine/GameStateScript.h"
+#include "tests/game/GameStates/FrontEndInput.h"
 #include "tests/game/GameStates/RecordingMedia.h"
 
 namespace {
 
-// The sample disc's controller mapping, which the menu actions come from.
-std::string sampleMapping() {
-  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/CONTROLS/Controllers.xml");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 using media_test::mediaLog;
 
@@ -33,26 +24,14 @@ class FMVStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mediaLog().clear();
-    WPADHostReset();
-    VIHostReset();
-    KPADHostClearScript();
-    WPADHostConnect(1, WPAD_DEV_CORE);
-    input_ = new (kMemorySystem::getDefaultHeap()) kInputSystem();
-    kInputSystem::set(input_);
-    ASSERT_TRUE(input_->initialise());
-    aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
+    input_.start();
     video_ = new (kMemorySystem::getDefaultHeap()) media_test::RecordingVideoSystem();
     kVideoSystem::set(video_);
-    frame(0, 0);  // the remotes are found
-    ctltest::loadMappingText(*aControllerSystem::get(), sampleMapping().c_str());
   }
   void TearDown() override {
     engine_.release();
     kVideoSystem::destroy();
-    aControllerSystem::destroy();
-    kInputSystem::set(nullptr);
-    delete input_;
-    WPADHostReset();
+    input_.stop();
   }
   aFMVState* push(const char* entry) {
     document_.Clear();
@@ -64,13 +43,7 @@ class FMVStateTest : public ::testing::Test {
   }
   // One frame of step seconds with the buttons held on one remote.
   void frame(u32 held, s32 port, float step = 0.1f) {
-    for (s32 p = 0; p < 2; ++p) {
-      KPADStatus sample = KPADHostRestingSample();
-      if (p == port) sample.hold = held;
-      KPADHostPushSample(p, sample);
-    }
-    input_->tick(step);
-    aControllerSystem::get()->tick(step);
+    input_.sample(held, port, step);
     engine_.tick(step);
   }
   // Runs idle frames up to the time (from the movie's start), then presses the button once.
@@ -79,7 +52,7 @@ class FMVStateTest : public ::testing::Test {
     frame(button, port);
   }
 
-  kInputSystem* input_ = nullptr;
+  frontend_test::RemoteInput input_;
   media_test::RecordingVideoSystem* video_ = nullptr;
   kXmlDocument document_;
   aGameEngine engine_;

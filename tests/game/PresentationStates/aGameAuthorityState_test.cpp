@@ -20,19 +20,12 @@
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
-#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "tests/game/GameEngine/GameStateScript.h"
+#include "tests/game/GameStates/FrontEndInput.h"
 #include "tests/game/GameStates/RecordingMedia.h"
 
 namespace {
 
-// The sample disc's controller mapping, which the menu actions come from.
-std::string sampleMapping() {
-  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/CONTROLS/Controllers.xml");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 using media_test::mediaLog;
 
@@ -65,28 +58,16 @@ class AuthorityTest : public qvtest::AssetFixture {
     qvtest::AssetFixture::SetUp();
     mediaLog().clear();
     registerQuorvelClasses();
-    WPADHostReset();
-    VIHostReset();
-    KPADHostClearScript();
-    WPADHostConnect(1, WPAD_DEV_CORE);
-    input_ = new (kMemorySystem::getDefaultHeap()) kInputSystem();
-    kInputSystem::set(input_);
-    ASSERT_TRUE(input_->initialise());
-    aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
+    input_.start();
     sound_ = new (kMemorySystem::getDefaultHeap()) media_test::RecordingSoundSystem();
     kSoundSystem::set(sound_);
     kVideoSystem::set(new (kMemorySystem::getDefaultHeap()) kVideoSystem());
-    frameInput();  // the remotes are found
-    ctltest::loadMappingText(*aControllerSystem::get(), sampleMapping().c_str());
   }
   void TearDown() override {
     engine_.release();
     kVideoSystem::destroy();
     kSoundSystem::destroy();
-    aControllerSystem::destroy();
-    kInputSystem::set(nullptr);
-    delete input_;
-    WPADHostReset();
+    input_.stop();
     qvtest::AssetFixture::TearDown();
   }
   // The four files, with any of them replaced (an empty text leaves the file out).
@@ -110,13 +91,7 @@ class AuthorityTest : public qvtest::AssetFixture {
   }
   // One frame with the buttons held on one remote.
   void frameInput(u32 held = 0, s32 port = 0) {
-    for (s32 p = 0; p < 2; ++p) {
-      KPADStatus sample = KPADHostRestingSample();
-      if (p == port) sample.hold = held;
-      KPADHostPushSample(p, sample);
-    }
-    input_->tick(1.0f / 60.0f);
-    aControllerSystem::get()->tick(1.0f / 60.0f);
+    input_.sample(held, port);
     engine_.tick(1.0f / 60.0f);
   }
   std::string stack() const {
@@ -126,7 +101,7 @@ class AuthorityTest : public qvtest::AssetFixture {
     return names;
   }
 
-  kInputSystem* input_ = nullptr;
+  frontend_test::RemoteInput input_;
   media_test::RecordingSoundSystem* sound_ = nullptr;
   aGameEngine engine_;
 };
