@@ -232,6 +232,17 @@ class NiZBufferProperty : public NiProperty {
   u16 m_usFlags = 0x000F;
 };
 
+NiSmartPointer(NiAlphaProperty);
+NiSmartPointer(NiDitherProperty);
+NiSmartPointer(NiFogProperty);
+NiSmartPointer(NiMaterialProperty);
+NiSmartPointer(NiShadeProperty);
+NiSmartPointer(NiSpecularProperty);
+NiSmartPointer(NiStencilProperty);
+NiSmartPointer(NiVertexColorProperty);
+NiSmartPointer(NiWireframeProperty);
+NiSmartPointer(NiZBufferProperty);
+
 // The property of each kind that a geometry is drawn with; not streamed or cloned.
 class NiPropertyState : public NiRefObject {
  public:
