@@ -239,16 +239,17 @@ void NiAVObject::LoadBinary(NiStream& stream) {
     NiStreamLoadBinary(stream, hasBound);
     if (hasBound || velocity != NiPoint3::ZERO || mode != 2) {
       // The rest of the old collision data belongs to a collision object of that era; without
-      // one the block cannot be read further, so the load fails rather than reading on.
+      // one a bounding volume cannot be read past, so the load fails rather than reading on.
       NiCollisionObject* collider =
           NiDynamicCast(NiCollisionObject, NiStream::CreateObjectByRTTI(this, "NiCollisionData"));
-      if (!collider) {
+      if (collider) {
+        m_spCollider = collider;
+        NiCollisionObject::OldCollisionData data = {this, &stream, hasBound != 0, mode};
+        collider->ConvertOldCollisionData(data);
+      } else if (hasBound) {
         stream.SetMalformed("Old collision data cannot be parsed.");
         return;
       }
-      m_spCollider = collider;
-      NiCollisionObject::OldCollisionData data = {this, &stream, hasBound != 0, mode};
-      collider->ConvertOldCollisionData(data);
     }
   } else {
     stream.ReadMultipleLinkIDs();

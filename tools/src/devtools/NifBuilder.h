@@ -76,12 +76,19 @@ class NifBuilder {
 
     // Scene blocks, each written after its base class's block as the file's version lays it
     // out. Blocks of versions before 5.0.0.19 carry a velocity and a has-bounding-volume flag.
+    // The flags given are those the reader ends with: older files get them in their own layout
+    // (the old collision bits say "no collision data"); rawFlags writes the word as given.
     using Rotation = std::array<float, 9>;
     static constexpr Rotation IDENTITY = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     Body& av(const char* text, uint16_t flags, std::array<float, 3> translation, float scale,
              const std::vector<uint32_t>& properties, const Rotation& rotation = IDENTITY, uint32_t collider = NUL,
-             bool hasBound = false) {
-      net(text, {}, NUL).u16(flags);
+             bool hasBound = false, bool rawFlags = false) {
+      net(text, {}, NUL);
+      if (m_owner.version < V(5, 0, 0, 19) && !rawFlags) {
+        flags = static_cast<uint16_t>(((flags & 0xFFFE) << 3) | (flags & 1) | (2 << 1));
+        if (m_owner.version < V(5, 0, 0, 1)) flags = static_cast<uint16_t>(((flags >> 1) & 0xFF00) | (flags & 0xFF));
+      }
+      u16(flags);
       for (float v : translation) f32(v);
       for (float v : rotation) f32(v);
       f32(scale);
