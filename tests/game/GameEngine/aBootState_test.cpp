@@ -20,16 +20,11 @@
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
 #include "tests/game/GameEngine/TestXmlStates.h"
+#include "tests/game/GameStates/FrontEndInput.h"
 
 namespace {
 
-// The sample disc's controller mapping, which the boot menu's actions come from.
-std::string sampleMapping() {
-  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/CONTROLS/Controllers.xml");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using frontend_test::sampleMapping;
 
 using gamestate_test::xmlStateLog;
 typedef std::vector<std::string> tLog;
