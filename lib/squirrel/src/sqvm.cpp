@@ -269,7 +269,7 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
     Raise_Error("native stack overflow");
     return false;
   }
-  if (!CheckNativeParams(nc, nargs, newbase)) return false;
+  if ((nc->_nparamscheck != 0 || nc->_typecheck.size() != 0) && !CheckNativeParams(nc, nargs, newbase)) return false;
   SQInteger nouters = static_cast<SQInteger>(nc->_outervalues.size());
   SQInteger newtop = newbase + nargs + nouters;
   if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= _maxdepth) {
@@ -279,17 +279,27 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
   for (SQInteger i = 0; i < nouters; i++) _stack[newbase + nargs + i] = nc->_outervalues[i];
-  SQObjectPtr env;
-  if (sqvm_bound_env(nc->_env, env)) _stack[newbase] = env;
-  SQCallInfo& nci = _callsstack.push_back();
-  std::memset(&nci, 0, sizeof(nci));
+  if (sqtype(nc->_env) != OT_NULL) {
+    SQObjectPtr env;
+    if (sqvm_bound_env(nc->_env, env)) _stack[newbase] = env;
+  }
+  SQCallInfo& nci = _callsstack.push_back_unchecked();
+  nci._ip = nullptr;
+  nci._literals = nullptr;
   nci._closure._type = OT_NATIVECLOSURE;
+  nci._closure._unVal.raw = 0;
   nci._closure._unVal.pNativeClosure = nc;
+  nci._generator = nullptr;
   nci._prevstkbase = _stackbase;
   nci._prevtop = _top;
   nci._target = -1;
+  nci._etraps = 0;
+  nci._vargsbase = 0;
+  nci._vargscount = 0;
+  nci._root = 0;
   nci._kind = CK_NATIVE;
   ci = &nci;
+  SQInteger prevbase = _stackbase, prevtop = _top;
   _stackbase = newbase;
   _top = newtop;
   _suspend_request = false;
@@ -324,6 +334,16 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
     if (ret > 0 && _top > newbase) retval = _stack[_top - 1];
     else retval.Null();
     suspend = request;
+  }
+  if (ci == &nci && ci->_etraps == 0 && _stackbase == newbase) {
+    // The usual case: a plain native frame on top, released without the general pop.
+    SQInteger top = _top;
+    _stackbase = prevbase;
+    _top = prevtop;
+    _callsstack.pop_back_trivial();
+    ci = _callsstack.empty() ? nullptr : &_callsstack.back();
+    for (SQInteger j = top - 1; j >= newbase; j--) _stack[j].Null();
+    return true;
   }
   PopFrame();
   return true;
@@ -1238,6 +1258,18 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
 
 #define SQ_BITW(LABEL, OPC)                                                     \
   LABEL : {                                                                     \
+    if (sqtype(SQ_STK(SQ_IB)) == OT_INTEGER && sqtype(SQ_STK(SQ_IC)) == OT_INTEGER) { \
+      uint32_t ua = static_cast<uint32_t>(_integer(SQ_STK(SQ_IB)));            \
+      uint32_t ub = static_cast<uint32_t>(_integer(SQ_STK(SQ_IC)));            \
+      uint32_t ur = OPC == OP_BAND  ? ua & ub                                   \
+                    : OPC == OP_BOR ? ua | ub                                   \
+                    : OPC == OP_BXOR ? ua ^ ub                                  \
+                    : OPC == OP_SHL  ? ua << (ub & 31)                          \
+                    : OPC == OP_SHR  ? static_cast<uint32_t>(_integer(SQ_STK(SQ_IB)) >> (ub & 31)) \
+                                     : ua >> (ub & 31);                         \
+      sqvm_set_int(SQ_STK(SQ_IA), static_cast<SQInteger>(ur));                  \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
     SQ_SAVE_IP();                                                               \
     {                                                                           \
       SQObjectPtr tmp;                                                          \
