@@ -59,6 +59,25 @@ SQ_INLINE void sqvm_realval(SQObjectPtr& dst, const SQObjectPtr& src) {
   else dst = _weakref(src)->_obj;
 }
 
+// The member that literal key x names on an instance's class (field/method flag and index),
+// through the literal's cache; -1 when the class has no such member.
+SQ_INLINE SQInteger sqvm_instance_member(SQInstance* in, SQObjectPtr* k, SQInteger x) {
+  SQClass* c = in->_class;
+  SQMemberCache& mc = sq_member_cache(k, x);
+  if (mc.classid == c->_cacheid) return mc.member;
+  SQObjectPtr* idx = c->_members->GetStr(_string(k[x]));
+  if (!idx) return -1;
+  if (c->_cacheid) {
+    mc.classid = c->_cacheid;
+    mc.member = _integer(*idx);
+  }
+  return _integer(*idx);
+}
+
+SQ_INLINE const SQObjectPtr& sqvm_member_value(SQInstance* in, SQInteger m) {
+  return (m & SQ_MEMBER_FIELD) ? in->_values[m & 0x00FFFFFF] : in->_class->_methods[m & 0x00FFFFFF].val;
+}
+
 inline bool sqvm_class_member(const SQObjectPtr& self, const SQObjectPtr& key) {
   SQObjectPtr tmp;
   return sqtype(self) == OT_CLASS && _class(self)->Get(key, tmp);
@@ -828,10 +847,9 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
-          SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
-          if (idx) {
-            sqvm_realval(SQ_STK(SQ_IA), sq_isfield(*idx) ? in->_values[sq_member_idx(*idx)]
-                                                         : in->_class->_methods[sq_member_idx(*idx)].val);
+          SQInteger m = sqvm_instance_member(in, k, SQ_IX);
+          if (m >= 0) {
+            sqvm_realval(SQ_STK(SQ_IA), sqvm_member_value(in, m));
             SQ_DISPATCH();
           }
         }
@@ -882,9 +900,9 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
-          SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
-          if (idx && sq_isfield(*idx)) {
-            in->_values[sq_member_idx(*idx)] = SQ_STK(SQ_IB);
+          SQInteger m = sqvm_instance_member(in, k, SQ_IX);
+          if (m >= 0 && (m & SQ_MEMBER_FIELD)) {
+            in->_values[m & 0x00FFFFFF] = SQ_STK(SQ_IB);
             SQ_DISPATCH();
           }
         }
@@ -988,8 +1006,8 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           v = _table(o)->GetStr(_string(key));
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
-          SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
-          if (idx) v = sq_isfield(*idx) ? &in->_values[sq_member_idx(*idx)] : &in->_class->_methods[sq_member_idx(*idx)].val;
+          SQInteger m = sqvm_instance_member(in, k, SQ_IX);
+          if (m >= 0) v = const_cast<SQObjectPtr*>(&sqvm_member_value(in, m));
         }
         if (v) {
           if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
