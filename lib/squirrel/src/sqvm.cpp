@@ -840,7 +840,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         if (sqtype(o) == OT_TABLE) {
-          SQObjectPtr* v = _table(o)->GetStr(_string(key));
+          SQObjectPtr* v = _table(o)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
           if (v) {
             sqvm_realval(SQ_STK(SQ_IA), *v);
             SQ_DISPATCH();
@@ -893,7 +893,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         if (sqtype(o) == OT_TABLE) {
-          SQObjectPtr* v = _table(o)->GetStr(_string(key));
+          SQObjectPtr* v = _table(o)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
           if (v) {
             *v = SQ_STK(SQ_IB);
             SQ_DISPATCH();
@@ -1003,7 +1003,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       if (sqtype(key) == OT_STRING) {
         SQObjectPtr* v = nullptr;
         if (sqtype(o) == OT_TABLE) {
-          v = _table(o)->GetStr(_string(key));
+          v = _table(o)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
           SQInteger m = sqvm_instance_member(in, k, SQ_IX);
@@ -1306,7 +1306,18 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     L_INC: {
       SQObjectPtr& a = SQ_STK(SQ_IA);
       if (sqtype(a) == OT_INTEGER) {
-        a._unVal.raw = static_cast<uint32_t>(sqvm_iadd(_integer(a), SQ_IX));
+        SQInteger nv = sqvm_iadd(_integer(a), SQ_IX);
+        a._unVal.raw = static_cast<uint32_t>(nv);
+        // A loop's increment is followed by its `<` test on the same register: run both here.
+        uint64_t nw;
+        std::memcpy(&nw, ip, sizeof(nw));
+        if ((nw & 0xFF) == OP_JLTK && ((nw >> 16) & 0xFF) == static_cast<uint64_t>(SQ_IA)) {
+          const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
+          if (sqtype(lim) == OT_INTEGER) {
+            ip++;
+            if ((nv < _integer(lim)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
+          }
+        }
         SQ_DISPATCH();
       }
       if (sqtype(a) == OT_FLOAT) {
