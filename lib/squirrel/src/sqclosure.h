@@ -14,7 +14,9 @@ struct SQExceptionTrap {
   SQInteger _top;             // VM top when the trap was set
 };
 
-enum SQCallKind : uint8_t { CK_SCRIPT = 0, CK_NATIVE = 1, CK_CONSTRUCTOR = 2 };
+// CK_TAIL: a script frame taken over by a tail call; the frame holds a reference to its closure
+// (no stack slot below the frame keeps it alive).
+enum SQCallKind : uint8_t { CK_SCRIPT = 0, CK_NATIVE = 1, CK_CONSTRUCTOR = 2, CK_TAIL = 3 };
 
 struct SQCallInfo {
   const SQInstruction* _ip;  // next instruction (saved when the frame calls out)

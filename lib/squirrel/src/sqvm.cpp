@@ -169,6 +169,8 @@ void SQVM::PopFrame() {
   bool generator = c._generator != nullptr;
   bool hasvargs = c._vargscount > 0;
   SQInteger vargsbase = c._vargsbase;
+  SQObject tailclosure = c._closure;
+  bool tail = c._kind == CK_TAIL;
   if (c._etraps > 0) _etraps.resize(_etraps.size() - static_cast<SQUnsignedInteger>(c._etraps));
   _stackbase = c._prevstkbase;
   _top = c._prevtop;
@@ -178,6 +180,7 @@ void SQVM::PopFrame() {
   for (SQInteger j = top - 1; j >= base; j--) _stack[j].Null();
   if (generator) _stack[base - 1].Null();
   if (hasvargs) _vargsstack.resize(vargsbase);
+  if (tail) sq_release_raw(tailclosure._type, tailclosure._unVal);
 }
 
 bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
@@ -1038,6 +1041,47 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         else SQ_STK(SQ_IA + 1) = self;
         SQ_STK(SQ_IA) = tmp;
       }
+      SQ_DISPATCH();
+    }
+    L_TAILCALL: {
+      SQObjectPtr& fn = SQ_STK(SQ_IB);
+      if (sqtype(fn) != OT_CLOSURE || _funcproto(_closure(fn)->_function)->_bgenerator ||
+          (ci->_kind != CK_SCRIPT && ci->_kind != CK_TAIL) || ci->_generator || ci->_etraps) {
+        goto L_CALL;  // an ordinary call; the RETURN that follows returns its result
+      }
+      SQ_SAVE_IP();
+      {
+        SQClosure* callee = _closure(fn);
+        callee->_uiRef++;  // owned by the new frame (CK_TAIL) from here on
+        SQInteger nargs = SQ_IC, b = SQ_IB, base = _stackbase, oldtop = _top;
+        for (SQInteger i = 0; i < nargs; i++) SQ_STK(i).Swap(SQ_STK(b + 1 + i));
+        SQCallInfo old = *ci;
+        _stackbase = old._prevstkbase;
+        _top = old._prevtop;
+        _callsstack.pop_back_trivial();
+        ci = _callsstack.empty() ? nullptr : &_callsstack.back();
+        if (old._vargscount) _vargsstack.resize(old._vargsbase);
+        for (SQInteger j = base + nargs; j < oldtop; j++) _stack[j].Null();
+        if (old._kind == CK_TAIL) sq_release_raw(old._closure._type, old._closure._unVal);
+        if (!EnterClosure(callee, old._target, nargs, base, old._root != 0, CK_TAIL)) {
+          for (SQInteger j = base; j < base + nargs; j++) _stack[j].Null();
+          sq_release_raw(OT_CLOSURE, SQObjectValue{.pClosure = callee});
+          if (old._root) {
+            // the entry frame itself is gone: nothing of this run can catch the error
+            if (raiseerror && !_errorreported && _etraps.empty()) {
+              _errorreported = true;
+              SQObjectPtr err = _lasterror;
+              CallErrorHandler(err);
+              _lasterror = err;
+            }
+            return false;
+          }
+          SQ_LOAD_FRAME();
+          ip = ci->_ip;
+          goto exception_trap_ipsaved;
+        }
+      }
+      SQ_LOAD_FRAME();
       SQ_DISPATCH();
     }
     L_CALL: {
