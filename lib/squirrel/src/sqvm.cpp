@@ -183,8 +183,8 @@ void SQVM::PopFrame() {
   if (tail) sq_release_raw(tailclosure._type, tailclosure._unVal);
 }
 
-bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
-                        SQCallKind kind) {
+SQ_INLINE bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
+                                   SQCallKind kind) {
   SQFunctionProto* f = _funcproto(closure->_function);
   SQInteger fasttop = newbase + f->_stacksize;
   if (nargs == f->_nparameters && sqtype(closure->_env) == OT_NULL &&
@@ -209,6 +209,12 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
     _top = fasttop;
     return true;
   }
+  return EnterClosureSlow(closure, target, nargs, newbase, root, kind);
+}
+
+bool SQVM::EnterClosureSlow(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
+                            SQCallKind kind) {
+  SQFunctionProto* f = _funcproto(closure->_function);
   SQInteger nparams = f->_nparameters;
   SQInteger nvargs = 0;
   SQInteger ndef = 0;  // missing parameters taken from the default values
@@ -1161,7 +1167,8 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         _stackbase = ci->_prevstkbase;
         _top = ci->_prevtop;
         _callsstack.pop_back_trivial();
-        ci = _callsstack.empty() ? nullptr : &_callsstack.back();
+        // a frame that is not the entry one always has its caller's frame below it
+        ci = root ? (_callsstack.empty() ? nullptr : &_callsstack.back()) : ci - 1;
         stk = _stack._vals + _stackbase;
         if (root) {
           if (src) sq_move_value(outres, *src);
@@ -1171,13 +1178,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           if (src) sq_move_value(dst, *src);
           else dst.Null();
         }
+        // Only references need releasing: registers above the top are never read before
+        // being written, so plain values may stay behind.
         for (SQObjectPtr* p = _stack._vals + base; p < _stack._vals + top; p++) {
-          if (ISREFCOUNTED(p->_type)) {
-            p->Null();
-          } else {
-            p->_type = OT_NULL;
-            p->_unVal.raw = 0;
-          }
+          if (ISREFCOUNTED(p->_type)) p->Null();
         }
         if (root) return true;
         ip = ci->_ip;

@@ -106,8 +106,11 @@ struct SQVM : public SQCollectable {
   // Frames.
   bool PushFrame(SQCallInfo*& out);
   void PopFrame();
+  // Pushes a script frame; the common case (exact arguments, room everywhere) is inline.
   bool EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
                     SQCallKind kind);
+  bool EnterClosureSlow(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
+                        SQCallKind kind);
   bool CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval,
                   bool& suspend);
   bool CheckNativeParams(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase);
