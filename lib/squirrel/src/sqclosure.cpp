@@ -83,7 +83,13 @@ SQInteger SQFunctionProto::GetLine(const SQInstruction* curr) const {
 
 SQClosure* SQClosure::Create(SQSharedState* ss, SQFunctionProto* func) { return sq_new<SQClosure>(ss, func); }
 
-SQClosure::SQClosure(SQSharedState* ss, SQFunctionProto* func) : SQCollectable(ss), _function(func) {}
+SQClosure::SQClosure(SQSharedState* ss, SQFunctionProto* func)
+    : SQCollectable(ss),
+      _fastargs(func->_bgenerator ? -1 : func->_nparameters),
+      _stacksize(func->_stacksize),
+      _code(func->_instructions),
+      _literals(func->_literals),
+      _function(func) {}
 
 SQClosure::~SQClosure() = default;
 

@@ -43,6 +43,12 @@ struct SQClosure : public SQCollectable {
   void Destroy() override;
   SQClosure* Clone();
 
+  // Copied from the prototype for the call path: parameters of a plain call (-1 for a
+  // generator, which a call does not enter), registers, code and literals.
+  SQInteger _fastargs;
+  SQInteger _stacksize;
+  const SQInstruction* _code;
+  SQObjectPtr* _literals;
   SQObjectPtr _function;           // the SQFunctionProto
   SQObjectPtr _env;                // weak reference to the bound environment (bindenv)
   SQObjectPtr _base;               // base class of the class the closure is a method of

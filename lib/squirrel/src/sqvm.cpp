@@ -185,15 +185,14 @@ void SQVM::PopFrame() {
 
 SQ_INLINE bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
                                    SQCallKind kind) {
-  SQFunctionProto* f = _funcproto(closure->_function);
-  SQInteger fasttop = newbase + f->_stacksize;
-  if (nargs == f->_nparameters && sqtype(closure->_env) == OT_NULL &&
+  SQInteger fasttop = newbase + closure->_stacksize;
+  if (nargs == _funcproto(closure->_function)->_nparameters && sqtype(closure->_env) == OT_NULL &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
       _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
     // exact arguments and room everywhere: no argument shuffling, no growth
     SQCallInfo& nci = _callsstack.push_back_unchecked();
-    nci._ip = f->_instructions;
-    nci._literals = f->_literals;
+    nci._ip = closure->_code;
+    nci._literals = closure->_literals;
     nci._closure._type = OT_CLOSURE;
     nci._closure._unVal.pClosure = closure;
     nci._generator = nullptr;
@@ -1094,16 +1093,15 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQObjectPtr& fn = SQ_STK(SQ_IB);
       if (sqtype(fn) == OT_CLOSURE) {
         SQClosure* c = _closure(fn);
-        SQFunctionProto* f = _funcproto(c->_function);
         SQInteger newbase = _stackbase + SQ_IB + 1;
-        SQInteger newtop = newbase + f->_stacksize;
-        if (SQ_IC == f->_nparameters && !f->_bgenerator && sqtype(c->_env) == OT_NULL &&
+        SQInteger newtop = newbase + c->_stacksize;
+        if (SQ_IC == c->_fastargs && sqtype(c->_env) == OT_NULL &&
             newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
             _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
           // The common call: exact arguments, room on the stack; the frame is built in place.
           ci->_ip = ip;
           SQCallInfo& nci = _callsstack.push_back_unchecked();
-          nci._literals = f->_literals;
+          nci._literals = c->_literals;
           nci._closure._type = OT_CLOSURE;
           nci._closure._unVal.pClosure = c;
           nci._generator = nullptr;
@@ -1118,11 +1116,11 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           _stackbase = newbase;
           _top = newtop;
           stk = _stack._vals + newbase;
-          ip = f->_instructions;
-          k = f->_literals;
+          ip = c->_code;
+          k = c->_literals;
           SQ_DISPATCH();
         }
-        if (!f->_bgenerator) {
+        if (c->_fastargs >= 0) {  // not a generator function
           SQ_SAVE_IP();
           if (!EnterClosure(c, SQ_TARGET(), SQ_IC, _stackbase + SQ_IB + 1, false, CK_SCRIPT)) goto exception_trap;
           SQ_LOAD_FRAME();
