@@ -630,7 +630,7 @@ bool SQVM::CallWithTopQuiet(const SQObjectPtr& closure, SQInteger nparams, SQObj
 }
 
 bool SQVM::Call(SQObjectPtr& closurein, SQInteger nparams, SQInteger stackbase, SQObjectPtr& outres, bool raiseerror) {
-  if (sqtype(closurein) == OT_CLOSURE && !_funcproto(_closure(closurein)->_function)->_bgenerator) {
+  if (sqtype(closurein) == OT_CLOSURE && _closure(closurein)->_fastargs >= 0) {
     // The closure is only read before the stack can move.
     return Execute(closurein, nparams, stackbase, outres, raiseerror);
   }

@@ -89,9 +89,30 @@ struct SQVM : public SQCollectable {
     dst._type = t;
     dst._unVal.raw = raw;
   }
-  SQ_INLINE void Pop() { _stack[--_top].Null(); }
+  SQ_INLINE void Pop() {
+    SQObjectPtr& o = _stack[--_top];
+    if (ISREFCOUNTED(o._type)) {
+      o.Null();
+    } else {
+      o._type = OT_NULL;
+      o._unVal.raw = 0;
+    }
+  }
+  // The top moves first; then the slots are released from the highest down.
   SQ_INLINE void Pop(SQInteger n) {
-    for (SQInteger i = 0; i < n; i++) _stack[--_top].Null();
+    SQInteger newtop = _top - n;
+    SQObjectPtr* p = _stack._vals + _top;
+    SQObjectPtr* end = _stack._vals + newtop;
+    _top = newtop;
+    while (p > end) {
+      --p;
+      if (ISREFCOUNTED(p->_type)) {
+        p->Null();
+      } else {
+        p->_type = OT_NULL;
+        p->_unVal.raw = 0;
+      }
+    }
   }
   inline void Remove(SQInteger n) {  // n is relative to the stack base, 0-based
     SQInteger idx = _stackbase + n;
