@@ -1016,6 +1016,11 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           SQInstance* in = _instance(o);
           SQInteger m = sqvm_instance_member(in, k, SQ_IX);
           if (m >= 0) v = const_cast<SQObjectPtr*>(&sqvm_member_value(in, m));
+        } else if (sqtype(o) == OT_ARRAY || sqtype(o) == OT_STRING) {
+          // methods of arrays and strings come from their default delegates only
+          const SQObjectPtr& del = sqtype(o) == OT_ARRAY ? _sharedstate->_array_default_delegate
+                                                         : _sharedstate->_string_default_delegate;
+          v = _table(del)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
         }
         if (v) {
           if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
