@@ -163,6 +163,14 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   _maxdepth = savedmax;
 }
 
+void SQVM::ReportUncaught(bool raiseerror) {
+  if (!raiseerror || _errorreported || !_etraps.empty()) return;
+  _errorreported = true;
+  SQObjectPtr err = _lasterror;  // the handler may raise and catch errors of its own
+  CallErrorHandler(err);
+  _lasterror = err;
+}
+
 void SQVM::PopFrame() {
   SQCallInfo& c = _callsstack.back();
   SQInteger base = _stackbase, top = _top;
@@ -691,12 +699,7 @@ bool SQVM::Call(SQObjectPtr& closurein, SQInteger nparams, SQInteger stackbase, 
       Raise_Error("attempt to call '%s'", GetTypeName(closure));
       break;
   }
-  if (raiseerror && !_errorreported && _etraps.empty()) {
-    _errorreported = true;
-    SQObjectPtr err = _lasterror;
-    CallErrorHandler(err);
-    _lasterror = err;
-  }
+  ReportUncaught(raiseerror);
   return false;
 }
 
@@ -748,12 +751,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
   };
   if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) {
     Raise_Error("native stack overflow");
-    if (raiseerror && !_errorreported && _etraps.empty()) {
-      _errorreported = true;
-      SQObjectPtr err = _lasterror;
-      CallErrorHandler(err);
-      _lasterror = err;
-    }
+    ReportUncaught(raiseerror);
     return false;
   }
   SQNestingGuard nesting(_sharedstate);
@@ -791,12 +789,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     ok = false;
   }
   if (!ok) {
-    if (raiseerror && !_errorreported && _etraps.empty()) {
-      _errorreported = true;
-      SQObjectPtr err = _lasterror;
-      CallErrorHandler(err);
-      _lasterror = err;
-    }
+    ReportUncaught(raiseerror);
     return false;
   }
 
@@ -1078,12 +1071,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           sq_release_raw(OT_CLOSURE, SQObjectValue{.pClosure = callee});
           if (old._root) {
             // the entry frame itself is gone: nothing of this run can catch the error
-            if (raiseerror && !_errorreported && _etraps.empty()) {
-              _errorreported = true;
-              SQObjectPtr err = _lasterror;
-              CallErrorHandler(err);
-              _lasterror = err;
-            }
+            ReportUncaught(raiseerror);
             return false;
           }
           SQ_LOAD_FRAME();

@@ -70,6 +70,8 @@ struct SQVM : public SQCollectable {
   void Raise_CompareError(const SQObject& o1, const SQObject& o2);
   void Raise_ParamTypeError(SQInteger nparam, SQInteger typemask, SQInteger type);
   void CallErrorHandler(const SQObjectPtr& e);
+  // Runs the error handler for _lasterror when raising, no trap waits and it has not seen it.
+  void ReportUncaught(bool raiseerror);
   void RaiseOutOfMemory() { Raise_Error("out of memory"); }
 
   // Stack.
