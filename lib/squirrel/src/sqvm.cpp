@@ -64,7 +64,7 @@ SQ_INLINE void sqvm_realval(SQObjectPtr& dst, const SQObjectPtr& src) {
 SQ_INLINE SQInteger sqvm_instance_member(SQInstance* in, SQObjectPtr* k, SQInteger x) {
   SQClass* c = in->_class;
   SQMemberCache& mc = sq_member_cache(k, x);
-  if (mc.classid == c->_cacheid) return mc.member;
+  if (mc.classid == c->_cacheid && mc.classid != 0) return mc.member;  // 0: empty cell or dead class
   SQObjectPtr* idx = c->_members->GetStr(_string(k[x]));
   if (!idx) return -1;
   if (c->_cacheid) {
