@@ -148,9 +148,6 @@ struct SQObjectPtr : public SQObject {
   SQ_INLINE SQObjectPtr& Assign(const SQObject& o) {
     SQObjectType ot = _type;
     SQObjectValue ov = _unVal;
-    // Storing the value a slot already holds (a loop fetching the same function into the same
-    // register) needs no reference-count traffic.
-    if (ov.raw == o._unVal.raw && ot == o._type) return *this;
     _type = o._type;
     _unVal = o._unVal;
     sq_addref_raw(_type, _unVal);

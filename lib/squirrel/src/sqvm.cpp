@@ -1017,7 +1017,9 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         }
         if (v) {
           if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
-          sqvm_realval(SQ_STK(SQ_IA), *v);
+          // a loop calling one function keeps it in the register: no reference-count traffic
+          SQObjectPtr& dst = SQ_STK(SQ_IA);
+          if (dst._unVal.raw != v->_unVal.raw || sqtype(dst) != sqtype(*v)) sqvm_realval(dst, *v);
           SQ_DISPATCH();
         }
       }
