@@ -10,7 +10,8 @@
 #include "platform/vi/vi.h"
 
 namespace {
-constexpr u32 kSupportedEffects = 0x58;
+constexpr u32 kSupportedEffects = kRendererParams::eEffectProjectedShadows |
+                                   kRendererParams::eEffectProjectedShadowBlur | kRendererParams::eEffectGlowBloom;
 constexpr u32 kBackBufferWidth = 640;
 constexpr u32 kBackBufferHeight = 480;
 

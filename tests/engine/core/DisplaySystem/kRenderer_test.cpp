@@ -430,6 +430,8 @@ TEST(kNDLRenderer, ParametersFollowTheConsoleAspectSettingAndFramesPaceTheRetrac
   EXPECT_EQ(kRenderer::getParams().getBackBufferWidth(), 640u);
   EXPECT_EQ(kRenderer::getParams().getBackBufferHeight(), 480u);
   EXPECT_EQ(kRenderer::getParams().getFlags(), 0x58u);
+  EXPECT_TRUE(kRenderer::getParams().hasProjectedShadows());
+  EXPECT_FALSE(kRenderer::getParams().hasDynamicShadows());
   kRenderer::destroy();
   SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
   ASSERT_TRUE(kRenderer::create());
