@@ -1,5 +1,15 @@
 #include "game/kQuorvelRegistrations.h"
 
 #include "game/GameEngine/aXmlGameState.h"
+#include "game/GameStates/aFMVState.h"
+#include "game/PresentationStates/aGameAuthorityState.h"
+#include "game/PresentationStates/aPresentationState.h"
+#include "game/PresentationStates/aTitleState.h"
 
-void registerQuorvelClasses() { registerFactory_aXmlGameState(); }
+void registerQuorvelClasses() {
+  registerFactory_aXmlGameState();
+  registerFactory_aFMVState();
+  registerFactory_aGameAuthorityState();
+  registerFactory_aPresentationState();
+  registerFactory_aTitleState();
+}

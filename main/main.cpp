@@ -5,6 +5,8 @@
 #include "engine/core/Foundation/kCommandLine.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "game/ControllerSystem/aControllerSystem.h"
+#include "game/ControllerSystem/aInputTokens.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
 #include "main/aSampleLevelState.h"
@@ -24,6 +26,18 @@ void reportStack(const char* what, const aGameState& state, void*) {
     OSReport("stack: %s %s (%s)\n", what, state.typeinfo().name, name.str());
   }
 }
+
+// One line per new choice of mapping block: "controls: port 0 uses the WiiRemote WiiNunchuk block".
+void reportControls(s32 slot, bool selected, u32 devices, void*) {
+  if (!selected) {
+    OSReport("controls: port %d has no mapping block\n", static_cast<int>(slot));
+    return;
+  }
+  std::string names;
+  if (devices & aInputTokens::DEVICE_WII_REMOTE) names += " WiiRemote";
+  if (devices & aInputTokens::DEVICE_WII_NUNCHUK) names += " WiiNunchuk";
+  OSReport("controls: port %d uses the%s block\n", static_cast<int>(slot), names.c_str());
+}
 }  // namespace
 
 // Program entry: the host settings come from the environment and are checked first; the
@@ -38,6 +52,7 @@ int main(int argc, char** argv) {
   }
   registerSampleClasses();
   aGameEngine::setReportHook(&reportStack, nullptr);
+  aControllerSystem::setSelectionHook(&reportControls, nullptr);
   ktArray<kString> args;
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));
   kCommandLine::s_mainCommandLine.setMainArgs(args);

@@ -3,7 +3,7 @@
 // handles, and a std::unordered_map. The kit runs on the display layer's allocator.
 #include <benchmark/benchmark.h>
 
-#include "bench/common/RatioReporter.h"
+#include "bench/common/KitMain.h"
 #include "bench/common/StdInterning.h"
 
 #include <cstdio>
@@ -11,11 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/DisplaySystem/kNDLAllocator.h"
 #include "kit/main/NiFixedString.h"
 #include "kit/main/NiTPointerMap.h"
-#include "kit/system/NiInitOptions.h"
-#include "kit/system/NiStaticDataManager.h"
 
 namespace {
 
@@ -117,13 +114,4 @@ BENCHMARK(BM_Std_PointerMap);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  kNDLAllocator* allocator = new kNDLAllocator;
-  NiInitOptions* options = new NiInitOptions(allocator);
-  NiStaticDataManager::Init(options);
-  const int result = qvbench::runWithRatios(argc, argv, "Kit", "Std");
-  NiStaticDataManager::Shutdown();
-  delete options;
-  delete allocator;
-  return result;
-}
+int main(int argc, char** argv) { return qvbench::runKitWithRatios(argc, argv, "Kit", "Std"); }

@@ -3,143 +3,172 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
 
-namespace {
-struct aControllerActionRow {
-  const char* action;
-  keDigitalButton button;
-};
-
-// The front end's menu actions on the remote, until the controller mapping is read.
-constexpr aControllerActionRow kControllerActionTable[] = {
-    {"MENU_START", eButtonRemotePlus},
-    {"START", eButtonRemotePlus},
-    {"MENU_SELECT", eButtonRemoteA},
-    {"MENUSKIP", eButtonRemoteA},
-    {"MENUBACK", eButtonRemoteB},
-    {"MENUOPTION", eButtonRemoteMinus},
-    {"MENU_LEFT_DPAD", eButtonRemoteDPadLeft},
-    {"MENU_RIGHT_DPAD", eButtonRemoteDPadRight},
-    {"MENU_UP_DPAD", eButtonRemoteDPadUp},
-    {"MENU_DOWN_DPAD", eButtonRemoteDPadDown},
-    {"MENU_CHEAT_CODE_MODE", eButtonRemote2},
-    {"MENU_CHEAT_CODE_UP", eButtonRemoteDPadUp},
-    {"MENU_CHEAT_CODE_DOWN", eButtonRemoteDPadDown},
-    {"MENU_CHEAT_CODE_LEFT", eButtonRemoteDPadLeft},
-    {"MENU_CHEAT_CODE_RIGHT", eButtonRemoteDPadRight},
-    {"MENU_CHEAT_SHOW_BOOT_MENU", eButtonRemote1},
-};
-constexpr s32 kControllerActionCount = static_cast<s32>(sizeof(kControllerActionTable) / sizeof(kControllerActionTable[0]));
-static_assert(kControllerActionCount <= 32, "one bit per action row");
-
-bool controllerPortInRange(s32 port) { return port >= 0 && port < aControllerSystem::MAX_PORTS; }
-
-// The table's action names as tokens, interned once.
-const kToken& controllerActionName(s32 row) {
-  static const struct Names {
-    kToken tokens[kControllerActionCount];
-    Names() {
-      for (s32 i = 0; i < kControllerActionCount; ++i) tokens[i] = kToken(kControllerActionTable[i].action);
-    }
-  } names;
-  return names.tokens[row];
+aControllerSystem::aControllerSystem() {
+  if (kInputSystem* input = kInputSystem::get()) input->addConnectReceiver(this);
 }
-}  // namespace
 
-aControllerSystem::aControllerSystem()
-    : m_triggered(), m_active(), m_released(), m_devices(), m_controllers(), m_activePorts() {
-  for (s32 port = 0; port < MAX_PORTS; ++port) m_controllers[port].bind(*this, port);
+aControllerSystem::~aControllerSystem() {
+  if (kInputSystem* input = kInputSystem::get()) input->removeConnectReceiver(this);
+  m_activeControllers.clear();
+  for (auto& entry : m_localControllers) delete entry.data();
+  m_localControllers.clear();
+  m_inputNameNumbers.clear();
+  m_inputNames.clear();
 }
 
 bool aControllerSystem::initialize(const kString& mappingFile) {
+  const kInputSystem* input = kInputSystem::get();
+  const s32 slots = input != nullptr ? input->getNumControllerSlots() : 0;
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  for (s32 slot = 0; slot < slots; ++slot) {
+    if (m_localControllers.exists(slot)) continue;
+    aLocalController* controller = new (heap) aLocalController(slot);
+    if (controller != nullptr && m_localControllers.insert(slot, controller) == nullptr) delete controller;
+  }
+  return initialiseMapping(mappingFile);
+}
+
+bool aControllerSystem::initialiseMapping(const kString& mappingFile) {
+  m_mappingFile = mappingFile;
+  // The path is the data's: the file system keeps it inside the disc.
   kXmlDocument document;
-  return document.LoadFile(mappingFile.str(), kXML_ENCODING_UNKNOWN) && document.FirstChildElement() != nullptr;
+  if (mappingFile.isEmpty() || !document.LoadFile(mappingFile.str(), kXML_ENCODING_UNKNOWN)) return false;
+  for (auto& entry : m_localControllers) {
+    entry.data()->loadControllerMappings(document);
+    if (entry.data()->getPlatformController() != nullptr) reportSelection(*entry.data());
+  }
+  return createInputNameMap(document);
 }
 
-void aControllerSystem::tick(float) {
-  kInputSystem* input = kInputSystem::get();
-  for (s32 port = 0; port < MAX_PORTS; ++port) {
-    m_triggered[port] = m_active[port] = m_released[port] = m_devices[port] = 0;
-    kInputController* controller = input != nullptr ? input->getController(port) : nullptr;
-    if (controller == nullptr) continue;
-    m_devices[port] = controller->getControllerFlags();
-    for (s32 row = 0; row < kControllerActionCount; ++row) {
-      const keDigitalButton button = kControllerActionTable[row].button;
-      const u32 bit = 1u << row;
-      if (controller->isButtonPressed(button)) m_triggered[port] |= bit;
-      if (controller->isButtonDown(button)) m_active[port] |= bit;
-      if (controller->isButtonReleased(button)) m_released[port] |= bit;
+bool aControllerSystem::createInputNameMap(kXmlDocument& document) {
+  for (kXmlElement* block = aControllerMapping::getFirstBlockElement(document); block != nullptr;
+       block = block->NextSiblingElement("Controller")) {
+    for (kXmlElement* entry = aControllerMapping::getFirstEntryElement(block); entry != nullptr;
+         entry = entry->NextSiblingElement()) {
+      const char* name = entry->Attribute("name");
+      if (name == nullptr || name[0] == '\0') continue;
+      const kToken token(name);
+      if (m_inputNameNumbers.exists(token)) continue;
+      const s32 numbered = m_inputNameNumbers.getCount();
+      if (numbered >= MAX_INPUT_NAMES) return false;
+      const u32 number = static_cast<u32>(numbered + 1);
+      if (m_inputNameNumbers.insert(token, static_cast<u8>(number)) == m_inputNameNumbers.end()) return false;
+      m_inputNames.insert(number, token);
     }
   }
+  return true;
 }
 
-bool aControllerSystem::testActionOnPort(s32 row, keActionState state, s32 port) const {
-  const u32* bits = state == eActionTriggered ? m_triggered : state == eActionActive ? m_active : m_released;
-  return (bits[port] & (1u << row)) != 0;
+void aControllerSystem::tick(float timeStep) {
+  for (auto& entry : m_localControllers) entry.data()->tick(timeStep);
 }
 
-bool aControllerSystem::testAction(const kToken& action, keActionState state, s32* port) const {
-  bool found = false;
-  for (s32 row = 0; row < kControllerActionCount && !found; ++row) {
-    if (!(action == controllerActionName(row))) continue;
-    for (s32 p = 0; p < MAX_PORTS; ++p) {
-      if (!testActionOnPort(row, state, p)) continue;
-      if (port != nullptr) *port = p;
-      found = true;
-      break;
-    }
-  }
-  return found;
+void aControllerSystem::activateController(s32 slot) {
+  const auto* entry = m_localControllers.find(slot);
+  if (entry == m_localControllers.end()) return;
+  aiController* controller = entry->data();
+  if (m_activeControllers.find(controller) == m_activeControllers.end()) m_activeControllers.add(controller);
 }
 
-bool aControllerSystem::isInputTriggered(const kToken& action) const { return testAction(action, eActionTriggered, nullptr); }
-bool aControllerSystem::isInputTriggered(const kToken& action, s32& port) const { return testAction(action, eActionTriggered, &port); }
-bool aControllerSystem::isInputActive(const kToken& action) const { return testAction(action, eActionActive, nullptr); }
-bool aControllerSystem::isInputActive(const kToken& action, s32& port) const { return testAction(action, eActionActive, &port); }
-bool aControllerSystem::isInputReleased(const kToken& action) const { return testAction(action, eActionReleased, nullptr); }
-
-bool aControllerSystem::isInputTriggeredOnPort(const kToken& action, s32 port) const {
-  if (!controllerPortInRange(port)) return false;
-  for (s32 row = 0; row < kControllerActionCount; ++row)
-    if (action == controllerActionName(row) && testActionOnPort(row, eActionTriggered, port)) return true;
-  return false;
-}
-
-u32 aControllerSystem::getPortDevices(s32 port) const { return controllerPortInRange(port) ? m_devices[port] : 0; }
-
-void aControllerSystem::activateController(s32 port) {
-  if (!controllerPortInRange(port) || m_activePorts.find(port) != m_activePorts.end()) return;
-  m_activePorts.add(port);
-}
-
-void aControllerSystem::deactivateControllers() { m_activePorts.clear(); }
+void aControllerSystem::deactivateControllers() { m_activeControllers.clear(); }
 
 aiController* aControllerSystem::getActiveController(s32 index) const {
-  if (index < 0 || index >= m_activePorts.getCount()) return nullptr;
-  return &m_controllers[m_activePorts[index]];
+  return index >= 0 && index < m_activeControllers.getCount() ? m_activeControllers[index] : nullptr;
 }
 
-s32 aControllerSystem::getActiveControllerPort(s32 n) const {
-  return n >= 0 && n < m_activePorts.getCount() ? m_activePorts[n] : -1;
+const aLocalController* aControllerSystem::asLocalController(const aiController* controller) const {
+  if (controller == nullptr || controller->getThunk("aiController") < 0) return nullptr;
+  return dynamic_cast<const aLocalController*>(controller);
+}
+
+s32 aControllerSystem::getActiveControllerPort(s32 index) const {
+  const aLocalController* local = asLocalController(getActiveController(index));
+  return local != nullptr ? local->getControllerPort() : -1;
 }
 
 void aControllerSystem::getLocalActiveControllerIds(ktArray<s32>& ids) const {
   ids.clear();
-  for (s32 i = 0; i < m_activePorts.getCount(); ++i) ids.add(i);
+  for (s32 i = 0; i < m_activeControllers.getCount(); ++i) ids.add(i);
 }
 
 void aControllerSystem::getLocalActiveControllerPorts(ktArray<s32>& ports) const {
   ports.clear();
-  for (s32 i = 0; i < m_activePorts.getCount(); ++i) ports.add(m_activePorts[i]);
+  for (const aiController* controller : m_activeControllers)
+    if (const aLocalController* local = asLocalController(controller)) ports.add(local->getControllerPort());
 }
 
-bool aLocalController::isInputTriggered(kToken action) const {
-  return m_pSystem != nullptr && m_pSystem->isInputTriggeredOnPort(action, m_port);
+bool aControllerSystem::isInputTriggeredHelper(const kToken& action, s32* port) const {
+  bool any = false;
+  // Every slot is asked, even after one has answered.
+  for (const auto& entry : m_localControllers) {
+    if (!entry.data()->isInputTriggered(action)) continue;
+    if (!any && port != nullptr) *port = entry.key();
+    any = true;
+  }
+  return any;
 }
 
-bool aLocalController::isConnectedProperty(u32& missingDevices) const {
-  // The fixed table needs the remote alone.
-  constexpr u32 kRemote = 0x10;
-  const u32 devices = m_pSystem != nullptr ? m_pSystem->getPortDevices(m_port) : 0;
-  missingDevices = kRemote & ~devices;
-  return missingDevices == 0;
+bool aControllerSystem::isInputActiveHelper(const kToken& action, s32* port) const {
+  bool any = false;
+  for (const auto& entry : m_localControllers) {
+    if (!entry.data()->isInputActive(action)) continue;
+    if (!any && port != nullptr) *port = entry.key();
+    any = true;
+  }
+  return any;
+}
+
+bool aControllerSystem::isInputTriggered(const kToken& action) const { return isInputTriggeredHelper(action, nullptr); }
+bool aControllerSystem::isInputTriggered(const kToken& action, s32& port) const { return isInputTriggeredHelper(action, &port); }
+bool aControllerSystem::isInputActive(const kToken& action) const { return isInputActiveHelper(action, nullptr); }
+bool aControllerSystem::isInputActive(const kToken& action, s32& port) const { return isInputActiveHelper(action, &port); }
+
+bool aControllerSystem::isInputReleased(const kToken& action) const {
+  bool any = false;
+  for (const auto& entry : m_localControllers) any |= entry.data()->isInputReleased(action);
+  return any;
+}
+
+namespace {
+aControllerSystem::tSelectionHook s_selectionHook = nullptr;
+void* s_selectionHookContext = nullptr;
+}  // namespace
+
+void aControllerSystem::setSelectionHook(tSelectionHook hook, void* context) {
+  s_selectionHook = hook;
+  s_selectionHookContext = context;
+}
+
+void aControllerSystem::reselect(s32 slot) {
+  if (m_mappingFile.isEmpty()) return;
+  aLocalController* controller = getLocalController(slot);
+  if (controller == nullptr) return;
+  controller->selectControllerMapping();
+  reportSelection(*controller);
+}
+
+void aControllerSystem::reportSelection(const aLocalController& controller) {
+  if (s_selectionHook == nullptr) return;
+  const aControllerMapping::kControllerMap* block = controller.getMapping().getSelectedBlock();
+  s_selectionHook(controller.getControllerPort(), block != nullptr, block != nullptr ? block->devices : 0,
+                  s_selectionHookContext);
+}
+
+void aControllerSystem::onConnect(s32 port, s32) { reselect(port); }
+
+void aControllerSystem::onDisconnect(s32 port, s32) { reselect(port); }
+
+aLocalController* aControllerSystem::getLocalController(s32 slot) const {
+  const auto* entry = m_localControllers.find(slot);
+  return entry != m_localControllers.end() ? entry->data() : nullptr;
+}
+
+u32 aControllerSystem::getInputNameNumber(const kToken& name) const {
+  const auto it = m_inputNameNumbers.find(name);
+  return it != m_inputNameNumbers.end() ? it->data() : 0;
+}
+
+kToken aControllerSystem::getInputName(u32 number) const {
+  const auto it = m_inputNames.find(number);
+  return it != m_inputNames.end() ? it->data() : kToken();
 }

@@ -1,65 +1,95 @@
 #pragma once
-// The game's controller service. Every frame it samples the controllers of the input
-// system and turns their buttons into named input actions per port. Until the controller
-// mapping is read, the menu actions come from a fixed table of remote buttons; actions the
-// table does not name are never triggered. A list of active player controllers (by port)
-// says which ports play.
+// The game's front door to input: one local controller per controller slot, each with its
+// own mapping loaded from one controller-mapping file; every frame's tick; action queries
+// over all slots; the list of active controllers (the ones the current players use); and a
+// new choice of mapping block whenever a device is plugged into or pulled out of a slot.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
+#include "engine/core/InputSystem/kABCInputConnectReceiver.h"
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktArrayMap.h"
+#include "engine/core/StandardLibrary/ktHashMap.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "game/ControllerSystem/aLocalController.h"
+#include "game/ControllerSystem/aiController.h"
 #include "platform/types.h"
 
-class aControllerSystem : public kObject, public ktSingleton<aControllerSystem> {
- public:
-  static constexpr s32 MAX_PORTS = 4;
+class kXmlDocument;
 
+class aControllerSystem : public kObject, public kABCInputConnectReceiver, public ktSingleton<aControllerSystem> {
+ public:
+  // Action names are numbered 1 to 255.
+  static constexpr s32 MAX_INPUT_NAMES = 255;
+
+  // Registers for connect and disconnect notices with the input system.
   aControllerSystem();
-  virtual ~aControllerSystem() = default;
+  ~aControllerSystem() override;
   aControllerSystem(const aControllerSystem&) = delete;
   aControllerSystem& operator=(const aControllerSystem&) = delete;
 
-  // Reads the controller-mapping file (an XML document); false when it cannot be read.
+  // Creates a local controller per slot, then loads the mapping file (a disc path, read
+  // through the engine's file system). False when the file cannot be loaded or names more
+  // than 255 actions.
   bool initialize(const kString& mappingFile);
-  // Samples the controllers and updates the input actions of every port.
+  bool initialiseMapping(const kString& mappingFile);
+  // Numbers the action names of every block; false at the 256th distinct name.
+  bool createInputNameMap(kXmlDocument& document);
+  // Ticks every local controller in slot order.
   void tick(float timeStep);
 
-  // On any connected local controller, active or not; the port forms give the first port
-  // (in port order) and leave it unchanged when there is none.
+  // Appends the slot's controller to the active list unless it is there or the slot is unknown.
+  void activateController(s32 slot);
+  void deactivateControllers();
+  // The active controller at an index, null out of range.
+  aiController* getActiveController(s32 index) const;
+  // The port of the active controller at an index; -1 out of range or when that controller
+  // is not a local one.
+  s32 getActiveControllerPort(s32 index) const;
+  // 0 to the active count - 1.
+  void getLocalActiveControllerIds(ktArray<s32>& ids) const;
+  // The ports of the active local controllers, in activation order.
+  void getLocalActiveControllerPorts(ktArray<s32>& ports) const;
+  s32 getActiveControllerCount() const { return m_activeControllers.getCount(); }
+
+  // Over every slot, active or not. The port forms store the lowest slot that answered true
+  // and leave port untouched otherwise.
   bool isInputTriggered(const kToken& action) const;
   bool isInputTriggered(const kToken& action, s32& port) const;
   bool isInputActive(const kToken& action) const;
   bool isInputActive(const kToken& action, s32& port) const;
   bool isInputReleased(const kToken& action) const;
-  // The same on one port.
-  bool isInputTriggeredOnPort(const kToken& action, s32 port) const;
-  // The device bits of the controller on the port (0 when none is connected).
-  u32 getPortDevices(s32 port) const;
 
-  // A port already active stays so; ports outside 0 to 3 are ignored.
-  void activateController(s32 port);
-  void deactivateControllers();
-  // By index into the active list; null when there is none.
-  aiController* getActiveController(s32 index) const;
-  // The port of the n-th active controller; -1 when there is none.
-  s32 getActiveControllerPort(s32 n) const;
-  // Empty the list, then the ids (indexes into the active list) and the ports of the active
-  // local controllers, in the same order.
-  void getLocalActiveControllerIds(ktArray<s32>& ids) const;
-  void getLocalActiveControllerPorts(ktArray<s32>& ports) const;
+  // A slot's devices changed: it chooses its mapping block again (once a mapping is loaded).
+  void onConnect(s32 port, s32 flags) override;
+  void onDisconnect(s32 port, s32 flags) override;
+
+  // Told after a slot chose its mapping block: at the mapping's load for the slots that have
+  // a controller, then on every plug or unplug. The devices of the block in use, or selected
+  // false when no block fits.
+  typedef void (*tSelectionHook)(s32 slot, bool selected, u32 devices, void* context);
+  static void setSelectionHook(tSelectionHook hook, void* context);
+
+  // The slot's local controller, or null.
+  aLocalController* getLocalController(s32 slot) const;
+  s32 getLocalControllerCount() const { return m_localControllers.getCount(); }
+  // The number of an action name (0 when it has none), and the name of a number.
+  u32 getInputNameNumber(const kToken& name) const;
+  kToken getInputName(u32 number) const;
+  s32 getInputNameCount() const { return m_inputNameNumbers.getCount(); }
+  const kString& getMappingFile() const { return m_mappingFile; }
 
  private:
-  enum keActionState { eActionTriggered, eActionActive, eActionReleased };
-  bool testAction(const kToken& action, keActionState state, s32* port) const;
-  bool testActionOnPort(s32 row, keActionState state, s32 port) const;
+  bool isInputTriggeredHelper(const kToken& action, s32* port) const;
+  bool isInputActiveHelper(const kToken& action, s32* port) const;
+  // The active controller as a local one, or null.
+  const aLocalController* asLocalController(const aiController* controller) const;
+  void reselect(s32 slot);
+  static void reportSelection(const aLocalController& controller);
 
-  // One bit per row of the fixed action table, per port.
-  u32 m_triggered[MAX_PORTS];
-  u32 m_active[MAX_PORTS];
-  u32 m_released[MAX_PORTS];
-  u32 m_devices[MAX_PORTS];
-  mutable aLocalController m_controllers[MAX_PORTS];
-  ktArray<s32> m_activePorts;
+  ktArrayMap<s32, aLocalController*> m_localControllers;
+  ktArray<aiController*> m_activeControllers;
+  kString m_mappingFile;
+  ktHashMap<kToken, u8, 0, 31> m_inputNameNumbers;
+  ktHashMap<u32, kToken, 0, 31> m_inputNames;
 };

@@ -1,27 +1,48 @@
 #pragma once
-// A controller plugged into one of this console's ports. It answers its input actions from
-// the controller system's record of the current frame for its port.
+// The controller in one of the console's slots, answering named input actions through its
+// own controller mapping.
+#include "engine/core/MemorySystem/kObject.h"
+#include "engine/framework/GameObjectSystem/kFrameworkTypeInfo.h"
+#include "game/ControllerSystem/aControllerMapping.h"
 #include "game/ControllerSystem/aiController.h"
 
-class aControllerSystem;
+class kXmlDocument;
 
-class aLocalController : public aiController {
+class aLocalController : public kObject, public aiController {
  public:
-  aLocalController() = default;
-  void bind(const aControllerSystem& system, s32 port) {
-    m_pSystem = &system;
-    m_port = port;
-  }
+  static const kFrameworkTypeInfo s_typeinfo;
 
-  bool isInputTriggered(kToken action) const override;
-  void setUseRumble(bool use) override { m_useRumble = use; }
+  explicit aLocalController(s32 port);
+  ~aLocalController() override = default;
+  aLocalController(const aLocalController&) = delete;
+  aLocalController& operator=(const aLocalController&) = delete;
+
+  // Answers for "aiController" only.
+  s32 getThunk(const char* name) const override;
+  void tick(float timeStep) override;
+  bool isInputTriggered(const kToken& action) const override;
+  bool isInputActive(const kToken& action) const override;
+  bool isInputReleased(const kToken& action) const override;
+  float getInputValue(const kToken& action) const override;
   s32 getControllerPort() const override { return m_port; }
   bool isConnectedProperty(u32& missingDevices) const override;
+  // Port 0 is the primary controller, whatever was activated first.
+  bool isPrimaryController() const override { return m_port == 0; }
+  void setUseRumble(bool use) override;
+  void rumble(float duration, float strength) override;
+  void processResetMessage() override;
+  virtual const kFrameworkTypeInfo& typeinfo() const { return s_typeinfo; }
 
-  bool getUseRumble() const { return m_useRumble; }
+  // Loads the mapping blocks and, when the slot has a controller, selects one. Always true.
+  bool loadControllerMappings(kXmlDocument& document);
+  void selectControllerMapping();
+
+  const aControllerMapping& getMapping() const { return m_mapping; }
+  // The platform's controller in this slot; null when none is connected.
+  kInputController* getPlatformController() const;
 
  private:
-  const aControllerSystem* m_pSystem = nullptr;
-  s32 m_port = -1;
-  bool m_useRumble = true;
+
+  s32 m_port;
+  aControllerMapping m_mapping;
 };

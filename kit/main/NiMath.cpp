@@ -4,6 +4,7 @@
 #include "kit/main/NiColor.h"
 #include "kit/main/NiPoint2.h"
 #include "kit/main/NiQuaternion.h"
+#include "kit/main/NiStream.h"
 #include "kit/main/NiTransform.h"
 
 constinit const NiPoint2 NiPoint2::ZERO(0.0f, 0.0f);
@@ -206,4 +207,39 @@ void NiTransform::Invert(NiTransform& out) const {
   out.m_kRotation = m_kRotation.Transpose();
   out.m_fScale = 1.0f / m_fScale;
   out.m_kTranslation = (out.m_kRotation * -m_kTranslation) * out.m_fScale;
+}
+
+// Stream forms: plain runs of floats.
+namespace {
+template <class T, u32 N>
+void niLoadFloats(NiStream& stream, T& value) {
+  static_assert(sizeof(T) == N * sizeof(f32), "a streamed maths type is a run of floats");
+  NiStreamLoadBinary(stream, reinterpret_cast<f32*>(&value), N);
+}
+template <class T, u32 N>
+void niSaveFloats(NiStream& stream, const T& value) {
+  static_assert(sizeof(T) == N * sizeof(f32), "a streamed maths type is a run of floats");
+  NiStreamSaveBinary(stream, reinterpret_cast<const f32*>(&value), N);
+}
+}  // namespace
+
+void NiPoint2::LoadBinary(NiStream& stream) { niLoadFloats<NiPoint2, 2>(stream, *this); }
+void NiPoint2::SaveBinary(NiStream& stream) const { niSaveFloats<NiPoint2, 2>(stream, *this); }
+void NiPoint3::LoadBinary(NiStream& stream) { niLoadFloats<NiPoint3, 3>(stream, *this); }
+void NiPoint3::SaveBinary(NiStream& stream) const { niSaveFloats<NiPoint3, 3>(stream, *this); }
+void NiColor::LoadBinary(NiStream& stream) { niLoadFloats<NiColor, 3>(stream, *this); }
+void NiColor::SaveBinary(NiStream& stream) const { niSaveFloats<NiColor, 3>(stream, *this); }
+void NiColorA::LoadBinary(NiStream& stream) { niLoadFloats<NiColorA, 4>(stream, *this); }
+void NiColorA::SaveBinary(NiStream& stream) const { niSaveFloats<NiColorA, 4>(stream, *this); }
+void NiMatrix3::LoadBinary(NiStream& stream) { niLoadFloats<NiMatrix3, 9>(stream, *this); }
+void NiMatrix3::SaveBinary(NiStream& stream) const { niSaveFloats<NiMatrix3, 9>(stream, *this); }
+void NiTransform::LoadBinary(NiStream& stream) {
+  m_kRotation.LoadBinary(stream);
+  m_kTranslation.LoadBinary(stream);
+  NiStreamLoadBinary(stream, m_fScale);
+}
+void NiTransform::SaveBinary(NiStream& stream) const {
+  m_kRotation.SaveBinary(stream);
+  m_kTranslation.SaveBinary(stream);
+  NiStreamSaveBinary(stream, m_fScale);
 }

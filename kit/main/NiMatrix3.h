@@ -2,6 +2,8 @@
 // A 3x3 matrix stored row by row, acting on column vectors (M * v).
 #include "kit/main/NiPoint3.h"
 
+class NiStream;
+
 class NiMatrix3 {
  public:
   NiMatrix3() = default;
@@ -29,6 +31,10 @@ class NiMatrix3 {
   // The general inverse by the adjugate into out (another matrix). False for |det| <= 1e-6,
   // out then holding the unscaled adjugate.
   bool Inverse(NiMatrix3& out) const;
+
+  // The floats in stream order, each swapped as one component.
+  void LoadBinary(NiStream& stream);
+  void SaveBinary(NiStream& stream) const;
 
   static const NiMatrix3 ZERO;
   static const NiMatrix3 IDENTITY;

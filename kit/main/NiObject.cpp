@@ -2,11 +2,24 @@
 
 #include <cstring>
 
+#include "kit/main/NiObjectNET.h"
+#include "kit/main/NiStream.h"
+
 u32 NiRefObject::ms_uiObjects = 0;
 
 NiImplementRootRTTI(NiObject);
 
 NiObject* NiObject::CreateClone(NiCloningProcess&) { return this; }
+
+void NiObject::LoadBinary(NiStream& stream) {
+  const u32 version = stream.GetFileVersion();
+  if (version < NiStream::GetVersion(5, 0, 0, 6) || version > NiStream::GetVersion(10, 1, 0, 113)) return;
+  u32 group = 0;
+  NiStreamLoadBinary(stream, group);
+  SetGroup(stream.GetGroupFromID(group));
+}
+
+bool NiObject::RegisterStreamables(NiStream& stream) { return stream.RegisterSaveObject(this); }
 
 bool NiObject::IsEqual(NiObject* other) {
   return other && std::strcmp(GetRTTI()->GetName(), other->GetRTTI()->GetName()) == 0;
@@ -26,6 +39,8 @@ NiObject* NiObject::Clone() {
   NiTPointerMap<NiObject*, bool> doneTable(37);
   process.m_pkCloneTable = &cloneTable;
   process.m_pkDoneTable = &doneTable;
+  process.m_eNameRule = NiObjectNET::ms_eCopyType;
+  process.m_cNameSuffix = NiObjectNET::ms_cAppendCharacter;
   NiObject* clone = CreateClone(process);
   ProcessClone(process);
   return clone;

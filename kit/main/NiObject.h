@@ -34,7 +34,11 @@ class NiObject : public NiRefObject {
   // The copy of this object in the process; the base returns the object itself, so a class
   // that does not clone itself is shared by clones.
   virtual NiObject* CreateClone(NiCloningProcess& process);
+  // Reads the group id of the files that have one.
+  virtual void LoadBinary(NiStream& stream);
   virtual void LinkObject(NiStream&) {}
+  // Gives the object its link id: false when it already has one.
+  virtual bool RegisterStreamables(NiStream& stream);
   virtual void SaveBinary(NiStream&) {}
   // True when the other object has the same class name (derived classes compare their fields
   // after calling their base class's).

@@ -4,6 +4,8 @@
 // that lives with the main kit library.
 #include "kit/system/NiMemObject.h"
 
+class NiStream;
+
 class NiPoint3 {
  public:
   f32 x, y, z;
@@ -32,6 +34,10 @@ class NiPoint3 {
 
   // Normalises count vectors lying stride bytes apart with the square-root table: lengths
   // round down, so results have a length in [1, 1.004); zero vectors stay zero.
+  // The floats in stream order, each swapped as one component.
+  void LoadBinary(NiStream& stream);
+  void SaveBinary(NiStream& stream) const;
+
   static void UnitizeVectors(NiPoint3* first, u32 count, u32 stride);
   static u32* InitSqrtTable();
   static void _SDMInit(const NiMemObject* owner);

@@ -2,6 +2,8 @@
 // A similarity transform: p -> s * (R * p) + t.
 #include "kit/main/NiMatrix3.h"
 
+class NiStream;
+
 class NiTransform {
  public:
   NiMatrix3 m_kRotation;
@@ -17,6 +19,10 @@ class NiTransform {
   NiPoint3 operator*(const NiPoint3& p) const { return m_kTranslation + (m_kRotation * p) * m_fScale; }
   // The inverse for an orthonormal rotation (neither the rotation nor the scale is checked).
   void Invert(NiTransform& out) const;
+
+  // The floats in stream order, each swapped as one component.
+  void LoadBinary(NiStream& stream);
+  void SaveBinary(NiStream& stream) const;
 
   static const NiTransform IDENTITY;
 };

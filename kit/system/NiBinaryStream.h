@@ -21,6 +21,8 @@ class NiBinaryStream : public NiMemObject {
   // Moves by a signed offset from the current position.
   virtual void Seek(int offset) = 0;
   virtual u32 GetPosition() const { return m_uiPosition; }
+  // Bytes a reader can still have; 0xFFFFFFFF when the stream cannot tell.
+  virtual u32 GetBytesLeft() const { return 0xFFFFFFFFu; }
   virtual void SetEndianSwap(bool swap) = 0;
 
   u32 Read(void* buffer, u32 bytes, const u32* componentSizes, u32 numComponents) {
@@ -40,7 +42,9 @@ class NiBinaryStream : public NiMemObject {
   // Writes the characters without the terminator; returns how many were accepted.
   u32 PutS(const char* text);
 
+  // When set, a NIF body in the other byte order than this machine's is refused.
   static bool GetEndianMatchHint() { return ms_bEndianMatchHint; }
+  static void SetEndianMatchHint(bool match) { ms_bEndianMatchHint = match; }
   // Whether this machine stores the low byte first: a stream swaps when its data's byte order
   // differs from this, never on an assumption about the machine.
   static bool HostIsLittleEndian();

@@ -129,6 +129,12 @@ u32 NiFile::FileRead(void* dst, u32 bytes) {
   return copied + taken;
 }
 
+u32 NiFile::GetBytesLeft() const {
+  if (!m_bOpen || m_eMode != OPEN_READ) return 0;
+  const u32 current = m_uiDiscPos - m_uiBufferFill + m_uiBufferPos;
+  return current < m_uiFileLength ? m_uiFileLength - current : 0;
+}
+
 void NiFile::Seek(int offset, int origin) {
   if (!m_bOpen || !m_pcBuffer) return;
   const u32 bufferStart = m_uiDiscPos - m_uiBufferFill;

@@ -23,6 +23,7 @@ class NiFile : public NiBinaryStream {
   explicit operator bool() const override { return m_bOpen; }
   void Seek(int offset) override { Seek(offset, ms_iSeekCur); }
   void SetEndianSwap(bool swap) override;
+  u32 GetBytesLeft() const override;
   // origin 0: from the start; 1: from the current position; 2: from the last byte. Targets
   // before the start or past the end are held to the file's bounds.
   virtual void Seek(int offset, int origin);

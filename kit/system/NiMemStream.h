@@ -15,6 +15,7 @@ class NiMemStream : public NiBinaryStream {
   // Moves the cursor when the target lies in [0, capacity); otherwise nothing changes.
   void Seek(int offset) override;
   void SetEndianSwap(bool swap) override;
+  u32 GetBytesLeft() const override { return m_bWriteMode ? 0 : m_uiEnd - m_uiCursor; }
 
   u32 GetSize() const { return m_uiEnd; }
   u32 GetCapacity() const { return m_uiCapacity; }

@@ -59,3 +59,17 @@ void kSoundSystem::setListener(u32 index, const kVectorF3& position, const kVect
   listener.direction = direction;
   listener.up = up;
 }
+
+kStreamHandle kSoundSystem::primeStream(const kTokenPath&, bool, bool, bool) { return -1; }
+
+void kSoundSystem::startStream(kStreamHandle) {}
+
+void kSoundSystem::stopStream(kStreamHandle) {}
+
+keStreamState kSoundSystem::getStreamState(kStreamHandle) const { return eStreamStopped; }
+
+void kSoundSystem::setStreamVolume(kStreamHandle, float) {}
+
+s32 kSoundSystem::playSound(const kToken&) { return -1; }
+
+void kSoundSystem::stopAll() {}

@@ -1,7 +1,8 @@
 #pragma once
 // The sound system: master volumes for sounds and music streams, in decibels (-80 is
 // silent), a worldable system (sound components) and a temporal system that serves sounds
-// and streams once a frame. Banks, cues and streams arrive with the sound subsystem.
+// and streams once a frame. Banks, cues and streams arrive with the sound subsystem; until
+// then no cue is known and no stream can be primed.
 #include "engine/core/Foundation/kABCTemporalSystem.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Math/kVectorF3.h"
@@ -9,6 +10,18 @@
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
 #include "platform/types.h"
+
+// A primed stream; -1 is none.
+typedef s32 kStreamHandle;
+
+enum keStreamState : s32 {
+  eStreamPriming = 0,
+  eStreamPrimed = 1,
+  // Also while it stops.
+  eStreamPlaying = 2,
+  // Or a handle the system does not know.
+  eStreamStopped = 3,
+};
 
 class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, public ktSingleton<kSoundSystem> {
  public:
@@ -45,6 +58,18 @@ class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, publ
   void unloadSoundBank(const kTokenPath& path) { unloadBank(m_soundBanks, path); }
   s32 getWaveBankLoadCount(const kTokenPath& path) const { return bankLoadCount(m_waveBanks, path); }
   s32 getSoundBankLoadCount(const kTokenPath& path) const { return bankLoadCount(m_soundBanks, path); }
+
+  // Streams of Ogg Vorbis tracks: primed (a negative handle when the track cannot be), then
+  // started and stopped; a handle the system does not know is ignored.
+  virtual kStreamHandle primeStream(const kTokenPath& track, bool loop, bool music, bool mono);
+  virtual void startStream(kStreamHandle stream);
+  virtual void stopStream(kStreamHandle stream);
+  virtual keStreamState getStreamState(kStreamHandle stream) const;
+  virtual void setStreamVolume(kStreamHandle stream, float db);
+  // Plays a cue of the loaded sound banks with no owner; -1 when the cue is unknown.
+  virtual s32 playSound(const kToken& cue);
+  // Stops every sound and every stream.
+  virtual void stopAll();
 
   // The 3-D listeners (one per player view).
   struct tListener {

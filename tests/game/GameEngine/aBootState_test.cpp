@@ -4,6 +4,8 @@
 // remote through the controller service.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +14,17 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "game/ControllerSystem/aControllerSystem.h"
+#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "game/GameEngine/aBootState.h"
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
 #include "tests/game/GameEngine/TestXmlStates.h"
+#include "tests/game/GameStates/FrontEndInput.h"
 
 namespace {
+
+using frontend_test::sampleMapping;
 
 using gamestate_test::xmlStateLog;
 typedef std::vector<std::string> tLog;
@@ -60,6 +66,7 @@ class BootStateTest : public ::testing::Test {
     ASSERT_TRUE(input_->initialise());
     aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
     frame(0);  // the remote on port 0 is found
+    ctltest::loadMappingText(*aControllerSystem::get(), sampleMapping().c_str());
   }
   void TearDown() override {
     engine_.release();

@@ -5,6 +5,7 @@
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
+#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "game/GameEngine/aHardwareEventManager.h"
 #include "tests/game/GameEngine/GameStateScript.h"
 
@@ -66,11 +67,18 @@ TEST(HardwareEventManagerTest, AnEmptyQueueAnswersNone) {
   events.clearHighestPriorityEvent();
 }
 
-// Without an input system every active port counts as unplugged.
+// Before the input system has found any remote, every active port counts as unplugged.
 class StackEventsTest : public ::testing::Test {
  protected:
-  void SetUp() override { aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem()); }
-  void TearDown() override { aControllerSystem::destroy(); }
+  void SetUp() override {
+    ctltest::startConsoleInput();
+    aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
+    aControllerSystem::get()->initialize(kString(""));  // a local controller per slot, no mapping
+  }
+  void TearDown() override {
+    aControllerSystem::destroy();
+    ctltest::stopConsoleInput();
+  }
 };
 
 TEST_F(StackEventsTest, TheTopStateIsOfferedOneEventAFrameMostUrgentFirst) {

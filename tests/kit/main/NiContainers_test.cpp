@@ -168,25 +168,30 @@ TEST_F(NiContainers, ListsLinkBothWaysAndReleaseTheirElements) {
 }
 
 TEST_F(NiContainers, NodesComeFromPooledBlocksReturnedAtShutdown) {
-  ASSERT_EQ(NiTNodePool::CountBlocks(), 0u);
+  // Start-up took the first block: the stream's loader registry keeps its items there.
+  ASSERT_EQ(NiTNodePool::CountBlocks(), 1u);
+  const u32 free = NiTNodePool::CountFreeNodes();
+  ASSERT_GT(free, 8000u);
+  const int arrays = m_kAllocator.arrays;
   NiTPointerList<int*> list;
   int x = 0;
   list.AddHead(&x);
   EXPECT_EQ(NiTNodePool::CountBlocks(), 1u);
-  EXPECT_EQ(NiTNodePool::CountFreeNodes(), 8190u);
-  EXPECT_EQ(m_kAllocator.arrays, 1);
-  EXPECT_EQ(m_kAllocator.last.count, 8192);
+  EXPECT_EQ(NiTNodePool::CountFreeNodes(), free - 1);
+  EXPECT_EQ(m_kAllocator.arrays, arrays);
   EXPECT_EQ(m_kAllocator.GetArrayCount(NiTNodePool::ms_pkBlockHeader, NiTNodePool::NODE_SIZE), 8192u);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(NiTNodePool::ms_pkBlockHeader) % 32, 0u);
 
   // Nodes return to the free list and are reused; a second block only when it runs dry.
   list.RemoveHead();
-  EXPECT_EQ(NiTNodePool::CountFreeNodes(), 8191u);
-  for (int i = 0; i < 8192; ++i) list.AddTail(&x);
+  EXPECT_EQ(NiTNodePool::CountFreeNodes(), free);
+  for (u32 i = 0; i <= free; ++i) list.AddTail(&x);
   EXPECT_EQ(NiTNodePool::CountBlocks(), 2u);
+  EXPECT_EQ(m_kAllocator.arrays, arrays + 1);
+  EXPECT_EQ(m_kAllocator.last.count, 8192);
   EXPECT_EQ(NiTNodePool::CountFreeNodes(), 8190u);
   list.RemoveAll();
-  EXPECT_EQ(NiTNodePool::CountFreeNodes(), 2u * 8191u);
+  EXPECT_EQ(NiTNodePool::CountFreeNodes(), free + 8191u);
 }
 
 TEST_F(NiContainers, PointerMapsHashByAddressIntoFixedBuckets) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "kit/main/NiMainSDM.h"
+#include "kit/main/NiObjectNET.h"
 #include "kit/main/NiPoint3.h"
+#include "kit/main/NiStream.h"
 #include "kit/renderer/NiImageConverter.h"
 #include "kit/renderer/NiMaterial.h"
 #include "tests/kit/NiTestAllocator.h"
@@ -21,11 +23,13 @@ std::vector<std::string> Names(const NiMainSDM::Step* (*list)(u32&)) {
 
 TEST(NiMainSDM, StartsAndStopsInTheKitsOrder) {
   const std::vector<std::string> init = Names(NiMainSDM::GetInitSteps);
-  EXPECT_EQ(init, (std::vector<std::string>{"NiGlobalStringTable", "NiImageConverter", "NiPoint3",
-                                            "NiMaterialLibrary", "NiMaterial"}));
+  EXPECT_EQ(init, (std::vector<std::string>{"NiGlobalStringTable", "NiTextureEffect", "NiAlphaProperty", "NiDitherProperty", "NiFogProperty", "NiMaterialProperty", "NiShadeProperty", "NiSpecularProperty", "NiStencilProperty", "NiVertexColorProperty", "NiWireframeProperty", "NiZBufferProperty", "NiImageConverter", "NiStream",
+                                            "NiStream::RegisterLoader", "NiPoint3", "NiMaterialLibrary",
+                                            "NiMaterial"}));
   const std::vector<std::string> shutdown = Names(NiMainSDM::GetShutdownSteps);
-  EXPECT_EQ(shutdown, (std::vector<std::string>{"NiImageConverter", "NiPoint3", "NiMaterial", "NiMaterialLibrary",
-                                                "NiGlobalStringTable"}));
+  EXPECT_EQ(shutdown, (std::vector<std::string>{"NiStream::UnregisterLoader", "NiImageConverter", "NiStream",
+                                                "NiPoint3", "NiMaterial", "NiMaterialLibrary", "NiRenderer",
+                                                "NiAlphaProperty", "NiDitherProperty", "NiFogProperty", "NiMaterialProperty", "NiShadeProperty", "NiSpecularProperty", "NiStencilProperty", "NiVertexColorProperty", "NiWireframeProperty", "NiZBufferProperty", "NiTextureEffect", "NiGlobalStringTable"}));
 }
 
 class NiMainLibrary : public NiKitTest {};
@@ -36,8 +40,12 @@ TEST_F(NiMainLibrary, StartUpCreatesTheStaticsAndShutdownReleasesThem) {
   EXPECT_NE(NiPoint3::GetSqrtTable(), nullptr);
   EXPECT_NE(NiImageConverter::GetImageConverter(), nullptr);
   EXPECT_EQ(NiMaterial::GetRegisteredCount(), 0u);
+  NiObjectPtr extra = NiStream::CreateObjectByRTTI(nullptr, "NiExtraData");
+  EXPECT_TRUE(NiIsExactKindOf(NiExtraData, extra));
+  extra = nullptr;
   NiMainSDM::Init();  // guarded: runs once until shut down
   NiStaticDataManager::Shutdown();
+  EXPECT_EQ(NiStream::CreateObjectByRTTI(nullptr, "NiExtraData"), nullptr);
   EXPECT_EQ(NiGlobalStringTable::Get(), nullptr);
   EXPECT_EQ(NiPoint3::GetSqrtTable(), nullptr);
   EXPECT_EQ(NiImageConverter::GetImageConverter(), nullptr);

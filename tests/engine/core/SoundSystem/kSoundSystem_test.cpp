@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Foundation/kString.h"
+#include "engine/core/VideoSystem/kVideoSystem.h"
 
 namespace {
 
@@ -32,6 +33,29 @@ TEST(kSoundSystem, ListenersBeyondTheCountAreIgnored) {
   EXPECT_EQ(sound.getListener(1).position, kVectorF3(1, 2, 3));
   sound.setListenerCount(0);
   EXPECT_EQ(sound.getListenerCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Until the sound and video subsystems arrive nothing streams, no cue is known and no movie
+// starts; the callers' handles stay "none".
+TEST(kSoundSystem, NoStreamPrimesAndNoCuePlaysYet) {
+  kSoundSystem sound;
+  const kStreamHandle stream = sound.primeStream(bank("MUSIC/MENU.OGG"), true, true, false);
+  EXPECT_EQ(stream, -1);
+  sound.startStream(stream);
+  EXPECT_EQ(sound.getStreamState(stream), eStreamStopped);
+  EXPECT_EQ(sound.getStreamState(12), eStreamStopped);  // unknown handle
+  EXPECT_EQ(sound.playSound(kToken("SELECT")), -1);
+  sound.stopStream(stream);
+  sound.stopAll();
+
+  kVideoSystem video;
+  const kVideoStreamHandle movie = video.playStream(bank("FMV/INTRO.THP"), false);
+  EXPECT_LT(movie, 0);
+  EXPECT_EQ(video.getStreamState(movie), kVideoSystem::STREAM_DONE);
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+#include "game/ControllerSystem/aControllerMapping.h"
+
+#include "engine/core/External/kSystem.h"
+#include "engine/core/InputSystem/kInputSystem.h"
+#include "engine/core/Xml/kXmlDocument.h"
+#include "engine/core/Xml/kXmlHandle.h"
+#include "engine/framework/DDFSystem/kLexer.h"
+#include "game/ControllerSystem/aInputTokens.h"
+
+aControllerMapping::kControllerMap::~kControllerMap() {
+  for (tActions::iterator it = actions.begin(); it != actions.end(); ++it) delete it->data();
+  actions.clear();
+}
+
+aResettableInputAction* aControllerMapping::kControllerMap::findAction(const kToken& name) const {
+  const tActions::iterator it = actions.find(name);
+  return it == actions.end() ? nullptr : it->data();
+}
+
+aControllerMapping::aControllerMapping(s32 port) : m_port(port), m_blocks(), m_pSelected(nullptr), m_missingDevices(0) {}
+
+aControllerMapping::~aControllerMapping() {
+  m_pSelected = nullptr;
+  for (kControllerMap* block : m_blocks) delete block;
+  m_blocks.clear();
+}
+
+kXmlElement* aControllerMapping::getFirstBlockElement(kXmlDocument& document) {
+  return kXmlHandle(&document).FirstChildElement("Base").FirstChildElement("Mappings").FirstChildElement("Controller").Element();
+}
+
+kXmlElement* aControllerMapping::getFirstEntryElement(kXmlElement* block) {
+  // A block whose first child is a comment (or text) has no entries.
+  return block != nullptr ? kXmlHandle(block).FirstChild().Element() : nullptr;
+}
+
+u32 aControllerMapping::getInputDevicesFlags(kXmlElement* element) {
+  const char* devices = element != nullptr ? element->Attribute("devices") : nullptr;
+  if (devices == nullptr || devices[0] == '\0') return 0;
+  kLexer lexer;
+  lexer.registerToken(0, kString("[\\w|_]+"));
+  lexer.loadString(kString(devices));
+  u32 flags = 0;
+  while (lexer.checkToken(0)) flags |= aInputTokens::getDeviceFlag(kToken(lexer.getLastMatch()));
+  return flags;
+}
+
+bool aControllerMapping::loadControllerMappings(kXmlDocument& document) {
+  const kInputSystem* input = kInputSystem::get();
+  const u32 supported = input != nullptr ? input->getPlatformSupportedFlags() : 0;
+
+  s32 usable = 0;
+  for (kXmlElement* element = getFirstBlockElement(document); element != nullptr;
+       element = element->NextSiblingElement("Controller"))
+    if ((getInputDevicesFlags(element) & ~supported) == 0) ++usable;
+  m_blocks.reserve(m_blocks.getCount() + usable);
+
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  for (kXmlElement* element = getFirstBlockElement(document); element != nullptr;
+       element = element->NextSiblingElement("Controller")) {
+    const u32 devices = getInputDevicesFlags(element);
+    if ((devices & ~supported) != 0) continue;
+    const char* priority = element->Attribute("priority");
+    if (priority == nullptr || priority[0] == '\0') continue;
+    ktAutoPtr<kControllerMap> block(new (heap) kControllerMap(kSystem::atoi32(priority), devices));
+    if (!block) continue;
+    initialiseControllerMapping(element, block);
+    if (m_blocks.add(block.get()) != nullptr) block.release();
+  }
+  return true;
+}
+
+bool aControllerMapping::initialiseControllerMapping(kXmlElement* element, ktAutoPtr<kControllerMap>& block) {
+  if (element == nullptr || !block) return true;
+  const char* name = element->Attribute("name");
+  const kString blockName(name != nullptr ? name : "");
+  const u32 devices = getInputDevicesFlags(element);
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+
+  for (kXmlElement* entry = getFirstEntryElement(element); entry != nullptr; entry = entry->NextSiblingElement()) {
+    const char* actionName = entry->Attribute("name");
+    const char* input = entry->Attribute("input");
+    if (actionName == nullptr || actionName[0] == '\0' || input == nullptr || input[0] == '\0') continue;
+    ktAutoPtr<aInputAction> tree;
+    if (!createInputAction(tree, kString(input), devices, blockName)) continue;
+    ktAutoPtr<aResettableInputAction> action(new (heap) aResettableInputAction(tree));
+    if (!action) continue;
+    // The first entry of a name wins.
+    const kToken key(actionName);
+    if (block->actions.exists(key)) continue;
+    if (block->actions.insert(key, action.get()) != block->actions.end()) action.release();
+  }
+  return true;
+}
+
+kInputController* aControllerMapping::getPlatformController() const {
+  kInputSystem* input = kInputSystem::get();
+  return input != nullptr ? input->getController(m_port) : nullptr;
+}
+
+void aControllerMapping::selectControllerMapping() {
+  if (m_pSelected != nullptr) {
+    for (kControllerMap::tActions::iterator it = m_pSelected->actions.begin(); it != m_pSelected->actions.end(); ++it)
+      it->data()->initialiseToDefaultState();
+    m_pSelected = nullptr;
+  }
+  m_missingDevices = 0;
+
+  const kInputController* controller = getPlatformController();
+  const u32 connected = controller != nullptr ? controller->getControllerFlags() : 0;
+  if (connected == 0) return;
+
+  s32 best = 2147483647;
+  for (kControllerMap* block : m_blocks) {
+    if ((block->devices & ~connected) == 0 && block->priority < best) {
+      m_pSelected = block;
+      best = block->priority;
+    }
+  }
+  if (m_pSelected != nullptr) return;
+
+  // Nothing fits: report what the most preferred block lacks.
+  best = 2147483647;
+  for (const kControllerMap* block : m_blocks) {
+    if (block->priority < best) {
+      best = block->priority;
+      m_missingDevices = block->devices & ~connected;
+    }
+  }
+}
+
+bool aControllerMapping::hasValidControllerMapping(u32& missingDevices) const {
+  if (m_pSelected != nullptr) return true;
+  missingDevices = m_missingDevices;
+  return false;
+}
+
+void aControllerMapping::tick(float) {
+  if (m_pSelected == nullptr) return;
+  kInputController* controller = getPlatformController();
+  if (controller == nullptr) return;
+  for (kControllerMap::tActions::iterator it = m_pSelected->actions.begin(); it != m_pSelected->actions.end(); ++it)
+    it->data()->tick(*controller);
+}
+
+const aResettableInputAction* aControllerMapping::findSelectedAction(const kToken& name) const {
+  return m_pSelected != nullptr ? m_pSelected->findAction(name) : nullptr;
+}
+
+bool aControllerMapping::isInputTriggered(const kToken& action) const {
+  const aResettableInputAction* found = findSelectedAction(action);
+  return found != nullptr && found->isInputTriggered();
+}
+
+bool aControllerMapping::isInputActive(const kToken& action) const {
+  const aResettableInputAction* found = findSelectedAction(action);
+  return found != nullptr && found->isInputActive();
+}
+
+bool aControllerMapping::isInputReleased(const kToken& action) const {
+  const aResettableInputAction* found = findSelectedAction(action);
+  return found != nullptr && found->isInputReleased();
+}
+
+float aControllerMapping::getInputValue(const kToken& action) const {
+  const aResettableInputAction* found = findSelectedAction(action);
+  return found != nullptr ? found->getInputValue() : 0.0f;
+}
+
+void aControllerMapping::reset() {
+  if (m_pSelected == nullptr) return;
+  for (kControllerMap::tActions::iterator it = m_pSelected->actions.begin(); it != m_pSelected->actions.end(); ++it)
+    it->data()->reset();
+}

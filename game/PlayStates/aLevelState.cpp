@@ -1,0 +1,212 @@
+#include "game/PlayStates/aLevelState.h"
+
+#include "engine/core/AssetSystem/kAssetSystem.h"
+#include "engine/core/Application/kApplication.h"
+#include "engine/core/ConsoleSystem/kConsoleSystem.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/framework/DDFSystem/kDDFSystem.h"
+#include "engine/framework/GameLevelSystem/kGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/ScriptSystem/kScriptSystem.h"
+#include "engine/framework/WardlowCommon/kObjectMask.h"
+#include "engine/framework/WardlowSystems/kWardlowSystems.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameEngine/aXmlGameState.h"
+#include "game/GameManagement/aGameData.h"
+#include "game/GameManagement/aLevelOptions.h"
+#include "game/PlayStatistics/aGamePlayStatistics.h"
+#include "platform/os/os.h"
+
+const kFrameworkTypeInfo aLevelState::s_typeinfo = {"aLevelState", &aGameState::s_typeinfo};
+const kToken aLevelState::GAMEPLAYTYPE_FLYING("Flying");
+const kToken aLevelState::STATISTICS_STATE_NAME("StatisticsState");
+
+aLevelWorkingData::aLevelWorkingData(aGameData& gameData, aGamePlayStatistics& statistics)
+    : m_gameData(gameData), m_statistics(statistics), m_inventory(), m_lastReachedCheckpoint(-1),
+      m_levelEnded(false) {
+  m_gameData.setGamePlayEventRecorder(&statistics);
+}
+
+aLevelState::aLevelState()
+    : m_introStates(), m_outroStates(), m_pWorkingData(nullptr), m_pLevelOptions(nullptr),
+      m_pPlayOptions(nullptr), m_pActHandler(nullptr), m_started(false), m_actCompleted(false),
+      m_pServices(nullptr), m_extraData(), m_pLevel(nullptr), m_phase(ePhaseIdle), m_primeFrames(0),
+      m_runningFrames(0), m_playerPositions() {
+  startup();
+  m_actCompleted = false;
+}
+
+aLevelState::~aLevelState() {
+  deleteLevel();
+  shutdown();
+  delete m_pWorkingData;
+  delete m_pPlayOptions;
+}
+
+bool aLevelState::initialise(aGameData& gameData, aLevelOptions& options, aiActHandler& actHandler,
+                             aiPresentationServices* services, aGamePlayStatistics& statistics,
+                             const tStateList& intro, const tStateList& outro, s32 sequence, float goalTime) {
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  delete m_pWorkingData;
+  delete m_pPlayOptions;
+  m_pWorkingData = new (heap) aLevelWorkingData(gameData, statistics);
+  m_pPlayOptions = new (heap) aPlayOptions(options);
+  m_pLevelOptions = &options;
+  m_pActHandler = &actHandler;
+  m_pServices = services;
+  m_introStates.clear();
+  m_outroStates.clear();
+  for (kXmlElement* element : intro) m_introStates.addTail(element);
+  for (kXmlElement* element : outro) m_outroStates.addTail(element);
+  m_extraData.sequence = sequence;
+  m_extraData.goalTime = goalTime;
+  return true;
+}
+
+bool aLevelState::isRailLevel() const {
+  if (m_pLevelOptions == nullptr) return false;
+  return m_pLevelOptions->gameType == GAMEPLAYTYPE_FLYING || m_pLevelOptions->playMode == aLevelOptions::ePlayModeArcade ||
+         m_pLevelOptions->playMode == aLevelOptions::ePlayModeArcadeCoop;
+}
+
+void aLevelState::startup() {
+  if (m_started) return;
+  m_started = true;
+  kMemorySystem::pushTrack();
+  if (kScriptSystem* scripts = kScriptSystem::get()) scripts->startup();
+}
+
+void aLevelState::shutdown() {
+  if (!m_started) return;
+  m_started = false;
+  if (kAssetSystem* assets = kAssetSystem::get()) assets->flush();
+  if (kSoundSystem* sound = kSoundSystem::get()) sound->stopAll();
+  if (kScriptSystem* scripts = kScriptSystem::get()) scripts->shutdown();
+  if (kConsoleSystem* console = kConsoleSystem::get()) console->shutdown();
+  if (kApplication* application = kApplication::get()) application->flush();
+  // Each level hands out its mask bits from scratch.
+  ktTokenMask<kObjectMask>::getTypeToMaskMap().setCount(0);
+  kWardlowSystems::registerObjectMasks();
+  kMemorySystem::getDefaultHeap().compactHeap();
+  kMemorySystem::popTrack(true, true, false);
+  if (kConsoleSystem* console = kConsoleSystem::get()) console->initialise();
+}
+
+void aLevelState::onFocus(aGameEngine& engine) {
+  shutdown();
+  startup();
+  if (m_pWorkingData != nullptr && !m_pWorkingData->isLevelEnded()) {
+    m_pWorkingData->getInventory().levelLoadReset();
+    loadLevel(engine);
+    return;
+  }
+  if (m_actCompleted) pushStates(m_outroStates, engine);
+  m_outroStates.clear();
+  engine.popState(*this);
+}
+
+void aLevelState::pushStates(tStateList& states, aGameEngine& engine) {
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  for (kXmlElement* element : states) {
+    if (aGameState* state = aXmlGameState::createXmlGameState(element, heap)) engine.pushState(state);
+  }
+  states.clear();
+}
+
+void aLevelState::loadLevel(aGameEngine& engine) {
+  if (m_pLevelOptions == nullptr) return;
+  deleteLevel();
+  kDDFSystem* ddf = kDDFSystem::get();
+  m_pLevel = ddf != nullptr ? new (kMemorySystem::whatHeap(this)) kGameLevel() : nullptr;
+  if (m_pLevel == nullptr) {
+    OSReport("level: %s cannot be made\n", m_pLevelOptions->reference.str());
+    failLevel(engine);
+    return;
+  }
+  // Until players are placed, every logical player stands at the origin.
+  const s32 players = m_pLevelOptions->players.getLogicalPlayerCount() > 0 ? m_pLevelOptions->players.getLogicalPlayerCount() : 1;
+  m_playerPositions.setCount(0);
+  for (s32 i = 0; i < players; ++i) m_playerPositions.add(kVectorF3(0.0f, 0.0f, 0.0f));
+  m_pLevel->initialise(&m_pWorkingData->getInventory(), *ddf, players, false);
+  m_pLevel->registerPakOwner(*ddf);
+  m_pLevel->setCollectiblePickupManager(&m_pWorkingData->getGameData().getCollectiblePickupManager());
+  m_pLevel->startLoad(m_pLevelOptions->worldPath, ktArray<kToken>(), m_pLevelOptions->skyPath,
+                      m_pLevelOptions->audioData.getSounds());
+  m_phase = ePhaseLoading;
+  OSReport("level: loading %s (%s)\n", m_pLevelOptions->reference.str(), m_pLevelOptions->worldPath.asString('/').str());
+  // The intro states run once, before the level's first frame.
+  pushStates(m_introStates, engine);
+}
+
+void aLevelState::tick(float timeStep, aGameEngine& engine) {
+  switch (m_phase) {
+    case ePhaseLoading:
+      tickLoad(engine);
+      break;
+    case ePhasePriming:
+      tickPrime();
+      break;
+    case ePhaseRunning:
+      m_pLevel->tick(timeStep, m_playerPositions);
+      if (++m_runningFrames == 1) {
+        ktArray<kGameObject*> active;
+        m_pLevel->getGameObjectManager()->getActiveGameObjects(active, kObjectMask(0xFFFFFFFFu), kObjectMask(0u));
+        OSReport("level: running; %d of %d objects active\n", static_cast<int>(active.getCount()),
+                 static_cast<int>(m_pLevel->getGameObjectManager()->getRegisteredCount()));
+      }
+      break;
+    case ePhaseIdle:
+      break;
+  }
+}
+
+void aLevelState::tickLoad(aGameEngine& engine) {
+  keResult result = eResultSucceeded;
+  float progress = 0.0f;
+  if (!m_pLevel->updateLoad(result, progress)) return;
+  if (result == eResultFailed) {
+    OSReport("level: load failed at step %d: %s\n", static_cast<int>(m_pLevel->getCurrentLoadStep() + 1),
+             m_pLevel->getLastLoadError().str());
+    failLevel(engine);
+    return;
+  }
+  OSReport("level: loaded; %d objects made from its placements\n",
+           static_cast<int>(m_pLevel->getGameObjectManager()->getRegisteredCount()));
+  m_pLevel->startPrime();
+  m_phase = ePhasePriming;
+  m_primeFrames = 0;
+}
+
+void aLevelState::tickPrime() {
+  float progress = 0.0f;
+  const bool primed = m_pLevel->updatePrime(0.0f, progress);
+  if (!primed && ++m_primeFrames < PRIME_FRAME_LIMIT) return;
+  if (primed) {
+    OSReport("level: primed\n");
+  } else {
+    OSReport("level: priming cut short at %d%%\n", static_cast<int>(progress * 100.0f));
+  }
+  m_phase = ePhaseRunning;
+  m_runningFrames = 0;
+}
+
+void aLevelState::failLevel(aGameEngine& engine) {
+  deleteLevel();
+  if (m_pWorkingData != nullptr) m_pWorkingData->endLevel();
+  m_outroStates.clear();
+  engine.popState(*this);
+}
+
+void aLevelState::deleteLevel() {
+  delete m_pLevel;
+  m_pLevel = nullptr;
+  m_phase = ePhaseIdle;
+}
+
+void aLevelState::render(const aGameEngine&) { renderEmptyFrame(false); }
+
+void aLevelState::setActComplete(const tActCompleteData& data) {
+  if (m_pActHandler != nullptr) m_pActHandler->setActComplete(data);
+  m_actCompleted = data.completed;
+}

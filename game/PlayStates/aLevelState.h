@@ -1,0 +1,143 @@
+#pragma once
+// The level state: it sits on the stack below everything of one level for as long as the
+// level runs, restarts included, and owns the data that lives that long. Whenever it becomes
+// the top state while the level has not ended it loads the level; once the level has ended
+// it pushes the outro states (after a completed act) and pops itself. It also hears the act's
+// end and forwards it to the game mediator.
+//
+// This first version loads, primes and runs the level itself through kGameLevel, one load or
+// priming step a frame, until the play and load states take that over.
+#include "engine/core/Foundation/kToken.h"
+#include "engine/core/Math/kVectorF3.h"
+#include "engine/core/MemorySystem/kObject.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktLinkedList.h"
+#include "engine/core/Xml/kXmlElement.h"
+#include "engine/framework/InventorySystem/kInventory.h"
+#include "game/GameEngine/aGameState.h"
+#include "game/PlayStates/aiActHandler.h"
+#include "platform/types.h"
+
+class aGameData;
+class aGamePlayStatistics;
+class aLevelOptions;
+class aiPresentationServices;
+class kGameLevel;
+
+// The level's sequence number and goal time as the levels file gives them.
+class aLevelExtraData {
+ public:
+  virtual ~aLevelExtraData() = default;
+  s32 sequence = 0;
+  float goalTime = 0.0f;
+};
+
+// What every attempt at one level shares: the player's data, the statistics, the level's
+// inventory, the last checkpoint reached and whether the level has ended.
+class aLevelWorkingData : public kObject {
+ public:
+  // Points the game data's event recorder at the statistics.
+  aLevelWorkingData(aGameData& gameData, aGamePlayStatistics& statistics);
+  virtual ~aLevelWorkingData() = default;
+  aLevelWorkingData(const aLevelWorkingData&) = delete;
+  aLevelWorkingData& operator=(const aLevelWorkingData&) = delete;
+
+  aGameData& getGameData() { return m_gameData; }
+  aGamePlayStatistics& getGameplayStatistics() { return m_statistics; }
+  kInventory& getInventory() { return m_inventory; }
+  s32 getLastReachedCheckpoint() const { return m_lastReachedCheckpoint; }
+  void setLastReachedCheckpoint(s32 checkpoint) { m_lastReachedCheckpoint = checkpoint; }
+  bool isLevelEnded() const { return m_levelEnded; }
+  void endLevel() { m_levelEnded = true; }
+
+ private:
+  aGameData& m_gameData;
+  aGamePlayStatistics& m_statistics;
+  kInventory m_inventory;
+  s32 m_lastReachedCheckpoint;
+  bool m_levelEnded;
+};
+
+// The level's options as the play state sees them.
+class aPlayOptions : public kObject {
+ public:
+  explicit aPlayOptions(aLevelOptions& options) : m_options(options) {}
+  virtual ~aPlayOptions() = default;
+  aLevelOptions& getLevelOptions() { return m_options; }
+  const aLevelOptions& getLevelOptions() const { return m_options; }
+
+ private:
+  aLevelOptions& m_options;
+};
+
+class aLevelState : public aGameState, public aiActHandler {
+ public:
+  typedef ktLinkedList<kXmlElement*> tStateList;
+  enum ePhase { ePhaseIdle, ePhaseLoading, ePhasePriming, ePhaseRunning };
+
+  static const kFrameworkTypeInfo s_typeinfo;
+  static const kToken GAMEPLAYTYPE_FLYING;
+  static const kToken STATISTICS_STATE_NAME;
+  // Priming that has not finished after this many frames is cut short.
+  static constexpr s32 PRIME_FRAME_LIMIT = 600;
+
+  aLevelState();
+  const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
+  ~aLevelState() override;
+
+  void tick(float timeStep, aGameEngine& engine) override;
+  void render(const aGameEngine& engine) override;
+  void onFocus(aGameEngine& engine) override;
+  void onDefocus(const aGameEngine&) override {}
+
+  void setActComplete(const tActCompleteData& data) override;
+
+  // The state lists are copied (the elements stay the caller's). Always true.
+  bool initialise(aGameData& gameData, aLevelOptions& options, aiActHandler& actHandler,
+                  aiPresentationServices* services, aGamePlayStatistics& statistics, const tStateList& intro,
+                  const tStateList& outro, s32 sequence, float goalTime);
+  using aGameState::initialise;
+  // Bracket the level with the engine services that hold level content.
+  void startup();
+  void shutdown();
+  // Pushes the intro states (first load only) and starts the level's load.
+  void loadLevel(aGameEngine& engine);
+
+  // Arcade levels and flying levels run on rails.
+  bool isRailLevel() const;
+
+  aLevelWorkingData* getWorkingData() const { return m_pWorkingData; }
+  aPlayOptions* getPlayOptions() const { return m_pPlayOptions; }
+  const aLevelExtraData& getExtraData() const { return m_extraData; }
+  const tStateList& getIntroStates() const { return m_introStates; }
+  const tStateList& getOutroStates() const { return m_outroStates; }
+  bool isActCompleted() const { return m_actCompleted; }
+  bool isStarted() const { return m_started; }
+  ePhase getPhase() const { return m_phase; }
+  kGameLevel* getLevel() const { return m_pLevel; }
+
+ private:
+  void pushStates(tStateList& states, aGameEngine& engine);
+  void tickLoad(aGameEngine& engine);
+  void tickPrime();
+  // The level failed: it ends, and the state leaves.
+  void failLevel(aGameEngine& engine);
+  void deleteLevel();
+
+  tStateList m_introStates;
+  tStateList m_outroStates;
+  aLevelWorkingData* m_pWorkingData;
+  aLevelOptions* m_pLevelOptions;
+  aPlayOptions* m_pPlayOptions;
+  aiActHandler* m_pActHandler;
+  bool m_started;
+  bool m_actCompleted;
+  aiPresentationServices* m_pServices;
+  aLevelExtraData m_extraData;
+
+  kGameLevel* m_pLevel;
+  ePhase m_phase;
+  s32 m_primeFrames;
+  s32 m_runningFrames;
+  ktArray<kVectorF3> m_playerPositions;
+};

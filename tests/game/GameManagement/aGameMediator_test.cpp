@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/VideoSystem/kVideoSystem.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameManagement/aGameMediator.h"
+#include "game/GameManagement/aSaveGameData.h"
+#include "game/PlayStates/aLevelState.h"
+#include "tests/engine/core/AssetSystem/AssetFixture.h"
+
+namespace {
+
+std::vector<std::string> namesOf(const ktArray<kToken>& names) {
+  std::vector<std::string> out;
+  for (const kToken& name : names) out.push_back(name.str());
+  return out;
+}
+
+std::vector<std::string> typesOf(const aGameMediator::tStateList& states) {
+  std::vector<std::string> out;
+  for (const kXmlElement* state : states) out.push_back(state->Attribute("name"));
+  return out;
+}
+
+const char* const kLevels = R"(<Levels first="L1" last="L3">
+  <Hud file="UI/HUD.XML"/>
+  <InGameMenu file="UI/MENU.XML"/>
+  <Tier>
+    <Chapter number="1" name="One">
+      <Players><Player name="Pell"/><Player name="Sorrel"/></Players>
+      <Level ref="L1" name="First" sequence="1" presence="3">
+        <World file="W/L1.LVL"/><Sky file="W/SKY.LVL"/>
+        <IntroStates><GameState type="aFMVState" name="I1"/><GameState type="aFMVState" name="I2"/></IntroStates>
+        <OutroStates><GameState type="aFMVState" name="O1"/><GameState type="aFMVState" name="O2"/></OutroStates>
+        <GoalTime value="90.5"/>
+      </Level>
+      <Level name="NoRef" sequence="9"/>
+      <Level ref="A1" sequence="-1"><PlayMode name="ARCADE_COOP"/><GameType name="Flying"/>
+        <PlayerOverrides><Player name="Skarrow"/><Other name="X"/></PlayerOverrides></Level>
+    </Chapter>
+  </Tier>
+  <Tier>
+    <Chapter number="2"><Level ref="L2" sequence="2" saveOnComplete="false"/><Level ref="L3" sequence="4"/>
+      <Level ref="L3b" sequence="4"/><Level ref="AR" sequence="3"><PlayMode name="ARCADE"/></Level></Chapter>
+    <Chapter number="3"/>
+  </Tier>
+</Levels>)";
+
+class MediatorTest : public qvtest::AssetFixture {
+ protected:
+  void SetUp() override {
+    qvtest::AssetFixture::SetUp();
+    kSoundSystem::set(new (kMemorySystem::getDefaultHeap()) kSoundSystem());
+    kVideoSystem::set(new (kMemorySystem::getDefaultHeap()) kVideoSystem());
+  }
+  void TearDown() override {
+    engine.release();
+    kVideoSystem::destroy();
+    kSoundSystem::destroy();
+    qvtest::AssetFixture::TearDown();
+  }
+  void startWith(const char* levels) {
+    start({{"GAMEDATA/LEVELS.XML", qvtest::text(levels)},
+           {"GAMEDATA/HUB.XML", qvtest::text(R"(<Hub><Tier><Chapter number="0"><Level ref="H" sequence="-1"/></Chapter></Tier>
+                                               <Levels file="GAMEDATA\LEVELS.XML"/></Hub>)")},
+           {"GAMEDATA/BADHUB.XML", qvtest::text(R"(<Hub><Tier/><Levels file="GAMEDATA/NONE.XML"/></Hub>)")},
+           {"GAMEDATA/NOTIER.XML", qvtest::text(R"(<Levels first="X"><Chapter/></Levels>)")}});
+    ASSERT_TRUE(mediator.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
+  }
+  // Plays a level to its end.
+  void play(const char* level, bool completed) {
+    ASSERT_TRUE(mediator.loadLevel(kToken(level), ktArray<kToken>(), false, engine));
+    aiActHandler::tActCompleteData data;
+    data.level = kToken(level);
+    data.completed = completed;
+    data.playTime = 12.0f;
+    mediator.setActComplete(data);
+  }
+  void collect(s32 puffwicks, s32 bananas) {
+    aCollectiblePickupManager& collectibles = mediator.getGameData().getCollectiblePickupManager();
+    for (s32 i = 0; i < puffwicks; ++i)
+      collectibles.addCollectablePickupToCollectedList(kToken(("p" + std::to_string(i)).c_str()), kToken("Puffwick"));
+    for (s32 i = 0; i < bananas; ++i)
+      collectibles.addCollectablePickupToCollectedList(kToken(("b" + std::to_string(i)).c_str()), kToken("RedoVizudu"));
+  }
+
+  aGameMediator mediator;
+  aGameEngine engine;
+};
+
+TEST_F(MediatorTest, ReadsTheLevelsFileIntoLevelOptions) {
+  startWith(kLevels);
+  EXPECT_EQ(mediator.getFirstLevel(), kToken("L1"));
+  EXPECT_EQ(mediator.getLastLevel(), kToken("L3"));
+  ASSERT_EQ(mediator.getLevels().getCount(), 6);  // the level without a reference is skipped
+  const aGameMediator::tLevelData& first = mediator.getLevels()[0];
+  const aLevelOptions& options = *first.options;
+  EXPECT_EQ(options.friendlyName, kToken("First"));
+  EXPECT_EQ(options.worldPath, kTokenPath(kString("W/L1.LVL")));
+  EXPECT_EQ(options.skyPath, kTokenPath(kString("W/SKY.LVL")));
+  EXPECT_EQ(options.hudPath, kTokenPath(kString("UI/HUD.XML")));
+  EXPECT_EQ(options.inGameMenuPath, kTokenPath(kString("UI/MENU.XML")));
+  EXPECT_EQ(options.gameType, kToken("Platforming"));
+  EXPECT_EQ(options.playMode, 0);
+  EXPECT_EQ(first.sequence, 1);
+  EXPECT_EQ(first.presence, 3);
+  EXPECT_TRUE(first.saveOnComplete);
+  EXPECT_FLOAT_EQ(first.goalTime, 90.5f);
+  // Kept last first: the level state pushes them in this order, so the first listed runs first.
+  EXPECT_EQ(typesOf(*first.introStates), (std::vector<std::string>{"I2", "I1"}));
+  EXPECT_EQ(typesOf(*first.outroStates), (std::vector<std::string>{"O2", "O1"}));
+  ktArray<kToken> players;
+  options.players.getPlayerNames(players);
+  EXPECT_EQ(namesOf(players), (std::vector<std::string>{"Pell", "Sorrel"}));
+  EXPECT_EQ(options.players.getLogicalPlayerCount(), 2);  // no active controller: all local
+
+  const aLevelOptions& arcade = *mediator.getLevels()[1].options;
+  EXPECT_EQ(arcade.playMode, 2);
+  EXPECT_EQ(arcade.gameType, kToken("Flying"));
+  players.setCount(0);
+  arcade.players.getPlayerNames(players);
+  EXPECT_EQ(namesOf(players), std::vector<std::string>{"Skarrow"});
+  EXPECT_EQ(mediator.getLevels()[5].options->playMode, 1);
+  EXPECT_FALSE(mediator.getLevels()[2].saveOnComplete);
+  ASSERT_EQ(mediator.getChapters().getCount(), 3);
+  EXPECT_EQ(namesOf(mediator.getChapters()[0].levels), (std::vector<std::string>{"L1", "A1"}));
+  EXPECT_TRUE(mediator.getChapters()[2].levels.isEmpty());
+}
+
+TEST_F(MediatorTest, AHubAddsItsLevelsBeforeThoseOfItsLevelsFile) {
+  startWith(kLevels);
+  ASSERT_TRUE(mediator.initialise(kString("GAMEDATA/HUB.XML"), nullptr));
+  EXPECT_EQ(mediator.getLevels().getCount(), 7);
+  EXPECT_EQ(mediator.getLevels()[0].options->reference, kToken("H"));
+  EXPECT_TRUE(mediator.getLevels()[0].options->hudPath.isEmpty());
+  EXPECT_EQ(mediator.getFirstLevel(), kToken("L1"));
+  EXPECT_EQ(mediator.getChapters().getCount(), 4);
+}
+
+TEST_F(MediatorTest, FilesWithoutTiersOrSecondFilesFail) {
+  startWith(kLevels);
+  for (const char* bad : {"GAMEDATA/NOTIER.XML", "GAMEDATA/BADHUB.XML", "GAMEDATA/MISSING.XML"})
+    EXPECT_FALSE(mediator.initialise(kString(bad), nullptr)) << bad;
+}
+
+TEST_F(MediatorTest, StartingALevelPushesItsLevelStateWithItsOptions) {
+  startWith(kLevels);
+  ktArray<kToken> cheats;
+  cheats.add(kToken("Big"));
+  EXPECT_FALSE(mediator.loadLevel(kToken("Nowhere"), cheats, true, engine));
+  EXPECT_TRUE(engine.getStates().isEmpty());
+  ASSERT_TRUE(mediator.loadLevel(kToken("L1"), cheats, true, engine));
+  ASSERT_EQ(engine.getStates().getCount(), 1);
+  const aLevelState& state = static_cast<const aLevelState&>(*engine.getStates()[0]);
+  EXPECT_STREQ(state.typeinfo().name, "aLevelState");
+  const aLevelOptions& options = state.getPlayOptions()->getLevelOptions();
+  EXPECT_EQ(options.reference, kToken("L1"));
+  EXPECT_EQ(namesOf(options.activeCheats), std::vector<std::string>{"Big"});
+  EXPECT_TRUE(options.anyBeneficialCheatActive);
+  EXPECT_EQ(state.getExtraData().sequence, 1);
+  EXPECT_FLOAT_EQ(state.getExtraData().goalTime, 90.5f);
+  EXPECT_EQ(typesOf(state.getIntroStates()), (std::vector<std::string>{"I2", "I1"}));
+  EXPECT_EQ(mediator.getCurrentLevel(), kToken("L1"));
+  EXPECT_EQ(mediator.getGameData().getCurrentLevel(), kToken("L1"));  // a story level
+  EXPECT_EQ(mediator.getGameData().getGamePlayEventRecorder(), &mediator.getGameplayStatistics());
+}
+
+TEST_F(MediatorTest, SequencingFollowsTheStoryLevels) {
+  startWith(kLevels);
+  kToken next;
+  mediator.getNextProgressiveLevel(next);
+  EXPECT_EQ(next, kToken("L1"));  // nothing played: the first level
+  play("L1", true);
+  mediator.getNextSequentialLevel(next);
+  EXPECT_EQ(next, kToken("L2"));
+  EXPECT_EQ(mediator.getLastLevelPlayed(), kToken("L1"));
+  EXPECT_TRUE(mediator.wasLastLevelCompleted());
+  EXPECT_TRUE(mediator.saveAfterCurrentLevelComplete());
+  play("L3", true);
+  mediator.getNextSequentialLevel(next);
+  EXPECT_TRUE(next.isEmpty());
+  EXPECT_TRUE(mediator.isLastLevel());
+  play("L2", true);  // a lower sequence leaves the last level played
+  EXPECT_EQ(mediator.getLastLevelPlayed(), kToken("L3"));
+  EXPECT_FALSE(mediator.saveAfterCurrentLevelComplete());
+  mediator.getNextSequentialLevel(next);
+  EXPECT_EQ(next, kToken("AR"));  // sequence 3
+  EXPECT_EQ(mediator.getNextNearestSequence(3), 4);
+  EXPECT_EQ(mediator.getNextNearestSequence(0), -1);
+
+  play("A1", true);  // sequence -1: no story progress
+  EXPECT_FALSE(mediator.isStoryLevel(kToken("A1")));
+  EXPECT_EQ(mediator.getGameData().getCurrentLevel(), kToken("L2"));
+  mediator.getNextSequentialLevel(next);
+  EXPECT_TRUE(next.isEmpty());
+  play("L1", false);  // a quit
+  EXPECT_FALSE(mediator.wasLastLevelCompleted());
+  mediator.resetLastLevelPlayed();
+  mediator.getNextProgressiveLevel(next);
+  EXPECT_EQ(next, kToken("L1"));
+}
+
+TEST_F(MediatorTest, ListsAndCompletionPercentages) {
+  startWith(kLevels);
+  ktArray<kToken> refs;
+  ktArray<s32> numbers;
+  mediator.getListOfLevels(refs, numbers);
+  mediator.getListOfLevels(refs, numbers);  // adds nothing the second time
+  EXPECT_EQ(namesOf(refs), (std::vector<std::string>{"L1", "A1", "L2", "L3", "L3b", "AR"}));
+  EXPECT_EQ(numbers.getCount(), 3);
+  EXPECT_EQ(mediator.getPercentageComplete(), 0);
+  // Story levels: L1, L2, L3, L3b (A1 and AR are arcade).
+  struct Case {
+    const char* level;
+    s32 percent;
+    std::vector<std::string> completed;
+  };
+  const Case cases[] = {
+      {"L1", 25, {"L1"}},
+      {"L2", 50, {"L1", "L2"}},
+      {"L3", 100, {"L1", "L2", "L3", "L3b", "AR"}},  // everything up to sequence 4
+  };
+  for (const Case& c : cases) {
+    play(c.level, true);
+    EXPECT_EQ(mediator.getPercentageComplete(), c.percent) << c.level;
+    refs.setCount(0);
+    numbers.setCount(0);
+    mediator.getListOfCompletedLevels(refs, numbers);
+    EXPECT_EQ(namesOf(refs), c.completed) << c.level;
+  }
+}
+
+TEST_F(MediatorTest, PercentagesRoundUpInSinglePrecisionAndNoStoryLevelGivesZero) {
+  struct Case {
+    s32 levels;
+    s32 completed;
+    s32 percent;
+  };
+  for (const Case& c : {Case{10, 3, 31}, Case{100, 7, 7}, Case{6, 4, 67}, Case{3, 0, 0}, Case{0, 0, 0}}) {
+    std::string text = "<Levels><Tier><Chapter number=\"1\">";
+    for (s32 i = 1; i <= c.levels; ++i)
+      text += "<Level ref=\"S" + std::to_string(i) + "\" sequence=\"" + std::to_string(i) + "\"/>";
+    text += "<Level ref=\"Arcade\" sequence=\"-1\"><PlayMode name=\"ARCADE\"/></Level></Chapter></Tier></Levels>";
+    aGameMediator fresh;
+    kXmlDocument document;
+    ASSERT_TRUE(document.LoadString(kString(text.c_str()), kXML_ENCODING_UNKNOWN));
+    ASSERT_TRUE(fresh.loadLevelsXml(document));
+    if (c.completed > 0) {
+      ASSERT_TRUE(fresh.loadLevel(kToken(("S" + std::to_string(c.completed)).c_str()), ktArray<kToken>(), false, engine));
+      aiActHandler::tActCompleteData data;
+      data.completed = true;
+      fresh.setActComplete(data);
+      engine.release();
+    }
+    EXPECT_EQ(fresh.getPercentageComplete(), c.percent) << c.completed << " of " << c.levels;
+  }
+}
+
+TEST_F(MediatorTest, CollectiblesUnlockExtrasAndCostumes) {
+  struct Case {
+    s32 total;
+    std::vector<std::string> extras;
+    std::vector<std::string> costumes;
+  };
+  ktArray<aGameMediator::tExtraUnlockData> extras, costumes;
+  extras.add({36, "FMVUNLOCK1"});
+  extras.add({72, "FMVUNLOCK2"});
+  costumes.add({1, "UnlockPellMime"});
+  costumes.add({3, "UnlockSorrelBumblebee"});
+  for (const Case& c : {Case{0, {}, {}}, Case{1, {}, {"UnlockPellMime"}}, Case{35, {}, {"UnlockPellMime", "UnlockSorrelBumblebee"}},
+                        Case{36, {"FMVUNLOCK1"}, {"UnlockPellMime", "UnlockSorrelBumblebee"}}}) {
+    ktArray<kToken> unlocked;
+    unlocked.add(kToken("stale"));
+    aGameMediator::calculateExtrasContentUnlocked(c.total, extras, unlocked);
+    EXPECT_EQ(namesOf(unlocked), c.extras) << c.total;
+    aGameMediator::calculateExtrasContentUnlocked(c.total, costumes, unlocked);
+    EXPECT_EQ(namesOf(unlocked), c.costumes) << c.total;
+  }
+
+  startWith(kLevels);
+  collect(60, 1);
+  play("L1", false);  // even a quit updates the unlocked lists
+  EXPECT_EQ(namesOf(*mediator.getCurrentPuffwickUnlockedExtras()), std::vector<std::string>{"FMVUNLOCK1"});
+  EXPECT_EQ(namesOf(*mediator.getNewlyUnlockedPuffwickExtras()), std::vector<std::string>{"FMVUNLOCK1"});
+  EXPECT_EQ(namesOf(*mediator.getCurrentRedovizuduUnlockedExtras()), std::vector<std::string>{"UnlockPellMime"});
+  ASSERT_TRUE(mediator.loadLevel(kToken("L1"), ktArray<kToken>(), false, engine));  // a start empties the new lists
+  EXPECT_TRUE(mediator.getNewlyUnlockedPuffwickExtras()->isEmpty());
+  collect(15, 0);  // 75 in all
+  aiActHandler::tActCompleteData data;
+  data.completed = true;
+  mediator.setActComplete(data);
+  EXPECT_EQ(namesOf(*mediator.getNewlyUnlockedPuffwickExtras()), std::vector<std::string>{"FMVUNLOCK2"});
+  EXPECT_EQ(namesOf(*mediator.getCurrentPuffwickUnlockedExtras()), (std::vector<std::string>{"FMVUNLOCK1", "FMVUNLOCK2"}));
+
+  mediator.resetAll();
+  EXPECT_TRUE(mediator.getCurrentPuffwickUnlockedExtras()->isEmpty());
+  EXPECT_EQ(mediator.getNewlyUnlockedPuffwickExtras()->getCount(), 1);  // left as it was
+  EXPECT_TRUE(mediator.getLastLevelPlayed().isEmpty());
+}
+
+TEST_F(MediatorTest, TheSaveRecordCarriesTheProgressAndRefusesWhatDoesNotFit) {
+  startWith(kLevels);
+  collect(40, 2);
+  play("L2", true);
+  kSink sink;
+  ASSERT_TRUE(mediator.saveData(sink, aSaveGameData::SAVE_FILE_SIZE));
+  char* bytes = nullptr;
+  s32 length = 0;
+  sink.getBuffer(&bytes, length);
+  ASSERT_EQ(length, static_cast<s32>(aSaveGameData::SAVE_FILE_SIZE));
+  const std::vector<unsigned char> record(bytes, bytes + length);
+
+  aGameMediator loaded;
+  ASSERT_TRUE(loaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
+  ASSERT_TRUE(loaded.loadData(record.data(), aSaveGameData::SAVE_FILE_SIZE));
+  EXPECT_EQ(loaded.getLastLevelPlayed(), kToken("L2"));
+  EXPECT_EQ(loaded.getCurrentLevel(), kToken("L2"));
+  EXPECT_EQ(namesOf(*loaded.getCurrentPuffwickUnlockedExtras()), std::vector<std::string>{"FMVUNLOCK1"});
+  EXPECT_EQ(loaded.getPercentageComplete(), 50);
+  kSink again;
+  ASSERT_TRUE(loaded.saveData(again, aSaveGameData::SAVE_FILE_SIZE));
+  again.getBuffer(&bytes, length);
+  EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + length), record);  // byte for byte
+
+  std::vector<unsigned char> wrong = record;
+  wrong[3] = 5;
+  aGameMediator untouched;
+  EXPECT_FALSE(untouched.loadData(wrong.data(), aSaveGameData::SAVE_FILE_SIZE));
+  EXPECT_TRUE(untouched.getLastLevelPlayed().isEmpty());
+  kSink tooSmall;
+  EXPECT_FALSE(mediator.saveData(tooSmall, 16));
+  EXPECT_EQ(tooSmall.getSize(), 0);
+}
+
+}  // namespace
