@@ -13,6 +13,7 @@
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "engine/framework/WardlowSystems/kWardlowSystems.h"
 #include "platform/os/os.h"
+#include "platform/vi/vi.h"
 
 namespace {
 constexpr u32 kEmptyFrameClearFlags = 4;
@@ -75,6 +76,7 @@ bool aQuorvel::onInitialise() {
     }
     m_frameLimit = static_cast<u32>(value);
   }
+  if (!VIHostFrameDumpFromEnvironment()) return false;
   registerWardlowClasses();
   m_pWardlow = new (kMemorySystem::getDefaultHeap()) kWardlowSystems();
   if (m_pWardlow != nullptr) {
@@ -87,6 +89,7 @@ bool aQuorvel::onInitialise() {
 
 void aQuorvel::onKill() {
   m_sample.stop();
+  VIHostSetFrameDump(nullptr, 0);
   OSReport("quorvel: %u frames in %.3f s of game time; shutting down\n", m_frames, m_seconds);
   if (m_pSampleCrate != nullptr) m_pSampleCrate->del();
   m_pSampleCrate = nullptr;
