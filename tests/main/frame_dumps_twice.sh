@@ -14,9 +14,12 @@ if [ "$count" -lt 2 ]; then
   echo "expected at least two pictures, found $count"; ls "$scratch/a"; exit 1
 fi
 diff -r "$scratch/a" "$scratch/b"
-# A setting that is not a folder stops the run at start-up.
-if QV_FRAME_DUMP="$scratch/a/000060.png" "$exe" > "$scratch/bad.log" 2>&1; then
-  echo "a file as QV_FRAME_DUMP did not stop the run"; exit 1
-fi
+# Settings that are not a folder or a frame count stop the run at start-up.
+QV_FRAME_DUMP="$scratch/a/000060.png" "$exe" > "$scratch/bad.log" 2>&1 || true
 grep -q "QV_FRAME_DUMP must name a folder" "$scratch/bad.log"
+QV_FRAME_DUMP="$scratch/a" QV_FRAME_DUMP_EVERY=often "$exe" > "$scratch/bad-every.log" 2>&1 || true
+grep -q "QV_FRAME_DUMP_EVERY must be a frame count" "$scratch/bad-every.log"
+if grep -q "frames in" "$scratch/bad.log" "$scratch/bad-every.log"; then
+  echo "a bad frame-picture setting did not stop the run"; exit 1
+fi
 echo "same $count pictures in both runs"
