@@ -143,6 +143,9 @@ void BM_Frame_GX(benchmark::State& state) {
     GXDrawDone();
   }
   if (GXHostGetErrorCount() != 0) state.SkipWithError(GXHostGetLastError());
+  u32 width = 0, lines = 0;
+  const u32* shown = GXHostGetDisplayCopy(xfb, &width, &lines);
+  if (!shown || (shown[240 * width + 320] & 0xFFFFFF00u) == 0) state.SkipWithError("the frame stayed black");
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   GXHostReset();
   std::free(fifo);
@@ -163,7 +166,8 @@ u32 threadCount() {
 class Llvmpipe {
  public:
   // threads: LP_NUM_THREADS, or 0 for llvmpipe's own default.
-  explicit Llvmpipe(u32 threads) {
+  explicit Llvmpipe(u32 threads) { open(threads); }
+  void open(u32 threads) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
     if (threads) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
@@ -277,10 +281,11 @@ void BM_Frame_AllThreads_Llvmpipe(benchmark::State& state) { llvmpipeFrames(stat
 void BM_Frame_OneThread_GX(benchmark::State& state) { BM_Frame_GX(state); }
 void BM_Frame_AllThreads_GX(benchmark::State& state) { BM_Frame_GX(state); }
 
-BENCHMARK(BM_Frame_OneThread_GX)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame_OneThread_Llvmpipe)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame_AllThreads_GX)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame_AllThreads_Llvmpipe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_OneThread_GX)->Unit(benchmark::kMillisecond)->UseRealTime();
+// llvmpipe's threads do the drawing: its frames are timed by the clock, not by this thread's CPU.
+BENCHMARK(BM_Frame_OneThread_Llvmpipe)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame_AllThreads_GX)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame_AllThreads_Llvmpipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
