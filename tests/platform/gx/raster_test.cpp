@@ -733,6 +733,44 @@ TEST_F(RasterTest, LightsAddDiffuseTermsWithDistanceAttenuationToTheAmbient) {
   }
 }
 
+TEST_F(RasterTest, ASpotLightLightsInsideItsConeOnly) {
+  GXLightObj light{};
+  GXInitLightAttn(&light, 0, 0, 1, 1, 0, 0);
+  GXInitLightSpot(&light, 0.0f, GX_SP_COS2);  // no cut-off: the cone is off
+  EXPECT_EQ(light.a[0], 1.0f);
+  EXPECT_EQ(light.a[2], 0.0f);
+  GXInitLightSpot(&light, 30.0f, GX_SP_COS2);
+  // A cone pointing down the screen from above the rectangle's middle, at (20, -100).
+  render([&] {
+    baseState();
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    GXLoadNrmMtxImm(kIdentity, GX_PNMTX0);
+    GXSetChanCtrl(GX_COLOR0A0, GX_TRUE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT0, GX_DF_NONE, GX_AF_SPOT);
+    GXSetChanAmbColor(GX_COLOR0A0, GXColor{20, 20, 20, 255});
+    GXSetChanMatColor(GX_COLOR0A0, GXColor{255, 255, 255, 255});
+    GXInitLightPos(&light, 20, -100, 0);
+    GXInitLightDir(&light, 0, 1, 0);
+    GXInitLightColor(&light, GXColor{200, 200, 200, 255});
+    GXLoadLightObjImm(&light, GX_LIGHT0);
+    // Narrow strips lit per vertex: one on the axis, one far outside the cone.
+    for (const f32 x : {19.0f, 200.0f}) {
+      GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+      const f32 corners[4][2] = {{x, 0}, {x + 2, 0}, {x + 2, 2}, {x, 2}};
+      for (const auto& c : corners) {
+        GXPosition3f32(c[0], c[1], 0);
+        GXNormal3f32(0, 0, 1);
+      }
+      GXEnd();
+    }
+  });
+  expectPixel(20, 1, rgba(220, 220, 220), 2);
+  expectPixel(201, 1, rgba(20, 20, 20), 1);
+}
+
 TEST_F(TextureTest, TextureCoordinatesComeFromPositionsThroughTheMatrixAndPostMatrix) {
   AlignedImage image = aligned(tiled(GX_TF_I8, 8, 8, [](u32 x, u32) { return x * 20; }));
   for (const bool post : {false, true}) {
