@@ -308,12 +308,16 @@ u32 NiStream::GetNumberOfLinkIDs() {
 }
 
 void NiStream::ChangeObject(NiObject* object) {
+  if (m_uiLoad < m_kObjects.GetAllocatedSize()) m_kObjects.SetAt(m_uiLoad, object);
+}
+
+void NiStream::ShareObject(NiObject* object) {
   if (m_uiLoad >= m_kObjects.GetAllocatedSize()) return;
   NiObject* original = m_kObjects.GetAt(m_uiLoad);
   if (original == object) return;
   if (original && !(m_uiLoad < m_kChangedObjects.GetSize() && m_kChangedObjects.GetAt(m_uiLoad)))
     m_kChangedObjects.SetAtGrow(m_uiLoad, original);
-  m_kObjects.SetAt(m_uiLoad, object);
+  ChangeObject(object);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -127,7 +127,12 @@ class NiStream : public NiMemObject {
   void SetNumberOfLinkIDs(u32 count);
   NiObject* GetObjectFromLinkID();
   u32 GetNumberOfLinkIDs();
+  // Gives the place of the object being read to another: the other takes its links.
   virtual void ChangeObject(NiObject* object);
+  // The same for an object that already exists outside the stream (a texture the palette
+  // knows): the one being read still takes its own links, so the shared object keeps its
+  // state and is not post-linked again.
+  void ShareObject(NiObject* object);
   // Null for a length below 1; otherwise a buffer the caller frees with _NiFree.
   void LoadCString(char*& text);
   void LoadFixedString(NiFixedString& text);
@@ -214,8 +219,7 @@ class NiStream : public NiMemObject {
   NiTLargeObjectArray<NiObjectPtr> m_kObjects;
   NiTLargePrimitiveArray<u32> m_kObjectSizes;
   NiTLargeObjectArray<NiObjectPtr> m_kTopObjects;
-  // Objects whose place ChangeObject gave to another, by index: they still read their own
-  // links, so the replacement keeps its state and is not post-linked a second time.
+  // Objects whose place ShareObject gave to another, by index.
   NiTLargeObjectArray<NiObjectPtr> m_kChangedObjects;
   NiTLargeObjectArray<NiFixedString> m_kFixedStrings;
   NiBinaryStream* m_pkIstr = nullptr;

@@ -117,7 +117,7 @@ void NiSourceTexture::ResolveExternalName(NiStream& stream) {
     NiTexture* known = stream.GetTexture(path, this);
     if (known && known != this) {
       m_kPlatformFilename = path;
-      stream.ChangeObject(known);
+      stream.ShareObject(known);
       return;
     }
   }
@@ -164,7 +164,7 @@ void NiSourceTexture::LoadBinary(NiStream& stream) {
     } else if (m_kPlatformFilename.Exists()) {
       NiTexture* known = stream.GetTexture(m_kPlatformFilename, this);
       if (known && known != this)
-        stream.ChangeObject(known);
+        stream.ShareObject(known);
       else
         stream.SetTexture(m_kPlatformFilename, this);
     }
