@@ -431,7 +431,11 @@ NiObject* NiTexturingProperty::CreateClone(NiCloningProcess& process) {
   if (m_kMaps.GetSize() > clone->m_kMaps.GetAllocatedSize()) clone->m_kMaps.SetSize(m_kMaps.GetSize());
   for (u32 i = 0; i < m_kMaps.GetSize(); ++i) {
     const Map* map = m_kMaps.GetAt(i);
-    if (!map) continue;
+    if (!map) {
+      // Empty slots count too: the clone keeps the source's used size.
+      clone->m_kMaps.SetAtGrow(i, nullptr);
+      continue;
+    }
     Map* copy;
     if (map->GetClassID() == Map::CLASS_BUMP)
       copy = new (clone, nullptr, 0) BumpMap(*static_cast<const BumpMap*>(map));
