@@ -8,9 +8,12 @@
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTPool.h"
 #include "kit/main/NiTextureEffect.h"
+#include "kit/main/NiTexturingProperty.h"
 #include "kit/renderer/NiImageConverter.h"
 #include "kit/renderer/NiMaterial.h"
+#include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiRenderer.h"
+#include "kit/renderer/NiSourceTexture.h"
 #include "kit/system/NiStaticDataManager.h"
 
 const char g_kNiMainSDMLinkAnchor = 0;
@@ -32,6 +35,9 @@ const Loader kLoaders[] = {
     {"NiExtraData", NiExtraData::CreateObject},
     {"NiNode", NiNode::CreateObject},
     {"NiCamera", NiCamera::CreateObject},
+    {"NiPalette", NiPalette::CreateObject},
+    {"NiPixelData", NiPixelData::CreateObject},
+    {"NiSourceTexture", NiSourceTexture::CreateObject},
     {"NiAlphaProperty", NiAlphaProperty::CreateObject},
     {"NiDitherProperty", NiDitherProperty::CreateObject},
     {"NiFogProperty", NiFogProperty::CreateObject},
@@ -39,6 +45,7 @@ const Loader kLoaders[] = {
     {"NiShadeProperty", NiShadeProperty::CreateObject},
     {"NiSpecularProperty", NiSpecularProperty::CreateObject},
     {"NiStencilProperty", NiStencilProperty::CreateObject},
+    {"NiTexturingProperty", NiTexturingProperty::CreateObject},
     {"NiVertexColorProperty", NiVertexColorProperty::CreateObject},
     {"NiWireframeProperty", NiWireframeProperty::CreateObject},
     {"NiZBufferProperty", NiZBufferProperty::CreateObject},
@@ -68,12 +75,14 @@ const NiMainSDM::Step kInitSteps[] = {
     {"NiShadeProperty", [] { NiShadeProperty::_SDMInit(nullptr); }},
     {"NiSpecularProperty", [] { NiSpecularProperty::_SDMInit(nullptr); }},
     {"NiStencilProperty", [] { NiStencilProperty::_SDMInit(nullptr); }},
+    {"NiTexturingProperty", [] { NiTexturingProperty::_SDMInit(nullptr); }},
     {"NiVertexColorProperty", [] { NiVertexColorProperty::_SDMInit(nullptr); }},
     {"NiWireframeProperty", [] { NiWireframeProperty::_SDMInit(nullptr); }},
     {"NiZBufferProperty", [] { NiZBufferProperty::_SDMInit(nullptr); }},
     {"NiImageConverter", [] { NiImageConverter::_SDMInit(nullptr); }},
     {"NiStream", [] { NiStream::_SDMInit(nullptr); }},
     {"NiStream::RegisterLoader", niRegisterLoaders},
+    {"NiTexture::RendererData", [] { NiTexture::RendererData::_SDMInit(nullptr); }},
     {"NiPoint3", [] { NiPoint3::_SDMInit(nullptr); }},
     {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMInit(nullptr); }},
     {"NiMaterial", [] { NiMaterial::_SDMInit(nullptr); }},
@@ -88,6 +97,7 @@ const NiMainSDM::Step kShutdownSteps[] = {
     {"NiMaterial", [] { NiMaterial::_SDMShutdown(); }},
     {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMShutdown(); }},
     {"NiRenderer", [] { NiRenderer::_SDMShutdown(); }},
+    {"NiTexture::RendererData", [] { NiTexture::RendererData::_SDMShutdown(); }},
     {"NiAlphaProperty", [] { NiAlphaProperty::_SDMShutdown(); }},
     {"NiDitherProperty", [] { NiDitherProperty::_SDMShutdown(); }},
     {"NiFogProperty", [] { NiFogProperty::_SDMShutdown(); }},
@@ -95,6 +105,7 @@ const NiMainSDM::Step kShutdownSteps[] = {
     {"NiShadeProperty", [] { NiShadeProperty::_SDMShutdown(); }},
     {"NiSpecularProperty", [] { NiSpecularProperty::_SDMShutdown(); }},
     {"NiStencilProperty", [] { NiStencilProperty::_SDMShutdown(); }},
+    {"NiTexturingProperty", [] { NiTexturingProperty::_SDMShutdown(); }},
     {"NiVertexColorProperty", [] { NiVertexColorProperty::_SDMShutdown(); }},
     {"NiWireframeProperty", [] { NiWireframeProperty::_SDMShutdown(); }},
     {"NiZBufferProperty", [] { NiZBufferProperty::_SDMShutdown(); }},
