@@ -1,12 +1,16 @@
 #include "kit/main/NiMainSDM.h"
 
+#include "kit/main/NiCamera.h"
 #include "kit/main/NiGlobalStringTable.h"
+#include "kit/main/NiNode.h"
 #include "kit/main/NiObjectNET.h"
 #include "kit/main/NiPoint3.h"
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTPool.h"
+#include "kit/main/NiTextureEffect.h"
 #include "kit/renderer/NiImageConverter.h"
 #include "kit/renderer/NiMaterial.h"
+#include "kit/renderer/NiRenderer.h"
 #include "kit/system/NiStaticDataManager.h"
 
 const char g_kNiMainSDMLinkAnchor = 0;
@@ -26,6 +30,23 @@ struct Loader {
 // The classes a NIF stream may hold, registered and unregistered in this order.
 const Loader kLoaders[] = {
     {"NiExtraData", NiExtraData::CreateObject},
+    {"NiNode", NiNode::CreateObject},
+    {"NiCamera", NiCamera::CreateObject},
+    {"NiAlphaProperty", NiAlphaProperty::CreateObject},
+    {"NiDitherProperty", NiDitherProperty::CreateObject},
+    {"NiFogProperty", NiFogProperty::CreateObject},
+    {"NiMaterialProperty", NiMaterialProperty::CreateObject},
+    {"NiShadeProperty", NiShadeProperty::CreateObject},
+    {"NiSpecularProperty", NiSpecularProperty::CreateObject},
+    {"NiStencilProperty", NiStencilProperty::CreateObject},
+    {"NiVertexColorProperty", NiVertexColorProperty::CreateObject},
+    {"NiWireframeProperty", NiWireframeProperty::CreateObject},
+    {"NiZBufferProperty", NiZBufferProperty::CreateObject},
+    {"NiAmbientLight", NiAmbientLight::CreateObject},
+    {"NiDirectionalLight", NiDirectionalLight::CreateObject},
+    {"NiPointLight", NiPointLight::CreateObject},
+    {"NiSpotLight", NiSpotLight::CreateObject},
+    {"NiTextureEffect", NiTextureEffect::CreateObject},
 };
 
 void niRegisterLoaders() {
@@ -39,6 +60,17 @@ void niUnregisterLoaders() {
 // All steps take a null owner hint.
 const NiMainSDM::Step kInitSteps[] = {
     {"NiGlobalStringTable", [] { NiGlobalStringTable::_SDMInit(nullptr); }},
+    {"NiTextureEffect", [] { NiTextureEffect::_SDMInit(nullptr); }},
+    {"NiAlphaProperty", [] { NiAlphaProperty::_SDMInit(nullptr); }},
+    {"NiDitherProperty", [] { NiDitherProperty::_SDMInit(nullptr); }},
+    {"NiFogProperty", [] { NiFogProperty::_SDMInit(nullptr); }},
+    {"NiMaterialProperty", [] { NiMaterialProperty::_SDMInit(nullptr); }},
+    {"NiShadeProperty", [] { NiShadeProperty::_SDMInit(nullptr); }},
+    {"NiSpecularProperty", [] { NiSpecularProperty::_SDMInit(nullptr); }},
+    {"NiStencilProperty", [] { NiStencilProperty::_SDMInit(nullptr); }},
+    {"NiVertexColorProperty", [] { NiVertexColorProperty::_SDMInit(nullptr); }},
+    {"NiWireframeProperty", [] { NiWireframeProperty::_SDMInit(nullptr); }},
+    {"NiZBufferProperty", [] { NiZBufferProperty::_SDMInit(nullptr); }},
     {"NiImageConverter", [] { NiImageConverter::_SDMInit(nullptr); }},
     {"NiStream", [] { NiStream::_SDMInit(nullptr); }},
     {"NiStream::RegisterLoader", niRegisterLoaders},
@@ -55,6 +87,18 @@ const NiMainSDM::Step kShutdownSteps[] = {
     {"NiPoint3", [] { NiPoint3::_SDMShutdown(); }},
     {"NiMaterial", [] { NiMaterial::_SDMShutdown(); }},
     {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMShutdown(); }},
+    {"NiRenderer", [] { NiRenderer::_SDMShutdown(); }},
+    {"NiAlphaProperty", [] { NiAlphaProperty::_SDMShutdown(); }},
+    {"NiDitherProperty", [] { NiDitherProperty::_SDMShutdown(); }},
+    {"NiFogProperty", [] { NiFogProperty::_SDMShutdown(); }},
+    {"NiMaterialProperty", [] { NiMaterialProperty::_SDMShutdown(); }},
+    {"NiShadeProperty", [] { NiShadeProperty::_SDMShutdown(); }},
+    {"NiSpecularProperty", [] { NiSpecularProperty::_SDMShutdown(); }},
+    {"NiStencilProperty", [] { NiStencilProperty::_SDMShutdown(); }},
+    {"NiVertexColorProperty", [] { NiVertexColorProperty::_SDMShutdown(); }},
+    {"NiWireframeProperty", [] { NiWireframeProperty::_SDMShutdown(); }},
+    {"NiZBufferProperty", [] { NiZBufferProperty::_SDMShutdown(); }},
+    {"NiTextureEffect", [] { NiTextureEffect::_SDMShutdown(); }},
     {"NiGlobalStringTable", [] { NiGlobalStringTable::_SDMShutdown(); }},
 };
 

@@ -38,8 +38,10 @@ TEST_F(NiStringTable, HashesAsSignedBytesIntoFiveHundredThirteenBuckets) {
   } cases[] = {{"abc", 210}, {"", 0}, {"\xE9", 458}, {"a", 97}, {"abcdefgh", NiStringHash("abcdefgh") % 513}};
   for (const Case& c : cases) {
     EXPECT_EQ(NiGlobalStringTable::HashFunction(c.text, static_cast<u32>(std::strlen(c.text))), c.bucket) << c.text;
+    // Start-up interns names of its own: count what this text adds.
+    const u32 before = NiGlobalStringTable::GetBucketSize(c.bucket);
     NiFixedString s = c.text;
-    EXPECT_EQ(NiGlobalStringTable::GetBucketSize(c.bucket), 1u);
+    EXPECT_EQ(NiGlobalStringTable::GetBucketSize(c.bucket), before + 1);
   }
   // A length hint longer than the text does not read past its end.
   EXPECT_EQ(NiGlobalStringTable::HashFunction("abc", 64), 210u);
@@ -78,6 +80,7 @@ TEST_F(NiStringTable, TheLastReleaseFreesTheEntry) {
 }
 
 TEST_F(NiStringTable, AssignmentsCountOnlyRealChanges) {
+  const size_t before = NiGlobalStringTable::GetNumStrings();
   NiFixedString a = "name";
   NiFixedString b = "other";
   a = a;
@@ -86,7 +89,7 @@ TEST_F(NiStringTable, AssignmentsCountOnlyRealChanges) {
   EXPECT_EQ(NiGlobalStringTable::GetRefCount(a), 1u);
   a = b;
   EXPECT_EQ(NiGlobalStringTable::GetRefCount(b), 2u);
-  EXPECT_EQ(NiGlobalStringTable::GetNumStrings(), 1u);  // "name" went with its last reference
+  EXPECT_EQ(NiGlobalStringTable::GetNumStrings(), before + 1);  // "name" went with its last reference
   a = nullptr;
   EXPECT_FALSE(a.Exists());
   EXPECT_EQ(a.GetLength(), 0u);
@@ -97,6 +100,7 @@ TEST_F(NiStringTable, AssignmentsCountOnlyRealChanges) {
 }
 
 TEST_F(NiStringTable, ObjectArraysAndFixedStringMapsHoldReferences) {
+  const size_t before = NiGlobalStringTable::GetNumStrings();
   {
     NiTLargeObjectArray<NiFixedString> names(0, 128);
     names.Add("one");
@@ -106,9 +110,9 @@ TEST_F(NiStringTable, ObjectArraysAndFixedStringMapsHoldReferences) {
     EXPECT_EQ(NiGlobalStringTable::GetRefCount(names.GetAt(0)), 2u);
     names.SetAt(1, NiFixedString());
     EXPECT_EQ(names.GetEffectiveSize(), 2u);
-    EXPECT_EQ(NiGlobalStringTable::GetNumStrings(), 1u);
+    EXPECT_EQ(NiGlobalStringTable::GetNumStrings(), before + 1);
   }
-  EXPECT_EQ(NiGlobalStringTable::GetNumStrings(), 0u);
+  EXPECT_EQ(NiGlobalStringTable::GetNumStrings(), before);
 
   int a = 1, b = 2;
   {
@@ -127,7 +131,7 @@ TEST_F(NiStringTable, ObjectArraysAndFixedStringMapsHoldReferences) {
     EXPECT_EQ(NiGlobalStringTable::GetRefCount(key), 1u);
     map.SetAt(key, &a);
   }
-  EXPECT_EQ(NiGlobalStringTable::GetNumStrings(), 0u);
+  EXPECT_EQ(NiGlobalStringTable::GetNumStrings(), before);
 }
 
 }  // namespace

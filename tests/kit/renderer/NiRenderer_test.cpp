@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/main/NiDynamicEffect.h"
+#include "kit/main/NiProperty.h"
+#include "kit/renderer/NiRenderer.h"
+#include "tests/kit/NiTestAllocator.h"
+
+namespace {
+
+// A renderer that records its Do_ calls and can be told to fail them.
+class TestRenderer : public NiRenderer {
+ public:
+  std::vector<std::string> calls;
+  bool fail = false;
+  NiRenderTargetGroup* defaultGroup = reinterpret_cast<NiRenderTargetGroup*>(this);
+  u32 depthBits = 0, stencilBits = 0;
+  std::vector<const void*> purged;
+
+  const char* GetDriverInfo() const override { return "test"; }
+  u32 GetFlags() const override { return 0; }
+  void SetDepthClear(float) override {}
+  float GetDepthClear() const override { return 1; }
+  void SetBackgroundColor(const NiColor&) override {}
+  void SetBackgroundColor(const NiColorA&) override {}
+  void GetBackgroundColor(NiColorA&) const override {}
+  void SetStencilClear(unsigned int) override {}
+  unsigned int GetStencilClear() const override { return 0; }
+  bool ValidateRenderTargetGroup(NiRenderTargetGroup*) override { return true; }
+  bool IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) override { return true; }
+  NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override { return defaultGroup; }
+  const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return nullptr; }
+  NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return nullptr; }
+  Ni2DBuffer* GetDefaultBackBuffer() const override { return nullptr; }
+  const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs&) const override { return nullptr; }
+  using NiRenderer::FindClosestDepthStencilFormat;
+  const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int depth,
+                                                     unsigned int stencil) const override {
+    const_cast<TestRenderer*>(this)->depthBits = depth;
+    const_cast<TestRenderer*>(this)->stencilBits = stencil;
+    return nullptr;
+  }
+  unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return 1; }
+  bool GetIndependentBufferBitDepths() const override { return false; }
+  void UseLegacyPipelineAsDefaultMaterial() override {}
+  bool PrecacheTexture(NiTexture*, bool, bool) override { return false; }
+  bool SetMipmapSkipLevel(unsigned int) override { return false; }
+  unsigned int GetMipmapSkipLevel() const override { return 0; }
+  void PurgeGeometryData(NiGeometryData* d) override { purged.push_back(d); }
+  void PurgeMaterial(NiMaterialProperty* m) override { purged.push_back(m); }
+  void PurgeEffect(NiDynamicEffect* e) override { purged.push_back(e); }
+  void PurgeScreenTextureRendererData(NiScreenTexture*) override {}
+  void PurgeSkinPartitionRendererData(NiSkinPartition*) override {}
+  void PurgeSkinInstance(NiSkinInstance*) override {}
+  bool PurgeTexture(NiTexture*) override { return false; }
+  bool PurgeAllTextures(bool) override { return false; }
+  NiPixelData* TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) override { return nullptr; }
+  bool FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int, unsigned int) override {
+    return false;
+  }
+  bool Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
+            Ni2DBuffer::CopyFilterPreference) override {
+    return false;
+  }
+  bool GetLeftRightSwap() const override { return false; }
+  bool SetLeftRightSwap(bool) override { return false; }
+  float GetMaxFogValue() const override { return 1; }
+  void SetMaxFogValue(float) override {}
+  bool CreateSourceTextureRendererData(NiSourceTexture*) override { return false; }
+  bool CreateRenderedTextureRendererData(NiRenderedTexture*, Ni2DBuffer::MultiSamplePreference) override {
+    return false;
+  }
+  bool CreateSourceCubeMapRendererData(NiSourceCubeMap*) override { return false; }
+  bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) override { return false; }
+  bool CreateDynamicTextureRendererData(NiDynamicTexture*) override { return false; }
+  void CreatePaletteRendererData(NiPalette*) override {}
+  bool CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiPixelFormat*,
+                                      Ni2DBuffer::MultiSamplePreference) override {
+    return false;
+  }
+  void* LockDynamicTexture(const NiTexture::RendererData*, int&) override { return nullptr; }
+  bool UnLockDynamicTexture(const NiTexture::RendererData*) override { return false; }
+  NiShader* GetFragmentShader(NiMaterialDescriptor*) override { return nullptr; }
+  using NiRenderer::SetDefaultProgramCache;
+  void SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*) override {}
+  bool Do_BeginFrame() override { return Record("BeginFrame"); }
+  bool Do_EndFrame() override { return Record("EndFrame"); }
+  bool Do_DisplayFrame() override { return Record("DisplayFrame"); }
+  void Do_ClearBuffer(const NiRect<float>*, unsigned int) override { Record("Clear"); }
+  void Do_SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiFrustum&,
+                        const NiRect<float>&, float, float) override {
+    Record("Camera");
+  }
+  void Do_SetScreenSpaceCameraData(const NiRect<float>*) override { Record("ScreenCamera"); }
+  bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup*, unsigned int) override { return Record("BeginGroup"); }
+  void Do_ResolveRenderTargetGroup(unsigned int) override {}
+  bool Do_EndUsingRenderTargetGroup() override { return Record("EndGroup"); }
+  void Do_RenderShape(NiTriShape*) override { Record("Shape"); }
+  void Do_RenderTristrips(NiTriStrips*) override { Record("Strips"); }
+  void Do_RenderPoints(NiParticles*) override {}
+  void Do_RenderLines(NiLines*) override { Record("Lines"); }
+  void Do_RenderScreenTexture(NiScreenTexture*) override {}
+
+ private:
+  bool Record(const char* call) {
+    calls.push_back(call);
+    return !fail;
+  }
+};
+
+class NiRendererTest : public NiKitTest {};
+
+TEST_F(NiRendererTest, TheFrameProtocolRunsOnlyInOrder) {
+  TestRenderer renderer;
+  EXPECT_EQ(NiRenderer::GetRenderer(), &renderer);
+  // Out of order: nothing reaches the renderer.
+  EXPECT_FALSE(renderer.EndFrame());
+  EXPECT_FALSE(renderer.DisplayFrame());
+  EXPECT_FALSE(renderer.BeginUsingDefaultRenderTargetGroup(7));
+  EXPECT_FALSE(renderer.RenderShape(nullptr));
+  EXPECT_TRUE(renderer.calls.empty());
+
+  EXPECT_TRUE(renderer.BeginFrame());
+  EXPECT_FALSE(renderer.BeginFrame());
+  // Inside a frame but no group: drawing and clearing do nothing.
+  EXPECT_FALSE(renderer.ClearBuffer(nullptr, 7));
+  EXPECT_FALSE(renderer.SetScreenSpaceCameraData());
+  EXPECT_FALSE(renderer.RenderLines(nullptr));
+  EXPECT_TRUE(renderer.BeginUsingDefaultRenderTargetGroup(7));
+  EXPECT_FALSE(renderer.BeginUsingDefaultRenderTargetGroup(7));
+  EXPECT_TRUE(renderer.ClearBuffer(nullptr, 7));
+  EXPECT_TRUE(renderer.SetCameraData(NiPoint3::ZERO, NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z,
+                                     NiFrustum(-1, 1, 1, -1, 1, 10, false), NiRect<float>(0, 1, 1, 0)));
+  EXPECT_TRUE(renderer.RenderShape(nullptr));
+  EXPECT_TRUE(renderer.RenderTristrips(nullptr));
+  EXPECT_TRUE(renderer.EndUsingRenderTargetGroup());
+  EXPECT_FALSE(renderer.EndUsingRenderTargetGroup());
+  EXPECT_FALSE(renderer.DisplayFrame());
+  EXPECT_TRUE(renderer.EndFrame());
+  EXPECT_FALSE(renderer.RenderShape(nullptr));
+  EXPECT_TRUE(renderer.DisplayFrame());
+  EXPECT_EQ(renderer.GetFrameCount(), 1u);
+  EXPECT_EQ(renderer.GetFrameState(), NiRenderer::FRAME_IDLE);
+  EXPECT_EQ(renderer.calls,
+            (std::vector<std::string>{"BeginFrame", "BeginGroup", "Clear", "Camera", "Shape", "Strips", "EndGroup",
+                                      "EndFrame", "DisplayFrame"}));
+}
+
+TEST_F(NiRendererTest, AFailedOperationLeavesTheStateAndNullGroupsWarnOnce) {
+  TestRenderer renderer;
+  renderer.fail = true;
+  EXPECT_FALSE(renderer.BeginFrame());
+  EXPECT_EQ(renderer.GetFrameState(), NiRenderer::FRAME_IDLE);
+  renderer.fail = false;
+  ASSERT_TRUE(renderer.BeginFrame());
+  EXPECT_FALSE(renderer.BeginUsingRenderTargetGroup(nullptr, 7));
+  EXPECT_FALSE(renderer.BeginUsingRenderTargetGroup(nullptr, 7));
+  EXPECT_FALSE(renderer.IsRenderTargetGroupActive());
+  renderer.fail = true;
+  EXPECT_FALSE(renderer.EndFrame());
+  EXPECT_EQ(renderer.GetFrameState(), NiRenderer::FRAME_DRAWING);
+  renderer.FindClosestDepthStencilFormat(nullptr);
+  EXPECT_EQ(renderer.depthBits, 32u);
+  EXPECT_EQ(renderer.stencilBits, 8u);
+  renderer.Do_BeginBatch(reinterpret_cast<NiPropertyState*>(&renderer), nullptr);
+  EXPECT_EQ(renderer.GetCurrentPropertyState(), reinterpret_cast<NiPropertyState*>(&renderer));
+}
+
+TEST_F(NiRendererTest, OneRendererIsActiveAndKitDestructorsAskItToPurge) {
+  auto* first = new (nullptr, nullptr, 0) TestRenderer;
+  {
+    TestRenderer second;
+    EXPECT_EQ(NiRenderer::GetRenderer(), first);
+  }
+  EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);  // cleared by the second's destruction
+  NiRenderer::ms_pkRenderer = first;
+  NiMaterialProperty* material = new (nullptr, nullptr, 0) NiMaterialProperty;
+  NiPointLight* light = new (nullptr, nullptr, 0) NiPointLight;
+  { NiMaterialPropertyPtr hold = material; }
+  { NiPointLightPtr hold = light; }
+  EXPECT_EQ(first->purged, (std::vector<const void*>{material, light}));
+  delete first;
+  EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
+  NiRenderer::RemoveEffect(nullptr);  // no renderer: nothing happens
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+#pragma once
+// Builds NIF streams byte by byte for the dev tools, tests and benchmarks: the header and
+// tables of any readable version in either body byte order, blocks written by the caller (with
+// the scene-graph blocks laid out for the file's version), and every field that a malformed
+// stream would get wrong open to overriding. No binary fixtures needed.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+class NifBuilder {
+ public:
+  static constexpr uint32_t V(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    return (a << 24) | (b << 16) | (c << 8) | d;
+  }
+  static constexpr uint32_t NUL = 0xFFFFFFFFu;
+
+  // The bytes of one block, in the stream's body order.
+  class Body {
+   public:
+    explicit Body(NifBuilder& owner) : m_owner(owner) {}
+    Body& u8(uint8_t v) { return Put(&v, 1); }
+    Body& u16(uint16_t v) { return Put(&v, 2); }
+    Body& u32(uint32_t v) { return Put(&v, 4); }
+    Body& s32(int32_t v) { return Put(&v, 4); }
+    Body& f32(float v) { return Put(&v, 4); }
+    Body& link(uint32_t id) { return u32(id); }
+    Body& links(const std::vector<uint32_t>& ids) {
+      u32(static_cast<uint32_t>(ids.size()));
+      for (uint32_t id : ids) u32(id);
+      return *this;
+    }
+    Body& raw(const void* data, size_t n) {
+      const auto* p = static_cast<const uint8_t*>(data);
+      bytes.insert(bytes.end(), p, p + n);
+      return *this;
+    }
+    // Length and characters; null gives length 0.
+    Body& str(const char* text) {
+      const uint32_t n = text ? static_cast<uint32_t>(std::strlen(text)) : 0;
+      u32(n);
+      return raw(text, n);
+    }
+    // A name as the version stores it: a string-table index or a length-prefixed string.
+    Body& name(const char* text) {
+      if (m_owner.version < V(20, 1, 0, 1)) return str(text);
+      return u32(text ? m_owner.StringIndex(text) : NUL);
+    }
+    // The object block: a group id in the versions that have one.
+    Body& object(uint32_t group = 0) {
+      if (m_owner.version >= V(5, 0, 0, 6) && m_owner.version <= V(10, 1, 0, 113)) u32(group);
+      return *this;
+    }
+    // A named object: name, extra data (a list, or the first of a chain in old files) and
+    // the first controller.
+    Body& net(const char* text, const std::vector<uint32_t>& extra, uint32_t controller) {
+      object().name(text);
+      if (m_owner.version >= V(5, 0, 0, 11))
+        links(extra);
+      else
+        link(extra.empty() ? NUL : extra[0]);
+      return link(controller);
+    }
+    // Extra data: old files chain it and carry raw bytes, newer ones name it.
+    Body& extra(const char* text, uint32_t next = NUL, const std::vector<uint8_t>& data = {}) {
+      object();
+      if (m_owner.version < V(5, 0, 0, 11)) {
+        link(next).u32(static_cast<uint32_t>(data.size()));
+        return raw(data.data(), data.size());
+      }
+      return name(text);
+    }
+
+    // Scene blocks, each written after its base class's block as the file's version lays it
+    // out. Blocks of versions before 5.0.0.19 carry a velocity and a has-bounding-volume flag.
+    // The flags given are those the reader ends with: older files get them in their own layout
+    // (the old collision bits say "no collision data"); rawFlags writes the word as given.
+    using Rotation = std::array<float, 9>;
+    static constexpr Rotation IDENTITY = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Body& av(const char* text, uint16_t flags, std::array<float, 3> translation, float scale,
+             const std::vector<uint32_t>& properties, const Rotation& rotation = IDENTITY, uint32_t collider = NUL,
+             bool hasBound = false, bool rawFlags = false) {
+      net(text, {}, NUL);
+      if (m_owner.version < V(5, 0, 0, 19) && !rawFlags) {
+        flags = static_cast<uint16_t>(((flags & 0xFFFE) << 3) | (flags & 1) | (2 << 1));
+        if (m_owner.version < V(5, 0, 0, 1)) flags = static_cast<uint16_t>(((flags >> 1) & 0xFF00) | (flags & 0xFF));
+      }
+      u16(flags);
+      for (float v : translation) f32(v);
+      for (float v : rotation) f32(v);
+      f32(scale);
+      if (m_owner.version < V(5, 0, 0, 19)) {
+        f32(0).f32(0).f32(0);
+        links(properties);
+        return u8(hasBound ? 1 : 0);
+      }
+      return links(properties).link(collider);
+    }
+    Body& node(const std::vector<uint32_t>& children, const std::vector<uint32_t>& effects) {
+      return links(children).links(effects);
+    }
+    // A property block: the legacy flag word of files before 10.0.1.2.
+    Body& property(const char* text, uint16_t legacy = 0) {
+      net(text, {}, NUL);
+      if (m_owner.version < V(10, 0, 1, 2)) u16(legacy);
+      return *this;
+    }
+    // Flags of the current layout (files from 10.0.1.2).
+    Body& flags(uint16_t value) {
+      if (m_owner.version >= V(10, 0, 1, 2)) u16(value);
+      return *this;
+    }
+    Body& material(std::array<float, 3> amb, std::array<float, 3> diff, std::array<float, 3> spec,
+                   std::array<float, 3> emit, float shine, float alpha) {
+      for (const auto& c : {amb, diff, spec, emit})
+        for (float v : c) f32(v);
+      return f32(shine).f32(alpha);
+    }
+    Body& effect(bool on, const std::vector<uint32_t>& unaffected) {
+      if (m_owner.version >= V(10, 1, 0, 102)) u8(on ? 1 : 0);
+      if (m_owner.version >= V(10, 0, 1, 14)) links(unaffected);
+      return *this;
+    }
+    Body& light(float dimmer, std::array<float, 3> amb, std::array<float, 3> diff, std::array<float, 3> spec) {
+      f32(dimmer);
+      for (const auto& c : {amb, diff, spec})
+        for (float v : c) f32(v);
+      return *this;
+    }
+    // Frustum (left, right, top, bottom, near, far), viewport (left, right, top, bottom), LOD.
+    Body& camera(std::array<float, 6> frustum, bool ortho, std::array<float, 4> viewport, float lod) {
+      if (m_owner.version >= V(10, 0, 1, 2)) u16(0);
+      for (float v : frustum) f32(v);
+      if (m_owner.version >= V(10, 0, 1, 5)) u8(ortho ? 1 : 0);
+      for (float v : viewport) f32(v);
+      f32(lod).link(NUL).u32(0).u32(0);
+      if (m_owner.version >= V(10, 0, 1, 7) && m_owner.version < V(10, 0, 1, 15)) u32(0);
+      return *this;
+    }
+    // After the effect block: model matrix and translation, filter, clamp, kind, generation,
+    // texture link, clipping flag and plane, and the two 16-bit values where the version has them.
+    Body& textureEffect(const Rotation& matrix, std::array<float, 3> offset, uint32_t filter, uint32_t clamp,
+                        uint32_t kind, uint32_t coordGen, uint32_t texture, bool clip,
+                        std::array<float, 4> plane, int16_t a = 0, int16_t b = -75) {
+      for (float v : matrix) f32(v);
+      for (float v : offset) f32(v);
+      u32(filter).u32(clamp).u32(kind).u32(coordGen).link(texture).u8(clip ? 1 : 0);
+      for (float v : plane) f32(v);
+      if (m_owner.version < V(10, 3, 0, 4) || (m_owner.version >= V(20, 2, 1, 7) && m_owner.version <= V(20, 2, 2, 7)))
+        u16(static_cast<uint16_t>(a)).u16(static_cast<uint16_t>(b));
+      return *this;
+    }
+
+    std::vector<uint8_t> bytes;
+
+   private:
+    Body& Put(const void* v, size_t n) {
+      uint8_t tmp[8] = {};
+      std::memcpy(tmp, v, n);
+      if (m_owner.SwapBody())
+        for (size_t a = 0, b = n - 1; a < b; ++a, --b) std::swap(tmp[a], tmp[b]);
+      return raw(tmp, n);
+    }
+    NifBuilder& m_owner;
+  };
+
+  explicit NifBuilder(uint32_t fileVersion, bool littleBody = true) : version(fileVersion), little(littleBody) {}
+
+  // Appends a block of the class; returns its link id.
+  uint32_t Add(const std::string& className, const Body& body, bool skippable = false) {
+    m_blocks.push_back({className, body.bytes, skippable});
+    return static_cast<uint32_t>(m_blocks.size() - 1);
+  }
+  Body Block() { return Body(*this); }
+  void Top(uint32_t id) { m_top.push_back(id); }
+  void Group(uint32_t size) { m_groups.push_back(size); }
+  uint32_t StringIndex(const std::string& text) {
+    for (size_t i = 0; i < m_strings.size(); ++i)
+      if (m_strings[i] == text) return static_cast<uint32_t>(i);
+    m_strings.push_back(text);
+    return static_cast<uint32_t>(m_strings.size() - 1);
+  }
+
+  std::vector<uint8_t> Build() const {
+    std::vector<uint8_t> out;
+    auto le32 = [&](uint32_t v) {
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    Body body(const_cast<NifBuilder&>(*this));
+    const std::string line = headerLine ? *headerLine : "NIF File Format, Version x\n";
+    out.insert(out.end(), line.begin(), line.end());
+    le32(version);
+    if (version >= V(20, 0, 0, 3)) out.push_back(endianByte ? *endianByte : (little ? 1 : 0));
+    if (version >= V(10, 0, 1, 8)) le32(userVersion);
+    le32(objectCount ? *objectCount : static_cast<uint32_t>(m_blocks.size()));
+    if (version >= V(5, 0, 0, 1)) {
+      std::vector<std::string> classes;
+      std::vector<uint16_t> indices;
+      for (const BlockRecord& b : m_blocks) {
+        size_t c = 0;
+        while (c < classes.size() && classes[c] != b.className) ++c;
+        if (c == classes.size()) classes.push_back(b.className);
+        uint16_t index = static_cast<uint16_t>(c);
+        if (b.skippable && version >= V(20, 2, 0, 5)) index |= 0x8000;
+        indices.push_back(index);
+      }
+      body.u16(static_cast<uint16_t>(classes.size()));
+      for (const std::string& c : classes) body.str(c.c_str());
+      for (size_t i = 0; i < indices.size(); ++i)
+        body.u16(i < classIndexOverride.size() && classIndexOverride[i] ? *classIndexOverride[i] : indices[i]);
+      if (version >= V(20, 2, 0, 5))
+        for (size_t i = 0; i < m_blocks.size(); ++i)
+          body.u32(i < sizeOverride.size() && sizeOverride[i] ? *sizeOverride[i]
+                                                                : static_cast<uint32_t>(m_blocks[i].body.size()));
+    }
+    if (version >= V(20, 1, 0, 1)) {
+      size_t longest = 0;
+      for (const std::string& s : m_strings) longest = std::max(longest, s.size());
+      body.u32(static_cast<uint32_t>(m_strings.size()));
+      body.u32(longestOverride ? *longestOverride : static_cast<uint32_t>(longest));
+      for (const std::string& s : m_strings) body.str(s.c_str());
+    }
+    if (version >= V(5, 0, 0, 6)) {
+      body.u32(groupCountOverride ? *groupCountOverride : static_cast<uint32_t>(m_groups.size()));
+      for (uint32_t g : m_groups) body.u32(g);
+    }
+    for (const BlockRecord& b : m_blocks) {
+      if (version < V(5, 0, 0, 1)) body.str(b.className.c_str());
+      body.raw(b.body.data(), b.body.size());
+    }
+    body.u32(static_cast<uint32_t>(m_top.size()));
+    for (uint32_t id : m_top) body.u32(id);
+    out.insert(out.end(), body.bytes.begin(), body.bytes.end());
+    return out;
+  }
+
+  bool SwapBody() const {
+    const uint16_t probe = 1;
+    uint8_t first;
+    std::memcpy(&first, &probe, 1);
+    // Files without an endian byte have little-endian bodies.
+    return (first == 1) != (little || version < V(20, 0, 0, 3));
+  }
+
+  uint32_t version;
+  bool little;
+  uint32_t userVersion = 0;
+  // Overrides for malformed streams.
+  std::optional<std::string> headerLine;
+  std::optional<uint8_t> endianByte;
+  std::optional<uint32_t> objectCount;
+  std::optional<uint32_t> longestOverride;
+  std::optional<uint32_t> groupCountOverride;
+  std::vector<std::optional<uint16_t>> classIndexOverride;
+  std::vector<std::optional<uint32_t>> sizeOverride;
+
+ private:
+  struct BlockRecord {
+    std::string className;
+    std::vector<uint8_t> body;
+    bool skippable;
+  };
+  std::vector<BlockRecord> m_blocks;
+  std::vector<std::string> m_strings;
+  std::vector<uint32_t> m_groups;
+  std::vector<uint32_t> m_top;
+};

@@ -1,0 +1,57 @@
+// qv-nifscene: writes the sample disc's small NIF scene in the console's byte order.
+//   qv-nifscene --out FILE
+// The scene: "SampleScene" (an alpha property and a material) holds "Left" and "Right", which
+// share a second material, a point light "Lamp" lighting the scene, and a camera "Camera"
+// under "Right".
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "tools/src/devtools/NifBuilder.h"
+
+namespace {
+
+constexpr uint32_t NUL = NifBuilder::NUL;
+
+std::vector<uint8_t> buildScene() {
+  NifBuilder nif(NifBuilder::V(20, 2, 2, 7), false);
+  auto b = [&] { return nif.Block(); };
+  // Ids: 0 root, 1 Left, 2 Right, 3 shared material, 4 root material, 5 alpha, 6 lamp, 7 camera.
+  nif.Add("NiNode", b().av("SampleScene", 0x0010, {0, 0, 0}, 1, {4, 5}).node({1, 2, 6}, {6}));
+  nif.Add("NiNode", b().av("Left", 0x0010, {-2, 0, 0}, 1, {3}).node({}, {}));
+  nif.Add("NiNode", b().av("Right", 0x0010, {2, 0, 0}, 0.5f, {3}).node({NUL, 7}, {}));
+  nif.Add("NiMaterialProperty", b().property("Stone").material({0.4f, 0.4f, 0.4f}, {0.8f, 0.7f, 0.6f}, {0, 0, 0},
+                                                              {0, 0, 0}, 10, 1));
+  nif.Add("NiMaterialProperty", b().property("Base").material({0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0, 0, 0},
+                                                             {0, 0, 0}, 4, 1));
+  nif.Add("NiAlphaProperty", b().property("Blend").flags(0x00ED).u8(0));
+  nif.Add("NiPointLight", b().av("Lamp", 0x0010, {0, 4, 0}, 1, {})
+                              .effect(true, {})
+                              .light(1, {0.2f, 0.2f, 0.2f}, {1, 0.9f, 0.7f}, {1, 1, 1})
+                              .f32(1)
+                              .f32(0.1f)
+                              .f32(0));
+  nif.Add("NiCamera", b().av("Camera", 0x0010, {0, 0, 20}, 1, {}).camera({-0.5f, 0.5f, 0.375f, -0.375f, 1, 1000},
+                                                                         false, {0, 1, 1, 0}, 1));
+  nif.Top(0);
+  return nif.Build();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {
+    std::fprintf(stderr, "usage: qv-nifscene --out FILE\n");
+    return 2;
+  }
+  const std::vector<uint8_t> bytes = buildScene();
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "qv-nifscene: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
