@@ -1,18 +1,19 @@
-// The controls: loading and parsing a controller mapping of 60 actions in 3 blocks, and one
-// frame of play on 4 slots (every slot's tick, then 20 action queries over all slots), against
-// a hand-written baseline that answers the same queries from std::unordered_map<std::string,
-// bool> tables filled each frame from the same remotes' buttons.
+// The controls through the controller system, as the game uses them: loading a controller
+// mapping of 60 actions in 3 blocks from a disc archive for 4 slots, and one frame of play on
+// 4 slots (the system's tick, then 20 action queries over all slots), against a hand-written
+// baseline that answers the same queries from std::unordered_map<std::string, bool> tables
+// filled each frame from the same remotes' buttons.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/common/BenchDisc.h"
 #include "bench/common/RatioReporter.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
-#include "engine/core/Xml/kXmlDocument.h"
-#include "game/ControllerSystem/aLocalController.h"
+#include "game/ControllerSystem/aControllerSystem.h"
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kSlots = 4;
 constexpr int kActionsPerBlock = 20;
+constexpr const char* kMappingFile = "GAMEDATA/CONTROLS/BENCH_CONTROLLERS.XML";
 
 struct tBinding {
   const char* button;  // input name on the remote
@@ -112,47 +114,59 @@ int askQueries(tAsk ask) {
   return answered;
 }
 
-void BM_LoadMapping60_aControllerMapping(benchmark::State& state) {
+// The disc with the mapping file, and the remotes.
+struct tSetUp {
+  qvbench::tBenchDisc disc{"quorvel_bench_controls", {qvbench::textMember(kMappingFile, mappingText())}};
   tRemotes remotes;
-  const kString text(mappingText().c_str());
+};
+
+// A controller system with its local controllers, loaded from the disc; null (and the
+// benchmark skipped) when the mapping does not load whole.
+aControllerSystem* loadControllers(benchmark::State& state) {
+  aControllerSystem* controllers = new (kMemorySystem::getDefaultHeap()) aControllerSystem();
+  const bool loaded = controllers->initialize(kString(kMappingFile));
   s32 actions = 0;
-  for (auto _ : state) {
-    kXmlDocument document;
-    document.LoadString(text, kXML_ENCODING_UNKNOWN);
-    aControllerMapping mapping(0);
-    mapping.loadControllerMappings(document);
-    actions = 0;
+  if (loaded && controllers->getLocalControllerCount() == kSlots) {
+    const aControllerMapping& mapping = controllers->getLocalController(0)->getMapping();
     for (s32 b = 0; b < mapping.getBlockCount(); ++b) actions += mapping.getBlock(b)->actions.getCount();
-    benchmark::DoNotOptimize(actions);
   }
-  if (actions != 3 * kActionsPerBlock) state.SkipWithError("an action was not loaded");
+  if (actions == 3 * kActionsPerBlock) return controllers;
+  delete controllers;
+  state.SkipWithError("the mapping was not loaded");
+  return nullptr;
+}
+
+void BM_LoadMapping60_aControllerSystem(benchmark::State& state) {
+  tSetUp setUp;
+  if (!setUp.disc.ok()) {
+    state.SkipWithError("no disc");
+    return;
+  }
+  for (auto _ : state) {
+    aControllerSystem* controllers = loadControllers(state);
+    if (controllers == nullptr) return;
+    benchmark::DoNotOptimize(controllers);
+    delete controllers;
+  }
   state.SetItemsProcessed(state.iterations() * 3 * kActionsPerBlock);
 }
 
-void BM_TickAndQuery4Slots_aLocalController(benchmark::State& state) {
-  tRemotes remotes;
-  kXmlDocument document;
-  document.LoadString(kString(mappingText().c_str()), kXML_ENCODING_UNKNOWN);
-  std::vector<aLocalController*> slots;
-  for (s32 slot = 0; slot < kSlots; ++slot) {
-    slots.push_back(new (kMemorySystem::getDefaultHeap()) aLocalController(slot));
-    slots.back()->loadControllerMappings(document);
-  }
+void BM_TickAndQuery4Slots_aControllerSystem(benchmark::State& state) {
+  tSetUp setUp;
+  aControllerSystem* controllers = setUp.disc.ok() ? loadControllers(state) : nullptr;
+  if (controllers == nullptr) return;
   std::vector<kToken> names;
   for (int i = 0; i < kActionsPerBlock; ++i) names.emplace_back(actionName(i).c_str());
   long answered = 0;
   for (auto _ : state) {
-    remotes.everyFewIterations(state);
-    for (aLocalController* slot : slots) slot->tick(1.0f / 60.0f);
+    setUp.remotes.everyFewIterations(state);
+    controllers->tick(1.0f / 60.0f);
     answered += askQueries([&](int q, bool active) {
-      bool any = false;
-      for (const aLocalController* slot : slots)
-        any |= active ? slot->isInputActive(names[q]) : slot->isInputTriggered(names[q]);
-      return any ? 1 : 0;
+      return (active ? controllers->isInputActive(names[q]) : controllers->isInputTriggered(names[q])) ? 1 : 0;
     });
   }
   benchmark::DoNotOptimize(answered);
-  for (aLocalController* slot : slots) delete slot;
+  delete controllers;
   state.SetItemsProcessed(state.iterations() * 20);
 }
 
@@ -189,10 +203,10 @@ void BM_TickAndQuery4Slots_StdUnorderedMap(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 20);
 }
 
-BENCHMARK(BM_LoadMapping60_aControllerMapping)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickAndQuery4Slots_aLocalController)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadMapping60_aControllerSystem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAndQuery4Slots_aControllerSystem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAndQuery4Slots_StdUnorderedMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "aLocalController", "StdUnorderedMap"); }
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "aControllerSystem", "StdUnorderedMap"); }

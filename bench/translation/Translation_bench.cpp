@@ -3,28 +3,18 @@
 // disc archive, against std::unordered_map<std::string, std::string> holding the same lines.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "bench/common/BenchDisc.h"
 #include "bench/common/RatioReporter.h"
-#include "engine/core/AssetSystem/kAssetSystem.h"
-#include "engine/core/FileSystem/kFileSystem.h"
-#include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
 #include "engine/core/Foundation/kLanguage.h"
-#include "engine/core/Foundation/kTokenPath.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
 #include "game/aSkuSettings.h"
-#include "platform/dvd/dvd.h"
-#include "tools/src/devtools/PakWriter.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kLines = 1000;
 constexpr const char* kFile = "GAMEDATA\\LANGUAGES\\BENCH_TRANSLATIONDATA.XML";
@@ -67,52 +57,19 @@ std::vector<int> order() {
   return indices;
 }
 
-// A disc holding the translation file, the archive reader, the file system and the asset
-// system, up while the benchmark runs.
-class tDisc {
- public:
-  tDisc() : m_root(fs::temp_directory_path() / "quorvel_bench_translation") {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TranslationData>\n";
-    for (const tLine& line : lines()) {
-      xml += "  <Line id=\"" + line.id + "\">\n    <Source text=\"source\"/>\n    <Translation lang=\"fr_fr\" text=\"fr\"/>\n" +
-             "    <Translation lang=\"en_us\" text=\"" + line.text + "\"/>\n  </Line>\n";
-    }
-    xml += "</TranslationData>\n";
-    std::vector<qvtools::PakMember> members = {
-        {"GAMEDATA/LANGUAGES/BENCH_TRANSLATIONDATA.XML", std::vector<uint8_t>(xml.begin(), xml.end())}};
-    std::vector<uint8_t> image;
-    std::string error;
-    fs::create_directories(m_root);
-    if (!qvtools::buildPak(members, qvtools::ByteOrder::Big, image, error) ||
-        !qvtools::writeFile(m_root / "MAIN.PAK", image, error)) {
-      std::fprintf(stderr, "cannot build the archive: %s\n", error.c_str());
-      std::exit(1);
-    }
-    DVDHostSetRoot(m_root.c_str());
-    kABCHeap& heap = kMemorySystem::getDefaultHeap();
-    kNativeAsyncFileRequestsWii::set(new (heap) kNativeAsyncFileRequestsWii());
-    kNativeAsyncFileRequestsWii::get()->initialise();
-    kNativeAsyncFileRequestsWii::get()->addAsyncFile(kTokenPath(kString("MAIN.PAK")));
-    kFileSystem::set(new (heap) kFileSystem());
-    m_ok = kFileSystem::get()->addPakFileSystem(kString());
-    kAssetSystem::set(new (heap) kAssetSystem());
+// A disc holding the translation file.
+std::vector<qvtools::PakMember> discFiles() {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TranslationData>\n";
+  for (const tLine& line : lines()) {
+    xml += "  <Line id=\"" + line.id + "\">\n    <Source text=\"source\"/>\n    <Translation lang=\"fr_fr\" text=\"fr\"/>\n" +
+           "    <Translation lang=\"en_us\" text=\"" + line.text + "\"/>\n  </Line>\n";
   }
-  ~tDisc() {
-    kAssetSystem::destroy();
-    kFileSystem::destroy();
-    kNativeAsyncFileRequestsWii::destroy();
-    DVDHostSetRoot(nullptr);
-    fs::remove_all(m_root);
-  }
-  bool ok() const { return m_ok; }
-
- private:
-  fs::path m_root;
-  bool m_ok = false;
-};
+  xml += "</TranslationData>\n";
+  return {qvbench::textMember("GAMEDATA/LANGUAGES/BENCH_TRANSLATIONDATA.XML", xml)};
+}
 
 void BM_GetLineText1000_aTranslationSystem(benchmark::State& state) {
-  tDisc disc;
+  qvbench::tBenchDisc disc("quorvel_bench_translation", discFiles());
   kLanguage::setAllowedLanguages(aSkuSettings::getSupportedLanguages());
   kLanguage::setSystemLanguageOverride(eLanguageEnglishUS);
   aTranslationSystem translations;

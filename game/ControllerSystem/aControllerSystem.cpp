@@ -33,7 +33,10 @@ bool aControllerSystem::initialiseMapping(const kString& mappingFile) {
   // The path is the data's: the file system keeps it inside the disc.
   kXmlDocument document;
   if (mappingFile.isEmpty() || !document.LoadFile(mappingFile.str(), kXML_ENCODING_UNKNOWN)) return false;
-  for (auto& entry : m_localControllers) entry.data()->loadControllerMappings(document);
+  for (auto& entry : m_localControllers) {
+    entry.data()->loadControllerMappings(document);
+    if (entry.data()->getPlatformController() != nullptr) reportSelection(*entry.data());
+  }
   return createInputNameMap(document);
 }
 
@@ -141,9 +144,14 @@ void aControllerSystem::reselect(s32 slot) {
   aLocalController* controller = getLocalController(slot);
   if (controller == nullptr) return;
   controller->selectControllerMapping();
+  reportSelection(*controller);
+}
+
+void aControllerSystem::reportSelection(const aLocalController& controller) {
   if (s_selectionHook == nullptr) return;
-  const aControllerMapping::kControllerMap* block = controller->getMapping().getSelectedBlock();
-  s_selectionHook(slot, block != nullptr, block != nullptr ? block->devices : 0, s_selectionHookContext);
+  const aControllerMapping::kControllerMap* block = controller.getMapping().getSelectedBlock();
+  s_selectionHook(controller.getControllerPort(), block != nullptr, block != nullptr ? block->devices : 0,
+                  s_selectionHookContext);
 }
 
 void aControllerSystem::onConnect(s32 port, s32) { reselect(port); }

@@ -64,8 +64,9 @@ class aControllerSystem : public kObject, public kABCInputConnectReceiver, publi
   void onConnect(s32 port, s32 flags) override;
   void onDisconnect(s32 port, s32 flags) override;
 
-  // Told after a slot chose its mapping block again on a plug or unplug: the devices of the
-  // block in use, or selected false when no block fits.
+  // Told after a slot chose its mapping block: at the mapping's load for the slots that have
+  // a controller, then on every plug or unplug. The devices of the block in use, or selected
+  // false when no block fits.
   typedef void (*tSelectionHook)(s32 slot, bool selected, u32 devices, void* context);
   static void setSelectionHook(tSelectionHook hook, void* context);
 
@@ -84,6 +85,7 @@ class aControllerSystem : public kObject, public kABCInputConnectReceiver, publi
   // The active controller as a local one, or null.
   const aLocalController* asLocalController(const aiController* controller) const;
   void reselect(s32 slot);
+  static void reportSelection(const aLocalController& controller);
 
   ktArrayMap<s32, aLocalController*> m_localControllers;
   ktArray<aiController*> m_activeControllers;

@@ -38,9 +38,10 @@ class aLocalController : public kObject, public aiController {
   void selectControllerMapping();
 
   const aControllerMapping& getMapping() const { return m_mapping; }
+  // The platform's controller in this slot; null when none is connected.
+  kInputController* getPlatformController() const;
 
  private:
-  kInputController* getPlatformController() const;
 
   s32 m_port;
   aControllerMapping m_mapping;

@@ -40,3 +40,16 @@ add_test(NAME quorvel_switches_mapping_blocks
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_switches_mapping_blocks PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-nunchuk-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/attach_nunchuk.txt;${qv_run_env}")
+# Button 1 held from the first frame shows the boot menu instead of the release sequence; down
+# and A then start the menu's second sequence.
+add_test(NAME quorvel_shows_the_boot_menu
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_boot_menu_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_shows_the_boot_menu PROPERTIES
+  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-boot-menu-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/boot_menu.txt;${qv_run_env}")
+# Through the boot menu to the game authority's title, where pressing A starts the sample level.
+add_test(NAME quorvel_title_starts_the_level
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_title_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_title_starts_the_level PROPERTIES
+  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")

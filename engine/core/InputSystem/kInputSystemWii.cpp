@@ -46,6 +46,15 @@ bool kInputSystemWii::initialise() {
     if (!m_controllers[chan]) m_controllers[chan] = new (heap) kInputControllerWii(chan);
     if (!m_rings[chan]) m_rings[chan] = new (heap) kRingBuffer<KPADStatus>(RING_RECORDS);
   }
+  // Remotes paired before the program started are connected from the start, as the console
+  // keeps them: their records are the player's input, not stale ones, so the first frame
+  // reads them (a button held from power-on is seen in the first frame) and there is no one
+  // to tell yet.
+  for (s32 chan = 0; chan < m_usedControllers; ++chan) {
+    s32 connectFlags = 0;
+    s32 disconnectFlags = 0;
+    probeChannel(chan, connectFlags, disconnectFlags);
+  }
   return true;
 }
 
@@ -85,46 +94,52 @@ void kInputSystemWii::queryControllers(ktArray<kInputControllerInfo>& controller
   }
 }
 
+void kInputSystemWii::probeChannel(s32 chan, s32& connectFlags, s32& disconnectFlags) {
+  connectFlags = 0;
+  disconnectFlags = 0;
+  kInputControllerWii* controller = m_controllers[chan];
+  if (!controller) return;
+  u32 type = WPAD_DEV_UNKNOWN;
+  const s32 probe = WPADProbe(chan, &type);
+  const bool hadNunchuk = controller->getExtensionType() == kInputControllerWii::eExtensionNunchuk;
+  const bool lost = probe == WPAD_ERR_NO_CONTROLLER || (probe == WPAD_ERR_NONE && type == WPAD_DEV_NOT_FOUND);
+  if (probe == WPAD_ERR_NONE && type == WPAD_DEV_NUNCHUK) {
+    if (!controller->isConnected()) {
+      controller->setConnected(true);
+      connectFlags |= eControllerFlagRemote;
+    }
+    if (!hadNunchuk) {
+      if (controller->getExtensionType() != kInputControllerWii::eExtensionNone)
+        controller->setExtensionConnected(kInputControllerWii::eExtensionNone);
+      controller->setExtensionConnected(kInputControllerWii::eExtensionNunchuk);
+      connectFlags |= eControllerFlagNunchuk;
+    }
+  } else if (lost) {
+    if (controller->getExtensionType() != kInputControllerWii::eExtensionNone) {
+      controller->setExtensionConnected(kInputControllerWii::eExtensionNone);
+      if (hadNunchuk) disconnectFlags |= eControllerFlagNunchuk;
+    }
+    if (controller->isConnected()) {
+      controller->setConnected(false);
+      disconnectFlags |= eControllerFlagRemote;
+    }
+  } else if (probe == WPAD_ERR_NONE) {
+    if (controller->getExtensionType() != kInputControllerWii::eExtensionNone) {
+      controller->setExtensionConnected(kInputControllerWii::eExtensionNone);
+      if (hadNunchuk) disconnectFlags |= eControllerFlagNunchuk;
+    }
+    if (!controller->isConnected()) {
+      controller->setConnected(true);
+      connectFlags |= eControllerFlagRemote;
+    }
+  }
+}
+
 void kInputSystemWii::tick(float timeStep) {
   for (s32 chan = 0; chan < m_usedControllers; ++chan) {
-    kInputControllerWii* controller = m_controllers[chan];
-    if (!controller) continue;
-    u32 type = WPAD_DEV_UNKNOWN;
-    const s32 probe = WPADProbe(chan, &type);
     s32 connectFlags = 0;
     s32 disconnectFlags = 0;
-    const bool hadNunchuk = controller->getExtensionType() == kInputControllerWii::eExtensionNunchuk;
-    const bool lost = probe == WPAD_ERR_NO_CONTROLLER || (probe == WPAD_ERR_NONE && type == WPAD_DEV_NOT_FOUND);
-    if (probe == WPAD_ERR_NONE && type == WPAD_DEV_NUNCHUK) {
-      if (!controller->isConnected()) {
-        controller->setConnected(true);
-        connectFlags |= eControllerFlagRemote;
-      }
-      if (!hadNunchuk) {
-        if (controller->getExtensionType() != kInputControllerWii::eExtensionNone)
-          controller->setExtensionConnected(kInputControllerWii::eExtensionNone);
-        controller->setExtensionConnected(kInputControllerWii::eExtensionNunchuk);
-        connectFlags |= eControllerFlagNunchuk;
-      }
-    } else if (lost) {
-      if (controller->getExtensionType() != kInputControllerWii::eExtensionNone) {
-        controller->setExtensionConnected(kInputControllerWii::eExtensionNone);
-        if (hadNunchuk) disconnectFlags |= eControllerFlagNunchuk;
-      }
-      if (controller->isConnected()) {
-        controller->setConnected(false);
-        disconnectFlags |= eControllerFlagRemote;
-      }
-    } else if (probe == WPAD_ERR_NONE) {
-      if (controller->getExtensionType() != kInputControllerWii::eExtensionNone) {
-        controller->setExtensionConnected(kInputControllerWii::eExtensionNone);
-        if (hadNunchuk) disconnectFlags |= eControllerFlagNunchuk;
-      }
-      if (!controller->isConnected()) {
-        controller->setConnected(true);
-        connectFlags |= eControllerFlagRemote;
-      }
-    }
+    probeChannel(chan, connectFlags, disconnectFlags);
     if (connectFlags) {
       clearInputData(chan);
       notifyConnect(chan, connectFlags);

@@ -46,6 +46,9 @@ class kInputSystemWii : public kPlatformInputSystemBase {
   kRingBuffer<KPADStatus>* getChannelRing(s32 channel) const;
 
  private:
+  // Probes a channel and brings its controller up to date: the devices that appeared and went.
+  void probeChannel(s32 chan, s32& connectFlags, s32& disconnectFlags);
+
   kInputControllerWii* m_controllers[CHANNELS];
   kRingBuffer<KPADStatus>* m_rings[CHANNELS];
   s32 m_usedControllers;

@@ -168,6 +168,24 @@ TEST_F(ControllerSystemTest, PluggingAndUnpluggingChoosesTheBlockAgainInTheSameF
   EXPECT_TRUE(system().getLocalController(3)->isConnectedProperty(missing));
 }
 
+TEST_F(ControllerSystemTest, TheSelectionHookHearsTheFirstChoiceAndEveryNewOne) {
+  static std::vector<std::string> heard;
+  heard.clear();
+  aControllerSystem::setSelectionHook(
+      [](s32 slot, bool selected, u32 devices, void*) {
+        heard.push_back(std::to_string(slot) + (selected ? " " + std::to_string(devices) : " none"));
+      },
+      nullptr);
+  startWith({{kMappingPath, kMapping}});
+  ASSERT_TRUE(system().initialize(kString(kMappingPath)));  // remote 0 is there from the start
+  WPADHostConnect(0, WPAD_DEV_NUNCHUK);
+  frame();
+  WPADHostDisconnect(0);
+  frame();
+  aControllerSystem::setSelectionHook(nullptr, nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"0 16", "0 48", "0 none"}));
+}
+
 TEST_F(ControllerSystemTest, NoticesBeforeAMappingIsLoadedAreIgnored) {
   startWith({{kMappingPath, kMapping}});
   WPADHostConnect(1, WPAD_DEV_NUNCHUK);

@@ -105,7 +105,27 @@ TEST_F(InputSystemWiiTest, IndicesOutsideTheTablesAreFalseOrZero) {
   EXPECT_FALSE(c.isButtonDown(eButtonNunchukZ));  // no nunchuk attached
 }
 
+TEST_F(InputSystemWiiTest, RemotesConnectedAtStartAreReadInTheFirstFrame) {
+  delete system;
+  WPADHostConnect(1, WPAD_DEV_NUNCHUK);
+  push(0, record(KPAD_BUTTON_1), 3);  // held from power-on
+  system = new (kMemorySystem::getDefaultHeap()) kInputSystemWii();
+  ASSERT_TRUE(system->initialise());
+  EXPECT_NE(system->getController(0), nullptr);  // connected before the first frame
+  EXPECT_EQ(controller(1).getControllerFlags(), 0x30u);
+  EXPECT_EQ(system->getController(2), nullptr);
+  system->addConnectReceiver(&receiver);
+  tick();
+  EXPECT_TRUE(receiver.events.empty());  // nothing came or went
+  EXPECT_TRUE(controller(0).isButtonPressed(eButtonRemote1));
+}
+
 TEST_F(InputSystemWiiTest, ConnectionAndExtensionEvents) {
+  WPADHostDisconnect(0);
+  tick();
+  EXPECT_EQ(receiver.events, (Events{{false, 0, 0x10}}));
+  receiver.events.clear();
+  WPADHostConnect(0, WPAD_DEV_CORE);
   tick();
   EXPECT_EQ(receiver.events, (Events{{true, 0, 0x10}}));
   EXPECT_EQ(controller(0).getControllerFlags(), 0x10u);
@@ -190,6 +210,7 @@ TEST_F(InputSystemWiiTest, ReceiversRemovedAreNotTold) {
   EXPECT_EQ(system->addConnectReceiver(&second), 1);
   system->addConnectReceiver(&receiver);
   system->removeConnectReceiver(&receiver);
+  WPADHostConnect(1, WPAD_DEV_CORE);
   tick();
   EXPECT_TRUE(receiver.events.empty());
   EXPECT_EQ(second.events.size(), 1u);
@@ -260,7 +281,7 @@ TEST_F(InputSystemWiiTest, ControllersBeyondTheUsedCountAreIgnoredAndDisconnecte
   tick();
   EXPECT_FALSE(WPADHostIsConnected(2));
   EXPECT_FALSE(WPADHostIsConnected(3));
-  EXPECT_EQ(receiver.events, (Events{{true, 0, 0x10}}));
+  EXPECT_TRUE(receiver.events.empty());  // remote 0 was there from the start
   EXPECT_EQ(system->getController(2), nullptr);
   EXPECT_NE(system->getController(0), nullptr);
   EXPECT_EQ(system->getController(-1), nullptr);

@@ -46,9 +46,9 @@ TEST_F(InputSystemTest, ForwardsToTheConsoleInputSystem) {
   EXPECT_EQ(input->getNumControllerSlots(), 4);
   input->setNumberOfUsedControllers(2);
   EXPECT_EQ(input->getNumControllerSlots(), 2);
-  EXPECT_EQ(input->getController(0), nullptr);  // not probed yet
+  ASSERT_NE(input->getController(0), nullptr);  // the remote paired at power-on
+  EXPECT_EQ(input->getController(1), nullptr);
   EXPECT_FALSE(input->tick(1.0f / 60.0f));
-  ASSERT_NE(input->getController(0), nullptr);
   EXPECT_EQ(input->getController(0)->getControllerFlags(), 0x10u);
   input->enablePointerOnAllControllers();
   EXPECT_TRUE(input->getController(0)->isPointerEnabled());
@@ -98,6 +98,7 @@ TEST_F(InputSystemTest, ConnectReceiversThroughTheFacade) {
   } counter;
   ASSERT_TRUE(input->initialise());
   EXPECT_EQ(input->addConnectReceiver(&counter), 0);
+  WPADHostConnect(2, WPAD_DEV_CORE);
   input->tick(0.0f);
   EXPECT_EQ(counter.connects, 1);
   input->removeConnectReceiver(&counter);
