@@ -4,6 +4,7 @@
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "main/aSampleLamp.h"
+#include "main/aSampleObjectArchetype.h"
 
 const kToken aSampleLampArchetype::DDFVALUE_STATE_MACHINE("stateMachine");
 
@@ -35,14 +36,5 @@ bool aSampleLampArchetype::initialise(const kArchetypeRecord& record, kGameObjec
 }
 
 kGameObject* aSampleLampArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aSampleLamp* lamp = new (kMemorySystem::whatHeap(this)) aSampleLamp();
-  if (lamp == nullptr) {
-    error = "no memory for a lamp";
-    return nullptr;
-  }
-  if (!lamp->initialise(record, *this, error)) {
-    lamp->del();
-    return nullptr;
-  }
-  return lamp;
+  return aSampleInstantiate<aSampleLamp>(*this, record, error);
 }

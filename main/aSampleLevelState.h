@@ -1,11 +1,10 @@
 #pragma once
 // The sample's game state, made by name from the boot file's GameState entries: when it
-// first gains focus it runs the sample crate's script and starts the sample run (the level
-// and its lamp), which then goes one step a frame while the state is on top.
+// first gains focus it starts the script system (the level's objects build their scripts as
+// they are made) and the sample run (the level and its lamp), which then goes one step a
+// frame while the state is on top.
 #include "game/GameEngine/aXmlGameState.h"
 #include "main/aSampleRun.h"
-
-class kGameObject;
 
 class aSampleLevelState : public aXmlGameState {
  public:
@@ -25,11 +24,10 @@ class aSampleLevelState : public aXmlGameState {
   const aSampleRun& getSampleRun() const { return m_sample; }
 
  private:
-  // Loads the sample crate's script from the DDF pack and runs its onInitialise.
-  void runSampleScript();
+  // Starts the script system and gives scripts "report(x)", which prints x.
+  void startScripts();
 
   aSampleRun m_sample;
-  kGameObject* m_pSampleCrate = nullptr;
   bool m_started = false;
 };
 

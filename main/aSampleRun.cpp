@@ -15,7 +15,9 @@
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
+#include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
+#include "main/aSampleObjectArchetype.h"
 #include "platform/os/os.h"
 
 const char* const aSampleRun::LEVEL_PATH = "GAMEDATA/LEVELS/Sample.lvl";
@@ -24,6 +26,7 @@ const char* const aSampleRun::DDF_PAK_DIRECTORY = "GAMEDATA/DDF";
 const char* const aSampleRun::STATE_PAK_DIRECTORY = "GAMEDATA/SEL";
 const char* const aSampleRun::LAMP_ARCHETYPE = "SampleLamp";
 const char* const aSampleRun::LAMP_NAME = "Lamp1";
+const char* const aSampleRun::TIMER_ARCHETYPE = "Timer";
 
 namespace {
 // The one player stands at the origin; the lamp is made within its activation radius.
@@ -36,12 +39,15 @@ constexpr s32 kSampleRunPrimeFrameLimit = 600;
 }  // namespace
 
 void aSampleRun::registerClasses() {
-  // The level file's record classes and the lamp's kind, by their scribe and DDF names.
+  // The level file's record classes and the sample's object kinds, by their scribe and DDF
+  // names; the framework registers its own kinds (timers, scripted sequences, event scripts).
   registerFactory_kDerivedArchetypeRecord();
   registerFactory_kGameObjectRecord();
   registerFactory_kRecordManager();
   registerFactory_kGameLevelRecord();
   registerFactory_kGameObjectArchetype();
+  registerFactory_aSampleObjectArchetype();
+  registerFactory_aSampleDoorArchetype();
   registerFactory_aSampleLampArchetype();
 }
 
@@ -114,6 +120,8 @@ bool aSampleRun::start() {
   m_pLevel->registerPakOwner(*kDDFSystem::get());
   ktArray<kToken> additional;
   additional.add(kToken(LAMP_ARCHETYPE));
+  // Object scripts make timers of this archetype.
+  additional.add(kToken(TIMER_ARCHETYPE));
   m_pLevel->startLoad(kTokenPath(kString(LEVEL_PATH)), additional, kTokenPath(kString(SKY_PATH)),
                       ktArray<kTokenPath>());
   m_reportedLoadStep = 0;
@@ -149,13 +157,7 @@ void aSampleRun::tickLoad() {
   float progress = 0.0f;
   const bool finished = m_pLevel->updateLoad(result, progress);
   const s32 step = m_pLevel->getCurrentLoadStep();
-  if (result == eResultSucceededWithErrors) {
-    // Some steps keep their reasons to themselves (placements whose archetype names no
-    // object kind are skipped so): the line then has none.
-    const kString& why = m_pLevel->getLastLoadError();
-    OSReport("level: load step %d went on past errors%s%s\n", static_cast<int>(step), why.isEmpty() ? "" : ": ",
-             why.str());
-  }
+  // A step that goes on past errors prints its reasons itself.
   if (step != m_reportedLoadStep) {
     OSReport("level: load %d/%d\n", static_cast<int>(step), static_cast<int>(m_pLevel->getLoadStepCount()));
     m_reportedLoadStep = step;

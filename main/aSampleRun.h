@@ -22,10 +22,11 @@ class aSampleRun {
   static const char* const STATE_PAK_DIRECTORY;
   static const char* const LAMP_ARCHETYPE;
   static const char* const LAMP_NAME;
+  static const char* const TIMER_ARCHETYPE;
 
   aSampleRun();
   ~aSampleRun();
-  // The level file's record classes and the lamp's kind.
+  // The level file's record classes and the sample's object kinds.
   static void registerClasses();
   aSampleRun(const aSampleRun&) = delete;
   aSampleRun& operator=(const aSampleRun&) = delete;

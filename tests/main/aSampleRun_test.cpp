@@ -1,6 +1,6 @@
 // The sample level's state inside the game's application: over the sample disc the release
-// sequence pushes it and it loads the level, makes the lamp and runs it; either way the run
-// leaves no framework system behind.
+// sequence pushes it and it loads the level with its placed objects, makes the lamp and runs
+// it; either way the run leaves no framework system behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "game/aQuorvel.h"
+#include "main/aSampleDoor.h"
 #include "main/aSampleLamp.h"
 #include "main/aSampleLevelState.h"
 #include "platform/dvd/dvd.h"
@@ -80,9 +81,18 @@ TEST_F(SampleRunTest, TheReleaseSequenceRunsTheLevelAndTheLamp) {
   EXPECT_TRUE(lamp->isActive());
   ASSERT_NE(lamp->getStateEngine(), nullptr);
   EXPECT_FALSE(lamp->getStateName().isEmpty());
+  // The placed door is made of the sample's kind; the opening sequence leaves it open, its
+  // event running.
+  const kGameLevel& level = *sample.getLevel();
+  const kGameObject* door = level.getGameObjectManager()->getGameObject(kToken("FrontDoor"));
+  ASSERT_NE(door, nullptr);
+  ASSERT_TRUE(door->typeinfo().isKindOf(aSampleDoor::s_typeinfo));
+  EXPECT_TRUE(static_cast<const aSampleDoor*>(door)->isOpen());
+  EXPECT_EQ(level.getEventManager()->getCurrentEventCount(aSampleDoor::EVENT_OPEN), 1);
   app.kill();
   const std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("lamp Lamp1: state SwitchingOn -> BurntOut"), std::string::npos) << report;
+  EXPECT_NE(report.find("script: Bell: ring"), std::string::npos) << report;
   EXPECT_EQ(app.getExitCode(), 0);
   expectNoFrameworkSystems();
   EXPECT_EQ(kWorldSystem::get(), nullptr);

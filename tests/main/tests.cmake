@@ -2,6 +2,8 @@
 # compile them in, and more tests run the real executable headless on the sample disc.
 target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleRun.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLevelState.cpp

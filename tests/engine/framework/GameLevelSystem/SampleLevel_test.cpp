@@ -69,8 +69,8 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   EXPECT_EQ(instances.getCount(), 0);
   // The pack was loaded for the level's records and is unloaded by the last step.
   EXPECT_FALSE(ddf.isPakLoaded());
-  // No object kind of the sample's archetypes is registered yet: their objects are reported
-  // and the level goes on without them.
+  // The program registers the kinds the sample's archetypes name; none is registered here, so
+  // their objects are reported and the level goes on without them.
   EXPECT_EQ(level->getGameObjectManager()->getRegisteredCount(), 0);
 
   level->startPrime();

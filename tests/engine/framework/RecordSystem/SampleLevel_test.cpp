@@ -44,13 +44,16 @@ class SampleDisc : public qvtest::AssetFixture {
 TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
-  EXPECT_EQ(names.getCount(), 6);  // three actors, two props and the lamp
+  // The game-object base, three actors, two props, the lamp and three script kinds.
+  EXPECT_EQ(names.getCount(), 10);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
     ASSERT_NE(record, nullptr) << names[i].str() << ": " << errors.str();
-    // Only the guard leaves an item for levels to supply.
-    EXPECT_EQ(record->errorMessage.isEmpty(), names[i] != kToken("GUARD")) << record->errorMessage.str();
+    // Only the base (which names no object kind) and the guard (whose team each level names)
+    // leave items to supply.
+    const bool abstract = names[i] == kToken("GAMEOBJECT") || names[i] == kToken("GUARD");
+    EXPECT_EQ(record->errorMessage.isEmpty(), !abstract) << names[i].str() << ": " << record->errorMessage.str();
     ddf().releaseDDFRecord(*record);
   }
   kString errors;
@@ -85,8 +88,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 6);
-  EXPECT_EQ(manager->getFirstFreeID(), 6);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 8);
+  EXPECT_EQ(manager->getFirstFreeID(), 8);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places nothing yet: no concrete element kind exists.

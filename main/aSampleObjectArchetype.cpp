@@ -1,0 +1,3 @@
+#include "main/aSampleObjectArchetype.h"
+
+K_IMPLEMENT_REGISTER_FACTORY(aSampleObjectArchetype)
