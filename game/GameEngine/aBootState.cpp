@@ -22,18 +22,17 @@ constexpr s32 kBootEntryX = 50;
 constexpr s32 kBootEntryY = 170;
 constexpr s32 kBootEntrySpacing = 20;
 
-kDebugText* bootMakeText(const char* text, const kColour& colour, s32 x, s32 y) {
-  kDebugText* made = kRenderer::get().createDebugText();
+kDebugTextData* bootMakeText(const char* text, const kColour& colour, s32 x, s32 y) {
+  kDebugTextData* made = kRenderer::get().createDebugText().getData();
   if (made == nullptr) return nullptr;
-  made->m_visible = true;
+  made->setVisible(true);
   made->m_text = text;
   made->m_colour = colour;
-  made->m_x = x;
-  made->m_y = y;
+  made->setPixelPosition(x, y);
   return made;
 }
 
-void bootSetColour(kDebugText* text, const kColour& colour) {
+void bootSetColour(kDebugTextData* text, const kColour& colour) {
   if (text != nullptr) text->m_colour = colour;
 }
 
@@ -57,9 +56,9 @@ aBootState::aBootState() : m_pTitleText(nullptr), m_entries(), m_selected(0) {}
 
 aBootState::~aBootState() {
   const kRenderer renderer = kRenderer::get();
-  if (m_pTitleText != nullptr) renderer.destroyDebugText(*m_pTitleText);
+  if (m_pTitleText != nullptr) renderer.destroyDebugText(kDebugText(m_pTitleText));
   for (s32 i = 0; i < m_entries.getCount(); ++i) {
-    if (m_entries[i].text != nullptr) renderer.destroyDebugText(*m_entries[i].text);
+    if (m_entries[i].text != nullptr) renderer.destroyDebugText(kDebugText(m_entries[i].text));
     delete m_entries[i].sequence;
   }
 }
@@ -104,9 +103,9 @@ void aBootState::load(const kXmlElement& sequence, aGameEngine& engine) {
 }
 
 void aBootState::setTextEnabled(bool enabled) {
-  if (m_pTitleText != nullptr) m_pTitleText->m_visible = enabled;
+  if (m_pTitleText != nullptr) m_pTitleText->setVisible(enabled);
   for (s32 i = 0; i < m_entries.getCount(); ++i)
-    if (m_entries[i].text != nullptr) m_entries[i].text->m_visible = enabled;
+    if (m_entries[i].text != nullptr) m_entries[i].text->setVisible(enabled);
 }
 
 void aBootState::onFocus(aGameEngine& engine) {

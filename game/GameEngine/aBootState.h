@@ -8,7 +8,7 @@
 #include "engine/core/Xml/kXmlElement.h"
 #include "game/GameEngine/aGameState.h"
 
-class kDebugText;
+class kDebugTextData;
 
 class aBootState : public aGameState {
  public:
@@ -23,7 +23,7 @@ class aBootState : public aGameState {
 
   struct aBootEntry {
     kToken name;
-    kDebugText* text;
+    kDebugTextData* text;
     kXmlElement* sequence;  // owned copy of the BootSequence element
   };
 
@@ -49,11 +49,11 @@ class aBootState : public aGameState {
 
   s32 getEntryCount() const { return m_entries.getCount(); }
   const aBootEntry& getEntry(s32 index) const { return m_entries[index]; }
-  const kDebugText* getTitleText() const { return m_pTitleText; }
+  const kDebugTextData* getTitleText() const { return m_pTitleText; }
   s32 getSelected() const { return m_selected; }
 
  private:
-  kDebugText* m_pTitleText;
+  kDebugTextData* m_pTitleText;
   ktArray<aBootEntry> m_entries;
   s32 m_selected;
 };

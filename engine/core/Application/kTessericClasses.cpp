@@ -1,4 +1,5 @@
 #include "engine/core/Application/kTessericSystems.h"
+#include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kInstance.h"
 #include "engine/core/WorldSystem/kWorld.h"
@@ -9,4 +10,6 @@ void registerTessericClasses() {
   registerFactory_kWorld();
   registerFactory_kElement();
   registerFactory_kInstance();
+  registerFactory_kLightElement();
+  registerFactory_kLightInstance();
 }

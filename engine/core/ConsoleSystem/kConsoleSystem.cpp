@@ -1,5 +1,6 @@
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
 
+#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 
 namespace {
@@ -225,7 +226,7 @@ bool kConsoleSystem::tick(float) {
   return false;
 }
 
-const kDebugText* kConsoleSystem::getLineText(s32 index) const {
+const kDebugTextData* kConsoleSystem::getLineText(s32 index) const {
   return index >= 0 && index < m_lineTexts.getCount() ? m_lineTexts[index] : nullptr;
 }
 
@@ -236,12 +237,12 @@ void kConsoleSystem::buildText() {
       m_pPromptText->m_text = getCommandPrompt();
       m_pPromptText->m_colour = kColour::WHITE;
     }
-    m_pPromptText->m_visible = m_open;
+    m_pPromptText->setVisible(m_open);
   }
   if (m_redraw && !m_lineTexts.isEmpty()) {
     tScrollPosition it = m_viewPosition;
     for (s32 i = 0; i < m_lineTexts.getCount(); ++i) {
-      kDebugText* text = m_lineTexts[i];
+      kDebugTextData* text = m_lineTexts[i];
       if (it == m_scrollBack.begin()) {
         // Fewer lines than texts above the view: the rest show nothing rather than old lines.
         if (text) text->m_text.empty();
@@ -258,32 +259,26 @@ void kConsoleSystem::buildText() {
 
 void kConsoleSystem::createText() {
   destroyText();
-  m_pPromptText = kDebugText::create();
+  m_pPromptText = kRenderer::get().createDebugText().getData();
   if (m_pPromptText) {
-    m_pPromptText->m_x = kConsoleTextX;
-    m_pPromptText->m_y = kConsoleLineSpacing * m_lineTextCount + kConsoleBottomY;
-    m_pPromptText->m_style0 = false;
-    m_pPromptText->m_style1 = false;
-    m_pPromptText->m_visible = m_open;
+    m_pPromptText->setPixelPosition(kConsoleTextX, kConsoleLineSpacing * m_lineTextCount + kConsoleBottomY);
+    m_pPromptText->setVisible(m_open);
   }
   s32 y = kConsoleLineSpacing * m_lineTextCount + kConsoleBottomY;
   for (s32 i = 0; i < m_lineTextCount; ++i) {
     y -= kConsoleLineSpacing;
-    kDebugText* text = kDebugText::create();
+    kDebugTextData* text = kRenderer::get().createDebugText().getData();
     if (!text) continue;
-    text->m_x = kConsoleTextX;
-    text->m_y = y;
-    text->m_style0 = false;
-    text->m_style1 = false;
-    if (!m_lineTexts.add(text)) kDebugText::destroy(*text);
+    text->setPixelPosition(kConsoleTextX, y);
+    if (!m_lineTexts.add(text)) kRenderer::get().destroyDebugText(kDebugText(text));
   }
   m_redraw = true;
 }
 
 void kConsoleSystem::destroyText() {
-  if (m_pPromptText) kDebugText::destroy(*m_pPromptText);
+  if (m_pPromptText) kRenderer::get().destroyDebugText(kDebugText(m_pPromptText));
   m_pPromptText = nullptr;
-  for (kDebugText* text : m_lineTexts)
-    if (text) kDebugText::destroy(*text);
+  for (kDebugTextData* text : m_lineTexts)
+    if (text) kRenderer::get().destroyDebugText(kDebugText(text));
   m_lineTexts.clear();
 }

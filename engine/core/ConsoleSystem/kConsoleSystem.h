@@ -62,8 +62,8 @@ class kConsoleSystem : public kABCKeyboardReceiver, public kABCTemporalSystem, p
   s32 getCursor() const { return m_cursor; }
   s32 getScrollBackCount() const { return m_scrollBack.getCount(); }
   s32 getHistoryCount() const { return m_history.getCount(); }
-  const kDebugText* getPromptText() const { return m_pPromptText; }
-  const kDebugText* getLineText(s32 index) const;
+  const kDebugTextData* getPromptText() const { return m_pPromptText; }
+  const kDebugTextData* getLineText(s32 index) const;
 
   // The character a key types with the given modifiers, or 0 for none.
   static char keyToChar(kKeyCode key, u32 modifiers);
@@ -84,8 +84,8 @@ class kConsoleSystem : public kABCKeyboardReceiver, public kABCTemporalSystem, p
   s32 m_cursor;
   tHistoryPosition m_historyPosition;
   tScrollPosition m_viewPosition;
-  ktArray<kDebugText*> m_lineTexts;
-  kDebugText* m_pPromptText;
+  ktArray<kDebugTextData*> m_lineTexts;
+  kDebugTextData* m_pPromptText;
   s32 m_scrollBackLimit;
   s32 m_lineTextCount;
   s32 m_blinkCounter;

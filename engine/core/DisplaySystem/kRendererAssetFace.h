@@ -1,7 +1,7 @@
 #pragma once
 // The renderer as the asset kinds see it: registered with the asset system while a back
-// end exists. Blocking reads are bracketed through the facade's nested suspension; model
-// and texture data are refused until the display layer can build them.
+// end exists, forwarding to the facade. Blocking reads are bracketed through the facade's
+// nested suspension.
 #include "engine/core/AssetSystem/kiAssetRenderer.h"
 
 class kRendererAssetFace : public kiAssetRenderer {

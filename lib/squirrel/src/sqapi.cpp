@@ -1052,8 +1052,20 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
   SQObjectPtr res;
   SQInteger entry = v->_top - params - 1;
   if (v->Call(v->_stack[entry], params, v->_top - params, res, raiseerror != 0)) {
-    if (!v->_suspended) v->Pop(params);
-    else v->_suspend_entry = entry;
+    if (!v->_suspended) {
+      // The call's frame has usually released the arguments already: only drop the slots.
+      SQInteger top = v->_top;
+      SQObjectPtr* slots = v->_stack._vals;
+      while (top > entry + 1 && !ISREFCOUNTED(sqtype(slots[top - 1]))) {
+        top--;
+        slots[top]._type = OT_NULL;
+        slots[top]._unVal.raw = 0;
+      }
+      v->_top = top;
+      v->Pop(top - entry - 1);
+    } else {
+      v->_suspend_entry = entry;
+    }
     if (retval) {
       v->EnsureStack(v->_top + 1);
       sq_move_value(v->_stack[v->_top++], res);

@@ -514,11 +514,52 @@ SQInteger closure_pacall(HSQUIRRELVM v) { return sqbase_closure_acall(v, false);
 
 SQInteger closure_bindenv(HSQUIRRELVM v) { return SQ_SUCCEEDED(sq_bindenv(v, 1)) ? 1 : SQ_ERROR; }
 
+// A table describing the function: its name and source, and its parameter names ("this" first,
+// "..." for a variable argument list), or for a native its parameter checks.
+SQInteger closure_getinfos(HSQUIRRELVM v) {
+  SQObjectPtr o = sqbase_arg(v, 1);
+  SQSharedState* ss = v->_sharedstate;
+  SQObjectPtr res(SQTable::Create(ss, 4));
+  auto slot = [&](const SQChar* name, const SQObjectPtr& val) {
+    _table(res)->NewSlot(SQObjectPtr(SQString::Create(ss, name)), val);
+  };
+  if (sqtype(o) == OT_CLOSURE) {
+    SQFunctionProto* f = _funcproto(_closure(o)->_function);
+    SQInteger n = f->_nparameters + (f->_varparams ? 1 : 0);
+    SQObjectPtr params(SQArray::Create(ss, n));
+    for (SQInteger i = 0; i < f->_nlocalvarinfos; i++) {
+      const SQLocalVarInfo& lvi = f->_localvarinfos[i];
+      if (lvi._start_op == 0 && lvi._pos < f->_nparameters) _array(params)->Set(lvi._pos, lvi._name);
+    }
+    if (f->_varparams) _array(params)->Set(n - 1, SQObjectPtr(SQString::Create(ss, "...")));
+    slot("native", sq_make_bool(false));
+    slot("name", f->_name);
+    slot("src", f->_sourcename);
+    slot("parameters", params);
+    slot("varargs", sq_make_bool(f->_varparams));
+  } else {
+    SQNativeClosure* nc = _nativeclosure(o);
+    slot("native", sq_make_bool(true));
+    slot("name", nc->_name);
+    slot("paramscheck", SQObjectPtr(nc->_nparamscheck));
+    SQObjectPtr typecheck;
+    if (nc->_typecheck.size() > 0) {
+      typecheck = SQArray::Create(ss, static_cast<SQInteger>(nc->_typecheck.size()));
+      for (SQUnsignedInteger i = 0; i < nc->_typecheck.size(); i++)
+        _array(typecheck)->Set(static_cast<SQInteger>(i), SQObjectPtr(nc->_typecheck[i]));
+    }
+    slot("typecheck", typecheck);
+  }
+  v->Push(res);
+  return 1;
+}
+
 const SQRegFunction kSqClosureDelegate[] = {
     {"call", closure_call, -1, "c"},     {"pcall", closure_pcall, -1, "c"},
     {"acall", closure_acall, 2, "ca"},   {"pacall", closure_pacall, 2, "ca"},
     {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, "."},
-    {"bindenv", closure_bindenv, 2, "c x|y|t"}, {nullptr, nullptr, 0, nullptr}};
+    {"bindenv", closure_bindenv, 2, "c x|y|t"}, {"getinfos", closure_getinfos, 1, "c"},
+    {nullptr, nullptr, 0, nullptr}};
 
 // ---------------------------------------------------------------------------------------
 // Generators
@@ -578,10 +619,13 @@ SQInteger thread_wakeup(HSQUIRRELVM v) {
   }
   bool hasval = sqbase_nargs(v) > 1;
   if (hasval) t->Push(sqbase_arg(v, 2));
-  SQBool raise = (v->_currentraise && v->_etraps.empty()) ? SQTrue : SQFalse;
-  if (SQ_FAILED(sq_wakeupvm(t, hasval ? SQTrue : SQFalse, SQTrue, raise))) {
+  // The thread's own error handler sees an error that ends the wake-up; the calling thread
+  // then handles the error as any other failing call.
+  if (SQ_FAILED(sq_wakeupvm(t, hasval ? SQTrue : SQFalse, SQTrue, SQTrue))) {
     if (!t->_suspended) sq_settop(t, 1);
-    return sqbase_thread_error(v, t);
+    v->_lasterror = t->_lasterror;
+    v->_errorreported = false;
+    return SQ_ERROR;
   }
   SQObjectPtr ret = t->Top();
   t->Pop();

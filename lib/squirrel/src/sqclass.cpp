@@ -21,6 +21,7 @@ SQClass::SQClass(SQSharedState* ss, SQClass* base) : SQCollectable(ss), _members
   }
   _members = _table(members);
   _members->_uiRef++;
+  _cacheid = ++ss->_lastclassid;
 }
 
 SQClass::~SQClass() {
@@ -31,6 +32,7 @@ SQClass::~SQClass() {
 void SQClass::Destroy() { sq_delete(this); }
 
 void SQClass::Finalize() {
+  _cacheid = 0;
   _attributes.Null();
   _defaultvalues.resize(0);
   _methods.resize(0);

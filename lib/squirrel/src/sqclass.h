@@ -64,6 +64,7 @@ struct SQClass : public SQCollectable {
   SQUserPointer _typetag = nullptr;
   SQRELEASEHOOK _hook = nullptr;
   bool _locked = false;
+  uint64_t _cacheid = 0;  // unique while the class lives; 0 once finalized
   SQInteger _constructoridx = -1;
   SQInteger _udsize = 0;
 };

@@ -27,7 +27,13 @@ SQFunctionProto* SQFunctionProto::Create(SQInteger ninstructions, SQInteger nlit
   SQObjectPtr guard(f);  // frees the partial prototype if an allocation fails
   f->_instructions = sqproto_alloc_array<SQInstruction>(ninstructions);
   f->_ninstructions = ninstructions;
-  f->_literals = sqproto_alloc_array<SQObjectPtr>(nliterals);
+  if (nliterals > 0) {
+    // one member cache cell per literal below the literals themselves
+    auto* cells = static_cast<SQObject*>(sq_alloc(2 * sizeof(SQObject) * static_cast<size_t>(nliterals)));
+    std::memset(static_cast<void*>(cells), 0, sizeof(SQObject) * static_cast<size_t>(nliterals));
+    f->_literals = reinterpret_cast<SQObjectPtr*>(cells + nliterals);
+    for (SQInteger i = 0; i < nliterals; i++) new (&f->_literals[i]) SQObjectPtr();
+  }
   f->_nliterals = nliterals;
   f->_functions = sqproto_alloc_array<SQObjectPtr>(nfunctions);
   f->_nfunctions = nfunctions;
@@ -45,7 +51,10 @@ SQFunctionProto* SQFunctionProto::Create(SQInteger ninstructions, SQInteger nlit
 
 SQFunctionProto::~SQFunctionProto() {
   sqproto_free_array(_instructions, _ninstructions);
-  sqproto_free_array(_literals, _nliterals);
+  if (_literals) {
+    for (SQInteger i = 0; i < _nliterals; i++) _literals[i].~SQObjectPtr();
+    sq_dealloc(reinterpret_cast<SQObject*>(_literals) - _nliterals, 2 * sizeof(SQObject) * static_cast<size_t>(_nliterals));
+  }
   sqproto_free_array(_functions, _nfunctions);
   sqproto_free_array(_outervalues, _noutervalues);
   sqproto_free_array(_localvarinfos, _nlocalvarinfos);
@@ -74,7 +83,13 @@ SQInteger SQFunctionProto::GetLine(const SQInstruction* curr) const {
 
 SQClosure* SQClosure::Create(SQSharedState* ss, SQFunctionProto* func) { return sq_new<SQClosure>(ss, func); }
 
-SQClosure::SQClosure(SQSharedState* ss, SQFunctionProto* func) : SQCollectable(ss), _function(func) {}
+SQClosure::SQClosure(SQSharedState* ss, SQFunctionProto* func)
+    : SQCollectable(ss),
+      _fastargs(func->_bgenerator ? -1 : func->_nparameters),
+      _stacksize(func->_stacksize),
+      _code(func->_instructions),
+      _literals(func->_literals),
+      _function(func) {}
 
 SQClosure::~SQClosure() = default;
 

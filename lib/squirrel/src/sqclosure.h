@@ -14,7 +14,9 @@ struct SQExceptionTrap {
   SQInteger _top;             // VM top when the trap was set
 };
 
-enum SQCallKind : uint8_t { CK_SCRIPT = 0, CK_NATIVE = 1, CK_CONSTRUCTOR = 2 };
+// CK_TAIL: a script frame taken over by a tail call; the frame holds a reference to its closure
+// (no stack slot below the frame keeps it alive).
+enum SQCallKind : uint8_t { CK_SCRIPT = 0, CK_NATIVE = 1, CK_CONSTRUCTOR = 2, CK_TAIL = 3 };
 
 struct SQCallInfo {
   const SQInstruction* _ip;  // next instruction (saved when the frame calls out)
@@ -41,6 +43,12 @@ struct SQClosure : public SQCollectable {
   void Destroy() override;
   SQClosure* Clone();
 
+  // Copied from the prototype for the call path: parameters of a plain call (-1 for a
+  // generator, which a call does not enter), registers, code and literals.
+  SQInteger _fastargs;
+  SQInteger _stacksize;
+  const SQInstruction* _code;
+  SQObjectPtr* _literals;
   SQObjectPtr _function;           // the SQFunctionProto
   SQObjectPtr _env;                // weak reference to the bound environment (bindenv)
   SQObjectPtr _base;               // base class of the class the closure is a method of

@@ -557,7 +557,11 @@ private:
     if (!IsEndOfStatement()) {
       SQExpDesc e;
       CommaExpr(e);
+      bool call = e.k == EK_CALL && e.pc == _fs->PC() - 1;
       SQInteger r = Exp2AnyReg(e);
+      // `return f(x)` in a function (not the main chunk) reuses the frame for the callee
+      if (call && !isyield && _fs->_parent && e.pc == _fs->PC() - 1 && _fs->Instr(e.pc).a == r)
+        _fs->Instr(e.pc).op = OP_TAILCALL;
       _fs->Emit(isyield ? OP_YIELD : OP_RETURN, r, 1);
     } else {
       _fs->Emit(isyield ? OP_YIELD : OP_RETURN, 0, 0);

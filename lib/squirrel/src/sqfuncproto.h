@@ -24,6 +24,19 @@ struct SQLineInfo {
   SQInteger _op;
 };
 
+// What a literal key last resolved to: on an instance, the member (field or method index) of
+// the class with that id; on a table, the hash node that held it (checked before use, so any
+// table can try it). Entry X sits just below the literals, at index -1 - X.
+struct SQMemberCache {
+  uint64_t classid;
+  SQInteger member;
+  uint32_t node;
+};
+static_assert(sizeof(SQMemberCache) <= sizeof(SQObject), "a cache entry takes one literal-sized cell");
+SQ_INLINE SQMemberCache& sq_member_cache(SQObjectPtr* literals, SQInteger x) {
+  return *reinterpret_cast<SQMemberCache*>(reinterpret_cast<SQObject*>(literals) - 1 - x);
+}
+
 struct SQFunctionProto : public SQRefCounted {
   static SQFunctionProto* Create(SQInteger ninstructions, SQInteger nliterals, SQInteger nfunctions,
                                  SQInteger noutervalues, SQInteger nlocalvarinfos, SQInteger nlineinfos);

@@ -39,6 +39,7 @@ static_assert(sizeof(SQInstruction) == 8, "instructions are decoded as one 64-bi
   X(PREPCALLK)    /* R[A] = R[B][K[X]], R[A+1] = R[B]; C: root fallback */                   \
   X(PREPCALL)     /* R[A] = R[B][R[C]], R[A+1] = R[B] */                                     \
   X(CALL)         /* R[A] = R[B](R[B+1] .. R[B+C]); A == SQ_NO_TARGET drops the result */    \
+  X(TAILCALL)     /* CALL whose result the next RETURN returns: a script callee takes the frame */ \
   X(RETURN)       /* return R[A] when B, else null */                                        \
   X(YIELD)        /* yield R[A] when B, else null */                                         \
   X(RESUME)       /* R[A] = resume R[B] */                                                   \

@@ -64,6 +64,7 @@ struct SQSharedState {
   SQChar* _scratchpad = nullptr;
   SQInteger _scratchpadsize = 0;
   SQInteger _nesting = 0;  // nested interpreter entries over all threads
+  uint64_t _lastclassid = 0;  // classes are numbered for the member lookup caches
 };
 
 #define sq_ss(vm) ((vm)->_sharedstate)

@@ -2,6 +2,7 @@
 #include "sqstdblob.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include "sqstdstream.h"
@@ -37,7 +38,10 @@ SQInteger blob_resize(HSQUIRRELVM v) {
   SQInteger size = 0;
   sq_getinteger(v, 2, &size);
   if (size < 0) return sq_throwerror(v, "negative size");
+  // Growing makes room (zeroed) without lengthening the blob; shrinking cuts it.
+  SQInteger len = self->Len();
   if (!self->Resize(size)) return sq_throwerror(v, "resize failed");
+  if (size > len) self->SetLen(len);
   return 0;
 }
 
@@ -67,13 +71,22 @@ SQInteger blob_swap2(HSQUIRRELVM v) {
   return 0;
 }
 
+// A byte index outside the blob (or not a number) reads as a missing index.
+SQInteger sqstd_blob_noindex(HSQUIRRELVM v) {
+  const SQChar* text = "";
+  sq_tostring(v, 2);
+  sq_getstring(v, -1, &text);
+  SQChar msg[96];
+  std::snprintf(msg, sizeof(msg), "the index '%.50s' does not exist", text);
+  return sq_throwerror(v, msg);
+}
+
 SQInteger blob__set(HSQUIRRELVM v) {
   SQSTD_SETUP_BLOB(v);
   SQInteger idx = 0, val = 0;
-  if (sq_gettype(v, 2) != OT_INTEGER) return sq_throwerror(v, "the index must be an integer");
-  sq_getinteger(v, 2, &idx);
+  if (SQ_FAILED(sq_getinteger(v, 2, &idx))) return sqstd_blob_noindex(v);
   sq_getinteger(v, 3, &val);
-  if (idx < 0 || idx >= self->Len()) return sq_throwerror(v, "index out of range");
+  if (idx < 0 || idx >= self->Len()) return sqstd_blob_noindex(v);
   static_cast<unsigned char*>(self->GetBuf())[idx] = static_cast<unsigned char>(val);
   sq_push(v, 3);
   return 1;
@@ -81,10 +94,9 @@ SQInteger blob__set(HSQUIRRELVM v) {
 
 SQInteger blob__get(HSQUIRRELVM v) {
   SQSTD_SETUP_BLOB(v);
-  if (sq_gettype(v, 2) != OT_INTEGER) return sq_throwerror(v, "the index doesn't exist");
   SQInteger idx = 0;
-  sq_getinteger(v, 2, &idx);
-  if (idx < 0 || idx >= self->Len()) return sq_throwerror(v, "index out of range");
+  if (SQ_FAILED(sq_getinteger(v, 2, &idx))) return sqstd_blob_noindex(v);
+  if (idx < 0 || idx >= self->Len()) return sqstd_blob_noindex(v);
   sq_pushinteger(v, static_cast<unsigned char*>(self->GetBuf())[idx]);
   return 1;
 }
@@ -133,7 +145,7 @@ SQInteger blob__cloned(HSQUIRRELVM v) {
 const SQRegFunction kSqStdBlobMethods[] = {
     {"constructor", blob_constructor, -1, "xn"}, {"resize", blob_resize, 2, "xn"},
     {"swap2", blob_swap2, 1, "x"},               {"swap4", blob_swap4, 1, "x"},
-    {"_set", blob__set, 3, "xnn"},               {"_get", blob__get, 2, "x."},
+    {"_set", blob__set, 3, "x.n"},               {"_get", blob__get, 2, "x."},
     {"_typeof", blob__typeof, 1, "x"},           {"_nexti", blob__nexti, 2, "x"},
     {"_cloned", blob__cloned, 2, "xx"},          {nullptr, nullptr, 0, nullptr}};
 
@@ -154,7 +166,7 @@ SQInteger bloblib_casti2f(HSQUIRRELVM v) {
 SQInteger bloblib_swap2(HSQUIRRELVM v) {
   SQInteger i = 0;
   sq_getinteger(v, 2, &i);
-  sq_pushinteger(v, __builtin_bswap16(static_cast<uint16_t>(i)));
+  sq_pushinteger(v, static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(i))));
   return 1;
 }
 

@@ -242,8 +242,8 @@ SQInteger stream_seek(HSQUIRRELVM v) {
       default: return sq_throwerror(v, "invalid origin");
     }
   }
-  if (self->Seek(offset, origin) != 0) return sq_throwerror(v, "seek out of range");
-  sq_pushinteger(v, self->Tell());
+  // 0 when the position moved, -1 (position unchanged) when it would leave the stream
+  sq_pushinteger(v, self->Seek(offset, origin) == 0 ? 0 : -1);
   return 1;
 }
 
@@ -267,7 +267,9 @@ SQInteger stream_flush(HSQUIRRELVM v) {
 
 SQInteger stream_eos(HSQUIRRELVM v) {
   SQSTD_SETUP_STREAM(v);
-  sq_pushbool(v, self->EOS() ? SQTrue : SQFalse);
+  // 1 at the end, null before it
+  if (self->EOS()) sq_pushinteger(v, 1);
+  else sq_pushnull(v);
   return 1;
 }
 

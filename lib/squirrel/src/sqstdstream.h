@@ -22,6 +22,11 @@ public:
   // Takes ownership of a block allocated with sq_malloc.
   void Adopt(SQUserPointer data, SQInteger size);
   bool Resize(SQInteger n);
+  // Sets the length within the allocated block (bytes past it stay allocated).
+  void SetLen(SQInteger n) {
+    if (n >= 0 && n <= _allocated) _size = n;
+    if (_ptr > _size) _ptr = _size;
+  }
   SQInteger Write(void* buffer, SQInteger size) override;
   SQInteger Read(void* buffer, SQInteger size) override;
   SQInteger Seek(SQInteger offset, SQInteger origin) override;

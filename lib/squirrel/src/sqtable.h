@@ -76,6 +76,21 @@ struct SQTable : public SQDelegable {
     }
     return false;
   }
+  // Fast lookup for interned string keys, trying node `hint` first; hint is set to the node found.
+  SQ_INLINE SQObjectPtr* GetStrHint(SQString* key, uint32_t& hint) const {
+    if (hint < static_cast<uint32_t>(_numofnodes)) {
+      HashNode* h = &_nodes[hint];
+      if (h->key._unVal.pString == key && sqtype(h->key) == OT_STRING) return &h->val;
+    }
+    HashNode* n = &_nodes[key->_hash & (_numofnodes - 1)];
+    do {
+      if (n->key._unVal.pString == key && sqtype(n->key) == OT_STRING) {
+        hint = static_cast<uint32_t>(n - _nodes);
+        return &n->val;
+      }
+    } while ((n = n->next));
+    return nullptr;
+  }
   // Fast lookup for interned string keys.
   SQ_INLINE SQObjectPtr* GetStr(SQString* key) const {
     HashNode* n = &_nodes[key->_hash & (_numofnodes - 1)];

@@ -59,6 +59,25 @@ SQ_INLINE void sqvm_realval(SQObjectPtr& dst, const SQObjectPtr& src) {
   else dst = _weakref(src)->_obj;
 }
 
+// The member that literal key x names on an instance's class (field/method flag and index),
+// through the literal's cache; -1 when the class has no such member.
+SQ_INLINE SQInteger sqvm_instance_member(SQInstance* in, SQObjectPtr* k, SQInteger x) {
+  SQClass* c = in->_class;
+  SQMemberCache& mc = sq_member_cache(k, x);
+  if (mc.classid == c->_cacheid && mc.classid != 0) return mc.member;  // 0: empty cell or dead class
+  SQObjectPtr* idx = c->_members->GetStr(_string(k[x]));
+  if (!idx) return -1;
+  if (c->_cacheid) {
+    mc.classid = c->_cacheid;
+    mc.member = _integer(*idx);
+  }
+  return _integer(*idx);
+}
+
+SQ_INLINE const SQObjectPtr& sqvm_member_value(SQInstance* in, SQInteger m) {
+  return (m & SQ_MEMBER_FIELD) ? in->_values[m & 0x00FFFFFF] : in->_class->_methods[m & 0x00FFFFFF].val;
+}
+
 inline bool sqvm_class_member(const SQObjectPtr& self, const SQObjectPtr& key) {
   SQObjectPtr tmp;
   return sqtype(self) == OT_CLASS && _class(self)->Get(key, tmp);
@@ -144,12 +163,22 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   _maxdepth = savedmax;
 }
 
+void SQVM::ReportUncaught(bool raiseerror) {
+  if (!raiseerror || _errorreported || !_etraps.empty()) return;
+  _errorreported = true;
+  SQObjectPtr err = _lasterror;  // the handler may raise and catch errors of its own
+  CallErrorHandler(err);
+  _lasterror = err;
+}
+
 void SQVM::PopFrame() {
   SQCallInfo& c = _callsstack.back();
   SQInteger base = _stackbase, top = _top;
   bool generator = c._generator != nullptr;
   bool hasvargs = c._vargscount > 0;
   SQInteger vargsbase = c._vargsbase;
+  SQObject tailclosure = c._closure;
+  bool tail = c._kind == CK_TAIL;
   if (c._etraps > 0) _etraps.resize(_etraps.size() - static_cast<SQUnsignedInteger>(c._etraps));
   _stackbase = c._prevstkbase;
   _top = c._prevtop;
@@ -159,19 +188,19 @@ void SQVM::PopFrame() {
   for (SQInteger j = top - 1; j >= base; j--) _stack[j].Null();
   if (generator) _stack[base - 1].Null();
   if (hasvargs) _vargsstack.resize(vargsbase);
+  if (tail) sq_release_raw(tailclosure._type, tailclosure._unVal);
 }
 
-bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
-                        SQCallKind kind) {
-  SQFunctionProto* f = _funcproto(closure->_function);
-  SQInteger fasttop = newbase + f->_stacksize;
-  if (nargs == f->_nparameters && sqtype(closure->_env) == OT_NULL &&
+SQ_INLINE bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
+                                   SQCallKind kind) {
+  SQInteger fasttop = newbase + closure->_stacksize;
+  if (nargs == _funcproto(closure->_function)->_nparameters && sqtype(closure->_env) == OT_NULL &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
       _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
     // exact arguments and room everywhere: no argument shuffling, no growth
     SQCallInfo& nci = _callsstack.push_back_unchecked();
-    nci._ip = f->_instructions;
-    nci._literals = f->_literals;
+    nci._ip = closure->_code;
+    nci._literals = closure->_literals;
     nci._closure._type = OT_CLOSURE;
     nci._closure._unVal.pClosure = closure;
     nci._generator = nullptr;
@@ -187,6 +216,12 @@ bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, S
     _top = fasttop;
     return true;
   }
+  return EnterClosureSlow(closure, target, nargs, newbase, root, kind);
+}
+
+bool SQVM::EnterClosureSlow(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
+                            SQCallKind kind) {
+  SQFunctionProto* f = _funcproto(closure->_function);
   SQInteger nparams = f->_nparameters;
   SQInteger nvargs = 0;
   SQInteger ndef = 0;  // missing parameters taken from the default values
@@ -269,7 +304,7 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
     Raise_Error("native stack overflow");
     return false;
   }
-  if (!CheckNativeParams(nc, nargs, newbase)) return false;
+  if ((nc->_nparamscheck != 0 || nc->_typecheck.size() != 0) && !CheckNativeParams(nc, nargs, newbase)) return false;
   SQInteger nouters = static_cast<SQInteger>(nc->_outervalues.size());
   SQInteger newtop = newbase + nargs + nouters;
   if (newtop + SQ_MIN_STACK_OVERHEAD > SQ_MAX_STACK_SLOTS || CallDepth() >= _maxdepth) {
@@ -279,17 +314,27 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
   for (SQInteger i = 0; i < nouters; i++) _stack[newbase + nargs + i] = nc->_outervalues[i];
-  SQObjectPtr env;
-  if (sqvm_bound_env(nc->_env, env)) _stack[newbase] = env;
-  SQCallInfo& nci = _callsstack.push_back();
-  std::memset(&nci, 0, sizeof(nci));
+  if (sqtype(nc->_env) != OT_NULL) {
+    SQObjectPtr env;
+    if (sqvm_bound_env(nc->_env, env)) _stack[newbase] = env;
+  }
+  SQCallInfo& nci = _callsstack.push_back_unchecked();
+  nci._ip = nullptr;
+  nci._literals = nullptr;
   nci._closure._type = OT_NATIVECLOSURE;
+  nci._closure._unVal.raw = 0;
   nci._closure._unVal.pNativeClosure = nc;
+  nci._generator = nullptr;
   nci._prevstkbase = _stackbase;
   nci._prevtop = _top;
   nci._target = -1;
+  nci._etraps = 0;
+  nci._vargsbase = 0;
+  nci._vargscount = 0;
+  nci._root = 0;
   nci._kind = CK_NATIVE;
   ci = &nci;
+  SQInteger prevbase = _stackbase, prevtop = _top;
   _stackbase = newbase;
   _top = newtop;
   _suspend_request = false;
@@ -324,6 +369,16 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
     if (ret > 0 && _top > newbase) retval = _stack[_top - 1];
     else retval.Null();
     suspend = request;
+  }
+  if (ci == &nci && ci->_etraps == 0 && _stackbase == newbase) {
+    // The usual case: a plain native frame on top, released without the general pop.
+    SQInteger top = _top;
+    _stackbase = prevbase;
+    _top = prevtop;
+    _callsstack.pop_back_trivial();
+    ci = _callsstack.empty() ? nullptr : &_callsstack.back();
+    for (SQInteger j = top - 1; j >= newbase; j--) _stack[j].Null();
+    return true;
   }
   PopFrame();
   return true;
@@ -583,7 +638,7 @@ bool SQVM::CallWithTopQuiet(const SQObjectPtr& closure, SQInteger nparams, SQObj
 }
 
 bool SQVM::Call(SQObjectPtr& closurein, SQInteger nparams, SQInteger stackbase, SQObjectPtr& outres, bool raiseerror) {
-  if (sqtype(closurein) == OT_CLOSURE && !_funcproto(_closure(closurein)->_function)->_bgenerator) {
+  if (sqtype(closurein) == OT_CLOSURE && _closure(closurein)->_fastargs >= 0) {
     // The closure is only read before the stack can move.
     return Execute(closurein, nparams, stackbase, outres, raiseerror);
   }
@@ -644,12 +699,7 @@ bool SQVM::Call(SQObjectPtr& closurein, SQInteger nparams, SQInteger stackbase, 
       Raise_Error("attempt to call '%s'", GetTypeName(closure));
       break;
   }
-  if (raiseerror && !_errorreported && _etraps.empty()) {
-    _errorreported = true;
-    SQObjectPtr err = _lasterror;
-    CallErrorHandler(err);
-    _lasterror = err;
-  }
+  ReportUncaught(raiseerror);
   return false;
 }
 
@@ -701,12 +751,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
   };
   if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) {
     Raise_Error("native stack overflow");
-    if (raiseerror && !_errorreported && _etraps.empty()) {
-      _errorreported = true;
-      SQObjectPtr err = _lasterror;
-      CallErrorHandler(err);
-      _lasterror = err;
-    }
+    ReportUncaught(raiseerror);
     return false;
   }
   SQNestingGuard nesting(_sharedstate);
@@ -744,12 +789,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     ok = false;
   }
   if (!ok) {
-    if (raiseerror && !_errorreported && _etraps.empty()) {
-      _errorreported = true;
-      SQObjectPtr err = _lasterror;
-      CallErrorHandler(err);
-      _lasterror = err;
-    }
+    ReportUncaught(raiseerror);
     return false;
   }
 
@@ -801,17 +841,16 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         if (sqtype(o) == OT_TABLE) {
-          SQObjectPtr* v = _table(o)->GetStr(_string(key));
+          SQObjectPtr* v = _table(o)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
           if (v) {
             sqvm_realval(SQ_STK(SQ_IA), *v);
             SQ_DISPATCH();
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
-          SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
-          if (idx) {
-            sqvm_realval(SQ_STK(SQ_IA), sq_isfield(*idx) ? in->_values[sq_member_idx(*idx)]
-                                                         : in->_class->_methods[sq_member_idx(*idx)].val);
+          SQInteger m = sqvm_instance_member(in, k, SQ_IX);
+          if (m >= 0) {
+            sqvm_realval(SQ_STK(SQ_IA), sqvm_member_value(in, m));
             SQ_DISPATCH();
           }
         }
@@ -855,16 +894,16 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         if (sqtype(o) == OT_TABLE) {
-          SQObjectPtr* v = _table(o)->GetStr(_string(key));
+          SQObjectPtr* v = _table(o)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
           if (v) {
             *v = SQ_STK(SQ_IB);
             SQ_DISPATCH();
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
-          SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
-          if (idx && sq_isfield(*idx)) {
-            in->_values[sq_member_idx(*idx)] = SQ_STK(SQ_IB);
+          SQInteger m = sqvm_instance_member(in, k, SQ_IX);
+          if (m >= 0 && (m & SQ_MEMBER_FIELD)) {
+            in->_values[m & 0x00FFFFFF] = SQ_STK(SQ_IB);
             SQ_DISPATCH();
           }
         }
@@ -965,15 +1004,22 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       if (sqtype(key) == OT_STRING) {
         SQObjectPtr* v = nullptr;
         if (sqtype(o) == OT_TABLE) {
-          v = _table(o)->GetStr(_string(key));
+          v = _table(o)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
-          SQObjectPtr* idx = in->_class->_members->GetStr(_string(key));
-          if (idx) v = sq_isfield(*idx) ? &in->_values[sq_member_idx(*idx)] : &in->_class->_methods[sq_member_idx(*idx)].val;
+          SQInteger m = sqvm_instance_member(in, k, SQ_IX);
+          if (m >= 0) v = const_cast<SQObjectPtr*>(&sqvm_member_value(in, m));
+        } else if (sqtype(o) == OT_ARRAY || sqtype(o) == OT_STRING) {
+          // methods of arrays and strings come from their default delegates only
+          const SQObjectPtr& del = sqtype(o) == OT_ARRAY ? _sharedstate->_array_default_delegate
+                                                         : _sharedstate->_string_default_delegate;
+          v = _table(del)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
         }
         if (v) {
           if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
-          sqvm_realval(SQ_STK(SQ_IA), *v);
+          // a loop calling one function keeps it in the register: no reference-count traffic
+          SQObjectPtr& dst = SQ_STK(SQ_IA);
+          if (dst._unVal.raw != v->_unVal.raw || sqtype(dst) != sqtype(*v)) sqvm_realval(dst, *v);
           SQ_DISPATCH();
         }
       }
@@ -1002,20 +1048,55 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       }
       SQ_DISPATCH();
     }
+    L_TAILCALL: {
+      SQObjectPtr& fn = SQ_STK(SQ_IB);
+      if (sqtype(fn) != OT_CLOSURE || _funcproto(_closure(fn)->_function)->_bgenerator ||
+          (ci->_kind != CK_SCRIPT && ci->_kind != CK_TAIL) || ci->_generator || ci->_etraps) {
+        goto L_CALL;  // an ordinary call; the RETURN that follows returns its result
+      }
+      SQ_SAVE_IP();
+      {
+        SQClosure* callee = _closure(fn);
+        callee->_uiRef++;  // owned by the new frame (CK_TAIL) from here on
+        SQInteger nargs = SQ_IC, b = SQ_IB, base = _stackbase, oldtop = _top;
+        for (SQInteger i = 0; i < nargs; i++) SQ_STK(i).Swap(SQ_STK(b + 1 + i));
+        SQCallInfo old = *ci;
+        _stackbase = old._prevstkbase;
+        _top = old._prevtop;
+        _callsstack.pop_back_trivial();
+        ci = _callsstack.empty() ? nullptr : &_callsstack.back();
+        if (old._vargscount) _vargsstack.resize(old._vargsbase);
+        for (SQInteger j = base + nargs; j < oldtop; j++) _stack[j].Null();
+        if (old._kind == CK_TAIL) sq_release_raw(old._closure._type, old._closure._unVal);
+        if (!EnterClosure(callee, old._target, nargs, base, old._root != 0, CK_TAIL)) {
+          for (SQInteger j = base; j < base + nargs; j++) _stack[j].Null();
+          sq_release_raw(OT_CLOSURE, SQObjectValue{.pClosure = callee});
+          if (old._root) {
+            // the entry frame itself is gone: nothing of this run can catch the error
+            ReportUncaught(raiseerror);
+            return false;
+          }
+          SQ_LOAD_FRAME();
+          ip = ci->_ip;
+          goto exception_trap_ipsaved;
+        }
+      }
+      SQ_LOAD_FRAME();
+      SQ_DISPATCH();
+    }
     L_CALL: {
       SQObjectPtr& fn = SQ_STK(SQ_IB);
       if (sqtype(fn) == OT_CLOSURE) {
         SQClosure* c = _closure(fn);
-        SQFunctionProto* f = _funcproto(c->_function);
         SQInteger newbase = _stackbase + SQ_IB + 1;
-        SQInteger newtop = newbase + f->_stacksize;
-        if (SQ_IC == f->_nparameters && !f->_bgenerator && sqtype(c->_env) == OT_NULL &&
+        SQInteger newtop = newbase + c->_stacksize;
+        if (SQ_IC == c->_fastargs && sqtype(c->_env) == OT_NULL &&
             newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
             _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
           // The common call: exact arguments, room on the stack; the frame is built in place.
           ci->_ip = ip;
           SQCallInfo& nci = _callsstack.push_back_unchecked();
-          nci._literals = f->_literals;
+          nci._literals = c->_literals;
           nci._closure._type = OT_CLOSURE;
           nci._closure._unVal.pClosure = c;
           nci._generator = nullptr;
@@ -1030,11 +1111,11 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           _stackbase = newbase;
           _top = newtop;
           stk = _stack._vals + newbase;
-          ip = f->_instructions;
-          k = f->_literals;
+          ip = c->_code;
+          k = c->_literals;
           SQ_DISPATCH();
         }
-        if (!f->_bgenerator) {
+        if (c->_fastargs >= 0) {  // not a generator function
           SQ_SAVE_IP();
           if (!EnterClosure(c, SQ_TARGET(), SQ_IC, _stackbase + SQ_IB + 1, false, CK_SCRIPT)) goto exception_trap;
           SQ_LOAD_FRAME();
@@ -1079,7 +1160,8 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         _stackbase = ci->_prevstkbase;
         _top = ci->_prevtop;
         _callsstack.pop_back_trivial();
-        ci = _callsstack.empty() ? nullptr : &_callsstack.back();
+        // a frame that is not the entry one always has its caller's frame below it
+        ci = root ? (_callsstack.empty() ? nullptr : &_callsstack.back()) : ci - 1;
         stk = _stack._vals + _stackbase;
         if (root) {
           if (src) sq_move_value(outres, *src);
@@ -1089,13 +1171,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
           if (src) sq_move_value(dst, *src);
           else dst.Null();
         }
+        // Only references need releasing: registers above the top are never read before
+        // being written, so plain values may stay behind.
         for (SQObjectPtr* p = _stack._vals + base; p < _stack._vals + top; p++) {
-          if (ISREFCOUNTED(p->_type)) {
-            p->Null();
-          } else {
-            p->_type = OT_NULL;
-            p->_unVal.raw = 0;
-          }
+          if (ISREFCOUNTED(p->_type)) p->Null();
         }
         if (root) return true;
         ip = ci->_ip;
@@ -1238,6 +1317,18 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
 
 #define SQ_BITW(LABEL, OPC)                                                     \
   LABEL : {                                                                     \
+    if (sqtype(SQ_STK(SQ_IB)) == OT_INTEGER && sqtype(SQ_STK(SQ_IC)) == OT_INTEGER) { \
+      uint32_t ua = static_cast<uint32_t>(_integer(SQ_STK(SQ_IB)));            \
+      uint32_t ub = static_cast<uint32_t>(_integer(SQ_STK(SQ_IC)));            \
+      uint32_t ur = OPC == OP_BAND  ? ua & ub                                   \
+                    : OPC == OP_BOR ? ua | ub                                   \
+                    : OPC == OP_BXOR ? ua ^ ub                                  \
+                    : OPC == OP_SHL  ? ua << (ub & 31)                          \
+                    : OPC == OP_SHR  ? static_cast<uint32_t>(_integer(SQ_STK(SQ_IB)) >> (ub & 31)) \
+                                     : ua >> (ub & 31);                         \
+      sqvm_set_int(SQ_STK(SQ_IA), static_cast<SQInteger>(ur));                  \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
     SQ_SAVE_IP();                                                               \
     {                                                                           \
       SQObjectPtr tmp;                                                          \
@@ -1256,7 +1347,18 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     L_INC: {
       SQObjectPtr& a = SQ_STK(SQ_IA);
       if (sqtype(a) == OT_INTEGER) {
-        a._unVal.raw = static_cast<uint32_t>(sqvm_iadd(_integer(a), SQ_IX));
+        SQInteger nv = sqvm_iadd(_integer(a), SQ_IX);
+        a._unVal.raw = static_cast<uint32_t>(nv);
+        // A loop's increment is followed by its `<` test on the same register: run both here.
+        uint64_t nw;
+        std::memcpy(&nw, ip, sizeof(nw));
+        if ((nw & 0xFF) == OP_JLTK && ((nw >> 16) & 0xFF) == static_cast<uint64_t>(SQ_IA)) {
+          const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
+          if (sqtype(lim) == OT_INTEGER) {
+            ip++;
+            if ((nv < _integer(lim)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
+          }
+        }
         SQ_DISPATCH();
       }
       if (sqtype(a) == OT_FLOAT) {

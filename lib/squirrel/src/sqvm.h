@@ -70,6 +70,8 @@ struct SQVM : public SQCollectable {
   void Raise_CompareError(const SQObject& o1, const SQObject& o2);
   void Raise_ParamTypeError(SQInteger nparam, SQInteger typemask, SQInteger type);
   void CallErrorHandler(const SQObjectPtr& e);
+  // Runs the error handler for _lasterror when raising, no trap waits and it has not seen it.
+  void ReportUncaught(bool raiseerror);
   void RaiseOutOfMemory() { Raise_Error("out of memory"); }
 
   // Stack.
@@ -89,9 +91,30 @@ struct SQVM : public SQCollectable {
     dst._type = t;
     dst._unVal.raw = raw;
   }
-  SQ_INLINE void Pop() { _stack[--_top].Null(); }
+  SQ_INLINE void Pop() {
+    SQObjectPtr& o = _stack[--_top];
+    if (ISREFCOUNTED(o._type)) {
+      o.Null();
+    } else {
+      o._type = OT_NULL;
+      o._unVal.raw = 0;
+    }
+  }
+  // The top moves first; then the slots are released from the highest down.
   SQ_INLINE void Pop(SQInteger n) {
-    for (SQInteger i = 0; i < n; i++) _stack[--_top].Null();
+    SQInteger newtop = _top - n;
+    SQObjectPtr* p = _stack._vals + _top;
+    SQObjectPtr* end = _stack._vals + newtop;
+    _top = newtop;
+    while (p > end) {
+      --p;
+      if (ISREFCOUNTED(p->_type)) {
+        p->Null();
+      } else {
+        p->_type = OT_NULL;
+        p->_unVal.raw = 0;
+      }
+    }
   }
   inline void Remove(SQInteger n) {  // n is relative to the stack base, 0-based
     SQInteger idx = _stackbase + n;
@@ -106,8 +129,11 @@ struct SQVM : public SQCollectable {
   // Frames.
   bool PushFrame(SQCallInfo*& out);
   void PopFrame();
+  // Pushes a script frame; the common case (exact arguments, room everywhere) is inline.
   bool EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
                     SQCallKind kind);
+  bool EnterClosureSlow(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
+                        SQCallKind kind);
   bool CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval,
                   bool& suspend);
   bool CheckNativeParams(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase);

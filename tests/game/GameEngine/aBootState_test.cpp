@@ -118,14 +118,14 @@ TEST_F(BootStateTest, HoldingTheBootMenuButtonShowsTheMenu) {
   frame(KPAD_BUTTON_1);
   EXPECT_EQ(stackNames(), "[boot]");
   ASSERT_NE(boot->getTitleText(), nullptr);
-  EXPECT_TRUE(boot->getTitleText()->m_visible);
+  EXPECT_TRUE(boot->getTitleText()->isVisible());
 }
 
 TEST_F(BootStateTest, WithoutAReleaseSequenceTheMenuShowsEverySequence) {
   aBootState* boot = push(kMenuSequences);
   frame(0);
   EXPECT_EQ(stackNames(), "[boot]");
-  const kDebugText* title = boot->getTitleText();
+  const kDebugTextData* title = boot->getTitleText();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->m_text, kString("Boot Menu"));
   EXPECT_EQ(title->m_colour, kColour::GREEN);
@@ -134,13 +134,13 @@ TEST_F(BootStateTest, WithoutAReleaseSequenceTheMenuShowsEverySequence) {
   ASSERT_EQ(boot->getEntryCount(), 3);
   const char* const names[] = {"First", "Second", "Empty"};
   for (s32 i = 0; i < 3; ++i) {
-    const kDebugText* text = boot->getEntry(i).text;
+    const kDebugTextData* text = boot->getEntry(i).text;
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_text, kString(names[i]));
     EXPECT_EQ(text->m_colour, i == 0 ? kColour::BLUE : kColour::WHITE) << i;
     EXPECT_EQ(text->m_x, 50);
     EXPECT_EQ(text->m_y, 170 + 20 * i);
-    EXPECT_TRUE(text->m_visible);
+    EXPECT_TRUE(text->isVisible());
   }
 }
 
@@ -178,11 +178,11 @@ TEST_F(BootStateTest, AcceptPushesTheChosenSequenceOverTheMenuAndItComesBack) {
   frame(0);
   frame(KPAD_BUTTON_A);
   EXPECT_EQ(stackNames(), "[boot]S");
-  EXPECT_FALSE(boot->getTitleText()->m_visible);  // defocused under an opaque state
+  EXPECT_FALSE(boot->getTitleText()->isVisible());  // defocused under an opaque state
   engine_.popState(*engine_.getTop());
   frame(0);
   EXPECT_EQ(stackNames(), "[boot]");
-  EXPECT_TRUE(boot->getTitleText()->m_visible);
+  EXPECT_TRUE(boot->getTitleText()->isVisible());
 }
 
 TEST_F(BootStateTest, LoadingBySequenceName) {

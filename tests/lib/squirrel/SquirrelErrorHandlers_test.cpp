@@ -31,7 +31,7 @@ TEST(ErrorHandlers, RuntimeErrorWithCallStackAndLocals) {
       "  local s = \"txt\";\n"
       "  return p.nothing;\n"
       "}\n"
-      "function outer() { local f = 0.5; return inner({}); }\n"
+      "function outer() { local f = 0.5; local r = inner({}); return r; }\n"
       "outer();\n";
   EXPECT_FALSE(vm.Run(src, "script.nut"));
   EXPECT_EQ(sqtest::Output(),

@@ -17,34 +17,42 @@ TEST(Blob, WritesReadsAndSeeks) {
       << sqtest::Output();
   EXPECT_EQ(vm.Eval("b.len()"), "30");
   EXPECT_EQ(vm.Eval("b.tell()"), "30");
-  EXPECT_EQ(vm.Eval("b.eos()"), "true");
+  EXPECT_EQ(vm.Eval("b.eos()"), "1");  // 1 at the end, null before
   EXPECT_EQ(vm.Eval("b.seek(0)"), "0");
+  EXPECT_EQ(vm.Eval("b.eos()"), "null");
   EXPECT_EQ(vm.Eval("b.readn('i') + \" \" + b.readn('s') + \" \" + b.readn('w') + \" \" + b.readn('c')"),
             "287454020 -2 65535 -1");
   EXPECT_EQ(vm.Eval("b.readn('b') + \" \" + b.readn('f') + \" \" + b.readn('d') + \" \" + b.readn('l')"),
             "200 1.5 2.25 7");
   EXPECT_FALSE(vm.Run("b.readn('i')"));  // past the end
   EXPECT_EQ(vm.LastError(), "io error");
-  EXPECT_EQ(vm.Eval("b.seek(-4, 'e')"), "26");
-  EXPECT_EQ(vm.Eval("b.seek(2, 'c')"), "28");
-  EXPECT_FALSE(vm.Run("b.seek(100)"));
-  EXPECT_EQ(vm.LastError(), "seek out of range");
-  EXPECT_FALSE(vm.Run("b.seek(-1)"));
+  // seek answers 0, or -1 without moving when the position would leave the blob
+  EXPECT_EQ(vm.Eval("b.seek(-4, 'e') + \" \" + b.tell()"), "0 26");
+  EXPECT_EQ(vm.Eval("b.seek(2, 'c') + \" \" + b.tell()"), "0 28");
+  EXPECT_EQ(vm.Eval("b.seek(100) + \" \" + b.tell()"), "-1 28");
+  EXPECT_EQ(vm.Eval("b.seek(-1) + \" \" + b.seek(3, 'c') + \" \" + b.seek(1, 'e') + \" \" + b.tell()"), "-1 -1 -1 28");
+  EXPECT_EQ(vm.Eval("b.seek(30)"), "0");
   EXPECT_FALSE(vm.Run("b.readn('q')"));
   EXPECT_EQ(vm.LastError(), "invalid format");
   // bytes by index, little-endian on this host
   EXPECT_EQ(vm.Eval("b[0] + \",\" + b[3]"), "68,17");
   ASSERT_TRUE(vm.Run("b[0] = 0x99;"));
   EXPECT_EQ(vm.Eval("b[0]"), "153");
+  // an index outside the blob is a missing index, read or written
   EXPECT_FALSE(vm.Run("b[30] = 1;"));
-  EXPECT_EQ(vm.LastError(), "index out of range");
+  EXPECT_EQ(vm.LastError(), "the index '30' does not exist");
   EXPECT_FALSE(vm.Run("local x = b[-1];"));
+  EXPECT_EQ(vm.LastError(), "the index '-1' does not exist");
+  EXPECT_FALSE(vm.Run("local x = b[\"name\"];"));
+  EXPECT_EQ(vm.LastError(), "the index 'name' does not exist");
+  EXPECT_EQ(vm.Eval("b[1.0]"), "51");  // a float index reads as an integer
   EXPECT_EQ(vm.Eval("typeof b"), "blob");
 }
 
 TEST(Blob, ByteSwaps) {
   sqtest::VM vm;
   EXPECT_EQ(vm.Eval("swap2(0x1234)"), std::to_string(0x3412));
+  EXPECT_EQ(vm.Eval("swap2(0x0080)"), "-32768");  // the swapped half-word is signed
   EXPECT_EQ(vm.Eval("swap4(0x12345678)"), std::to_string(0x78563412));
   EXPECT_EQ(vm.Eval("castf2i(1.0)"), std::to_string(0x3F800000));
   EXPECT_EQ(vm.Eval("casti2f(0x40490FDB)"), "3.14159");
@@ -63,7 +71,13 @@ TEST(Blob, ByteSwaps) {
 TEST(Blob, ResizeCloneIterateAndHostAccess) {
   sqtest::VM vm;
   ASSERT_TRUE(vm.Run("b <- blob(3); b[0] = 1; b[1] = 2; b[2] = 3; c <- clone b; c[0] = 9; b.resize(5);"));
-  EXPECT_EQ(vm.Eval("b[0] + \" \" + c[0] + \" \" + b.len() + \" \" + b[4] + \" \" + c.len()"), "1 9 5 0 3");
+  // growing makes room but keeps the length; shrinking cuts the blob
+  EXPECT_EQ(vm.Eval("b[0] + \" \" + c[0] + \" \" + b.len() + \" \" + c.len()"), "1 9 3 3");
+  EXPECT_FALSE(vm.Run("local x = b[4];"));
+  ASSERT_TRUE(vm.Run("b.resize(2);"));
+  EXPECT_EQ(vm.Eval("b.len() + \" \" + b[1]"), "2 2");
+  EXPECT_FALSE(vm.Run("local x = b[2];"));
+  EXPECT_EQ(vm.LastError(), "the index '2' does not exist");
   ASSERT_TRUE(vm.Run("s <- \"\"; foreach (i, v in c) s += i + \"=\" + v + \" \";"));
   EXPECT_EQ(vm.Eval("s"), "0=9 1=2 2=3 ");
   ASSERT_TRUE(vm.Run("r <- b.readblob(2); w <- blob(); w.writeblob(r);"));
@@ -121,7 +135,7 @@ TEST(IoLibrary, WithoutAHookNothingCanBeOpened) {
   EXPECT_FALSE(vm.Run("stdout.writen(1, 'i')"));
   EXPECT_EQ(vm.LastError(), "the io library does not write files");
   EXPECT_FALSE(vm.Run("stderr.writeblob(blob(1))"));
-  EXPECT_EQ(vm.Eval("stdin.len() + \" \" + stdin.eos()"), "0 true");
+  EXPECT_EQ(vm.Eval("stdin.len() + \" \" + stdin.eos()"), "0 1");
 }
 
 TEST(IoLibrary, ReadsGoThroughTheHostHook) {
@@ -134,7 +148,7 @@ TEST(IoLibrary, ReadsGoThroughTheHostHook) {
   Files()["compiled.cnut"] = std::string("\xFA\xFA\x01\x02", 4);
   sqstd_setreadhook(vm.v, MapReadHook, &Files());
   ASSERT_TRUE(vm.Run("f <- file(\"data.bin\", \"rb\");")) << vm.LastError();
-  EXPECT_EQ(vm.Eval("f.len() + \" \" + f.readn('i') + \" \" + f.readn('s') + \" \" + f.eos()"), "6 5 7 true");
+  EXPECT_EQ(vm.Eval("f.len() + \" \" + f.readn('i') + \" \" + f.readn('s') + \" \" + f.eos()"), "6 5 7 1");
   EXPECT_FALSE(vm.Run("f.writen(1, 'i')"));
   EXPECT_EQ(vm.LastError(), "the io library does not write files");
   EXPECT_FALSE(vm.Run("file(\"data.bin\", \"r+\")"));

@@ -15,6 +15,7 @@
 #include "platform/dvd/dvd.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace apptest {
 
@@ -25,23 +26,18 @@ inline std::vector<std::string>& eventLog() {
 
 inline void record(const std::string& event) { eventLog().push_back(event); }
 
-class RecordingRenderer : public kABCRenderer {
- public:
-  kRendererParams getParams() override { return kRendererParams(0x58, 640, 480, 16.0f / 9.0f); }
-  void startFrame() override { record("renderer startFrame"); }
-  void endFrame() override { record("renderer endFrame"); }
-  void startRender(const kCameraParams&, u32 clearFlags, u32 renderFlags) override {
-    record("renderer startRender " + std::to_string(clearFlags) + " " + std::to_string(renderFlags));
-  }
-  void endRender() override { record("renderer endRender"); }
-  void renderBloomed() override { record("renderer renderBloomed"); }
-  void renderErrorText(const kString& text, s32, s32, const kColour&) override {
-    record(std::string("renderer errorText ") + text.str());
-  }
-  void suspendUsage() override {}
-  void resumeUsage() override {}
-  ~RecordingRenderer() override { record("renderer deleted"); }
-};
+// The shared recording back end, its frame calls and its end copied into the event log.
+inline rendertest::RecordingRenderer* makeRecordingRenderer() {
+  auto* renderer = new rendertest::RecordingRenderer(kRendererParams(0x58, 640, 480, 16.0f / 9.0f));
+  renderer->m_onCall = [](const std::string& call) {
+    static const char* const logged[] = {"startFrame", "endFrame", "startRender", "endRender", "renderBloomed",
+                                         "renderErrorText", "deleted"};
+    const std::string name = call.substr(0, call.find(' '));
+    for (const char* kind : logged)
+      if (name == kind) record("renderer " + call);
+  };
+  return renderer;
+}
 
 class RecordingSystem : public kABCTemporalSystem {
  public:
@@ -104,7 +100,7 @@ class ApplicationTest : public ::testing::Test {
     DVDHostReset();
     now_ = 1000;
     OSHostSetClock(&fixedClock, &now_);
-    kRenderer::s_renderer = new RecordingRenderer();
+    kRenderer::s_renderer = makeRecordingRenderer();
     kTessericSystems::setLifecycleHook(&lifecycleToLog, nullptr);
     kErrorSystem::create();
   }

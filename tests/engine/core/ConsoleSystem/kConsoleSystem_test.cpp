@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
+#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 
@@ -23,7 +24,7 @@ class ConsoleTest : public ::testing::Test {
   }
   void TearDown() override {
     delete console;
-    EXPECT_EQ(kDebugText::getCount(), 0);  // every text given back
+    EXPECT_EQ(kRenderer::getDebugTextCount(), 0);  // every text given back
   }
 
   void open() {
@@ -52,23 +53,23 @@ class ConsoleTest : public ::testing::Test {
 
 TEST_F(ConsoleTest, InitialiseAndShutdownPair) {
   EXPECT_FALSE(console->initialise());
-  EXPECT_EQ(kDebugText::getCount(), 5);
-  const kDebugText* prompt = console->getPromptText();
+  EXPECT_EQ(kRenderer::getDebugTextCount(), 5);
+  const kDebugTextData* prompt = console->getPromptText();
   ASSERT_NE(prompt, nullptr);
   EXPECT_EQ(prompt->m_x, 10);
   EXPECT_EQ(prompt->m_y, 95);
-  EXPECT_FALSE(prompt->m_visible);
+  EXPECT_FALSE(prompt->isVisible());
   const s32 ys[] = {80, 65, 50, 35};
   for (s32 i = 0; i < 4; ++i) {
     EXPECT_EQ(console->getLineText(i)->m_x, 10);
     EXPECT_EQ(console->getLineText(i)->m_y, ys[i]);
-    EXPECT_FALSE(console->getLineText(i)->m_style0);
-    EXPECT_FALSE(console->getLineText(i)->m_style1);
+    EXPECT_FALSE(console->getLineText(i)->m_mode & kDebugTextData::eModeNormalised);
+    EXPECT_FALSE(console->getLineText(i)->m_mode & kDebugTextData::eModeFraction);
   }
   console->printLine("kept", kColour::RED);
   EXPECT_TRUE(console->shutdown());
   EXPECT_FALSE(console->shutdown());
-  EXPECT_EQ(kDebugText::getCount(), 0);
+  EXPECT_EQ(kRenderer::getDebugTextCount(), 0);
   EXPECT_EQ(console->getScrollBackCount(), 0);
   console->printLine("ignored", kColour::RED);
   console->addLine("ignored\ntoo", kColour::RED);
@@ -291,8 +292,8 @@ TEST_F(ConsoleTest, PromptBlinksEveryElevenFrames) {
   type("ab");
   key(eKeyLeft);
   console->tick(0.0f);
-  const kDebugText* prompt = console->getPromptText();
-  EXPECT_TRUE(prompt->m_visible);
+  const kDebugTextData* prompt = console->getPromptText();
+  EXPECT_TRUE(prompt->isVisible());
   EXPECT_EQ(prompt->m_colour, kColour::WHITE);
   EXPECT_EQ(std::string(prompt->m_text.str()), "> a|b");
   for (int i = 0; i < 10; ++i) console->tick(0.0f);  // the 11th frame flips it
@@ -301,7 +302,7 @@ TEST_F(ConsoleTest, PromptBlinksEveryElevenFrames) {
   EXPECT_EQ(std::string(prompt->m_text.str()), "> a|b");
   key(kConsoleSystem::TOGGLE_KEY);
   console->tick(0.0f);
-  EXPECT_FALSE(prompt->m_visible);
+  EXPECT_FALSE(prompt->isVisible());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/DisplaySystem/kABCRenderer.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
+#include "tests/support/RecordingRenderer.h"
 #include "engine/core/ErrorSystem/kErrorSystemWii.h"
 #include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
 #include "engine/core/FileSystem/kiDvdReadFailureHandler.h"
@@ -31,27 +32,23 @@ std::vector<Drawn> g_drawn;
 // Runs after each drawn message frame (tests change the drive's state from here).
 void (*g_afterDraw)() = nullptr;
 
-class ErrorScreenRenderer : public kABCRenderer {
- public:
-  kRendererParams getParams() override { return kRendererParams(0, 640, 480, 4.0f / 3.0f); }
-  void startFrame() override {}
-  void endFrame() override {}
-  void startRender(const kCameraParams&, u32, u32) override {}
-  void endRender() override {}
-  void renderBloomed() override {}
-  void renderErrorText(const kString& text, s32 x, s32 y, const kColour& colour) override {
-    EXPECT_EQ(x, 10);
-    EXPECT_EQ(y, 10);
-    EXPECT_EQ(colour.getRedF(), 1.0f);
-    EXPECT_EQ(colour.getBlueF(), 1.0f);
+// The shared recording back end; each drawn message is checked and kept with the volumes
+// in force while it showed.
+rendertest::RecordingRenderer* makeErrorScreenRenderer() {
+  auto* renderer = new rendertest::RecordingRenderer(kRendererParams(0, 640, 480, 4.0f / 3.0f));
+  renderer->m_onCall = [](const std::string& call) {
+    const std::string prefix = "renderErrorText ";
+    if (call.compare(0, prefix.size(), prefix) != 0) return;
+    const std::string suffix = " 10 10 1,1,1,1";  // position and white
+    ASSERT_GE(call.size(), prefix.size() + suffix.size());
+    EXPECT_EQ(call.substr(call.size() - suffix.size()), suffix);
     kSoundSystem* sound = kSoundSystem::get();
-    g_drawn.push_back({text.str(), sound ? sound->getMasterSoundVolume() : 0.0f,
-                       sound ? sound->getMasterStreamVolume() : 0.0f});
+    g_drawn.push_back({call.substr(prefix.size(), call.size() - prefix.size() - suffix.size()),
+                       sound ? sound->getMasterSoundVolume() : 0.0f, sound ? sound->getMasterStreamVolume() : 0.0f});
     if (g_afterDraw) g_afterDraw();
-  }
-  void suspendUsage() override {}
-  void resumeUsage() override {}
-};
+  };
+  return renderer;
+}
 
 struct SystemCall {
   OSHostSystemCall call;
@@ -154,7 +151,7 @@ class ErrorSystemTest : public ::testing::Test {
     ASSERT_TRUE(DVDHostSetRoot(disc_.c_str()));
     VIHostReset();
     OSHostSetSystemCallHook(&recordSystemCall, nullptr);
-    kRenderer::s_renderer = new ErrorScreenRenderer();
+    makeErrorScreenRenderer()->install();
     ktSingleton<kSoundSystem>::set(new kSoundSystem());
     kSoundSystem::get()->initialise();
     kSoundSystem::get()->setMasterSoundVolume(-6.0f);

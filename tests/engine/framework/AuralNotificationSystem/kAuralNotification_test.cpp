@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/DisplaySystem/kRenderer.h"
+#include "tests/support/RecordingRenderer.h"
 #include "engine/framework/AuralNotificationSystem/kAuralNotificationComponent.h"
 #include "engine/framework/AuralNotificationSystem/kAuralNotificationManager.h"
 
@@ -221,27 +222,9 @@ TEST(kAuralNotificationComponent, FiresInstantOrLastingAndReleasesOnReset) {
   EXPECT_EQ(manager.getNotificationCount(), 1);
 }
 
-// A back end that records debug spheres.
-class tSphereRenderer : public kABCRenderer {
- public:
-  kRendererParams getParams() override { return kRendererParams(); }
-  void startFrame() override {}
-  void endFrame() override {}
-  void startRender(const kCameraParams&, u32, u32) override {}
-  void endRender() override {}
-  void renderBloomed() override {}
-  void renderErrorText(const kString&, s32, s32, const kColour&) override {}
-  void suspendUsage() override {}
-  void resumeUsage() override {}
-  void debugSphere(const kVectorF3&, float radius, const kColour& colour) override {
-    m_radii.push_back(radius);
-    m_alphas.push_back(colour.getAlphaF());
-  }
-  std::vector<float> m_radii, m_alphas;
-};
 
 TEST(kAuralNotificationManager, DebugSpheresLiveOneSecond) {
-  tSphereRenderer renderer;
+  rendertest::RecordingRenderer renderer{kRendererParams()};
   kRenderer::s_renderer = &renderer;
   kAuralNotificationManager::s_debugDrawNotificationSpheres = true;
   kAuralNotificationManager manager;
@@ -251,11 +234,13 @@ TEST(kAuralNotificationManager, DebugSpheresLiveOneSecond) {
   EXPECT_FLOAT_EQ(manager.getDebugSpheres()[1].radius, 4.0f);
   EXPECT_FLOAT_EQ(manager.getDebugSpheres()[2].radius, 8.0f);
   manager.tick(0.5f);
-  EXPECT_EQ(renderer.m_radii.size(), 3u);
-  EXPECT_FLOAT_EQ(renderer.m_alphas[0], 0.25f);
+  // Centre, radius, then the colour with its alpha fading over the sphere's second of life.
+  const std::vector<std::string> spheres = renderer.matching("debugSphere");
+  ASSERT_EQ(spheres.size(), 3u);
+  EXPECT_EQ(spheres[0].substr(spheres[0].rfind(',') + 1), "0.25");
   manager.tick(0.5f);
   EXPECT_EQ(manager.getDebugSpheres().getCount(), 0);
-  EXPECT_EQ(renderer.m_radii.size(), 3u);
+  EXPECT_EQ(renderer.count("debugSphere"), 3);
   kAuralNotificationManager::s_debugDrawNotificationSpheres = false;
   kRenderer::s_renderer = nullptr;
 }

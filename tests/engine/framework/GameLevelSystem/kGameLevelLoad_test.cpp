@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/DisplaySystem/kRenderer.h"
+#include "tests/support/RecordingRenderer.h"
 #include "engine/framework/InventorySystem/kInventory.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
 
@@ -15,21 +16,6 @@ using leveltest::tPakOwner;
 const char* const kLevelPath = "GAMEDATA/LEVELS/TEST.LVL";
 const char* const kSkyPath = "GAMEDATA/LEVELS/SKY.LVL";
 
-// A back end that counts how often the level suspends it.
-class tCountingRenderer : public kABCRenderer {
- public:
-  kRendererParams getParams() override { return kRendererParams(); }
-  void startFrame() override {}
-  void endFrame() override {}
-  void startRender(const kCameraParams&, u32, u32) override {}
-  void endRender() override {}
-  void renderBloomed() override {}
-  void renderErrorText(const kString&, s32, s32, const kColour&) override {}
-  void suspendUsage() override { ++suspends; }
-  void resumeUsage() override { ++resumes; }
-  int suspends = 0;
-  int resumes = 0;
-};
 
 class LevelLoad : public leveltest::LevelFixture {
  protected:
@@ -64,7 +50,7 @@ class LevelLoad : public leveltest::LevelFixture {
 
 TEST_F(LevelLoad, SeventeenStepsWithProgressAndWaiting) {
   disc({{kLevelPath, levelText}});
-  tCountingRenderer renderer;
+  rendertest::RecordingRenderer renderer{kRendererParams()};
   kRenderer::s_renderer = &renderer;
   kGameLevel* level = makeLevel();
   tPakOwner slowPack(2);
@@ -99,8 +85,8 @@ TEST_F(LevelLoad, SeventeenStepsWithProgressAndWaiting) {
   EXPECT_EQ(level->getCurrentLoadStep(), 17);
   EXPECT_EQ(waits, 2);
   EXPECT_GE(calls, 17 + waits);
-  EXPECT_EQ(renderer.suspends, calls);
-  EXPECT_EQ(renderer.resumes, calls);
+  EXPECT_EQ(renderer.count("suspendUsage"), calls);
+  EXPECT_EQ(renderer.count("resumeUsage"), calls);
   kRenderer::s_renderer = nullptr;
 
   // The level's world, its systems and its objects.

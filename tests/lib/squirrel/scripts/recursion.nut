@@ -3,7 +3,7 @@ function depth(n) { return n == 0 ? 0 : 1 + depth(n - 1); }
 print(depth(5000) + "\n");
 try { depth(1000000); } catch (e) { print(e + "\n"); }
 print(depth(10) + "\n");
-function forever() { return forever(); }
+function forever() { forever(); }  // not a tail call: the stack runs out
 try { forever(); } catch (e) { print(e + "\n"); }
 // mutual recursion
 function isEven(n) { return n == 0 ? true : isOdd(n - 1); }

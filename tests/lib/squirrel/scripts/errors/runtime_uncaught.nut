@@ -6,7 +6,7 @@ function level2(p) {
 }
 function level1() {
   local flag = true;
-  return level2({});
+  local r = level2({}); return r;  // not a tail call: this frame stays on the stack
 }
 print("before\n");
 level1();

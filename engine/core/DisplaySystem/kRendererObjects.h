@@ -1,0 +1,119 @@
+#pragma once
+// The back-end objects behind the renderer's handles. The facade only stores their
+// addresses; each back end derives its own objects from these and deletes them in the
+// matching destroy operation.
+#include "engine/core/LightSystem/kLightDesc.h"
+#include "engine/core/Math/kColour.h"
+#include "engine/core/Math/kTriangleI3.h"
+#include "engine/core/Math/kUVCoordF2.h"
+#include "engine/core/Math/kVectorF3.h"
+#include "engine/core/StandardLibrary/ktBuffer.h"
+#include "platform/types.h"
+
+class kABCTextureData;
+
+// Which texturing slot a texture fills (unknown values count as specular).
+enum keTextureMap : s32 {
+  eTextureMapBase = 0,
+  eTextureMapBump = 1,
+  eTextureMapDark = 2,
+  eTextureMapDetail = 3,
+  eTextureMapGlow = 4,
+  eTextureMapLight0 = 5,
+  eTextureMapLight1 = 6,
+  eTextureMapLight2 = 7,
+  eTextureMapNormal = 8,
+  eTextureMapParallax = 9,
+  eTextureMapSpecular = 10,
+};
+
+// Shadow textures of 128, 64 and 32 texels square.
+enum keShadowQuality : s32 { eShadowQualityHigh = 0, eShadowQualityMedium = 1, eShadowQualityLow = 2 };
+
+// A cube face of a shadow map (the console has no shadow maps).
+enum keShadowFace : s32 {};
+
+// One coloured, textured rectangle in 0-to-1 screen coordinates of a 4:3 frame.
+struct kScreenRect {
+  kColour colour;
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  float uvLeft = 0.0f, uvTop = 0.0f, uvRight = 0.0f, uvBottom = 0.0f;
+};
+
+// The occlusion query set the following draws belong to.
+class kOcclusionHandle {
+ public:
+  explicit kOcclusionHandle(u32 value = 0) : m_value(value) {}
+  u32 getValue() const { return m_value; }
+
+ private:
+  u32 m_value;
+};
+
+class kABCModelData {
+ public:
+  virtual ~kABCModelData() = default;
+  virtual void lock() = 0;
+  // Builds what was set since lock; recalculates normals when asked.
+  virtual void unlock(bool recalculateNormals) = 0;
+  virtual void setVertices(const ktBuffer<kVectorF3, 16>& vertices) = 0;
+  virtual void setTriangles(const ktBuffer<kTriangleI3, 16>& triangles) = 0;
+  virtual void setColours(const ktBuffer<kColour, 16>& colours) = 0;
+  virtual void setUVCoords(u32 set, const ktBuffer<kUVCoordF2, 16>& coords) = 0;
+  virtual void setTextureMap(kABCTextureData& texture, keTextureMap map, u32 set) = 0;
+};
+
+class kABCTextureData {
+ public:
+  virtual ~kABCTextureData() = default;
+};
+
+class kABCModel {
+ public:
+  virtual ~kABCModel() = default;
+};
+
+class kABCGeometryGroup {
+ public:
+  virtual ~kABCGeometryGroup() = default;
+};
+
+class kABCShadowMap {
+ public:
+  virtual ~kABCShadowMap() = default;
+};
+
+class kABCLight {
+ public:
+  virtual ~kABCLight() = default;
+  virtual void setPosition(const kVectorF3& position) = 0;
+  virtual void setDirection(const kVectorF3& direction) = 0;
+  virtual void setStrength(float strength) = 0;
+  virtual void setColour(keLightColour which, const kColour& colour) = 0;
+  virtual void setShadowMap(kABCShadowMap& map) = 0;
+  virtual void removeShadowMap() = 0;
+  // Whether the light was baked into light maps (then it lights only what was not).
+  virtual void setLightMapped(bool mapped) = 0;
+};
+
+class kABCProjectedShadow {
+ public:
+  virtual ~kABCProjectedShadow() = default;
+};
+
+class kABCWater {
+ public:
+  virtual ~kABCWater() = default;
+};
+
+class kABCScreenTexture {
+ public:
+  virtual ~kABCScreenTexture() = default;
+  // The rectangles drawn from now on.
+  virtual void setRectangles(const ktBuffer<kScreenRect, 16>& rectangles) = 0;
+};
+
+class kABCOccluder {
+ public:
+  virtual ~kABCOccluder() = default;
+};

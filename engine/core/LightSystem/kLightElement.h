@@ -1,0 +1,92 @@
+#pragma once
+// A light of a world: the element owns one description and is saved in world archives;
+// each placed instance holds one renderer light while the light registry has it, and
+// hands that light to the renderables it reaches.
+#include "engine/core/DisplaySystem/kRendererHandles.h"
+#include "engine/core/LightSystem/kLightDesc.h"
+#include "engine/core/WorldSystem/kElement.h"
+#include "engine/core/WorldSystem/kInstance.h"
+
+class kRenderableInstance;
+
+class kLightElement : public kElement {
+  K_DECLARE_FACTORY(kLightElement, kElement)
+ public:
+  static const kTypeInfo s_typeinfo;
+  // Given to every new light instance.
+  static constexpr u32 INSTANCE_PROPERTIES = 0x200;
+
+  // Made by an archive: no component until the record is read.
+  kLightElement() = default;
+  explicit kLightElement(kWorldComponent& component) : kElement(component) {}
+  ~kLightElement() override = default;
+
+  void scribecall_onPostLoad(kScribe& scribe) override;
+  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+  const char* getScribeName() const override { return "kLightElement"; }
+  void scribecall_transcribe(kScribe& scribe) override;
+  // Null when the instance pool cannot allocate.
+  kInstance* createInstance(const kTransform& transform) override;
+
+  // Copies the description, the flag and the mode; a light has no assets to wait for, so
+  // the element is loaded at once.
+  void loadElement(const kLightDesc& desc, bool castsShadows, keLightUpdateMode mode);
+
+  const kLightDesc& getDesc() const { return m_desc; }
+  bool getCastsShadows() const { return m_castsShadows; }
+  keLightUpdateMode getUpdateMode() const { return m_updateMode; }
+
+ private:
+  kLightDesc m_desc;
+  bool m_castsShadows = false;
+  keLightUpdateMode m_updateMode = 0;
+};
+
+K_DECLARE_REGISTER_FACTORY(kLightElement);
+
+class kLightInstance : public kInstance {
+ public:
+  static const kTypeInfo s_typeinfo;
+  // Added to instances read from the first archive revision.
+  static constexpr u32 FIRST_REVISION_PROPERTY = 0x200000;
+
+  // Every light instance lives in one program-wide pool; the heap is ignored.
+  static void* alloc(kABCHeap& heap, const char* name);
+  static void* instantiate(kABCHeap& heap);
+  static kFactory& getFactory() {
+    static kFactory s_factory(&kInstance::getFactory());
+    return s_factory;
+  }
+  // Returns the item to the pool.
+  static void operator delete(void* p) noexcept;
+
+  kLightInstance() = default;
+  kLightInstance(kElement& element, const kTransform& transform, float radius, ktPrimitiveMask<u32> properties)
+      : kInstance(element, transform, radius, properties) {}
+  ~kLightInstance() override = default;
+
+  void scribecall_onPostLoad(kScribe& scribe) override;
+  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+  const char* getScribeName() const override { return "kLightInstance"; }
+  void scribecall_transcribe(kScribe& scribe) override;
+  // Active whenever a viewer ring reaches it.
+  void ring(s32 oldRing, s32 newRing) override;
+  void onTransformModified() override;
+
+  const kLightDesc& getLightDesc() const;
+  bool castsShadows() const;
+  // The light's axis: the rotation applied to +X.
+  kVectorF3 getDirection() const;
+  const kLight& getLight() const { return m_light; }
+
+  // The light registry's hooks: the renderer light exists between addition and removal.
+  void onAddition();
+  void onRemoval();
+  void onInstanceAddition(kRenderableInstance& renderable);
+  void onInstanceRemoval(kRenderableInstance& renderable);
+
+ private:
+  kLight m_light;
+};
+
+K_DECLARE_REGISTER_FACTORY(kLightInstance);
