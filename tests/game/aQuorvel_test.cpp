@@ -259,7 +259,7 @@ TEST_F(QuorvelTest, WhileTheSystemMenuIsOpenTheStackRestsAndAnEmptyFrameIsDrawn)
   KPADHostClearScript();
   WPADHostConnect(0, WPAD_DEV_CORE);
   apptest::eventLog().clear();
-  kRenderer::s_renderer = new apptest::RecordingRenderer();
+  kRenderer::s_renderer = apptest::makeRecordingRenderer();
   aQuorvel app;
   run(app, {"quorvel"}, 3);
   ASSERT_NE(kSystemMenu::get(), nullptr);
