@@ -1,4 +1,6 @@
 // The calls that write commands, and the CPU-side objects and shadows they use.
+#include <cmath>
+
 #include "platform/gx/gxInternal.h"
 
 namespace {
@@ -209,9 +211,27 @@ void GXInitLightAttn(GXLightObj* light, f32 a0, f32 a1, f32 a2, f32 k0, f32 k1, 
   light->a[0] = a0, light->a[1] = a1, light->a[2] = a2;
   light->k[0] = k0, light->k[1] = k1, light->k[2] = k2;
 }
+// The angular coefficients of a spot cone: 1 along the axis falling to 0 at the cut-off
+// angle (degrees) in the function's shape; a cut-off outside (0, 90] or no function turns
+// the cone off (coefficients 1, 0, 0).
 void GXInitLightSpot(GXLightObj* light, f32 cutoff, GXSpotFn fn) {
   light->spotCutoff = cutoff;
   light->spotFn = fn;
+  f32 a0 = 1.0f, a1 = 0.0f, a2 = 0.0f;
+  if (cutoff > 0.0f && cutoff <= 90.0f && fn != GX_SP_OFF) {
+    const f32 cr = std::cos(cutoff * 3.14159265f / 180.0f);
+    const f32 d = (1.0f - cr) * (1.0f - cr);
+    switch (fn) {
+      case GX_SP_FLAT: a0 = -1000.0f * cr, a1 = 1000.0f, a2 = 0.0f; break;
+      case GX_SP_COS: a0 = -cr / (1.0f - cr), a1 = 1.0f / (1.0f - cr), a2 = 0.0f; break;
+      case GX_SP_COS2: a0 = 0.0f, a1 = -cr / (1.0f - cr), a2 = 1.0f / (1.0f - cr); break;
+      case GX_SP_SHARP: a0 = cr * (cr - 2.0f) / d, a1 = 2.0f / d, a2 = -1.0f / d; break;
+      case GX_SP_RING1: a0 = -4.0f * cr / d, a1 = 4.0f * (1.0f + cr) / d, a2 = -4.0f / d; break;
+      case GX_SP_RING2: a0 = 1.0f - 2.0f * cr * cr / d, a1 = 4.0f * cr / d, a2 = -2.0f / d; break;
+      default: break;
+    }
+  }
+  light->a[0] = a0, light->a[1] = a1, light->a[2] = a2;
 }
 
 void GXLoadLightObjImm(const GXLightObj* light, GXLightID id) {

@@ -118,5 +118,15 @@ bool recording();
 void copyDisplay(u8* dest, bool clear);
 void copyTexture(u8* dest, bool clear);
 void resetEfb();
+// The embedded frame buffer's colours and 24-bit depths, GX_HOST_EFB_WIDTH per row.
+u32* efbColor();
+u32* efbDepth();
+
+// ---- Rasteriser (gxRaster.cpp) ------------------------------------------------------------------
+void rasterReset();
+// Takes what the rasteriser needs of a state call.
+void rasterState(GXHostCall call, const u32* words, u32 count);
+// Draws decoded vertices as the primitive; scratch is reused between draws.
+void rasterDraw(u8 primitive, const GXHostVertex* vertices, u32 count, bool matrixIndexed, std::vector<u8>& scratch);
 
 }  // namespace gxhost
