@@ -9,7 +9,7 @@
 #include "game/ControllerSystem/aInputTokens.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
-#include "main/aSampleLevelState.h"
+#include "main/aSampleClasses.h"
 #include "main/hostSettings.h"
 #include "platform/vi/vi.h"
 #include "platform/os/os.h"
