@@ -2,12 +2,14 @@
 
 #include "kit/main/NiCamera.h"
 #include "kit/main/NiGlobalStringTable.h"
+#include "kit/main/NiLines.h"
 #include "kit/main/NiNode.h"
 #include "kit/main/NiObjectNET.h"
 #include "kit/main/NiPoint3.h"
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTPool.h"
 #include "kit/main/NiTextureEffect.h"
+#include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiImageConverter.h"
 #include "kit/renderer/NiMaterial.h"
 #include "kit/renderer/NiRenderer.h"
@@ -47,6 +49,12 @@ const Loader kLoaders[] = {
     {"NiPointLight", NiPointLight::CreateObject},
     {"NiSpotLight", NiSpotLight::CreateObject},
     {"NiTextureEffect", NiTextureEffect::CreateObject},
+    {"NiTriShape", NiTriShape::CreateObject},
+    {"NiTriShapeData", NiTriShapeData::CreateObject},
+    {"NiTriStrips", NiTriStrips::CreateObject},
+    {"NiTriStripsData", NiTriStripsData::CreateObject},
+    {"NiLines", NiLines::CreateObject},
+    {"NiLinesData", NiLinesData::CreateObject},
 };
 
 void niRegisterLoaders() {
