@@ -182,12 +182,7 @@ void NiGeometry::ApplyTransform(const NiMatrix3& rotation, const NiPoint3& trans
   if (!m_spModelData) return;
   NiMatrix3 m = rotation;
   NiPoint3 t = translation;
-  if (onLeft) {
-    const NiMatrix3& r = m_kLocalTransform.m_kRotation;
-    const NiPoint3& l = m_kLocalTransform.m_kTranslation;
-    m = r.TransposeTimes(rotation * r);
-    t = ((rotation * l + translation - l) * r) * (1.0f / m_kLocalTransform.m_fScale);
-  }
+  if (onLeft) ParentToModelSpace(rotation, translation, m, t);
   NiMatrix3 inverse;
   m.Inverse(inverse);  // a singular matrix still leaves its adjugate to use
   const u32 n = m_spModelData->GetActiveVertexCount();

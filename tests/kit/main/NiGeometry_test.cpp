@@ -16,6 +16,7 @@
 #include "kit/system/NiAllocator.h"
 #include "kit/system/NiMemManager.h"
 #include "tests/kit/NiTestAllocator.h"
+#include "tests/kit/NiTestStream.h"
 #include "tests/kit/NifBuilder.h"
 
 namespace {
@@ -24,20 +25,8 @@ constexpr u32 NUL = NifBuilder::NUL;
 constexpr u32 V(u32 a, u32 b, u32 c, u32 d) { return NifBuilder::V(a, b, c, d); }
 using Vertices = NifBuilder::Body::Vertices;
 
-bool Load(NiStream& stream, std::vector<u8> bytes) {
-  return stream.Load(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()));
-}
-
-std::vector<u8> SaveToBytes(NiObject* top) {
-  NiStream out;
-  out.InsertObject(top);
-  char* buffer = nullptr;
-  int size = 0;
-  EXPECT_TRUE(out.Save(buffer, size));
-  std::vector<u8> bytes(buffer, buffer + size);
-  _NiFree(buffer);
-  return bytes;
-}
+constexpr auto Load = NiTestLoad;
+constexpr auto SaveToBytes = NiTestSaveToBytes;
 
 template <class T>
 T* Array(u32 count) {
