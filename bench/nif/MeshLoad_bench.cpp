@@ -24,7 +24,7 @@ constexpr uint32_t kRows = 10;
 constexpr uint32_t kColumns = 20;
 constexpr int64_t kTriangles = int64_t(kNodes) * kRows * kColumns * 2;
 
-void kitLoad(benchmark::State& state, bool little) {
+void kitMeshLoad(benchmark::State& state, bool little) {
   std::vector<uint8_t> bytes = WriteGridNif(kNodes, kRows, kColumns, little);
   for (auto _ : state) {
     NiStream stream;
@@ -37,8 +37,8 @@ void kitLoad(benchmark::State& state, bool little) {
   state.SetItemsProcessed(state.iterations() * kTriangles);
 }
 
-void BM_Kit_MeshLoadLittleEndian(benchmark::State& state) { kitLoad(state, true); }
-void BM_Kit_MeshLoadBigEndian(benchmark::State& state) { kitLoad(state, false); }
+void BM_Kit_MeshLoadLittleEndian(benchmark::State& state) { kitMeshLoad(state, true); }
+void BM_Kit_MeshLoadBigEndian(benchmark::State& state) { kitMeshLoad(state, false); }
 
 // The same grid as OpenSceneGraph geometry: positions, normals, coordinates and indices.
 std::string osgMesh() {
@@ -74,11 +74,11 @@ std::string osgMesh() {
   return qvbench::osgWrite(*root);
 }
 
-void osgLoad(benchmark::State& state) { qvbench::osgReadLoop(state, osgMesh(), kNodes, kTriangles); }
+void osgMeshLoad(benchmark::State& state) { qvbench::osgReadLoop(state, osgMesh(), kNodes, kTriangles); }
 
 // One peer read serves both byte orders.
-void BM_Osg_MeshLoadLittleEndian(benchmark::State& state) { osgLoad(state); }
-void BM_Osg_MeshLoadBigEndian(benchmark::State& state) { osgLoad(state); }
+void BM_Osg_MeshLoadLittleEndian(benchmark::State& state) { osgMeshLoad(state); }
+void BM_Osg_MeshLoadBigEndian(benchmark::State& state) { osgMeshLoad(state); }
 
 // Vertex normals of every part of the loaded model.
 void BM_Kit_CalculateNormals(benchmark::State& state) {
