@@ -25,7 +25,7 @@ constexpr uint32_t kColumns = 20;
 constexpr int64_t kTriangles = int64_t(kNodes) * kRows * kColumns * 2;
 
 void kitMeshLoad(benchmark::State& state, bool little) {
-  std::vector<uint8_t> bytes = WriteGridNif(kNodes, kRows, kColumns, little);
+  std::vector<uint8_t> bytes = qvtools::WriteGridNif(kNodes, kRows, kColumns, little);
   for (auto _ : state) {
     NiStream stream;
     if (!stream.Load(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()))) {
@@ -82,7 +82,7 @@ void BM_Osg_MeshLoadBigEndian(benchmark::State& state) { osgMeshLoad(state); }
 
 // Vertex normals of every part of the loaded model.
 void BM_Kit_CalculateNormals(benchmark::State& state) {
-  std::vector<uint8_t> bytes = WriteGridNif(kNodes, kRows, kColumns, false);
+  std::vector<uint8_t> bytes = qvtools::WriteGridNif(kNodes, kRows, kColumns, false);
   NiStream stream;
   if (!stream.Load(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()))) {
     state.SkipWithError(stream.GetLastErrorMessage());

@@ -7,6 +7,7 @@
 
 #include "tools/src/devtools/NifBuilder.h"
 
+namespace qvtools {
 namespace {
 
 constexpr uint32_t NUL = NifBuilder::NUL;
@@ -201,3 +202,5 @@ std::vector<uint8_t> WriteGridNif(uint32_t nodes, uint32_t rows, uint32_t column
   nif.Top(0);
   return nif.Build();
 }
+
+}  // namespace qvtools

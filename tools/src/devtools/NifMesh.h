@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace qvtools {
+
 struct NifMesh {
   std::string name = "Mesh";
   std::vector<std::array<float, 3>> positions, normals;
@@ -32,3 +34,5 @@ bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error);
 std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little = false);
 // A mesh of count nodes, each a triangle shape over a rows x columns grid (for benchmarks).
 std::vector<uint8_t> WriteGridNif(uint32_t nodes, uint32_t rows, uint32_t columns, bool little);
+
+}  // namespace qvtools

@@ -54,13 +54,13 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[2], std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    NifMesh mesh;
+    qvtools::NifMesh mesh;
     std::string error;
-    if (!in || !ParseObjMesh(text.str(), mesh, error)) {
+    if (!in || !qvtools::ParseObjMesh(text.str(), mesh, error)) {
       std::fprintf(stderr, "qv-nifscene: %s: %s\n", argv[2], in ? error.c_str() : "cannot read");
       return 1;
     }
-    bytes = WriteMeshNif(mesh);
+    bytes = qvtools::WriteMeshNif(mesh);
     path = argv[4];
   } else {
     std::fprintf(stderr, "usage: qv-nifscene [--mesh SOURCE] --out FILE\n");
