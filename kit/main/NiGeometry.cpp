@@ -19,9 +19,22 @@ NiGeometry::NiGeometry() = default;
 
 NiGeometry::NiGeometry(NiGeometryData* data) : m_spModelData(data) {}
 
-NiGeometry::~NiGeometry() {
-  delete[] m_pkMaterials;
+namespace {
+// Material instances live in kit blocks that belong with the geometry.
+NiMaterialInstance* niNewInstances(u32 count, const NiMemObject* owner) {
+  void* block = _NiMalloc(count * sizeof(NiMaterialInstance), NI_MEM_ALIGNMENT, owner, nullptr, 0);
+  auto* instances = static_cast<NiMaterialInstance*>(block);
+  for (u32 i = 0; block && i < count; ++i) new (&instances[i]) NiMaterialInstance;
+  return instances;
 }
+void niDeleteInstances(NiMaterialInstance* instances, u32 count) {
+  if (!instances) return;
+  for (u32 i = 0; i < count; ++i) instances[i].~NiMaterialInstance();
+  _NiFree(instances);
+}
+}  // namespace
+
+NiGeometry::~NiGeometry() { niDeleteInstances(m_pkMaterials, m_uiMaterialCapacity); }
 
 void NiGeometry::SetSkinInstance(NiSkinInstance* skin) {
   m_spSkinInstance = skin;
@@ -45,9 +58,10 @@ u32 NiGeometry::FindMaterial(const NiMaterial* material) const {
 bool NiGeometry::GrowMaterials() {
   if (m_uiMaterialCount < m_uiMaterialCapacity) return true;
   const u32 capacity = m_uiMaterialCapacity ? m_uiMaterialCapacity * 2 : 1;
-  NiMaterialInstance* grown = new NiMaterialInstance[capacity];
+  NiMaterialInstance* grown = niNewInstances(capacity, this);
+  if (!grown) return false;
   for (u32 i = 0; i < m_uiMaterialCount; ++i) grown[i] = m_pkMaterials[i];
-  delete[] m_pkMaterials;
+  niDeleteInstances(m_pkMaterials, m_uiMaterialCapacity);
   m_pkMaterials = grown;
   m_uiMaterialCapacity = capacity;
   return true;
@@ -84,7 +98,7 @@ bool NiGeometry::RemoveMaterial(NiMaterial* material) {
   m_pkMaterials[i] = m_pkMaterials[last];
   m_pkMaterials[last].Reinitialize();
   if (--m_uiMaterialCount == 0) {
-    delete[] m_pkMaterials;
+    niDeleteInstances(m_pkMaterials, m_uiMaterialCapacity);
     m_pkMaterials = nullptr;
     m_uiMaterialCapacity = 0;
   }

@@ -11,11 +11,13 @@ NiSkinData::~NiSkinData() { SetBoneCount(0); }
 
 void NiSkinData::SetBoneCount(u32 count) {
   for (u32 i = 0; i < m_uiBones; ++i) _NiFree(m_pkBoneData[i].m_pkWeights);
-  delete[] m_pkBoneData;
+  _NiFree(m_pkBoneData);
   m_pkBoneData = nullptr;
   m_uiBones = 0;
   if (count == 0) return;
-  m_pkBoneData = new BoneData[count];
+  m_pkBoneData = static_cast<BoneData*>(_NiMalloc(count * sizeof(BoneData), NI_MEM_ALIGNMENT, this, nullptr, 0));
+  if (!m_pkBoneData) return;
+  for (u32 i = 0; i < count; ++i) new (&m_pkBoneData[i]) BoneData;
   m_uiBones = count;
 }
 

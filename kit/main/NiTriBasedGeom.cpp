@@ -55,7 +55,7 @@ bool NiTriBasedGeomData::IsEqual(NiObject* other) {
   return o && m_usTriangles == o->m_usTriangles;
 }
 
-void NiTriBasedGeomData::AddFaceNormal(u16 i0, u16 i1, u16 i2) {
+NiPoint3 NiTriBasedGeomData::AddFaceNormal(u16 i0, u16 i1, u16 i2) {
   const NiPoint3& p0 = m_pkVertex[i0];
   const NiPoint3& p1 = m_pkVertex[i1];
   const NiPoint3& p2 = m_pkVertex[i2];
@@ -64,6 +64,7 @@ void NiTriBasedGeomData::AddFaceNormal(u16 i0, u16 i1, u16 i2) {
   m_pkNormal[i0] += n;
   m_pkNormal[i1] += n;
   m_pkNormal[i2] += n;
+  return n;
 }
 
 void NiTriBasedGeomData::FinishNormals() {
@@ -145,10 +146,8 @@ void NiTriShapeData::CalculateNormals() {
   for (u32 t = 0; t < triangles && 3 * t + 2 < m_uiTriListLength; ++t) {
     const u16* tri = m_pusTriList + 3 * t;
     if (tri[0] >= m_usVertices || tri[1] >= m_usVertices || tri[2] >= m_usVertices) continue;
-    const NiPoint3 before[3] = {m_pkNormal[tri[0]], m_pkNormal[tri[1]], m_pkNormal[tri[2]]};
-    AddFaceNormal(tri[0], tri[1], tri[2]);
+    const NiPoint3 face = AddFaceNormal(tri[0], tri[1], tri[2]);
     if (!shared) continue;
-    const NiPoint3 face = m_pkNormal[tri[0]] - before[0];
     for (u32 k = 0; k < 3; ++k) {
       const SharedNormalArray& list = m_pkSharedNormals[tri[k]];
       for (u32 e = 0; e < list.m_usNumSharedNormals; ++e) {

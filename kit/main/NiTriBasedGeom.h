@@ -28,8 +28,8 @@ class NiTriBasedGeomData : public NiGeometryData {
   virtual void GetStripData(u16&, const u16*&, const u16*&, u32&) const {}
 
  protected:
-  // Adds the unit normal of (p0, p1, p2) to the three vertices' normals.
-  void AddFaceNormal(u16 i0, u16 i1, u16 i2);
+  // Adds the unit normal of (p0, p1, p2) to the three vertices' normals and returns it.
+  NiPoint3 AddFaceNormal(u16 i0, u16 i1, u16 i2);
   // Normalises the vertex normals and marks them changed.
   void FinishNormals();
 
