@@ -7,6 +7,7 @@
 #include "kit/main/NiLines.h"
 #include "kit/main/NiNode.h"
 #include "kit/main/NiProperty.h"
+#include "kit/main/NiSkinInstance.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiRenderer.h"
 #include "tests/kit/NiTestAllocator.h"
@@ -221,6 +222,20 @@ TEST_F(NiRendererTest, GeometryDrawsThroughTheInterfaceWithItsStates) {
   EXPECT_EQ(renderer.GetCurrentPropertyState(), shape->GetPropertyState());
   renderer.Do_BatchRenderStrips(strips);
   EXPECT_EQ(renderer.calls, (std::vector<std::string>{"Shape", "Strips", "Lines", "Shape", "Strips"}));
+}
+
+// Partitioned skins stay static only for tools or under a renderer that skins them itself
+// (flag 0x200); this renderer's flags lack it.
+TEST_F(NiRendererTest, PartitionedSkinsAreMutableUnderARendererWithoutGpuSkinning) {
+  TestRenderer renderer;
+  NiTriShapePtr shape = new (nullptr, nullptr, 0) NiTriShape(new (nullptr, nullptr, 0) NiTriShapeData);
+  NiSkinInstancePtr skin = new (nullptr, nullptr, 0) NiSkinInstance;
+  skin->SetSkinPartition(new (nullptr, nullptr, 0) NiSkinPartition);
+  shape->SetSkinInstance(skin);
+  shape->CalculateConsistency(false);
+  EXPECT_EQ(shape->GetModelData()->GetConsistency(), NiGeometryData::MUTABLE);
+  shape->CalculateConsistency(true);
+  EXPECT_EQ(shape->GetModelData()->GetConsistency(), NiGeometryData::STATIC);
 }
 
 }  // namespace
