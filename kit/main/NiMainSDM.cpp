@@ -2,6 +2,7 @@
 
 #include "kit/main/NiCamera.h"
 #include "kit/main/NiGlobalStringTable.h"
+#include "kit/main/NiLines.h"
 #include "kit/main/NiNode.h"
 #include "kit/main/NiObjectNET.h"
 #include "kit/main/NiPoint3.h"
@@ -9,6 +10,7 @@
 #include "kit/main/NiTPool.h"
 #include "kit/main/NiTextureEffect.h"
 #include "kit/main/NiTexturingProperty.h"
+#include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiImageConverter.h"
 #include "kit/renderer/NiMaterial.h"
 #include "kit/renderer/NiPixelData.h"
@@ -54,6 +56,12 @@ const Loader kLoaders[] = {
     {"NiPointLight", NiPointLight::CreateObject},
     {"NiSpotLight", NiSpotLight::CreateObject},
     {"NiTextureEffect", NiTextureEffect::CreateObject},
+    {"NiTriShape", NiTriShape::CreateObject},
+    {"NiTriShapeData", NiTriShapeData::CreateObject},
+    {"NiTriStrips", NiTriStrips::CreateObject},
+    {"NiTriStripsData", NiTriStripsData::CreateObject},
+    {"NiLines", NiLines::CreateObject},
+    {"NiLinesData", NiLinesData::CreateObject},
 };
 
 void niRegisterLoaders() {

@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "kit/main/NiDynamicEffect.h"
+#include "kit/main/NiLines.h"
+#include "kit/main/NiNode.h"
 #include "kit/main/NiProperty.h"
+#include "kit/main/NiSkinInstance.h"
+#include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiRenderer.h"
 #include "tests/kit/NiTestAllocator.h"
 #include "tests/kit/NiTestRenderer.h"
@@ -86,6 +90,54 @@ TEST_F(NiRendererTest, OneRendererIsActiveAndKitDestructorsAskItToPurge) {
   delete first;
   EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
   NiRenderer::RemoveEffect(nullptr);  // no renderer: nothing happens
+}
+
+// Geometry draws itself through the interface with the states the update passes gave it, and
+// only inside a frame with a group in use; batch drawing takes the shape's states first.
+TEST_F(NiRendererTest, GeometryDrawsThroughTheInterfaceWithItsStates) {
+  TestRenderer renderer;
+  NiPointer<NiAmbientLight> light = new (nullptr, nullptr, 0) NiAmbientLight;
+  NiNodePtr root = new (nullptr, nullptr, 0) NiNode;
+  NiTriShapePtr shape = new (nullptr, nullptr, 0) NiTriShape(new (nullptr, nullptr, 0) NiTriShapeData);
+  NiTriStripsPtr strips = new (nullptr, nullptr, 0) NiTriStrips;
+  NiLinesPtr lines = new (nullptr, nullptr, 0) NiLines;
+  root->AttachChild(shape);
+  root->AttachChild(strips);
+  root->AttachChild(lines);
+  root->AttachEffect(light);
+  root->UpdateProperties();
+  root->UpdateEffects();
+  ASSERT_NE(shape->GetPropertyState(), nullptr);
+  ASSERT_NE(shape->GetEffectState(), nullptr);
+  shape->RenderImmediate(&renderer);
+  EXPECT_TRUE(renderer.calls.empty());
+  EXPECT_EQ(renderer.GetCurrentPropertyState(), shape->GetPropertyState());
+  EXPECT_EQ(renderer.GetCurrentEffectState(), shape->GetEffectState());
+  ASSERT_TRUE(renderer.BeginFrame());
+  ASSERT_TRUE(renderer.BeginUsingDefaultRenderTargetGroup(0));
+  renderer.calls.clear();
+  shape->RenderImmediate(&renderer);
+  strips->RenderImmediate(&renderer);
+  lines->RenderImmediate(&renderer);
+  renderer.SetCurrentPropertyState(nullptr);
+  renderer.Do_BatchRenderShape(shape);
+  EXPECT_EQ(renderer.GetCurrentPropertyState(), shape->GetPropertyState());
+  renderer.Do_BatchRenderStrips(strips);
+  EXPECT_EQ(renderer.calls, (std::vector<std::string>{"Shape", "Strips", "Lines", "Shape", "Strips"}));
+}
+
+// Partitioned skins stay static only for tools or under a renderer that skins them itself
+// (flag 0x200); this renderer's flags lack it.
+TEST_F(NiRendererTest, PartitionedSkinsAreMutableUnderARendererWithoutGpuSkinning) {
+  TestRenderer renderer;
+  NiTriShapePtr shape = new (nullptr, nullptr, 0) NiTriShape(new (nullptr, nullptr, 0) NiTriShapeData);
+  NiSkinInstancePtr skin = new (nullptr, nullptr, 0) NiSkinInstance;
+  skin->SetSkinPartition(new (nullptr, nullptr, 0) NiSkinPartition);
+  shape->SetSkinInstance(skin);
+  shape->CalculateConsistency(false);
+  EXPECT_EQ(shape->GetModelData()->GetConsistency(), NiGeometryData::MUTABLE);
+  shape->CalculateConsistency(true);
+  EXPECT_EQ(shape->GetModelData()->GetConsistency(), NiGeometryData::STATIC);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// qv-nifscene: writes the sample disc's small NIF scene in the console's byte order.
-//   qv-nifscene --out FILE
+// qv-nifscene: writes the sample disc's NIF files in the console's byte order.
+//   qv-nifscene --out FILE                 the small sample scene
+//   qv-nifscene --mesh SOURCE --out FILE   a model from a plain-text mesh source (NifMesh.h)
 // The scene: "SampleScene" (an alpha property and a material) holds "Left" and "Right", which
 // share a second material, a point light "Lamp" lighting the scene, and a camera "Camera"
 // under "Right".
@@ -8,7 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include <sstream>
+
 #include "tools/src/devtools/NifBuilder.h"
+#include "tools/src/devtools/NifMesh.h"
 
 namespace {
 
@@ -41,16 +45,32 @@ std::vector<uint8_t> buildScene() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {
-    std::fprintf(stderr, "usage: qv-nifscene --out FILE\n");
+  std::vector<uint8_t> bytes;
+  const char* path = nullptr;
+  if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
+    bytes = buildScene();
+    path = argv[2];
+  } else if (argc == 5 && std::strcmp(argv[1], "--mesh") == 0 && std::strcmp(argv[3], "--out") == 0) {
+    std::ifstream in(argv[2], std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    qvtools::NifMesh mesh;
+    std::string error;
+    if (!in || !qvtools::ParseObjMesh(text.str(), mesh, error)) {
+      std::fprintf(stderr, "qv-nifscene: %s: %s\n", argv[2], in ? error.c_str() : "cannot read");
+      return 1;
+    }
+    bytes = qvtools::WriteMeshNif(mesh);
+    path = argv[4];
+  } else {
+    std::fprintf(stderr, "usage: qv-nifscene [--mesh SOURCE] --out FILE\n");
     return 2;
   }
-  const std::vector<uint8_t> bytes = buildScene();
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    std::fprintf(stderr, "qv-nifscene: cannot write %s\n", argv[2]);
+    std::fprintf(stderr, "qv-nifscene: cannot write %s\n", path);
     return 1;
   }
   return 0;
