@@ -44,6 +44,8 @@ TEST(NifMesh, MalformedSourcesAreRefusedWithTheLine) {
       {"l 1 2\n", "line 1: unsupported statement l"},
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3\n", "line 5: some corners lack texture coordinates"},
       {"# nothing\n", "line 1: no faces"},
+      {"#! texture\n", "line 1: texture path expected"},
+      {"#! texture T.NIF\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "line 5: a textured model needs texture coordinates"},
   };
   for (const auto& c : cases) {
     NifMesh mesh;

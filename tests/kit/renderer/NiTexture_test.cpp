@@ -117,22 +117,7 @@ class TestPalette : public NiTexturePalette {
 
 // A source texture block: an external name or a pixel data link, then the preferences.
 NifBuilder::Body TextureBlock(NifBuilder& nif, bool external, const char* name, u32 link, u32 layout) {
-  auto b = nif.Block();
-  b.net("Tex", {}, NUL).u8(external ? 1 : 0);
-  if (nif.version < V(10, 0, 1, 4)) {
-    if (external)
-      b.str(name);
-    else if (link != NUL)
-      b.u8(1).link(link);
-    else
-      b.u8(0);
-  } else {
-    b.name(name).link(link);
-  }
-  b.u32(layout).u32(1).u32(2).u8(1);
-  if (nif.version >= V(10, 1, 0, 103)) b.u8(0);
-  if (nif.version >= V(20, 2, 0, 4)) b.u8(0);
-  return b;
+  return nif.Block().sourceTexture("Tex", external, name, link, layout, 1, 2);
 }
 
 TEST_F(NiTextureTest, ExternalNamesResolveThroughThePalette) {
@@ -185,15 +170,7 @@ TEST_F(NiTextureTest, PreferencesFromEveryFileEra) {
 // texture in block 1, and the given number of shader maps.
 std::vector<u8> Texturing(u32 version, u32 count, const std::vector<u32>& entries, u32 shaders, bool little = true) {
   NifBuilder nif(version, little);
-  auto map = [&](NifBuilder::Body& b, u32 set) {
-    b.link(1);
-    if (version < V(20, 1, 0, 2))
-      b.u32(3).u32(2).u32(set);
-    else
-      b.u16(static_cast<u16>(0x3200 | set));
-    if (NiStreamHasMapValues(version)) b.u16(1).u16(2);
-    if (version >= V(10, 0, 1, 10)) b.u8(0);
-  };
+  auto map = [&](NifBuilder::Body& b, u32 set) { b.textureMap(1, 3, 2, set); };
   auto b = nif.Block();
   b.property("T");
   if (version < V(20, 1, 0, 2))

@@ -233,6 +233,78 @@ class NifBuilder {
       return *this;
     }
 
+    // Texturing blocks.
+    // A source texture: an external file name, or a pixel-data link (NUL for none), then the
+    // format preferences (layout, mipmaps, alpha) and the static flag.
+    Body& sourceTexture(const char* text, bool external, const char* file, uint32_t pixelData, uint32_t layout = 6,
+                        uint32_t mipmaps = 2, uint32_t alpha = 3) {
+      net(text, {}, NUL).u8(external ? 1 : 0);
+      if (m_owner.version < V(10, 0, 1, 4)) {
+        if (external)
+          str(file);
+        else if (pixelData != NUL)
+          u8(1).link(pixelData);
+        else
+          u8(0);
+      } else {
+        name(file).link(pixelData);
+      }
+      u32(layout).u32(mipmaps).u32(alpha).u8(1);
+      if (m_owner.version >= V(10, 1, 0, 103)) u8(0);
+      if (m_owner.version >= V(20, 2, 0, 4)) u8(0);
+      return *this;
+    }
+    // One map of a texturing property, without a transform: texture link, clamp, filter and
+    // coordinate set (one flag word in newer files), and the two values where the version has them.
+    Body& textureMap(uint32_t texture, uint32_t clamp, uint32_t filter, uint32_t set, int16_t a = 1, int16_t b = 2) {
+      const uint32_t v = m_owner.version;
+      link(texture);
+      if (v < V(20, 1, 0, 2))
+        u32(clamp).u32(filter).u32(set);
+      else
+        u16(static_cast<uint16_t>(((clamp & 3) << 12) | ((filter & 0xF) << 8) | (set & 0xFF)));
+      if (v < V(10, 3, 0, 4) || (v >= V(20, 2, 1, 7) && v <= V(20, 2, 2, 7)))
+        u16(static_cast<uint16_t>(a)).u16(static_cast<uint16_t>(b));
+      if (v >= V(10, 0, 1, 10)) u8(0);
+      return *this;
+    }
+    // A texturing property that modulates with one base map (wrapped, trilinear, set 0).
+    Body& baseTexturing(const char* text, uint32_t texture) {
+      property(text);
+      if (m_owner.version < V(20, 1, 0, 2))
+        u32(2);
+      else
+        u16(0x0004);
+      u32(1).u8(1).textureMap(texture, 3, 2, 0);
+      if (m_owner.version >= V(5, 0, 0, 17)) u32(0);
+      return *this;
+    }
+    // Pixel data of one face in RGB24 or RGBA32 (pixel-format layout of files from 10.3.0.3):
+    // the format, no palette, the level table (width and height per level) and the pixels of
+    // every level, largest first.
+    Body& pixelData(bool alpha, const std::vector<std::array<uint32_t, 2>>& levels, const std::vector<uint8_t>& pixels) {
+      const uint32_t v = m_owner.version;
+      const uint8_t bytesPerPixel = alpha ? 4 : 3;
+      object();
+      u32(alpha ? 1 : 0).u8(static_cast<uint8_t>(bytesPerPixel * 8)).u32(NUL).u32(0).u8(1).u32(0);
+      if (v >= V(20, 2, 1, 7) && v <= V(20, 2, 2, 7)) u32(0);
+      for (uint32_t c = 0; c < 4; ++c) {
+        if (c < bytesPerPixel)
+          u32(c).u32(0).u8(8).u8(1);  // red, green, blue, alpha: 8-bit normalised integers
+        else
+          u32(19).u32(5).u8(0).u8(1);  // empty
+      }
+      link(NUL).u32(static_cast<uint32_t>(levels.size())).u32(bytesPerPixel);
+      uint32_t offset = 0;
+      for (const auto& level : levels) {
+        u32(level[0]).u32(level[1]).u32(offset);
+        offset += level[0] * level[1] * bytesPerPixel;
+      }
+      u32(offset);
+      if (v >= V(10, 3, 0, 6)) u32(1);
+      return raw(pixels.data(), pixels.size());
+    }
+
     std::vector<uint8_t> bytes;
 
    private:

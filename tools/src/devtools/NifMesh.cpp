@@ -47,7 +47,9 @@ void addModel(NifBuilder& nif, uint32_t base, const NifMesh& mesh, std::array<fl
   auto b = [&] { return nif.Block(); };
   const std::string shapeName = mesh.name + ":Shape";
   nif.Add("NiNode", b().av(mesh.name.c_str(), 0x0010, at, 1, {}).node({base + 1}, {}));
-  nif.Add("NiTriShape", b().av(shapeName.c_str(), 0x0010, {0, 0, 0}, 1, {base + 3, base + 4, base + 5})
+  std::vector<uint32_t> properties = {base + 3, base + 4, base + 5};
+  if (!mesh.texture.empty()) properties.push_back(base + 6);
+  nif.Add("NiTriShape", b().av(shapeName.c_str(), 0x0010, {0, 0, 0}, 1, properties)
                             .geometry(base + 2, NUL));
   nif.Add("NiTriShapeData", b().geometryData(vertexData(mesh), static_cast<uint16_t>(mesh.positions.size()))
                                 .triShapeData(static_cast<uint16_t>(mesh.triangles.size() / 3), mesh.triangles));
@@ -61,9 +63,12 @@ void addModel(NifBuilder& nif, uint32_t base, const NifMesh& mesh, std::array<fl
   nif.Add("NiVertexColorProperty",
           b().property((mesh.name + ":VertexColor").c_str()).flags(static_cast<uint16_t>((source << 4) | (lighting << 3))));
   nif.Add("NiZBufferProperty", b().property((mesh.name + ":ZBuffer").c_str()).flags(0x0003));
+  if (mesh.texture.empty()) return;
+  nif.Add("NiTexturingProperty", b().baseTexturing((mesh.name + ":Texturing").c_str(), base + 7));
+  nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Texture").c_str(), true, mesh.texture.c_str(), NUL));
 }
 
-constexpr uint32_t kBlocksPerModel = 6;
+constexpr uint32_t kBlocksPerModel = 6;  // untextured
 
 }  // namespace
 
@@ -96,6 +101,8 @@ bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
         mesh.lit = key == "lit";
       } else if (key == "vertex-colors") {
         mesh.vertexColors = true;
+      } else if (key == "texture") {
+        if (!(in >> mesh.texture)) return fail("texture path expected");
       } else {
         return fail("unknown header " + key);
       }
@@ -166,6 +173,7 @@ bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
   // Every corner must carry the same attributes.
   if (!mesh.uv.empty() && mesh.uv.size() != n) return fail("some corners lack texture coordinates");
   if (!mesh.normals.empty() && mesh.normals.size() != n) return fail("some corners lack normals");
+  if (!mesh.texture.empty() && mesh.uv.empty()) return fail("a textured model needs texture coordinates");
   if (!mesh.vertexColors) mesh.colors.clear();
   return true;
 }

@@ -9,6 +9,8 @@
 //   #! diffuse R G B      the material's diffuse colour
 //   #! lit | unlit        whether lights shade the model (unlit: emissive or vertex colours)
 //   #! vertex-colors      vertex colours drive the emissive term
+//   #! texture PATH       a base map: a source texture naming the texture file PATH on the disc
+//                         (external; the display layer's texture palette resolves it)
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,7 @@ struct NifMesh {
   std::array<float, 3> diffuse = {1, 1, 1};
   bool lit = false;
   bool vertexColors = false;
+  std::string texture;
 };
 
 // False with a message naming the line for anything outside the subset or out of range.
