@@ -5,6 +5,7 @@
 #include "kit/main/NiStream.h"
 #include "kit/renderer/NiRenderer.h"
 #include "kit/system/NiMemManager.h"
+#include "kit/system/NiTLiveList.h"
 
 NiImplementRTTI(NiPalette, NiObject);
 NiImplementRTTI(NiPixelData, NiObject);
@@ -46,23 +47,11 @@ NiPalette& NiPalette::operator=(const NiPalette& other) {
 NiPalette::~NiPalette() {
   Resize(0);
   delete m_pkRendererData;
-  if (m_pkPrev)
-    m_pkPrev->m_pkNext = m_pkNext;
-  else
-    ms_pkHead = m_pkNext;
-  if (m_pkNext)
-    m_pkNext->m_pkPrev = m_pkPrev;
-  else
-    ms_pkTail = m_pkPrev;
+  NiTLiveList<NiPalette>::Remove(this, &NiPalette::m_pkPrev, &NiPalette::m_pkNext, ms_pkHead, ms_pkTail);
 }
 
 void NiPalette::Link() {
-  m_pkPrev = ms_pkTail;
-  if (ms_pkTail)
-    ms_pkTail->m_pkNext = this;
-  else
-    ms_pkHead = this;
-  ms_pkTail = this;
+  NiTLiveList<NiPalette>::Append(this, &NiPalette::m_pkPrev, &NiPalette::m_pkNext, ms_pkHead, ms_pkTail);
 }
 
 void NiPalette::Resize(u32 entries) {

@@ -4,6 +4,7 @@
 
 #include "kit/main/NiColor.h"
 #include "kit/renderer/NiPixelData.h"
+#include "kit/system/NiTLiveList.h"
 
 NiImplementRTTI(NiTexture, NiObjectNET);
 
@@ -11,24 +12,13 @@ NiTexture* NiTexture::ms_pkHead = nullptr;
 NiTexture* NiTexture::ms_pkTail = nullptr;
 NiCriticalSection NiTexture::ms_kTextureListCriticalSection;
 
-NiTexture::NiTexture() : m_pkPrev(ms_pkTail) {
-  if (ms_pkTail)
-    ms_pkTail->m_pkNext = this;
-  else
-    ms_pkHead = this;
-  ms_pkTail = this;
+NiTexture::NiTexture() {
+  NiTLiveList<NiTexture>::Append(this, &NiTexture::m_pkPrev, &NiTexture::m_pkNext, ms_pkHead, ms_pkTail);
 }
 
 NiTexture::~NiTexture() {
   delete m_pkRendererData;
-  if (m_pkPrev)
-    m_pkPrev->m_pkNext = m_pkNext;
-  else
-    ms_pkHead = m_pkNext;
-  if (m_pkNext)
-    m_pkNext->m_pkPrev = m_pkPrev;
-  else
-    ms_pkTail = m_pkPrev;
+  NiTLiveList<NiTexture>::Remove(this, &NiTexture::m_pkPrev, &NiTexture::m_pkNext, ms_pkHead, ms_pkTail);
 }
 
 // ---------------------------------------------------------------------------------------------
