@@ -520,7 +520,11 @@ TEST_F(SystemMenuTest, DrawsOnlyWhileOpenAndRestoresTheKitRenderersStates) {
   ASSERT_FALSE(projections.empty());
   EXPECT_EQ(projections.back().args[16], static_cast<u32>(GX_ORTHOGRAPHIC));
   EXPECT_FLOAT_EQ(gxhostFloat(projections.back().args[0]), 1.0f / 304.0f);
-  EXPECT_EQ(gx.calls(GXHostCall::GXSetCullMode).back().args[0], static_cast<u32>(GX_CULL_NONE));
+  // The menu draws without culling; the kit renderer's culling comes back afterwards.
+  const auto culls = gx.calls(GXHostCall::GXSetCullMode);
+  ASSERT_GE(culls.size(), 2u);
+  EXPECT_EQ(culls[culls.size() - 2].args[0], static_cast<u32>(GX_CULL_NONE));
+  EXPECT_EQ(culls.back().args[0], static_cast<u32>(GX_CULL_FRONT));
   // The copy filter goes back to the mode's own, and the kit's vertex formats are set again.
   const auto filters = gx.calls(GXHostCall::GXSetCopyFilter);
   ASSERT_GE(filters.size(), 2u);
