@@ -1173,8 +1173,17 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         }
         // Only references need releasing: registers above the top are never read before
         // being written, so plain values may stay behind.
-        for (SQObjectPtr* p = _stack._vals + base; p < _stack._vals + top; p++) {
-          if (ISREFCOUNTED(p->_type)) p->Null();
+        for (SQObjectPtr *p = _stack._vals + base, *end = _stack._vals + top; p < end; p++) {
+          if (!ISREFCOUNTED(p->_type)) continue;
+          SQObjectValue ov = p->_unVal;
+          p->_type = OT_NULL;
+          p->_unVal.raw = 0;
+          if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
+            SQInteger at = p - _stack._vals;
+            ov.pRefCounted->Release();
+            p = _stack._vals + at;  // a release hook may have moved the stack
+            end = _stack._vals + top;
+          }
         }
         if (root) return true;
         ip = ci->_ip;
