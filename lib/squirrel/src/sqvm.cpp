@@ -1343,12 +1343,35 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     SQ_DISPATCH();                                                              \
   }
 
+#define SQ_ARITH_RI(LABEL, CH, INTOP, FLTOP)                                    \
+  LABEL : {                                                                     \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
+    if (sqtype(a) == OT_INTEGER) {                                              \
+      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), SQ_IX));                   \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    if (sqtype(a) == OT_FLOAT) {                                                \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP static_cast<SQFloat>(SQ_IX)); \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    SQ_SAVE_IP();                                                               \
+    {                                                                           \
+      SQObjectPtr ca = a, cb(static_cast<SQInteger>(SQ_IX)), tmp;               \
+      if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
+      SQ_REFRESH_STK();                                                         \
+      SQ_STK(SQ_IA) = tmp;                                                      \
+    }                                                                           \
+    SQ_DISPATCH();                                                              \
+  }
+
       SQ_ARITH_RR(L_ADD, '+', sqvm_iadd, +)
       SQ_ARITH_RR(L_SUB, '-', sqvm_isub, -)
       SQ_ARITH_RR(L_MUL, '*', sqvm_imul, *)
       SQ_ARITH_RK(L_ADDK, '+', sqvm_iadd, +)
       SQ_ARITH_RK(L_SUBK, '-', sqvm_isub, -)
       SQ_ARITH_RK(L_MULK, '*', sqvm_imul, *)
+      SQ_ARITH_RI(L_ADDI, '+', sqvm_iadd, +)
+      SQ_ARITH_RI(L_SUBI, '-', sqvm_isub, -)
 
 #define SQ_DIVMOD(LABEL, CH, RHS)                                               \
   LABEL : {                                                                     \
