@@ -32,13 +32,7 @@ kAnimationModelData::kAnimationModelData(const kTokenPath& modelPath, const kTok
       m_thirdCount(0), m_loaded(false), m_errors(false), m_billboardBones(false) {}
 
 kAnimationModelData::~kAnimationModelData() {
-  m_boneNames.clear();
-  animReturn(m_pModelAsset);
-  animReturn(m_pMeshAsset);
-  m_pModelAsset = nullptr;
-  m_pMeshAsset = nullptr;
-  m_pHeader = m_pBoneTable = m_pSecondTable = m_pThirdTable = nullptr;
-  m_loaded = false;
+  dropAssets();
   m_secondData.expandCount(0);
   m_thirdBytes.expandCount(0);
   m_modelPath.clear();
@@ -66,6 +60,11 @@ void kAnimationModelData::load(bool synchronous) {
 }
 
 void kAnimationModelData::release() {
+  dropAssets();
+  m_errors = true;
+}
+
+void kAnimationModelData::dropAssets() {
   m_boneNames.clear();
   animReturn(m_pModelAsset);
   animReturn(m_pMeshAsset);
@@ -73,7 +72,6 @@ void kAnimationModelData::release() {
   m_pMeshAsset = nullptr;
   m_pHeader = m_pBoneTable = m_pSecondTable = m_pThirdTable = nullptr;
   m_loaded = false;
-  m_errors = true;
 }
 
 bool kAnimationModelData::isLoaded() {

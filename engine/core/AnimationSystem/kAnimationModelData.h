@@ -60,7 +60,9 @@ class kAnimationModelData : public kObject {
   u32 getBoneIndex(const kToken& name);
 
  private:
+  // Release: the assets and what points into them go, and the error bit is set.
   void release();
+  void dropAssets();
   const u8* bone(u32 index) const { return m_pBoneTable + BONE_RECORD * index; }
 
   kTokenPath m_modelPath;

@@ -8,6 +8,7 @@
 #include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/AssetSystem/kAssetXml.h"
 #include "engine/core/Foundation/kString.h"
+#include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
 
@@ -24,6 +25,22 @@ const kXmlElement* animActorChild(const kXmlDocument& document, const char* name
 }
 
 }  // namespace
+
+const kTypeInfo kAnimationTemplate::s_typeinfo = {"kAnimationTemplate", nullptr};
+K_IMPLEMENT_REGISTER_FACTORY(kAnimationTemplate)
+
+void kAnimationTemplate::scribecall_transcribe(kScribe& scribe) {
+  scribe.registerForPostLoad(*this);
+  const s32 revision = scribe.transcribeRevision("kAnimationTemplate", 2, 2);
+  if (revision == 2) transcribe(scribe, revision);
+}
+
+void kAnimationTemplate::transcribe(kScribe& scribe, s32) {
+  scribe.transcribe("TemplateFilename", m_path);
+  if (!m_path.isEmpty() || scribe.failed()) return;
+  if (scribe.loading()) destroyData();
+  scribe.transcribe("TemplateData", m_pData, true);
+}
 
 kAnimationTemplate::kAnimationTemplate(const kAnimationTemplate& other)
     : m_path(other.m_path), m_pPendingXml(nullptr), m_pData(nullptr), m_errors(false) {

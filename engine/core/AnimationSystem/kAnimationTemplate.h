@@ -8,7 +8,10 @@ class kXmlDocument;
 class kXmlElement;
 
 class kAnimationTemplate : public kObject, public kABCScribable {
+  K_DECLARE_ROOT_FACTORY(kAnimationTemplate)
+
  public:
+  static const kTypeInfo s_typeinfo;
   typedef kAnimationTemplateData::tMapMask tMapMask;
   typedef kAnimationTemplateData::tGeometryMask tGeometryMask;
   // Longest map name or geometry number text collected; longer ones match nothing.
@@ -21,7 +24,13 @@ class kAnimationTemplate : public kObject, public kABCScribable {
   kAnimationTemplate& operator=(const kAnimationTemplate& other);
   ~kAnimationTemplate() override;
 
+  virtual const kTypeInfo& typeinfo() const { return s_typeinfo; }
+  virtual void del() { delete this; }
+  virtual const char* getScribeName() const { return "kAnimationTemplate"; }
+  // Revision 2: the template path, and the inline record when there is no path.
+  virtual void scribecall_transcribe(kScribe& scribe);
   void scribecall_onPostLoad(kScribe&) override {}
+  void transcribe(kScribe& scribe, s32 revision);
 
   bool operator==(const kAnimationTemplate& other) const;
 
@@ -55,3 +64,5 @@ class kAnimationTemplate : public kObject, public kABCScribable {
   kAnimationTemplateData* m_pData;
   bool m_errors;
 };
+
+K_DECLARE_REGISTER_FACTORY(kAnimationTemplate);

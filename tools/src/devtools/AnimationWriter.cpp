@@ -95,14 +95,23 @@ void writeTargets(BigWriter& w, size_t headerEnd, size_t offsetsAt, size_t value
   for (uint16_t g : targets) w.u16(g);
 }
 
-void writeTextureTrack(BigWriter& w, const ClipTextureTrack& t) {
-  const size_t start = w.size();
-  w.u16(static_cast<uint16_t>(t.times[0].size()));
-  for (int c = 1; c < 5; ++c) w.u8(static_cast<uint8_t>(t.times[c].size()));
+// The key counts of a property track (the first 16-bit, four more 8-bit) and room for its
+// offsets and target count; returns where those three words go.
+template <class Channels>
+size_t writeCounts(BigWriter& w, size_t first, const Channels& others) {
+  w.u16(static_cast<uint16_t>(first));
+  for (const auto& channel : others) w.u8(static_cast<uint8_t>(channel.size()));
   const size_t offsets = w.size();
   w.u16(0);
   w.u16(0);
   w.u16(0);
+  return offsets;
+}
+
+void writeTextureTrack(BigWriter& w, const ClipTextureTrack& t) {
+  const size_t start = w.size();
+  const std::array<std::vector<uint16_t>, 4> others{t.times[1], t.times[2], t.times[3], t.times[4]};
+  const size_t offsets = writeCounts(w, t.times[0].size(), others);
   w.u32(t.map);
   for (const auto& times : t.times) w.times(times);
   const size_t values = w.size();
@@ -113,12 +122,7 @@ void writeTextureTrack(BigWriter& w, const ClipTextureTrack& t) {
 
 void writeMaterialTrack(BigWriter& w, const ClipMaterialTrack& t) {
   const size_t start = w.size();
-  w.u16(static_cast<uint16_t>(t.alphaTimes.size()));
-  for (int c = 0; c < 4; ++c) w.u8(static_cast<uint8_t>(t.colourTimes[c].size()));
-  const size_t offsets = w.size();
-  w.u16(0);
-  w.u16(0);
-  w.u16(0);
+  const size_t offsets = writeCounts(w, t.alphaTimes.size(), t.colourTimes);
   w.times(t.alphaTimes);
   for (const auto& times : t.colourTimes) w.times(times);
   const size_t values = w.size();
