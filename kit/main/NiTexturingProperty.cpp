@@ -10,7 +10,7 @@ NiPointer<NiTexturingProperty> NiTexturingProperty::ms_spDefault;
 NiFixedString NiTexturingProperty::ms_akMapIDtoNames[NAME_COUNT];
 
 namespace {
-constexpr u32 kFlagWordVersion = NiStream::GetVersion(20, 1, 0, 2);
+constexpr u32 kTexturingFlagsVersion = NiStream::GetVersion(20, 1, 0, 2);
 constexpr u32 kShaderMapsVersion = NiStream::GetVersion(5, 0, 0, 17);
 constexpr u32 kParallaxVersion = NiStream::GetVersion(20, 2, 0, 5);
 constexpr u32 kTransformVersion = NiStream::GetVersion(10, 0, 1, 10);
@@ -141,7 +141,7 @@ bool NiTexturingProperty::Map::operator==(const Map& other) const {
 void NiTexturingProperty::Map::LoadBinary(NiStream& stream) {
   const u32 version = stream.GetFileVersion();
   stream.ReadLinkID();
-  if (version < kFlagWordVersion) {
+  if (version < kTexturingFlagsVersion) {
     const u32 clamp = NiStreamLoadValue<u32>(stream), filter = NiStreamLoadValue<u32>(stream), set = NiStreamLoadValue<u32>(stream);
     m_usFlags = static_cast<u16>((set & 0xFF) | ((filter & 0xF) << 8) | ((clamp & 0x3) << 12));
   } else {
@@ -272,7 +272,7 @@ void NiTexturingProperty::ShiftMaps(u32 from, u32 distance) {
 void NiTexturingProperty::LoadBinary(NiStream& stream) {
   NiProperty::LoadBinary(stream);
   const u32 version = stream.GetFileVersion();
-  if (version < kFlagWordVersion)
+  if (version < kTexturingFlagsVersion)
     SetApplyMode(static_cast<ApplyMode>(NiStreamLoadValue<u32>(stream) & 0x7));
   else
     NiStreamLoadBinary(stream, m_usFlags);
