@@ -30,6 +30,15 @@ struct kScribeForm<kVectorF3> {
 };
 
 template <>
+struct kScribeForm<kVectorPF3> {
+  static void transcribe(kScribe& scribe, kVectorPF3& value, bool) {
+    scribe.transcribe("X", value.x);
+    scribe.transcribe("Y", value.y);
+    scribe.transcribe("Z", value.z);
+  }
+};
+
+template <>
 struct kScribeForm<kQuatF4> {
   static void transcribe(kScribe& scribe, kQuatF4& value, bool) {
     scribe.transcribe("X", value.x);
