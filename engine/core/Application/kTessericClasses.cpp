@@ -1,4 +1,7 @@
 #include "engine/core/Application/kTessericSystems.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kInstance.h"
@@ -12,4 +15,10 @@ void registerTessericClasses() {
   registerFactory_kInstance();
   registerFactory_kLightElement();
   registerFactory_kLightInstance();
+  registerFactory_kCollisionComponent();
+  registerFactory_kCollisionElement();
+  registerFactory_kCollisionSphere();
+  registerFactory_kCollisionBox();
+  registerFactory_kCollisionConvexHull();
+  registerFactory_kCollisionInstance();
 }
