@@ -771,14 +771,14 @@ void rasterState(GXHostCall call, const u32* w, u32 count) {
   switch (call) {
     case C::GXLoadPosMtxImm: {
       const u32 id = a[12];
-      if (id + 3 > 64) return refuse("position matrix %u does not exist", id);
+      if (id > 64 - 3) return refuse("position matrix %u does not exist", id);
       for (u32 r = 0; r < 3; ++r)
         for (u32 c = 0; c < 4; ++c) s.posMem[id + r][c] = fl(a, r * 4 + c);
       break;
     }
     case C::GXLoadNrmMtxImm: {
       const u32 id = a[9];
-      if (id + 3 > 32) return refuse("normal matrix %u does not exist", id);
+      if (id > 32 - 3) return refuse("normal matrix %u does not exist", id);
       for (u32 r = 0; r < 3; ++r)
         for (u32 c = 0; c < 3; ++c) s.nrmMem[id + r][c] = fl(a, r * 3 + c);
       break;
@@ -788,7 +788,7 @@ void rasterState(GXHostCall call, const u32* w, u32 count) {
       const u32 rows = a[13] == GX_MTX2x4 ? 2 : 3;
       f32(*mem)[4] = id >= GX_PTTEXMTX0 ? &s.postMem[0] : &s.posMem[0];
       const u32 row = id >= GX_PTTEXMTX0 ? id - GX_PTTEXMTX0 : id;
-      if (row + rows > 64) return refuse("texture matrix %u does not exist", id);
+      if (row > 64 - rows) return refuse("texture matrix %u does not exist", id);
       for (u32 r = 0; r < rows; ++r)
         for (u32 c = 0; c < 4; ++c) mem[row + r][c] = fl(a, r * 4 + c);
       if (rows == 2 && row + 3 <= 64)

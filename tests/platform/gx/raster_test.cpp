@@ -531,6 +531,27 @@ TEST_F(RasterTest, VerticesFarOffScreenAreClippedWithoutWrapping) {
   expectPixel(0, 0, c);
 }
 
+TEST_F(RasterTest, MatrixLoadsPastTheMatrixMemoryAreRefusedEvenNearTheTopOfTheirRange) {
+  const f32 scale[3][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}};
+  for (const u32 id : {62u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(id);
+    const u32 errors = GXHostGetErrorCount();
+    GXLoadPosMtxImm(scale, id);
+    GXLoadNrmMtxImm(scale, id);
+    GXLoadTexMtxImm(scale, id, GX_MTX3x4);
+    GXDrawDone();
+    EXPECT_EQ(GXHostGetErrorCount(), errors + 3);
+  }
+  // The refused loads changed nothing: the identity still draws at pixel positions.
+  const u32 c = rgba(10, 200, 10);
+  render([&] {
+    baseState();
+    draw(GX_TRIANGLES, {{10, 10, 0, c}, {50, 10, 0, c}, {10, 50, 0, c}});
+  });
+  expectPixel(20, 20, c);
+  expectPixel(60, 60, 0);
+}
+
 // ---- Textures ------------------------------------------------------------------------------
 struct TextureCase {
   const char* name;
