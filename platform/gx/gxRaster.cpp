@@ -593,7 +593,7 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
   if (left >= right || top >= bottom) return;
 
   // Edge e runs from vertex e+1 to e+2, and is zero on the side opposite vertex e.
-  s64 stepX[3], stepY[3], row[3];
+  s64 stepX[3], stepY[3], row[3], bias[3];
   const s64 px0 = s64(left) * k + k / 2, py0 = s64(top) * k + k / 2;
   for (u32 e = 0; e < 3; ++e) {
     const Screen& p = *v[(e + 1) % 3];
@@ -602,7 +602,8 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
     stepX[e] = -dy * k;
     stepY[e] = dx * k;
     const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
-    row[e] = dx * (py0 - p.y) - dy * (px0 - p.x) - (topLeft ? 0 : 1);
+    bias[e] = topLeft ? 0 : 1;
+    row[e] = dx * (py0 - p.y) - dy * (px0 - p.x) - bias[e];
   }
   const f64 invArea = 1.0 / static_cast<f64>(area);
   u32* depthBuf = gxhost::efbDepth();
@@ -614,13 +615,7 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
       if ((e[0] | e[1] | e[2]) >= 0) {
         // Barycentric weights from the exact edge values (the fill-rule bias taken out).
         f64 l[3];
-        for (u32 i = 0; i < 3; ++i) {
-          const Screen& p = *v[(i + 1) % 3];
-          const Screen& q = *v[(i + 2) % 3];
-          const s64 dx = q.x - p.x, dy = q.y - p.y;
-          const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
-          l[i] = static_cast<f64>(e[i] + (topLeft ? 0 : 1)) * invArea;
-        }
+        for (u32 i = 0; i < 3; ++i) l[i] = static_cast<f64>(e[i] + bias[i]) * invArea;
         const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
         const f64 zf = l[0] * v[0]->depth + l[1] * v[1]->depth + l[2] * v[2]->depth;
         const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
