@@ -102,7 +102,14 @@ void GXBegin(GXPrimitive primitive, GXVtxFmt format, u16 vertexCount) {
     g_cpu.dropping = true;
     return;
   }
+  // The GPU starts a draw once all of it is in the FIFO: a larger one could never start.
   const u32 bytes = size * vertexCount;
+  const u32 capacity = fifoCapacity();
+  if (!recordingList() && capacity != 0 && 3 + u64(bytes) > capacity) {
+    refuse("GXBegin refused: a draw of %u bytes does not fit the FIFO", 3 + bytes);
+    g_cpu.dropping = true;
+    return;
+  }
   put8(static_cast<u8>(code | format));
   put16(vertexCount);
   g_cpu.inBegin = true;
