@@ -18,6 +18,7 @@ struct CpuShadow {
   // The open immediate draw.
   bool inBegin = false;
   bool dropping = false;
+  bool overrun = false;
   u32 expected = 0;
   u32 written = 0;
 };
@@ -31,6 +32,13 @@ void vertexData(const u8* bytes, u32 count) {
   if (g_cpu.dropping) return;
   if (!g_cpu.inBegin) {
     refuse("vertex data outside GXBegin/GXEnd; dropped");
+    return;
+  }
+  // The GPU reads as many bytes as GXBegin announced and the next as a command: data past
+  // them would run into the command stream.
+  if (count > g_cpu.expected - g_cpu.written) {
+    if (!g_cpu.overrun) refuse("vertex data past the %u bytes GXBegin announced; dropped", g_cpu.expected);
+    g_cpu.overrun = true;
     return;
   }
   g_cpu.written += count;
@@ -94,10 +102,19 @@ void GXBegin(GXPrimitive primitive, GXVtxFmt format, u16 vertexCount) {
     g_cpu.dropping = true;
     return;
   }
+  // The GPU starts a draw once all of it is in the FIFO: a larger one could never start.
+  const u32 bytes = size * vertexCount;
+  const u32 capacity = fifoCapacity();
+  if (!recordingList() && capacity != 0 && 3 + u64(bytes) > capacity) {
+    refuse("GXBegin refused: a draw of %u bytes does not fit the FIFO", 3 + bytes);
+    g_cpu.dropping = true;
+    return;
+  }
   put8(static_cast<u8>(code | format));
   put16(vertexCount);
   g_cpu.inBegin = true;
-  g_cpu.expected = size * vertexCount;
+  g_cpu.overrun = false;
+  g_cpu.expected = bytes;
   g_cpu.written = 0;
 }
 
@@ -112,8 +129,7 @@ void GXEnd() {
   }
   g_cpu.inBegin = false;
   if (g_cpu.written == g_cpu.expected) return;
-  // The GPU reads as many bytes as the header promised: pad a short draw so that the
-  // commands after it are read as commands. A long one has already run into them.
+  // Pad a short draw so that the commands after it are read as commands.
   refuse("GXEnd: %u bytes of vertex data where %u were expected", g_cpu.written, g_cpu.expected);
   for (; g_cpu.written < g_cpu.expected; ++g_cpu.written) put8(0);
 }

@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "platform/gx/gxInternal.h"
+#include "platform/gx/gxTexture.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -201,11 +202,7 @@ f32 readComponent(const u8* p, u32 type, bool host) {
 u32 readColor(const u8* p, u32 type, bool host) {
   auto rgba = [](u32 r, u32 g, u32 b, u32 a) { return r << 24 | g << 16 | b << 8 | a; };
   switch (type) {
-    case GX_RGB565: {
-      const u32 v = load16(p, host);
-      const u32 r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-      return rgba(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, 255);
-    }
+    case GX_RGB565: return gxtex::fromRgb565(load16(p, host));
     case GX_RGB8: return rgba(p[0], p[1], p[2], 255);
     case GX_RGBX8: return load32(p, host) | 0xFF;
     case GX_RGBA4: {

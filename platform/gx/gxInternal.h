@@ -61,6 +61,8 @@ inline void emit(GXHostCall call, std::initializer_list<u32> words) {
 }
 // Whether calls are being written into a display list rather than the FIFO.
 bool recordingList();
+// The most bytes one command may take in the FIFO; 0 before GXInit.
+u32 fifoCapacity();
 // Counts a malformed stream or misuse: reported once per message kind and kept for tests.
 void refuse(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -13,6 +13,7 @@ using gxhost::floatOf;
 
 constexpr u32 kSubPixel = 16;
 constexpr f32 kGuardBand = 4.0f;  // clip x and y this many viewports out, to keep edge maths small
+constexpr f32 kScreenLimit = 1 << 20;  // pixels either side of the origin
 
 struct Channel {
   bool enable = false;
@@ -306,8 +307,11 @@ bool project(const Vert& v, Screen& out) {
   const f32* vp = s.viewport;
   const f32 sx = vp[0] + vp[2] * 0.5f * (1.0f + nx);
   const f32 sy = vp[1] + vp[3] * 0.5f * (1.0f - ny);
-  out.x = static_cast<s64>(std::floor(sx * static_cast<f32>(kSubPixel) + 0.5f));
-  out.y = static_cast<s64>(std::floor(sy * static_cast<f32>(kSubPixel) + 0.5f));
+  // The guard band bounds positions only for a sane viewport: a far-off one is held where
+  // the edge products still fit 64 bits, and one that is no number drops the primitive.
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+  out.x = static_cast<s64>(std::floor(std::clamp(sx, -kScreenLimit, kScreenLimit) * static_cast<f32>(kSubPixel) + 0.5f));
+  out.y = static_cast<s64>(std::floor(std::clamp(sy, -kScreenLimit, kScreenLimit) * static_cast<f32>(kSubPixel) + 0.5f));
   out.depth = static_cast<f64>(vp[5]) + static_cast<f64>(nz) * (static_cast<f64>(vp[5]) - static_cast<f64>(vp[4]));
   out.invW = invW;
   for (u32 i = 0; i < kMaxAttrs; ++i) out.attr[i] = v.attr[i] * invW;
@@ -589,7 +593,7 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
   if (left >= right || top >= bottom) return;
 
   // Edge e runs from vertex e+1 to e+2, and is zero on the side opposite vertex e.
-  s64 stepX[3], stepY[3], row[3];
+  s64 stepX[3], stepY[3], row[3], bias[3];
   const s64 px0 = s64(left) * k + k / 2, py0 = s64(top) * k + k / 2;
   for (u32 e = 0; e < 3; ++e) {
     const Screen& p = *v[(e + 1) % 3];
@@ -598,7 +602,8 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
     stepX[e] = -dy * k;
     stepY[e] = dx * k;
     const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
-    row[e] = dx * (py0 - p.y) - dy * (px0 - p.x) - (topLeft ? 0 : 1);
+    bias[e] = topLeft ? 0 : 1;
+    row[e] = dx * (py0 - p.y) - dy * (px0 - p.x) - bias[e];
   }
   const f64 invArea = 1.0 / static_cast<f64>(area);
   u32* depthBuf = gxhost::efbDepth();
@@ -610,16 +615,10 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
       if ((e[0] | e[1] | e[2]) >= 0) {
         // Barycentric weights from the exact edge values (the fill-rule bias taken out).
         f64 l[3];
-        for (u32 i = 0; i < 3; ++i) {
-          const Screen& p = *v[(i + 1) % 3];
-          const Screen& q = *v[(i + 2) % 3];
-          const s64 dx = q.x - p.x, dy = q.y - p.y;
-          const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
-          l[i] = static_cast<f64>(e[i] + (topLeft ? 0 : 1)) * invArea;
-        }
+        for (u32 i = 0; i < 3; ++i) l[i] = static_cast<f64>(e[i] + bias[i]) * invArea;
         const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
         const f64 zf = l[0] * v[0]->depth + l[1] * v[1]->depth + l[2] * v[2]->depth;
-        const u32 z = quantiseDepth(zf <= 0.0 ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
         bool depthDone = false;
         if (zEnable && s.zBeforeTex) {
           if (!compare(s.zFunc, z, depthBuf[at])) goto next;
@@ -656,7 +655,8 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
             if (s.fogType >= 8) ze = s.fog[2] + static_cast<f32>(zf) * (s.fog[3] - s.fog[2]);
             else ze = value(kEyeDepth);
             const f32 range = s.fog[1] - s.fog[0];
-            const f32 f = range != 0.0f ? std::clamp((ze - s.fog[0]) / range, 0.0f, 1.0f) : (ze >= s.fog[1] ? 1.0f : 0.0f);
+            const f32 mix = range != 0.0f ? (ze - s.fog[0]) / range : (ze >= s.fog[1] ? 1.0f : 0.0f);
+            const f32 f = mix > 0.0f ? std::min(mix, 1.0f) : 0.0f;  // no fog for a fog range that is no number
             const s32 fi = static_cast<s32>(f * 256.0f + 0.5f);
             const Rgba fog = unpack(s.fogColor);
             for (u32 i = 0; i < 3; ++i) color.c[i] = (color.c[i] * (256 - fi) + fog.c[i] * fi + 128) >> 8;
@@ -771,14 +771,14 @@ void rasterState(GXHostCall call, const u32* w, u32 count) {
   switch (call) {
     case C::GXLoadPosMtxImm: {
       const u32 id = a[12];
-      if (id + 3 > 64) return refuse("position matrix %u does not exist", id);
+      if (id > 64 - 3) return refuse("position matrix %u does not exist", id);
       for (u32 r = 0; r < 3; ++r)
         for (u32 c = 0; c < 4; ++c) s.posMem[id + r][c] = fl(a, r * 4 + c);
       break;
     }
     case C::GXLoadNrmMtxImm: {
       const u32 id = a[9];
-      if (id + 3 > 32) return refuse("normal matrix %u does not exist", id);
+      if (id > 32 - 3) return refuse("normal matrix %u does not exist", id);
       for (u32 r = 0; r < 3; ++r)
         for (u32 c = 0; c < 3; ++c) s.nrmMem[id + r][c] = fl(a, r * 3 + c);
       break;
@@ -788,7 +788,7 @@ void rasterState(GXHostCall call, const u32* w, u32 count) {
       const u32 rows = a[13] == GX_MTX2x4 ? 2 : 3;
       f32(*mem)[4] = id >= GX_PTTEXMTX0 ? &s.postMem[0] : &s.posMem[0];
       const u32 row = id >= GX_PTTEXMTX0 ? id - GX_PTTEXMTX0 : id;
-      if (row + rows > 64) return refuse("texture matrix %u does not exist", id);
+      if (row > 64 - rows) return refuse("texture matrix %u does not exist", id);
       for (u32 r = 0; r < rows; ++r)
         for (u32 c = 0; c < 4; ++c) mem[row + r][c] = fl(a, r * 4 + c);
       if (rows == 2 && row + 3 <= 64)
@@ -920,7 +920,7 @@ void rasterState(GXHostCall call, const u32* w, u32 count) {
       s.fogColor = a[5];
       break;
     case C::GXSetPixelFmt: s.pixelFmt = a[0] <= GX_PF_RGB565_Z16 ? a[0] : GX_PF_RGB8_Z24; break;
-    case C::GXSetLineWidth: s.lineWidth = a[0]; break;
+    case C::GXSetLineWidth: s.lineWidth = std::min<u32>(a[0], 255); break;  // a byte on the GPU
     default: break;
   }
 }

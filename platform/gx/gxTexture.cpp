@@ -16,7 +16,6 @@ u32 expand6(u32 v) { return v << 2 | v >> 4; }
 u32 expand4(u32 v) { return v * 17; }
 u32 expand3(u32 v) { return v << 5 | v << 2 | v >> 1; }
 
-u32 fromRgb565(u32 v) { return rgba(expand5(v >> 11), expand6((v >> 5) & 63), expand5(v & 31), 255); }
 u32 fromRgb5a3(u32 v) {
   if (v & 0x8000) return rgba(expand5((v >> 10) & 31), expand5((v >> 5) & 31), expand5(v & 31), 255);
   return rgba(expand4((v >> 8) & 15), expand4((v >> 4) & 15), expand4(v & 15), expand3((v >> 12) & 7));
@@ -95,6 +94,8 @@ s32 fixed8(f32 v) {
 }
 
 }  // namespace
+
+u32 fromRgb565(u32 v) { return rgba(expand5(v >> 11), expand6((v >> 5) & 63), expand5(v & 31), 255); }
 
 bool tileOf(u32 format, Tile* t) {
   switch (format) {

@@ -35,6 +35,8 @@ const char* check(const Map& map);
 // The filtered texel at normalised coordinates (s, t), red << 24 | green << 16 | blue << 8
 // | alpha.
 u32 sample(const Map& map, const Tlut* tluts, f32 s, f32 t);
+// A 16-bit RGB565 value (vertex colours use it too) as red << 24 | ... | alpha 255.
+u32 fromRgb565(u32 v);
 // One texel, wrapped and clamped inside the texture.
 u32 texel(const Map& map, const Tlut* tluts, s32 x, s32 y);
 

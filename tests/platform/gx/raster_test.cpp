@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -529,6 +530,51 @@ TEST_F(RasterTest, VerticesFarOffScreenAreClippedWithoutWrapping) {
   });
   expectPixel(320, 240, c);
   expectPixel(0, 0, c);
+}
+
+TEST_F(RasterTest, AbsurdViewportsAndDepthRangesDrawWithoutOverflow) {
+  const u32 c = rgba(200, 100, 50);
+  const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+  struct Case {
+    const char* name;
+    f32 width, nearZ;
+    bool covers;  // whether pixel (20, 20) is drawn
+  } cases[] = {{"a viewport 10^15 pixels wide", 1.0e15f, 0, false},
+               {"a viewport of no number", nan, 0, false},
+               {"a depth range of no number", 640, nan, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    render([&] {
+      baseState();
+      GXSetViewport(0, 0, k.width, 480, k.nearZ, 1);
+      GXSetFog(GX_FOG_PERSP_LIN, nan, 1, 0, 1, GXColor{0, 0, 255, 255});
+      draw(GX_TRIANGLES, {{10, 10, 0, c}, {50, 10, 0, c}, {10, 50, 0, c}});
+      GXSetLineWidth(255, 0);
+      draw(GX_LINES, {{10, 300, 0, c}, {50, 300, 0, c}});
+    });
+    expectPixel(20, 20, k.covers ? c : 0);
+  }
+}
+
+TEST_F(RasterTest, MatrixLoadsPastTheMatrixMemoryAreRefusedEvenNearTheTopOfTheirRange) {
+  const f32 scale[3][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}};
+  for (const u32 id : {62u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(id);
+    const u32 errors = GXHostGetErrorCount();
+    GXLoadPosMtxImm(scale, id);
+    GXLoadNrmMtxImm(scale, id);
+    GXLoadTexMtxImm(scale, id, GX_MTX3x4);
+    GXDrawDone();
+    EXPECT_EQ(GXHostGetErrorCount(), errors + 3);
+  }
+  // The refused loads changed nothing: the identity still draws at pixel positions.
+  const u32 c = rgba(10, 200, 10);
+  render([&] {
+    baseState();
+    draw(GX_TRIANGLES, {{10, 10, 0, c}, {50, 10, 0, c}, {10, 50, 0, c}});
+  });
+  expectPixel(20, 20, c);
+  expectPixel(60, 60, 0);
 }
 
 // ---- Textures ------------------------------------------------------------------------------
