@@ -1,5 +1,6 @@
 #include "main/aSampleLamp.h"
 
+#include "engine/core/AnimationSystem/kAnimatedData.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
@@ -24,6 +25,7 @@ kString sampleLampArgumentText(const kMessageVariant& value) {
 }  // namespace
 
 aSampleLamp::~aSampleLamp() {
+  releaseClip();
   if (m_pStateEngine != nullptr) {
     if (kStateEngineSystem* states = kStateEngineSystem::get()) states->releaseStateEngine(*m_pStateEngine);
     m_pStateEngine = nullptr;
@@ -64,8 +66,24 @@ void aSampleLamp::tick(float frameTime) {
 }
 
 void aSampleLamp::playAnimation(const kToken& name, kAnimationParams params, float, bool) {
-  OSReport("lamp %s: play %s%s\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "");
+  releaseClip();
+  const aSampleLampArchetype* kind = static_cast<const aSampleLampArchetype*>(getArchetype());
+  kAnimatedData* data = kind != nullptr ? kind->getAnimatedData() : nullptr;
+  m_pClip = data != nullptr ? data->getAnimation(name) : nullptr;
+  if (m_pClip != nullptr) {
+    m_pClip->incRefCount();
+    OSReport("lamp %s: play %s%s, %g s\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "",
+             static_cast<double>(m_pClip->getDuration()));
+  } else {
+    OSReport("lamp %s: play %s%s (no clip)\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "");
+  }
   m_animationFramesLeft = params.m_loop ? -1 : ANIMATION_FRAMES;
+}
+
+void aSampleLamp::releaseClip() {
+  if (m_pClip == nullptr) return;
+  m_pClip->decRefCount();
+  m_pClip = nullptr;
 }
 
 bool aSampleLamp::processMessage(const kToken& name, const kMessageVariantArray& arguments) {

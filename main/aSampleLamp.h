@@ -6,6 +6,7 @@
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/StateSystem/kiStateEngineOwner.h"
 
+class kAnimationData;
 class kStateEngine;
 
 class aSampleLamp : public kGameObject, public kiStateEngineOwner {
@@ -32,10 +33,13 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner {
 
  private:
   void reportStateChange();
+  void releaseClip();
 
   kStateEngine* m_pStateEngine = nullptr;
   kToken m_stateName;
   s32 m_activeFrames = 0;
   // Frames until the playing one-shot animation ends; negative when none plays.
   s32 m_animationFramesLeft = -1;
+  // The clip playing, referenced (expanded) while it plays.
+  kAnimationData* m_pClip = nullptr;
 };
