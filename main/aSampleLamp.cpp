@@ -60,7 +60,15 @@ void aSampleLamp::tick(float frameTime) {
     OSReport("lamp %s: event %s\n", getName().str(), event.str());
     m_pStateEngine->setEvent(event);
   }
-  if (m_animationFramesLeft >= 0 && m_animationFramesLeft-- == 0) m_pStateEngine->visualRepresentationFinished();
+  m_clock += frameTime;
+  if (m_endPending) {
+    m_endPending = false;
+    m_pStateEngine->visualRepresentationFinished();
+  }
+  if (m_pClip != nullptr) {
+    if (m_listeners.isEmpty()) m_listeners.add(this);
+    m_animation.update(*m_pClip, m_clock, 1.0f, m_listeners);
+  }
   m_pStateEngine->tick(frameTime);
   reportStateChange();
 }
@@ -74,13 +82,33 @@ void aSampleLamp::playAnimation(const kToken& name, kAnimationParams params, flo
     m_pClip->incRefCount();
     OSReport("lamp %s: play %s%s, %g s\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "",
              static_cast<double>(m_pClip->getDuration()));
+    m_animation.reset(m_clock, name, m_pClip->getDuration(), params.m_playSpeed, params.m_loop, params.m_held,
+                      params.m_clockSynchronised);
+    m_animation.fixLoopingDelta(m_clock, 1.0f);
   } else {
     OSReport("lamp %s: play %s%s (no clip)\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "");
+    // Nothing to wait for: a one-shot without a clip is over at the next tick.
+    m_endPending = !params.m_loop;
   }
-  m_animationFramesLeft = params.m_loop ? -1 : ANIMATION_FRAMES;
+}
+
+void aSampleLamp::onAnimationStart(const kToken& animation) {
+  OSReport("lamp %s: %s starts\n", getName().str(), animation.str());
+}
+
+void aSampleLamp::onAnimationLoop(const kToken& animation) {
+  OSReport("lamp %s: %s loops\n", getName().str(), animation.str());
+}
+
+void aSampleLamp::onAnimationEnd(const kToken& animation) {
+  // The position the clip ended at: its own end.
+  OSReport("lamp %s: %s ends at %g s\n", getName().str(), animation.str(), static_cast<double>(m_animation.m_position));
+  if (m_pStateEngine != nullptr) m_pStateEngine->visualRepresentationFinished();
 }
 
 void aSampleLamp::releaseClip() {
+  m_animation = kAnimationState();
+  m_endPending = false;
   if (m_pClip == nullptr) return;
   m_pClip->decRefCount();
   m_pClip = nullptr;
