@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/AnimationSystem/kAnimationData.h"
+#include "engine/core/AnimationSystem/kAnimationDrive.h"
 
 void kiAnimationStateListener::onAnimationTag(const kToken&, const kToken&, float) {}
 void kiAnimationStateListener::onAnimationStart(const kToken&) {}
@@ -25,29 +26,31 @@ void kAnimationState::reset(float time, const kToken& name, float duration, floa
 
 bool kAnimationState::wraps() const { return m_looping && m_duration > 0.0f && std::isfinite(m_duration); }
 
-void kAnimationState::update(kAnimationData& data, float time, float timeScale, const tListeners& listeners) {
+void kAnimationState::update(kAnimationData& data, float time, float timeScale, const tListeners& listeners,
+                             kAnimationDrive* drive) {
   if (m_mode == MODE_FINISHED) return;
   if (m_mode == MODE_RESTARTED) start(listeners);
   if (m_held) {
     m_lastUpdateTime = time;
-    updateAnimation(m_heldPosition, data, listeners);
+    updateAnimation(m_heldPosition, data, listeners, drive);
     return;
   }
   const float elapsed = time - m_lastUpdateTime;
   if (!(elapsed > 0.0f)) return;
   m_lastUpdateTime = time;
-  updateAnimation(m_position + elapsed * m_speed * timeScale, data, listeners);
+  updateAnimation(m_position + elapsed * m_speed * timeScale, data, listeners, drive);
 }
 
-void kAnimationState::updateAnimation(float position, kAnimationData& data, const tListeners& listeners) {
+void kAnimationState::updateAnimation(float position, kAnimationData& data, const tListeners& listeners,
+                                      kAnimationDrive* drive) {
   const bool forward = position > m_position;
   const float old = m_position;
   m_position = position;
-  process(old, m_position, data, listeners);
+  process(old, m_position, data, listeners, drive);
   if (forward) {
     if (m_position >= m_duration) {
       if (wraps()) {
-        loop(data, listeners);
+        loop(data, listeners, drive);
       } else {
         m_position = m_duration;
         finish(listeners);
@@ -55,7 +58,7 @@ void kAnimationState::updateAnimation(float position, kAnimationData& data, cons
     }
   } else if (m_position <= 0.0f) {
     if (wraps()) {
-      loop(data, listeners);
+      loop(data, listeners, drive);
     } else {
       m_position = 0.0f;
       finish(listeners);
@@ -63,7 +66,8 @@ void kAnimationState::updateAnimation(float position, kAnimationData& data, cons
   }
 }
 
-void kAnimationState::process(float from, float to, kAnimationData& data, const tListeners& listeners) {
+void kAnimationState::process(float from, float to, kAnimationData& data, const tListeners& listeners,
+                              kAnimationDrive* drive) {
   auto clamp = [this](float value) {
     if (value < 0.0f) value = 0.0f;
     if (value > m_duration) value = m_duration;
@@ -71,6 +75,7 @@ void kAnimationState::process(float from, float to, kAnimationData& data, const 
   };
   from = clamp(from);
   to = clamp(to);
+  if (drive != nullptr) drive->onAnimationUpdate(from, to);
   const float lo = from < to ? from : to;
   const float hi = from < to ? to : from;
   const ktArray<kToken>& tags = data.getTags();
@@ -89,23 +94,23 @@ void kAnimationState::start(const tListeners& listeners) {
   m_mode = MODE_PLAYING;
 }
 
-void kAnimationState::loop(kAnimationData& data, const tListeners& listeners) {
+void kAnimationState::loop(kAnimationData& data, const tListeners& listeners, kAnimationDrive* drive) {
   // A period too small to move the position would never leave the wrap: wrap it in one step.
   if (m_position - m_duration == m_position || m_position + m_duration == m_position) {
     m_position = std::fmod(m_position, m_duration);
     if (m_position < 0.0f) m_position += m_duration;
-    process(0.0f, m_position, data, listeners);
+    process(0.0f, m_position, data, listeners, drive);
     for (s32 l = 0; l < listeners.getCount(); ++l) listeners[l]->onAnimationLoop(m_name);
     return;
   }
   while (m_position > m_duration) {
     m_position -= m_duration;
-    process(0.0f, m_position, data, listeners);
+    process(0.0f, m_position, data, listeners, drive);
     for (s32 l = 0; l < listeners.getCount(); ++l) listeners[l]->onAnimationLoop(m_name);
   }
   while (m_position < 0.0f) {
     m_position += m_duration;
-    process(m_duration, m_position, data, listeners);
+    process(m_duration, m_position, data, listeners, drive);
     for (s32 l = 0; l < listeners.getCount(); ++l) listeners[l]->onAnimationLoop(m_name);
   }
 }

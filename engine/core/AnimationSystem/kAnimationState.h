@@ -8,6 +8,7 @@
 #include "platform/types.h"
 
 class kAnimationData;
+class kAnimationDrive;
 
 class kiAnimationStateListener {
  public:
@@ -35,8 +36,10 @@ class kAnimationState {
   // Clock-synchronised: as if started at clock time 0.
   void reset(float time, const kToken& name, float duration, float speed, bool looping, bool held,
              bool clockSynchronised);
-  // Advances to a clock time; the time scale multiplies the elapsed clock time.
-  void update(kAnimationData& data, float time, float timeScale, const tListeners& listeners);
+  // Advances to a clock time; the time scale multiplies the elapsed clock time. The drive,
+  // when given, gathers the root motion of every range the advance covers.
+  void update(kAnimationData& data, float time, float timeScale, const tListeners& listeners,
+              kAnimationDrive* drive = nullptr);
   // For a looping state: moves the last update time on by whole loop periods, so that the next
   // update covers less than one loop.
   void fixLoopingDelta(float time, float timeScale);
@@ -59,9 +62,9 @@ class kAnimationState {
   bool m_held : 1;
 
  private:
-  void updateAnimation(float position, kAnimationData& data, const tListeners& listeners);
-  void process(float from, float to, kAnimationData& data, const tListeners& listeners);
+  void updateAnimation(float position, kAnimationData& data, const tListeners& listeners, kAnimationDrive* drive);
+  void process(float from, float to, kAnimationData& data, const tListeners& listeners, kAnimationDrive* drive);
   void start(const tListeners& listeners);
-  void loop(kAnimationData& data, const tListeners& listeners);
+  void loop(kAnimationData& data, const tListeners& listeners, kAnimationDrive* drive);
   void finish(const tListeners& listeners);
 };
