@@ -1536,6 +1536,26 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_CMP_JUMP(L_JLEK, OP_LE, <=, k[SQ_IC])
       SQ_CMP_JUMP(L_JGTK, OP_GT, >, k[SQ_IC])
       SQ_CMP_JUMP(L_JGEK, OP_GE, >=, k[SQ_IC])
+#define SQ_CMP_JUMPI(LABEL, OPC, CMPOP)                                         \
+  LABEL : {                                                                     \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
+    SQInteger imm = static_cast<int8_t>(SQ_IC);                                 \
+    bool r;                                                                     \
+    if (sqtype(a) == OT_INTEGER) {                                              \
+      r = _integer(a) CMPOP imm;                                                \
+    } else {                                                                    \
+      SQ_SAVE_IP();                                                             \
+      SQObjectPtr ca = a, cb(imm);                                              \
+      if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
+      SQ_REFRESH_STK();                                                         \
+    }                                                                           \
+    if (r == (SQ_IA != 0)) ip += SQ_IX;                                         \
+    SQ_DISPATCH();                                                              \
+  }
+      SQ_CMP_JUMPI(L_JLTI, OP_LT, <)
+      SQ_CMP_JUMPI(L_JLEI, OP_LE, <=)
+      SQ_CMP_JUMPI(L_JGTI, OP_GT, >)
+      SQ_CMP_JUMPI(L_JGEI, OP_GE, >=)
     L_JEQ:
       if (IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)) == (SQ_IA != 0)) ip += SQ_IX;
       SQ_DISPATCH();
