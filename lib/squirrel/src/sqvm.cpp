@@ -1438,11 +1438,16 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         // A loop's increment is followed by its `<` test on the same register: run both here.
         uint64_t nw;
         std::memcpy(&nw, ip, sizeof(nw));
-        if ((nw & 0xFF) == OP_JLTK && ((nw >> 16) & 0xFF) == static_cast<uint64_t>(SQ_IA)) {
-          const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
-          if (sqtype(lim) == OT_INTEGER) {
+        if (((nw >> 16) & 0xFF) == static_cast<uint64_t>(SQ_IA)) {
+          if ((nw & 0xFF) == OP_JLTK) {
+            const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
+            if (sqtype(lim) == OT_INTEGER) {
+              ip++;
+              if ((nv < _integer(lim)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
+            }
+          } else if ((nw & 0xFF) == OP_JLTI) {
             ip++;
-            if ((nv < _integer(lim)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
+            if ((nv < static_cast<int8_t>(nw >> 24)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
           }
         }
         SQ_DISPATCH();

@@ -22,3 +22,9 @@ while (count < 5) count++;
 print("while " + count + "\n");
 try { if ("a" < 1) print("no\n"); } catch (e) { print(e + "\n"); }
 try { if (null > 1) print("null above\n"); else print("null not above\n"); } catch (e) { print(e + "\n"); }
+local steps = 0;
+for (local i = -5; i < 100; i++) steps++;
+for (local i = -10; i < -3; i++) steps++;
+for (local i = 0; i < 0; i++) steps++;
+for (local i = 0.5; i < 3; i++) steps++;
+print("loop steps " + steps + "\n");
