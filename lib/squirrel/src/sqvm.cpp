@@ -752,29 +752,13 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
 #define SQ_IX (static_cast<int32_t>(iw >> 32))
 #define SQ_TARGET() (SQ_IA == SQ_NO_TARGET ? -1 : SQ_IA)
 
-bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
-                   bool raiseerror, ExecutionType et) {
+bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+                     bool raiseerror, ExecutionType et) {
   static void* const sq_labels[] = {
 #define SQ_OPCODE_LABEL(name) &&L_##name,
       SQ_OPCODES(SQ_OPCODE_LABEL)
 #undef SQ_OPCODE_LABEL
   };
-  if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) {
-    Raise_Error("native stack overflow");
-    ReportUncaught(raiseerror);
-    return false;
-  }
-  SQNestingGuard nesting(_sharedstate);
-  struct RunGuard {
-    SQVM* v;
-    bool savedraise;
-    ~RunGuard() {
-      v->_nnativecalls--;
-      v->_currentraise = savedraise;
-    }
-  } runguard{this, _currentraise};
-  _nnativecalls++;
-  _currentraise = raiseerror;
   SQInteger rootci = CallDepth();
   bool ok = true;
   try {
@@ -1308,6 +1292,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
+    if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                 \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
     if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
       sqvm_set_float(SQ_STK(SQ_IA), tofloat(a) FLTOP tofloat(b));               \
       SQ_DISPATCH();                                                            \
@@ -1327,6 +1315,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     const SQObjectPtr& b = k[SQ_IX];                                              \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                 \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
