@@ -57,8 +57,15 @@ class tLogWorld : public kWorld {
  public:
   tLogWorld() {
     setCollisionComponent(new (kMemorySystem::getDefaultHeap()) tLogCollision("collision"));
-    setViewerCount(2);
-    setMaximumRingRadius(750.0f);
+    // Two viewers whose rings reach 750.
+    kPebble pebble;
+    pebble.addRing(750.0f);
+    ktArray<kPebble> pebbles;
+    pebbles.add(pebble);
+    pebbles.add(pebble);
+    kViewerSetup setup;
+    setup.setPebbles(pebbles);
+    initialise(setup, 1024.0f, kTokenPath());
   }
   const char* getScribeName() const override { return "tLogWorld"; }
   void tick(float timeStep) override {
