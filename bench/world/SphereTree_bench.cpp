@@ -64,6 +64,8 @@ class bInstance : public kRenderableInstance {
       : kRenderableInstance(element, kTransform(at, kQuatF4(0, 0, 0, 1), 1.0f), radius, properties) {}
   void ring(s32, s32) override {}
   void render(const kFrustum&, bool) override { ++g_rendered; }
+  u32 getModelCount() const override { return 0u; }
+  kModel getModel(u32) const override { return kModel(); }
 };
 
 struct tPlaced {

@@ -256,6 +256,10 @@ struct tTextureData : kABCTextureData, tRecorded {
 };
 struct tModel : kABCModel, tRecorded {
   explicit tModel(RecordingRenderer& owner) : tRecorded(owner, "model") {}
+  void addLight(kABCLight& light) override;
+  void removeLight(kABCLight& light) override;
+  void removeLightMaps() override { log("removeLightMaps"); }
+  void setFade(float fade) override { log("setFade " + num(fade)); }
 };
 struct tGeometryGroup : kABCGeometryGroup, tRecorded {
   explicit tGeometryGroup(RecordingRenderer& owner) : tRecorded(owner, "group") {}
@@ -352,4 +356,8 @@ inline void RecordingRenderer::startProjectedShadowApply(kABCProjectedShadow& sh
   log("startProjectedShadowApply " + dynamic_cast<tRecorded&>(shadow).name());
 }
 
+}  // namespace rendertest
+namespace rendertest {
+inline void tModel::addLight(kABCLight& light) { log("addLight " + dynamic_cast<tRecorded&>(light).name()); }
+inline void tModel::removeLight(kABCLight& light) { log("removeLight " + dynamic_cast<tRecorded&>(light).name()); }
 }  // namespace rendertest

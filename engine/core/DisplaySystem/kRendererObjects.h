@@ -68,9 +68,16 @@ class kABCTextureData {
   virtual ~kABCTextureData() = default;
 };
 
+class kABCLight;
+
 class kABCModel {
  public:
   virtual ~kABCModel() = default;
+  virtual void addLight(kABCLight& light) = 0;
+  virtual void removeLight(kABCLight& light) = 0;
+  virtual void removeLightMaps() = 0;
+  // The fade factor of all its geometry (material value 8 = 255 x fade); 1 when made.
+  virtual void setFade(float fade) = 0;
 };
 
 class kABCGeometryGroup {
