@@ -34,8 +34,6 @@ kWorld::kWorld()
       m_width(1024.0f),
       m_viewsAdded(false),
       m_pCollisionComponent(nullptr),
-      m_pLightComponent(nullptr),
-      m_pVisualComponent(nullptr),
       m_time(0.0f),
       m_tickCount(0u),
       m_flushCount(0u),
@@ -65,8 +63,6 @@ kWorld::~kWorld() {
   if (!m_settingsHeld.isEmpty())
     if (kAssetSystem* assets = kAssetSystem::get()) assets->unloadSettings(m_settingsHeld);
   delete m_pCollisionComponent;
-  delete m_pLightComponent;
-  delete m_pVisualComponent;
 }
 
 bool kWorld::initialise(const kViewerSetup& setup, float width, const kTokenPath& assetFile) {
@@ -313,16 +309,4 @@ template <>
 kCollisionComponent* kWorld::getWorldComponent<kCollisionSystem>() {
   if (m_pCollisionComponent == nullptr) m_pCollisionComponent = new (kMemorySystem::whatHeap(this)) kCollisionComponent();
   return m_pCollisionComponent;
-}
-
-template <>
-kLightComponent* kWorld::getWorldComponent<kLightSystem>() {
-  if (m_pLightComponent == nullptr) m_pLightComponent = new (kMemorySystem::whatHeap(this)) kLightComponent();
-  return m_pLightComponent;
-}
-
-template <>
-kVisualComponent* kWorld::getWorldComponent<kVisualSystem>() {
-  if (m_pVisualComponent == nullptr) m_pVisualComponent = new (kMemorySystem::whatHeap(this)) kVisualComponent();
-  return m_pVisualComponent;
 }

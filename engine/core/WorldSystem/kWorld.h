@@ -20,6 +20,7 @@
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kInstance.h"
 #include "engine/core/WorldSystem/kViewerSetup.h"
+#include "engine/core/WorldSystem/kWorldComponent.h"
 
 class kABCSceneReplicator;
 class kABCSceneView;
@@ -118,9 +119,15 @@ class kWorld : public kObject, public kABCScribable {
   // Replication is not part of this program.
   void addReplicator(kABCSceneReplicator&) {}
 
-  // The component that the worldable system S gives this world (getWorldComponent<kCollisionSystem>()).
+  // The component of the worldable system S (getWorldComponent<kLightSystem>()): the first
+  // component its singleton made, when it is of S's component class; null otherwise.
   template <class S>
-  typename S::tComponent* getWorldComponent();
+  typename S::tComponent* getWorldComponent() {
+    S* system = S::get();
+    kWorldComponent* component = system != nullptr ? getComponentOf(*system) : nullptr;
+    if (component == nullptr || !component->typeinfo().isKindOf(S::tComponent::s_typeinfo)) return nullptr;
+    return static_cast<typename S::tComponent*>(component);
+  }
 
   float getTime() const { return m_time; }
   u32 getTickCount() const { return m_tickCount; }
@@ -157,9 +164,8 @@ class kWorld : public kObject, public kABCScribable {
   ktArray<kElement*> m_loadedElements;
   ktArray<kInstance*> m_loadedInstances;
 
+  // Until collision components are world components, a world makes its own on first need.
   kCollisionComponent* m_pCollisionComponent;
-  kLightComponent* m_pLightComponent;
-  kVisualComponent* m_pVisualComponent;
   float m_time;
   u32 m_tickCount;
   u32 m_flushCount;
@@ -169,9 +175,5 @@ class kWorld : public kObject, public kABCScribable {
 
 template <>
 kCollisionComponent* kWorld::getWorldComponent<kCollisionSystem>();
-template <>
-kLightComponent* kWorld::getWorldComponent<kLightSystem>();
-template <>
-kVisualComponent* kWorld::getWorldComponent<kVisualSystem>();
 
 K_DECLARE_REGISTER_FACTORY(kWorld);

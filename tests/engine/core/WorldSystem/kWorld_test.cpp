@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/Math/kFrustum.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/WorldSystem/kMainPebbleTask.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
@@ -193,6 +195,44 @@ TEST_F(Worlds, TheSystemGivesComponentsInRegistrationOrderAndReleasesEveryWorld)
   EXPECT_EQ(system.getWorldCount(), 0);
   EXPECT_EQ(tInstance::s_deleted, deleted + 1);
   system.deregisterWorldableSystem(tOtherSystem::get());
+}
+
+TEST_F(Worlds, TheCoreSystemsComponentsAreMadeInOrderAndRoundTrip) {
+  registerFactory_kWorldAnimatedComponent();
+  registerFactory_kLightComponent();
+  registerFactory_kSoundComponent();
+  registerFactory_kVisualComponent();
+  kWorldAnimatedSystem animated;
+  kLightSystem light;
+  kSoundSystem sound;
+  kVisualSystem visual;
+  ktSingleton<kWorldAnimatedSystem>::set(&animated);
+  ktSingleton<kLightSystem>::set(&light);
+  ktSingleton<kSoundSystem>::set(&sound);
+  ktSingleton<kVisualSystem>::set(&visual);
+  kWorldSystem& system = *kWorldSystem::get();
+  for (kABCWorldableSystem* s : std::initializer_list<kABCWorldableSystem*>{&animated, &light, &sound, &visual})
+    system.registerWorldableSystem(*s);
+  kWorld* world = create();
+  std::string names;
+  for (kWorldComponent* c : world->getComponents()) names += std::string(c->getScribeName()) + " ";
+  EXPECT_EQ(names, "tComponent kAnimationComponent kLightComponent kSoundComponent kVisualComponent ");
+  EXPECT_EQ(world->getWorldComponent<kLightSystem>(), world->getComponents()[2]);
+  EXPECT_EQ(world->getWorldComponent<kVisualSystem>()->getWorld(), world);
+  const std::string bytes =
+      scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { EXPECT_TRUE(system.saveWorld(*world, s)); });
+  kWorld* read = nullptr;
+  EXPECT_EQ(scribetest::loadArchive(kScribe::eScribeTextRead, bytes, [&](kScribe& s) { read = system.loadWorld(s); }), "");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getComponents().getCount(), 5);
+  EXPECT_EQ(read->getWorldComponent<kSoundSystem>()->getWorld(), read);
+  system.releaseAllWorlds();
+  for (kABCWorldableSystem* s : std::initializer_list<kABCWorldableSystem*>{&animated, &light, &sound, &visual})
+    system.deregisterWorldableSystem(*s);
+  ktSingleton<kWorldAnimatedSystem>::set(nullptr);
+  ktSingleton<kLightSystem>::set(nullptr);
+  ktSingleton<kSoundSystem>::set(nullptr);
+  ktSingleton<kVisualSystem>::set(nullptr);
 }
 
 // Writes a "kWorld" record of the given revision by hand, as older tools did.

@@ -211,6 +211,11 @@ class LevelFixture : public qvtest::AssetFixture {
     registerLevelClasses();
     kWorldSystem::set(new (kMemorySystem::getDefaultHeap()) kWorldSystem);
     kSoundSystem::set(new (kMemorySystem::getDefaultHeap()) kSoundSystem);
+    // Loaded worlds get the light and visual components the level caches.
+    kLightSystem::set(new (kMemorySystem::getDefaultHeap()) kLightSystem);
+    kVisualSystem::set(new (kMemorySystem::getDefaultHeap()) kVisualSystem);
+    kWorldSystem::get()->registerWorldableSystem(*kLightSystem::get());
+    kWorldSystem::get()->registerWorldableSystem(*kVisualSystem::get());
     owner.add("Thing", objtest::baseDDF());
     owner.add("Early", "inherits Thing;\noverride int updateOrder = 0;\n");
     owner.add("Broken", "inherits Thing;\nbool failObjects = true;\n");
@@ -221,6 +226,8 @@ class LevelFixture : public qvtest::AssetFixture {
     callLog() = nullptr;
     kSoundSystem::destroy();
     kWorldSystem::destroy();
+    kVisualSystem::destroy();
+    kLightSystem::destroy();
     qvtest::AssetFixture::TearDown();
   }
 
