@@ -226,6 +226,8 @@ TEST_F(Renderables, LightsReachTheModelsAndSurviveTheirReCreation) {
   EXPECT_EQ(modelCalls().rfind("removeLight", 0), 0u);
   i->removeLight(lights[2]);
   EXPECT_FALSE(i->getLight(2).isValid());
+  kWorldSystem::get()->releaseAllWorlds();  // the models go before the lights
+  for (const kLight& light : lights) kRenderer::get().destroyLight(light);
 }
 
 }  // namespace
