@@ -39,7 +39,8 @@ class tFaded : public kRenderableInstance {
   void onActivate() override {
     kRenderableInstance::onActivate();
     const ktBuffer<u8, 16> bytes;
-    m_model = kModel(kRenderer::get()->createModel(*kRenderer::get()->createModelData(bytes, kTokenPath())));
+    m_data = kRenderer::get().createModelData(bytes, kTokenPath());
+    m_model = kRenderer::get().createModel(m_data);
     onModelCreate();
   }
   void onDeactivate() override {
@@ -50,8 +51,10 @@ class tFaded : public kRenderableInstance {
     if (!m_model.isValid()) return;
     onModelDestroy();
     kRenderer::get().destroyModel(m_model);
+    kRenderer::get().destroyModelData(m_data);
     m_model = kModel();
   }
+  kModelData m_data;
   kModel m_model;
 };
 
