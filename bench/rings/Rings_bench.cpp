@@ -16,6 +16,7 @@
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kMainPebbleTask.h"
 #include "engine/core/WorldSystem/kSceneDatabase.h"
+#include "engine/core/WorldSystem/kSphereView.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/core/WorldSystem/kWorldComponent.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
@@ -96,6 +97,27 @@ struct bScene {
       moves.push_back(targets);
     }
     world->flushSceneDatabase();
+    // A tree of 10 x 10 cells under the root, each holding the instances placed in it, as a
+    // finalized world stores them.
+    kSphereTreeNode& root = world->getSphereView().getRoot();
+    root.setSphere(kSphere(kVectorF3(), kExtent));
+    const float cell = kExtent / 10.0f;
+    std::vector<kSphereTreeNode*> cells;
+    for (int k = 0; k < 100; ++k) {
+      kSphereTreeNode* node = kSphereTreeNode::allocNode();
+      node->setSphere(kSphere(kVectorF3(-kExtent * 0.5f + cell * (static_cast<float>(k % 10) + 0.5f),
+                                        -kExtent * 0.5f + cell * (static_cast<float>(k / 10) + 0.5f), 0.0f),
+                              cell * 0.75f + kExtent * 0.05f));
+      root.addChild(*node);
+      cells.push_back(node);
+    }
+    for (bInstance* i : placed) {
+      const kVectorF3& at = i->getPosition();
+      int cx = static_cast<int>((at.x + kExtent * 0.5f) / cell), cy = static_cast<int>((at.y + kExtent * 0.5f) / cell);
+      cx = cx < 0 ? 0 : cx > 9 ? 9 : cx;
+      cy = cy < 0 ? 0 : cy > 9 ? 9 : cy;
+      cells[static_cast<size_t>(cy * 10 + cx)]->insertInstance(*i);
+    }
     world->getMainPebbleTask().setupStages();
   }
   kWorld* world = nullptr;
