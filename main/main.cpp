@@ -9,8 +9,9 @@
 #include "game/ControllerSystem/aInputTokens.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
-#include "main/aSampleLevelState.h"
+#include "main/aSampleClasses.h"
 #include "main/hostSettings.h"
+#include "platform/vi/vi.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     OSReport("quorvel: %s\n", error.c_str());
     return kHostSetupFailed;
   }
+  if (!VIHostFrameDumpFromEnvironment()) return kHostSetupFailed;
   registerSampleClasses();
   aGameEngine::setReportHook(&reportStack, nullptr);
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));
   kCommandLine::s_mainCommandLine.setMainArgs(args);
   const s32 status = kApplicationCreate(args);
+  VIHostSetFrameDump(nullptr, 0);
   OSReport("quorvel: %u frames run; exit status %d\n", OSHostGetFrameCount(), static_cast<int>(status));
   return status;
 }

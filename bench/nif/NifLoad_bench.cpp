@@ -7,15 +7,13 @@
 #include "bench/common/KitMain.h"
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <osg/Group>
 #include <osg/Node>
-#include <osgDB/ReaderWriter>
-#include <osgDB/Registry>
 
+#include "bench/nif/OsgRead.h"
 #include "kit/main/NiObjectNET.h"
 #include "kit/main/NiStream.h"
 #include "tests/kit/NifBuilder.h"
@@ -53,8 +51,6 @@ void kitLoad(benchmark::State& state, bool little) {
 void BM_Kit_LoadLittleEndian(benchmark::State& state) { kitLoad(state, true); }
 void BM_Kit_LoadBigEndian(benchmark::State& state) { kitLoad(state, false); }
 
-osgDB::ReaderWriter* osgBinary() { return osgDB::Registry::instance()->getReaderWriterForExtension("osgb"); }
-
 // A group with named children: as many objects as the kit's stream.
 std::string osgStream() {
   osg::ref_ptr<osg::Group> root = new osg::Group;
@@ -64,31 +60,10 @@ std::string osgStream() {
     child->setName(nameOf(i));
     root->addChild(child);
   }
-  std::ostringstream out(std::ios::binary);
-  osgDB::ReaderWriter* rw = osgBinary();
-  if (!rw || !rw->writeNode(*root, out).success()) return {};
-  return out.str();
+  return qvbench::osgWrite(*root);
 }
 
-void osgLoad(benchmark::State& state) {
-  const std::string bytes = osgStream();
-  osgDB::ReaderWriter* rw = osgBinary();
-  if (bytes.empty() || !rw) {
-    state.SkipWithError("no OpenSceneGraph binary plugin");
-    return;
-  }
-  for (auto _ : state) {
-    std::istringstream in(bytes, std::ios::binary);
-    osgDB::ReaderWriter::ReadResult result = rw->readNode(in);
-    osg::Group* root = result.getNode() ? result.getNode()->asGroup() : nullptr;
-    if (!root || root->getNumChildren() != kObjects - 1) {
-      state.SkipWithError("OpenSceneGraph read failed");
-      return;
-    }
-    benchmark::DoNotOptimize(root);
-  }
-  state.SetItemsProcessed(state.iterations() * kObjects);
-}
+void osgLoad(benchmark::State& state) { qvbench::osgReadLoop(state, osgStream(), kObjects - 1, kObjects); }
 
 // The peer has one byte order: both pairings compare with the same read.
 void BM_Osg_LoadLittleEndian(benchmark::State& state) { osgLoad(state); }

@@ -119,6 +119,9 @@ void aGameEngine::deletePending(const tStateList* spared) {
       continue;
     }
     m_pendingDeletes.removeAt(i);
+    // A pop asked again after the state left the stack pinned it; the pin must not outlive
+    // the state, or a later state given the same address would be popped with the one above.
+    m_pinnedStates.remove(state);
     delete state;
   }
 }

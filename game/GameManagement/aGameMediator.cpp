@@ -225,7 +225,8 @@ bool aGameMediator::loadLevel(const kToken& reference, const ktArray<kToken>& ac
 
   state->initialise(m_gameData, options, *this, m_pServices, m_statistics, *level->introStates, *level->outroStates,
                     level->sequence, level->goalTime);
-  engine.pushState(state);
+  // A full stack refuses (and deletes) the state: the level has not started.
+  if (!engine.pushState(state)) return false;
 
   m_statistics.setBestStatsPlayer(0);
   m_statistics.levelStarted(reference, options.players.getLogicalPlayerCount());

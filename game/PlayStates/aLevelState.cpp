@@ -9,6 +9,7 @@
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
+#include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "engine/framework/WardlowSystems/kWardlowSystems.h"
 #include "game/GameEngine/aGameEngine.h"
@@ -130,6 +131,8 @@ void aLevelState::loadLevel(aGameEngine& engine) {
   for (s32 i = 0; i < players; ++i) m_playerPositions.add(kVectorF3(0.0f, 0.0f, 0.0f));
   m_pLevel->initialise(&m_pWorkingData->getInventory(), *ddf, players, false);
   m_pLevel->registerPakOwner(*ddf);
+  // The objects' kinds read their state machines while the level loads.
+  if (kStateEngineSystem* states = kStateEngineSystem::get()) m_pLevel->registerPakOwner(*states);
   m_pLevel->setCollectiblePickupManager(&m_pWorkingData->getGameData().getCollectiblePickupManager());
   m_pLevel->startLoad(m_pLevelOptions->worldPath, ktArray<kToken>(), m_pLevelOptions->skyPath,
                       m_pLevelOptions->audioData.getSounds());
@@ -199,9 +202,11 @@ void aLevelState::failLevel(aGameEngine& engine) {
 }
 
 void aLevelState::deleteLevel() {
+  if (m_pLevel == nullptr) return;
   delete m_pLevel;
   m_pLevel = nullptr;
   m_phase = ePhaseIdle;
+  OSReport("level: unloaded\n");
 }
 
 void aLevelState::render(const aGameEngine&) { renderEmptyFrame(false); }

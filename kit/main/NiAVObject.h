@@ -133,6 +133,14 @@ class NiAVObject : public NiObjectNET {
  protected:
   friend class NiNode;
   void CopyMembers(NiAVObject* clone, NiCloningProcess& process);
+  // A transform given in the parent's space, as the same change in this object's model space
+  // with the local transform left as it is.
+  void ParentToModelSpace(const NiMatrix3& rotation, const NiPoint3& translation, NiMatrix3& m, NiPoint3& t) const {
+    const NiMatrix3& r = m_kLocalTransform.m_kRotation;
+    const NiPoint3& l = m_kLocalTransform.m_kTranslation;
+    m = r.TransposeTimes(rotation * r);
+    t = ((rotation * l + translation - l) * r) * (1.0f / m_kLocalTransform.m_fScale);
+  }
   void SetFlag(u16 flag, bool on) {
     m_usObjectFlags = static_cast<u16>(on ? m_usObjectFlags | flag : m_usObjectFlags & ~flag);
   }

@@ -2,15 +2,20 @@
 
 #include "kit/main/NiCamera.h"
 #include "kit/main/NiGlobalStringTable.h"
+#include "kit/main/NiLines.h"
 #include "kit/main/NiNode.h"
 #include "kit/main/NiObjectNET.h"
 #include "kit/main/NiPoint3.h"
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTPool.h"
 #include "kit/main/NiTextureEffect.h"
+#include "kit/main/NiTexturingProperty.h"
+#include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiImageConverter.h"
 #include "kit/renderer/NiMaterial.h"
+#include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiRenderer.h"
+#include "kit/renderer/NiSourceTexture.h"
 #include "kit/system/NiStaticDataManager.h"
 
 const char g_kNiMainSDMLinkAnchor = 0;
@@ -29,24 +34,34 @@ struct Loader {
 
 // The classes a NIF stream may hold, registered and unregistered in this order.
 const Loader kLoaders[] = {
-    {"NiExtraData", NiExtraData::CreateObject},
-    {"NiNode", NiNode::CreateObject},
-    {"NiCamera", NiCamera::CreateObject},
     {"NiAlphaProperty", NiAlphaProperty::CreateObject},
+    {"NiAmbientLight", NiAmbientLight::CreateObject},
+    {"NiCamera", NiCamera::CreateObject},
+    {"NiDirectionalLight", NiDirectionalLight::CreateObject},
     {"NiDitherProperty", NiDitherProperty::CreateObject},
+    {"NiExtraData", NiExtraData::CreateObject},
     {"NiFogProperty", NiFogProperty::CreateObject},
+    {"NiLines", NiLines::CreateObject},
+    {"NiLinesData", NiLinesData::CreateObject},
     {"NiMaterialProperty", NiMaterialProperty::CreateObject},
+    {"NiNode", NiNode::CreateObject},
+    {"NiPalette", NiPalette::CreateObject},
+    {"NiPixelData", NiPixelData::CreateObject},
+    {"NiPointLight", NiPointLight::CreateObject},
     {"NiShadeProperty", NiShadeProperty::CreateObject},
+    {"NiSourceTexture", NiSourceTexture::CreateObject},
     {"NiSpecularProperty", NiSpecularProperty::CreateObject},
+    {"NiSpotLight", NiSpotLight::CreateObject},
     {"NiStencilProperty", NiStencilProperty::CreateObject},
+    {"NiTextureEffect", NiTextureEffect::CreateObject},
+    {"NiTexturingProperty", NiTexturingProperty::CreateObject},
+    {"NiTriShape", NiTriShape::CreateObject},
+    {"NiTriShapeData", NiTriShapeData::CreateObject},
+    {"NiTriStrips", NiTriStrips::CreateObject},
+    {"NiTriStripsData", NiTriStripsData::CreateObject},
     {"NiVertexColorProperty", NiVertexColorProperty::CreateObject},
     {"NiWireframeProperty", NiWireframeProperty::CreateObject},
     {"NiZBufferProperty", NiZBufferProperty::CreateObject},
-    {"NiAmbientLight", NiAmbientLight::CreateObject},
-    {"NiDirectionalLight", NiDirectionalLight::CreateObject},
-    {"NiPointLight", NiPointLight::CreateObject},
-    {"NiSpotLight", NiSpotLight::CreateObject},
-    {"NiTextureEffect", NiTextureEffect::CreateObject},
 };
 
 void niRegisterLoaders() {
@@ -68,12 +83,14 @@ const NiMainSDM::Step kInitSteps[] = {
     {"NiShadeProperty", [] { NiShadeProperty::_SDMInit(nullptr); }},
     {"NiSpecularProperty", [] { NiSpecularProperty::_SDMInit(nullptr); }},
     {"NiStencilProperty", [] { NiStencilProperty::_SDMInit(nullptr); }},
+    {"NiTexturingProperty", [] { NiTexturingProperty::_SDMInit(nullptr); }},
     {"NiVertexColorProperty", [] { NiVertexColorProperty::_SDMInit(nullptr); }},
     {"NiWireframeProperty", [] { NiWireframeProperty::_SDMInit(nullptr); }},
     {"NiZBufferProperty", [] { NiZBufferProperty::_SDMInit(nullptr); }},
     {"NiImageConverter", [] { NiImageConverter::_SDMInit(nullptr); }},
     {"NiStream", [] { NiStream::_SDMInit(nullptr); }},
     {"NiStream::RegisterLoader", niRegisterLoaders},
+    {"NiTexture::RendererData", [] { NiTexture::RendererData::_SDMInit(nullptr); }},
     {"NiPoint3", [] { NiPoint3::_SDMInit(nullptr); }},
     {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMInit(nullptr); }},
     {"NiMaterial", [] { NiMaterial::_SDMInit(nullptr); }},
@@ -88,6 +105,7 @@ const NiMainSDM::Step kShutdownSteps[] = {
     {"NiMaterial", [] { NiMaterial::_SDMShutdown(); }},
     {"NiMaterialLibrary", [] { NiMaterialLibrary::_SDMShutdown(); }},
     {"NiRenderer", [] { NiRenderer::_SDMShutdown(); }},
+    {"NiTexture::RendererData", [] { NiTexture::RendererData::_SDMShutdown(); }},
     {"NiAlphaProperty", [] { NiAlphaProperty::_SDMShutdown(); }},
     {"NiDitherProperty", [] { NiDitherProperty::_SDMShutdown(); }},
     {"NiFogProperty", [] { NiFogProperty::_SDMShutdown(); }},
@@ -95,6 +113,7 @@ const NiMainSDM::Step kShutdownSteps[] = {
     {"NiShadeProperty", [] { NiShadeProperty::_SDMShutdown(); }},
     {"NiSpecularProperty", [] { NiSpecularProperty::_SDMShutdown(); }},
     {"NiStencilProperty", [] { NiStencilProperty::_SDMShutdown(); }},
+    {"NiTexturingProperty", [] { NiTexturingProperty::_SDMShutdown(); }},
     {"NiVertexColorProperty", [] { NiVertexColorProperty::_SDMShutdown(); }},
     {"NiWireframeProperty", [] { NiWireframeProperty::_SDMShutdown(); }},
     {"NiZBufferProperty", [] { NiZBufferProperty::_SDMShutdown(); }},

@@ -226,12 +226,7 @@ void NiNode::SetSelectiveUpdateFlags(bool& selective, bool transforms, bool& rig
 void NiNode::ApplyTransform(const NiMatrix3& rotation, const NiPoint3& translation, bool onLeft) {
   NiMatrix3 m = rotation;
   NiPoint3 t = translation;
-  if (onLeft) {
-    const NiMatrix3& r = m_kLocalTransform.m_kRotation;
-    const NiPoint3& l = m_kLocalTransform.m_kTranslation;
-    m = r.TransposeTimes(rotation * r);
-    t = ((rotation * l + translation - l) * r) * (1.0f / m_kLocalTransform.m_fScale);
-  }
+  if (onLeft) ParentToModelSpace(rotation, translation, m, t);
   for (u32 i = 0; i < m_kChildArray.GetSize(); ++i)
     if (NiAVObject* child = m_kChildArray.GetAt(i)) child->ApplyTransform(m, t, true);
 }

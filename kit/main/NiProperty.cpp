@@ -1,6 +1,7 @@
 #include "kit/main/NiProperty.h"
 
 #include "kit/main/NiStream.h"
+#include "kit/main/NiTexturingProperty.h"
 #include "kit/renderer/NiRenderer.h"
 
 namespace {
@@ -279,6 +280,10 @@ void NiZBufferProperty::LoadBinary(NiStream& stream) {
 // ---------------------------------------------------------------------------------------------
 // NiPropertyState
 
+NiTexturingProperty* NiPropertyState::GetTexturing() const {
+  return static_cast<NiTexturingProperty*>(GetProperty(NiTexturingProperty::TYPE));
+}
+
 NiPropertyState::NiPropertyState() {
   m_aspProps[0] = NiAlphaProperty::GetDefault();
   m_aspProps[1] = NiDitherProperty::GetDefault();
@@ -287,6 +292,7 @@ NiPropertyState::NiPropertyState() {
   m_aspProps[5] = NiShadeProperty::GetDefault();
   m_aspProps[6] = NiSpecularProperty::GetDefault();
   m_aspProps[7] = NiStencilProperty::GetDefault();
+  m_aspProps[8] = NiTexturingProperty::GetDefault();
   m_aspProps[9] = NiVertexColorProperty::GetDefault();
   m_aspProps[10] = NiWireframeProperty::GetDefault();
   m_aspProps[11] = NiZBufferProperty::GetDefault();

@@ -242,6 +242,7 @@ NiSmartPointer(NiStencilProperty);
 NiSmartPointer(NiVertexColorProperty);
 NiSmartPointer(NiWireframeProperty);
 NiSmartPointer(NiZBufferProperty);
+class NiTexturingProperty;
 
 // The property of each kind that a geometry is drawn with; not streamed or cloned.
 class NiPropertyState : public NiRefObject {
@@ -265,7 +266,7 @@ class NiPropertyState : public NiRefObject {
   NiShadeProperty* GetShade() const { return static_cast<NiShadeProperty*>(GetProperty(5)); }
   NiSpecularProperty* GetSpecular() const { return static_cast<NiSpecularProperty*>(GetProperty(6)); }
   NiStencilProperty* GetStencil() const { return static_cast<NiStencilProperty*>(GetProperty(7)); }
-  NiProperty* GetTexturing() const { return GetProperty(8); }
+  NiTexturingProperty* GetTexturing() const;
   NiVertexColorProperty* GetVertexColor() const { return static_cast<NiVertexColorProperty*>(GetProperty(9)); }
   NiWireframeProperty* GetWireframe() const { return static_cast<NiWireframeProperty*>(GetProperty(10)); }
   NiZBufferProperty* GetZBuffer() const { return static_cast<NiZBufferProperty*>(GetProperty(11)); }

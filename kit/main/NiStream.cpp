@@ -311,6 +311,15 @@ void NiStream::ChangeObject(NiObject* object) {
   if (m_uiLoad < m_kObjects.GetAllocatedSize()) m_kObjects.SetAt(m_uiLoad, object);
 }
 
+void NiStream::ShareObject(NiObject* object) {
+  if (m_uiLoad >= m_kObjects.GetAllocatedSize()) return;
+  NiObject* original = m_kObjects.GetAt(m_uiLoad);
+  if (original == object) return;
+  if (original && !(m_uiLoad < m_kChangedObjects.GetSize() && m_kChangedObjects.GetAt(m_uiLoad)))
+    m_kChangedObjects.SetAtGrow(m_uiLoad, original);
+  ChangeObject(object);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading
 
@@ -575,6 +584,7 @@ bool NiStream::LoadTopLevelObjects() {
 
 void NiStream::CleanUp() {
   m_kObjects.RemoveAll();
+  m_kChangedObjects.RemoveAll();
   m_kLinkIDs.Reset();
   m_kLinkIDBlocks.Reset();
   ReleaseUnusedGroups();
@@ -616,10 +626,17 @@ bool NiStream::LoadStream() {
   }
   if (!LoadTopLevelObjects()) return FailLoad();
 
-  for (m_uiLink = 0; m_uiLink < m_uiObjectCount && m_uiLink < m_kObjects.GetSize(); ++m_uiLink)
-    if (NiObject* object = m_kObjects.GetAt(m_uiLink)) object->LinkObject(*this);
+  auto changed = [&](u32 i) -> NiObject* {
+    return i < m_kChangedObjects.GetSize() ? static_cast<NiObject*>(m_kChangedObjects.GetAt(i)) : nullptr;
+  };
+  for (m_uiLink = 0; m_uiLink < m_uiObjectCount && m_uiLink < m_kObjects.GetSize(); ++m_uiLink) {
+    NiObject* object = changed(m_uiLink);
+    if (!object) object = m_kObjects.GetAt(m_uiLink);
+    if (object) object->LinkObject(*this);
+  }
   for (m_uiPostLink = 0; m_uiPostLink < m_uiObjectCount && m_uiPostLink < m_kObjects.GetSize(); ++m_uiPostLink)
-    if (NiObject* object = m_kObjects.GetAt(m_uiPostLink)) object->PostLinkObject(*this);
+    if (NiObject* object = m_kObjects.GetAt(m_uiPostLink); object && !changed(m_uiPostLink))
+      object->PostLinkObject(*this);
   if (m_bMalformed) return FailLoad();
 
   if (ms_pkPostProcessFunctions && ms_pkPostProcessFunctions->GetEffectiveSize() > 0) {

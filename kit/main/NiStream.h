@@ -127,7 +127,12 @@ class NiStream : public NiMemObject {
   void SetNumberOfLinkIDs(u32 count);
   NiObject* GetObjectFromLinkID();
   u32 GetNumberOfLinkIDs();
+  // Gives the place of the object being read to another: the other takes its links.
   virtual void ChangeObject(NiObject* object);
+  // The same for an object that already exists outside the stream (a texture the palette
+  // knows): the one being read still takes its own links, so the shared object keeps its
+  // state and is not post-linked again.
+  void ShareObject(NiObject* object);
   // Null for a length below 1; otherwise a buffer the caller frees with _NiFree.
   void LoadCString(char*& text);
   void LoadFixedString(NiFixedString& text);
@@ -214,6 +219,8 @@ class NiStream : public NiMemObject {
   NiTLargeObjectArray<NiObjectPtr> m_kObjects;
   NiTLargePrimitiveArray<u32> m_kObjectSizes;
   NiTLargeObjectArray<NiObjectPtr> m_kTopObjects;
+  // Objects whose place ShareObject gave to another, by index.
+  NiTLargeObjectArray<NiObjectPtr> m_kChangedObjects;
   NiTLargeObjectArray<NiFixedString> m_kFixedStrings;
   NiBinaryStream* m_pkIstr = nullptr;
   NiBinaryStream* m_pkOstr = nullptr;
@@ -247,6 +254,19 @@ inline void NiStreamLoadBinary(NiStream& stream, T& value) {
 template <class T>
 inline void NiStreamLoadBinary(NiStream& stream, T* values, u32 count) {
   stream.LoadRaw(values, count, sizeof(T));
+}
+// A plain value read in the body's byte order (zero when the stream is short).
+template <class T>
+inline T NiStreamLoadValue(NiStream& stream) {
+  T value{};
+  stream.LoadRaw(&value, 1, sizeof(T));
+  return value;
+}
+// Whether texture map blocks of the version carry the two 16-bit values: the older files and
+// the newest range.
+inline bool NiStreamHasMapValues(u32 version) {
+  return version < NiStream::GetVersion(10, 3, 0, 4) ||
+         (version >= NiStream::ms_uiHalcyraBaseVersion && version <= NiStream::ms_uiHalcyraLatestVersion);
 }
 template <class T>
 inline void NiStreamSaveBinary(NiStream& stream, const T& value) {

@@ -7,16 +7,6 @@ NiImplementRTTI(NiTextureEffect, NiDynamicEffect);
 
 NiFixedString NiTextureEffect::ms_akTextureTypeStrings[4];
 
-namespace {
-constexpr u32 kOldValuesEndVersion = NiStream::GetVersion(10, 3, 0, 4);
-
-// The two 16-bit values are in the oldest files and again in the newest ones.
-bool niHasValues(u32 version) {
-  return version < kOldValuesEndVersion ||
-         (version >= NiStream::ms_uiHalcyraBaseVersion && version <= NiStream::ms_uiHalcyraLatestVersion);
-}
-}  // namespace
-
 NiTextureEffect::NiTextureEffect() { m_ucEffectType = TEXTURE_EFFECT; }
 
 NiTextureEffect::~NiTextureEffect() { NiRenderer::RemoveEffect(this); }
@@ -98,7 +88,7 @@ void NiTextureEffect::LoadBinary(NiStream& stream) {
   NiStreamLoadBinary(stream, m_bClipEnabled);
   m_bClipEnabled = m_bClipEnabled ? 1 : 0;
   m_kModelClipPlane.LoadBinary(stream);
-  if (niHasValues(stream.GetFileVersion())) {
+  if (NiStreamHasMapValues(stream.GetFileVersion())) {
     NiStreamLoadBinary(stream, m_sValueA);
     NiStreamLoadBinary(stream, m_sValueB);
   }

@@ -29,3 +29,5 @@ void NiImageConverter::ConvertFilenameToPlatformSpecific(const NiFixedString& in
   else
     out = in;
 }
+
+NiPixelData* NiImageConverter::ReadImageFile(const char*, NiPixelData*) { return nullptr; }

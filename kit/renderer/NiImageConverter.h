@@ -7,6 +7,8 @@
 #include "kit/main/NiRefObject.h"
 #include "kit/main/NiSmartPointer.h"
 
+class NiPixelData;
+
 class NiImageConverter : public NiRefObject {
  public:
   NiImageConverter() = default;
@@ -24,6 +26,10 @@ class NiImageConverter : public NiRefObject {
   // The name with the platform sub-directory inserted when one is set; otherwise the same
   // interned name.
   static void ConvertFilenameToPlatformSpecific(const NiFixedString& in, NiFixedString& out);
+
+  // Reads an image file into new pixel data; the base converter reads no format and yields
+  // null.
+  virtual NiPixelData* ReadImageFile(const char* path, NiPixelData* reuse);
 
  protected:
   static NiPointer<NiImageConverter> ms_spConverter;

@@ -46,3 +46,47 @@ NiMaterial* NiMaterialLibrary::CreateMaterial(const NiFixedString& name) {
   }
   return nullptr;
 }
+
+NiImplementRootRTTI(NiShader);
+constinit const NiRTTI NiShader::NiShaderInstanceDescriptor::ms_RTTI("NiShader::NiShaderInstanceDescriptor", nullptr);
+NiImplementRTTI(NiSingleShaderMaterial, NiMaterial);
+
+NiShaderFactory* NiShaderFactory::ms_pkShaderFactory = nullptr;
+
+NiSingleShaderMaterial::~NiSingleShaderMaterial() = default;
+
+NiMaterial* NiSingleShaderMaterial::Create(const NiMemObject* owner, const char* name, bool preload) {
+  const NiFixedString key(name);
+  if (NiMaterial* registered = GetMaterial(key)) return registered;
+  NiSingleShaderMaterial* material = new (owner, nullptr, 0) NiSingleShaderMaterial(key);
+  if (material && preload) {
+    if (NiShaderFactory* factory = NiShaderFactory::GetInstance()) {
+      // Asked only so that the factory loads it now; the material does not keep it.
+      NiShaderPtr shader = factory->RetrieveShader(name, 0xFFFFFFFFu, false);
+    }
+  }
+  return material;
+}
+
+bool NiSingleShaderMaterial::IsShaderCurrent(NiShader* shader, const NiGeometry*, const NiSkinInstance*,
+                                             const NiPropertyState*, const NiDynamicEffectState*, unsigned int) {
+  return shader && shader->GetName() == m_kShaderName;
+}
+
+NiShader* NiSingleShaderMaterial::GetCurrentShader(const NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                                                   const NiDynamicEffectState*, unsigned int implementation) {
+  NiShaderFactory* factory = NiShaderFactory::GetInstance();
+  if (m_spCachedShader &&
+      (m_spCachedShader->GetImplementation() == implementation ||
+       (implementation == 0xFFFFFFFFu && factory && factory->IsDefaultImplementation(m_spCachedShader))))
+    return m_spCachedShader;
+  if (!factory) return nullptr;
+  NiShader* shader = factory->RetrieveShader(m_kShaderName, implementation, true);
+  if (!shader) return nullptr;
+  if (!shader->IsInitialized() && !shader->Initialize()) return nullptr;
+  return shader;
+}
+
+void NiSingleShaderMaterial::UnloadShaders() {
+  if (!m_bKeepShader) m_spCachedShader = nullptr;
+}

@@ -1,5 +1,7 @@
 #include "kit/renderer/NiRenderer.h"
 
+#include "kit/main/NiTriBasedGeom.h"
+
 NiImplementRTTI(NiRenderer, NiObject);
 
 NiRenderer* NiRenderer::ms_pkRenderer = nullptr;
@@ -108,6 +110,18 @@ bool NiRenderer::RenderLines(NiLines* lines) {
   if (!InsideGroup()) return false;
   Do_RenderLines(lines);
   return true;
+}
+
+void NiRenderer::Do_BatchRenderShape(NiTriShape* shape) {
+  m_pkCurrentPropertyState = shape->GetPropertyState();
+  m_pkCurrentEffectState = shape->GetEffectState();
+  if (InsideGroup()) Do_RenderShape(shape);
+}
+
+void NiRenderer::Do_BatchRenderStrips(NiTriStrips* strips) {
+  m_pkCurrentPropertyState = strips->GetPropertyState();
+  m_pkCurrentEffectState = strips->GetEffectState();
+  if (InsideGroup()) Do_RenderTristrips(strips);
 }
 
 void NiRenderer::RemoveEffect(NiDynamicEffect* effect) {

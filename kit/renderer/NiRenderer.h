@@ -130,6 +130,9 @@ class NiRenderer : public NiObject {
     m_pkCurrentEffectState = effects;
   }
   virtual void Do_EndBatch() {}
+  // Takes the shape's states, then draws it inside a frame with a group in use.
+  virtual void Do_BatchRenderShape(NiTriShape* shape);
+  virtual void Do_BatchRenderStrips(NiTriStrips* strips);
   virtual void Do_RenderShape(NiTriShape* shape) = 0;
   virtual void Do_RenderTristrips(NiTriStrips* strips) = 0;
   virtual void Do_RenderPoints(NiParticles* particles) = 0;
@@ -157,6 +160,8 @@ class NiRenderer : public NiObject {
   bool IsRenderTargetGroupActive() const { return m_bRenderTargetGroupActive; }
   NiPropertyState* GetCurrentPropertyState() const { return m_pkCurrentPropertyState; }
   NiDynamicEffectState* GetCurrentEffectState() const { return m_pkCurrentEffectState; }
+  void SetCurrentPropertyState(NiPropertyState* state) { m_pkCurrentPropertyState = state; }
+  void SetCurrentEffectState(NiDynamicEffectState* state) { m_pkCurrentEffectState = state; }
 
   // Removal services for kit destructors: no-ops without an active renderer.
   static void RemoveEffect(NiDynamicEffect* effect);

@@ -10,8 +10,13 @@ bool NiBinaryStream::HostIsLittleEndian() { return std::endian::native == std::e
 void NiBinaryStream::DoByteSwap(void* buffer, u32 bytes, const u32* componentSizes, u32 numComponents) {
   if (!buffer || !componentSizes || numComponents == 0) return;
   u32 pass = 0;
-  for (u32 i = 0; i < numComponents; ++i) pass += componentSizes[i];
-  if (pass == 0) return;
+  bool swaps = false;
+  for (u32 i = 0; i < numComponents; ++i) {
+    pass += componentSizes[i];
+    swaps = swaps || componentSizes[i] == 2 || componentSizes[i] == 4 || componentSizes[i] == 8;
+  }
+  // Byte runs (pixels, strings) have nothing to swap: leave them without walking them.
+  if (pass == 0 || !swaps) return;
   u8* p = static_cast<u8*>(buffer);
   u32 done = 0;
   for (;;) {

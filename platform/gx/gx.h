@@ -7,9 +7,9 @@
 // at an armed break point, and applies each command to its register state; display lists
 // and vertex arrays are read when the GPU executes them, not when they are submitted.
 // What the GPU executes can be recorded for tests (calls with their arguments, decoded
-// vertices). Pixels: only the copy paths are real (the embedded frame buffer holds clear
-// colours and poked pixels; display and texture copies write it out); rasterising draws is
-// not done here.
+// vertices). Draws are rasterised into the embedded frame buffer by a deterministic software
+// rasteriser (the same stream gives the same pixels on every host); display and texture
+// copies write it out.
 #include "platform/gx/gxRenderMode.h"
 #include "platform/types.h"
 
@@ -323,7 +323,8 @@ void GXSetDispCopyGamma(GXGamma gamma);
 void GXCopyDisp(void* dest, GXBool clear);
 void GXSetTexCopySrc(u16 left, u16 top, u16 width, u16 height);
 void GXSetTexCopyDst(u16 width, u16 height, u32 format, GXBool mipmap);
-// Only RGBA8 textures are written on the host; other formats are reported and skipped.
+// RGBA8, RGB565, RGB5A3, I8, IA8 and I4 (intensity as the luma) are written on the host;
+// other formats are reported and skipped.
 void GXCopyTex(void* dest, GXBool clear);
 // Writes one pixel of the embedded frame buffer at once, outside the command stream.
 void GXPokeARGB(u16 x, u16 y, u32 argb);
@@ -394,5 +395,13 @@ const char* GXHostGetLastError();
 constexpr u32 GX_HOST_EFB_WIDTH = 640;
 constexpr u32 GX_HOST_EFB_HEIGHT = 528;
 u32 GXHostGetEfbPixel(u32 x, u32 y);
+// The exact colours (width x lines, as above) the last display copy wrote into an external
+// frame buffer, or null when none did or the buffer was written over since.
+const u32* GXHostGetDisplayCopy(const void* xfb, u32* width, u32* lines);
+// Writes pixels (rows stride apart) as an RGB PNG file, alpha dropped; false with a report
+// when it cannot.
+BOOL GXHostWritePng(const char* path, const u32* pixels, u32 width, u32 height, u32 stride);
+// A rectangle of the embedded frame buffer as a PNG file.
+BOOL GXHostDumpEfb(const char* path, u32 left, u32 top, u32 width, u32 height);
 // Back to the state before GXInit (no FIFO, no callback, nothing recorded).
 void GXHostReset();

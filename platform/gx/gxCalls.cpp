@@ -1,4 +1,6 @@
 // The calls that write commands, and the CPU-side objects and shadows they use.
+#include <cmath>
+
 #include "platform/gx/gxInternal.h"
 
 namespace {
@@ -16,6 +18,7 @@ struct CpuShadow {
   // The open immediate draw.
   bool inBegin = false;
   bool dropping = false;
+  bool overrun = false;
   u32 expected = 0;
   u32 written = 0;
 };
@@ -29,6 +32,13 @@ void vertexData(const u8* bytes, u32 count) {
   if (g_cpu.dropping) return;
   if (!g_cpu.inBegin) {
     refuse("vertex data outside GXBegin/GXEnd; dropped");
+    return;
+  }
+  // The GPU reads as many bytes as GXBegin announced and the next as a command: data past
+  // them would run into the command stream.
+  if (count > g_cpu.expected - g_cpu.written) {
+    if (!g_cpu.overrun) refuse("vertex data past the %u bytes GXBegin announced; dropped", g_cpu.expected);
+    g_cpu.overrun = true;
     return;
   }
   g_cpu.written += count;
@@ -92,10 +102,19 @@ void GXBegin(GXPrimitive primitive, GXVtxFmt format, u16 vertexCount) {
     g_cpu.dropping = true;
     return;
   }
+  // The GPU starts a draw once all of it is in the FIFO: a larger one could never start.
+  const u32 bytes = size * vertexCount;
+  const u32 capacity = fifoCapacity();
+  if (!recordingList() && capacity != 0 && 3 + u64(bytes) > capacity) {
+    refuse("GXBegin refused: a draw of %u bytes does not fit the FIFO", 3 + bytes);
+    g_cpu.dropping = true;
+    return;
+  }
   put8(static_cast<u8>(code | format));
   put16(vertexCount);
   g_cpu.inBegin = true;
-  g_cpu.expected = size * vertexCount;
+  g_cpu.overrun = false;
+  g_cpu.expected = bytes;
   g_cpu.written = 0;
 }
 
@@ -110,8 +129,7 @@ void GXEnd() {
   }
   g_cpu.inBegin = false;
   if (g_cpu.written == g_cpu.expected) return;
-  // The GPU reads as many bytes as the header promised: pad a short draw so that the
-  // commands after it are read as commands. A long one has already run into them.
+  // Pad a short draw so that the commands after it are read as commands.
   refuse("GXEnd: %u bytes of vertex data where %u were expected", g_cpu.written, g_cpu.expected);
   for (; g_cpu.written < g_cpu.expected; ++g_cpu.written) put8(0);
 }
@@ -209,9 +227,27 @@ void GXInitLightAttn(GXLightObj* light, f32 a0, f32 a1, f32 a2, f32 k0, f32 k1, 
   light->a[0] = a0, light->a[1] = a1, light->a[2] = a2;
   light->k[0] = k0, light->k[1] = k1, light->k[2] = k2;
 }
+// The angular coefficients of a spot cone: 1 along the axis falling to 0 at the cut-off
+// angle (degrees) in the function's shape; a cut-off outside (0, 90] or no function turns
+// the cone off (coefficients 1, 0, 0).
 void GXInitLightSpot(GXLightObj* light, f32 cutoff, GXSpotFn fn) {
   light->spotCutoff = cutoff;
   light->spotFn = fn;
+  f32 a0 = 1.0f, a1 = 0.0f, a2 = 0.0f;
+  if (cutoff > 0.0f && cutoff <= 90.0f && fn != GX_SP_OFF) {
+    const f32 cr = std::cos(cutoff * 3.14159265f / 180.0f);
+    const f32 d = (1.0f - cr) * (1.0f - cr);
+    switch (fn) {
+      case GX_SP_FLAT: a0 = -1000.0f * cr, a1 = 1000.0f, a2 = 0.0f; break;
+      case GX_SP_COS: a0 = -cr / (1.0f - cr), a1 = 1.0f / (1.0f - cr), a2 = 0.0f; break;
+      case GX_SP_COS2: a0 = 0.0f, a1 = -cr / (1.0f - cr), a2 = 1.0f / (1.0f - cr); break;
+      case GX_SP_SHARP: a0 = cr * (cr - 2.0f) / d, a1 = 2.0f / d, a2 = -1.0f / d; break;
+      case GX_SP_RING1: a0 = -4.0f * cr / d, a1 = 4.0f * (1.0f + cr) / d, a2 = -4.0f / d; break;
+      case GX_SP_RING2: a0 = 1.0f - 2.0f * cr * cr / d, a1 = 4.0f * cr / d, a2 = -2.0f / d; break;
+      default: break;
+    }
+  }
+  light->a[0] = a0, light->a[1] = a1, light->a[2] = a2;
 }
 
 void GXLoadLightObjImm(const GXLightObj* light, GXLightID id) {

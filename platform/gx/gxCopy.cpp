@@ -1,7 +1,11 @@
-// The embedded frame buffer and the copies out of it.
+// The embedded frame buffer, the copies out of it and PNG pictures of what was drawn.
+#include <png.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/gx/gxInternal.h"
+#include "platform/gx/gxTexture.h"
 
 namespace {
 using namespace gxhost;
@@ -11,6 +15,34 @@ struct Efb {
   std::vector<u32> depth;
 };
 Efb g_efb;
+
+// The exact colours the display copy wrote into an external frame buffer, so that pictures
+// of a frame need not go through its luma and colour-difference form; the digest of the
+// bytes written tells whether the frame buffer still holds them.
+struct DisplayShadow {
+  const u8* dest = nullptr;
+  u32 width = 0, lines = 0;
+  u64 digest = 0;
+  std::vector<u32> rgba;
+};
+constexpr u32 kShadows = 4;  // more than the frame buffers a game swaps between
+DisplayShadow g_shadows[kShadows];
+u32 g_nextShadow = 0;
+
+u64 digestOf(const u8* bytes, u64 count) {
+  u64 h = 1469598103934665603ull;
+  for (u64 i = 0; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+DisplayShadow& shadowFor(const u8* dest) {
+  for (DisplayShadow& s : g_shadows)
+    if (s.dest == dest) return s;
+  DisplayShadow& s = g_shadows[g_nextShadow];
+  g_nextShadow = (g_nextShadow + 1) % kShadows;
+  s.dest = dest;
+  return s;
+}
 
 void ensureEfb() {
   if (g_efb.color.empty()) {
@@ -60,21 +92,62 @@ u8 redDifference(u32 c) {
 }
 
 u32 tiledSize(u32 width, u32 height, u32 format) {
-  u32 tileW = 4, tileH = 4, bytes = 32;
+  gxtex::Tile t;
+  if (!gxtex::tileOf(format, &t)) return 0;
+  return ((width + t.width - 1) / t.width) * ((height + t.height - 1) / t.height) * t.bytes;
+}
+
+// Writes one texel of a texture copy into its tile.
+void encodeTexel(u8* dest, u32 format, u32 destWidth, u32 x, u32 y, u32 c) {
+  gxtex::Tile t;
+  gxtex::tileOf(format, &t);
+  const u32 tilesAcross = (destWidth + t.width - 1) / t.width;
+  u8* tile = dest + (u64(y / t.height) * tilesAcross + x / t.width) * t.bytes;
+  const u32 n = (y % t.height) * t.width + x % t.width;
+  const u32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255, a = c & 255;
+  auto put16 = [&](u32 v) {
+    tile[2 * n] = static_cast<u8>(v >> 8);
+    tile[2 * n + 1] = static_cast<u8>(v);
+  };
   switch (format) {
-    case GX_TF_I4: case GX_TF_C4: case GX_TF_CMPR: tileW = 8, tileH = 8; break;
-    case GX_TF_I8: case GX_TF_IA4: case GX_TF_C8: tileW = 8, tileH = 4; break;
-    case GX_TF_IA8: case GX_TF_RGB565: case GX_TF_RGB5A3: case GX_TF_C14X2: break;
-    case GX_TF_RGBA8: bytes = 64; break;
-    default: return 0;
+    case GX_TF_RGBA8:
+      tile[2 * n] = static_cast<u8>(a);
+      tile[2 * n + 1] = static_cast<u8>(r);
+      tile[32 + 2 * n] = static_cast<u8>(g);
+      tile[32 + 2 * n + 1] = static_cast<u8>(b);
+      break;
+    case GX_TF_RGB565: put16((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); break;
+    case GX_TF_RGB5A3:
+      if (a >= 224) put16(0x8000 | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+      else put16((a >> 5) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+      break;
+    case GX_TF_I8: tile[n] = luma(c); break;
+    case GX_TF_IA8: put16(a << 8 | luma(c)); break;
+    default: {  // I4
+      const u32 i = luma(c) >> 4;
+      tile[n / 2] = static_cast<u8>(n & 1 ? (tile[n / 2] & 0xF0) | i : (tile[n / 2] & 0x0F) | i << 4);
+      break;
+    }
   }
-  return ((width + tileW - 1) / tileW) * ((height + tileH - 1) / tileH) * bytes;
 }
 }  // namespace
 
 namespace gxhost {
 
-void resetEfb() { g_efb = Efb{}; }
+void resetEfb() {
+  g_efb = Efb{};
+  for (DisplayShadow& s : g_shadows) s = DisplayShadow{};
+  g_nextShadow = 0;
+}
+
+u32* efbColor() {
+  ensureEfb();
+  return g_efb.color.data();
+}
+u32* efbDepth() {
+  ensureEfb();
+  return g_efb.depth.data();
+}
 
 void copyDisplay(u8* dest, bool clear) {
   ensureEfb();
@@ -82,10 +155,15 @@ void copyDisplay(u8* dest, bool clear) {
   const Rect src = clipped(regs.dispSrc);
   const u32 width = std::min(regs.dispDstWidth, src.width) & ~1u;  // pixels go in pairs
   if (dest && width && src.height && regs.dispDstLines) {
+    DisplayShadow& shadow = shadowFor(dest);
+    shadow.width = regs.dispDstWidth;
+    shadow.lines = regs.dispDstLines;
+    shadow.rgba.assign(u64(shadow.width) * shadow.lines, 0x000000FFu);
     for (u32 line = 0; line < regs.dispDstLines; ++line) {
       // Lines scale to the destination by nearest source row.
       const u32 row = src.top + static_cast<u32>(u64(line) * src.height / regs.dispDstLines);
       const u32* in = &g_efb.color[row * GX_HOST_EFB_WIDTH + src.left];
+      std::copy(in, in + width, shadow.rgba.begin() + static_cast<std::ptrdiff_t>(u64(line) * shadow.width));
       u8* out = dest + u64(line) * regs.dispDstWidth * 2;
       for (u32 x = 0; x < width; x += 2) {
         const u32 a = in[x], b = in[x + 1];
@@ -95,6 +173,7 @@ void copyDisplay(u8* dest, bool clear) {
         out[2 * x + 3] = static_cast<u8>((redDifference(a) + redDifference(b) + 1) / 2);
       }
     }
+    shadow.digest = digestOf(dest, u64(shadow.width) * shadow.lines * 2);
   }
   if (clear) clearRect(src);
 }
@@ -103,24 +182,17 @@ void copyTexture(u8* dest, bool clear) {
   ensureEfb();
   const GpuRegisters& regs = registers();
   const Rect src = clipped(regs.texSrc);
-  if (regs.texDstFormat != GX_TF_RGBA8) {
-    refuse("texture copy to format %u is not written on the host", regs.texDstFormat);
+  const u32 format = regs.texDstFormat;
+  const bool known = format == GX_TF_RGBA8 || format == GX_TF_RGB565 || format == GX_TF_RGB5A3 || format == GX_TF_I8 ||
+                     format == GX_TF_IA8 || format == GX_TF_I4;
+  if (!known) {
+    refuse("texture copy to format %u is not written on the host", format);
   } else if (dest) {
-    // RGBA8 tiles of 4 x 4 texels: 32 bytes of alpha-red pairs, then 32 of green-blue pairs.
     const u32 width = std::min(regs.texDstWidth, src.width);
     const u32 height = std::min(regs.texDstHeight, src.height);
-    const u32 tilesAcross = (regs.texDstWidth + 3) / 4;
-    for (u32 y = 0; y < height; ++y) {
-      for (u32 x = 0; x < width; ++x) {
-        const u32 c = g_efb.color[(src.top + y) * GX_HOST_EFB_WIDTH + src.left + x];
-        u8* tile = dest + (u64(y / 4) * tilesAcross + x / 4) * 64;
-        const u32 texel = (y % 4) * 4 + x % 4;
-        tile[2 * texel] = static_cast<u8>(c);
-        tile[2 * texel + 1] = static_cast<u8>(c >> 24);
-        tile[32 + 2 * texel] = static_cast<u8>(c >> 16);
-        tile[32 + 2 * texel + 1] = static_cast<u8>(c >> 8);
-      }
-    }
+    for (u32 y = 0; y < height; ++y)
+      for (u32 x = 0; x < width; ++x)
+        encodeTexel(dest, format, regs.texDstWidth, x, y, g_efb.color[(src.top + y) * GX_HOST_EFB_WIDTH + src.left + x]);
   }
   if (clear) clearRect(src);
 }
@@ -150,4 +222,68 @@ u32 GXGetTexBufferSize(u16 width, u16 height, u32 format, GXBool mipmap, u8 maxL
     h = std::max(h / 2, 1u);
   }
   return total;
+}
+
+const u32* GXHostGetDisplayCopy(const void* xfb, u32* width, u32* lines) {
+  for (const DisplayShadow& s : g_shadows) {
+    if (!xfb || s.dest != xfb || s.rgba.empty()) continue;
+    if (digestOf(s.dest, u64(s.width) * s.lines * 2) != s.digest) return nullptr;  // written over since
+    if (width) *width = s.width;
+    if (lines) *lines = s.lines;
+    return s.rgba.data();
+  }
+  return nullptr;
+}
+
+BOOL GXHostWritePng(const char* path, const u32* pixels, u32 width, u32 height, u32 stride) {
+  if (!path || !pixels || width == 0 || height == 0 || stride < width) {
+    gxhost::refuse("PNG picture refused: no pixels or no size");
+    return FALSE;
+  }
+  std::FILE* file = std::fopen(path, "wb");
+  if (!file) {
+    gxhost::refuse("PNG picture %s cannot be written", path);
+    return FALSE;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::vector<u8> row(u64(width) * 3);
+  bool ok = png && info;
+  if (ok && setjmp(png_jmpbuf(png))) ok = false;
+  else if (ok) {
+    png_init_io(png, file);
+    // Fixed settings and no time or text chunks: the same pixels give the same file.
+    png_set_compression_level(png, 6);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (u32 y = 0; y < height; ++y) {
+      const u32* in = pixels + u64(y) * stride;
+      for (u32 x = 0; x < width; ++x) {
+        row[3 * x] = static_cast<u8>(in[x] >> 24);
+        row[3 * x + 1] = static_cast<u8>(in[x] >> 16);
+        row[3 * x + 2] = static_cast<u8>(in[x] >> 8);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  const bool closed = std::fclose(file) == 0;
+  if (!ok || !closed) {
+    gxhost::refuse("PNG picture %s could not be written", path);
+    std::remove(path);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL GXHostDumpEfb(const char* path, u32 left, u32 top, u32 width, u32 height) {
+  if (left >= GX_HOST_EFB_WIDTH || top >= GX_HOST_EFB_HEIGHT || width > GX_HOST_EFB_WIDTH - left ||
+      height > GX_HOST_EFB_HEIGHT - top) {
+    gxhost::refuse("frame buffer picture of %ux%u at %u,%u lies outside the frame buffer", width, height, left, top);
+    return FALSE;
+  }
+  return GXHostWritePng(path, gxhost::efbColor() + top * GX_HOST_EFB_WIDTH + left, width, height, GX_HOST_EFB_WIDTH);
 }

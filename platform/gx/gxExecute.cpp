@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "platform/gx/gxInternal.h"
+#include "platform/gx/gxTexture.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -64,6 +65,8 @@ struct Gpu {
   bool recording = false;
   std::vector<GXHostEvent> events;
   std::vector<GXHostVertex> vertices;
+  std::vector<GXHostVertex> drawVertices;  // the draw being executed
+  std::vector<u8> rasterScratch;
 };
 Gpu g_gpu;
 
@@ -199,11 +202,7 @@ f32 readComponent(const u8* p, u32 type, bool host) {
 u32 readColor(const u8* p, u32 type, bool host) {
   auto rgba = [](u32 r, u32 g, u32 b, u32 a) { return r << 24 | g << 16 | b << 8 | a; };
   switch (type) {
-    case GX_RGB565: {
-      const u32 v = load16(p, host);
-      const u32 r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-      return rgba(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, 255);
-    }
+    case GX_RGB565: return gxtex::fromRgb565(load16(p, host));
     case GX_RGB8: return rgba(p[0], p[1], p[2], 255);
     case GX_RGBX8: return load32(p, host) | 0xFF;
     case GX_RGBA4: {
@@ -261,9 +260,9 @@ void executeDraw(u8 op, u16 count, const u8* data) {
   }
   GpuRegisters& regs = g_gpu.regs;
   const size_t firstVertex = g_gpu.vertices.size();
-  GXHostVertex scratch;
+  g_gpu.drawVertices.assign(count, GXHostVertex{});
   for (u32 i = 0; i < count; ++i) {
-    GXHostVertex& v = g_gpu.recording ? g_gpu.vertices.emplace_back() : (scratch = GXHostVertex{});
+    GXHostVertex& v = g_gpu.drawVertices[i];
     for (u32 k = 0; k < stepCount; ++k) {
       const Step& s = steps[k];
       if (s.kind == GX_DIRECT) {
@@ -279,7 +278,6 @@ void executeDraw(u8 op, u16 count, const u8* data) {
         data += s.kind == GX_INDEX8 ? 1 : 2;
         if (!array.base || index >= array.count ||
             u64(index) * array.stride + s.elementBytes > u64(array.count) * array.stride) {
-          if (g_gpu.recording) g_gpu.vertices.resize(firstVertex);
           refuse("draw refused: index %u of attribute %u is past its array of %u", index, s.attr, array.count);
           return;
         }
@@ -287,7 +285,9 @@ void executeDraw(u8 op, u16 count, const u8* data) {
       }
     }
   }
+  rasterDraw(op & 0xF8, g_gpu.drawVertices.data(), count, regs.vtxDesc[GX_VA_PNMTXIDX] != GX_NONE, g_gpu.rasterScratch);
   if (!g_gpu.recording) return;
+  g_gpu.vertices.insert(g_gpu.vertices.end(), g_gpu.drawVertices.begin(), g_gpu.drawVertices.end());
   GXHostEvent& e = g_gpu.events.emplace_back();
   e.call = GXHostCall::Draw;
   e.unchanged = false;
@@ -352,6 +352,7 @@ void applyState(GXHostCall call, const u32* w, u32 count) {
     case GXHostCall::GXDrawDone: ++regs.drawDones; break;
     default: break;
   }
+  rasterState(call, w, count);
   record(call, unchanged, w, count);
   // Copies after the record, so that a recorded copy precedes what it reports.
   if (call == GXHostCall::GXCopyDisp) copyDisplay(const_cast<u8*>(pointerOf(arg(0), arg(1))), arg(2) != 0);
@@ -380,6 +381,7 @@ GpuRegisters& registers() { return g_gpu.regs; }
 void resetRegisters() {
   g_gpu.regs = GpuRegisters{};
   g_gpu.file.clear();
+  rasterReset();
 }
 
 void resetRecorder() {

@@ -132,6 +132,8 @@ void refuse(const char* fmt, ...) {
 
 bool recordingList() { return g_fifo.list != nullptr; }
 
+u32 fifoCapacity() { return fifoReady() ? g_fifo.obj.size - 1 : 0; }
+
 void putBytes(const u8* bytes, u32 count) {
   Fifo& f = g_fifo;
   if (f.list) {

@@ -61,6 +61,8 @@ inline void emit(GXHostCall call, std::initializer_list<u32> words) {
 }
 // Whether calls are being written into a display list rather than the FIFO.
 bool recordingList();
+// The most bytes one command may take in the FIFO; 0 before GXInit.
+u32 fifoCapacity();
 // Counts a malformed stream or misuse: reported once per message kind and kept for tests.
 void refuse(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
@@ -118,5 +120,15 @@ bool recording();
 void copyDisplay(u8* dest, bool clear);
 void copyTexture(u8* dest, bool clear);
 void resetEfb();
+// The embedded frame buffer's colours and 24-bit depths, GX_HOST_EFB_WIDTH per row.
+u32* efbColor();
+u32* efbDepth();
+
+// ---- Rasteriser (gxRaster.cpp) ------------------------------------------------------------------
+void rasterReset();
+// Takes what the rasteriser needs of a state call.
+void rasterState(GXHostCall call, const u32* words, u32 count);
+// Draws decoded vertices as the primitive; scratch is reused between draws.
+void rasterDraw(u8 primitive, const GXHostVertex* vertices, u32 count, bool matrixIndexed, std::vector<u8>& scratch);
 
 }  // namespace gxhost

@@ -1,11 +1,18 @@
 #include "platform/vi/vi.h"
 
+#include "platform/gx/gx.h"
 #include "platform/os/os.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 std::atomic<u32> g_retraceCount{0};
@@ -25,10 +32,52 @@ void* g_currentFrameBuffer = nullptr;
 u16 g_fbWidth = 640;
 u16 g_xfbLines = 480;
 
+// Frame pictures, set before the run starts.
+std::string g_dumpFolder;
+u32 g_dumpEvery = 0;
+bool g_dumpClock = false;  // the retrace clock was installed for the pictures
+constexpr u32 kDefaultDumpEvery = 60;
+
+// Fixed-step time: each retrace starts at its own 1/60 s and every read moves time on by a
+// microsecond, so work sliced by time budgets still ends within a frame, after the same
+// number of reads on every run.
+constexpr OSTime kTicksPerRetrace = OS_TIMER_CLOCK_HZ / 60;
+constexpr OSTime kTicksPerRead = OS_TIMER_CLOCK_HZ / 1000000;
+std::atomic<OSTime> g_fixedNow{0};
+
+OSTime retraceClock(void*) {
+  const OSTime retraceStart = static_cast<OSTime>(g_retraceCount.load()) * kTicksPerRetrace;
+  OSTime now = g_fixedNow.load();
+  OSTime next;
+  do {
+    next = std::max(retraceStart, now + kTicksPerRead);
+  } while (!g_fixedNow.compare_exchange_weak(now, next));
+  return next;
+}
+
+void dumpFrame(u32 count) {
+  if (g_dumpEvery == 0 || count % g_dumpEvery != 0) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "%06u.png", count);
+  VIHostDumpDisplayedFrame((std::filesystem::path(g_dumpFolder) / name).c_str());
+}
+
 void viRetraceInterrupt(u32 count) {
   if (VIRetraceCallback pre = g_preRetrace.load()) pre(count);
   g_currentFrameBuffer = g_flushedFrameBuffer;
   if (VIRetraceCallback post = g_postRetrace.load()) post(count);
+  dumpFrame(count);
+}
+
+u8 clampByte(s32 v) { return static_cast<u8>(std::clamp(v, 0, 255)); }
+
+// Colour of one pixel from studio-range luma and colour differences.
+u32 colorOf(u8 luma, u8 blue, u8 red) {
+  const s32 c = luma - 16, d = blue - 128, e = red - 128;
+  const u32 r = clampByte((298 * c + 409 * e + 128) >> 8);
+  const u32 g = clampByte((298 * c - 100 * d - 208 * e + 128) >> 8);
+  const u32 b = clampByte((298 * c + 516 * d + 128) >> 8);
+  return r << 24 | g << 16 | b << 8 | 255;
 }
 
 // Sleeps until the next retrace; a caller that fell behind starts a fresh pace.
@@ -117,7 +166,76 @@ void VIHostSetPacing(BOOL paced) { g_paced.store(paced != FALSE); }
 
 BOOL VIHostIsBlack() { return g_blackShown.load() ? TRUE : FALSE; }
 
+BOOL VIHostSetFrameDump(const char* folder, u32 every) {
+  if (!folder) {
+    g_dumpFolder.clear();
+    g_dumpEvery = 0;
+    if (g_dumpClock) OSHostSetClock(nullptr, nullptr);
+    g_dumpClock = false;
+    return TRUE;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    OSReport("VI: frame pictures: \"%s\" is not a folder\n", folder);
+    return FALSE;
+  }
+  if (every == 0) {
+    OSReport("VI: frame pictures: every 0th frame is no frame\n");
+    return FALSE;
+  }
+  g_dumpFolder = folder;
+  g_dumpEvery = every;
+  return TRUE;
+}
+
+BOOL VIHostFrameDumpFromEnvironment() {
+  const char* folder = std::getenv("QV_FRAME_DUMP");
+  const char* everyText = std::getenv("QV_FRAME_DUMP_EVERY");
+  u32 every = kDefaultDumpEvery;
+  if (everyText) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(everyText, &end, 10);
+    if (end == everyText || *end != '\0' || value == 0 || value > 0xFFFFFFFFul || everyText[0] == '-') {
+      OSReport("quorvel: QV_FRAME_DUMP_EVERY must be a frame count above 0, not \"%s\"\n", everyText);
+      return FALSE;
+    }
+    every = static_cast<u32>(value);
+  }
+  if (!folder) return TRUE;
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    OSReport("quorvel: QV_FRAME_DUMP must name a folder, not \"%s\"\n", folder);
+    return FALSE;
+  }
+  VIHostSetFrameDump(folder, every);
+  g_fixedNow.store(0);
+  OSHostSetClock(&retraceClock, nullptr);
+  g_dumpClock = true;
+  OSReport("quorvel: writing the frame shown every %u retraces to %s\n", every, folder);
+  return TRUE;
+}
+
+BOOL VIHostDumpDisplayedFrame(const char* path) {
+  const VIHostFrame frame = VIHostGetDisplayedFrame();
+  u32 width = 0, lines = 0;
+  if (const u32* exact = GXHostGetDisplayCopy(frame.frameBuffer, &width, &lines))
+    return GXHostWritePng(path, exact, width, lines, width);
+  width = std::max<u32>(frame.width & ~1u, 2);
+  lines = std::max<u32>(frame.lines, 1);
+  std::vector<u32> pixels(u64(width) * lines, 0x000000FFu);
+  if (const u8* yuv = static_cast<const u8*>(frame.frameBuffer)) {
+    for (u32 y = 0; y < lines; ++y)
+      for (u32 x = 0; x < width; x += 2) {
+        const u8* pair = yuv + (u64(y) * width + x) * 2;
+        pixels[u64(y) * width + x] = colorOf(pair[0], pair[1], pair[3]);
+        pixels[u64(y) * width + x + 1] = colorOf(pair[2], pair[1], pair[3]);
+      }
+  }
+  return GXHostWritePng(path, pixels.data(), width, lines, width);
+}
+
 void VIHostReset() {
+  VIHostSetFrameDump(nullptr, 0);
   g_retraceCount.store(0);
   g_preRetrace.store(nullptr);
   g_postRetrace.store(nullptr);

@@ -51,6 +51,19 @@ struct VIHostFrame {
   u16 lines;
 };
 VIHostFrame VIHostGetDisplayedFrame();
+// Frame pictures: every `every`-th retrace the frame shown is written into the folder as a
+// PNG named by the retrace number ("000060.png"); a null folder stops them. False with a
+// report when the folder is not a folder or every is 0.
+BOOL VIHostSetFrameDump(const char* folder, u32 every);
+// Takes QV_FRAME_DUMP (a folder) and QV_FRAME_DUMP_EVERY (a retrace count, 60 when unset)
+// from the environment. While pictures are written the OS time base runs in fixed steps of
+// one retrace (1/60 s), so a run reaches the same state at the same frame on every machine.
+// False with a message naming the bad setting; TRUE when they are fine or unset.
+BOOL VIHostFrameDumpFromEnvironment();
+// Writes the frame shown now as a PNG: the exact colours its display copy wrote, else the
+// frame buffer's luma and colour differences turned back into colour, black before the
+// first frame.
+BOOL VIHostDumpDisplayedFrame(const char* path);
 // Back to the power-on state (count 0, no callbacks, not black, NTSC, interlaced, no
-// component cable, no frame buffer, paced).
+// component cable, no frame buffer, paced, no frame pictures).
 void VIHostReset();

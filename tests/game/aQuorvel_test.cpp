@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application/kSystemMenu.h"
 #include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/ErrorSystem/kErrorSystem.h"
@@ -20,8 +21,12 @@
 #include "game/TranslationSystem/aTranslationSystem.h"
 #include "game/aQuorvel.h"
 #include "platform/dvd/dvd.h"
+#include "platform/hbm/hbm.h"
+#include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
+#include "platform/wpad/wpad.h"
+#include "tests/engine/core/Application/ApplicationFixture.h"
 #include "tests/game/GameEngine/TestXmlStates.h"
 
 namespace {
@@ -225,6 +230,80 @@ TEST_F(QuorvelTest, WhileAStateRendersExclusivelyOnlyTheControllersAndTheStackTi
   ASSERT_NE(kAssetSystem::get(), nullptr);
   EXPECT_FALSE(kAssetSystem::get()->isTickable());
   app.kill();
+}
+
+// Frames of the running application with HOME held (or not) on the first remote.
+void runWithHome(aQuorvel& app, bool held, u32 frames) {
+  for (u32 f = 0; f < frames; ++f) {
+    KPADStatus status = KPADHostRestingSample();
+    status.hold = held ? u32{KPAD_BUTTON_HOME} : 0u;
+    for (int i = 0; i < 3; ++i) KPADHostPushSample(0, status);
+    OSHostSetFrameLimit(1);
+    app.mainLoop();
+  }
+}
+
+std::vector<std::string> takeRendererLog() {
+  std::vector<std::string> log;
+  for (const std::string& line : apptest::eventLog())
+    if (line.rfind("renderer startRender", 0) == 0 || line == "renderer endRender") log.push_back(line);
+  apptest::eventLog().clear();
+  return log;
+}
+
+TEST_F(QuorvelTest, WhileTheSystemMenuIsOpenTheStackRestsAndAnEmptyFrameIsDrawn) {
+  writeBootFile(bootFile(
+      R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="A"/></BootSequence>)"));
+  WPADHostReset();
+  HBMHostReset();
+  KPADHostClearScript();
+  WPADHostConnect(0, WPAD_DEV_CORE);
+  apptest::eventLog().clear();
+  kRenderer::s_renderer = apptest::makeRecordingRenderer();
+  aQuorvel app;
+  run(app, {"quorvel"}, 3);
+  ASSERT_NE(kSystemMenu::get(), nullptr);
+  kSystemMenu::get()->setSystemMenuEnabled(true);
+  const auto* top = static_cast<const TestXmlState*>(app.getGameEngine().getCurrentState());
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->getName(), kToken("A"));
+  const std::vector<std::string> emptyFrame = {"renderer startRender 4 0", "renderer endRender"};
+  takeRendererLog();
+  runWithHome(app, false, 1);
+  EXPECT_TRUE(takeRendererLog().empty());  // the state itself draws nothing
+
+  // HOME opens the menu at the end of the frame's tick: that frame's stack still ticks,
+  // its render is already the empty frame.
+  const s32 ticksBefore = top->ticks;
+  runWithHome(app, true, 1);
+  ASSERT_TRUE(kSystemMenu::get()->isInSystemMenu());
+  EXPECT_EQ(top->ticks, ticksBefore + 1);
+  EXPECT_EQ(takeRendererLog(), emptyFrame);
+
+  // Open: the stack neither ticks nor renders, the framework and the menu go on.
+  const u32 frameworkFrames = ktSingleton<kWardlowSystems>::get()->getFrameCount();
+  const u32 menuDraws = HBMHostGetDrawCount();
+  runWithHome(app, false, 4);
+  ASSERT_TRUE(kSystemMenu::get()->isInSystemMenu());
+  EXPECT_EQ(top->ticks, ticksBefore + 1);
+  EXPECT_EQ(ktSingleton<kWardlowSystems>::get()->getFrameCount(), frameworkFrames + 4);
+  EXPECT_EQ(HBMHostGetDrawCount(), menuDraws + 4);
+  std::vector<std::string> four;
+  for (int i = 0; i < 4; ++i) four.insert(four.end(), emptyFrame.begin(), emptyFrame.end());
+  EXPECT_EQ(takeRendererLog(), four);
+  EXPECT_EQ(app.getGameEngine().getCurrentState(), top);  // an open menu is no empty stack
+
+  // A second press closes the menu during the frame's tick, after the stack would have
+  // ticked: the stack ticks again from the next frame, and the state draws again at once.
+  runWithHome(app, true, 1);
+  EXPECT_FALSE(kSystemMenu::get()->isInSystemMenu());
+  EXPECT_EQ(top->ticks, ticksBefore + 1);
+  runWithHome(app, false, 2);
+  EXPECT_EQ(top->ticks, ticksBefore + 3);
+  EXPECT_TRUE(takeRendererLog().empty());
+  app.kill();
+  WPADHostReset();
+  HBMHostReset();
 }
 
 TEST_F(QuorvelTest, WithoutExclusiveRenderingEverySystemTicks) {

@@ -1,12 +1,12 @@
 # The program's sample code and host set-up live in the executable's folder: the unit tests
 # compile them in, and more tests run the real executable headless on the sample disc.
 target_sources(${QV_TEST_TARGET} PRIVATE
-  ${PROJECT_SOURCE_DIR}/main/aSampleRun.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleClasses.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleLevelState.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
@@ -16,15 +16,26 @@ add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")
 set_tests_properties(quorvel_boots_and_shuts_down PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=5;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-save;${qv_run_env}")
-# A default-length run shows the sample: the boot state hands over to the release sequence,
-# the level loads step by step, the lamp goes through its state machine, and everything is
-# torn down before the exit.
+# A default-length run without input: the boot state hands over to the release sequence and
+# the game authority's title waits.
 add_test(NAME quorvel_runs_the_sample
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_run_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_sample PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sample-save;${qv_run_env}")
-# An act named on the command line boots the development sequence.
+# A on the title starts the sample level: it loads and runs with its lamp and scripts.
+add_test(NAME quorvel_starts_the_sample_level_from_the_title
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_starts_the_sample_level_from_the_title PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-level-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+# The same run, the sample lamp's clips alone.
+add_test(NAME quorvel_plays_the_sample_lamps_clips
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lamp_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_plays_the_sample_lamps_clips PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+# An act named on the command line boots the development sequence, which starts the act's level.
 add_test(NAME quorvel_runs_the_development_sequence
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_act_expected.txt"
           "$<TARGET_FILE:quorvel>" Sample)
@@ -42,7 +53,7 @@ add_test(NAME quorvel_switches_mapping_blocks
 set_tests_properties(quorvel_switches_mapping_blocks PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-nunchuk-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/attach_nunchuk.txt;${qv_run_env}")
 # Button 1 held from the first frame shows the boot menu instead of the release sequence; down
-# and A then start the menu's second sequence.
+# and A then start the menu's second sequence (with no act named, its sample state waits).
 add_test(NAME quorvel_shows_the_boot_menu
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_boot_menu_expected.txt"
           "$<TARGET_FILE:quorvel>")
@@ -54,3 +65,8 @@ add_test(NAME quorvel_title_starts_the_level
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_title_starts_the_level PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
+# Two runs with frame pictures on write the same files, byte for byte.
+add_test(NAME quorvel_frame_dumps_repeat
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/frame_dumps_twice.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/frame-dumps")
+set_tests_properties(quorvel_frame_dumps_repeat PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=125;QV_FRAME_DUMP_EVERY=60;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/dump-save;${qv_run_env}")

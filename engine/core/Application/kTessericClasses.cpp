@@ -1,5 +1,8 @@
 #include "engine/core/Application/kTessericSystems.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/core/LightSystem/kLightComponent.h"
 #include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/SoundSystem/kSoundComponent.h"
@@ -23,4 +26,10 @@ void registerTessericClasses() {
   registerFactory_kInstance();
   registerFactory_kLightElement();
   registerFactory_kLightInstance();
+  registerFactory_kCollisionComponent();
+  registerFactory_kCollisionElement();
+  registerFactory_kCollisionSphere();
+  registerFactory_kCollisionBox();
+  registerFactory_kCollisionConvexHull();
+  registerFactory_kCollisionInstance();
 }

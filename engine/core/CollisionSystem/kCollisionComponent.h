@@ -1,81 +1,75 @@
 #pragma once
-// A world's collision shapes and the queries over them: overlaps, ray casts, sweeps and the
-// collide-and-slide move of a sphere. Instances pass a query when their collider mask meets
-// the include mask and not the exclude mask; instances owned by the listener handed to a
-// query are not met by it. Queries return 0 when they ran; a shape the component cannot
-// sweep or a position that is not finite fails the query (non-zero) and changes nothing.
-#include "engine/core/CollisionSystem/kCollisionInstance.h"
-#include "engine/core/CollisionSystem/kGeom.h"
-#include "engine/core/CollisionSystem/kSweepData.h"
-#include "engine/core/CollisionSystem/ktCollisionResult.h"
-#include "engine/core/Math/kContactData.h"
-#include "engine/core/Math/kRaycastData.h"
-#include "engine/core/Math/kUnitVectorF3.h"
-#include "engine/core/Math/kVectorF3.h"
-#include "engine/core/MemorySystem/kObject.h"
-#include "engine/core/StandardLibrary/ktArray.h"
+// A world's collision part: the queries that game code makes against every enabled collision
+// instance of the world (contacts, sweeps, rays, resolved moves), the pairwise pass that
+// tells the instances' listeners of their contacts, and the sphere and box elements that
+// game objects ask for. Its collision view, registered with the world, answers them all.
+// Every query returns true when it could not be completed because a shape it met has no data
+// yet (callers treat that as no usable answer this frame), false when it ran to its end.
+#include "engine/core/CollisionSystem/kCollisionView.h"
+#include "engine/core/WorldSystem/kWorldComponent.h"
 
-class kABCCollisionListener;
+class kCollisionBox;
+class kCollisionInstance;
+class kCollisionSphere;
 
-class kCollisionComponent : public kObject {
+class kCollisionComponent : public kWorldComponent {
+  K_DECLARE_FACTORY(kCollisionComponent, kWorldComponent)
  public:
-  enum keQueryResult : s32 { eQueryRan = 0, eQueryUnsupportedGeom = 1, eQueryNotFinite = 2 };
-  // How far a stopped or pushed-out shape is kept from what it met.
-  static constexpr float SKIN = 0.01f;
+  static const kTypeInfo s_typeinfo;
+  static constexpr float SKIN = kCollisionView::SKIN;
 
-  kCollisionComponent() : m_passCount(0), m_inPass(false) {}
-  virtual ~kCollisionComponent();
-  kCollisionComponent(const kCollisionComponent&) = delete;
-  kCollisionComponent& operator=(const kCollisionComponent&) = delete;
+  // Made by an archive: the world and the view arrive with the record and its post-load.
+  kCollisionComponent();
+  explicit kCollisionComponent(kWorld& world);
+  ~kCollisionComponent() override;
 
-  // An instance over a copy of the geometry, owned by the component; null when memory ran out.
-  kCollisionInstance* createInstance(const kGeom& geom, u32 colliderMask, kABCCollisionListener* listener);
-  // Deletes an instance made by createInstance, or forgets one added with addInstance.
-  void releaseInstance(kCollisionInstance& instance);
-  // Adds an instance the caller keeps.
-  void addInstance(kCollisionInstance& instance);
-  s32 getInstanceCount() const { return m_instances.getCount(); }
-  kCollisionInstance* getInstance(s32 i) const { return m_instances[i]; }
+  void scribecall_onPostLoad(kScribe& scribe) override;
+  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+  const char* getScribeName() const override { return "kCollisionComponent"; }
+  void scribecall_transcribe(kScribe& scribe) override;
+  // Clears the narrow-phase counters, then ticks the instances.
+  bool tick(float timeStep) override;
+  kABCWorldableSystem* getParentSystem() const override;
 
-  // One collision pass over the world.
+  bool collideGeom(const kGeom& geom, ktPrimitiveMask<u32> include, ktPrimitiveMask<u32> exclude,
+                   kABCCollisionListener* listener, ktArray<ktCollisionResult<kContactData>>& results);
+  bool sweepGeom(const kGeom& geom, const kVectorF3& target, ktPrimitiveMask<u32> include,
+                 ktPrimitiveMask<u32> exclude, kABCCollisionListener* listener,
+                 ktArray<ktCollisionResult<kSweepData>>& hits, ktArray<ktCollisionResult<kContactData>>& overlaps);
+  // The first overlap at the start (time 0) wins over every swept hit; otherwise the earliest
+  // hit (the first gathered on a tie). Without one the instance is null and the data stays.
+  bool sweepGeom(const kGeom& geom, const kVectorF3& target, ktPrimitiveMask<u32> include,
+                 ktPrimitiveMask<u32> exclude, kABCCollisionListener* listener, kSweepData& data,
+                 kCollisionInstance*& instance);
+  bool raycast(const kVectorF3& origin, const kUnitVectorF3& direction, float length, ktPrimitiveMask<u32> include,
+               ktPrimitiveMask<u32> exclude, kABCCollisionListener* listener,
+               ktArray<ktCollisionResult<kRaycastData>>& results);
+  // The nearest hit; without one the instance is null and the data stays. A query that
+  // could not complete leaves both as they were.
+  bool raycast(const kVectorF3& origin, const kUnitVectorF3& direction, float length, ktPrimitiveMask<u32> include,
+               ktPrimitiveMask<u32> exclude, kABCCollisionListener* listener, kRaycastData& data,
+               kCollisionInstance*& instance);
+  bool moveGeom(kGeom& geom, kVectorF3& target, const kVectorF3& motion, ktPrimitiveMask<u32> mask,
+                const kVectorF3& damping, kABCCollisionListener* listener, bool& obstructed);
+
+  // The level's collision pass, run twice a frame after each commit of its objects' moves.
   virtual void beginCollide();
-  virtual void collideWorld();
+  // True when no contact was found.
+  virtual bool collideWorld();
   virtual void endCollide();
-  s32 getCollidePassCount() const { return m_passCount; }
 
-  // One result per instance whose shape touches the geometry.
-  s32 collideGeom(const kGeom& geom, u32 includeMask, u32 excludeMask, const kABCCollisionListener* listener,
-                  ktArray<ktCollisionResult<kContactData>>& results) const;
-  // The nearest hit along the ray within the length; without one the instance is null and
-  // the data is left untouched.
-  s32 raycast(const kVectorF3& origin, const kUnitVectorF3& direction, float length, u32 includeMask, u32 excludeMask,
-              const kABCCollisionListener* listener, kRaycastData& data, kCollisionInstance*& instance) const;
-  // Sweeps a sphere to the end point: the first overlap at the start (time 0) or else the
-  // earliest hit; the instance is null without one.
-  s32 sweepGeom(const kGeom& geom, const kVectorF3& end, u32 includeMask, u32 excludeMask,
-                const kABCCollisionListener* listener, kSweepData& data, kCollisionInstance*& instance) const;
-  // Moves a sphere toward the destination. Overlapping at the start, it is pushed out of
-  // each contact and the destination stays. Otherwise it reaches the destination, or stops
-  // SKIN off the first hit, the destination becoming the rest of the move slid along the
-  // hit plane (damped along slideDamping), or the stop point when sliding would go against
-  // the displacement.
-  s32 moveGeom(kGeom& geom, kVectorF3& destination, const kVectorF3& displacement, u32 mask,
-               const kVectorF3& slideDamping, const kABCCollisionListener* listener, bool& collided) const;
+  // New elements of this component's world; null when memory ran out.
+  kCollisionSphere* loadCollisionSphere(float radius, ktPrimitiveMask<u32> colliderMask,
+                                        ktPrimitiveMask<u32> collidesWithMask);
+  kCollisionBox* loadCollisionBox(const kVectorF3& extents, ktPrimitiveMask<u32> colliderMask,
+                                  ktPrimitiveMask<u32> collidesWithMask);
+
+  kCollisionView* getView() const { return m_pView; }
 
  private:
-  bool passes(const kCollisionInstance& instance, u32 includeMask, u32 excludeMask,
-              const kABCCollisionListener* listener) const;
-  // The earliest hit of the sphere moving from start to end; false without one.
-  bool sweepSphere(const kVectorF3& start, const kVectorF3& end, float radius, u32 includeMask, u32 excludeMask,
-                   const kABCCollisionListener* listener, float& time, kVectorF3& normal,
-                   kCollisionInstance*& instance) const;
+  void createView();
 
-  struct tOwned {
-    kCollisionInstance* instance;
-    kGeom* geom;
-  };
-  ktArray<kCollisionInstance*> m_instances;
-  ktArray<tOwned> m_owned;
-  s32 m_passCount;
-  bool m_inPass;
+  kCollisionView* m_pView;
 };
+
+K_DECLARE_REGISTER_FACTORY(kCollisionComponent);

@@ -1,7 +1,7 @@
 #pragma once
-// The worldable system of collision shapes and their queries: it gives every world its component
-// once worlds exist. Created, registered with the world system, deregistered and deleted
-// by the core systems.
+// The worldable system of collision: it gives every world its collision component. Created,
+// registered with the world system, deregistered and deleted by the core systems; its
+// constructor fills the narrow phase's dispatch tables.
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
@@ -11,7 +11,7 @@ class kCollisionSystem : public kABCWorldableSystem, public ktSingleton<kCollisi
   // The component this system gives every world.
   typedef kCollisionComponent tComponent;
 
-  kCollisionSystem() = default;
+  kCollisionSystem();
   ~kCollisionSystem() override = default;
 
   kToken getName() const override { return kToken("kCollisionSystem"); }

@@ -1,92 +1,91 @@
 #include "engine/core/CollisionSystem/kGeom.h"
 
-#include "engine/core/Math/kSphere.h"
+#include <cmath>
 
-kGeom kGeom::sphere(const kVectorF3& centre, float radius) {
-  kGeom geom;
-  geom.m_type = eGeomSphere;
-  geom.m_points[0] = centre;
-  geom.m_radius = radius;
-  return geom;
+#include "engine/core/CollisionSystem/kCollider.h"
+#include "engine/core/Math/kContactData.h"
+
+namespace {
+
+constexpr float kGeomEpsilon = 1.1920929e-7f;
+
+// floor() of a finite value, kept within the grid's cell range.
+s32 kGeomCell(float v) {
+  const float f = std::floor(v);
+  if (f <= -static_cast<float>(kGeom::MAX_CELL)) return -kGeom::MAX_CELL;
+  if (f >= static_cast<float>(kGeom::MAX_CELL)) return kGeom::MAX_CELL;
+  return static_cast<s32>(f);
 }
 
-kGeom kGeom::box(const kVectorF3& minimum, const kVectorF3& maximum) {
-  kGeom geom;
-  geom.m_type = eGeomBox;
-  geom.m_points[1] = minimum.minimum(maximum);
-  geom.m_points[2] = minimum.maximum(maximum);
-  geom.m_points[0] = (geom.m_points[1] + geom.m_points[2]) * 0.5f;
-  return geom;
+bool kGeomFinite(float a, float b, float c, float d) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
-kGeom kGeom::triangle(const kVectorF3& a, const kVectorF3& b, const kVectorF3& c) {
-  kGeom geom;
-  geom.m_type = eGeomTriangle;
-  geom.m_points[0] = a;
-  geom.m_points[1] = b;
-  geom.m_points[2] = c;
-  geom.m_normal = (b - a).crossed(c - a).normalized();
-  return geom;
-}
-
-void kGeom::setCentre(const kVectorF3& centre) {
-  const kVectorF3 offset = centre - m_points[0];
-  if (m_type == eGeomSphere) {
-    m_points[0] = centre;
-    return;
-  }
-  for (kVectorF3& point : m_points) point += offset;
-}
-
-kAABB kGeom::getBounds() const {
-  switch (m_type) {
-    case eGeomSphere:
-      return kAABB(m_points[0] - kVectorF3(m_radius), m_points[0] + kVectorF3(m_radius));
-    case eGeomBox:
-      return kAABB(m_points[1], m_points[2]);
-    case eGeomTriangle:
-      break;
-  }
-  kAABB bounds = kAABB::getInverted();
-  for (const kVectorF3& point : m_points) bounds.expandByPoint(point);
-  return bounds;
-}
-
-kVectorF3 kGeom::closestPoint(const kVectorF3& p) const {
-  switch (m_type) {
-    case eGeomSphere: {
-      const kVectorF3 d = p - m_points[0];
-      const float sq = d.squaredLength();
-      if (sq <= m_radius * m_radius) return p;
-      return m_points[0] + d * (m_radius / kMath::sqrt(sq));
-    }
-    case eGeomBox:
-      return p.maximum(m_points[1]).minimum(m_points[2]);
-    case eGeomTriangle:
-      break;
-  }
-  if (m_normal.squaredLength() == 0.0f) {
-    // A triangle without area is the longest of its edges.
-    const kVectorF3* ends[3][2] = {{&m_points[0], &m_points[1]}, {&m_points[1], &m_points[2]}, {&m_points[2], &m_points[0]}};
-    kVectorF3 best = m_points[0];
-    float bestSq = (p - best).squaredLength();
-    for (const auto& edge : ends) {
-      const kVectorF3 d = *edge[1] - *edge[0];
-      const float len = d.squaredLength();
-      const float t = len > 0.0f ? kMath::clamp((p - *edge[0]).dot(d) / len, 0.0f, 1.0f) : 0.0f;
-      const kVectorF3 q = *edge[0] + d * t;
-      const float sq = (p - q).squaredLength();
-      if (sq < bestSq) {
-        best = q;
-        bestSq = sq;
-      }
-    }
-    return best;
-  }
-  return kSphere(p, 0.0f).getClosestPointOnTriangle(m_points[0], m_points[1], m_points[2]);
-}
+}  // namespace
 
 bool kGeom::intersectsSphere(const kVectorF3& centre, float radius) const {
-  if (radius < 0.0f) return false;
-  return (centre - closestPoint(centre)).squaredLength() <= radius * radius;
+  kGeom sphere;
+  sphere.m_centre = centre;
+  sphere.m_radius = radius * 1.0f;
+  sphere.m_scale = 1.0f;
+  sphere.m_type = eSphere;
+  kContactData contact(kMathUndefined);
+  return kCollider::collide(*this, sphere, contact);
+}
+
+void kGeom::loadConvexHull(const kVectorF3& centre, const kQuatF4& rotation, const tVertices& vertices,
+                           const tTriangles& triangles, float radius, float scale) {
+  m_centre = centre;
+  m_radius = radius * scale;
+  m_pVertices = &vertices;
+  m_pTriangles = &triangles;
+  m_scale = scale;
+  m_type = eConvexHull;
+  m_orientation.set(rotation);
+}
+
+kVectorF3 kGeom::getBoxCoverage() const {
+  float hx = 0.0f, hy = 0.0f;
+  for (s32 corner = 0; corner < 8; ++corner) {
+    const kVectorF3 local((corner & 1) ? m_extents.x : -m_extents.x, (corner & 2) ? m_extents.y : -m_extents.y,
+                          (corner & 4) ? m_extents.z : -m_extents.z);
+    const kVectorF3 world = m_orientation.transform(local);
+    if (world.x > hx) hx = world.x;
+    if (world.y > hy) hy = world.y;
+  }
+  return kVectorF3(hx, hy, 0.0f);
+}
+
+bool kGeom::calculateCoverage(float cell, kCellRectangle& rectangle) const {
+  float hx, hy;
+  switch (m_type) {
+    case eSphere:
+    case eConvexHull:
+      hx = hy = m_radius;
+      break;
+    case eBox:
+    case eEllipsoid: {
+      const kVectorF3 half = getBoxCoverage();
+      hx = half.x;
+      hy = half.y;
+      break;
+    }
+    default:
+      return false;
+  }
+  return getRectangleCoverage(m_centre.x, m_centre.y, hx, hy, cell, rectangle);
+}
+
+bool kGeom::getRectangleCoverage(float x, float y, float halfWidth, float halfHeight, float cell,
+                                 kCellRectangle& rectangle) {
+  if (!kGeomFinite(x, y, halfWidth, halfHeight) || !(cell > 0.0f)) return false;
+  const float k = 1.0f / cell;
+  rectangle.minX = kGeomCell(k * (x - halfWidth) - kGeomEpsilon);
+  rectangle.minY = kGeomCell(k * (y - halfHeight) - kGeomEpsilon);
+  rectangle.maxX = kGeomCell(k * (x + halfWidth) + kGeomEpsilon);
+  rectangle.maxY = kGeomCell(k * (y + halfHeight) + kGeomEpsilon);
+  // A negative extent gives an inverted rectangle: keep the centre's cell.
+  if (rectangle.maxX < rectangle.minX) rectangle.minX = rectangle.maxX = kGeomCell(k * x);
+  if (rectangle.maxY < rectangle.minY) rectangle.minY = rectangle.maxY = kGeomCell(k * y);
+  return true;
 }

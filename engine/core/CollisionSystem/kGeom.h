@@ -1,42 +1,69 @@
 #pragma once
-// A placed collision shape in world space: a sphere, an axis-aligned box or a triangle.
-// Every shape is convex, so the distance from a point moving along a line to it is a convex
-// function of time; sweeps rely on that.
-#include "engine/core/Math/kAABB.h"
+// A collision shape placed in world space: a sphere, an oriented box, an oriented ellipsoid
+// or a convex hull, with a bounding sphere around it. A plain structure: game code builds
+// its own query spheres by setting centre, radius, scale 1 and kind sphere. Scale exactly 0
+// means the shape is not known yet (a hull whose data has not arrived): queries meeting such
+// a geom stop and report that they could not complete.
+#include "engine/core/Math/kOrthoBasis3.h"
+#include "engine/core/Math/kQuatF4.h"
+#include "engine/core/Math/kTriangleI3NormalF3.h"
 #include "engine/core/Math/kVectorF3.h"
-#include "engine/core/MemorySystem/kObject.h"
+#include "engine/core/Math/kVectorF4.h"
+#include "engine/core/Math/kVectorPF3.h"
+#include "engine/core/StandardLibrary/ktBuffer.h"
 #include "platform/types.h"
 
-class kGeom : public kObject {
+// A cell rectangle of the hash grid: minimum x, minimum y, maximum x, maximum y, inclusive.
+struct kCellRectangle {
+  s32 minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool operator==(const kCellRectangle&) const = default;
+  // The number of cells, counted in 64 bits (a rectangle may span the whole grid).
+  s64 getCellCount() const { return (static_cast<s64>(maxX) - minX + 1) * (static_cast<s64>(maxY) - minY + 1); }
+};
+
+class kGeom {
  public:
-  enum keGeomType : s32 { eGeomSphere = 0, eGeomBox = 1, eGeomTriangle = 2 };
+  enum keShape : s32 { eSphere = 0, eBox = 1, eEllipsoid = 2, eConvexHull = 3 };
+  typedef ktBuffer<kVectorPF3, 16> tVertices;
+  typedef ktBuffer<kTriangleI3NormalF3, 16> tTriangles;
 
-  static kGeom sphere(const kVectorF3& centre, float radius);
-  static kGeom box(const kVectorF3& minimum, const kVectorF3& maximum);
-  // The face normal follows the winding a, b, c (counter-clockwise seen from its front).
-  static kGeom triangle(const kVectorF3& a, const kVectorF3& b, const kVectorF3& c);
+  // Cell coordinates are kept within this range so that every float converts safely.
+  static constexpr s32 MAX_CELL = 1 << 24;
 
-  kGeom() : m_type(eGeomSphere), m_radius(0.0f) {}
+  kGeom()
+      : m_radius(0.0f),
+        m_orientation(kMathIdentity),
+        m_scale(1.0f),
+        m_pVertices(nullptr),
+        m_pTriangles(nullptr),
+        m_type(eSphere) {}
 
-  keGeomType getType() const { return m_type; }
-  // A sphere's centre or radius; a box's centre; a triangle's first corner.
-  const kVectorF3& getCentre() const { return m_points[0]; }
-  float getRadius() const { return m_radius; }
-  // Moves the shape so that its centre (or first corner) is at the position.
-  void setCentre(const kVectorF3& centre);
-  const kVectorF3& getPoint(s32 i) const { return m_points[i]; }
-  const kVectorF3& getNormal() const { return m_normal; }
-  kAABB getBounds() const;
+  const kVectorF3& getPosition() const { return m_centre; }
+  bool hasShape() const { return m_scale != 0.0f; }
 
-  // The point of the shape nearest p (p itself inside a sphere or box).
-  kVectorF3 closestPoint(const kVectorF3& p) const;
-  // True when the shape touches the sphere.
+  // Whether the geom touches the sphere.
   bool intersectsSphere(const kVectorF3& centre, float radius) const;
+  void loadConvexHull(const kVectorF3& centre, const kQuatF4& rotation, const tVertices& vertices,
+                      const tTriangles& triangles, float radius, float scale);
 
- private:
-  keGeomType m_type;
-  // Sphere: centre. Box: centre, minimum, maximum. Triangle: the three corners.
-  kVectorF3 m_points[3];
-  kVectorF3 m_normal;
+  // The cells the geom covers for the cell size; false (rectangle untouched) for a geom whose
+  // centre or extent is not finite, or of an unknown kind.
+  bool calculateCoverage(float cell, kCellRectangle& rectangle) const;
+  // The world half-sizes in x and y of the rotated box of the half-extents.
+  kVectorF3 getBoxCoverage() const;
+  // The cells of an axis-aligned rectangle (centre, half-width, half-height); false for
+  // input that is not finite.
+  static bool getRectangleCoverage(float x, float y, float halfWidth, float halfHeight, float cell,
+                                   kCellRectangle& rectangle);
+
+  kVectorF3 m_centre;
   float m_radius;
+  kOrthoBasis3 m_orientation;
+  float m_scale;
+  // Boxes and ellipsoids: half-extents along the local axes, already scaled.
+  kVectorF3 m_extents;
+  // Convex hulls: the element's buffers, in the hull's unscaled frame.
+  const tVertices* m_pVertices;
+  const tTriangles* m_pTriangles;
+  s32 m_type;
 };

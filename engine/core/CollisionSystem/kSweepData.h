@@ -1,6 +1,7 @@
 #pragma once
-// The first hit of a swept shape: the surface normal there and the time of the hit as a
-// fraction (0 to 1) of the sweep; time 0 is an overlap at the start.
+// The result of a swept test: the normal at the moment of first contact (from the other
+// shape toward the swept one) and the time of that contact as a fraction of the step; time 0
+// means the shapes already touch at the start.
 #include "engine/core/Math/kUnitVectorF3.h"
 
 class kSweepData {

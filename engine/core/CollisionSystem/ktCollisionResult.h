@@ -1,9 +1,9 @@
 #pragma once
-// One instance touched by a collision query, with the query's data about the touch.
+// One hit of a collision query: the query's record of the hit and the instance hit.
 class kCollisionInstance;
 
 template <class T>
 struct ktCollisionResult {
-  kCollisionInstance* instance = nullptr;
   T data;
+  kCollisionInstance* instance = nullptr;
 };

@@ -20,14 +20,22 @@ struct kScribeForm<kVectorF2> {
   }
 };
 
-template <>
-struct kScribeForm<kVectorF3> {
-  static void transcribe(kScribe& scribe, kVectorF3& value, bool) {
+// "X", "Y", "Z": the three-float vectors, with or without a fourth lane.
+template <class V>
+struct kScribeXYZForm {
+  static void transcribe(kScribe& scribe, V& value, bool) {
     scribe.transcribe("X", value.x);
     scribe.transcribe("Y", value.y);
     scribe.transcribe("Z", value.z);
   }
 };
+
+template <>
+struct kScribeForm<kVectorF3> : kScribeXYZForm<kVectorF3> {};
+
+template <>
+struct kScribeForm<kVectorPF3> : kScribeXYZForm<kVectorPF3> {};
+
 
 template <>
 struct kScribeForm<kQuatF4> {

@@ -94,9 +94,9 @@ s32 kDynamicsBody::getBodyGroundData(const kVectorF3& start, kVectorF3& desired,
     const u32 floorMask = m_pSystem != nullptr ? static_cast<u32>(m_pSystem->getFloorMask()) : 0u;
     if (m_groundProbeRadius <= 0.0f) {
       kRaycastData ray;
-      const s32 result =
-          m_pCollision->raycast(origin, m_gravityDirection, probeLength, floorMask, 0u, m_pCollisionListener, ray, instance);
-      if (result != 0) return result;
+      if (m_pCollision->raycast(origin, m_gravityDirection, probeLength, floorMask, 0u, m_pCollisionListener, ray,
+                                instance))
+        return 1;
       if (instance != nullptr) {
         found = true;
         distance = ray.getDistance();
@@ -104,10 +104,12 @@ s32 kDynamicsBody::getBodyGroundData(const kVectorF3& start, kVectorF3& desired,
       }
     } else {
       kSweepData sweep;
-      const kGeom probe = kGeom::sphere(origin, m_groundProbeRadius);
-      const s32 result = m_pCollision->sweepGeom(probe, origin + g * probeLength, floorMask, 0u, m_pCollisionListener,
-                                                 sweep, instance);
-      if (result != 0) return result;
+      kGeom probe;
+      probe.m_centre = origin;
+      probe.m_radius = m_groundProbeRadius;
+      if (m_pCollision->sweepGeom(probe, origin + g * probeLength, floorMask, 0u, m_pCollisionListener, sweep,
+                                  instance))
+        return 1;
       if (instance != nullptr) {
         found = true;
         distance = m_groundProbeRadius + probeLength * sweep.getTime();
@@ -144,18 +146,19 @@ void kDynamicsBody::sweepToInner(kVectorF3& p, kVectorF3& q, const kVectorF3& di
     flag = false;
     return;
   }
-  kGeom sphere = kGeom::sphere(p, m_sphereRadius * 1.0f);
+  kGeom sphere;
+  sphere.m_centre = p;
+  sphere.m_radius = m_sphereRadius * 1.0f;
   const u32 solids = m_pSystem != nullptr ? static_cast<u32>(m_pSystem->getAllSolidsMask()) : 0u;
   kVectorF3 destination = q;
   bool collided = false;
-  const s32 result =
-      m_pCollision->moveGeom(sphere, destination, displacement, solids, m_slideDampingDirection, m_pCollisionListener, collided);
-  if (result != 0) {
-    m_slideQueryResult = result;
+  if (m_pCollision->moveGeom(sphere, destination, displacement, solids, m_slideDampingDirection, m_pCollisionListener,
+                             collided)) {
+    m_slideQueryResult = 1;
     flag = false;
     return;
   }
-  p = sphere.getCentre();
+  p = sphere.getPosition();
   q = destination;
   flag = collided;
 }
@@ -209,7 +212,7 @@ s32 kDynamicsBody::teleport(const kVectorF3& position) {
 void kDynamicsBody::setPosition(const kVectorF3& position, const tBodyGroundData& ground) {
   setPosition(position);
   setBodyGroundData(ground.groundNormal, ground.contact, ground.distance,
-                    ground.groundInstance != nullptr ? ground.groundInstance->getCollisionListener() : nullptr);
+                    ground.groundInstance != nullptr ? ground.groundInstance->getListener() : nullptr);
 }
 
 void kDynamicsBody::setBodyGroundData(const kUnitVectorF3& normal, bool contact, float distance,

@@ -2,6 +2,7 @@
 
 #include "engine/core/CollisionSystem/kABCCollisionListener.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
@@ -62,10 +63,12 @@ void kSphereQuery::refresh(const kVectorF3& centre, float now) {
   ++m_refreshCount;
   if (m_pCollision == nullptr) return;
   ktArray<ktCollisionResult<kContactData>> contacts;
-  const kGeom sphere = kGeom::sphere(centre, m_radius * QUERY_RADIUS_SCALE);
-  if (m_pCollision->collideGeom(sphere, m_includeMask, m_excludeMask, nullptr, contacts) != 0) return;
+  kGeom sphere;
+  sphere.m_centre = centre;
+  sphere.m_radius = m_radius * QUERY_RADIUS_SCALE;
+  if (m_pCollision->collideGeom(sphere, m_includeMask, m_excludeMask, nullptr, contacts)) return;
   for (const ktCollisionResult<kContactData>& contact : contacts) {
-    kABCCollisionListener* listener = contact.instance->getCollisionListener();
+    kABCCollisionListener* listener = contact.instance->getListener();
     if (listener == nullptr) continue;
     kGameObject* owner = kSphereQueryOwnerOf(*listener);
     if (owner == nullptr) continue;

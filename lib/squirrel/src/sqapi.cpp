@@ -20,13 +20,16 @@ SQObjectPtr sqapi_clean(const SQObject& o) {
   }
 }
 
-SQObjectPtr& sqapi_stack(HSQUIRRELVM v, SQInteger idx) {
+// An index outside the stack reads as a null that writes are lost to.
+__attribute__((noinline, cold)) SQObjectPtr& sqapi_nowhere() {
+  static thread_local SQObjectPtr dummy;
+  dummy.Null();
+  return dummy;
+}
+
+SQ_INLINE SQObjectPtr& sqapi_stack(HSQUIRRELVM v, SQInteger idx) {
   SQInteger pos = idx >= 0 ? v->_stackbase + idx - 1 : v->_top + idx;
-  if (pos < 0 || pos >= v->_top || idx == 0) {
-    static thread_local SQObjectPtr dummy;
-    dummy.Null();
-    return dummy;
-  }
+  if (pos < 0 || pos >= v->_top || idx == 0) [[unlikely]] return sqapi_nowhere();
   return v->_stack[pos];
 }
 

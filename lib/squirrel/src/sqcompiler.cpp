@@ -1058,7 +1058,10 @@ private:
           SQInteger l = Exp2AnyReg(e);
           SQExpDesc e2;
           SubExpr(e2, bop.prio);
-          if (IsConstant(e2)) {
+          if (e2.k == EK_INT && (bop.op == OP_ADD || bop.op == OP_SUB)) {
+            FreeExp(e);
+            e.pc = _fs->Emit(bop.op == OP_ADD ? OP_ADDI : OP_SUBI, 0, l, 0, e2.ival);
+          } else if (IsConstant(e2)) {
             SQInteger k = ConstantIndex(e2);
             FreeExp(e);
             e.pc = _fs->Emit(bop.opk, 0, l, 0, k);

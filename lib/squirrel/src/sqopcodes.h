@@ -45,6 +45,7 @@ static_assert(sizeof(SQInstruction) == 8, "instructions are decoded as one 64-bi
   X(RESUME)       /* R[A] = resume R[B] */                                                   \
   X(ADD) X(SUB) X(MUL) X(DIV) X(MOD) /* R[A] = R[B] op R[C] */                               \
   X(ADDK) X(SUBK) X(MULK) X(DIVK) X(MODK) /* R[A] = R[B] op K[X] */                          \
+  X(ADDI) X(SUBI) /* R[A] = R[B] op X (an integer literal) */                                \
   X(BAND) X(BOR) X(BXOR) X(SHL) X(SHR) X(USHR) /* R[A] = R[B] op R[C] */                     \
   X(INC)          /* R[A] = R[A] + X */                                                      \
   X(UNM) X(NOT) X(BNOT) /* R[A] = op R[B] */                                                 \

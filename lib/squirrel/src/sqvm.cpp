@@ -298,6 +298,49 @@ bool SQVM::CheckNativeParams(SQNativeClosure* nc, SQInteger nargs, SQInteger new
   return true;
 }
 
+SQ_INLINE void SQVM::PushNativeFrame(SQNativeClosure* nc, SQInteger newbase, SQInteger newtop) {
+  SQCallInfo& nci = _callsstack.push_back_unchecked();
+  nci._ip = nullptr;
+  nci._literals = nullptr;
+  nci._closure._type = OT_NATIVECLOSURE;
+  nci._closure._unVal.raw = 0;
+  nci._closure._unVal.pNativeClosure = nc;
+  nci._generator = nullptr;
+  nci._prevstkbase = _stackbase;
+  nci._prevtop = _top;
+  nci._target = -1;
+  nci._etraps = 0;
+  nci._vargsbase = 0;
+  nci._vargscount = 0;
+  nci._root = 0;
+  nci._kind = CK_NATIVE;
+  ci = &nci;
+  _stackbase = newbase;
+  _top = newtop;
+  _suspend_request = false;
+}
+
+SQ_INLINE SQInteger SQVM::RunNative(SQNativeClosure* nc) {
+  SQNestingGuard guard(_sharedstate);
+  try {
+    return nc->_function(this);
+  } catch (const SQOutOfMemory&) {
+    RaiseOutOfMemory();
+    return SQ_ERROR;
+  }
+}
+
+SQ_INLINE bool SQVM::PopPlainNativeFrame(SQCallInfo* nci, SQInteger newbase) {
+  if (ci != nci || nci->_etraps != 0 || _stackbase != newbase) return false;
+  SQInteger top = _top;
+  _stackbase = nci->_prevstkbase;
+  _top = nci->_prevtop;
+  _callsstack.pop_back_trivial();
+  ci = _callsstack.empty() ? nullptr : &_callsstack.back();
+  for (SQInteger j = top - 1; j >= newbase; j--) _stack[j].Null();
+  return true;
+}
+
 bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval, bool& suspend) {
   suspend = false;
   if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) {
@@ -318,36 +361,12 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
     SQObjectPtr env;
     if (sqvm_bound_env(nc->_env, env)) _stack[newbase] = env;
   }
-  SQCallInfo& nci = _callsstack.push_back_unchecked();
-  nci._ip = nullptr;
-  nci._literals = nullptr;
-  nci._closure._type = OT_NATIVECLOSURE;
-  nci._closure._unVal.raw = 0;
-  nci._closure._unVal.pNativeClosure = nc;
-  nci._generator = nullptr;
-  nci._prevstkbase = _stackbase;
-  nci._prevtop = _top;
-  nci._target = -1;
-  nci._etraps = 0;
-  nci._vargsbase = 0;
-  nci._vargscount = 0;
-  nci._root = 0;
-  nci._kind = CK_NATIVE;
-  ci = &nci;
-  SQInteger prevbase = _stackbase, prevtop = _top;
-  _stackbase = newbase;
-  _top = newtop;
-  _suspend_request = false;
-  SQInteger ret;
-  {
-    SQNestingGuard guard(_sharedstate);
-    try {
-      ret = nc->_function(this);
-    } catch (const SQOutOfMemory&) {
-      RaiseOutOfMemory();
-      ret = SQ_ERROR;
-    }
-  }
+  PushNativeFrame(nc, newbase, newtop);
+  SQCallInfo* nci = ci;
+  return FinishNative(RunNative(nc), nci, newbase, retval, suspend);
+}
+
+bool SQVM::FinishNative(SQInteger ret, SQCallInfo* nci, SQInteger newbase, SQObjectPtr& retval, bool& suspend) {
   bool request = _suspend_request;
   _suspend_request = false;
   if (_top < newbase) _top = newbase;
@@ -370,17 +389,8 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
     else retval.Null();
     suspend = request;
   }
-  if (ci == &nci && ci->_etraps == 0 && _stackbase == newbase) {
-    // The usual case: a plain native frame on top, released without the general pop.
-    SQInteger top = _top;
-    _stackbase = prevbase;
-    _top = prevtop;
-    _callsstack.pop_back_trivial();
-    ci = _callsstack.empty() ? nullptr : &_callsstack.back();
-    for (SQInteger j = top - 1; j >= newbase; j--) _stack[j].Null();
-    return true;
-  }
-  PopFrame();
+  // The usual case: a plain native frame on top, released without the general pop.
+  if (!PopPlainNativeFrame(nci, newbase)) PopFrame();
   return true;
 }
 
@@ -1124,10 +1134,54 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       } else if (sqtype(fn) == OT_NATIVECLOSURE) {
         SQ_SAVE_IP();
         {
+          SQNativeClosure* nc = _nativeclosure(fn);
+          SQInteger newbase = _stackbase + SQ_IB + 1;
+          SQInteger newtop = newbase + SQ_IC;
+          SQInteger code = 0;
+          SQCallInfo* nci = nullptr;
+          if (nc->_nparamscheck == 0 && nc->_typecheck.size() == 0 && nc->_outervalues.size() == 0 &&
+              sqtype(nc->_env) == OT_NULL &&
+              newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
+              _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth &&
+              _sharedstate->_nesting < SQ_MAX_NATIVE_NESTING) {
+            // A plain native runs here; when it returns normally from a frame still on top,
+            // its result goes straight to the target.
+            PushNativeFrame(nc, newbase, newtop);
+            nci = ci;
+            code = RunNative(nc);
+            if (code >= 0 && !_suspend_request && ci == nci && nci->_etraps == 0 && _stackbase == newbase &&
+                _top >= newbase) {
+              _lastsuspendbyflag = false;
+              SQObject res;  // taken out of its slot; owned here until stored
+              res._type = OT_NULL;
+              res._unVal.raw = 0;
+              if (code > 0 && _top > newbase) {
+                SQObjectPtr& src = _stack[_top - 1];
+                res = src;
+                src._type = OT_NULL;
+                src._unVal.raw = 0;
+              }
+              PopPlainNativeFrame(nci, newbase);
+              SQ_REFRESH_STK();
+              if (SQ_IA != SQ_NO_TARGET) {
+                SQObjectPtr& dst = SQ_STK(SQ_IA);
+                dst.Null();
+                dst._type = res._type;
+                dst._unVal = res._unVal;
+              } else {
+                sq_release_raw(res._type, res._unVal);
+              }
+              SQ_DISPATCH();
+            }
+          }
           // No value may live across a dispatch: computed gotos skip destructors.
           SQObjectPtr ret;
           bool suspend = false;
-          if (!CallNative(_nativeclosure(fn), SQ_IC, _stackbase + SQ_IB + 1, ret, suspend)) goto exception_trap;
+          if (nci) {
+            if (!FinishNative(code, nci, newbase, ret, suspend)) goto exception_trap;
+          } else if (!CallNative(nc, SQ_IC, newbase, ret, suspend)) {
+            goto exception_trap;
+          }
           SQ_REFRESH_STK();
           if (suspend) {
             if (_nnativecalls > 1) {
@@ -1173,8 +1227,17 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         }
         // Only references need releasing: registers above the top are never read before
         // being written, so plain values may stay behind.
-        for (SQObjectPtr* p = _stack._vals + base; p < _stack._vals + top; p++) {
-          if (ISREFCOUNTED(p->_type)) p->Null();
+        for (SQObjectPtr *p = _stack._vals + base, *end = _stack._vals + top; p < end; p++) {
+          if (!ISREFCOUNTED(p->_type)) continue;
+          SQObjectValue ov = p->_unVal;
+          p->_type = OT_NULL;
+          p->_unVal.raw = 0;
+          if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
+            SQInteger at = p - _stack._vals;
+            ov.pRefCounted->Release();
+            p = _stack._vals + at;  // a release hook may have moved the stack
+            end = _stack._vals + top;
+          }
         }
         if (root) return true;
         ip = ci->_ip;
@@ -1280,12 +1343,35 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     SQ_DISPATCH();                                                              \
   }
 
+#define SQ_ARITH_RI(LABEL, CH, INTOP, FLTOP)                                    \
+  LABEL : {                                                                     \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
+    if (sqtype(a) == OT_INTEGER) {                                              \
+      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), SQ_IX));                   \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    if (sqtype(a) == OT_FLOAT) {                                                \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP static_cast<SQFloat>(SQ_IX)); \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    SQ_SAVE_IP();                                                               \
+    {                                                                           \
+      SQObjectPtr ca = a, cb(static_cast<SQInteger>(SQ_IX)), tmp;               \
+      if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
+      SQ_REFRESH_STK();                                                         \
+      SQ_STK(SQ_IA) = tmp;                                                      \
+    }                                                                           \
+    SQ_DISPATCH();                                                              \
+  }
+
       SQ_ARITH_RR(L_ADD, '+', sqvm_iadd, +)
       SQ_ARITH_RR(L_SUB, '-', sqvm_isub, -)
       SQ_ARITH_RR(L_MUL, '*', sqvm_imul, *)
       SQ_ARITH_RK(L_ADDK, '+', sqvm_iadd, +)
       SQ_ARITH_RK(L_SUBK, '-', sqvm_isub, -)
       SQ_ARITH_RK(L_MULK, '*', sqvm_imul, *)
+      SQ_ARITH_RI(L_ADDI, '+', sqvm_iadd, +)
+      SQ_ARITH_RI(L_SUBI, '-', sqvm_isub, -)
 
 #define SQ_DIVMOD(LABEL, CH, RHS)                                               \
   LABEL : {                                                                     \

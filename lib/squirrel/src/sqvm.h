@@ -136,6 +136,13 @@ struct SQVM : public SQCollectable {
                         SQCallKind kind);
   bool CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval,
                   bool& suspend);
+  // The pieces of a native call: the frame, the call itself, and what follows it (result,
+  // suspension, error); the interpreter runs the plain case inline.
+  void PushNativeFrame(SQNativeClosure* nclosure, SQInteger newbase, SQInteger newtop);
+  SQInteger RunNative(SQNativeClosure* nclosure);
+  bool FinishNative(SQInteger ret, SQCallInfo* nci, SQInteger newbase, SQObjectPtr& retval, bool& suspend);
+  // Pops the native frame nci when it is a plain frame still on top; false leaves it.
+  bool PopPlainNativeFrame(SQCallInfo* nci, SQInteger newbase);
   bool CheckNativeParams(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase);
   bool ResumeGenerator(SQGenerator* gen, SQInteger target, bool root);
   void YieldGenerator(SQGenerator* gen);

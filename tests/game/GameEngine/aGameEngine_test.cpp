@@ -2,6 +2,7 @@
 // then ticks the stack; the test compares the calls the states received, in order.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -245,3 +246,43 @@ TEST(GameEngineTest, TheForcedActIsKept) {
 }
 
 }  // namespace
+
+namespace {
+// A state that always lives in the same storage, so that a state made after one was deleted
+// has the deleted one's address (as a real heap may well give it).
+class SameSlotState : public ScriptedState {
+ public:
+  using ScriptedState::ScriptedState;
+  static void* operator new(std::size_t size) noexcept { return size <= sizeof(s_slot) ? s_slot : nullptr; }
+  static void operator delete(void*) noexcept {}
+
+ private:
+  alignas(std::max_align_t) static unsigned char s_slot[512];
+};
+alignas(std::max_align_t) unsigned char SameSlotState::s_slot[512];
+}  // namespace
+
+TEST(GameEngineTest, AStatePoppedTwiceLeavesNoPinForTheNextStateAtItsAddress) {
+  StackHarness harness;
+  harness.engine.pushState(&harness.state("A", false));
+  ScriptedState* first = new SameSlotState(harness.log, "B", false);
+  harness.engine.pushState(first);
+  harness.engine.tick(0.0f);
+  // The second pop finds B below the top (it is gone already).
+  harness.engine.popState(*first);
+  harness.engine.popState(*first);
+  harness.engine.tick(0.0f);
+  ASSERT_EQ(harness.log.back(), "focus A");
+
+  ScriptedState* second = new SameSlotState(harness.log, "C", false);
+  ASSERT_EQ(second, first);
+  harness.engine.pushState(second);
+  harness.engine.tick(0.0f);
+  ScriptedState& top = harness.state("D", false);
+  harness.engine.pushState(&top);
+  harness.engine.tick(0.0f);
+  harness.engine.popState(top);
+  harness.engine.tick(0.0f);
+  EXPECT_EQ(harness.current(), "C");
+  EXPECT_EQ(harness.engine.getStates().getCount(), 2);
+}

@@ -9,6 +9,7 @@
 #include "game/GameManagement/aGameMediator.h"
 #include "game/GameManagement/aSaveGameData.h"
 #include "game/PlayStates/aLevelState.h"
+#include "game/PresentationStates/aGameManagerState.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 
 namespace {
@@ -166,6 +167,21 @@ TEST_F(MediatorTest, StartingALevelPushesItsLevelStateWithItsOptions) {
   EXPECT_EQ(mediator.getCurrentLevel(), kToken("L1"));
   EXPECT_EQ(mediator.getGameData().getCurrentLevel(), kToken("L1"));  // a story level
   EXPECT_EQ(mediator.getGameData().getGamePlayEventRecorder(), &mediator.getGameplayStatistics());
+}
+
+TEST_F(MediatorTest, ALevelStateThatAFullStackRefusesStartsNoLevel) {
+  startWith(kLevels);
+  for (s32 i = 0; i < aGameEngine::MAX_STATES; ++i) {
+    aGameManagerState* filler = new (kMemorySystem::getDefaultHeap()) aGameManagerState();
+    filler->GameManagerStateInitialise(nullptr);
+    ASSERT_TRUE(engine.pushState(filler));
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(mediator.loadLevel(kToken("L1"), ktArray<kToken>(), false, engine));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(engine.getStates().getCount(), aGameEngine::MAX_STATES);
+  EXPECT_TRUE(mediator.getCurrentLevel().isEmpty());
+  EXPECT_TRUE(mediator.getGameData().getCurrentLevel().isEmpty());
 }
 
 TEST_F(MediatorTest, SequencingFollowsTheStoryLevels) {

@@ -231,7 +231,7 @@ TEST_F(NiScene, PropertyStatesTakeTheNearestPropertyOfEachKind) {
 
   NiPropertyState state;
   for (int k = 0; k < NiProperty::PROPERTY_KIND_COUNT; ++k) {
-    const bool hasDefault = k != 4 && k != 8;  // those two kinds arrive with later issues
+    const bool hasDefault = k != 4;  // the renderer-specific kind arrives with a later issue
     EXPECT_EQ(state.GetProperty(k) != nullptr, hasDefault) << k;
   }
   const u32 refs = NiAlphaProperty::GetDefault()->GetRefCount();

@@ -9,6 +9,7 @@
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTextureEffect.h"
 #include "tests/kit/NiTestAllocator.h"
+#include "tests/kit/NiTestStream.h"
 #include "tests/kit/NifBuilder.h"
 
 namespace {
@@ -16,9 +17,8 @@ namespace {
 constexpr u32 NUL = NifBuilder::NUL;
 constexpr u32 V(u32 a, u32 b, u32 c, u32 d) { return NifBuilder::V(a, b, c, d); }
 
-bool Load(NiStream& stream, std::vector<u8> bytes) {
-  return stream.Load(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()));
-}
+constexpr auto Load = NiTestLoad;
+constexpr auto SaveToBytes = NiTestSaveToBytes;
 
 // Root (material, alpha) holds Child, a point light and a texture effect and carries both
 // effects; Child (the shared material, z-buffer) holds an empty slot and a camera. The light
@@ -113,17 +113,6 @@ class NiSceneStream : public NiKitTest {
     EXPECT_EQ(camera->GetWorldScale(), 2.0f);
     EXPECT_EQ(light->GetWorldTranslate(), NiPoint3(1, 7, 3));
     EXPECT_EQ(effect->GetWorldProjectionTranslation(), NiPoint3(-1, -2, -13));
-  }
-
-  static std::vector<u8> SaveToBytes(NiObject* top) {
-    NiStream out;
-    out.InsertObject(top);
-    char* buffer = nullptr;
-    int size = 0;
-    EXPECT_TRUE(out.Save(buffer, size));
-    std::vector<u8> bytes(buffer, buffer + size);
-    _NiFree(buffer);
-    return bytes;
   }
 };
 

@@ -4,111 +4,17 @@
 #include <vector>
 
 #include "kit/main/NiDynamicEffect.h"
+#include "kit/main/NiLines.h"
+#include "kit/main/NiNode.h"
 #include "kit/main/NiProperty.h"
+#include "kit/main/NiSkinInstance.h"
+#include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiRenderer.h"
 #include "tests/kit/NiTestAllocator.h"
+#include "tests/kit/NiTestRenderer.h"
 
 namespace {
 
-// A renderer that records its Do_ calls and can be told to fail them.
-class TestRenderer : public NiRenderer {
- public:
-  std::vector<std::string> calls;
-  bool fail = false;
-  NiRenderTargetGroup* defaultGroup = reinterpret_cast<NiRenderTargetGroup*>(this);
-  u32 depthBits = 0, stencilBits = 0;
-  std::vector<const void*> purged;
-
-  const char* GetDriverInfo() const override { return "test"; }
-  u32 GetFlags() const override { return 0; }
-  void SetDepthClear(float) override {}
-  float GetDepthClear() const override { return 1; }
-  void SetBackgroundColor(const NiColor&) override {}
-  void SetBackgroundColor(const NiColorA&) override {}
-  void GetBackgroundColor(NiColorA&) const override {}
-  void SetStencilClear(unsigned int) override {}
-  unsigned int GetStencilClear() const override { return 0; }
-  bool ValidateRenderTargetGroup(NiRenderTargetGroup*) override { return true; }
-  bool IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) override { return true; }
-  NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override { return defaultGroup; }
-  const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return nullptr; }
-  NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return nullptr; }
-  Ni2DBuffer* GetDefaultBackBuffer() const override { return nullptr; }
-  const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs&) const override { return nullptr; }
-  using NiRenderer::FindClosestDepthStencilFormat;
-  const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int depth,
-                                                     unsigned int stencil) const override {
-    const_cast<TestRenderer*>(this)->depthBits = depth;
-    const_cast<TestRenderer*>(this)->stencilBits = stencil;
-    return nullptr;
-  }
-  unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return 1; }
-  bool GetIndependentBufferBitDepths() const override { return false; }
-  void UseLegacyPipelineAsDefaultMaterial() override {}
-  bool PrecacheTexture(NiTexture*, bool, bool) override { return false; }
-  bool SetMipmapSkipLevel(unsigned int) override { return false; }
-  unsigned int GetMipmapSkipLevel() const override { return 0; }
-  void PurgeGeometryData(NiGeometryData* d) override { purged.push_back(d); }
-  void PurgeMaterial(NiMaterialProperty* m) override { purged.push_back(m); }
-  void PurgeEffect(NiDynamicEffect* e) override { purged.push_back(e); }
-  void PurgeScreenTextureRendererData(NiScreenTexture*) override {}
-  void PurgeSkinPartitionRendererData(NiSkinPartition*) override {}
-  void PurgeSkinInstance(NiSkinInstance*) override {}
-  bool PurgeTexture(NiTexture*) override { return false; }
-  bool PurgeAllTextures(bool) override { return false; }
-  NiPixelData* TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) override { return nullptr; }
-  bool FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int, unsigned int) override {
-    return false;
-  }
-  bool Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
-            Ni2DBuffer::CopyFilterPreference) override {
-    return false;
-  }
-  bool GetLeftRightSwap() const override { return false; }
-  bool SetLeftRightSwap(bool) override { return false; }
-  float GetMaxFogValue() const override { return 1; }
-  void SetMaxFogValue(float) override {}
-  bool CreateSourceTextureRendererData(NiSourceTexture*) override { return false; }
-  bool CreateRenderedTextureRendererData(NiRenderedTexture*, Ni2DBuffer::MultiSamplePreference) override {
-    return false;
-  }
-  bool CreateSourceCubeMapRendererData(NiSourceCubeMap*) override { return false; }
-  bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) override { return false; }
-  bool CreateDynamicTextureRendererData(NiDynamicTexture*) override { return false; }
-  void CreatePaletteRendererData(NiPalette*) override {}
-  bool CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiPixelFormat*,
-                                      Ni2DBuffer::MultiSamplePreference) override {
-    return false;
-  }
-  void* LockDynamicTexture(const NiTexture::RendererData*, int&) override { return nullptr; }
-  bool UnLockDynamicTexture(const NiTexture::RendererData*) override { return false; }
-  NiShader* GetFragmentShader(NiMaterialDescriptor*) override { return nullptr; }
-  using NiRenderer::SetDefaultProgramCache;
-  void SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*) override {}
-  bool Do_BeginFrame() override { return Record("BeginFrame"); }
-  bool Do_EndFrame() override { return Record("EndFrame"); }
-  bool Do_DisplayFrame() override { return Record("DisplayFrame"); }
-  void Do_ClearBuffer(const NiRect<float>*, unsigned int) override { Record("Clear"); }
-  void Do_SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiFrustum&,
-                        const NiRect<float>&, float, float) override {
-    Record("Camera");
-  }
-  void Do_SetScreenSpaceCameraData(const NiRect<float>*) override { Record("ScreenCamera"); }
-  bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup*, unsigned int) override { return Record("BeginGroup"); }
-  void Do_ResolveRenderTargetGroup(unsigned int) override {}
-  bool Do_EndUsingRenderTargetGroup() override { return Record("EndGroup"); }
-  void Do_RenderShape(NiTriShape*) override { Record("Shape"); }
-  void Do_RenderTristrips(NiTriStrips*) override { Record("Strips"); }
-  void Do_RenderPoints(NiParticles*) override {}
-  void Do_RenderLines(NiLines*) override { Record("Lines"); }
-  void Do_RenderScreenTexture(NiScreenTexture*) override {}
-
- private:
-  bool Record(const char* call) {
-    calls.push_back(call);
-    return !fail;
-  }
-};
 
 class NiRendererTest : public NiKitTest {};
 
@@ -184,6 +90,54 @@ TEST_F(NiRendererTest, OneRendererIsActiveAndKitDestructorsAskItToPurge) {
   delete first;
   EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
   NiRenderer::RemoveEffect(nullptr);  // no renderer: nothing happens
+}
+
+// Geometry draws itself through the interface with the states the update passes gave it, and
+// only inside a frame with a group in use; batch drawing takes the shape's states first.
+TEST_F(NiRendererTest, GeometryDrawsThroughTheInterfaceWithItsStates) {
+  TestRenderer renderer;
+  NiPointer<NiAmbientLight> light = new (nullptr, nullptr, 0) NiAmbientLight;
+  NiNodePtr root = new (nullptr, nullptr, 0) NiNode;
+  NiTriShapePtr shape = new (nullptr, nullptr, 0) NiTriShape(new (nullptr, nullptr, 0) NiTriShapeData);
+  NiTriStripsPtr strips = new (nullptr, nullptr, 0) NiTriStrips;
+  NiLinesPtr lines = new (nullptr, nullptr, 0) NiLines;
+  root->AttachChild(shape);
+  root->AttachChild(strips);
+  root->AttachChild(lines);
+  root->AttachEffect(light);
+  root->UpdateProperties();
+  root->UpdateEffects();
+  ASSERT_NE(shape->GetPropertyState(), nullptr);
+  ASSERT_NE(shape->GetEffectState(), nullptr);
+  shape->RenderImmediate(&renderer);
+  EXPECT_TRUE(renderer.calls.empty());
+  EXPECT_EQ(renderer.GetCurrentPropertyState(), shape->GetPropertyState());
+  EXPECT_EQ(renderer.GetCurrentEffectState(), shape->GetEffectState());
+  ASSERT_TRUE(renderer.BeginFrame());
+  ASSERT_TRUE(renderer.BeginUsingDefaultRenderTargetGroup(0));
+  renderer.calls.clear();
+  shape->RenderImmediate(&renderer);
+  strips->RenderImmediate(&renderer);
+  lines->RenderImmediate(&renderer);
+  renderer.SetCurrentPropertyState(nullptr);
+  renderer.Do_BatchRenderShape(shape);
+  EXPECT_EQ(renderer.GetCurrentPropertyState(), shape->GetPropertyState());
+  renderer.Do_BatchRenderStrips(strips);
+  EXPECT_EQ(renderer.calls, (std::vector<std::string>{"Shape", "Strips", "Lines", "Shape", "Strips"}));
+}
+
+// Partitioned skins stay static only for tools or under a renderer that skins them itself
+// (flag 0x200); this renderer's flags lack it.
+TEST_F(NiRendererTest, PartitionedSkinsAreMutableUnderARendererWithoutGpuSkinning) {
+  TestRenderer renderer;
+  NiTriShapePtr shape = new (nullptr, nullptr, 0) NiTriShape(new (nullptr, nullptr, 0) NiTriShapeData);
+  NiSkinInstancePtr skin = new (nullptr, nullptr, 0) NiSkinInstance;
+  skin->SetSkinPartition(new (nullptr, nullptr, 0) NiSkinPartition);
+  shape->SetSkinInstance(skin);
+  shape->CalculateConsistency(false);
+  EXPECT_EQ(shape->GetModelData()->GetConsistency(), NiGeometryData::MUTABLE);
+  shape->CalculateConsistency(true);
+  EXPECT_EQ(shape->GetModelData()->GetConsistency(), NiGeometryData::STATIC);
 }
 
 }  // namespace

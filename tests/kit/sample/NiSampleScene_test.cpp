@@ -1,12 +1,24 @@
-// The sample disc's NIF scene, read through the kit's disc files and checked after one update.
+// The sample disc's NIF scene, models and textures, read through the kit's disc files.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "kit/main/NiCamera.h"
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/main/NiNode.h"
 #include "kit/main/NiStream.h"
+#include "kit/main/NiTexturingProperty.h"
+#include "kit/main/NiTriBasedGeom.h"
+#include "kit/renderer/NiPixelData.h"
+#include "kit/renderer/NiSourceTexture.h"
 #include "platform/dvd/dvd.h"
 #include "tests/kit/NiTestAllocator.h"
+#include "tests/kit/NiTestStream.h"
+#include "tools/src/devtools/NifTexture.h"
 
 namespace {
 
@@ -52,6 +64,140 @@ TEST_F(NiSampleScene, LoadsFromTheDiscAndUpdates) {
   EXPECT_EQ(lamp->GetWorldTranslate(), NiPoint3(0, 4, 0));
   EXPECT_EQ(camera->GetWorldBound().m_kCenter, NiPoint3(2, 0, 10));
   EXPECT_EQ(root->GetWorldBound().m_fRadius, 0.0f);  // no leaf has a bound yet: no geometry
+}
+
+// Every model the build wrote from the mesh sources: a node holding one unlit triangle shape
+// with its material, vertex-colour and z-buffer properties, equal again after a save and reload.
+TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
+  std::vector<std::string> models;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(QV_SAMPLE_DISC_DIR) + "/GAMEDATA/MODELS"))
+    if (entry.path().filename() != "SAMPLESCENE.NIF") models.push_back(entry.path().filename().string());
+  ASSERT_GE(models.size(), 2u);
+  for (const std::string& name : models) {
+    SCOPED_TRACE(name);
+    NiStream stream;
+    ASSERT_TRUE(stream.Load(("GAMEDATA/MODELS/" + name).c_str())) << stream.GetLastErrorMessage();
+    NiNodePtr root = NiDynamicCast(NiNode, stream.GetObjectAt(0));
+    ASSERT_TRUE(root);
+    auto* shape = NiDynamicCast(NiTriShape, root->GetAt(0));
+    ASSERT_TRUE(shape);
+    auto* data = NiDynamicCast(NiTriShapeData, shape->GetModelData());
+    ASSERT_TRUE(data);
+    EXPECT_GT(data->GetTriangleCount(), 0);
+    EXPECT_GT(data->GetBound().m_fRadius, 0.0f);
+    auto* vc = static_cast<NiVertexColorProperty*>(shape->GetProperty(NiVertexColorProperty::TYPE));
+    ASSERT_TRUE(vc && shape->GetProperty(NiMaterialProperty::TYPE) && shape->GetProperty(NiZBufferProperty::TYPE));
+    EXPECT_EQ(vc->GetLightingMode(), NiVertexColorProperty::LIGHTING_E);
+    if (name == "CRATE.NIF") {
+      EXPECT_EQ(data->GetVertexCount(), 24);
+      EXPECT_EQ(data->GetTriangleCount(), 12);
+      EXPECT_NE(data->GetColors(), nullptr);
+      EXPECT_EQ(vc->GetSourceMode(), NiVertexColorProperty::SOURCE_EMISSIVE);
+    }
+    root->Update(0.0f);
+    root->UpdateProperties();
+    EXPECT_GT(root->GetWorldBound().m_fRadius, 0.0f);
+    EXPECT_NE(shape->GetPropertyState(), nullptr);
+
+    NiStream again;
+    ASSERT_TRUE(NiTestLoad(again, NiTestSaveToBytes(root))) << again.GetLastErrorMessage();
+    EXPECT_TRUE(root->IsEqual(again.GetObjectAt(0)));
+  }
+}
+
+// Every texture the build wrote from the sample images: one pixel-data object holding the
+// image, in RGB24 or (with an alpha image) RGBA32, and its whole mipmap chain. The same image
+// written little-endian reads back equal.
+TEST_F(NiSampleScene, TexturesHoldTheirImagesAndMipChains) {
+  const struct {
+    const char* disc;
+    const char* source;
+    bool alpha;
+  } textures[] = {
+      {"GAMEDATA/TEXTURES/CRATE.NIF", "GAMEDATA/TEXTURES/crate", false},
+      {"UI\\PR\\PRTITLE_HD.NIF", "UI/PR/prtitle_hd", true},
+  };
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  for (const auto& t : textures) {
+    SCOPED_TRACE(t.disc);
+    const std::string source = std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/textures/" + t.source;
+    qvtools::NifImage image;
+    std::string error;
+    ASSERT_TRUE(qvtools::ParseTextImage(read(source + ".ppm"), image, error)) << error;
+    if (t.alpha) {
+      ASSERT_TRUE(qvtools::AddTextAlpha(read(source + ".pgm"), image, error)) << error;
+    }
+
+    NiStream stream;
+    ASSERT_TRUE(stream.Load(t.disc)) << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 1u);
+    NiPixelDataPtr data = NiDynamicCast(NiPixelData, stream.GetObjectAt(0));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetPixelFormat(), t.alpha ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24);
+    EXPECT_EQ(data->GetWidth(), image.width);
+    EXPECT_EQ(data->GetHeight(), image.height);
+    const u32 levels = NiPixelData::ComputeLevelCount(image.width, image.height);
+    ASSERT_EQ(data->GetNumMipmapLevels(), levels);
+    EXPECT_EQ(data->GetWidth(levels - 1), 1u);
+    EXPECT_EQ(data->GetHeight(levels - 1), 1u);
+    ASSERT_EQ(data->GetSizeInBytes(0), image.pixels.size());
+    EXPECT_EQ(std::vector<u8>(data->GetPixels(0), data->GetPixels(0) + image.pixels.size()), image.pixels);
+    const auto chain = qvtools::BuildMipChain(image);
+    EXPECT_EQ(std::vector<u8>(data->GetPixels(levels - 1), data->GetPixels(levels - 1) + chain.back().pixels.size()),
+              chain.back().pixels);
+
+    NiStream little;
+    ASSERT_TRUE(NiTestLoad(little, qvtools::WriteTextureNif(image, true))) << little.GetLastErrorMessage();
+    EXPECT_TRUE(data->IsEqual(little.GetObjectAt(0)));
+  }
+}
+
+// A palette that knows one texture by path, as the display layer's palette knows the textures
+// it has loaded.
+class OneTexturePalette : public NiTexturePalette {
+ public:
+  std::string path;
+  NiTexturePtr texture;
+  NiTexture* GetTexture(const char* p, NiTexture* asking) const override {
+    return path == p ? static_cast<NiTexture*>(texture) : asking;
+  }
+  void SetTexture(const char*, NiTexture*) override {}
+};
+
+// The crate's shape modulates with a base map whose source texture names the crate texture
+// on the disc; with a palette that knows that texture, the model takes the palette's object.
+TEST_F(NiSampleScene, CrateNamesItsTextureForThePalette) {
+  auto baseTexture = [](NiStream& stream) -> NiSourceTexture* {
+    NiNode* root = NiDynamicCast(NiNode, stream.GetObjectAt(0));
+    auto* shape = root ? NiDynamicCast(NiTriShape, root->GetAt(0)) : nullptr;
+    auto* texturing = shape ? static_cast<NiTexturingProperty*>(shape->GetProperty(NiTexturingProperty::TYPE)) : nullptr;
+    if (!texturing || !texturing->GetBaseMap()) return nullptr;
+    EXPECT_EQ(texturing->GetApplyMode(), NiTexturingProperty::APPLY_MODULATE);
+    EXPECT_EQ(texturing->GetBaseMap()->GetTextureIndex(), 0u);
+    return NiDynamicCast(NiSourceTexture, texturing->GetBaseMap()->GetTexture());
+  };
+  NiStream plain;
+  ASSERT_TRUE(plain.Load("GAMEDATA/MODELS/CRATE.NIF")) << plain.GetLastErrorMessage();
+  NiSourceTexture* named = baseTexture(plain);
+  ASSERT_NE(named, nullptr);
+  EXPECT_STREQ(named->GetFilename(), "GAMEDATA/TEXTURES/CRATE.NIF");
+  EXPECT_EQ(named->GetSourcePixelData(), nullptr);
+
+  NiStream textureStream;
+  ASSERT_TRUE(textureStream.Load("GAMEDATA/TEXTURES/CRATE.NIF")) << textureStream.GetLastErrorMessage();
+  NiPointer<OneTexturePalette> palette = new (nullptr, nullptr, 0) OneTexturePalette;
+  NiTexture::FormatPrefs prefs;
+  palette->path = "GAMEDATA/TEXTURES/CRATE.NIF";
+  palette->texture = NiSourceTexture::Create(nullptr, NiDynamicCast(NiPixelData, textureStream.GetObjectAt(0)), prefs);
+  NiStream resolved;
+  resolved.SetTexturePalette(palette);
+  ASSERT_TRUE(resolved.Load("GAMEDATA/MODELS/CRATE.NIF")) << resolved.GetLastErrorMessage();
+  EXPECT_EQ(baseTexture(resolved), palette->texture);
 }
 
 }  // namespace

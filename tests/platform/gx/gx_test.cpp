@@ -260,6 +260,49 @@ TEST_F(GXTest, ImmediateDrawsWithBadLayoutsOrCountsAreRefused) {
   ASSERT_EQ(draws().size(), 1u);
 }
 
+TEST_F(GXTest, VertexDataPastTheAnnouncedCountIsDroppedNotReadAsCommands) {
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+  const u32 errors = GXHostGetErrorCount();
+  GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);
+  for (int i = 0; i < 5; ++i) GXPosition3f32(1, 2, 3);  // two vertices too many
+  GXEnd();
+  EXPECT_EQ(GXHostGetErrorCount(), errors + 1);
+  GXSetTevKColor(GX_KCOLOR2, GXColor{5, 6, 7, 8});
+  GXDrawDone();
+  EXPECT_EQ(GXHostGetTevKColor(GX_KCOLOR2).a, 8);  // the commands after the draw still run
+  ASSERT_EQ(draws().size(), 1u);
+  EXPECT_EQ(draws()[0].vertexCount, 3u);
+  EXPECT_EQ(GXHostGetErrorCount(), errors + 1);
+}
+
+TEST_F(GXTest, ADrawLargerThanTheFifoIsRefusedWithoutWaiting) {
+  constexpr u32 kSmallFifo = 1024;
+  auto fifo = alignedBlock(kSmallFifo);
+  ASSERT_NE(GXInit(fifo.get(), kSmallFifo), nullptr);
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+  const u32 retraces = VIGetRetraceCount();
+  const u32 errors = GXHostGetErrorCount();
+  GXBegin(GX_POINTS, GX_VTXFMT0, 100);  // 1,203 bytes
+  for (int i = 0; i < 100; ++i) GXPosition3f32(1, 2, 3);
+  GXEnd();
+  EXPECT_EQ(GXHostGetErrorCount(), errors + 1);
+  EXPECT_EQ(VIGetRetraceCount(), retraces);
+  GXBegin(GX_POINTS, GX_VTXFMT0, 80);  // 963 bytes fit
+  for (int i = 0; i < 80; ++i) GXPosition3f32(1, 2, 3);
+  GXEnd();
+  GXSetDrawSync(4);
+  GXDrawDone();
+  EXPECT_EQ(GXReadDrawSync(), 4);
+  ASSERT_EQ(draws().size(), 1u);
+  EXPECT_EQ(draws()[0].vertexCount, 80u);
+  EXPECT_EQ(GXHostGetErrorCount(), errors + 1);
+  GXHostReset();  // before the small FIFO is freed
+}
+
 TEST_F(GXTest, TheRecorderShowsWhichStateLoadsChangedNothing) {
   GXSetCullMode(GX_CULL_BACK);
   GXSetCullMode(GX_CULL_BACK);

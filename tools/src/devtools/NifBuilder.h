@@ -154,6 +154,157 @@ class NifBuilder {
       return *this;
     }
 
+    // The geometry block after the scene-object block: data and skin links, then the material
+    // list (newer files) or an optional shader name (older ones), then the default-material flag.
+    struct Material {
+      const char* name;
+      uint32_t extra;
+    };
+    Body& geometry(uint32_t data, uint32_t skin, const std::vector<Material>& materials = {}, uint32_t active = NUL,
+                   bool defaultNeedsUpdate = true) {
+      link(data).link(skin);
+      const uint32_t v = m_owner.version;
+      if (v >= V(20, 2, 0, 5)) {
+        u32(static_cast<uint32_t>(materials.size()));
+        for (const Material& m : materials) name(m.name).u32(m.extra);
+        u32(active);
+      } else if (v >= V(5, 0, 0, 21)) {
+        u8(materials.empty() ? 0 : 1);
+        if (!materials.empty()) name(materials[0].name).u32(materials[0].extra);
+      }
+      if (v >= V(20, 2, 0, 7)) u8(defaultNeedsUpdate ? 1 : 0);
+      return *this;
+    }
+    // Vertex data: arrays given empty are absent; uv holds sets x vertices coordinates.
+    struct Vertices {
+      std::vector<std::array<float, 3>> positions, normals;
+      std::vector<std::array<float, 4>> colors;
+      std::vector<std::array<float, 2>> uv;
+      uint16_t sets = 0;
+      uint8_t keep = 0, compress = 0;
+      uint16_t consistency = 0x4000;
+      std::array<float, 4> bound = {0, 0, 0, 0};
+      uint32_t group = 0;
+    };
+    Body& geometryData(const Vertices& d, uint16_t count) {
+      const uint32_t v = m_owner.version;
+      object(d.group);
+      if (v >= V(10, 1, 0, 114)) u32(d.group);
+      u16(count);
+      if (v >= V(10, 0, 1, 16)) u8(d.keep).u8(d.compress);
+      auto has = [&](bool present) -> Body& { return v >= V(4, 1, 0, 0) ? u8(present ? 1 : 0) : u32(present ? 1 : 0); };
+      has(!d.positions.empty());
+      for (const auto& p : d.positions) f32(p[0]).f32(p[1]).f32(p[2]);
+      if (v >= V(10, 0, 0, 2)) u16(d.sets);
+      has(!d.normals.empty());
+      for (const auto& p : d.normals) f32(p[0]).f32(p[1]).f32(p[2]);
+      for (float f : d.bound) f32(f);
+      has(!d.colors.empty());
+      for (const auto& c : d.colors) f32(c[0]).f32(c[1]).f32(c[2]).f32(c[3]);
+      if (v < V(5, 0, 0, 10))
+        u16(d.sets);
+      else if (v <= V(10, 0, 0, 1))
+        u16(d.sets);
+      if (v < V(4, 1, 0, 0)) u32(d.sets ? 1 : 0);
+      for (const auto& t : d.uv) f32(t[0]).f32(t[1]);
+      if (v >= V(5, 0, 0, 10)) u16(d.consistency);
+      if (v >= V(10, 3, 0, 7)) link(NUL);
+      return *this;
+    }
+    // Triangle-list data after the vertex data: triangles, indices and shared-normal lists.
+    Body& triShapeData(uint16_t triangles, const std::vector<uint16_t>& indices,
+                       const std::vector<std::vector<uint16_t>>& shared = {}, std::optional<uint32_t> count = {}) {
+      u16(triangles).u32(count ? *count : static_cast<uint32_t>(indices.size()));
+      if (m_owner.version >= V(10, 0, 1, 17)) u8(indices.empty() ? 0 : 1);
+      for (uint16_t i : indices) u16(i);
+      u16(static_cast<uint16_t>(shared.size()));
+      for (const auto& list : shared) {
+        u16(static_cast<uint16_t>(list.size()));
+        for (uint16_t i : list) u16(i);
+      }
+      return *this;
+    }
+    Body& triStripsData(uint16_t triangles, const std::vector<uint16_t>& lengths, const std::vector<uint16_t>& indices) {
+      u16(triangles).u16(static_cast<uint16_t>(lengths.size()));
+      if (lengths.empty()) return *this;
+      for (uint16_t l : lengths) u16(l);
+      if (m_owner.version >= V(10, 0, 1, 17)) u8(indices.empty() ? 0 : 1);
+      for (uint16_t i : indices) u16(i);
+      return *this;
+    }
+
+    // Texturing blocks.
+    // A source texture: an external file name, or a pixel-data link (NUL for none), then the
+    // format preferences (layout, mipmaps, alpha) and the static flag.
+    Body& sourceTexture(const char* text, bool external, const char* file, uint32_t pixelData, uint32_t layout = 6,
+                        uint32_t mipmaps = 2, uint32_t alpha = 3) {
+      net(text, {}, NUL).u8(external ? 1 : 0);
+      if (m_owner.version < V(10, 0, 1, 4)) {
+        if (external)
+          str(file);
+        else if (pixelData != NUL)
+          u8(1).link(pixelData);
+        else
+          u8(0);
+      } else {
+        name(file).link(pixelData);
+      }
+      u32(layout).u32(mipmaps).u32(alpha).u8(1);
+      if (m_owner.version >= V(10, 1, 0, 103)) u8(0);
+      if (m_owner.version >= V(20, 2, 0, 4)) u8(0);
+      return *this;
+    }
+    // One map of a texturing property, without a transform: texture link, clamp, filter and
+    // coordinate set (one flag word in newer files), and the two values where the version has them.
+    Body& textureMap(uint32_t texture, uint32_t clamp, uint32_t filter, uint32_t set, int16_t a = 1, int16_t b = 2) {
+      const uint32_t v = m_owner.version;
+      link(texture);
+      if (v < V(20, 1, 0, 2))
+        u32(clamp).u32(filter).u32(set);
+      else
+        u16(static_cast<uint16_t>(((clamp & 3) << 12) | ((filter & 0xF) << 8) | (set & 0xFF)));
+      if (v < V(10, 3, 0, 4) || (v >= V(20, 2, 1, 7) && v <= V(20, 2, 2, 7)))
+        u16(static_cast<uint16_t>(a)).u16(static_cast<uint16_t>(b));
+      if (v >= V(10, 0, 1, 10)) u8(0);
+      return *this;
+    }
+    // A texturing property that modulates with one base map (wrapped, trilinear, set 0).
+    Body& baseTexturing(const char* text, uint32_t texture) {
+      property(text);
+      if (m_owner.version < V(20, 1, 0, 2))
+        u32(2);
+      else
+        u16(0x0004);
+      u32(1).u8(1).textureMap(texture, 3, 2, 0);
+      if (m_owner.version >= V(5, 0, 0, 17)) u32(0);
+      return *this;
+    }
+    // Pixel data of one face in RGB24 or RGBA32 (pixel-format layout of files from 10.3.0.3):
+    // the format, no palette, the level table (width and height per level) and the pixels of
+    // every level, largest first.
+    Body& pixelData(bool alpha, const std::vector<std::array<uint32_t, 2>>& levels, const std::vector<uint8_t>& pixels) {
+      const uint32_t v = m_owner.version;
+      const uint8_t bytesPerPixel = alpha ? 4 : 3;
+      object();
+      u32(alpha ? 1 : 0).u8(static_cast<uint8_t>(bytesPerPixel * 8)).u32(NUL).u32(0).u8(1).u32(0);
+      if (v >= V(20, 2, 1, 7) && v <= V(20, 2, 2, 7)) u32(0);
+      for (uint32_t c = 0; c < 4; ++c) {
+        if (c < bytesPerPixel)
+          u32(c).u32(0).u8(8).u8(1);  // red, green, blue, alpha: 8-bit normalised integers
+        else
+          u32(19).u32(5).u8(0).u8(1);  // empty
+      }
+      link(NUL).u32(static_cast<uint32_t>(levels.size())).u32(bytesPerPixel);
+      uint32_t offset = 0;
+      for (const auto& level : levels) {
+        u32(level[0]).u32(level[1]).u32(offset);
+        offset += level[0] * level[1] * bytesPerPixel;
+      }
+      u32(offset);
+      if (v >= V(10, 3, 0, 6)) u32(1);
+      return raw(pixels.data(), pixels.size());
+    }
+
     std::vector<uint8_t> bytes;
 
    private:

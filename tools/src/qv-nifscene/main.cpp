@@ -1,14 +1,20 @@
-// qv-nifscene: writes the sample disc's small NIF scene in the console's byte order.
-//   qv-nifscene --out FILE
+// qv-nifscene: writes the sample disc's NIF files in the console's byte order.
+//   qv-nifscene --out FILE                 the small sample scene
+//   qv-nifscene --mesh SOURCE --out FILE   a model from a plain-text mesh source (NifMesh.h)
+//   qv-nifscene --texture PPM [--alpha PGM] --out FILE
+//                                          a texture from plain-text images (NifTexture.h)
 // The scene: "SampleScene" (an alpha property and a material) holds "Left" and "Right", which
 // share a second material, a point light "Lamp" lighting the scene, and a camera "Camera"
 // under "Right".
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tools/src/devtools/NifBuilder.h"
+#include "tools/src/devtools/NifMesh.h"
+#include "tools/src/devtools/NifTexture.h"
 
 namespace {
 
@@ -38,19 +44,55 @@ std::vector<uint8_t> buildScene() {
   return nif.Build();
 }
 
+bool readText(const char* path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return static_cast<bool>(in);
+}
+
+int fail(const char* path, const std::string& error) {
+  std::fprintf(stderr, "qv-nifscene: %s: %s\n", path, error.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {
-    std::fprintf(stderr, "usage: qv-nifscene --out FILE\n");
+  std::vector<uint8_t> bytes;
+  const char* path = nullptr;
+  if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
+    bytes = buildScene();
+    path = argv[2];
+  } else if (argc == 5 && std::strcmp(argv[1], "--mesh") == 0 && std::strcmp(argv[3], "--out") == 0) {
+    std::string text, error;
+    if (!readText(argv[2], text)) return fail(argv[2], "cannot read");
+    qvtools::NifMesh mesh;
+    if (!qvtools::ParseObjMesh(text, mesh, error)) return fail(argv[2], error);
+    bytes = qvtools::WriteMeshNif(mesh);
+    path = argv[4];
+  } else if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--texture") == 0 &&
+             std::strcmp(argv[argc - 2], "--out") == 0 && (argc == 5 || std::strcmp(argv[3], "--alpha") == 0)) {
+    std::string text, error;
+    if (!readText(argv[2], text)) return fail(argv[2], "cannot read");
+    qvtools::NifImage image;
+    if (!qvtools::ParseTextImage(text, image, error)) return fail(argv[2], error);
+    if (argc == 7) {
+      if (!readText(argv[4], text)) return fail(argv[4], "cannot read");
+      if (!qvtools::AddTextAlpha(text, image, error)) return fail(argv[4], error);
+    }
+    bytes = qvtools::WriteTextureNif(image);
+    path = argv[argc - 1];
+  } else {
+    std::fprintf(stderr, "usage: qv-nifscene [--mesh SOURCE | --texture PPM [--alpha PGM]] --out FILE\n");
     return 2;
   }
-  const std::vector<uint8_t> bytes = buildScene();
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    std::fprintf(stderr, "qv-nifscene: cannot write %s\n", argv[2]);
+    std::fprintf(stderr, "qv-nifscene: cannot write %s\n", path);
     return 1;
   }
   return 0;

@@ -21,6 +21,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "kit/ngc/NiNGCRenderer.h"
+#include "tests/kit/ngc/NiNGCTestRenderer.h"
 #include "platform/dvd/dvd.h"
 #include "platform/gx/gx.h"
 #include "platform/hbm/hbm.h"
@@ -486,20 +487,22 @@ TEST_F(SystemMenuTest, DrawsOnlyWhileOpenAndRestoresTheKitRenderersStates) {
   GXRenderModeObj mode = GXNtsc480IntDf;
   mode.viWidth = 670;
   mode.viHeight = 456;
-  NiNGCRenderer renderer(&mode);
+  NiNGCTestRenderer renderer(&mode);
   GXRecording gx;
+  // The renderer's RestoreStates always sends the fog state, which the menu never touches.
+  const auto restores = [&gx] { return gx.calls(GXHostCall::GXSetFog).size(); };
   GXSetScissor(1, 2, 3, 4);
   menu->render();
   EXPECT_EQ(HBMHostGetDrawCount(), 0u);
-  EXPECT_EQ(renderer.GetRestoreCount(), 0u);
+  EXPECT_EQ(restores(), 0u);
   menu->setSystemMenuEnabled(true);
   hold(0, KPAD_BUTTON_HOME);
   frame();
-  const u32 restoresAtOpen = renderer.GetRestoreCount();
+  const u32 restoresAtOpen = restores();
   EXPECT_GE(restoresAtOpen, 1u);
   menu->render();
   EXPECT_EQ(HBMHostGetDrawCount(), 1u);
-  EXPECT_EQ(renderer.GetRestoreCount(), restoresAtOpen + 1);
+  EXPECT_EQ(restores(), restoresAtOpen + 1);
   const float* p = menu->getProjection();
   EXPECT_FLOAT_EQ(p[0], 228.0f);
   EXPECT_FLOAT_EQ(p[1], -228.0f);
@@ -517,7 +520,11 @@ TEST_F(SystemMenuTest, DrawsOnlyWhileOpenAndRestoresTheKitRenderersStates) {
   ASSERT_FALSE(projections.empty());
   EXPECT_EQ(projections.back().args[16], static_cast<u32>(GX_ORTHOGRAPHIC));
   EXPECT_FLOAT_EQ(gxhostFloat(projections.back().args[0]), 1.0f / 304.0f);
-  EXPECT_EQ(gx.calls(GXHostCall::GXSetCullMode).back().args[0], static_cast<u32>(GX_CULL_NONE));
+  // The menu draws without culling; the kit renderer's culling comes back afterwards.
+  const auto culls = gx.calls(GXHostCall::GXSetCullMode);
+  ASSERT_GE(culls.size(), 2u);
+  EXPECT_EQ(culls[culls.size() - 2].args[0], static_cast<u32>(GX_CULL_NONE));
+  EXPECT_EQ(culls.back().args[0], static_cast<u32>(GX_CULL_FRONT));
   // The copy filter goes back to the mode's own, and the kit's vertex formats are set again.
   const auto filters = gx.calls(GXHostCall::GXSetCopyFilter);
   ASSERT_GE(filters.size(), 2u);
@@ -537,8 +544,9 @@ TEST_F(SystemMenuTest, TheProhibitedIconIsDrawnAsOneTexturedQuadWithTheIconsAlph
   std::memcpy(icon.data(), header, sizeof header);
   write("HomeButton2/homeBtnIcon.tpl", icon);
   ASSERT_TRUE(menu->initialise());
-  NiNGCRenderer renderer(&GXNtsc480IntDf);
+  NiNGCTestRenderer renderer(&GXNtsc480IntDf);
   GXRecording gx;
+  const auto restores = [&gx] { return gx.calls(GXHostCall::GXSetFog).size(); };
   menu->enableDisabledIcon(true);
   hold(0, KPAD_BUTTON_HOME);
   frame();
@@ -561,11 +569,12 @@ TEST_F(SystemMenuTest, TheProhibitedIconIsDrawnAsOneTexturedQuadWithTheIconsAlph
   const auto textures = gx.calls(GXHostCall::GXLoadTexObj);
   ASSERT_EQ(textures.size(), 1u);
   EXPECT_EQ(textures[0].args[2], 4u);  // width
+  // The icon's blend, then the renderer's cached one sent again.
   const auto blends = gx.calls(GXHostCall::GXSetBlendMode);
-  ASSERT_EQ(blends.size(), 1u);
+  ASSERT_EQ(blends.size(), 2u);
   EXPECT_EQ(blends[0].args[1], static_cast<u32>(GX_BL_SRCALPHA));
   EXPECT_EQ(gx.calls(GXHostCall::GXSetZMode).back().args[0], 0u);
-  EXPECT_EQ(renderer.GetRestoreCount(), 1u);
+  EXPECT_EQ(restores(), 1u);
 }
 
 TEST_F(SystemMenuTest, TheFacadeMakesTheConsoleMenu) {

@@ -11,6 +11,7 @@
 #include "engine/framework/DynamicsSystem/kDynamicsSystem.h"
 #include "engine/framework/DynamicsSystem/kiGroundObjectListener.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
+#include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 
 namespace {
 
@@ -38,9 +39,10 @@ class tGroundLog : public kiGroundObjectListener {
 class Dynamics : public ::testing::Test {
  protected:
   void SetUp() override {
-    collision = world.getWorldComponent<kCollisionSystem>();
-    collision->createInstance(kGeom::box(kVectorF3(-100, -100, -10), kVectorF3(20, 100, 0)), kFloorBit, &floorOwner);
-    collision->createInstance(kGeom::box(kVectorF3(10, 5, -10), kVectorF3(12, 100, 50)), kWallBit, nullptr);
+    collision = &world.collision();
+    colltest::placeBox(*collision, kVectorF3(-40, 0, -5), kVectorF3(60, 100, 5), kFloorBit, 0u, &floorOwner);
+    colltest::placeBox(*collision, kVectorF3(11, 52.5f, 20), kVectorF3(1, 47.5f, 30), kWallBit);
+    world.flushSceneDatabase();
     system.initialise(&world);
     system.setWallMask(kWallBit);
     system.setMovingSolidMask(kMovingBit);
@@ -53,7 +55,7 @@ class Dynamics : public ::testing::Test {
   }
 
   tGroundOwner floorOwner;
-  kWorld world;
+  colltest::tCollisionWorld world;
   kCollisionComponent* collision = nullptr;
   kDynamicsSystem system;
   kGameObject object;
@@ -155,10 +157,15 @@ TEST_F(Dynamics, SteepGroundTakesOnlyAStandingBody) {
   const float up = 0.38f;
   const float across = std::sqrt(1.0f - up * up);
   const float drop = across / up;  // fall per unit of x
-  collision->createInstance(kGeom::triangle(kVectorF3(0, -50, 0), kVectorF3(50, 50, -50 * drop), kVectorF3(0, 50, 0)),
-                            kFloorBit, nullptr);
-  collision->createInstance(kGeom::triangle(kVectorF3(0, -50, 0), kVectorF3(50, -50, -50 * drop), kVectorF3(50, 50, -50 * drop)),
-                            kFloorBit, nullptr);
+  // A slab turned about y whose top face is the slope from x = 0 to x = 50.
+  const float half = std::acos(up) * 0.5f;
+  const kVectorF3 normal(across, 0.0f, up);
+  const kVectorF3 top(25.0f, 0.0f, -25.0f * drop);
+  kCollisionBox* slab = collision->loadCollisionBox(kVectorF3(25.0f / up, 50.0f, 5.0f), kFloorBit, 0u);
+  ASSERT_NE(slab, nullptr);
+  ASSERT_NE(colltest::place(*slab, kTransform(top - normal * 5.0f, kQuatF4(0, std::sin(half), 0, std::cos(half)), 1.0f)),
+            nullptr);
+  world.flushSceneDatabase();
   // Over the slope (x = 30, beyond the floor) the probe meets it 5.8 below.
   const float x = 30.0f;
   const float surface = -x * drop;

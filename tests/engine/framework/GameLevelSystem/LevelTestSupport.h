@@ -38,9 +38,9 @@ class tLogCollision : public kCollisionComponent {
     logCall(m_tag + " begin");
     kCollisionComponent::beginCollide();
   }
-  void collideWorld() override {
+  bool collideWorld() override {
     logCall(m_tag + " collide");
-    kCollisionComponent::collideWorld();
+    return kCollisionComponent::collideWorld();
   }
   void endCollide() override {
     logCall(m_tag + " end");

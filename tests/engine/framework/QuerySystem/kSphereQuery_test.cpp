@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/CollisionSystem/kABCCollisionListener.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameObjectSystem/kReferenceManager.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
@@ -16,12 +20,21 @@ constexpr u32 kProp = 2u;
 constexpr u32 kShielded = 4u;
 
 kCollisionComponent* s_collision = nullptr;
+kWorld* s_world = nullptr;
+
+// A sphere of the world's, committed at once.
+kCollisionInstance* addShape(const kVectorF3& centre, float radius, u32 mask, kABCCollisionListener* listener) {
+  kCollisionInstance* instance = colltest::placeSphere(*s_collision, centre, radius, mask, 0u, listener);
+  s_world->flushSceneDatabase();
+  return instance;
+}
 
 // A game object that owns collision shapes, given back when it goes.
 class tTarget : public objtest::TestThing, public kABCCollisionListener {
  public:
   ~tTarget() override {
-    for (kCollisionInstance* instance : m_instances) s_collision->releaseInstance(*instance);
+    for (kCollisionInstance* instance : m_instances) instance->submitDestroyTransaction();
+    if (!m_instances.isEmpty()) s_world->flushSceneDatabase();
   }
   s32 getThunk(const char* name) const override {
     if (kToken(name) == kToken("kABCCollisionListener"))
@@ -30,7 +43,7 @@ class tTarget : public objtest::TestThing, public kABCCollisionListener {
     return kGameObject::getThunk(name);
   }
   kCollisionInstance* addSphere(const kVectorF3& centre, float radius, u32 mask) {
-    kCollisionInstance* instance = s_collision->createInstance(kGeom::sphere(centre, radius), mask, this);
+    kCollisionInstance* instance = addShape(centre, radius, mask, this);
     m_instances.add(instance);
     return instance;
   }
@@ -64,7 +77,8 @@ class Queries : public objtest::ObjectFixture {
     objtest::ObjectFixture::SetUp();
     TargetArchetype::getFactory().reg(kToken("TargetArchetype"), &TargetArchetype::instantiate);
     owner.add("Target", "inherits Thing;\noverride string typeName = \"Target\";\n");
-    s_collision = world.getWorldComponent<kCollisionSystem>();
+    s_world = &world;
+    s_collision = &world.collision();
     ASSERT_EQ(load({place("Target", "A", 1), place("Target", "B", 2), place("Target", "C", 3)}), eResultSucceeded);
     a = target("A");
     b = target("B");
@@ -81,7 +95,7 @@ class Queries : public objtest::ObjectFixture {
   tTarget* target(const char* name) { return dynamic_cast<tTarget*>(manager.getGameObject(kToken(name))); }
   bool cached(const kGameObject* object) const { return query->getCache().contains(object); }
 
-  kWorld world;
+  colltest::tCollisionWorld world;
   kQuerySystem queries;
   kSphereQuery* query = nullptr;
   tTarget* a = nullptr;
@@ -125,8 +139,8 @@ TEST_F(Queries, SelectionsFilterByMasksAndTheSmallerSphere) {
   kCollisionInstance* b1 = b->addSphere(kVectorF3(0, 8, 0), 1.0f, kEnemy);
   c->addSphere(kVectorF3(0, 0, 2), 1.0f, kEnemy | kShielded);
   tScenery rock;
-  s_collision->createInstance(kGeom::sphere(kVectorF3(0, 0, 0), 2.0f), kEnemy, &rock);
-  s_collision->createInstance(kGeom::sphere(kVectorF3(0, 0, 0), 2.0f), kEnemy, nullptr);
+  addShape(kVectorF3(0, 0, 0), 2.0f, kEnemy, &rock);
+  addShape(kVectorF3(0, 0, 0), 2.0f, kEnemy, nullptr);
 
   query->initialise(20.0f, kEnemy | kProp, 0u, 5.0f, 5.0f);
   kGameObjectSelection all;
@@ -137,11 +151,22 @@ TEST_F(Queries, SelectionsFilterByMasksAndTheSmallerSphere) {
   ASSERT_EQ(ofA.getCount(), 2);
   EXPECT_EQ(ofA[0], a1);
   EXPECT_EQ(ofA[1], a2);
-  // The selection lists the objects in the reverse of the order they were found.
+  // The selection lists the objects in the reverse of the order the collision search found them.
+  ktArray<ktCollisionResult<kContactData>> found;
+  ASSERT_FALSE(s_collision->collideGeom(colltest::sphereGeom(kVectorF3(), 20.0f * kSphereQuery::QUERY_RADIUS_SCALE),
+                                        kEnemy | kProp, 0u, nullptr, found));
+  std::vector<kABCCollisionListener*> order;
+  for (const ktCollisionResult<kContactData>& hit : found) {
+    kABCCollisionListener* listener = hit.instance->getListener();
+    if ((listener == a || listener == b || listener == c) &&
+        std::find(order.begin(), order.end(), listener) == order.end())
+      order.push_back(listener);
+  }
+  ASSERT_EQ(order.size(), 3u);
   kGameObjectSelection::tSelectionMap::iterator it = all.getSelection().begin();
-  EXPECT_EQ(it->key(), c);
-  EXPECT_EQ((++it)->key(), b);
-  EXPECT_EQ((++it)->key(), a);
+  EXPECT_EQ(static_cast<kABCCollisionListener*>(static_cast<tTarget*>(it->key())), order[2]);
+  EXPECT_EQ(static_cast<kABCCollisionListener*>(static_cast<tTarget*>((++it)->key())), order[1]);
+  EXPECT_EQ(static_cast<kABCCollisionListener*>(static_cast<tTarget*>((++it)->key())), order[0]);
 
   // A smaller sphere keeps only the instances that touch it.
   kGameObjectSelection near;

@@ -88,8 +88,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 8);
-  EXPECT_EQ(manager->getFirstFreeID(), 8);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 10);
+  EXPECT_EQ(manager->getFirstFreeID(), 10);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places one light near the player, and the Grunt's target is it.
@@ -109,6 +109,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(records[4]->getVariant(kToken("health"))->get<s32>(), 5);
   EXPECT_EQ(records[5]->getVariant(kToken("health"))->get<s32>(), 8);
   EXPECT_EQ(records[4]->getArchetypeRecord(), records[5]->getArchetypeRecord());
+  EXPECT_EQ(records[8]->getName(), kToken("Lamp1"));
+  EXPECT_EQ(records[8]->getArchetypeName(), kToken("SampleLamp"));
 
   manager->del();
   EXPECT_EQ(ddf().getImp().getCache().getCount(), 0);

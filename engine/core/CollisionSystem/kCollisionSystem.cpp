@@ -1,0 +1,5 @@
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
+
+#include "engine/core/CollisionSystem/kCollider.h"
+
+kCollisionSystem::kCollisionSystem() { kCollider::initialise(); }

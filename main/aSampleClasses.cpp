@@ -1,0 +1,53 @@
+#include "main/aSampleClasses.h"
+
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/RecordSystem/kDerivedArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kGameLevelRecord.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordManager.h"
+#include "engine/framework/ScriptSystem/SquirrelVM.h"
+#include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
+#include "engine/framework/ScriptSystem/kScriptSystem.h"
+#include "main/aSampleActState.h"
+#include "main/aSampleDoor.h"
+#include "main/aSampleLampArchetype.h"
+#include "main/aSampleObjectArchetype.h"
+#include "platform/os/os.h"
+
+namespace {
+// "report(x)" for scripts: the one way their output reaches the log here.
+SQInteger sampleScriptReport(HSQUIRRELVM v) {
+  if (sq_gettop(v) < 2) return 0;
+  sq_tostring(v, 2);
+  const SQChar* text = nullptr;
+  sq_getstring(v, -1, &text);
+  OSReport("script: %s\n", text != nullptr ? text : "");
+  sq_pop(v, 1);
+  return 0;
+}
+
+// Run by the script system each time it starts a VM (every level brings a fresh one).
+void bindSampleScriptFunctions() {
+  kScriptSystem* scripts = kScriptSystem::get();
+  HSQUIRRELVM v = scripts != nullptr ? scripts->getMainVM() : nullptr;
+  if (v == nullptr) return;
+  sq_pushroottable(v);
+  SquirrelVM::CreateFunction(&sampleScriptReport, "report", "*");
+  sq_pop(v, 1);
+}
+}  // namespace
+
+void registerSampleClasses() {
+  registerFactory_aSampleActState();
+  // The level file's record classes and the sample's object kinds, by their scribe and DDF
+  // names; the framework registers its own kinds (timers, scripted sequences, event scripts).
+  registerFactory_kDerivedArchetypeRecord();
+  registerFactory_kGameObjectRecord();
+  registerFactory_kRecordManager();
+  registerFactory_kGameLevelRecord();
+  registerFactory_kGameObjectArchetype();
+  registerFactory_aSampleObjectArchetype();
+  registerFactory_aSampleDoorArchetype();
+  registerFactory_aSampleLampArchetype();
+  kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
+}

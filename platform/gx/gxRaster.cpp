@@ -1,0 +1,965 @@
+// The reference rasteriser: executes decoded draws into the embedded frame buffer. One
+// thread, fixed operation order, integer edge functions with a top-left fill rule and 1/16
+// pixel vertex positions, so the same command stream gives the same pixels on every host.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gx/gxInternal.h"
+#include "platform/gx/gxTexture.h"
+
+namespace gxraster {
+namespace {
+using gxhost::floatOf;
+
+constexpr u32 kSubPixel = 16;
+constexpr f32 kGuardBand = 4.0f;  // clip x and y this many viewports out, to keep edge maths small
+constexpr f32 kScreenLimit = 1 << 20;  // pixels either side of the origin
+
+struct Channel {
+  bool enable = false;
+  u32 ambSrc = GX_SRC_REG, matSrc = GX_SRC_VTX;
+  u32 lightMask = 0;
+  u32 diffFn = GX_DF_NONE, attnFn = GX_AF_NONE;
+};
+struct Light {
+  f32 color[4] = {};  // 0..1
+  f32 pos[3] = {}, dir[3] = {};
+  f32 a[3] = {1, 0, 0}, k[3] = {1, 0, 0};
+};
+struct TexGen {
+  u32 func = GX_TG_MTX2x4, src = GX_TG_TEX0, mtx = GX_IDENTITY;
+  bool normalize = false;
+  u32 postMtx = GX_PTIDENTITY;
+};
+struct Stage {
+  u32 coord = GX_TEXCOORD0, map = GX_TEXMAP0, chan = GX_COLOR0A0;
+  u32 colorIn[4] = {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC};
+  u32 alphaIn[4] = {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA};
+  u32 colorOp[5] = {GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV};  // op, bias, scale, clamp, out
+  u32 alphaOp[5] = {GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, 1, GX_TEVPREV};
+  u32 kcSel = GX_TEV_KCSEL_1, kaSel = GX_TEV_KASEL_1;
+  u32 rasSwap = 0, texSwap = 0;
+};
+
+struct State {
+  f32 posMem[64][4] = {};   // position and texture matrices, three rows each
+  f32 nrmMem[32][3] = {};   // normal matrices, by position-matrix row
+  f32 postMem[64][4] = {};  // post-transform matrices (addresses from 64)
+  u32 currentMtx = GX_PNMTX0;
+  f32 proj[4][4] = {};
+  f32 viewport[6] = {0, 0, 640, 480, 0, 1};
+  u32 scissor[4] = {0, 0, 640, 480};
+  u32 cull = GX_CULL_BACK;
+  u32 numChans = 0;
+  Channel chan[4];
+  u32 ambColor[2] = {0, 0}, matColor[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+  Light lights[8];
+  u32 numTexGens = 1;
+  TexGen texGen[8];
+  gxtex::Map maps[8];
+  gxtex::Tlut tluts[gxtex::kTlutCount];
+  u32 numStages = 1;
+  Stage stages[16];
+  s32 regs[4][4] = {};  // PREV, REG0..2: red, green, blue, alpha
+  u32 kcolor[4] = {};
+  u32 swapTable[4][4] = {{0, 1, 2, 3}, {0, 0, 0, 3}, {1, 1, 1, 3}, {2, 2, 2, 3}};
+  u32 blend[4] = {GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY};
+  u32 alphaCmp[5] = {GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0};
+  bool zEnable = true;
+  u32 zFunc = GX_LEQUAL;
+  bool zBeforeTex = true;
+  u32 fogType = GX_FOG_NONE;
+  f32 fog[4] = {};  // start, end, near, far
+  u32 fogColor = 0;
+  u32 pixelFmt = GX_PF_RGB8_Z24;
+  u32 lineWidth = 6;  // sixths of a pixel
+};
+State g_state;
+
+void setIdentityRows(f32 (*rows)[4]) {
+  for (u32 r = 0; r < 3; ++r)
+    for (u32 c = 0; c < 4; ++c) rows[r][c] = r == c ? 1.0f : 0.0f;
+}
+
+void resetState() {
+  g_state = State{};
+  State& s = g_state;
+  for (u32 id = 0; id + 3 <= 64; id += 3) setIdentityRows(&s.posMem[id]);
+  for (u32 id = 0; id + 3 <= 64; id += 3) setIdentityRows(&s.postMem[id]);
+  for (u32 r = 0; r < 32; ++r)
+    for (u32 c = 0; c < 3; ++c) s.nrmMem[r][c] = (r % 3) == c ? 1.0f : 0.0f;
+  for (u32 i = 0; i < 4; ++i) s.proj[i][i] = 1.0f;
+  s.proj[2][2] = -1.0f;  // an orthographic identity into the GPU's depth range
+  s.proj[2][3] = 0.0f;
+  for (u32 i = 0; i < 8; ++i) {
+    s.texGen[i].src = GX_TG_TEX0 + i;
+  }
+  for (u32 i = 0; i < 16; ++i) {
+    s.stages[i].coord = i < 8 ? i : GX_TEXCOORD_NULL;
+    s.stages[i].map = i < 8 ? i : GX_TEXMAP_NULL;
+  }
+}
+
+// ---- Maths ------------------------------------------------------------------------------
+void mul34(const f32 (*m)[4], const f32 v[3], f32 w, f32 out[3]) {
+  for (u32 r = 0; r < 3; ++r) out[r] = m[r][0] * v[0] + m[r][1] * v[1] + m[r][2] * v[2] + m[r][3] * w;
+}
+f32 dot3(const f32 a[3], const f32 b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+f32 channelOf(u32 c, u32 i) { return static_cast<f32>((c >> (24 - 8 * i)) & 255); }
+s32 clampS(s32 v, s32 lo, s32 hi) { return v < lo ? lo : v > hi ? hi : v; }
+u32 toByte(f32 v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  return static_cast<u32>(v + 0.5f);
+}
+
+// ---- Vertices ---------------------------------------------------------------------------
+constexpr u32 kMaxAttrs = 2 * 4 + 8 * 3 + 1;  // colours, texture coordinates, eye depth
+
+struct Vert {
+  f32 clip[4];
+  f32 attr[kMaxAttrs];  // colour 0 rgba, colour 1 rgba (0..255), then s, t, q per coordinate, then eye depth
+};
+constexpr u32 kEyeDepth = kMaxAttrs - 1;
+constexpr u32 kTexBase = 8;
+
+struct Light1 {
+  f32 diffuse, attn;
+};
+
+Light1 lightTerm(const Light& l, const Channel& ch, const f32 pos[3], const f32 nrm[3]) {
+  f32 L[3] = {l.pos[0] - pos[0], l.pos[1] - pos[1], l.pos[2] - pos[2]};
+  const f32 dist2 = dot3(L, L);
+  const f32 dist = std::sqrt(dist2);
+  if (dist > 0.0f)
+    for (f32& c : L) c /= dist;
+  f32 diffuse = 1.0f;
+  if (ch.diffFn != GX_DF_NONE) {
+    diffuse = dot3(nrm, L);
+    if (ch.diffFn == GX_DF_CLAMP) diffuse = std::max(diffuse, 0.0f);
+  }
+  f32 attn = 1.0f;
+  if (ch.attnFn == GX_AF_SPOT) {
+    const f32 cosAngle = -dot3(L, l.dir);
+    const f32 angular = std::max(0.0f, l.a[0] + l.a[1] * cosAngle + l.a[2] * cosAngle * cosAngle);
+    const f32 distance = l.k[0] + l.k[1] * dist + l.k[2] * dist2;
+    attn = distance > 0.0f ? angular / distance : 0.0f;
+  } else if (ch.attnFn == GX_AF_SPEC) {
+    // The light's direction is the half-angle vector; nothing faces away from the light.
+    const f32 facing = dot3(nrm, l.pos);
+    const f32 c = std::max(0.0f, dot3(nrm, l.dir));
+    const f32 angular = std::max(0.0f, l.a[0] + l.a[1] * c + l.a[2] * c * c);
+    const f32 distance = l.k[0] + l.k[1] * c + l.k[2] * c * c;
+    attn = facing > 0.0f && distance > 0.0f ? angular / distance : 0.0f;
+  }
+  return {diffuse, attn};
+}
+
+// Colour (channel 0, 1) or alpha (2, 3) of one channel, 0..255.
+void lightChannel(u32 index, const GXHostVertex& v, const f32 pos[3], const f32 nrm[3], f32* out) {
+  const State& s = g_state;
+  const Channel& ch = s.chan[index];
+  const u32 colorIndex = index & 1;
+  const bool alpha = index >= 2;
+  const u32 first = alpha ? 3 : 0, last = alpha ? 4 : 3;
+  const u32 vtx = v.color[colorIndex];
+  const u32 mat = ch.matSrc == GX_SRC_VTX ? vtx : s.matColor[colorIndex];
+  if (!ch.enable) {
+    for (u32 i = first; i < last; ++i) out[i] = channelOf(mat, i);
+    return;
+  }
+  const u32 amb = ch.ambSrc == GX_SRC_VTX ? vtx : s.ambColor[colorIndex];
+  f32 acc[4];
+  for (u32 i = first; i < last; ++i) acc[i] = channelOf(amb, i) / 255.0f;
+  for (u32 n = 0; n < 8; ++n) {
+    if (!(ch.lightMask & (1u << n))) continue;
+    const Light& l = s.lights[n];
+    const Light1 t = lightTerm(l, ch, pos, nrm);
+    const f32 scale = t.diffuse * t.attn;
+    for (u32 i = first; i < last; ++i) acc[i] += l.color[i] * scale;
+  }
+  for (u32 i = first; i < last; ++i) out[i] = channelOf(mat, i) * std::clamp(acc[i], 0.0f, 1.0f);
+}
+
+void texGen(const TexGen& g, const GXHostVertex& v, const f32* colors, f32 out[3]) {
+  const State& s = g_state;
+  f32 in[3] = {0, 0, 1};
+  switch (g.src) {
+    case GX_TG_POS: std::copy(v.position, v.position + 3, in); break;
+    case GX_TG_NRM: std::copy(v.normal, v.normal + 3, in); break;
+    case GX_TG_BINRM: std::copy(v.binormal, v.binormal + 3, in); break;
+    case GX_TG_TANGENT: std::copy(v.tangent, v.tangent + 3, in); break;
+    default:
+      if (g.src >= GX_TG_TEX0 && g.src < GX_TG_TEX0 + 8) {
+        in[0] = v.texCoord[g.src - GX_TG_TEX0][0];
+        in[1] = v.texCoord[g.src - GX_TG_TEX0][1];
+      }
+      break;
+  }
+  if (g.func == GX_TG_SRTG) {
+    out[0] = colors[0] / 255.0f;
+    out[1] = colors[1] / 255.0f;
+    out[2] = 1.0f;
+    return;
+  }
+  if (g.func != GX_TG_MTX3x4 && g.func != GX_TG_MTX2x4) {  // bump coordinates: the source as is
+    out[0] = in[0], out[1] = in[1], out[2] = 1.0f;
+    return;
+  }
+  const u32 row = std::min<u32>(g.mtx, 61);
+  mul34(&s.posMem[row], in, 1.0f, out);
+  if (g.func == GX_TG_MTX2x4) out[2] = 1.0f;
+  if (g.normalize) {
+    const f32 len = std::sqrt(dot3(out, out));
+    if (len > 0.0f)
+      for (u32 i = 0; i < 3; ++i) out[i] /= len;
+  }
+  if (g.postMtx != GX_PTIDENTITY && g.postMtx >= GX_PTTEXMTX0) {
+    const f32 first[3] = {out[0], out[1], out[2]};
+    mul34(&s.postMem[std::min<u32>(g.postMtx - GX_PTTEXMTX0, 61)], first, 1.0f, out);
+  }
+}
+
+void transform(const GXHostVertex& v, bool indexed, Vert& out) {
+  const State& s = g_state;
+  const u32 row = std::min<u32>(indexed ? v.matrixIndex : s.currentMtx, 61);
+  f32 eye[3];
+  mul34(&s.posMem[row], v.position, 1.0f, eye);
+  for (u32 r = 0; r < 4; ++r) out.clip[r] = s.proj[r][0] * eye[0] + s.proj[r][1] * eye[1] + s.proj[r][2] * eye[2] + s.proj[r][3];
+  out.attr[kEyeDepth] = -eye[2];
+  f32 nrm[3] = {0, 0, 0};
+  if (s.numChans) {
+    const u32 nrow = std::min<u32>(row, 29);
+    for (u32 r = 0; r < 3; ++r) nrm[r] = dot3(s.nrmMem[nrow + r], v.normal);
+  }
+  for (u32 c = 0; c < 2; ++c) {
+    f32* color = out.attr + 4 * c;
+    if (c < s.numChans) {
+      lightChannel(c, v, eye, nrm, color);
+      lightChannel(c + 2, v, eye, nrm, color);
+    } else {
+      color[0] = color[1] = color[2] = color[3] = 0.0f;
+    }
+  }
+  for (u32 i = 0; i < 8; ++i) {
+    f32* tc = out.attr + kTexBase + 3 * i;
+    if (i < s.numTexGens) texGen(s.texGen[i], v, out.attr, tc);
+    else tc[0] = tc[1] = 0.0f, tc[2] = 1.0f;
+  }
+}
+
+// ---- Clipping ---------------------------------------------------------------------------
+constexpr u32 kPlanes = 6;
+f32 planeDistance(const Vert& v, u32 plane) {
+  const f32 x = v.clip[0], y = v.clip[1], z = v.clip[2], w = v.clip[3];
+  switch (plane) {
+    case 0: return z + w;  // near
+    case 1: return -z;     // far
+    case 2: return kGuardBand * w - x;
+    case 3: return kGuardBand * w + x;
+    case 4: return kGuardBand * w - y;
+    default: return kGuardBand * w + y;
+  }
+}
+
+Vert lerpVert(const Vert& a, const Vert& b, f32 t) {
+  Vert out;
+  for (u32 i = 0; i < 4; ++i) out.clip[i] = a.clip[i] + (b.clip[i] - a.clip[i]) * t;
+  for (u32 i = 0; i < kMaxAttrs; ++i) out.attr[i] = a.attr[i] + (b.attr[i] - a.attr[i]) * t;
+  return out;
+}
+
+// Clips a polygon against every plane it crosses; returns the vertex count left.
+u32 clipPolygon(Vert* poly, u32 n, Vert* scratch) {
+  for (u32 plane = 0; plane < kPlanes && n >= 3; ++plane) {
+    bool allIn = true;
+    for (u32 i = 0; i < n; ++i) allIn = allIn && planeDistance(poly[i], plane) >= 0.0f;
+    if (allIn) continue;
+    u32 m = 0;
+    for (u32 i = 0; i < n; ++i) {
+      const Vert& a = poly[i];
+      const Vert& b = poly[(i + 1) % n];
+      const f32 da = planeDistance(a, plane), db = planeDistance(b, plane);
+      if (da >= 0.0f) scratch[m++] = a;
+      if ((da >= 0.0f) != (db >= 0.0f)) scratch[m++] = lerpVert(a, b, da / (da - db));
+    }
+    std::copy(scratch, scratch + m, poly);
+    n = m;
+  }
+  return n;
+}
+
+// ---- Pixels -----------------------------------------------------------------------------
+struct Screen {
+  s64 x, y;     // 1/16 pixel
+  f64 depth;    // 0..1
+  f32 invW;
+  f32 attr[kMaxAttrs];  // divided by w
+};
+
+bool project(const Vert& v, Screen& out) {
+  const State& s = g_state;
+  const f32 w = v.clip[3];
+  if (!(w > 0.0f)) return false;
+  const f32 invW = 1.0f / w;
+  const f32 nx = v.clip[0] * invW, ny = v.clip[1] * invW, nz = v.clip[2] * invW;
+  const f32* vp = s.viewport;
+  const f32 sx = vp[0] + vp[2] * 0.5f * (1.0f + nx);
+  const f32 sy = vp[1] + vp[3] * 0.5f * (1.0f - ny);
+  // The guard band bounds positions only for a sane viewport: a far-off one is held where
+  // the edge products still fit 64 bits, and one that is no number drops the primitive.
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+  out.x = static_cast<s64>(std::floor(std::clamp(sx, -kScreenLimit, kScreenLimit) * static_cast<f32>(kSubPixel) + 0.5f));
+  out.y = static_cast<s64>(std::floor(std::clamp(sy, -kScreenLimit, kScreenLimit) * static_cast<f32>(kSubPixel) + 0.5f));
+  out.depth = static_cast<f64>(vp[5]) + static_cast<f64>(nz) * (static_cast<f64>(vp[5]) - static_cast<f64>(vp[4]));
+  out.invW = invW;
+  for (u32 i = 0; i < kMaxAttrs; ++i) out.attr[i] = v.attr[i] * invW;
+  return true;
+}
+
+struct Rgba {
+  s32 c[4];
+};
+
+bool compare(u32 func, u32 a, u32 b) {
+  switch (func) {
+    case GX_NEVER: return false;
+    case GX_LESS: return a < b;
+    case GX_EQUAL: return a == b;
+    case GX_LEQUAL: return a <= b;
+    case GX_GREATER: return a > b;
+    case GX_NEQUAL: return a != b;
+    case GX_GEQUAL: return a >= b;
+    default: return true;
+  }
+}
+
+s32 konst(u32 sel, u32 component, bool alpha) {
+  const State& s = g_state;
+  if (sel >= 0x0C && sel <= 0x0F) {
+    if (alpha) return 0;
+    return static_cast<s32>((s.kcolor[sel - 0x0C] >> (24 - 8 * component)) & 255);
+  }
+  if (sel >= 0x10 && sel <= 0x1F) {
+    const u32 k = sel & 3, which = (sel - 0x10) / 4;
+    return static_cast<s32>((s.kcolor[k] >> (24 - 8 * which)) & 255);
+  }
+  return 0;
+}
+
+// Fixed fractions 1, 7/8 ... 1/8 of 255.
+s32 fraction(u32 sel) { return sel == 0 ? 255 : static_cast<s32>((8 - sel) * 32 - 1); }
+
+s32 colorInput(u32 arg, u32 i, const s32 (*regs)[4], const Rgba& tex, const Rgba& ras, s32 k) {
+  switch (arg) {
+    case GX_CC_CPREV: return regs[0][i];
+    case GX_CC_APREV: return regs[0][3];
+    case GX_CC_C0: return regs[1][i];
+    case GX_CC_A0: return regs[1][3];
+    case GX_CC_C1: return regs[2][i];
+    case GX_CC_A1: return regs[2][3];
+    case GX_CC_C2: return regs[3][i];
+    case GX_CC_A2: return regs[3][3];
+    case GX_CC_TEXC: return tex.c[i];
+    case GX_CC_TEXA: return tex.c[3];
+    case GX_CC_RASC: return ras.c[i];
+    case GX_CC_RASA: return ras.c[3];
+    case GX_CC_ONE: return 255;
+    case GX_CC_HALF: return 128;
+    case GX_CC_KONST: return k;
+    default: return 0;
+  }
+}
+s32 alphaInput(u32 arg, const s32 (*regs)[4], const Rgba& tex, const Rgba& ras, s32 k) {
+  switch (arg) {
+    case GX_CA_APREV: return regs[0][3];
+    case GX_CA_A0: return regs[1][3];
+    case GX_CA_A1: return regs[2][3];
+    case GX_CA_A2: return regs[3][3];
+    case GX_CA_TEXA: return tex.c[3];
+    case GX_CA_RASA: return ras.c[3];
+    case GX_CA_KONST: return k;
+    default: return 0;
+  }
+}
+
+// d +/- lerp(a, b, c), biased, scaled and clamped.
+s32 combine(s32 a, s32 b, s32 c, s32 d, const u32* op) {
+  a &= 255, b &= 255, c &= 255;
+  const s32 c1 = c + (c >> 7);
+  const s32 lerp = (a * (256 - c1) + b * c1 + 128) >> 8;
+  s32 v = op[0] == GX_TEV_SUB ? d - lerp : d + lerp;
+  if (op[1] == GX_TB_ADDHALF) v += 128;
+  else if (op[1] == GX_TB_SUBHALF) v -= 128;
+  switch (op[2]) {
+    case GX_CS_SCALE_2: v *= 2; break;
+    case GX_CS_SCALE_4: v *= 4; break;
+    case GX_CS_DIVIDE_2: v = v >= 0 ? v / 2 : -((-v + 1) / 2); break;
+    default: break;
+  }
+  return op[3] ? clampS(v, 0, 255) : clampS(v, -1024, 1023);
+}
+
+Rgba swapped(const Rgba& in, u32 table) {
+  const u32* t = g_state.swapTable[table & 3];
+  return Rgba{{in.c[t[0]], in.c[t[1]], in.c[t[2]], in.c[t[3]]}};
+}
+
+Rgba unpack(u32 c) {
+  return Rgba{{static_cast<s32>(c >> 24), static_cast<s32>((c >> 16) & 255), static_cast<s32>((c >> 8) & 255), static_cast<s32>(c & 255)}};
+}
+
+// The texture environment for one pixel: colours of the channels, the coordinates' s/q,
+// t/q.
+Rgba runTev(const Rgba* channels, const f32 (*coords)[2]) {
+  const State& s = g_state;
+  s32 regs[4][4];
+  std::copy(&s.regs[0][0], &s.regs[0][0] + 16, &regs[0][0]);
+  u32 lastOut = GX_TEVPREV;
+  u32 lastAlphaOut = GX_TEVPREV;
+  for (u32 n = 0; n < s.numStages; ++n) {
+    const Stage& st = s.stages[n];
+    Rgba tex{{0, 0, 0, 0}};
+    const u32 map = st.map & 0xFF;
+    if (map < 8 && !(st.map & 0x100) && st.coord < 8) {
+      tex = swapped(unpack(gxtex::sample(s.maps[map], s.tluts, coords[st.coord][0], coords[st.coord][1])), st.texSwap);
+    }
+    Rgba ras{{0, 0, 0, 0}};
+    if (st.chan == GX_COLOR0A0 || st.chan == GX_COLOR1A1) ras = swapped(channels[st.chan - GX_COLOR0A0], st.rasSwap);
+    s32 out[4];
+    for (u32 i = 0; i < 3; ++i) {
+      const s32 k = st.kcSel < 8 ? fraction(st.kcSel) : konst(st.kcSel, i, false);
+      s32 in[4];
+      for (u32 j = 0; j < 4; ++j) in[j] = colorInput(st.colorIn[j], i, regs, tex, ras, k);
+      out[i] = combine(in[0], in[1], in[2], in[3], st.colorOp);
+    }
+    {
+      const s32 k = st.kaSel < 8 ? fraction(st.kaSel) : konst(st.kaSel, 3, true);
+      s32 in[4];
+      for (u32 j = 0; j < 4; ++j) in[j] = alphaInput(st.alphaIn[j], regs, tex, ras, k);
+      out[3] = combine(in[0], in[1], in[2], in[3], st.alphaOp);
+    }
+    lastOut = st.colorOp[4] & 3;
+    lastAlphaOut = st.alphaOp[4] & 3;
+    for (u32 i = 0; i < 3; ++i) regs[lastOut][i] = out[i];
+    regs[lastAlphaOut][3] = out[3];
+  }
+  Rgba result;
+  for (u32 i = 0; i < 3; ++i) result.c[i] = clampS(regs[lastOut][i], 0, 255);
+  result.c[3] = clampS(regs[lastAlphaOut][3], 0, 255);
+  return result;
+}
+
+bool alphaPasses(s32 a) {
+  const State& s = g_state;
+  const bool p0 = compare(s.alphaCmp[0], static_cast<u32>(a), s.alphaCmp[1]);
+  const bool p1 = compare(s.alphaCmp[3], static_cast<u32>(a), s.alphaCmp[4]);
+  switch (s.alphaCmp[2]) {
+    case GX_AOP_AND: return p0 && p1;
+    case GX_AOP_OR: return p0 || p1;
+    case GX_AOP_XOR: return p0 != p1;
+    default: return p0 == p1;
+  }
+}
+
+s32 blendFactor(u32 factor, bool source, const s32* src, const s32* dst, u32 i) {
+  switch (factor) {
+    case GX_BL_ZERO: return 0;
+    case GX_BL_ONE: return 255;
+    case GX_BL_SRCCLR: return source ? dst[i] : src[i];  // the other operand's colour
+    case GX_BL_INVSRCCLR: return 255 - (source ? dst[i] : src[i]);
+    case GX_BL_SRCALPHA: return src[3];
+    case GX_BL_INVSRCALPHA: return 255 - src[3];
+    case GX_BL_DSTALPHA: return dst[3];
+    default: return 255 - dst[3];
+  }
+}
+
+u32 logicOp(u32 op, u32 s, u32 d) {
+  switch (op) {
+    case 0: return 0;
+    case 1: return s & d;
+    case 2: return s & ~d;
+    case 3: return s;
+    case 4: return ~s & d;
+    case 5: return d;
+    case 6: return s ^ d;
+    case 7: return s | d;
+    case 8: return ~(s | d);
+    case 9: return ~(s ^ d);
+    case 10: return ~d;
+    case 11: return s | ~d;
+    case 12: return ~s;
+    case 13: return ~s | d;
+    case 14: return ~(s & d);
+    default: return 0xFFFFFFFFu;
+  }
+}
+
+// The colour as the frame buffer's pixel format stores it.
+u32 quantise(u32 c) {
+  switch (g_state.pixelFmt) {
+    case GX_PF_RGBA6_Z24: {
+      u32 out = 0;
+      for (u32 shift = 0; shift < 32; shift += 8) {
+        const u32 v = ((c >> shift) & 255) >> 2;
+        out |= (v << 2 | v >> 4) << shift;
+      }
+      return out;
+    }
+    case GX_PF_RGB565_Z16: {
+      const u32 r = (c >> 27) & 31, g = (c >> 18) & 63, b = (c >> 11) & 31;
+      return (r << 3 | r >> 2) << 24 | (g << 2 | g >> 4) << 16 | (b << 3 | b >> 2) << 8 | 255;
+    }
+    default: return c | 255;  // no alpha in the frame buffer
+  }
+}
+u32 quantiseDepth(u32 z) {
+  if (g_state.pixelFmt != GX_PF_RGB565_Z16) return z;
+  const u32 z16 = z >> 8;
+  return z16 << 8 | z16 >> 8;
+}
+bool formatHasAlpha() { return g_state.pixelFmt == GX_PF_RGBA6_Z24; }
+
+void writePixel(u32 at, const Rgba& color) {
+  const gxhost::GpuRegisters& regs = gxhost::registers();
+  u32* efb = gxhost::efbColor();
+  const State& s = g_state;
+  const u32 old = efb[at];
+  s32 dst[4] = {static_cast<s32>(old >> 24), static_cast<s32>((old >> 16) & 255), static_cast<s32>((old >> 8) & 255),
+                formatHasAlpha() ? static_cast<s32>(old & 255) : 255};
+  const s32* src = color.c;
+  s32 out[4];
+  switch (s.blend[0]) {
+    case GX_BM_BLEND:
+      for (u32 i = 0; i < 4; ++i) {
+        const s32 sf = blendFactor(s.blend[1], true, src, dst, i);
+        const s32 df = blendFactor(s.blend[2], false, src, dst, i);
+        out[i] = std::min(255, (src[i] * sf + dst[i] * df + 127) / 255);
+      }
+      break;
+    case GX_BM_SUBTRACT:
+      for (u32 i = 0; i < 4; ++i) out[i] = std::max(0, dst[i] - src[i]);
+      break;
+    case GX_BM_LOGIC:
+      for (u32 i = 0; i < 4; ++i) out[i] = static_cast<s32>(logicOp(s.blend[3], static_cast<u32>(src[i]), static_cast<u32>(dst[i])) & 255);
+      break;
+    default: std::copy(src, src + 4, out); break;
+  }
+  const u32 packed = quantise(static_cast<u32>(out[0]) << 24 | static_cast<u32>(out[1]) << 16 | static_cast<u32>(out[2]) << 8 |
+                              static_cast<u32>(out[3]));
+  const u32 keep = (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate && formatHasAlpha() ? 0u : 0xFFu);
+  efb[at] = (old & keep) | (packed & ~keep);
+}
+
+// ---- Triangles --------------------------------------------------------------------------
+struct Bounds {
+  s32 left, top, right, bottom;  // pixels, right and bottom exclusive
+};
+Bounds drawBounds() {
+  const State& s = g_state;
+  Bounds b;
+  b.left = static_cast<s32>(std::min<u32>(s.scissor[0], GX_HOST_EFB_WIDTH));
+  b.top = static_cast<s32>(std::min<u32>(s.scissor[1], GX_HOST_EFB_HEIGHT));
+  b.right = static_cast<s32>(std::min<u64>(u64(s.scissor[0]) + s.scissor[2], GX_HOST_EFB_WIDTH));
+  b.bottom = static_cast<s32>(std::min<u64>(u64(s.scissor[1]) + s.scissor[3], GX_HOST_EFB_HEIGHT));
+  return b;
+}
+
+struct Usage {
+  u32 colors;     // channels to interpolate
+  u32 texCoords;  // coordinates to interpolate
+  bool fog;
+};
+
+void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
+  const State& s = g_state;
+  const Screen* v[3] = {&a0, &a1, &a2};
+  s64 area = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(v[1], v[2]);
+    area = -area;
+  }
+  const Bounds clipB = drawBounds();
+  auto minOf = [](s64 p, s64 q, s64 r) { return std::min(p, std::min(q, r)); };
+  auto maxOf = [](s64 p, s64 q, s64 r) { return std::max(p, std::max(q, r)); };
+  const s64 k = kSubPixel;
+  const s32 left = static_cast<s32>(std::max<s64>(clipB.left, minOf(v[0]->x, v[1]->x, v[2]->x) / k - 1));
+  const s32 right = static_cast<s32>(std::min<s64>(clipB.right, maxOf(v[0]->x, v[1]->x, v[2]->x) / k + 2));
+  const s32 top = static_cast<s32>(std::max<s64>(clipB.top, minOf(v[0]->y, v[1]->y, v[2]->y) / k - 1));
+  const s32 bottom = static_cast<s32>(std::min<s64>(clipB.bottom, maxOf(v[0]->y, v[1]->y, v[2]->y) / k + 2));
+  if (left >= right || top >= bottom) return;
+
+  // Edge e runs from vertex e+1 to e+2, and is zero on the side opposite vertex e.
+  s64 stepX[3], stepY[3], row[3], bias[3];
+  const s64 px0 = s64(left) * k + k / 2, py0 = s64(top) * k + k / 2;
+  for (u32 e = 0; e < 3; ++e) {
+    const Screen& p = *v[(e + 1) % 3];
+    const Screen& q = *v[(e + 2) % 3];
+    const s64 dx = q.x - p.x, dy = q.y - p.y;
+    stepX[e] = -dy * k;
+    stepY[e] = dx * k;
+    const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+    bias[e] = topLeft ? 0 : 1;
+    row[e] = dx * (py0 - p.y) - dy * (px0 - p.x) - bias[e];
+  }
+  const f64 invArea = 1.0 / static_cast<f64>(area);
+  u32* depthBuf = gxhost::efbDepth();
+  const gxhost::GpuRegisters& regs = gxhost::registers();
+  const bool zEnable = s.zEnable;
+  for (s32 y = top; y < bottom; ++y) {
+    s64 e[3] = {row[0], row[1], row[2]};
+    for (s32 x = left; x < right; ++x) {
+      if ((e[0] | e[1] | e[2]) >= 0) {
+        // Barycentric weights from the exact edge values (the fill-rule bias taken out).
+        f64 l[3];
+        for (u32 i = 0; i < 3; ++i) l[i] = static_cast<f64>(e[i] + bias[i]) * invArea;
+        const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+        const f64 zf = l[0] * v[0]->depth + l[1] * v[1]->depth + l[2] * v[2]->depth;
+        const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        bool depthDone = false;
+        if (zEnable && s.zBeforeTex) {
+          if (!compare(s.zFunc, z, depthBuf[at])) goto next;
+          if (regs.zUpdate) depthBuf[at] = z;
+          depthDone = true;
+        }
+        {
+          const f32 w0 = static_cast<f32>(l[0]) * v[0]->invW, w1 = static_cast<f32>(l[1]) * v[1]->invW,
+                    w2 = static_cast<f32>(l[2]) * v[2]->invW;
+          const f32 sum = w0 + w1 + w2;
+          const f32 norm = sum > 0.0f ? 1.0f / sum : 0.0f;
+          auto value = [&](u32 i) {
+            return (static_cast<f32>(l[0]) * v[0]->attr[i] + static_cast<f32>(l[1]) * v[1]->attr[i] + static_cast<f32>(l[2]) * v[2]->attr[i]) * norm;
+          };
+          Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
+          for (u32 c = 0; c < use.colors; ++c)
+            for (u32 i = 0; i < 4; ++i) channels[c].c[i] = static_cast<s32>(toByte(value(4 * c + i)));
+          f32 coords[8][2] = {};
+          for (u32 t = 0; t < use.texCoords; ++t) {
+            const u32 base = kTexBase + 3 * t;
+            const f32 q = value(base + 2);
+            const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
+            coords[t][0] = value(base) * invQ;
+            coords[t][1] = value(base + 1) * invQ;
+          }
+          Rgba color = runTev(channels, coords);
+          if (!alphaPasses(color.c[3])) goto next;
+          if (zEnable && !depthDone) {
+            if (!compare(s.zFunc, z, depthBuf[at])) goto next;
+            if (regs.zUpdate) depthBuf[at] = z;
+          }
+          if (use.fog) {
+            f32 ze;
+            if (s.fogType >= 8) ze = s.fog[2] + static_cast<f32>(zf) * (s.fog[3] - s.fog[2]);
+            else ze = value(kEyeDepth);
+            const f32 range = s.fog[1] - s.fog[0];
+            const f32 mix = range != 0.0f ? (ze - s.fog[0]) / range : (ze >= s.fog[1] ? 1.0f : 0.0f);
+            const f32 f = mix > 0.0f ? std::min(mix, 1.0f) : 0.0f;  // no fog for a fog range that is no number
+            const s32 fi = static_cast<s32>(f * 256.0f + 0.5f);
+            const Rgba fog = unpack(s.fogColor);
+            for (u32 i = 0; i < 3; ++i) color.c[i] = (color.c[i] * (256 - fi) + fog.c[i] * fi + 128) >> 8;
+          }
+          writePixel(at, color);
+        }
+      }
+    next:
+      for (u32 i = 0; i < 3; ++i) e[i] += stepX[i];
+    }
+    for (u32 i = 0; i < 3; ++i) row[i] += stepY[i];
+  }
+}
+
+Usage usage() {
+  const State& s = g_state;
+  Usage u{std::min<u32>(s.numChans, 2), std::min<u32>(s.numTexGens, 8), (s.fogType & 7) != 0};
+  return u;
+}
+
+bool culled(const Screen& a, const Screen& b, const Screen& c) {
+  const s64 area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  // Front faces are clockwise on the screen (a positive area with y down).
+  switch (g_state.cull) {
+    case GX_CULL_FRONT: return area > 0;
+    case GX_CULL_BACK: return area < 0;
+    case GX_CULL_ALL: return true;
+    default: return false;
+  }
+}
+
+void drawTriangle(const Vert& a, const Vert& b, const Vert& c, bool cull) {
+  Vert poly[3 + 2 * kPlanes], scratch[3 + 2 * kPlanes];
+  poly[0] = a, poly[1] = b, poly[2] = c;
+  const u32 n = clipPolygon(poly, 3, scratch);
+  if (n < 3) return;
+  Screen screen[3 + 2 * kPlanes];
+  for (u32 i = 0; i < n; ++i)
+    if (!project(poly[i], screen[i])) return;
+  const Usage use = usage();
+  for (u32 i = 1; i + 1 < n; ++i) {
+    if (cull && culled(screen[0], screen[i], screen[i + 1])) continue;
+    fillTriangle(screen[0], screen[i], screen[i + 1], use);
+  }
+}
+
+// Lines and points are drawn as quads on the screen, never culled: corners 0 and 3 are
+// offsets (in pixels) from the first end, 1 and 2 from the second.
+void drawQuadOnScreen(const Vert& a, const Vert& b, const f32 (*off)[2]) {
+  Vert poly[2] = {a, b};
+  // Near and far clipping of the end points along the line.
+  for (u32 plane = 0; plane < 2; ++plane) {
+    const f32 da = planeDistance(poly[0], plane), db = planeDistance(poly[1], plane);
+    if (da < 0.0f && db < 0.0f) return;
+    if (da < 0.0f) poly[0] = lerpVert(poly[0], poly[1], da / (da - db));
+    else if (db < 0.0f) poly[1] = lerpVert(poly[0], poly[1], da / (da - db));
+  }
+  Screen s[2];
+  if (!project(poly[0], s[0]) || !project(poly[1], s[1])) return;
+  Screen q[4] = {s[0], s[1], s[1], s[0]};
+  const f32 sub = static_cast<f32>(kSubPixel);
+  for (u32 i = 0; i < 4; ++i) {
+    q[i].x += static_cast<s64>(std::floor(off[i][0] * sub + 0.5f));
+    q[i].y += static_cast<s64>(std::floor(off[i][1] * sub + 0.5f));
+  }
+  const Usage use = usage();
+  fillTriangle(q[0], q[1], q[2], use);
+  fillTriangle(q[0], q[2], q[3], use);
+}
+
+void screenXY(const Vert& v, f32* x, f32* y) {
+  const f32* vp = g_state.viewport;
+  const f32 w = v.clip[3] != 0.0f ? v.clip[3] : 1.0f;
+  *x = vp[0] + vp[2] * 0.5f * (1.0f + v.clip[0] / w);
+  *y = vp[1] + vp[3] * 0.5f * (1.0f - v.clip[1] / w);
+}
+
+void drawLine(const Vert& a, const Vert& b) {
+  f32 ax, ay, bx, by;
+  screenXY(a, &ax, &ay);
+  screenXY(b, &bx, &by);
+  const f32 h = static_cast<f32>(g_state.lineWidth) / 12.0f;
+  // Lines widen across their minor axis.
+  const bool xMajor = std::fabs(bx - ax) >= std::fabs(by - ay);
+  const f32 dx = xMajor ? 0.0f : h, dy = xMajor ? h : 0.0f;
+  const f32 off[4][2] = {{dx, dy}, {dx, dy}, {-dx, -dy}, {-dx, -dy}};
+  drawQuadOnScreen(a, b, off);
+}
+
+void drawPoint(const Vert& a) {
+  const f32 h = static_cast<f32>(g_state.lineWidth) / 12.0f;
+  const f32 off[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+  drawQuadOnScreen(a, a, off);
+}
+
+f32 fl(const u32* w, u32 i) { return floatOf(w[i]); }
+u32 clampIndex(u32 v, u32 n) { return v < n ? v : n - 1; }
+
+}  // namespace
+}  // namespace gxraster
+
+namespace gxhost {
+using namespace gxraster;
+
+void rasterReset() { resetState(); }
+
+void rasterState(GXHostCall call, const u32* w, u32 count) {
+  State& s = g_state;
+  u32 a[GX_HOST_MAX_ARGS] = {};
+  std::copy(w, w + std::min<u32>(count, GX_HOST_MAX_ARGS), a);
+  using C = GXHostCall;
+  switch (call) {
+    case C::GXLoadPosMtxImm: {
+      const u32 id = a[12];
+      if (id > 64 - 3) return refuse("position matrix %u does not exist", id);
+      for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 4; ++c) s.posMem[id + r][c] = fl(a, r * 4 + c);
+      break;
+    }
+    case C::GXLoadNrmMtxImm: {
+      const u32 id = a[9];
+      if (id > 32 - 3) return refuse("normal matrix %u does not exist", id);
+      for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c) s.nrmMem[id + r][c] = fl(a, r * 3 + c);
+      break;
+    }
+    case C::GXLoadTexMtxImm: {
+      const u32 id = a[12];
+      const u32 rows = a[13] == GX_MTX2x4 ? 2 : 3;
+      f32(*mem)[4] = id >= GX_PTTEXMTX0 ? &s.postMem[0] : &s.posMem[0];
+      const u32 row = id >= GX_PTTEXMTX0 ? id - GX_PTTEXMTX0 : id;
+      if (row > 64 - rows) return refuse("texture matrix %u does not exist", id);
+      for (u32 r = 0; r < rows; ++r)
+        for (u32 c = 0; c < 4; ++c) mem[row + r][c] = fl(a, r * 4 + c);
+      if (rows == 2 && row + 3 <= 64)
+        for (u32 c = 0; c < 4; ++c) mem[row + 2][c] = c == 3 ? 1.0f : 0.0f;
+      break;
+    }
+    case C::GXSetCurrentMtx: s.currentMtx = a[0]; break;
+    case C::GXSetProjection:
+      for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c) s.proj[r][c] = fl(a, r * 4 + c);
+      break;
+    case C::GXSetViewport:
+    case C::GXSetViewportJitter:
+      for (u32 i = 0; i < 6; ++i) s.viewport[i] = fl(a, i);
+      if (call == C::GXSetViewportJitter && a[6] == 0) s.viewport[1] -= 0.5f;
+      break;
+    case C::GXSetScissor: std::copy(a, a + 4, s.scissor); break;
+    case C::GXSetCullMode: s.cull = a[0] & 3; break;
+    case C::GXSetNumChans: s.numChans = std::min<u32>(a[0], 2); break;
+    case C::GXSetChanCtrl: {
+      const Channel ch{a[1] != 0, a[2], a[3], a[4], a[5], a[6]};
+      if (a[0] == GX_COLOR0A0 || a[0] == GX_COLOR1A1) {
+        s.chan[a[0] - GX_COLOR0A0] = ch;
+        s.chan[a[0] - GX_COLOR0A0 + 2] = ch;
+      } else if (a[0] < 4) {
+        s.chan[a[0]] = ch;
+      }
+      break;
+    }
+    case C::GXSetChanAmbColor:
+    case C::GXSetChanMatColor: {
+      u32* regs = call == C::GXSetChanAmbColor ? s.ambColor : s.matColor;
+      const u32 ch = a[0];
+      if (ch == GX_COLOR0 || ch == GX_COLOR1) regs[ch] = (regs[ch] & 0xFF) | (a[1] & 0xFFFFFF00u);
+      else if (ch == GX_ALPHA0 || ch == GX_ALPHA1) regs[ch - 2] = (regs[ch - 2] & 0xFFFFFF00u) | (a[1] & 0xFF);
+      else if (ch == GX_COLOR0A0 || ch == GX_COLOR1A1) regs[ch - 4] = a[1];
+      break;
+    }
+    case C::GXLoadLightObjImm: {
+      const u32 id = a[15];
+      u32 n = 0;
+      while (n < 8 && id != (1u << n)) ++n;
+      if (n == 8) return refuse("light %u is not one light", id);
+      Light& l = s.lights[n];
+      for (u32 i = 0; i < 4; ++i) l.color[i] = channelOf(a[0], i) / 255.0f;
+      for (u32 i = 0; i < 3; ++i) {
+        l.pos[i] = fl(a, 1 + i);
+        l.dir[i] = fl(a, 4 + i);
+        l.a[i] = fl(a, 7 + i);
+        l.k[i] = fl(a, 10 + i);
+      }
+      break;
+    }
+    case C::GXLoadTexObj: {
+      const u32 map = a[18];
+      if (map >= 8) return refuse("texture map %u does not exist", map);
+      gxtex::Map m;
+      m.image = pointerOf(a[0], a[1]);
+      m.width = a[2], m.height = a[3], m.format = a[4], m.wrapS = a[5], m.wrapT = a[6];
+      m.tlut = a[9], m.minFilter = a[10], m.magFilter = a[11];
+      const char* problem = gxtex::check(m);
+      m.valid = problem == nullptr;
+      s.maps[map] = m;
+      if (problem) refuse("texture %ux%u of format %u at map %u refused: %s", a[2], a[3], a[4], map, problem);
+      break;
+    }
+    case C::GXLoadTlut: {
+      const u32 name = a[4];
+      if (name >= gxtex::kTlutCount) return refuse("look-up table %u does not exist", name);
+      if (a[2] > GX_TL_RGB5A3 || a[3] > 16384) {
+        s.tluts[name] = gxtex::Tlut{};
+        return refuse("look-up table %u of format %u with %u entries refused", name, a[2], a[3]);
+      }
+      s.tluts[name] = gxtex::Tlut{pointerOf(a[0], a[1]), a[2], a[3]};
+      break;
+    }
+    case C::GXSetNumTexGens: s.numTexGens = std::min<u32>(a[0], 8); break;
+    case C::GXSetTexCoordGen2:
+      if (a[0] >= 8) return refuse("texture coordinate %u does not exist", a[0]);
+      s.texGen[a[0]] = TexGen{a[1], a[2], a[3], a[4] != 0, a[5]};
+      break;
+    case C::GXSetNumTevStages: s.numStages = clampIndex(a[0], 17) == 0 ? 1 : std::min<u32>(a[0], 16); break;
+    default: break;
+  }
+  // Per-stage texture environment calls.
+  if (call >= C::GXSetTevOrder && call <= C::GXSetTevSwapMode && call != C::GXSetTevColor && call != C::GXSetTevColorS10 &&
+      call != C::GXSetTevKColor) {
+    if (a[0] >= 16) return refuse("texture environment stage %u does not exist", a[0]);
+    Stage& st = s.stages[a[0]];
+    switch (call) {
+      case C::GXSetTevOrder: st.coord = a[1], st.map = a[2], st.chan = a[3]; break;
+      case C::GXSetTevColorIn: std::copy(a + 1, a + 5, st.colorIn); break;
+      case C::GXSetTevAlphaIn: std::copy(a + 1, a + 5, st.alphaIn); break;
+      case C::GXSetTevColorOp: std::copy(a + 1, a + 6, st.colorOp); break;
+      case C::GXSetTevAlphaOp: std::copy(a + 1, a + 6, st.alphaOp); break;
+      case C::GXSetTevKColorSel: st.kcSel = a[1]; break;
+      case C::GXSetTevKAlphaSel: st.kaSel = a[1]; break;
+      case C::GXSetTevSwapMode: st.rasSwap = a[1] & 3, st.texSwap = a[2] & 3; break;
+      default: break;
+    }
+    return;
+  }
+  switch (call) {
+    case C::GXSetTevColor:
+      if (a[0] < 4)
+        for (u32 i = 0; i < 4; ++i) s.regs[a[0]][i] = static_cast<s32>(channelOf(a[1], i));
+      break;
+    case C::GXSetTevColorS10:
+      if (a[0] < 4)
+        for (u32 i = 0; i < 4; ++i) s.regs[a[0]][i] = clampS(static_cast<s32>(a[1 + i]), -1024, 1023);
+      break;
+    case C::GXSetTevKColor:
+      if (a[0] < 4) s.kcolor[a[0]] = a[1];
+      break;
+    case C::GXSetTevSwapModeTable:
+      if (a[0] < 4)
+        for (u32 i = 0; i < 4; ++i) s.swapTable[a[0]][i] = a[1 + i] & 3;
+      break;
+    case C::GXSetBlendMode: std::copy(a, a + 4, s.blend); break;
+    case C::GXSetAlphaCompare: std::copy(a, a + 5, s.alphaCmp); break;
+    case C::GXSetZMode:
+      s.zEnable = a[0] != 0;
+      s.zFunc = a[1] & 7;
+      break;
+    case C::GXSetZCompLoc: s.zBeforeTex = a[0] != 0; break;
+    case C::GXSetFog:
+      s.fogType = a[0];
+      for (u32 i = 0; i < 4; ++i) s.fog[i] = fl(a, 1 + i);
+      s.fogColor = a[5];
+      break;
+    case C::GXSetPixelFmt: s.pixelFmt = a[0] <= GX_PF_RGB565_Z16 ? a[0] : GX_PF_RGB8_Z24; break;
+    case C::GXSetLineWidth: s.lineWidth = std::min<u32>(a[0], 255); break;  // a byte on the GPU
+    default: break;
+  }
+}
+
+void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixIndexed, std::vector<u8>& scratch) {
+  if (count == 0) return;
+  scratch.resize(sizeof(Vert) * count);
+  Vert* v = reinterpret_cast<Vert*>(scratch.data());
+  for (u32 i = 0; i < count; ++i) transform(in[i], matrixIndexed, v[i]);
+  switch (primitive) {
+    case GX_TRIANGLES:
+      for (u32 i = 0; i + 2 < count; i += 3) drawTriangle(v[i], v[i + 1], v[i + 2], true);
+      break;
+    case GX_TRIANGLESTRIP:
+      for (u32 i = 0; i + 2 < count; ++i) {
+        if (i & 1) drawTriangle(v[i + 1], v[i], v[i + 2], true);
+        else drawTriangle(v[i], v[i + 1], v[i + 2], true);
+      }
+      break;
+    case GX_TRIANGLEFAN:
+      for (u32 i = 1; i + 1 < count; ++i) drawTriangle(v[0], v[i], v[i + 1], true);
+      break;
+    case GX_QUADS:
+      for (u32 i = 0; i + 3 < count; i += 4) {
+        drawTriangle(v[i], v[i + 1], v[i + 2], true);
+        drawTriangle(v[i], v[i + 2], v[i + 3], true);
+      }
+      break;
+    case GX_LINES:
+      for (u32 i = 0; i + 1 < count; i += 2) drawLine(v[i], v[i + 1]);
+      break;
+    case GX_LINESTRIP:
+      for (u32 i = 0; i + 1 < count; ++i) drawLine(v[i], v[i + 1]);
+      break;
+    case GX_POINTS:
+      for (u32 i = 0; i < count; ++i) drawPoint(v[i]);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace gxhost

@@ -1,0 +1,171 @@
+// Texel decoding from the GPU's tiled layouts and filtering.
+#include "platform/gx/gxTexture.h"
+
+#include <cmath>
+
+#include "platform/gx/gx.h"
+
+namespace gxtex {
+namespace {
+
+constexpr u32 kMaxSize = 1024;
+
+u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r << 24 | g << 16 | b << 8 | a; }
+u32 expand5(u32 v) { return v << 3 | v >> 2; }
+u32 expand6(u32 v) { return v << 2 | v >> 4; }
+u32 expand4(u32 v) { return v * 17; }
+u32 expand3(u32 v) { return v << 5 | v << 2 | v >> 1; }
+
+u32 fromRgb5a3(u32 v) {
+  if (v & 0x8000) return rgba(expand5((v >> 10) & 31), expand5((v >> 5) & 31), expand5(v & 31), 255);
+  return rgba(expand4((v >> 8) & 15), expand4((v >> 4) & 15), expand4(v & 15), expand3((v >> 12) & 7));
+}
+u32 fromIa8(u32 v) {
+  const u32 i = v & 255;
+  return rgba(i, i, i, v >> 8);
+}
+
+bool indexed(u32 format) { return format == GX_TF_C4 || format == GX_TF_C8 || format == GX_TF_C14X2; }
+
+u32 lookup(const Tlut& tlut, u32 index) {
+  if (!tlut.data || index >= tlut.entries) return 0;
+  const u32 v = u32(tlut.data[2 * index]) << 8 | tlut.data[2 * index + 1];
+  switch (tlut.format) {
+    case GX_TL_IA8: return fromIa8(v);
+    case GX_TL_RGB565: return fromRgb565(v);
+    default: return fromRgb5a3(v);
+  }
+}
+
+// Colour of a CMPR texel: 2-bit index into two stored colours and two made from them.
+u32 cmprTexel(const u8* block, u32 x, u32 y) {
+  const u32 c0 = u32(block[0]) << 8 | block[1];
+  const u32 c1 = u32(block[2]) << 8 | block[3];
+  const u32 index = (block[4 + y] >> (6 - 2 * x)) & 3;
+  const u32 a = fromRgb565(c0), b = fromRgb565(c1);
+  if (index == 0) return a;
+  if (index == 1) return b;
+  auto channel = [](u32 c, u32 shift) { return (c >> shift) & 255; };
+  u32 out = 255;
+  for (u32 shift = 24; shift >= 8; shift -= 8) {
+    const u32 ca = channel(a, shift), cb = channel(b, shift);
+    u32 v;
+    if (c0 > c1) v = index == 2 ? (2 * ca + cb) / 3 : (ca + 2 * cb) / 3;
+    else v = index == 2 ? (ca + cb) / 2 : 0;
+    out |= v << shift;
+  }
+  if (c0 <= c1 && index == 3) out &= 0xFFFFFF00u;  // the transparent entry
+  return out;
+}
+
+s32 wrap(s32 v, u32 size, u32 mode) {
+  const s32 n = static_cast<s32>(size);
+  switch (mode) {
+    case GX_REPEAT: {
+      const s32 m = v % n;
+      return m < 0 ? m + n : m;
+    }
+    case GX_MIRROR: {
+      s32 m = v % (2 * n);
+      if (m < 0) m += 2 * n;
+      return m < n ? m : 2 * n - 1 - m;
+    }
+    default: return v < 0 ? 0 : v >= n ? n - 1 : v;
+  }
+}
+
+u32 lerpTexel(u32 c00, u32 c10, u32 c01, u32 c11, u32 fx, u32 fy) {
+  u32 out = 0;
+  for (u32 shift = 0; shift < 32; shift += 8) {
+    const u32 a = (c00 >> shift) & 255, b = (c10 >> shift) & 255, c = (c01 >> shift) & 255, d = (c11 >> shift) & 255;
+    const u32 top = a * (256 - fx) + b * fx;
+    const u32 bottom = c * (256 - fx) + d * fx;
+    out |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << shift;
+  }
+  return out;
+}
+
+// A coordinate in texels with 8 fraction bits, saturated well inside 32 bits.
+s32 fixed8(f32 v) {
+  const f32 scaled = std::floor(v * 256.0f);
+  if (!(scaled > -1.0e9f)) return -1000000000;
+  if (scaled > 1.0e9f) return 1000000000;
+  return static_cast<s32>(scaled);
+}
+
+}  // namespace
+
+u32 fromRgb565(u32 v) { return rgba(expand5(v >> 11), expand6((v >> 5) & 63), expand5(v & 31), 255); }
+
+bool tileOf(u32 format, Tile* t) {
+  switch (format) {
+    case GX_TF_I4: case GX_TF_C4: case GX_TF_CMPR: *t = {8, 8, 32}; return true;
+    case GX_TF_I8: case GX_TF_IA4: case GX_TF_C8: *t = {8, 4, 32}; return true;
+    case GX_TF_IA8: case GX_TF_RGB565: case GX_TF_RGB5A3: case GX_TF_C14X2: *t = {4, 4, 32}; return true;
+    case GX_TF_RGBA8: *t = {4, 4, 64}; return true;
+    default: return false;
+  }
+}
+
+const char* check(const Map& m) {
+  Tile tile;
+  if (!m.image) return "no image";
+  if (!tileOf(m.format, &tile)) return "unknown texture format";
+  if (m.width == 0 || m.height == 0 || m.width > kMaxSize || m.height > kMaxSize) return "size outside 1 to 1024 texels";
+  if (m.wrapS > GX_MIRROR || m.wrapT > GX_MIRROR) return "unknown wrap mode";
+  if (indexed(m.format) && m.tlut >= kTlutCount) return "colour-indexed texture names a look-up table that does not exist";
+  return nullptr;
+}
+
+u32 texel(const Map& m, const Tlut* tluts, s32 xs, s32 ys) {
+  const u32 x = static_cast<u32>(wrap(xs, m.width, m.wrapS));
+  const u32 y = static_cast<u32>(wrap(ys, m.height, m.wrapT));
+  Tile t{};
+  tileOf(m.format, &t);
+  const u32 tilesAcross = (m.width + t.width - 1) / t.width;
+  const u8* tile = m.image + (u64(y / t.height) * tilesAcross + x / t.width) * t.bytes;
+  const u32 tx = x % t.width, ty = y % t.height;
+  const u32 n = ty * t.width + tx;  // texel within the tile
+  switch (m.format) {
+    case GX_TF_I4: {
+      const u32 i = expand4((tile[n / 2] >> (n & 1 ? 0 : 4)) & 15);
+      return rgba(i, i, i, i);
+    }
+    case GX_TF_I8: return rgba(tile[n], tile[n], tile[n], tile[n]);
+    case GX_TF_IA4: {
+      const u32 i = expand4(tile[n] & 15);
+      return rgba(i, i, i, expand4(tile[n] >> 4));
+    }
+    case GX_TF_IA8: return fromIa8(u32(tile[2 * n]) << 8 | tile[2 * n + 1]);
+    case GX_TF_RGB565: return fromRgb565(u32(tile[2 * n]) << 8 | tile[2 * n + 1]);
+    case GX_TF_RGB5A3: return fromRgb5a3(u32(tile[2 * n]) << 8 | tile[2 * n + 1]);
+    case GX_TF_RGBA8: return rgba(tile[2 * n + 1], tile[32 + 2 * n], tile[32 + 2 * n + 1], tile[2 * n]);
+    case GX_TF_C4: return lookup(tluts[m.tlut], (tile[n / 2] >> (n & 1 ? 0 : 4)) & 15);
+    case GX_TF_C8: return lookup(tluts[m.tlut], tile[n]);
+    case GX_TF_C14X2: return lookup(tluts[m.tlut], (u32(tile[2 * n]) << 8 | tile[2 * n + 1]) & 0x3FFF);
+    case GX_TF_CMPR: {
+      // Four 4 x 4 blocks of 8 bytes: top left, top right, bottom left, bottom right.
+      const u8* block = tile + ((ty / 4) * 2 + tx / 4) * 8;
+      return cmprTexel(block, tx % 4, ty % 4);
+    }
+    default: return 0;
+  }
+}
+
+u32 sample(const Map& m, const Tlut* tluts, f32 s, f32 t) {
+  if (!m.valid) return 0;
+  // Without level-of-detail selection the magnification filter applies throughout.
+  if (m.magFilter == GX_NEAR) {
+    const s32 u = fixed8(s * static_cast<f32>(m.width)) >> 8;
+    const s32 v = fixed8(t * static_cast<f32>(m.height)) >> 8;
+    return texel(m, tluts, u, v);
+  }
+  const s32 u = fixed8(s * static_cast<f32>(m.width) - 0.5f);
+  const s32 v = fixed8(t * static_cast<f32>(m.height) - 0.5f);
+  const s32 x = u >> 8, y = v >> 8;
+  const u32 fx = static_cast<u32>(u & 255), fy = static_cast<u32>(v & 255);
+  return lerpTexel(texel(m, tluts, x, y), texel(m, tluts, x + 1, y), texel(m, tluts, x, y + 1), texel(m, tluts, x + 1, y + 1),
+                   fx, fy);
+}
+
+}  // namespace gxtex

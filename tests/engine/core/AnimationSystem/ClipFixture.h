@@ -1,0 +1,76 @@
+#pragma once
+// Clips and model data written by the dev tools' writers, served through the asset system.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AnimationSystem/kAnimationData.h"
+#include "tests/engine/core/AssetSystem/AssetFixture.h"
+#include "tools/src/devtools/AnimationWriter.h"
+
+namespace qvtest {
+
+// One bone track with two of everything, and a tag: the clip most tests start from.
+inline qvtools::Clip sampleClip() {
+  qvtools::Clip clip;
+  clip.rootMin = {-1.0f, -2.0f, -3.0f};
+  clip.rootMax = {1.0f, 2.0f, 3.0f};
+  clip.boneMin = {0.0f, 0.0f, 0.0f};
+  clip.boneMax = {10.0f, 20.0f, 30.0f};
+  clip.scaleMin = 0.5f;
+  clip.scaleMax = 2.5f;
+  clip.duration = 2.0f;
+  qvtools::ClipBoneTrack track;
+  track.positionTimes = {0, 65535};
+  track.positions = {{0, 0, 0}, {65535, 65535, 65535}};
+  track.rotationTimes = {0, 32768, 65535};
+  track.rotations = {qvtools::packRotation(0, 0, 0, 1), qvtools::packRotation(0, 0, 0.70710678f, 0.70710678f),
+                     qvtools::packRotation(0, 0, 1, 0)};
+  track.scaleTimes = {10000};
+  track.scales = {65535};
+  clip.boneTracks.push_back(track);
+  clip.boneMap = {0, 255};
+  clip.tags = {{100, "step"}, {60000, "land"}};
+  return clip;
+}
+
+inline std::vector<uint8_t> clipFile(const qvtools::Clip& clip) {
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(qvtools::buildClipFile(clip, out, error)) << error;
+  return out;
+}
+
+inline std::vector<uint8_t> packedImage(const std::vector<uint8_t>& image) {
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(qvtools::packClipImage(image, out, error)) << error;
+  return out;
+}
+
+inline void poke16(std::vector<uint8_t>& image, size_t at, uint16_t v) {
+  image[at] = static_cast<uint8_t>(v >> 8);
+  image[at + 1] = static_cast<uint8_t>(v);
+}
+
+class ClipFixture : public AssetFixture {
+ protected:
+  void TearDown() override {
+    clips_.clear();
+    AssetFixture::TearDown();
+  }
+
+  // A clip on the given file, loaded synchronously and polled once.
+  kAnimationData& loadClip(const char* file) {
+    clips_.emplace_back(new (kMemorySystem::getDefaultHeap()) kAnimationData(path(file)));
+    kAnimationData& clip = *clips_.back();
+    clip.load(true);
+    clip.isLoaded();
+    return clip;
+  }
+
+  std::vector<std::unique_ptr<kAnimationData>> clips_;
+};
+
+}  // namespace qvtest

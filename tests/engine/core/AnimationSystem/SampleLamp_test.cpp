@@ -1,0 +1,47 @@
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "tests/engine/core/AnimationSystem/ClipFixture.h"
+
+namespace {
+
+using namespace qvtest;
+
+class SampleLamp : public AssetFixture {};
+
+// The packed sample disc carries the lamp's template, model data and the three clips its
+// state machine plays.
+TEST_F(SampleLamp, TemplateModelAndClipsLoad) {
+  std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
+  ASSERT_TRUE(pak.good());
+  writeLoose("MAIN.PAK", std::vector<uint8_t>(std::istreambuf_iterator<char>(pak), {}));
+  startReader();
+  ASSERT_TRUE(startFileSystem());
+  assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
+  kAssetSystem::set(assets_);
+  {
+    kAnimatedData lamp{kAnimationTemplate(path("GAMEDATA/ACTORS/Lamp.xml"))};
+    lamp.load(true);
+    ASSERT_TRUE(lamp.isLoaded());
+    ASSERT_EQ(lamp.getModelData()->getBoneCount(), 3u);
+    EXPECT_EQ(lamp.getModelData()->getBoneIndex(kToken("bulb")), 2u);
+    const struct {
+      const char* name;
+      float duration;
+    } clips[] = {{"flicker", 0.6f}, {"flicker_weak", 0.9f}, {"glow", 2.0f}};
+    for (const auto& c : clips) {
+      kAnimationData* clip = lamp.getAnimation(kToken(c.name));
+      ASSERT_NE(clip, nullptr) << c.name;
+      clip->incRefCount();
+      EXPECT_FLOAT_EQ(clip->getDuration(), c.duration) << c.name;
+      EXPECT_TRUE(clip->isBoneMapValid(3)) << c.name;
+      EXPECT_NE(clip->getBoneTrack(2), 255u) << c.name;  // the bulb is animated in every clip
+      clip->decRefCount();
+    }
+    EXPECT_EQ(lamp.getAnimation(kToken("flicker"))->getTags().getCount(), 1);
+    lamp.unload();
+  }
+}
+
+}  // namespace

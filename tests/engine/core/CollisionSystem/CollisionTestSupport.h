@@ -1,0 +1,86 @@
+#pragma once
+// A world with a working collision component, and helpers that place collision shapes in it
+// and make them active as a viewer ring would.
+#include <vector>
+
+#include "engine/core/CollisionSystem/kABCCollisionListener.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/Math/kContactData.h"
+#include "engine/core/WorldSystem/kSceneDatabase.h"
+#include "engine/core/WorldSystem/kWorld.h"
+
+namespace colltest {
+
+class tCollisionWorld : public kWorld {
+ public:
+  tCollisionWorld() {
+    m_pComponent = new (kMemorySystem::getDefaultHeap()) kCollisionComponent(*this);
+    setCollisionComponent(m_pComponent);
+  }
+  // The world's objects go first (their elements name the component), then the component,
+  // while the world can still take its view back.
+  ~tCollisionWorld() override {
+    getSceneDatabase().flush();
+    getSceneDatabase().release();
+    setCollisionComponent(nullptr);
+  }
+  kCollisionComponent& collision() { return *m_pComponent; }
+
+ private:
+  kCollisionComponent* m_pComponent;
+};
+
+inline kTransform at(const kVectorF3& position, float scale = 1.0f) {
+  return kTransform(position, kQuatF4(0.0f, 0.0f, 0.0f, 1.0f), scale);
+}
+
+// An active instance of the element at the transform (committed by the caller's flush).
+inline kCollisionInstance* place(kCollisionElement& element, const kTransform& transform,
+                                 kABCCollisionListener* listener = nullptr) {
+  kCollisionInstance* instance = static_cast<kCollisionInstance*>(element.createInstance(transform));
+  if (instance == nullptr) return nullptr;
+  instance->setListener(listener);
+  instance->ring(-1, 0);
+  return instance;
+}
+
+inline kCollisionInstance* placeBox(kCollisionComponent& collision, const kVectorF3& centre,
+                                    const kVectorF3& extents, u32 collider, u32 collidesWith = 0u,
+                                    kABCCollisionListener* listener = nullptr) {
+  kCollisionBox* box = collision.loadCollisionBox(extents, collider, collidesWith);
+  return box != nullptr ? place(*box, at(centre), listener) : nullptr;
+}
+
+inline kCollisionInstance* placeSphere(kCollisionComponent& collision, const kVectorF3& centre, float radius,
+                                       u32 collider, u32 collidesWith = 0u, kABCCollisionListener* listener = nullptr) {
+  kCollisionSphere* sphere = collision.loadCollisionSphere(radius, collider, collidesWith);
+  return sphere != nullptr ? place(*sphere, at(centre), listener) : nullptr;
+}
+
+inline kGeom sphereGeom(const kVectorF3& centre, float radius) {
+  kGeom geom;
+  geom.m_centre = centre;
+  geom.m_radius = radius;
+  return geom;
+}
+
+// Records the contacts it is told of.
+class tListener : public kABCCollisionListener {
+ public:
+  struct tCall {
+    kCollisionInstance* own;
+    kCollisionInstance* other;
+    kABCCollisionListener* otherListener;
+    kContactData contact;
+  };
+  s32 getThunk(const char*) const override { return -1; }
+  void onCollide(kCollisionInstance& own, kCollisionInstance& other, kABCCollisionListener* otherListener,
+                 const kContactData& contact) override {
+    calls.push_back(tCall{&own, &other, otherListener, contact});
+  }
+  std::vector<tCall> calls;
+};
+
+}  // namespace colltest

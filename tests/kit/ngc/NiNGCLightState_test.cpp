@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/main/NiDynamicEffect.h"
+#include "kit/main/NiDynamicEffectState.h"
+#include "tests/kit/ngc/NiNGCTestRenderer.h"
+
+namespace {
+
+u32 lightLoads() {
+  GXDrawDone();
+  u32 n = 0, count = 0;
+  const GXHostEvent* e = GXHostGetEvents(&n);
+  for (u32 i = 0; i < n; ++i) count += e[i].call == GXHostCall::GXLoadLightObjImm;
+  return count;
+}
+
+class NiNGCLightStateTest : public ::testing::Test {
+ protected:
+  NiPointLight* Light() {
+    NiPointLight* light = new (nullptr, __FILE__, __LINE__) NiPointLight;
+    m_kLights.push_back(light);
+    return light;
+  }
+  // Lights one object with the lights given.
+  void Draw(const std::vector<NiPointLight*>& lights, bool bump = false) {
+    NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
+    for (NiPointLight* light : lights) effects->AddEffect(light);
+    bool vertexColors = false;
+    r->GetLightState()->SetState(effects, &m_kProps, vertexColors, true, NiPoint3::ZERO, bump);
+  }
+  s32 SlotOf(const NiLight* light) const {
+    for (s32 i = 0; i < r->GetLightState()->GetMaxLights(); ++i)
+      if (r->GetLightState()->GetSlot(i).m_iLightIndex == light->GetIndex()) return i;
+    return -1;
+  }
+
+  NiNGCTestRenderer r;
+  NiPropertyState m_kProps;
+  std::vector<NiPointer<NiPointLight>> m_kLights;
+};
+
+TEST_F(NiNGCLightStateTest, SevenSlotsThenEvictionOfSlotsTheObjectDoesNotUse) {
+  std::vector<NiPointLight*> nine;
+  for (int i = 0; i < 9; ++i) nine.push_back(Light());
+  Draw(nine);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(SlotOf(nine[i]), i);
+  EXPECT_EQ(SlotOf(nine[7]), -1);
+  EXPECT_EQ(SlotOf(nine[8]), -1);
+  EXPECT_EQ(r->GetLightState()->GetLightMask(), 0x7F);
+  NiPointLight* a = Light();
+  NiPointLight* b = Light();
+  Draw({a, b});
+  EXPECT_EQ(SlotOf(a), 6);
+  EXPECT_EQ(SlotOf(b), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(SlotOf(nine[i]), i);
+  EXPECT_EQ(r->GetLightState()->GetLightMask(), 0x60);
+  // A purged light frees its slot.
+  r->PurgeEffect(static_cast<const NiDynamicEffect*>(a));
+  EXPECT_EQ(SlotOf(a), -1);
+  EXPECT_EQ(r->GetLightState()->GetNumLights(), 6);
+}
+
+TEST_F(NiNGCLightStateTest, SlotsAreRecomputedOnlyOnRevisionColourOrViewChanges) {
+  NiPointLight* light = Light();
+  Draw({light});
+  const u32 revision = r->GetLightState()->GetSlot(0).m_uiLightRevision;
+  GXDrawDone();
+  GXHostClearRecording();
+  Draw({light});
+  EXPECT_EQ(lightLoads(), 1u);  // loaded, not recomputed
+  EXPECT_EQ(r->GetLightState()->GetSlot(0).m_uiLightRevision, revision);
+  light->SetDimmer(0.5f);
+  Draw({light});
+  EXPECT_EQ(r->GetLightState()->GetSlot(0).m_uiLightRevision, light->GetRevisionID());
+  EXPECT_EQ(r->GetLightState()->GetSlot(0).m_kLightObj.color.r, 63);  // 0.5 diffuse x 255 x 0.5
+  // A camera change moves the light into the new view space.
+  light->SetTranslate(NiPoint3(0.0f, 0.0f, 5.0f));
+  light->Update(0.0f);
+  const Mtx view = {{1, 0, 0, 10}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  r->GetLightState()->SetViewMatrix(view);
+  Draw({light});
+  EXPECT_EQ(r->GetLightState()->GetSlot(0).m_kLightObj.pos[0], 10.0f);
+  EXPECT_EQ(r->GetLightState()->GetSlot(0).m_kLightObj.pos[2], 5.0f);
+}
+
+TEST_F(NiNGCLightStateTest, AmbientLightsTakeNoSlotAndTheBumpLightStaysZeroWithoutContributors) {
+  NiAmbientLightPtr ambient = new (nullptr, __FILE__, __LINE__) NiAmbientLight;
+  NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
+  effects->AddEffect(ambient);
+  bool vertexColors = true;
+  r->GetLightState()->SetState(effects, &m_kProps, vertexColors, true, NiPoint3::ZERO, true);
+  EXPECT_EQ(r->GetLightState()->GetNumLights(), 0);
+  EXPECT_EQ(NiNGCLightState::GetBumpLightLocation(), NiPoint3::ZERO);
+  EXPECT_EQ(NiNGCLightState::GetBumpIntensity(), 0.0f);
+  // A positional light sets the bump light to the positional marker.
+  NiPointLight* light = Light();
+  light->SetTranslate(NiPoint3(2.0f, 0.0f, 0.0f));
+  light->SetConstantAttenuation(1.0f);
+  light->SetLinearAttenuation(0.0f);
+  light->Update(0.0f);
+  Draw({light}, true);
+  EXPECT_EQ(NiNGCLightState::GetBumpLightID(), GX_LIGHT7);
+  EXPECT_FLOAT_EQ(NiNGCLightState::GetBumpLightLocation().x, 2.0f);
+}
+
+TEST_F(NiNGCLightStateTest, SourceModeIgnoreDropsVertexColours) {
+  NiVertexColorPropertyPtr vc = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
+  vc->SetFlags(0x0008);  // lit, ignore vertex colours
+  m_kProps.SetProperty(vc);
+  bool vertexColors = true;
+  r->GetLightState()->SetState(nullptr, &m_kProps, vertexColors, true, NiPoint3::ZERO);
+  EXPECT_FALSE(vertexColors);
+  vc->SetFlags(0x0028);  // lit, ambient and diffuse from the vertices
+  vertexColors = true;
+  r->GetLightState()->SetState(nullptr, &m_kProps, vertexColors, true, NiPoint3::ZERO);
+  EXPECT_TRUE(vertexColors);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// A started kit, a MEM1 heap and an initialised console renderer for one test, with the
+// video retrace unpaced and OS panics thrown as exceptions.
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/MemorySystem/kOSMemoryWii.h"
+#include "kit/ngc/NiNGCRenderer.h"
+#include "platform/vi/vi.h"
+#include "tests/kit/NiTestAllocator.h"
+
+struct NiNGCPanic : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class NiNGCTestRenderer {
+ public:
+  static constexpr u32 kHeapSize = 1u << 20;
+
+  explicit NiNGCTestRenderer(const GXRenderModeObj* mode = &GXNtsc480IntDf, bool startKit = true)
+      : m_bStartedKit(startKit) {
+    OSHostResetInterrupts();
+    OSHostSetPanicHook([](const char*, int, const char* message) { throw NiNGCPanic(message); });
+    GXHostReset();
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    if (m_bStartedKit) NiStaticDataManager::Init(&m_kOptions);
+    m_pvHeap = std::aligned_alloc(32, kHeapSize);
+    s_kOSMemory_MEM1HeapHandle = MEMCreateExpHeapEx(m_pvHeap, kHeapSize, 0);
+    m_uiHeapFree = MEMGetTotalFreeSizeForExpHeap(s_kOSMemory_MEM1HeapHandle);
+    m_spRenderer = new (nullptr, __FILE__, __LINE__) NiNGCRenderer;
+    m_spRenderer->Initialize(640, 480, mode, false, true);
+    GXHostSetRecording(TRUE);
+    GXHostClearRecording();
+  }
+  ~NiNGCTestRenderer() {
+    m_spRenderer = nullptr;
+    MEMDestroyExpHeap(s_kOSMemory_MEM1HeapHandle);
+    s_kOSMemory_MEM1HeapHandle = nullptr;
+    std::free(m_pvHeap);
+    GXHostReset();
+    VIHostReset();
+    OSHostSetPanicHook(nullptr);
+    OSHostResetInterrupts();
+    if (m_bStartedKit) NiStaticDataManager::Shutdown();
+  }
+  NiNGCTestRenderer(const NiNGCTestRenderer&) = delete;
+  NiNGCTestRenderer& operator=(const NiNGCTestRenderer&) = delete;
+
+  NiNGCRenderer* operator->() const { return m_spRenderer; }
+  NiNGCRenderer* Get() const { return m_spRenderer; }
+  // Destroys the renderer now (its FIFO goes back to the heap).
+  void Destroy() { m_spRenderer = nullptr; }
+  u32 HeapFreeAtStart() const { return m_uiHeapFree; }
+
+  NiTestAllocator m_kAllocator;
+
+ private:
+  bool m_bStartedKit;
+  NiInitOptions m_kOptions{&m_kAllocator};
+  void* m_pvHeap = nullptr;
+  u32 m_uiHeapFree = 0;
+  NiPointer<NiNGCRenderer> m_spRenderer;
+};

@@ -1,0 +1,146 @@
+// The sample disc through the game's front end: the release sequence shows the title until a
+// remote presses A, which starts the sample level with its lamp; an act on the command line
+// starts that level at once through the development sequence.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/ErrorSystem/kErrorSystem.h"
+#include "engine/core/SaveSystem/kSaveSystem.h"
+#include "engine/core/VideoSystem/kVideoSystem.h"
+#include "engine/framework/GameLevelSystem/kGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "game/ControllerSystem/aControllerSystem.h"
+#include "game/PlayStates/aLevelState.h"
+#include "game/aQuorvel.h"
+#include "main/aSampleClasses.h"
+#include "main/aSampleLamp.h"
+#include "platform/dvd/dvd.h"
+#include "platform/kpad/kpad.h"
+#include "platform/nand/nand.h"
+#include "platform/os/os.h"
+#include "platform/wpad/wpad.h"
+
+namespace {
+
+class SampleFrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::path(QV_TEST_BINARY_DIR) / "frontend-save";
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    NANDHostReset();
+    NANDHostSetRoot(root_.c_str());
+    WPADHostReset();
+    KPADHostClearScript();
+    registerSampleClasses();
+    kErrorSystem::create();
+    ASSERT_TRUE(DVDHostSetRoot(QV_SAMPLE_DISC_DIR));
+  }
+  void TearDown() override {
+    OSHostSetFrameLimit(0);
+    KPADHostClearScript();
+    WPADHostReset();
+    DVDHostSetRoot(nullptr);
+    DVDHostReset();
+    NANDHostReset();
+    std::filesystem::remove_all(root_);
+    ktSingleton<kSaveSystem>::destroy();
+    ktSingleton<kVideoSystem>::destroy();
+    kErrorSystem::destroy();
+  }
+  // Starts the application and runs it for a number of frames, under the input script when
+  // one is named (a file of data/sample/input).
+  void run(aQuorvel& app, std::vector<const char*> arguments, u32 frames, const char* script = nullptr) {
+    ktArray<kString> args;
+    for (const char* arg : arguments) args.add(kString(arg));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(app.initialise(args));
+    if (script != nullptr) {
+      const std::string path = std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/input/" + script;
+      ASSERT_EQ(KPADHostLoadScriptFile(path.c_str()), 0);
+    }
+    OSHostSetFrameLimit(frames);
+    app.mainLoop();
+  }
+  std::string finish(aQuorvel& app) {
+    app.kill();
+    EXPECT_EQ(app.getExitCode(), 0);
+    return ::testing::internal::GetCapturedStderr();
+  }
+  static std::string stackNames(aQuorvel& app) {
+    std::string names;
+    const aGameEngine::tStateList& states = app.getGameEngine().getStates();
+    for (s32 i = 0; i < states.getCount(); ++i) names += std::string(i ? " " : "") + states[i]->typeinfo().name;
+    return names;
+  }
+  static ktArray<s32> activePorts() {
+    ktArray<s32> ports;
+    aControllerSystem::get()->getLocalActiveControllerPorts(ports);
+    return ports;
+  }
+  // The level state on top runs the sample level with its placed lamp going through its
+  // state machine.
+  static void expectTheLevelRuns(aQuorvel& app) {
+    ASSERT_NE(app.getGameEngine().getCurrentState(), nullptr);
+    ASSERT_STREQ(app.getGameEngine().getCurrentState()->typeinfo().name, "aLevelState");
+    const auto* level = static_cast<const aLevelState*>(app.getGameEngine().getCurrentState());
+    ASSERT_EQ(level->getPhase(), aLevelState::ePhaseRunning);
+    ASSERT_NE(level->getLevel(), nullptr);
+    EXPECT_EQ(level->getLevel()->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+    const auto* lamp = dynamic_cast<const aSampleLamp*>(
+        level->getLevel()->getGameObjectManager()->getGameObject(kToken("Lamp1")));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(lamp->isActive());
+    EXPECT_NE(lamp->getStateEngine(), nullptr);
+    EXPECT_FALSE(lamp->getStateName().isEmpty());
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(SampleFrontEndTest, WithoutInputTheTitleStays) {
+  aQuorvel app;
+  run(app, {"quorvel"}, 180);
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aTitleState");
+  EXPECT_TRUE(activePorts().isEmpty());
+  // The boot file names the sample's translation file.
+  EXPECT_EQ(app.getGameEngine().getCurrentState()->getTranslationText(kToken("CorruptFileTitle")),
+            kToken("Corrupt File"));
+  finish(app);
+}
+
+TEST_F(SampleFrontEndTest, APressOnTheTitleStartsTheSampleLevelWithThatRemote) {
+  aQuorvel app;
+  run(app, {"quorvel"}, 240, "press_a.txt");
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aTitleState aGameManagerState aLevelState");
+  const ktArray<s32> ports = activePorts();
+  ASSERT_EQ(ports.getCount(), 1);
+  EXPECT_EQ(ports[0], 0);
+  expectTheLevelRuns(app);
+  const std::string report = finish(app);
+  EXPECT_NE(report.find("level: unloaded"), std::string::npos) << report;
+}
+
+TEST_F(SampleFrontEndTest, AnActOnTheCommandLineStartsItsLevelAtOnce) {
+  aQuorvel app;
+  run(app, {"quorvel", "Sample"}, 180);
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aSampleActState aLevelState");
+  EXPECT_TRUE(app.getGameEngine().getForcedActRef().isEmpty());
+  expectTheLevelRuns(app);
+  finish(app);
+}
+
+// Stopping during the load (the frame limit comes first) deletes the half-loaded level.
+TEST_F(SampleFrontEndTest, StopsCleanlyInTheMiddleOfTheLoad) {
+  aQuorvel app;
+  run(app, {"quorvel", "Sample"}, 4);
+  ASSERT_STREQ(app.getGameEngine().getCurrentState()->typeinfo().name, "aLevelState");
+  EXPECT_EQ(static_cast<const aLevelState*>(app.getGameEngine().getCurrentState())->getPhase(),
+            aLevelState::ePhaseLoading);
+  const std::string report = finish(app);
+  EXPECT_NE(report.find("level: unloaded"), std::string::npos) << report;
+}
+
+}  // namespace

@@ -1,0 +1,923 @@
+// Pixels the rasteriser draws through GX calls alone, probed against values worked out by
+// hand. Every scene is drawn twice and its frame-buffer bytes compared.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/gx/gx.h"
+#include "platform/os/os.h"
+#include "platform/vi/vi.h"
+
+namespace {
+
+constexpr u32 kFifoSize = 0x40000;
+constexpr u32 kW = GX_HOST_EFB_WIDTH;
+
+struct AlignedFree {
+  void operator()(void* p) const { std::free(p); }
+};
+std::unique_ptr<u8, AlignedFree> alignedBlock(size_t size) {
+  u8* p = static_cast<u8*>(std::aligned_alloc(32, (size + 31) & ~size_t(31)));
+  std::memset(p, 0, (size + 31) & ~size_t(31));
+  return std::unique_ptr<u8, AlignedFree>(p);
+}
+
+u32 rgba(u32 r, u32 g, u32 b, u32 a = 255) { return r << 24 | g << 16 | b << 8 | a; }
+u32 channel(u32 c, u32 i) { return (c >> (24 - 8 * i)) & 255; }
+
+// Pixel coordinates straight through: an orthographic projection of x 0..640, y 0..480 (y
+// down), eye z 0 to -1 onto depth 0 to 1.
+void setPixelOrtho() {
+  const f32 p[4][4] = {{2.0f / 640, 0, 0, -1}, {0, -2.0f / 480, 0, 1}, {0, 0, -1, -1}, {0, 0, 0, 1}};
+  GXSetProjection(p, GX_ORTHOGRAPHIC);
+}
+
+const f32 kIdentity[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+
+// Vertex layout: position (3 floats), colour (RGBA8), optional texture coordinate.
+void setLayout(bool textured) {
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+  if (textured) GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+}
+
+struct V {
+  f32 x, y, z;
+  u32 color;
+  f32 s = 0, t = 0;
+};
+
+void draw(GXPrimitive prim, std::initializer_list<V> vs, bool textured = false) {
+  setLayout(textured);
+  GXBegin(prim, GX_VTXFMT0, static_cast<u16>(vs.size()));
+  for (const V& v : vs) {
+    GXPosition3f32(v.x, v.y, v.z);
+    GXColor1u32(v.color);
+    if (textured) GXTexCoord2f32(v.s, v.t);
+  }
+  GXEnd();
+}
+
+// A rectangle at depth -z, as a quad.
+void rect(f32 x0, f32 y0, f32 x1, f32 y1, f32 depth, u32 color) {
+  draw(GX_QUADS, {{x0, y0, -depth, color}, {x1, y0, -depth, color}, {x1, y1, -depth, color}, {x0, y1, -depth, color}});
+}
+void texturedRect(f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1) {
+  const u32 white = 0xFFFFFFFFu;
+  draw(GX_QUADS, {{x0, y0, 0, white, s0, t0}, {x1, y0, 0, white, s1, t0}, {x1, y1, 0, white, s1, t1}, {x0, y1, 0, white, s0, t1}},
+       true);
+}
+
+void useVertexColour() {
+  GXSetNumTexGens(0);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+  GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+}
+
+void useTexture(GXTevMode mode = GX_REPLACE) {
+  GXSetNumTexGens(1);
+  GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+  GXSetTevOp(GX_TEVSTAGE0, mode);
+}
+
+// ---- Texture images in the GPU's tiles -----------------------------------------------------
+struct TileShape {
+  u32 w, h, bytes;
+};
+TileShape shapeOf(u32 format) {
+  switch (format) {
+    case GX_TF_I4: case GX_TF_C4: case GX_TF_CMPR: return {8, 8, 32};
+    case GX_TF_I8: case GX_TF_IA4: case GX_TF_C8: return {8, 4, 32};
+    case GX_TF_RGBA8: return {4, 4, 64};
+    default: return {4, 4, 32};
+  }
+}
+
+// Builds a tiled image from raw texel values (the format's own bits), texel by texel.
+std::vector<u8> tiled(u32 format, u32 width, u32 height, const std::function<u32(u32, u32)>& value) {
+  const TileShape t = shapeOf(format);
+  const u32 across = (width + t.w - 1) / t.w, down = (height + t.h - 1) / t.h;
+  std::vector<u8> out(across * down * t.bytes, 0);
+  for (u32 y = 0; y < height; ++y)
+    for (u32 x = 0; x < width; ++x) {
+      u8* tile = &out[((y / t.h) * across + x / t.w) * t.bytes];
+      const u32 n = (y % t.h) * t.w + x % t.w;
+      const u32 v = value(x, y);
+      switch (format) {
+        case GX_TF_I4: case GX_TF_C4: tile[n / 2] |= static_cast<u8>(n & 1 ? v & 15 : (v & 15) << 4); break;
+        case GX_TF_I8: case GX_TF_IA4: case GX_TF_C8: tile[n] = static_cast<u8>(v); break;
+        case GX_TF_RGBA8:  // value as red << 24 | green << 16 | blue << 8 | alpha
+          tile[2 * n] = static_cast<u8>(v), tile[2 * n + 1] = static_cast<u8>(v >> 24);
+          tile[32 + 2 * n] = static_cast<u8>(v >> 16), tile[32 + 2 * n + 1] = static_cast<u8>(v >> 8);
+          break;
+        default: tile[2 * n] = static_cast<u8>(v >> 8), tile[2 * n + 1] = static_cast<u8>(v); break;
+      }
+    }
+  return out;
+}
+
+struct AlignedImage {
+  std::unique_ptr<u8, AlignedFree> block;
+  u32 size;
+};
+AlignedImage aligned(const std::vector<u8>& bytes) {
+  AlignedImage img{alignedBlock(bytes.size()), static_cast<u32>(bytes.size())};
+  std::memcpy(img.block.get(), bytes.data(), bytes.size());
+  return img;
+}
+
+// ---- PNG reading for the goldens -----------------------------------------------------------
+bool readPng(const std::string& path, std::vector<u8>* rgb, u32* width, u32* height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->resize(PNG_IMAGE_SIZE(image));
+  *width = image.width;
+  *height = image.height;
+  return png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
+}
+
+std::vector<u8> fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class RasterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OSHostResetInterrupts();
+    GXHostReset();
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    m_fifo = alignedBlock(kFifoSize);
+    m_xfb = alignedBlock(640 * 480 * 2);
+    ASSERT_NE(GXInit(m_fifo.get(), kFifoSize), nullptr);
+  }
+  void TearDown() override {
+    GXHostReset();
+    VIHostReset();
+  }
+
+  // The state every scene starts from: pixel coordinates, vertex colours, depth test on,
+  // no culling or blending, the frame buffer cleared to the clear colour.
+  void baseState(u32 clear = rgba(0, 0, 0)) {
+    GXSetViewport(0, 0, 640, 480, 0, 1);
+    GXSetScissor(0, 0, 640, 480);
+    setPixelOrtho();
+    GXLoadPosMtxImm(kIdentity, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    GXSetNumChans(1);
+    GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+    useVertexColour();
+    GXSetCullMode(GX_CULL_NONE);
+    GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+    GXSetZCompLoc(GX_TRUE);
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+    GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+    GXSetFog(GX_FOG_NONE, 0, 0, 0, 0, GXColor{0, 0, 0, 0});
+    GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+    GXSetColorUpdate(GX_TRUE);
+    GXSetAlphaUpdate(GX_TRUE);
+    GXSetCopyClear(GXColor{static_cast<u8>(channel(clear, 0)), static_cast<u8>(channel(clear, 1)),
+                           static_cast<u8>(channel(clear, 2)), static_cast<u8>(channel(clear, 3))},
+                   0xFFFFFF);
+    GXSetDispCopySrc(0, 0, 640, 480);
+    GXSetDispCopyDst(640, 480);
+    GXCopyDisp(m_xfb.get(), GX_TRUE);
+  }
+
+  std::vector<u32> snapshot() {
+    std::vector<u32> out(kW * 480);
+    for (u32 y = 0; y < 480; ++y)
+      for (u32 x = 0; x < kW; ++x) out[y * kW + x] = GXHostGetEfbPixel(x, y);
+    return out;
+  }
+
+  // Draws the scene twice from a reset GPU and checks that both frames are the same bytes.
+  void render(const std::function<void()>& scene) {
+    std::vector<u32> first;
+    for (int pass = 0; pass < 2; ++pass) {
+      GXHostReset();
+      ASSERT_NE(GXInit(m_fifo.get(), kFifoSize), nullptr);
+      scene();
+      GXDrawDone();
+      if (pass == 0) first = snapshot();
+    }
+    EXPECT_TRUE(first == snapshot()) << "the same scene drew different pixels";
+  }
+
+  static void expectPixel(u32 x, u32 y, u32 want, u32 tolerance = 0, bool withAlpha = false) {
+    const u32 got = GXHostGetEfbPixel(x, y);
+    for (u32 i = 0; i < (withAlpha ? 4u : 3u); ++i)
+      EXPECT_LE(std::abs(static_cast<int>(channel(got, i)) - static_cast<int>(channel(want, i))), static_cast<int>(tolerance))
+          << "pixel " << x << "," << y << " channel " << i << ": got " << std::hex << got << " want " << want;
+  }
+
+  std::unique_ptr<u8, AlignedFree> m_fifo;
+  std::unique_ptr<u8, AlignedFree> m_xfb;
+};
+
+// ---- Triangles, fill rule and culling ------------------------------------------------------
+TEST_F(RasterTest, AFlatTriangleCoversThePixelsWhoseCentresItHoldsByTheTopLeftRule) {
+  const u32 red = rgba(200, 30, 40);
+  render([&] {
+    baseState();
+    draw(GX_TRIANGLES, {{10, 10, 0, red}, {50, 10, 0, red}, {10, 50, 0, red}});
+  });
+  expectPixel(20, 20, red);
+  expectPixel(10, 10, red);   // top-left corner: on the top and left edges
+  expectPixel(29, 29, red);   // centre 59 from the diagonal's 60
+  expectPixel(30, 29, 0);     // centre on the diagonal, a right edge: not drawn
+  expectPixel(9, 20, 0);
+  expectPixel(20, 9, 0);
+  expectPixel(45, 45, 0);
+}
+
+TEST_F(RasterTest, CullingDropsClockwiseFrontOrBackFacesAsSet) {
+  const u32 c = rgba(255, 255, 255);
+  struct Case {
+    GXCullMode mode;
+    bool clockwiseDrawn, counterDrawn;
+  } cases[] = {{GX_CULL_NONE, true, true}, {GX_CULL_BACK, true, false}, {GX_CULL_FRONT, false, true}, {GX_CULL_ALL, false, false}};
+  for (const Case& k : cases) {
+    render([&] {
+      baseState();
+      GXSetCullMode(k.mode);
+      draw(GX_TRIANGLES, {{10, 10, 0, c}, {50, 10, 0, c}, {10, 50, 0, c}});     // clockwise on the screen
+      draw(GX_TRIANGLES, {{110, 10, 0, c}, {110, 50, 0, c}, {150, 10, 0, c}});  // counter-clockwise
+    });
+    expectPixel(15, 15, k.clockwiseDrawn ? c : 0);
+    expectPixel(115, 15, k.counterDrawn ? c : 0);
+  }
+}
+
+TEST_F(RasterTest, GouraudShadingInterpolatesVertexColours) {
+  render([&] {
+    baseState();
+    draw(GX_TRIANGLES, {{0, 0, 0, rgba(255, 0, 0)}, {64, 0, 0, rgba(0, 255, 0)}, {0, 64, 0, rgba(0, 0, 255)}});
+  });
+  // Centre (15.5, 31.5): weights 0.265625 red, 0.2421875 green, 0.4921875 blue.
+  expectPixel(15, 31, rgba(68, 62, 126), 1);
+  expectPixel(0, 0, rgba(251, 2, 2), 1);  // centre (0.5, 0.5)
+}
+
+TEST_F(RasterTest, StripsFansAndQuadsCoverTheirTriangles) {
+  const u32 c = rgba(10, 200, 10);
+  render([&] {
+    baseState();
+    draw(GX_TRIANGLESTRIP, {{0, 0, 0, c}, {0, 20, 0, c}, {20, 0, 0, c}, {20, 20, 0, c}, {40, 0, 0, c}, {40, 20, 0, c}});
+    draw(GX_TRIANGLEFAN, {{100, 10, 0, c}, {90, 0, 0, c}, {110, 0, 0, c}, {110, 20, 0, c}, {90, 20, 0, c}, {90, 0, 0, c}});
+  });
+  for (u32 x : {1u, 10u, 19u, 21u, 30u, 39u}) expectPixel(x, 10, c);
+  expectPixel(40, 10, 0);
+  for (u32 x : {90u, 95u, 105u, 109u}) expectPixel(x, 5, c), expectPixel(x, 15, c);
+  expectPixel(110, 5, 0);
+}
+
+// ---- Depth -----------------------------------------------------------------------------------
+TEST_F(RasterTest, TheDepthTestKeepsTheNearerSurfaceByItsFunction) {
+  const u32 red = rgba(255, 0, 0), green = rgba(0, 255, 0);
+  struct Case {
+    GXCompare func;
+    bool update;
+    u32 want;
+  } cases[] = {{GX_LEQUAL, true, red}, {GX_GREATER, true, green}, {GX_ALWAYS, true, green}, {GX_NEVER, true, red},
+               {GX_EQUAL, true, red}, {GX_LESS, true, red}};
+  for (const Case& k : cases) {
+    render([&] {
+      baseState();
+      rect(0, 0, 32, 32, 0.5f, red);
+      GXSetZMode(GX_TRUE, k.func, k.update);
+      rect(0, 0, 32, 32, 0.7f, green);
+    });
+    expectPixel(16, 16, k.want);
+  }
+  // Without depth writes a farther surface drawn with ALWAYS leaves the depth untouched.
+  render([&] {
+    baseState();
+    rect(0, 0, 32, 32, 0.5f, red);
+    GXSetZMode(GX_TRUE, GX_ALWAYS, GX_FALSE);
+    rect(0, 0, 32, 32, 0.9f, green);
+    GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+    rect(0, 0, 32, 32, 0.6f, rgba(0, 0, 255));
+  });
+  expectPixel(16, 16, rgba(0, 255, 0));
+}
+
+// ---- Blending ------------------------------------------------------------------------------
+TEST_F(RasterTest, EachBlendModeCombinesSourceAndFrameBufferAsWorkedOut) {
+  const u32 dst = rgba(64, 128, 192);
+  const u32 src = rgba(200, 100, 0, 128);
+  struct Case {
+    const char* name;
+    GXBlendMode mode;
+    GXBlendFactor sf, df;
+    GXLogicOp op;
+    u32 want;
+  } cases[] = {
+      {"none", GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY, rgba(200, 100, 0)},
+      {"alpha", GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY, rgba(132, 114, 96)},
+      {"add", GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY, rgba(255, 228, 192)},
+      {"modulate", GX_BM_BLEND, GX_BL_ZERO, GX_BL_SRCCLR, GX_LO_COPY, rgba(50, 50, 0)},
+      {"dest colour", GX_BM_BLEND, GX_BL_DSTCLR, GX_BL_ZERO, GX_LO_COPY, rgba(50, 50, 0)},
+      {"inverse", GX_BM_BLEND, GX_BL_INVDSTCLR, GX_BL_ZERO, GX_LO_COPY, rgba(150, 50, 0)},
+      {"dest alpha", GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVDSTALPHA, GX_LO_COPY, rgba(200, 100, 0)},
+      {"subtract", GX_BM_SUBTRACT, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY, rgba(0, 28, 192)},
+      {"xor", GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, static_cast<GXLogicOp>(6), rgba(136, 228, 192)},
+      {"clear", GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR, rgba(0, 0, 0)},
+      {"noop", GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, GX_LO_NOOP, dst},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    render([&] {
+      baseState(dst);
+      GXSetBlendMode(k.mode, k.sf, k.df, k.op);
+      rect(0, 0, 16, 16, 0, src);
+    });
+    expectPixel(8, 8, k.want);
+  }
+}
+
+TEST_F(RasterTest, ColourAndAlphaUpdatesMaskWhatIsWritten) {
+  render([&] {
+    baseState(rgba(1, 2, 3));
+    GXSetColorUpdate(GX_FALSE);
+    rect(0, 0, 16, 16, 0, rgba(200, 200, 200));
+  });
+  expectPixel(8, 8, rgba(1, 2, 3));
+}
+
+// ---- Pixel formats -----------------------------------------------------------------------
+TEST_F(RasterTest, PixelFormatsKeepTheirBitsOfEachChannel) {
+  struct Case {
+    GXPixelFmt fmt;
+    u32 want;
+  } cases[] = {{GX_PF_RGB8_Z24, rgba(201, 102, 55, 255)}, {GX_PF_RGBA6_Z24, rgba(203, 101, 52, 101)}, {GX_PF_RGB565_Z16, rgba(206, 101, 49, 255)}};
+  for (const Case& k : cases) {
+    render([&] {
+      baseState();
+      GXSetPixelFmt(k.fmt, GX_ZC_LINEAR);
+      rect(0, 0, 8, 8, 0, rgba(201, 102, 55, 100));
+    });
+    expectPixel(4, 4, k.want, 0, true);
+  }
+}
+
+// ---- Texture environment ------------------------------------------------------------------
+TEST_F(RasterTest, TwoTevStagesCombineConstantColoursWithBiasScaleAndSubtraction) {
+  render([&] {
+    baseState();
+    GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+    GXSetTevKColor(GX_KCOLOR0, GXColor{100, 150, 200, 200});
+    GXSetTevKColor(GX_KCOLOR1, GXColor{0, 0, 0, 100});
+    GXSetNumTevStages(2);
+    // Stage 0: the constant colour K0 and its alpha.
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    GXSetTevKColorSel(GX_TEVSTAGE0, GX_TEV_KCSEL_K0);
+    GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_K0_A);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_KONST);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_KONST);
+    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    // Stage 1: (previous + rasterised - 1/2) x 2; alpha: previous - K1's alpha.
+    GXSetTevOrder(static_cast<GXTevStageID>(1), GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    GXSetTevKAlphaSel(static_cast<GXTevStageID>(1), GX_TEV_KASEL_K1_A);
+    GXSetTevColorIn(static_cast<GXTevStageID>(1), GX_CC_ZERO, GX_CC_ONE, GX_CC_RASC, GX_CC_CPREV);
+    GXSetTevAlphaIn(static_cast<GXTevStageID>(1), GX_CA_ZERO, GX_CA_KONST, GX_CA_RASA, GX_CA_APREV);
+    GXSetTevColorOp(static_cast<GXTevStageID>(1), GX_TEV_ADD, GX_TB_SUBHALF, GX_CS_SCALE_2, GX_TRUE, GX_TEVPREV);
+    GXSetTevAlphaOp(static_cast<GXTevStageID>(1), GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    rect(0, 0, 8, 8, 0, rgba(50, 50, 50, 255));
+  });
+  // (100 + 50 - 128) x 2 = 44, (150 + 50 - 128) x 2 = 144, (200 + 50 - 128) x 2 = 244;
+  // alpha 200 - 100 = 100; then six bits a channel.
+  expectPixel(4, 4, rgba(44, 146, 247, 101), 0, true);
+}
+
+TEST_F(RasterTest, SwapTablesRearrangeTheRasterisedColour) {
+  render([&] {
+    baseState();
+    GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_BLUE, GX_CH_RED, GX_CH_GREEN, GX_CH_ALPHA);
+    GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP1, GX_TEV_SWAP0);
+    rect(0, 0, 8, 8, 0, rgba(10, 20, 30));
+  });
+  expectPixel(4, 4, rgba(30, 10, 20));
+}
+
+// ---- Alpha compare and where depth is compared --------------------------------------------
+TEST_F(RasterTest, AlphaCompareDiscardsAndTheDepthCompareLocationDecidesDepthWrites) {
+  struct Case {
+    GXCompare comp;
+    u8 ref;
+    bool drawn;
+  } cases[] = {{GX_GREATER, 128, false}, {GX_GREATER, 50, true}, {GX_EQUAL, 100, true}, {GX_NEVER, 0, false}};
+  for (const Case& k : cases) {
+    render([&] {
+      baseState();
+      GXSetAlphaCompare(k.comp, k.ref, GX_AOP_AND, GX_ALWAYS, 0);
+      rect(0, 0, 8, 8, 0, rgba(90, 90, 90, 100));
+    });
+    expectPixel(4, 4, k.drawn ? rgba(90, 90, 90) : 0);
+  }
+  // A discarded pixel still writes its depth when depth is compared before texturing.
+  for (const bool before : {true, false}) {
+    render([&] {
+      baseState();
+      GXSetZCompLoc(before ? GX_TRUE : GX_FALSE);
+      GXSetAlphaCompare(GX_GREATER, 200, GX_AOP_AND, GX_ALWAYS, 0);
+      rect(0, 0, 8, 8, 0.2f, rgba(90, 90, 90, 100));
+      GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+      rect(0, 0, 8, 8, 0.5f, rgba(0, 0, 255));
+    });
+    expectPixel(4, 4, before ? 0 : rgba(0, 0, 255));
+  }
+}
+
+// ---- Fog -------------------------------------------------------------------------------------
+TEST_F(RasterTest, LinearFogMixesTheFogColourByEyeDepth) {
+  struct Case {
+    f32 depth;
+    u32 want;
+  } cases[] = {{0.25f, rgba(64, 64, 64)}, {0.75f, rgba(191, 191, 191)}, {0.0f, rgba(0, 0, 0)}, {1.0f, rgba(255, 255, 255)}};
+  for (const Case& k : cases) {
+    render([&] {
+      baseState(rgba(9, 9, 9));
+      GXSetFog(GX_FOG_PERSP_LIN, 0.0f, 1.0f, 0.1f, 1.0f, GXColor{255, 255, 255, 255});
+      rect(0, 0, 8, 8, k.depth, rgba(0, 0, 0));
+    });
+    expectPixel(4, 4, k.want, 1);
+  }
+}
+
+// ---- Lines and points -----------------------------------------------------------------------
+TEST_F(RasterTest, LinesAndPointsCoverThePixelsOfTheirWidth) {
+  const u32 c = rgba(255, 255, 0);
+  render([&] {
+    baseState();
+    GXSetLineWidth(6, 0);
+    draw(GX_LINES, {{10.5f, 20.5f, 0, c}, {30.5f, 20.5f, 0, c}});
+    draw(GX_LINESTRIP, {{50.5f, 10.5f, 0, c}, {50.5f, 30.5f, 0, c}, {60.5f, 30.5f, 0, c}});
+    draw(GX_POINTS, {{40.5f, 40.5f, 0, c}});
+    GXSetLineWidth(18, 0);  // three pixels wide
+    draw(GX_LINES, {{10.5f, 60.5f, 0, c}, {30.5f, 60.5f, 0, c}});
+  });
+  for (u32 x = 10; x < 30; ++x) expectPixel(x, 20, c);
+  expectPixel(9, 20, 0), expectPixel(30, 20, 0), expectPixel(20, 19, 0), expectPixel(20, 21, 0);
+  for (u32 y = 10; y < 30; ++y) expectPixel(50, y, c);
+  expectPixel(49, 20, 0), expectPixel(51, 20, 0), expectPixel(55, 30, c);
+  expectPixel(40, 40, c), expectPixel(41, 40, 0), expectPixel(40, 41, 0), expectPixel(39, 40, 0);
+  for (u32 y : {59u, 60u, 61u}) expectPixel(20, y, c);
+  expectPixel(20, 58, 0), expectPixel(20, 62, 0);
+}
+
+// ---- Clipping --------------------------------------------------------------------------------
+TEST_F(RasterTest, TheNearPlaneClipsWhatLiesBehindTheEye) {
+  render([&] {
+    baseState();
+    GXSetViewport(0, 0, 64, 64, 0, 1);
+    // 90 degrees, near 1, far 100.
+    const f32 n = 1, f = 100;
+    const f32 p[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -n / (f - n), -f * n / (f - n)}, {0, 0, -1, 0}};
+    GXSetProjection(p, GX_PERSPECTIVE);
+    const u32 c = rgba(0, 200, 255);
+    draw(GX_TRIANGLES, {{-1, -1, -2, c}, {1, -1, -2, c}, {0, -1, 2, c}});
+  });
+  // The floor from 2 in front of the eye to the near plane: a trapezoid from y 48 to 64,
+  // x 16..48 at the top and 8..56 at the bottom.
+  expectPixel(32, 56, rgba(0, 200, 255));
+  expectPixel(10, 63, rgba(0, 200, 255));
+  expectPixel(32, 40, 0);
+  expectPixel(32, 30, 0);  // where the unclipped vertex behind the eye would project
+  expectPixel(12, 50, 0);
+}
+
+TEST_F(RasterTest, TheScissorBoxLimitsEveryPixel) {
+  const u32 c = rgba(255, 0, 255);
+  render([&] {
+    baseState();
+    GXSetScissor(16, 16, 32, 32);
+    rect(0, 0, 640, 480, 0, c);
+  });
+  expectPixel(16, 16, c), expectPixel(47, 47, c);
+  expectPixel(15, 20, 0), expectPixel(48, 20, 0), expectPixel(20, 15, 0), expectPixel(20, 48, 0);
+}
+
+TEST_F(RasterTest, VerticesFarOffScreenAreClippedWithoutWrapping) {
+  const u32 c = rgba(80, 90, 100);
+  render([&] {
+    baseState();
+    draw(GX_TRIANGLES, {{-1.0e7f, -1.0e7f, 0, c}, {1.0e7f, -1.0e7f, 0, c}, {0, 1.0e7f, 0, c}});
+  });
+  expectPixel(320, 240, c);
+  expectPixel(0, 0, c);
+}
+
+TEST_F(RasterTest, AbsurdViewportsAndDepthRangesDrawWithoutOverflow) {
+  const u32 c = rgba(200, 100, 50);
+  const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+  struct Case {
+    const char* name;
+    f32 width, nearZ;
+    bool covers;  // whether pixel (20, 20) is drawn
+  } cases[] = {{"a viewport 10^15 pixels wide", 1.0e15f, 0, false},
+               {"a viewport of no number", nan, 0, false},
+               {"a depth range of no number", 640, nan, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    render([&] {
+      baseState();
+      GXSetViewport(0, 0, k.width, 480, k.nearZ, 1);
+      GXSetFog(GX_FOG_PERSP_LIN, nan, 1, 0, 1, GXColor{0, 0, 255, 255});
+      draw(GX_TRIANGLES, {{10, 10, 0, c}, {50, 10, 0, c}, {10, 50, 0, c}});
+      GXSetLineWidth(255, 0);
+      draw(GX_LINES, {{10, 300, 0, c}, {50, 300, 0, c}});
+    });
+    expectPixel(20, 20, k.covers ? c : 0);
+  }
+}
+
+TEST_F(RasterTest, MatrixLoadsPastTheMatrixMemoryAreRefusedEvenNearTheTopOfTheirRange) {
+  const f32 scale[3][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}};
+  for (const u32 id : {62u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(id);
+    const u32 errors = GXHostGetErrorCount();
+    GXLoadPosMtxImm(scale, id);
+    GXLoadNrmMtxImm(scale, id);
+    GXLoadTexMtxImm(scale, id, GX_MTX3x4);
+    GXDrawDone();
+    EXPECT_EQ(GXHostGetErrorCount(), errors + 3);
+  }
+  // The refused loads changed nothing: the identity still draws at pixel positions.
+  const u32 c = rgba(10, 200, 10);
+  render([&] {
+    baseState();
+    draw(GX_TRIANGLES, {{10, 10, 0, c}, {50, 10, 0, c}, {10, 50, 0, c}});
+  });
+  expectPixel(20, 20, c);
+  expectPixel(60, 60, 0);
+}
+
+// ---- Textures ------------------------------------------------------------------------------
+struct TextureCase {
+  const char* name;
+  u32 format;
+  std::function<u32(u32, u32)> raw;  // the format's bits of texel (x, y)
+  u32 tlutFormat;
+  std::function<u16(u32)> tlutEntry;
+  u32 want;  // texel (5, 2)
+};
+
+class TextureTest : public RasterTest {
+ protected:
+  // Draws the 8 x 8 texture one texel a pixel at the origin.
+  void drawTexture(const u8* image, u32 format, u32 width, u32 height, GXTexWrapMode wrap, GXTexFilter filter, f32 x1, f32 y1,
+                   f32 s1, f32 t1, bool indexed = false, u32 tlut = 0) {
+    baseState();
+    useTexture();
+    GXTexObj obj;
+    if (indexed)
+      GXInitTexObjCI(&obj, image, static_cast<u16>(width), static_cast<u16>(height), static_cast<GXCITexFmt>(format), wrap, wrap,
+                     GX_FALSE, tlut);
+    else
+      GXInitTexObj(&obj, image, static_cast<u16>(width), static_cast<u16>(height), static_cast<GXTexFmt>(format), wrap, wrap, GX_FALSE);
+    GXInitTexObjLOD(&obj, filter, filter, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    texturedRect(0, 0, x1, y1, 0, 0, s1, t1);
+  }
+};
+
+TEST_F(TextureTest, EveryFormatDecodesItsTiledBigEndianTexels) {
+  const TextureCase cases[] = {
+      {"I4", GX_TF_I4, [](u32 x, u32 y) { return (x + y) & 15; }, 0, nullptr, rgba(119, 119, 119)},
+      {"I8", GX_TF_I8, [](u32 x, u32 y) { return x * 30 + y; }, 0, nullptr, rgba(152, 152, 152)},
+      {"IA4", GX_TF_IA4, [](u32 x, u32) { return 0xF0 | x; }, 0, nullptr, rgba(85, 85, 85)},
+      {"IA8", GX_TF_IA8, [](u32 x, u32 y) { return 0xFF00 | (x * 20 + y); }, 0, nullptr, rgba(102, 102, 102)},
+      {"RGB565", GX_TF_RGB565, [](u32 x, u32 y) { return (x * 4) << 11 | (y * 8) << 5 | 31; }, 0, nullptr, rgba(165, 65, 255)},
+      {"RGB5A3 opaque", GX_TF_RGB5A3, [](u32 x, u32 y) { return 0x8000 | (x * 3) << 10 | (y * 4) << 5 | 10; }, 0, nullptr,
+       rgba(123, 66, 82)},
+      {"RGB5A3 translucent", GX_TF_RGB5A3, [](u32 x, u32 y) { return 3u << 12 | x << 8 | y << 4 | 15; }, 0, nullptr,
+       rgba(85, 34, 255)},
+      {"RGBA8", GX_TF_RGBA8, [](u32 x, u32 y) { return rgba(x * 30, y * 30, 77); }, 0, nullptr, rgba(150, 60, 77)},
+      {"C8 with an RGB565 table", GX_TF_C8, [](u32 x, u32 y) { return x + 8 * y; }, GX_TL_RGB565,
+       [](u32 i) { return static_cast<u16>((i & 31) << 11 | (i & 63) << 5); }, rgba(173, 85, 0)},
+      {"C4 with an IA8 table", GX_TF_C4, [](u32 x, u32 y) { return (x + y) & 15; }, GX_TL_IA8,
+       [](u32 i) { return static_cast<u16>(0xFF00 | i * 16); }, rgba(112, 112, 112)},
+      {"C14X2 with an RGB5A3 table", GX_TF_C14X2, [](u32 x, u32 y) { return x * 8 + y; }, GX_TL_RGB5A3,
+       [](u32 i) { return static_cast<u16>(0x8000 | (i & 31) << 10 | 31); }, rgba(82, 0, 255)},
+  };
+  for (const TextureCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    AlignedImage image = aligned(tiled(k.format, 8, 8, k.raw));
+    std::vector<u8> table;
+    for (u32 i = 0; k.tlutEntry && i < 64; ++i) {
+      const u16 e = k.tlutEntry(i);
+      table.push_back(static_cast<u8>(e >> 8)), table.push_back(static_cast<u8>(e));
+    }
+    AlignedImage tlut = aligned(table.empty() ? std::vector<u8>(32) : table);
+    const bool indexed = k.tlutEntry != nullptr;
+    render([&] {
+      if (indexed) {
+        GXTlutObj t;
+        GXInitTlutObj(&t, tlut.block.get(), static_cast<GXTlutFmt>(k.tlutFormat), 64);
+        GXLoadTlut(&t, 3);
+      }
+      drawTexture(image.block.get(), k.format, 8, 8, GX_CLAMP, GX_NEAR, 8, 8, 1, 1, indexed, 3);
+    });
+    expectPixel(5, 2, k.want);
+  }
+}
+
+TEST_F(TextureTest, CompressedTexturesDecodeTheirFourBlocksPerTile) {
+  // One 8 x 8 tile of four blocks: pure red and pure blue, each texel's index (x + y) & 3.
+  std::vector<u8> bytes(32);
+  for (u32 b = 0; b < 4; ++b) {
+    u8* block = &bytes[b * 8];
+    block[0] = 0xF8, block[1] = 0x00, block[2] = 0x00, block[3] = 0x1F;
+    const u32 bx = (b % 2) * 4, by = (b / 2) * 4;
+    for (u32 y = 0; y < 4; ++y)
+      for (u32 x = 0; x < 4; ++x) block[4 + y] |= static_cast<u8>(((bx + x + by + y) & 3) << (6 - 2 * x));
+  }
+  AlignedImage image = aligned(bytes);
+  render([&] { drawTexture(image.block.get(), GX_TF_CMPR, 8, 8, GX_CLAMP, GX_NEAR, 8, 8, 1, 1); });
+  expectPixel(5, 2, rgba(85, 0, 170));   // index 3: a third of the way from blue to red
+  expectPixel(4, 0, rgba(255, 0, 0));    // index 0
+  expectPixel(1, 4, rgba(0, 0, 255));    // index 1
+  expectPixel(1, 5, rgba(170, 0, 85));   // index 2
+}
+
+TEST_F(TextureTest, WrapModesRepeatClampAndMirrorPastTheEdge) {
+  AlignedImage image = aligned(tiled(GX_TF_I8, 8, 8, [](u32 x, u32) { return x * 20; }));
+  struct Case {
+    GXTexWrapMode wrap;
+    u32 texel;  // for pixel 12 of a 16-pixel run over s 0..2
+  } cases[] = {{GX_REPEAT, 4}, {GX_CLAMP, 7}, {GX_MIRROR, 3}};
+  for (const Case& k : cases) {
+    render([&] { drawTexture(image.block.get(), GX_TF_I8, 8, 8, k.wrap, GX_NEAR, 16, 8, 2, 1); });
+    expectPixel(12, 3, rgba(k.texel * 20, k.texel * 20, k.texel * 20));
+  }
+}
+
+TEST_F(TextureTest, BilinearFilteringWeighsTheFourNearestTexels) {
+  AlignedImage image = aligned(tiled(GX_TF_RGBA8, 4, 4, [](u32 x, u32 y) { return rgba(x * 80, y * 80, 0); }));
+  render([&] { drawTexture(image.block.get(), GX_TF_RGBA8, 4, 4, GX_CLAMP, GX_LINEAR, 8, 8, 1, 1); });
+  // Pixel 3 samples texel 1.25 across: a quarter of the way from 80 to 160.
+  expectPixel(3, 3, rgba(100, 100, 0));
+  expectPixel(0, 0, rgba(0, 0, 0));
+  expectPixel(4, 7, rgba(140, 240, 0));  // 1.75 across, 3.25 down clamped to 3
+}
+
+TEST_F(TextureTest, ACopyToATextureCanBeDrawnWith) {
+  struct Case {
+    GXTexFmt format;
+    u32 want;
+  } cases[] = {{GX_TF_RGBA8, rgba(200, 100, 50)}, {GX_TF_RGB565, rgba(206, 101, 49)}, {GX_TF_I8, rgba(123, 123, 123)}};
+  for (const Case& k : cases) {
+    std::unique_ptr<u8, AlignedFree> texture = alignedBlock(GXGetTexBufferSize(8, 8, k.format, GX_FALSE, 0));
+    render([&] {
+      baseState();
+      rect(0, 0, 8, 8, 0, rgba(200, 100, 50));
+      GXSetTexCopySrc(0, 0, 8, 8);
+      GXSetTexCopyDst(8, 8, k.format, GX_FALSE);
+      GXCopyTex(texture.get(), GX_FALSE);
+      GXDrawDone();
+      GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+      useTexture();
+      GXTexObj obj;
+      GXInitTexObj(&obj, texture.get(), 8, 8, k.format, GX_CLAMP, GX_CLAMP, GX_FALSE);
+      GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+      GXLoadTexObj(&obj, GX_TEXMAP0);
+      draw(GX_QUADS, {{100, 100, 0, ~0u, 0, 0}, {108, 100, 0, ~0u, 1, 0}, {108, 108, 0, ~0u, 1, 1}, {100, 108, 0, ~0u, 0, 1}}, true);
+    });
+    expectPixel(104, 104, k.want, 1);
+  }
+}
+
+TEST_F(TextureTest, MalformedTexturesAreRefusedWithAReportAndSampleAsZero) {
+  AlignedImage image = aligned(tiled(GX_TF_I8, 8, 8, [](u32, u32) { return 200; }));
+  struct Case {
+    const char* name;
+    u32 format;
+    u32 width;
+    bool indexed;
+    u32 tlut;
+  } cases[] = {{"unknown format", 7, 8, false, 0},
+               {"wider than 1024", GX_TF_I8, 2048, false, 0},
+               {"a look-up table that does not exist", GX_TF_C8, 8, true, 40}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    render([&] { drawTexture(image.block.get(), k.format, k.width, 8, GX_REPEAT, GX_NEAR, 8, 8, 1, 1, k.indexed, k.tlut); });
+    EXPECT_GT(GXHostGetErrorCount(), 0u);
+    EXPECT_NE(std::string(GXHostGetLastError()).find("refused"), std::string::npos);
+    expectPixel(4, 4, 0);
+  }
+  // A colour index past the table's entries reads as zero, never past the table.
+  AlignedImage table = aligned(std::vector<u8>(32, 0xFF));  // 16 entries
+  render([&] {
+    GXTlutObj t;
+    GXInitTlutObj(&t, table.block.get(), GX_TL_RGB565, 16);
+    GXLoadTlut(&t, 0);
+    drawTexture(image.block.get(), GX_TF_C8, 8, 8, GX_CLAMP, GX_NEAR, 8, 8, 1, 1, true, 0);
+  });
+  expectPixel(4, 4, 0);
+}
+
+// ---- Lighting and texture coordinate generation --------------------------------------------
+TEST_F(RasterTest, LightsAddDiffuseTermsWithDistanceAttenuationToTheAmbient) {
+  struct Case {
+    f32 nz;    // normal's z
+    f32 lz;    // light's distance along +z
+    f32 k1;    // linear distance attenuation
+    u32 want;
+  } cases[] = {{1, 1000, 0, 251}, {-1, 1000, 0, 51}, {1, 100, 0.02f, 151}};
+  for (const Case& k : cases) {
+    render([&] {
+      baseState();
+      GXClearVtxDesc();
+      GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+      GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+      GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+      GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+      GXLoadNrmMtxImm(kIdentity, GX_PNMTX0);
+      GXSetChanCtrl(GX_COLOR0A0, GX_TRUE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT0, GX_DF_CLAMP, GX_AF_SPOT);
+      GXSetChanAmbColor(GX_COLOR0A0, GXColor{51, 51, 51, 255});
+      GXSetChanMatColor(GX_COLOR0A0, GXColor{255, 255, 255, 255});
+      GXLightObj light{};
+      GXInitLightPos(&light, 4, 4, k.lz);
+      GXInitLightDir(&light, 0, 0, -1);
+      GXInitLightColor(&light, GXColor{200, 200, 200, 255});
+      GXInitLightAttn(&light, 1, 0, 0, k.k1 > 0 ? 0 : 1, k.k1, 0);
+      GXLoadLightObjImm(&light, GX_LIGHT0);
+      GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+      const f32 corners[4][2] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+      for (const auto& c : corners) {
+        GXPosition3f32(c[0], c[1], 0);
+        GXNormal3f32(0, 0, k.nz);
+      }
+      GXEnd();
+    });
+    expectPixel(4, 4, rgba(k.want, k.want, k.want), 1);
+  }
+}
+
+TEST_F(RasterTest, ASpotLightLightsInsideItsConeOnly) {
+  GXLightObj light{};
+  GXInitLightAttn(&light, 0, 0, 1, 1, 0, 0);
+  GXInitLightSpot(&light, 0.0f, GX_SP_COS2);  // no cut-off: the cone is off
+  EXPECT_EQ(light.a[0], 1.0f);
+  EXPECT_EQ(light.a[2], 0.0f);
+  GXInitLightSpot(&light, 30.0f, GX_SP_COS2);
+  // A cone pointing down the screen from above the rectangle's middle, at (20, -100).
+  render([&] {
+    baseState();
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    GXLoadNrmMtxImm(kIdentity, GX_PNMTX0);
+    GXSetChanCtrl(GX_COLOR0A0, GX_TRUE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT0, GX_DF_NONE, GX_AF_SPOT);
+    GXSetChanAmbColor(GX_COLOR0A0, GXColor{20, 20, 20, 255});
+    GXSetChanMatColor(GX_COLOR0A0, GXColor{255, 255, 255, 255});
+    GXInitLightPos(&light, 20, -100, 0);
+    GXInitLightDir(&light, 0, 1, 0);
+    GXInitLightColor(&light, GXColor{200, 200, 200, 255});
+    GXLoadLightObjImm(&light, GX_LIGHT0);
+    // Narrow strips lit per vertex: one on the axis, one far outside the cone.
+    for (const f32 x : {19.0f, 200.0f}) {
+      GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+      const f32 corners[4][2] = {{x, 0}, {x + 2, 0}, {x + 2, 2}, {x, 2}};
+      for (const auto& c : corners) {
+        GXPosition3f32(c[0], c[1], 0);
+        GXNormal3f32(0, 0, 1);
+      }
+      GXEnd();
+    }
+  });
+  expectPixel(20, 1, rgba(220, 220, 220), 2);
+  expectPixel(201, 1, rgba(20, 20, 20), 1);
+}
+
+TEST_F(TextureTest, TextureCoordinatesComeFromPositionsThroughTheMatrixAndPostMatrix) {
+  AlignedImage image = aligned(tiled(GX_TF_I8, 8, 8, [](u32 x, u32) { return x * 20; }));
+  for (const bool post : {false, true}) {
+    render([&] {
+      baseState();
+      useTexture();
+      const f32 scale[2][4] = {{1.0f / 8, 0, 0, 0}, {0, 1.0f / 8, 0, 0}};
+      GXLoadTexMtxImm(scale, GX_TEXMTX0, GX_MTX2x4);
+      const f32 shift[3][4] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+      GXLoadTexMtxImm(shift, GX_PTTEXMTX0, GX_MTX3x4);
+      GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_POS, GX_TEXMTX0, GX_FALSE, post ? GX_PTTEXMTX0 : GX_PTIDENTITY);
+      GXTexObj obj;
+      GXInitTexObj(&obj, image.block.get(), 8, 8, GX_TF_I8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+      GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+      GXLoadTexObj(&obj, GX_TEXMAP0);
+      rect(0, 0, 8, 8, 0, ~0u);
+    });
+    const u32 texel = post ? 6 : 2;
+    expectPixel(2, 5, rgba(texel * 20, texel * 20, texel * 20));
+  }
+}
+
+// ---- The richest scene: golden image and byte-identical files across processes --------------
+void drawRichScene(RasterTest* test, const u8* texture) {
+  (void)test;
+  GXSetScissor(0, 0, 64, 48);
+  draw(GX_TRIANGLES, {{0, 0, -0.5f, rgba(255, 0, 0)}, {64, 0, -0.5f, rgba(0, 255, 0)}, {0, 48, -0.5f, rgba(0, 0, 255)}});
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+  useTexture(GX_MODULATE);
+  GXTexObj obj;
+  GXInitTexObj(&obj, texture, 8, 8, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+  GXLoadTexObj(&obj, GX_TEXMAP0);
+  draw(GX_QUADS, {{20, 8, -0.3f, rgba(255, 255, 255, 200), 0, 0}, {60, 12, -0.3f, rgba(255, 255, 0, 200), 2, 0},
+                  {52, 44, -0.3f, rgba(0, 255, 255, 120), 2, 2}, {16, 40, -0.3f, rgba(255, 0, 255, 200), 0, 2}},
+       true);
+  useVertexColour();
+  GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+  GXSetFog(GX_FOG_PERSP_LIN, 0.0f, 1.0f, 0.1f, 1.0f, GXColor{40, 40, 80, 255});
+  draw(GX_TRIANGLES, {{40, 20, -0.9f, rgba(255, 255, 255)}, {64, 48, -0.1f, rgba(255, 255, 255)}, {30, 48, -0.6f, rgba(255, 255, 255)}});
+  GXSetFog(GX_FOG_NONE, 0, 0, 0, 0, GXColor{0, 0, 0, 0});
+  GXSetLineWidth(12, 0);
+  draw(GX_LINESTRIP, {{2, 46, 0, rgba(255, 255, 255)}, {30, 2, 0, rgba(255, 128, 0)}, {62, 30, 0, rgba(0, 128, 255)}});
+  draw(GX_POINTS, {{5.5f, 5.5f, 0, rgba(255, 255, 255)}, {58.5f, 5.5f, 0, rgba(255, 255, 255)}});
+}
+
+std::vector<u8> richTexture() {
+  return tiled(GX_TF_RGBA8, 8, 8, [](u32 x, u32 y) { return ((x ^ y) & 1) ? rgba(250, 250, 250, 255) : rgba(40, 80, 160, 160); });
+}
+
+std::string goldenPath(const char* name) { return std::string(QV_TEST_SOURCE_DIR) + "/golden/" + name; }
+
+// Made by this rasteriser with QV_GX_WRITE_GOLDENS=1 and checked by eye once.
+TEST_F(RasterTest, TheRichSceneMatchesItsGoldenImage) {
+  AlignedImage texture = aligned(richTexture());
+  render([&] {
+    baseState(rgba(20, 20, 20));
+    drawRichScene(this, texture.block.get());
+  });
+  const std::string golden = goldenPath("rich_scene.png");
+  if (std::getenv("QV_GX_WRITE_GOLDENS")) {
+    ASSERT_TRUE(GXHostDumpEfb(golden.c_str(), 0, 0, 64, 48));
+  }
+  std::vector<u8> rgb;
+  u32 width = 0, height = 0;
+  ASSERT_TRUE(readPng(golden, &rgb, &width, &height)) << golden;
+  ASSERT_EQ(width, 64u);
+  ASSERT_EQ(height, 48u);
+  u32 off = 0;
+  for (u32 y = 0; y < 48; ++y)
+    for (u32 x = 0; x < 64; ++x) {
+      const u32 got = GXHostGetEfbPixel(x, y);
+      for (u32 i = 0; i < 3; ++i)
+        if (std::abs(static_cast<int>(channel(got, i)) - static_cast<int>(rgb[(y * 64 + x) * 3 + i])) > 2) ++off;
+    }
+  EXPECT_EQ(off, 0u) << "channels off the golden image by more than 2";
+}
+
+// The same scene dumped by two separate processes (other addresses) is the same file.
+TEST_F(RasterTest, TheRichSceneDumpsTheSamePngInSeparateProcesses) {
+  if (const char* out = std::getenv("QV_GX_DUMP_TO")) {
+    AlignedImage texture = aligned(richTexture());
+    render([&] {
+      baseState(rgba(20, 20, 20));
+      drawRichScene(this, texture.block.get());
+    });
+    ASSERT_TRUE(GXHostDumpEfb(out, 0, 0, 64, 48));
+    return;
+  }
+  const std::filesystem::path dir = std::filesystem::path(QV_TEST_BINARY_DIR) / "dumps";
+  std::filesystem::create_directories(dir);
+  std::vector<std::vector<u8>> files;
+  for (int run = 0; run < 2; ++run) {
+    const std::string path = (dir / ("rich_" + std::to_string(run) + ".png")).string();
+    std::filesystem::remove(path);
+    const std::string command = "QV_GX_DUMP_TO='" + path + "' /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter=RasterTest.TheRichSceneDumpsTheSamePngInSeparateProcesses > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    files.push_back(fileBytes(path));
+  }
+  ASSERT_FALSE(files[0].empty());
+  EXPECT_TRUE(files[0] == files[1]);
+}
+
+}  // namespace

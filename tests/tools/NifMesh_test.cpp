@@ -1,0 +1,58 @@
+#include "tools/src/devtools/NifMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using qvtools::NifMesh;
+using qvtools::ParseObjMesh;
+using qvtools::WriteMeshNif;
+
+TEST(NifMesh, ObjSubsetBuildsIndexedTriangles) {
+  NifMesh mesh;
+  std::string error;
+  ASSERT_TRUE(ParseObjMesh("#! name Tile\n#! vertex-colors\n#! emissive 1 0.5 0\n"
+                           "v 0 0 0 1 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 1\nvn 0 0 1\n"
+                           "f 1/1/1 2/1/1 3/2/1 4/2/1\nf -4/1/1 -2/2/1 -1/2/1\n",
+                           mesh, error))
+      << error;
+  EXPECT_EQ(mesh.name, "Tile");
+  EXPECT_FALSE(mesh.lit);
+  EXPECT_EQ(mesh.emissive[1], 0.5f);
+  // The quad fans into two triangles; the repeated corners are shared.
+  EXPECT_EQ(mesh.triangles, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 0, 2, 3}));
+  EXPECT_EQ(mesh.positions.size(), 4u);
+  EXPECT_EQ(mesh.uv.size(), 4u);
+  ASSERT_EQ(mesh.colors.size(), 4u);
+  EXPECT_EQ(mesh.colors[0][0], 1.0f);
+  EXPECT_EQ(mesh.colors[1][1], 1.0f);
+  EXPECT_FALSE(WriteMeshNif(mesh).empty());
+}
+
+TEST(NifMesh, MalformedSourcesAreRefusedWithTheLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"v 0 0 0\nv 1 0 0\nf 1 2 3\n", "line 3: index out of range in 3"},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\n", "line 4: a face needs three corners"},
+      {"#! shiny\n", "line 1: unknown header shiny"},
+      {"v 0 0\n", "line 1: three coordinates expected"},
+      {"v 0 0 0\nf 1/x 1 1\n", "line 2: bad index x"},
+      {"l 1 2\n", "line 1: unsupported statement l"},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3\n", "line 5: some corners lack texture coordinates"},
+      {"# nothing\n", "line 1: no faces"},
+      {"#! texture\n", "line 1: texture path expected"},
+      {"#! texture T.NIF\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "line 5: a textured model needs texture coordinates"},
+  };
+  for (const auto& c : cases) {
+    NifMesh mesh;
+    std::string error;
+    EXPECT_FALSE(ParseObjMesh(c.text, mesh, error)) << c.text;
+    EXPECT_EQ(error, c.message) << c.text;
+  }
+}
+
+}  // namespace

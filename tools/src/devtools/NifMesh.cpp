@@ -1,0 +1,214 @@
+#include "tools/src/devtools/NifMesh.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "tools/src/devtools/NifBuilder.h"
+
+namespace qvtools {
+namespace {
+
+constexpr uint32_t NUL = NifBuilder::NUL;
+
+// Resolves a 1-based or negative OBJ index against count entries; -1 when out of range.
+long resolve(long index, size_t count) {
+  if (index > 0 && static_cast<size_t>(index) <= count) return index - 1;
+  if (index < 0 && static_cast<size_t>(-index) <= count) return static_cast<long>(count) + index;
+  return -1;
+}
+
+NifBuilder::Body::Vertices vertexData(const NifMesh& mesh) {
+  NifBuilder::Body::Vertices d;
+  d.positions = mesh.positions;
+  d.normals = mesh.normals;
+  d.colors = mesh.colors;
+  d.uv = mesh.uv;
+  d.sets = mesh.uv.empty() ? 0 : 1;
+  d.consistency = 0x4000;
+  std::array<double, 3> centre = {0, 0, 0};
+  for (const auto& p : mesh.positions)
+    for (int i = 0; i < 3; ++i) centre[i] += p[i];
+  const double n = mesh.positions.empty() ? 1.0 : static_cast<double>(mesh.positions.size());
+  double radius = 0;
+  for (int i = 0; i < 3; ++i) centre[i] /= n;
+  for (const auto& p : mesh.positions) {
+    const double dx = p[0] - centre[0], dy = p[1] - centre[1], dz = p[2] - centre[2];
+    radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+  }
+  d.bound = {static_cast<float>(centre[0]), static_cast<float>(centre[1]), static_cast<float>(centre[2]),
+             static_cast<float>(radius)};
+  return d;
+}
+
+// Adds the node (at id base), its shape, the shape's data and three properties.
+void addModel(NifBuilder& nif, uint32_t base, const NifMesh& mesh, std::array<float, 3> at = {0, 0, 0}) {
+  auto b = [&] { return nif.Block(); };
+  const std::string shapeName = mesh.name + ":Shape";
+  nif.Add("NiNode", b().av(mesh.name.c_str(), 0x0010, at, 1, {}).node({base + 1}, {}));
+  std::vector<uint32_t> properties = {base + 3, base + 4, base + 5};
+  if (!mesh.texture.empty()) properties.push_back(base + 6);
+  nif.Add("NiTriShape", b().av(shapeName.c_str(), 0x0010, {0, 0, 0}, 1, properties)
+                            .geometry(base + 2, NUL));
+  nif.Add("NiTriShapeData", b().geometryData(vertexData(mesh), static_cast<uint16_t>(mesh.positions.size()))
+                                .triShapeData(static_cast<uint16_t>(mesh.triangles.size() / 3), mesh.triangles));
+  // Unlit models show their emissive colour, or their vertex colours in its place.
+  const std::array<float, 3> ambient = mesh.lit ? mesh.diffuse : std::array<float, 3>{0, 0, 0};
+  const std::array<float, 3> diffuse = mesh.lit ? mesh.diffuse : std::array<float, 3>{0, 0, 0};
+  nif.Add("NiMaterialProperty",
+          b().property((mesh.name + ":Material").c_str()).material(ambient, diffuse, {0, 0, 0}, mesh.emissive, 10, 1));
+  const uint16_t source = mesh.vertexColors ? 1 : 0;  // emissive from the vertex colours, or ignored
+  const uint16_t lighting = mesh.lit ? 1 : 0;
+  nif.Add("NiVertexColorProperty",
+          b().property((mesh.name + ":VertexColor").c_str()).flags(static_cast<uint16_t>((source << 4) | (lighting << 3))));
+  nif.Add("NiZBufferProperty", b().property((mesh.name + ":ZBuffer").c_str()).flags(0x0003));
+  if (mesh.texture.empty()) return;
+  nif.Add("NiTexturingProperty", b().baseTexturing((mesh.name + ":Texturing").c_str(), base + 7));
+  nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Texture").c_str(), true, mesh.texture.c_str(), NUL));
+}
+
+constexpr uint32_t kBlocksPerModel = 6;  // untextured
+
+}  // namespace
+
+bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
+  std::vector<std::array<float, 3>> v, vn;
+  std::vector<std::array<float, 4>> vc;
+  std::vector<std::array<float, 2>> vt;
+  std::map<std::tuple<long, long, long>, uint16_t> corners;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& what) {
+    error = "line " + std::to_string(number) + ": " + what;
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream in(line);
+    std::string tag;
+    if (!(in >> tag)) continue;
+    if (tag == "#!") {
+      std::string key;
+      in >> key;
+      if (key == "name") {
+        if (!(in >> mesh.name)) return fail("name expected");
+      } else if (key == "emissive" || key == "diffuse") {
+        auto& c = key == "emissive" ? mesh.emissive : mesh.diffuse;
+        if (!(in >> c[0] >> c[1] >> c[2])) return fail("three colour channels expected");
+      } else if (key == "lit" || key == "unlit") {
+        mesh.lit = key == "lit";
+      } else if (key == "vertex-colors") {
+        mesh.vertexColors = true;
+      } else if (key == "texture") {
+        if (!(in >> mesh.texture)) return fail("texture path expected");
+      } else {
+        return fail("unknown header " + key);
+      }
+    } else if (tag[0] == '#' || tag == "o" || tag == "g" || tag == "s") {
+      continue;
+    } else if (tag == "v") {
+      std::array<float, 3> p;
+      if (!(in >> p[0] >> p[1] >> p[2])) return fail("three coordinates expected");
+      std::array<float, 4> c = {1, 1, 1, 1};
+      if (in >> c[0]) {
+        if (!(in >> c[1] >> c[2])) return fail("three colour channels expected");
+      }
+      v.push_back(p);
+      vc.push_back(c);
+    } else if (tag == "vt") {
+      std::array<float, 2> t;
+      if (!(in >> t[0] >> t[1])) return fail("two coordinates expected");
+      vt.push_back(t);
+    } else if (tag == "vn") {
+      std::array<float, 3> n;
+      if (!(in >> n[0] >> n[1] >> n[2])) return fail("three components expected");
+      vn.push_back(n);
+    } else if (tag == "f") {
+      std::vector<uint16_t> polygon;
+      std::string corner;
+      while (in >> corner) {
+        long idx[3] = {0, 0, 0};
+        size_t start = 0;
+        for (int k = 0; k < 3 && start <= corner.size(); ++k) {
+          const size_t slash = corner.find('/', start);
+          const std::string part = corner.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+          if (!part.empty()) {
+            try {
+              idx[k] = std::stol(part);
+            } catch (...) {
+              return fail("bad index " + part);
+            }
+          }
+          if (slash == std::string::npos) break;
+          start = slash + 1;
+        }
+        const long p = resolve(idx[0], v.size());
+        const long t = idx[1] ? resolve(idx[1], vt.size()) : -2;
+        const long n = idx[2] ? resolve(idx[2], vn.size()) : -2;
+        if (p < 0 || t == -1 || n == -1) return fail("index out of range in " + corner);
+        auto key = std::make_tuple(p, t, n);
+        auto found = corners.find(key);
+        if (found == corners.end()) {
+          if (mesh.positions.size() >= 0xFFFF) return fail("more than 65535 vertices");
+          found = corners.emplace(key, static_cast<uint16_t>(mesh.positions.size())).first;
+          mesh.positions.push_back(v[p]);
+          mesh.colors.push_back(vc[p]);
+          if (t >= 0) mesh.uv.push_back(vt[t]);
+          if (n >= 0) mesh.normals.push_back(vn[n]);
+        }
+        polygon.push_back(found->second);
+      }
+      if (polygon.size() < 3) return fail("a face needs three corners");
+      for (size_t k = 1; k + 1 < polygon.size(); ++k)
+        mesh.triangles.insert(mesh.triangles.end(), {polygon[0], polygon[k], polygon[k + 1]});
+    } else {
+      return fail("unsupported statement " + tag);
+    }
+  }
+  const size_t n = mesh.positions.size();
+  if (n == 0 || mesh.triangles.empty()) return fail("no faces");
+  if (mesh.triangles.size() / 3 > 0xFFFF) return fail("more than 65535 triangles");
+  // Every corner must carry the same attributes.
+  if (!mesh.uv.empty() && mesh.uv.size() != n) return fail("some corners lack texture coordinates");
+  if (!mesh.normals.empty() && mesh.normals.size() != n) return fail("some corners lack normals");
+  if (!mesh.texture.empty() && mesh.uv.empty()) return fail("a textured model needs texture coordinates");
+  if (!mesh.vertexColors) mesh.colors.clear();
+  return true;
+}
+
+std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little) {
+  NifBuilder nif(NifBuilder::V(20, 2, 2, 7), little);
+  addModel(nif, 0, mesh);
+  nif.Top(0);
+  return nif.Build();
+}
+
+std::vector<uint8_t> WriteGridNif(uint32_t nodes, uint32_t rows, uint32_t columns, bool little) {
+  NifMesh grid;
+  for (uint32_t r = 0; r <= rows; ++r)
+    for (uint32_t c = 0; c <= columns; ++c) {
+      grid.positions.push_back({static_cast<float>(c), static_cast<float>(r), static_cast<float>((r * c) % 3)});
+      grid.normals.push_back({0, 0, 1});
+      grid.uv.push_back({static_cast<float>(c) / columns, static_cast<float>(r) / rows});
+    }
+  for (uint32_t r = 0; r < rows; ++r)
+    for (uint32_t c = 0; c < columns; ++c) {
+      const auto at = [&](uint32_t rr, uint32_t cc) { return static_cast<uint16_t>(rr * (columns + 1) + cc); };
+      grid.triangles.insert(grid.triangles.end(), {at(r, c), at(r, c + 1), at(r + 1, c)});
+      grid.triangles.insert(grid.triangles.end(), {at(r + 1, c), at(r, c + 1), at(r + 1, c + 1)});
+    }
+  NifBuilder nif(NifBuilder::V(20, 2, 2, 7), little);
+  std::vector<uint32_t> children;
+  for (uint32_t i = 0; i < nodes; ++i) children.push_back(1 + i * kBlocksPerModel);
+  nif.Add("NiNode", nif.Block().av("Grid", 0x0010, {0, 0, 0}, 1, {}).node(children, {}));
+  for (uint32_t i = 0; i < nodes; ++i) {
+    grid.name = "Part" + std::to_string(i);
+    addModel(nif, 1 + i * kBlocksPerModel, grid, {static_cast<float>(i), 0, 0});
+  }
+  nif.Top(0);
+  return nif.Build();
+}
+
+}  // namespace qvtools

@@ -1,0 +1,41 @@
+#pragma once
+// Plain-text mesh sources for sample models and the NIF models written from them: a node
+// holding one triangle shape with its material, vertex-colour and z-buffer properties.
+//
+// Sources are the OBJ subset v (with optional r g b vertex colours), vt, vn and f (polygons
+// are fanned into triangles; indices are 1-based or negative), plus header lines:
+//   #! name NAME          the node's name (the shape is NAME:Shape)
+//   #! emissive R G B     the material's emissive colour
+//   #! diffuse R G B      the material's diffuse colour
+//   #! lit | unlit        whether lights shade the model (unlit: emissive or vertex colours)
+//   #! vertex-colors      vertex colours drive the emissive term
+//   #! texture PATH       a base map: a source texture naming the texture file PATH on the disc
+//                         (external; the display layer's texture palette resolves it)
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qvtools {
+
+struct NifMesh {
+  std::string name = "Mesh";
+  std::vector<std::array<float, 3>> positions, normals;
+  std::vector<std::array<float, 4>> colors;
+  std::vector<std::array<float, 2>> uv;
+  std::vector<uint16_t> triangles;  // three indices per triangle
+  std::array<float, 3> emissive = {0, 0, 0};
+  std::array<float, 3> diffuse = {1, 1, 1};
+  bool lit = false;
+  bool vertexColors = false;
+  std::string texture;
+};
+
+// False with a message naming the line for anything outside the subset or out of range.
+bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error);
+// The model in the newest layout, big-endian unless asked otherwise.
+std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little = false);
+// A mesh of count nodes, each a triangle shape over a rows x columns grid (for benchmarks).
+std::vector<uint8_t> WriteGridNif(uint32_t nodes, uint32_t rows, uint32_t columns, bool little);
+
+}  // namespace qvtools
