@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/common/BenchWorld.h"
 #include "bench/common/RatioReporter.h"
 #include "engine/core/Foundation/kTimer.h"
 #include "engine/core/TaskSystem/kTaskSystem.h"
@@ -30,31 +31,8 @@ const float kRadii[] = {50.0f, 150.0f, 400.0f};
 
 long g_rings = 0;
 
-class bSystem : public kABCWorldableSystem {
- public:
-  kToken getName() const override { return kToken("bSystem"); }
-  kWorldComponent* createWorldComponent(kWorld& world) override;
-  static bSystem& get() {
-    static bSystem s_system;
-    return s_system;
-  }
-};
-
-class bComponent : public kWorldComponent {
- public:
-  explicit bComponent(kWorld& world) : kWorldComponent(world) {}
-  kABCWorldableSystem* getParentSystem() const override { return &bSystem::get(); }
-};
-
-kWorldComponent* bSystem::createWorldComponent(kWorld& world) {
-  return new (kMemorySystem::getDefaultHeap()) bComponent(world);
-}
-
-class bElement : public kElement {
- public:
-  explicit bElement(kWorldComponent& component) : kElement(component) { addLoadState(eElementLoaded); }
-  kInstance* createInstance(const kTransform&) override { return nullptr; }
-};
+using qvbench::bElement;
+using qvbench::bSystem;
 
 class bInstance : public kInstance {
  public:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchWorld.h"
 #include "bench/common/RatioReporter.h"
 #include "engine/core/ScribeSystem/kScribe.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
@@ -32,31 +33,8 @@ constexpr float kQueryRadius = 30.0f;
 
 int g_rendered = 0;
 
-class bSystem : public kABCWorldableSystem {
- public:
-  kToken getName() const override { return kToken("bSystem"); }
-  kWorldComponent* createWorldComponent(kWorld& world) override;
-  static bSystem& get() {
-    static bSystem s_system;
-    return s_system;
-  }
-};
-
-class bComponent : public kWorldComponent {
- public:
-  explicit bComponent(kWorld& world) : kWorldComponent(world) {}
-  kABCWorldableSystem* getParentSystem() const override { return &bSystem::get(); }
-};
-
-kWorldComponent* bSystem::createWorldComponent(kWorld& world) {
-  return new (kMemorySystem::getDefaultHeap()) bComponent(world);
-}
-
-class bElement : public kElement {
- public:
-  explicit bElement(kWorldComponent& component) : kElement(component) { addLoadState(eElementLoaded); }
-  kInstance* createInstance(const kTransform&) override { return nullptr; }
-};
+using qvbench::bElement;
+using qvbench::bSystem;
 
 class bInstance : public kRenderableInstance {
  public:

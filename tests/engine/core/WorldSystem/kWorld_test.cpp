@@ -10,6 +10,7 @@
 #include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/WorldSystem/kMainPebbleTask.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
+#include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/engine/core/WorldSystem/WorldTestSupport.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/ScribeInMemory.h"
@@ -25,25 +26,6 @@ class tRingLogged : public tInstance {
     log().push_back(m_name + " ring " + std::to_string(oldRing) + ">" + std::to_string(newRing));
   }
 };
-
-// A second worldable system, to see registration order.
-class tOtherSystem : public kABCWorldableSystem {
- public:
-  kToken getName() const override { return kToken("tOtherSystem"); }
-  kWorldComponent* createWorldComponent(kWorld& world) override;
-  static tOtherSystem& get() {
-    static tOtherSystem s;
-    return s;
-  }
-};
-class tOtherComponent : public kWorldComponent {
- public:
-  explicit tOtherComponent(kWorld& world) : kWorldComponent(world) {}
-  kABCWorldableSystem* getParentSystem() const override { return &tOtherSystem::get(); }
-};
-kWorldComponent* tOtherSystem::createWorldComponent(kWorld& world) {
-  return new (kMemorySystem::getDefaultHeap()) tOtherComponent(world);
-}
 
 kViewerSetup rings(std::initializer_list<float> radii, int viewers = 1) {
   kPebble pebble;
@@ -175,13 +157,13 @@ TEST_F(Worlds, StartingThePrimeGivesEveryInstanceItsRingAtOnce) {
 TEST_F(Worlds, TheSystemGivesComponentsInRegistrationOrderAndReleasesEveryWorld) {
   kWorldSystem& system = *kWorldSystem::get();
   kWorld* before = create();
-  system.registerWorldableSystem(tOtherSystem::get());
+  system.registerWorldableSystem(tPlainSystem::get());
   system.registerWorldableSystem(tSystem::get());  // twice: no effect
   EXPECT_EQ(before->getComponents().getCount(), 1);  // existing worlds get nothing
   kWorld* after = create();
   ASSERT_EQ(after->getComponents().getCount(), 2);
   EXPECT_EQ(after->getComponents()[0]->getParentSystem(), &tSystem::get());
-  EXPECT_EQ(after->getComponents()[1]->getParentSystem(), &tOtherSystem::get());
+  EXPECT_EQ(after->getComponents()[1]->getParentSystem(), &tPlainSystem::get());
   system.createWorldComponents(*before);
   EXPECT_EQ(before->getComponents().getCount(), 2);
 
@@ -194,7 +176,7 @@ TEST_F(Worlds, TheSystemGivesComponentsInRegistrationOrderAndReleasesEveryWorld)
   system.releaseAllWorlds();
   EXPECT_EQ(system.getWorldCount(), 0);
   EXPECT_EQ(tInstance::s_deleted, deleted + 1);
-  system.deregisterWorldableSystem(tOtherSystem::get());
+  system.deregisterWorldableSystem(tPlainSystem::get());
 }
 
 TEST_F(Worlds, TheCoreSystemsComponentsAreMadeInOrderAndRoundTrip) {
