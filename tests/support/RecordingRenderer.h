@@ -263,6 +263,16 @@ struct tModel : kABCModel, tRecorded {
 };
 struct tGeometryGroup : kABCGeometryGroup, tRecorded {
   explicit tGeometryGroup(RecordingRenderer& owner) : tRecorded(owner, "group") {}
+  void setGeometryFlags(u32 flags, bool on) override {
+    log("setGeometryFlags " + std::to_string(flags) + " " + std::to_string(on));
+  }
+  void setMaterialValue(keMaterialValue which, u8 value) override {
+    log("setMaterialValue " + std::to_string(which) + " " + std::to_string(value));
+  }
+  void setMaterialColour(keMaterialColour which, const kColour& colour) override {
+    log("setMaterialColour " + std::to_string(which) + " " + col(colour));
+  }
+  void restoreMaterialColour(keMaterialColour which) override { log("restoreMaterialColour " + std::to_string(which)); }
 };
 struct tShadowMap : kABCShadowMap, tRecorded {
   explicit tShadowMap(RecordingRenderer& owner) : tRecorded(owner, "shadowMap") {}

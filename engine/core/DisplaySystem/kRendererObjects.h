@@ -80,9 +80,37 @@ class kABCModel {
   virtual void setFade(float fade) = 0;
 };
 
+// Byte-sized settings of a geometry's material.
+enum keMaterialValue : s32 {
+  eMaterialAlpha = 0,
+  eMaterialAlphaBlending = 1,
+  eMaterialAlphaBlendMode = 2,
+  eMaterialAlphaTesting = 3,
+  eMaterialAlphaTestMode = 4,
+  eMaterialAlphaTestRef = 5,
+  eMaterialShininess = 6,
+  eMaterialSpecular = 7,
+  eMaterialFade = 8,
+};
+
+enum keMaterialColour : s32 {
+  eMaterialColourAmbient = 0,
+  eMaterialColourDiffuse = 1,
+  eMaterialColourSpecular = 2,
+  eMaterialColourEmissive = 3,
+  eMaterialColourBloom = 4,
+};
+
+// Overrides applied to every geometry of the group.
 class kABCGeometryGroup {
  public:
   virtual ~kABCGeometryGroup() = default;
+  virtual void setGeometryFlags(u32 flags, bool on) = 0;
+  virtual void setMaterialValue(keMaterialValue which, u8 value) = 0;
+  // Red, green and blue are used.
+  virtual void setMaterialColour(keMaterialColour which, const kColour& colour) = 0;
+  // The geometry's own colour returns.
+  virtual void restoreMaterialColour(keMaterialColour which) = 0;
 };
 
 class kABCShadowMap {

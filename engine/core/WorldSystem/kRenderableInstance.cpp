@@ -4,6 +4,7 @@
 
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kPebble.h"
+#include "engine/core/WorldSystem/kRenderGroupManager.h"
 #include "engine/core/WorldSystem/kWorld.h"
 
 const kTypeInfo kRenderableInstance::s_typeinfo = {"kRenderableInstance", &kInstance::s_typeinfo};
@@ -53,10 +54,21 @@ void kRenderableInstance::onModelCreate() {
   for (u32 i = 0; i < getModelCount(); ++i) addModelToLights(getModel(i));
   setModelsFade(getFade());
   updateFade(0.0f);
+  if (kWorld* world = getWorld()) world->getRenderGroupManager().onActivate(*this);
 }
 
 void kRenderableInstance::onModelDestroy() {
+  if (kWorld* world = getWorld()) world->getRenderGroupManager().onDeactivate(*this);
   for (u32 i = 0; i < getModelCount(); ++i) removeModelFromLights(getModel(i));
+}
+
+kRenderGroup* kRenderableInstance::createGroup(u32 model, const ktMask<u32, 4>& geometry) {
+  kWorld* world = getWorld();
+  return world != nullptr ? world->getRenderGroupManager().createGroup(*this, model, geometry) : nullptr;
+}
+
+void kRenderableInstance::destroyGroup(kRenderGroup& group) {
+  if (kWorld* world = getWorld()) world->getRenderGroupManager().destroyGroup(group);
 }
 
 void kRenderableInstance::onActivate() {

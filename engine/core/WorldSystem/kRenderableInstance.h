@@ -7,9 +7,11 @@
 // onModelCreate right after making them and onModelDestroy right before destroying them.
 #include "engine/core/Common/kHalfFloat.h"
 #include "engine/core/DisplaySystem/kRendererHandles.h"
+#include "engine/core/StandardLibrary/ktMask.h"
 #include "engine/core/WorldSystem/kInstance.h"
 
 class kFrustum;
+class kRenderGroup;
 
 class kRenderableInstance : public kInstance {
  public:
@@ -48,10 +50,16 @@ class kRenderableInstance : public kInstance {
   void addModelToLights(const kModel& model) const;
   void removeModelFromLights(const kModel& model) const;
 
-  // The lights and the fade go onto fresh models; the fade settles against the viewers.
+  // The lights and the fade go onto fresh models, the fade settles against the viewers and
+  // the render groups are built and applied again.
   void onModelCreate();
-  // The lights come off the models about to go.
+  // The render groups' geometry groups go and the lights come off the models about to go.
   void onModelDestroy();
+
+  // A render group over the selected geometries of model `model` (an all-zero mask: all),
+  // made by the world's render-group manager; null when memory ran out or without a world.
+  kRenderGroup* createGroup(u32 model, const ktMask<u32, 4>& geometry);
+  void destroyGroup(kRenderGroup& group);
 
   // Into range: activates, or turns a fade-out back into a fade-in.
   void activateWithFade();

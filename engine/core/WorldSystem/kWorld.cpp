@@ -14,6 +14,7 @@
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
 #include "engine/core/WorldSystem/kMainPebbleTask.h"
 #include "engine/core/WorldSystem/kPond.h"
+#include "engine/core/WorldSystem/kRenderGroupManager.h"
 #include "engine/core/WorldSystem/kSceneDatabase.h"
 #include "engine/core/WorldSystem/kSphereView.h"
 #include "engine/core/WorldSystem/kWorldComponent.h"
@@ -29,6 +30,7 @@ kWorld::kWorld()
       m_pSceneDatabase(new (kMemorySystem::whatHeap(this)) kSceneDatabase()),
       m_pPond(new (kMemorySystem::whatHeap(this)) kPond()),
       m_pMainPebbleTask(new (kMemorySystem::whatHeap(this)) kMainPebbleTask(*this)),
+      m_pRenderGroupManager(new (kMemorySystem::whatHeap(this)) kRenderGroupManager()),
       m_pSphereView(new (kMemorySystem::whatHeap(this)) kSphereView()),
       m_primeTotal(0),
       m_width(1024.0f),
@@ -39,7 +41,8 @@ kWorld::kWorld()
       m_flushCount(0u),
       m_renderCount(0u),
       m_priming(false) {
-  if (m_pSceneDatabase == nullptr || m_pPond == nullptr || m_pMainPebbleTask == nullptr || m_pSphereView == nullptr)
+  if (m_pSceneDatabase == nullptr || m_pPond == nullptr || m_pMainPebbleTask == nullptr ||
+      m_pRenderGroupManager == nullptr || m_pSphereView == nullptr)
     kContainerOutOfMemory("kWorld");
   // A world made directly files its instances at once; its viewers come when it is
   // initialised (created with a setup, or read).
@@ -57,6 +60,7 @@ void kWorld::addViews() {
 kWorld::~kWorld() {
   release();
   m_pSphereView->del();
+  delete m_pRenderGroupManager;
   delete m_pMainPebbleTask;
   delete m_pPond;
   delete m_pSceneDatabase;

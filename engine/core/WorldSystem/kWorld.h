@@ -29,6 +29,7 @@ class kABCWorldableSystem;
 class kMainPebbleTask;
 class kPebble;
 class kPond;
+class kRenderGroupManager;
 class kSceneDatabase;
 class kSphereView;
 class kWorldComponent;
@@ -67,6 +68,7 @@ class kWorld : public kObject, public kABCScribable {
   kSphereView& getSphereView() const { return *m_pSphereView; }
   kPond& getPond() const { return *m_pPond; }
   kMainPebbleTask& getMainPebbleTask() const { return *m_pMainPebbleTask; }
+  kRenderGroupManager& getRenderGroupManager() const { return *m_pRenderGroupManager; }
   void addView(kABCSceneView& view);
   void removeView(kABCSceneView& view);
   // Empties the array (freeing its storage), then lists the committed, activating and
@@ -151,6 +153,7 @@ class kWorld : public kObject, public kABCScribable {
   kSceneDatabase* m_pSceneDatabase;
   kPond* m_pPond;
   kMainPebbleTask* m_pMainPebbleTask;
+  kRenderGroupManager* m_pRenderGroupManager;
   kSphereView* m_pSphereView;
   kViewerSetup m_viewerSetup;
   s32 m_primeTotal;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/WorldSystem/kMainPebbleTask.h"
+#include "engine/core/WorldSystem/kRenderGroupManager.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
 #include "tests/engine/core/WorldSystem/WorldTestSupport.h"
 #include "tests/support/RecordingRenderer.h"
@@ -231,6 +232,58 @@ TEST_F(Renderables, LightsReachTheModelsAndSurviveTheirReCreation) {
   EXPECT_FALSE(i->getLight(2).isValid());
   kWorldSystem::get()->releaseAllWorlds();  // the models go before the lights
   for (const kLight& light : lights) kRenderer::get().destroyLight(light);
+}
+
+// The group calls since the last look ("setMaterialValue 0 128").
+std::string groupCalls(rendertest::RecordingRenderer& renderer, size_t& seen) {
+  std::string text;
+  for (size_t k = seen; k < renderer.calls().size(); ++k) {
+    const std::string& call = renderer.calls()[k];
+    if (call.rfind("group#", 0) == 0) text += (text.empty() ? "" : ", ") + call.substr(call.find('.') + 1);
+  }
+  seen = renderer.calls().size();
+  return text;
+}
+
+TEST_F(Renderables, RenderGroupOverridesOutliveTheModels) {
+  tFaded* i = place(5);
+  kRenderGroup* group = i->createGroup(0, kGeometryMask());
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(group->getGeometryGroup().isValid());  // no models yet: only recorded
+  group->setMaterialValue(eMaterialAlpha, 100);
+  group->setMaterialValue(eMaterialAlpha, 128);  // one record, the last value
+  group->setGeometryFlags(0x20, false);
+  group->setGeometryFlags(0x20, true);  // only in the set flags
+  group->setMaterialColour(eMaterialColourEmissive, kColour(1, 0, 0, 1));
+  EXPECT_EQ(group->getMaterialValueCount(), 1);
+  EXPECT_EQ(group->getFlagsSet(), 0x20u);
+  EXPECT_EQ(group->getFlagsCleared(), 0u);
+  kRenderGroup* beyond = i->createGroup(3, kGeometryMask());  // no model 3
+  size_t seen = renderer->calls().size();
+  world->tick(0.0f);
+  world->tick(0.0f);
+  ASSERT_TRUE(i->isActive());
+  EXPECT_TRUE(group->getGeometryGroup().isValid());
+  EXPECT_FALSE(beyond->getGeometryGroup().isValid());
+  EXPECT_EQ(groupCalls(*renderer, seen), "setGeometryFlags 32 1, setMaterialValue 0 128, setMaterialColour 3 1,0,0,1");
+  // Models made again get every override again.
+  i->dropModel();
+  EXPECT_FALSE(group->getGeometryGroup().isValid());
+  group->restoreMaterialColour(eMaterialColourEmissive);
+  group->restoreMaterialColour(eMaterialColourBloom);  // never set: nothing recorded changes
+  EXPECT_EQ(group->getMaterialColourCount(), 0);
+  i->onActivate();
+  EXPECT_EQ(groupCalls(*renderer, seen), "setGeometryFlags 32 1, setMaterialValue 0 128");
+  group->restoreMaterialColour(eMaterialColourBloom);
+  EXPECT_EQ(groupCalls(*renderer, seen), "restoreMaterialColour 4");
+  // The last group of an instance takes its entry with it.
+  kRenderGroupManager& groups = world->getRenderGroupManager();
+  EXPECT_EQ(groups.getInstanceCount(), 1);
+  i->destroyGroup(*group);
+  EXPECT_EQ(groups.getInstanceCount(), 1);
+  i->destroyGroup(*beyond);
+  EXPECT_EQ(groups.getInstanceCount(), 0);
+  EXPECT_EQ(kRenderer::getGeometryGroupCount(), 0);
 }
 
 }  // namespace
