@@ -102,6 +102,8 @@ class kABCTextureData {
   virtual ~kABCTextureData() = default;
 };
 
+class kABCLight;
+
 class kABCModel {
  public:
   virtual ~kABCModel() = default;
@@ -111,16 +113,24 @@ class kABCModel {
   // byte buffers.
   virtual void updateBones(const kTransform& world, const ktBuffer<kTransform, 16>& bones,
                            const ktBuffer<u8, 16>& nodeData, const ktBuffer<u8, 16>& nodeBytes) = 0;
+  virtual void addLight(kABCLight& light) = 0;
+  virtual void removeLight(kABCLight& light) = 0;
+  virtual void removeLightMaps() = 0;
+  // The fade factor of all its geometry (material value 8 = 255 x fade); 1 when made.
+  virtual void setFade(float fade) = 0;
 };
 
 // Every operation applies to each geometry of the group.
 class kABCGeometryGroup {
  public:
   virtual ~kABCGeometryGroup() = default;
+  virtual void setGeometryFlags(u32 flags, bool on) = 0;
   // Value 0 is the alpha (byte / 255).
   virtual void setMaterialValue(keMaterialValue which, u8 value) = 0;
   // Red, green and blue are used.
   virtual void setMaterialColour(keMaterialColour which, const kColour& colour) = 0;
+  // The geometry's own colour returns.
+  virtual void restoreMaterialColour(keMaterialColour which) = 0;
   virtual void setTextureTransformMode(keTextureMap map, keTextureTransformMode mode) = 0;
   virtual void setTextureTransform(keTextureMap map, keTextureTransformType type, float value) = 0;
   // Replaces the textures of the masked texture-map slots; restoring puts the model's own back.
