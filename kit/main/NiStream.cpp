@@ -105,9 +105,10 @@ NiStream::NiStream(const NiMemObject* owner)
 }
 
 NiStream::~NiStream() {
+  // Groups first: an object freed below frees the group it took arrays from.
+  ReleaseUnusedGroups();
   RemoveAllObjects();
   m_kObjects.RemoveAll();
-  ReleaseUnusedGroups();
   m_spTexturePalette = nullptr;
   delete m_pkSearchPath;
   m_kLinkIDs.Free();
@@ -583,11 +584,12 @@ bool NiStream::LoadTopLevelObjects() {
 }
 
 void NiStream::CleanUp() {
+  // Groups first: an object no one holds is freed below, and frees the group it took arrays from.
+  ReleaseUnusedGroups();
   m_kObjects.RemoveAll();
   m_kChangedObjects.RemoveAll();
   m_kLinkIDs.Reset();
   m_kLinkIDBlocks.Reset();
-  ReleaseUnusedGroups();
 }
 
 bool NiStream::FailLoad() {
