@@ -618,7 +618,8 @@ bool NiStream::LoadStream() {
         object->LoadBinary(*this);
       } else {
         const u32 size = m_uiLoad < m_kObjectSizes.GetSize() ? m_kObjectSizes.GetAt(m_uiLoad) : 0;
-        if (!CheckBytesLeft(size, "Skipped block")) return FailLoad();
+        // The top-level list follows every block, and a seek to the very end is not taken.
+        if (!CheckBytesLeft(u64(size) + sizeof(u32), "Skipped block")) return FailLoad();
         m_pkIstr->Seek(static_cast<int>(size));
       }
     } else if (!LoadObject()) {
