@@ -79,14 +79,20 @@ void kAnimatedModel::playAnimation(float time, const kToken& name, const kAnimat
   onFixLoopingDelta(time);
 }
 
+void kAnimatedModel::playInto(kAnimationData*& held, kSkeletalAnimation& skeletal, kPropertyAnimation& properties,
+                              kAnimationState& state, kAnimationData& data, const kToken& name, float time,
+                              const kAnimationParams& params) {
+  swapReference(held, &data);
+  skeletal.reset(data);
+  properties.reset(data);
+  m_flags |= FLAG_ADVANCED;
+  state.reset(time, name, data.getDuration(), params.m_playSpeed, params.m_loop, params.m_held,
+              params.m_clockSynchronised);
+}
+
 void kAnimatedModel::onPlayAnimation(kAnimationData& data, const kToken& name, float time,
                                      const kAnimationParams& params) {
-  swapReference(m_pAnimation, &data);
-  m_pSkeletal->reset(data);
-  m_pProperties->reset(data);
-  m_flags |= FLAG_ADVANCED;
-  m_pState->reset(time, name, data.getDuration(), params.m_playSpeed, params.m_loop, params.m_held,
-                  params.m_clockSynchronised);
+  playInto(m_pAnimation, *m_pSkeletal, *m_pProperties, *m_pState, data, name, time, params);
 }
 
 void kAnimatedModel::evaluate() {

@@ -92,6 +92,10 @@ class kAnimatedModel : public kObject {
 
   // Replaces a held animation reference by another (either may be null).
   static void swapReference(kAnimationData*& held, kAnimationData* next);
+  // Binds one set of state and animations to a clip and restarts the state.
+  void playInto(kAnimationData*& held, kSkeletalAnimation& skeletal, kPropertyAnimation& properties,
+                kAnimationState& state, kAnimationData& data, const kToken& name, float time,
+                const kAnimationParams& params);
   // The state's position capped at its duration.
   static float cappedPosition(const kAnimationState& state);
   bool hasBone(u32 bone) const { return bone != NO_BONE && bone < getBoneCount(); }

@@ -1,5 +1,7 @@
 #include "engine/core/AnimationSystem/kBlendedModel.h"
 
+#include <utility>
+
 #include "engine/core/AnimationSystem/kAnimatedData.h"
 #include "engine/core/AnimationSystem/kAnimationData.h"
 #include "engine/core/AnimationSystem/kTextureSwapData.h"
@@ -64,12 +66,8 @@ void kBlendedModel::onPlayAnimation(kAnimationData& data, const kToken& name, fl
   m_blend.m_control = params.m_blendControl;
   if (m_blend.m_mode == kAnimationParams::BLEND_CROSS_FADE) {
     if (!m_pState->isFinished() && m_pAnimation != nullptr) {
-      swapReference(m_pSecondAnimation, &data);
-      m_pSecondSkeletal->reset(data);
-      m_pSecondProperties->reset(data);
-      m_flags |= FLAG_ADVANCED;
-      m_pSecondState->reset(time, name, data.getDuration(), params.m_playSpeed, params.m_loop, params.m_held,
-                            params.m_clockSynchronised);
+      playInto(m_pSecondAnimation, *m_pSecondSkeletal, *m_pSecondProperties, *m_pSecondState, data, name, time,
+               params);
       return;
     }
     // Nothing plays to fade from: the new animation starts at once, unblended.
@@ -122,18 +120,10 @@ void kBlendedModel::updateBlend(float time, const tListeners& listeners) {
 }
 
 void kBlendedModel::swapStates() {
-  kAnimationState* state = m_pState;
-  m_pState = m_pSecondState;
-  m_pSecondState = state;
-  kSkeletalAnimation* skeletal = m_pSkeletal;
-  m_pSkeletal = m_pSecondSkeletal;
-  m_pSecondSkeletal = skeletal;
-  kPropertyAnimation* properties = m_pProperties;
-  m_pProperties = m_pSecondProperties;
-  m_pSecondProperties = properties;
-  kAnimationDrive* drive = m_pDrive;
-  m_pDrive = m_pSecondDrive;
-  m_pSecondDrive = drive;
+  std::swap(m_pState, m_pSecondState);
+  std::swap(m_pSkeletal, m_pSecondSkeletal);
+  std::swap(m_pProperties, m_pSecondProperties);
+  std::swap(m_pDrive, m_pSecondDrive);
   // The outgoing animations let go of the data whose reference goes now.
   m_pSecondSkeletal->unbind();
   m_pSecondProperties->destroy();
