@@ -46,6 +46,7 @@ struct bModel : kABCModel {
                    const ktBuffer<u8, 16>&) override {}
   void addLight(kABCLight&) override {}
   void removeLight(kABCLight&) override {}
+  void setLightMap(kABCTextureData&, u32, const ktFixedArray<kTextureTransform, 3>&, bool) override {}
   void removeLightMaps() override {}
   void setFade(float) override {}
 };

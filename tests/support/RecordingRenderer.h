@@ -266,6 +266,14 @@ struct tModel : kABCModel, tRecorded {
   }
   void addLight(kABCLight& light) override;
   void removeLight(kABCLight& light) override;
+  void setLightMap(kABCTextureData& texture, u32 index, const ktFixedArray<kTextureTransform, 3>& transforms,
+                   bool rnm) override {
+    std::string text = "setLightMap " + dynamic_cast<tRecorded&>(texture).name() + " " + std::to_string(index);
+    for (const kTextureTransform& t : transforms)
+      text += " (" + num(t.translationX) + " " + num(t.translationY) + " " + num(t.scaleX) + " " + num(t.scaleY) +
+              " " + num(t.rotation) + ")";
+    log(text + " " + std::to_string(rnm));
+  }
   void removeLightMaps() override { log("removeLightMaps"); }
   void setFade(float fade) override { log("setFade " + num(fade)); }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/SoundSystem/kSoundComponent.h"
 #include "engine/core/VisualSystem/kVisualComponent.h"
 #include "engine/core/WorldSystem/kElement.h"
+#include "engine/core/WorldSystem/kLightMap.h"
 #include "engine/core/WorldSystem/kInstance.h"
 #include "engine/core/WorldSystem/kViewerSetup.h"
 #include "engine/core/WorldSystem/kWorld.h"
@@ -24,6 +25,8 @@ void registerTessericClasses() {
   registerFactory_kVisualComponent();
   registerFactory_kElement();
   registerFactory_kInstance();
+  registerFactory_kLightMap();
+  registerFactory_kSubLightMap();
   registerFactory_kLightElement();
   registerFactory_kLightInstance();
   registerFactory_kCollisionComponent();

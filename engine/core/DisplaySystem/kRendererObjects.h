@@ -9,6 +9,7 @@
 #include "engine/core/Math/kUVCoordF2.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/StandardLibrary/ktBuffer.h"
+#include "engine/core/StandardLibrary/ktFixedArray.h"
 #include "engine/core/StandardLibrary/ktPrimitiveMask.h"
 #include "platform/types.h"
 
@@ -60,6 +61,15 @@ enum keTextureTransformType : s32 {
 };
 
 enum keTextureTransformMode : s32 { eTextureTransformModeDefault = 0 };
+
+// A texture-coordinate transform: translation, scale, then rotation.
+struct kTextureTransform {
+  float translationX = 0.0f;
+  float translationY = 0.0f;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  float rotation = 0.0f;
+};
 
 // Shadow textures of 128, 64 and 32 texels square.
 enum keShadowQuality : s32 { eShadowQualityHigh = 0, eShadowQualityMedium = 1, eShadowQualityLow = 2 };
@@ -115,6 +125,10 @@ class kABCModel {
                            const ktBuffer<u8, 16>& nodeData, const ktBuffer<u8, 16>& nodeBytes) = 0;
   virtual void addLight(kABCLight& light) = 0;
   virtual void removeLight(kABCLight& light) = 0;
+  // Light map `index` of the model: its texture, its coordinate transforms (0 alone, or one
+  // per basis direction for radiosity normal mapping) and whether it is normal-mapped.
+  virtual void setLightMap(kABCTextureData& texture, u32 index, const ktFixedArray<kTextureTransform, 3>& transforms,
+                           bool radiosityNormalMapped) = 0;
   virtual void removeLightMaps() = 0;
   // The fade factor of all its geometry (material value 8 = 255 x fade); 1 when made.
   virtual void setFade(float fade) = 0;

@@ -2,12 +2,66 @@
 
 #include <cmath>
 
+#include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kPebble.h"
 #include "engine/core/WorldSystem/kRenderGroupManager.h"
 #include "engine/core/WorldSystem/kWorld.h"
 
 const kTypeInfo kRenderableInstance::s_typeinfo = {"kRenderableInstance", &kInstance::s_typeinfo};
+
+kRenderableInstance::~kRenderableInstance() {
+  for (u32 i = m_lightMaps.getCount(); i > 0; --i) m_lightMaps[i - 1].~kLightMap();
+  m_lightMaps.expandCount(0);
+}
+
+void kRenderableInstance::scribecall_transcribe(kScribe& scribe) {
+  kInstance::scribecall_transcribe(scribe);
+  const s32 revision = scribe.transcribeRevision("kRenderableInstance", 2, 1);
+  if (revision == 2) scribe.transcribe("LightMaps", m_lightMaps);
+}
+
+kLightMap* kRenderableInstance::addLightMap() {
+  const u32 count = m_lightMaps.getCount();
+  if (!m_lightMaps.expandCount(count + 1)) return nullptr;
+  return ::new (static_cast<void*>(&m_lightMaps[count])) kLightMap();
+}
+
+void kRenderableInstance::loadAssets() {
+  for (u32 i = 0; i < m_lightMaps.getCount(); ++i) m_lightMaps[i].load(false);
+}
+
+void kRenderableInstance::unloadAssets() {
+  for (u32 i = 0; i < m_lightMaps.getCount(); ++i) m_lightMaps[i].unload();
+}
+
+bool kRenderableInstance::areAssetsLoaded() {
+  bool loaded = true;
+  for (u32 i = 0; i < m_lightMaps.getCount(); ++i)
+    if (!m_lightMaps[i].isLoaded()) loaded = false;
+  return loaded;
+}
+
+bool kRenderableInstance::wereErrorsEncountered() {
+  for (u32 i = 0; i < m_lightMaps.getCount(); ++i)
+    if (m_lightMaps[i].wereErrorsEncountered()) return true;
+  return false;
+}
+
+// Light maps beyond the models have no model to go to.
+void kRenderableInstance::applyLightMaps() const {
+  for (u32 i = 0; i < m_lightMaps.getCount(); ++i) {
+    kABCModel* model = getModel(i).getObject();
+    if (model == nullptr) continue;
+    const kLightMap& lightMap = m_lightMaps[i];
+    for (u32 j = 0; j < lightMap.getSubLightMapCount(); ++j) {
+      kABCTextureData* texture = lightMap.getLightMapTexture(j).getObject();
+      if (texture == nullptr) continue;
+      const kSubLightMap& sub = lightMap.getSubLightMap(j);
+      model->setLightMap(*texture, j, sub.m_transforms, sub.m_radiosityNormalMapped);
+    }
+  }
+}
 
 void kRenderableInstance::addLight(const kLight& light) {
   if (!isActive()) return;
@@ -51,6 +105,7 @@ void kRenderableInstance::setModelsFade(float fade) const {
 }
 
 void kRenderableInstance::onModelCreate() {
+  applyLightMaps();
   for (u32 i = 0; i < getModelCount(); ++i) addModelToLights(getModel(i));
   setModelsFade(getFade());
   updateFade(0.0f);
@@ -60,6 +115,8 @@ void kRenderableInstance::onModelCreate() {
 void kRenderableInstance::onModelDestroy() {
   if (kWorld* world = getWorld()) world->getRenderGroupManager().onDeactivate(*this);
   for (u32 i = 0; i < getModelCount(); ++i) removeModelFromLights(getModel(i));
+  for (u32 i = 0; i < m_lightMaps.getCount(); ++i)
+    if (kABCModel* model = getModel(i).getObject()) model->removeLightMaps();
 }
 
 kRenderGroup* kRenderableInstance::createGroup(u32 model, const ktMask<u32, 4>& geometry) {

@@ -7,8 +7,10 @@
 // onModelCreate right after making them and onModelDestroy right before destroying them.
 #include "engine/core/Common/kHalfFloat.h"
 #include "engine/core/DisplaySystem/kRendererHandles.h"
+#include "engine/core/StandardLibrary/ktBuffer.h"
 #include "engine/core/StandardLibrary/ktMask.h"
 #include "engine/core/WorldSystem/kInstance.h"
+#include "engine/core/WorldSystem/kLightMap.h"
 
 class kFrustum;
 class kRenderGroup;
@@ -20,8 +22,13 @@ class kRenderableInstance : public kInstance {
   kRenderableInstance() = default;
   kRenderableInstance(kElement& element, const kTransform& transform, float radius, ktPrimitiveMask<u32> properties)
       : kInstance(element, transform, radius, properties) {}
+  // Destroys the light maps, last first.
+  ~kRenderableInstance() override;
 
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+  const char* getScribeName() const override { return "kRenderableInstance"; }
+  // The instance record, then the light maps (none in a first-revision record).
+  void scribecall_transcribe(kScribe& scribe) override;
   // Draws the instance in this frame; whollyInside says its bounding sphere lies wholly
   // inside the frustum (false when it was handed over without its own test).
   virtual void render(const kFrustum& frustum, bool whollyInside) = 0;
@@ -40,6 +47,18 @@ class kRenderableInstance : public kInstance {
   // The lit flag rising starts the fade-in.
   void onFlagModified(ktPrimitiveMask<u32> changed) override;
 
+  // The light maps' textures, requested asynchronously.
+  void loadAssets() override;
+  void unloadAssets() override;
+  // Every light map is asked, since asking retires the ones whose textures failed.
+  bool areAssetsLoaded() override;
+  bool wereErrorsEncountered() override;
+  // Light map i belongs to model i.
+  u32 getLightMapCount() const { return m_lightMaps.getCount(); }
+  kLightMap& getLightMap(u32 i) { return m_lightMaps[i]; }
+  // A new empty light map for the next model; null when memory ran out.
+  kLightMap* addLightMap();
+
   static constexpr s32 LIGHT_SLOTS = 6;
   // Only while active: the light goes into the first free slot (not remembered when all
   // six are taken) and onto the current models either way.
@@ -50,10 +69,11 @@ class kRenderableInstance : public kInstance {
   void addModelToLights(const kModel& model) const;
   void removeModelFromLights(const kModel& model) const;
 
-  // The lights and the fade go onto fresh models, the fade settles against the viewers and
+  // The light maps, the lights and the fade go onto fresh models, the fade settles against the viewers and
   // the render groups are built and applied again.
   void onModelCreate();
-  // The render groups' geometry groups go and the lights come off the models about to go.
+  // The render groups' geometry groups go and the lights and light maps come off the models
+  // about to go.
   void onModelDestroy();
 
   // A render group over the selected geometries of model `model` (an all-zero mask: all),
@@ -80,8 +100,10 @@ class kRenderableInstance : public kInstance {
 
  private:
   void setModelsFade(float fade) const;
+  void applyLightMaps() const;
 
   kLight m_lights[LIGHT_SLOTS];
+  ktBuffer<kLightMap, 16> m_lightMaps;
   kHalfFloat m_fade;
   kHalfFloat m_fadeDirection;
 };
