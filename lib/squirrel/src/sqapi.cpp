@@ -1077,7 +1077,14 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
     }
     if (retval) {
       v->EnsureStack(v->_top + 1);
-      sq_move_value(v->_stack[v->_top++], res);
+      SQObjectPtr& dst = v->_stack[v->_top++];
+      dst.Null();
+      // Hand the result over by its words: res is left plainly null, so its destructor
+      // has nothing to do on this path.
+      dst._type = res._type;
+      dst._unVal = res._unVal;
+      res._type = OT_NULL;
+      res._unVal.raw = 0;
     }
     return SQ_OK;
   }
