@@ -57,6 +57,41 @@ SQRESULT sqapi_oom(HSQUIRRELVM v) {
 }
 
 bool sqapi_closing(HSQUIRRELVM v) { return !v || !v->_sharedstate || v->_sharedstate->_closing; }
+
+// The uncommon push: the stack must grow, or the slot above the top still holds a reference.
+__attribute__((noinline)) void sqapi_push_slow(HSQUIRRELVM v, const SQObject& o) {
+  try {
+    v->Push(o);
+  } catch (const SQOutOfMemory&) {
+    v->RaiseOutOfMemory();
+  }
+}
+
+// Pushes a clean value; the common case touches one slot and makes no call, so the API's
+// push functions need no frame of their own.
+SQ_INLINE void sqapi_push(HSQUIRRELVM v, SQObjectType t, SQObjectValue val) {
+  SQInteger top = v->_top;
+  if (top < static_cast<SQInteger>(v->_stack.size())) [[likely]] {
+    SQObjectPtr& dst = v->_stack._vals[top];
+    if (!ISREFCOUNTED(dst._type)) [[likely]] {
+      dst._type = t;
+      dst._unVal = val;
+      if (ISREFCOUNTED(t)) val.pRefCounted->_uiRef++;
+      v->_top = top + 1;
+      return;
+    }
+  }
+  SQObject o;
+  o._type = t;
+  o._unVal = val;
+  sqapi_push_slow(v, o);
+}
+
+SQ_INLINE void sqapi_push_scalar(HSQUIRRELVM v, SQObjectType t, uint64_t raw) {
+  SQObjectValue val;
+  val.raw = raw;
+  sqapi_push(v, t, val);
+}
 }  // namespace
 
 #define SQ_API_TRY try {
@@ -405,24 +440,14 @@ void sq_pushstring(HSQUIRRELVM v, const SQChar* s, SQInteger len) {
 }
 
 void sq_pushfloat(HSQUIRRELVM v, SQFloat f) {
-  SQ_API_TRY
   uint32_t bits;
   std::memcpy(&bits, &f, sizeof(bits));
-  v->PushScalar(OT_FLOAT, bits);
-  SQ_API_CATCH_VOID(v)
+  sqapi_push_scalar(v, OT_FLOAT, bits);
 }
 
-void sq_pushinteger(HSQUIRRELVM v, SQInteger n) {
-  SQ_API_TRY
-  v->PushScalar(OT_INTEGER, static_cast<uint32_t>(n));
-  SQ_API_CATCH_VOID(v)
-}
+void sq_pushinteger(HSQUIRRELVM v, SQInteger n) { sqapi_push_scalar(v, OT_INTEGER, static_cast<uint32_t>(n)); }
 
-void sq_pushbool(HSQUIRRELVM v, SQBool b) {
-  SQ_API_TRY
-  v->PushScalar(OT_BOOL, b ? 1u : 0u);
-  SQ_API_CATCH_VOID(v)
-}
+void sq_pushbool(HSQUIRRELVM v, SQBool b) { sqapi_push_scalar(v, OT_BOOL, b ? 1u : 0u); }
 
 void sq_pushuserpointer(HSQUIRRELVM v, SQUserPointer p) {
   SQ_API_TRY
@@ -736,11 +761,7 @@ SQRESULT sq_getdefaultdelegate(HSQUIRRELVM v, SQObjectType t) {
 // ---------------------------------------------------------------------------------------
 // Object manipulation
 
-void sq_pushroottable(HSQUIRRELVM v) {
-  SQ_API_TRY
-  v->Push(v->_roottable);
-  SQ_API_CATCH_VOID(v)
-}
+void sq_pushroottable(HSQUIRRELVM v) { sqapi_push(v, v->_roottable._type, v->_roottable._unVal); }
 
 void sq_pushregistrytable(HSQUIRRELVM v) {
   SQ_API_TRY
@@ -1062,14 +1083,11 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
                 : v->Call(fn, params, v->_top - params, res, raiseerror != 0);
   if (ok) {
     if (!v->_suspended) {
-      // The call's frame has usually released the arguments already: only drop the slots.
+      // The call's frame has usually released the arguments already: only drop the slots
+      // (plain values may stay above the top, as a returning frame leaves them).
       SQInteger top = v->_top;
       SQObjectPtr* slots = v->_stack._vals;
-      while (top > entry + 1 && !ISREFCOUNTED(sqtype(slots[top - 1]))) {
-        top--;
-        slots[top]._type = OT_NULL;
-        slots[top]._unVal.raw = 0;
-      }
+      while (top > entry + 1 && !ISREFCOUNTED(sqtype(slots[top - 1]))) top--;
       v->_top = top;
       v->Pop(top - entry - 1);
     } else {
@@ -1077,7 +1095,14 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
     }
     if (retval) {
       v->EnsureStack(v->_top + 1);
-      sq_move_value(v->_stack[v->_top++], res);
+      SQObjectPtr& dst = v->_stack[v->_top++];
+      dst.Null();
+      // Hand the result over by its words: res is left plainly null, so its destructor
+      // has nothing to do on this path.
+      dst._type = res._type;
+      dst._unVal = res._unVal;
+      res._type = OT_NULL;
+      res._unVal.raw = 0;
     }
     return SQ_OK;
   }
@@ -1179,10 +1204,12 @@ SQRESULT sq_getstackobj(HSQUIRRELVM v, SQInteger idx, HSQOBJECT* po) {
 }
 
 void sq_pushobject(HSQUIRRELVM v, HSQOBJECT obj) {
-  SQ_API_TRY
-  if (ISREFCOUNTED(obj._type)) v->Push(obj);
-  else v->Push(sqapi_clean(obj));
-  SQ_API_CATCH_VOID(v)
+  if (ISREFCOUNTED(obj._type)) {
+    sqapi_push(v, obj._type, obj._unVal);
+  } else {
+    SQObjectPtr clean = sqapi_clean(obj);
+    sqapi_push(v, clean._type, clean._unVal);
+  }
 }
 
 void sq_addref(HSQUIRRELVM v, HSQOBJECT* po) {

@@ -86,14 +86,6 @@ struct SQVM : public SQCollectable {
     EnsureStack(_top + 1);
     _stack[_top++] = o;
   }
-  // Pushes a scalar (no reference count) with a clean value word.
-  SQ_INLINE void PushScalar(SQObjectType t, uint64_t raw) {
-    EnsureStack(_top + 1);
-    SQObjectPtr& dst = _stack[_top++];
-    dst.Null();
-    dst._type = t;
-    dst._unVal.raw = raw;
-  }
   SQ_INLINE void Pop() {
     SQObjectPtr& o = _stack[--_top];
     if (ISREFCOUNTED(o._type)) {

@@ -361,6 +361,53 @@ TEST_P(SquirrelApi, StepsHaveTheirStackEffects) {
   }
 }
 
+// Pushes far past the initial stack, mixing plain values and references, read back intact;
+// a script result pushed over slots a call has just left keeps its value.
+TEST(SquirrelApiStack, PushesGrowTheStackAndKeepEveryValue) {
+  sqtest::VM vm;
+  ASSERT_TRUE(vm.Run("function twice(x) { return [x, x]; }"));
+  constexpr int kValues = 3000;
+  for (int i = 0; i < kValues; i++) {
+    switch (i % 4) {
+      case 0: sq_pushinteger(vm.v, i); break;
+      case 1: sq_pushfloat(vm.v, static_cast<SQFloat>(i) + 0.5f); break;
+      case 2: sq_pushbool(vm.v, (i & 8) ? SQTrue : SQFalse); break;
+      default: sq_pushroottable(vm.v); break;
+    }
+  }
+  ASSERT_EQ(sq_gettop(vm.v), kValues);
+  for (int i = 0; i < kValues; i++) {
+    SQInteger n = 0;
+    SQFloat f = 0;
+    SQBool b = SQFalse;
+    switch (i % 4) {
+      case 0: ASSERT_TRUE(SQ_SUCCEEDED(sq_getinteger(vm.v, i + 1, &n))); EXPECT_EQ(n, i); break;
+      case 1: ASSERT_TRUE(SQ_SUCCEEDED(sq_getfloat(vm.v, i + 1, &f))); EXPECT_EQ(f, static_cast<SQFloat>(i) + 0.5f); break;
+      case 2: ASSERT_TRUE(SQ_SUCCEEDED(sq_getbool(vm.v, i + 1, &b))); EXPECT_EQ(b != 0, (i & 8) != 0); break;
+      default: EXPECT_EQ(sq_gettype(vm.v, i + 1), OT_TABLE); break;
+    }
+  }
+  sq_pop(vm.v, kValues);
+  for (int i = 0; i < 3; i++) {
+    sq_pushroottable(vm.v);
+    sq_pushstring(vm.v, "twice", -1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_get(vm.v, -2)));
+    sq_pushroottable(vm.v);
+    sq_pushinteger(vm.v, 40 + i);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_call(vm.v, 2, SQTrue, SQTrue)));
+    ASSERT_EQ(sq_gettop(vm.v), 3);
+    ASSERT_EQ(sq_gettype(vm.v, -1), OT_ARRAY);
+    EXPECT_EQ(sq_getsize(vm.v, -1), 2);
+    sq_pushinteger(vm.v, 1);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_get(vm.v, -2)));
+    SQInteger n = 0;
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_getinteger(vm.v, -1, &n)));
+    EXPECT_EQ(n, 40 + i);
+    sq_pop(vm.v, 4);
+    EXPECT_EQ(sq_gettop(vm.v), 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, SquirrelApi, ::testing::ValuesIn(ApiCases()),
                          [](const ::testing::TestParamInfo<ApiCase>& info) { return std::string(info.param.name); });
 
