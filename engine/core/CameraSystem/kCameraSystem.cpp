@@ -3,7 +3,7 @@
 #include "engine/core/CameraSystem/kCameraParams.h"
 
 bool kCameraSystem::initialise(float aspectRatio) {
-  kCameraParams::setDefaultAspectRatio(aspectRatio);
+  g_aspectRatio = aspectRatio;
   return true;
 }
 
