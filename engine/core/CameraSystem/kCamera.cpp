@@ -19,7 +19,7 @@ void kCamera::tick(float dt) {
   }
 }
 
-void kCamera::addCameraEffect(kABCCameraEffect* effect, long priority) {
+void kCamera::addCameraEffect(kABCCameraEffect* effect, s32 priority) {
   if (priority == -1) priority = m_nextPriority++;
   m_effects.add(kCameraEffectState{effect, priority, true});
   // Stable bubble sort: only strictly smaller priorities move forward.

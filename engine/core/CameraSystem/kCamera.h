@@ -11,7 +11,7 @@
 
 struct kCameraEffectState {
   kABCCameraEffect* effect;
-  long priority;
+  s32 priority;
   bool enabled;
 };
 
@@ -32,7 +32,7 @@ class kCamera {
 
   // A priority of -1 takes the next automatic priority. Equal priorities tick in the order
   // they were added; the same effect may be added more than once.
-  void addCameraEffect(kABCCameraEffect* effect, long priority = -1);
+  void addCameraEffect(kABCCameraEffect* effect, s32 priority = -1);
   // Removes every entry of the effect.
   void removeCameraEffect(kABCCameraEffect* effect);
   const ktArray<kCameraEffectState>& getCameraEffects() const { return m_effects; }
@@ -55,5 +55,5 @@ class kCamera {
   kToken m_name;
   ktArray<kCameraEffectState> m_effects;
   kABCCameraController* m_pController;
-  long m_nextPriority;
+  s32 m_nextPriority;
 };

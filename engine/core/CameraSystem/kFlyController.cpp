@@ -51,7 +51,7 @@ void readKeyboard(const kInputController& c, tFlyInput& in) {
 
 void kFlyController::tick(float dt, kCameraParams& params) {
   kInputSystem* input = kInputSystem::get();
-  tick(dt, params, input != nullptr ? input->getController(static_cast<s32>(m_controllerIndex)) : nullptr);
+  tick(dt, params, input != nullptr ? input->getController(m_controllerIndex) : nullptr);
 }
 
 void kFlyController::tick(float dt, kCameraParams& params, const kInputController* controller) {

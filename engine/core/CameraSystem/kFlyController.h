@@ -10,7 +10,7 @@ class kInputController;
 
 class kFlyController : public kABCCameraController {
  public:
-  explicit kFlyController(long controllerIndex = 0, float moveSpeed = 100.0f, float turnSpeed = 1.0f)
+  explicit kFlyController(s32 controllerIndex = 0, float moveSpeed = 100.0f, float turnSpeed = 1.0f)
       : m_controllerIndex(controllerIndex), m_moveSpeed(moveSpeed), m_turnSpeed(turnSpeed) {}
 
   // Reads the input system's controller of the index.
@@ -28,7 +28,7 @@ class kFlyController : public kABCCameraController {
   float getPitch() const { return m_pitch; }
 
  private:
-  long m_controllerIndex;
+  s32 m_controllerIndex;
   float m_moveSpeed;
   float m_turnSpeed;
   float m_yaw = 0.0f;
