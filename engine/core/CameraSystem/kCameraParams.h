@@ -1,52 +1,82 @@
 #pragma once
-// A camera description. The default is the start-up frame's camera: at the origin looking
-// along +Z with +Y up, near plane 1, far plane 100, 45 degrees of vertical field of view and
-// the default aspect ratio (set by the camera system from the display).
+// One view: eye position, a right-handed orthonormal basis (right = view x up, world Z-up),
+// the projection and the screen rectangle it draws into. The default looks along +Y with
+// +Z up from the origin: near 1, far 100, 45 degrees of vertical field of view and the
+// default aspect ratio (set by the camera system from the display at start-up).
+#include "engine/core/CameraSystem/kViewport.h"
+#include "engine/core/Math/kUnitVectorF3.h"
 #include "engine/core/Math/kVectorF3.h"
 
 class kFrustum;
 
+// The aspect ratio default-constructed parameters take; 4/3 until start-up sets it.
+extern float g_aspectRatio;
+
 class kCameraParams {
  public:
-  enum keProjection { ePerspective = 0, eOrthographic = 1 };
+  enum keProjectionType { PROJECTION_PERSPECTIVE = 0, PROJECTION_ORTHOGRAPHIC = 1 };
 
   kCameraParams();
+  // position, look-at point, up hint, near, far, vertical field of view, aspect, viewport,
+  // projection type. The basis is built from the look-at point and made orthonormal.
+  kCameraParams(const kVectorF3& position, const kVectorF3& lookAt, const kUnitVectorF3& upHint, float nearDistance,
+                float farDistance, float fovVertical, float aspect, const kViewport& viewport,
+                keProjectionType projection);
+  // position, view, right, up, near, far, vertical field of view, aspect, viewport,
+  // projection type. The three vectors are stored as given.
+  kCameraParams(const kVectorF3& position, const kUnitVectorF3& view, const kUnitVectorF3& right,
+                const kUnitVectorF3& up, float nearDistance, float farDistance, float fovVertical, float aspect,
+                const kViewport& viewport, keProjectionType projection);
 
+  // A view parallel to the up hint (or a target at the position) has no basis: the
+  // previous one is kept.
+  void lookAtWorldPoint(const kVectorF3& position, const kVectorF3& target, const kUnitVectorF3& upHint);
+  void setViewDirection(const kUnitVectorF3& view, const kUnitVectorF3& upHint);
+  void setFovVerticalRad(float fov) { m_fovVertical = fov; }
+  void setPosition(const kVectorF3& position) { m_position = position; }
+  void setFar(float farDistance) { m_far = farDistance; }
+
+  kVectorF3& getPosition() { return m_position; }
   const kVectorF3& getPosition() const { return m_position; }
-  const kVectorF3& getLookAt() const { return m_lookAt; }
-  const kVectorF3& getUp() const { return m_up; }
+  kUnitVectorF3& getDirection() { return m_view; }
+  const kUnitVectorF3& getDirection() const { return m_view; }
+  kUnitVectorF3& getStrafe() { return m_right; }
+  const kUnitVectorF3& getStrafe() const { return m_right; }
+  const kUnitVectorF3& getUp() const { return m_up; }
+  // Vertical field of view in radians; the view volume's full height for orthographic.
+  float getFovVerticalRad() const { return m_fovVertical; }
+  float getAspectRatio() const { return m_aspectRatio; }
+  float getInverseAspectRatio() const { return m_inverseAspectRatio; }
   float getNear() const { return m_near; }
   float getFar() const { return m_far; }
-  // Vertical field of view in radians.
-  float getFieldOfView() const { return m_fieldOfView; }
-  float getAspectRatio() const { return m_aspectRatio; }
-  keProjection getProjection() const { return m_projection; }
+  keProjectionType getProjectionType() const { return m_projection; }
+  const kViewport& getViewport() const { return m_viewport; }
 
-  // The view direction (the look-at field holds a direction).
-  const kVectorF3& getDirection() const { return m_lookAt; }
-  void setPosition(const kVectorF3& position) { m_position = position; }
-  // Stores the view direction and the up vector as given.
-  void setDirection(const kVectorF3& direction, const kVectorF3& up) {
-    m_lookAt = direction;
-    m_up = up;
-  }
-  void setFar(float farDistance) { m_far = farDistance; }
-  // The view volume from near, far, field of view and aspect, placed at the position
-  // looking along the direction with the up vector.
+  // The view volume (far unscaled), placed at the position along the view with the up.
   void getFrustum(kFrustum& frustum) const;
+  // Screen x and y run -1..1 across the view volume (+x right, +y up), z 0 at near to 1 at
+  // far x m_farScale. False, with screen untouched, outside that depth range.
+  bool worldToScreen(const kVectorF3& world, kVectorF3& screen) const;
+  kVectorF3 screenToWorld(const kVectorF3& screen) const;
+  // The far distance at which the frustum's far corners lie on a sphere of the radius
+  // around the eye.
+  static float fitFarWithinSphere(float fovVertical, float aspect, float radius);
 
-  static float getDefaultAspectRatio() { return s_defaultAspectRatio; }
-  static void setDefaultAspectRatio(float aspect) { s_defaultAspectRatio = aspect; }
+  static inline float m_farScale = 1.0f;
 
  private:
-  static inline float s_defaultAspectRatio = 4.0f / 3.0f;
+  bool setBasis(const kVectorF3& view, const kVectorF3& upHint);
+  float halfHeight(float depth) const;
 
-  keProjection m_projection;
   kVectorF3 m_position;
-  kVectorF3 m_lookAt;
-  kVectorF3 m_up;
+  kUnitVectorF3 m_up;
+  kUnitVectorF3 m_view;
+  kUnitVectorF3 m_right;
+  float m_fovVertical;
+  float m_aspectRatio;
+  float m_inverseAspectRatio;
   float m_near;
   float m_far;
-  float m_fieldOfView;
-  float m_aspectRatio;
+  keProjectionType m_projection;
+  kViewport m_viewport;
 };

@@ -20,8 +20,16 @@ class kViewport {
            m_minZ == o.m_minZ && m_maxZ == o.m_maxZ;
   }
 
-  // The whole screen, depth 0 to 1.
+  // The whole screen and the split-screen halves and quarters, depth 0 to 1.
   static const kViewport FULLSCREEN;
+  static const kViewport HALF_VERTICAL_LEFT;
+  static const kViewport HALF_VERTICAL_RIGHT;
+  static const kViewport HALF_HORIZONTAL_TOP;
+  static const kViewport HALF_HORIZONTAL_BOTTOM;
+  static const kViewport QUAD_TOP_LEFT;
+  static const kViewport QUAD_TOP_RIGHT;
+  static const kViewport QUAD_BOTTOM_LEFT;
+  static const kViewport QUAD_BOTTOM_RIGHT;
 
  private:
   float m_left = 0.0f;
@@ -33,3 +41,11 @@ class kViewport {
 };
 
 inline const kViewport kViewport::FULLSCREEN(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+inline const kViewport kViewport::HALF_VERTICAL_LEFT(0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 1.0f);
+inline const kViewport kViewport::HALF_VERTICAL_RIGHT(0.5f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+inline const kViewport kViewport::HALF_HORIZONTAL_TOP(0.0f, 1.0f, 0.0f, 0.5f, 0.0f, 1.0f);
+inline const kViewport kViewport::HALF_HORIZONTAL_BOTTOM(0.0f, 1.0f, 0.5f, 1.0f, 0.0f, 1.0f);
+inline const kViewport kViewport::QUAD_TOP_LEFT(0.0f, 0.5f, 0.0f, 0.5f, 0.0f, 1.0f);
+inline const kViewport kViewport::QUAD_TOP_RIGHT(0.5f, 1.0f, 0.0f, 0.5f, 0.0f, 1.0f);
+inline const kViewport kViewport::QUAD_BOTTOM_LEFT(0.0f, 0.5f, 0.5f, 1.0f, 0.0f, 1.0f);
+inline const kViewport kViewport::QUAD_BOTTOM_RIGHT(0.5f, 1.0f, 0.5f, 1.0f, 0.0f, 1.0f);

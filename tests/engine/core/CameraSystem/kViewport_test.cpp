@@ -21,3 +21,29 @@ TEST(kViewport, FullScreenCoversTheScreenAndTheDepthRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(kViewport, SplitScreenPresets) {
+  struct Case {
+    const char* name;
+    const kViewport& viewport;
+    float left, right, top, bottom;
+  };
+  const Case cases[] = {
+      {"full", kViewport::FULLSCREEN, 0, 1, 0, 1},
+      {"half vertical left", kViewport::HALF_VERTICAL_LEFT, 0, 0.5f, 0, 1},
+      {"half vertical right", kViewport::HALF_VERTICAL_RIGHT, 0.5f, 1, 0, 1},
+      {"half horizontal top", kViewport::HALF_HORIZONTAL_TOP, 0, 1, 0, 0.5f},
+      {"half horizontal bottom", kViewport::HALF_HORIZONTAL_BOTTOM, 0, 1, 0.5f, 1},
+      {"quad top left", kViewport::QUAD_TOP_LEFT, 0, 0.5f, 0, 0.5f},
+      {"quad top right", kViewport::QUAD_TOP_RIGHT, 0.5f, 1, 0, 0.5f},
+      {"quad bottom left", kViewport::QUAD_BOTTOM_LEFT, 0, 0.5f, 0.5f, 1},
+      {"quad bottom right", kViewport::QUAD_BOTTOM_RIGHT, 0.5f, 1, 0.5f, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.viewport == kViewport(c.left, c.right, c.top, c.bottom, 0.0f, 1.0f)) << c.name;
+  }
+}
+
+}  // namespace

@@ -50,7 +50,7 @@ TEST(kGameCameraManager, CategoriesAndShakes) {
 TEST(kCameraParams, FrustumFollowsThePositionAndDirection) {
   kCameraParams params;
   params.setPosition(kVectorF3(1, 2, 3));
-  params.setDirection(kVectorF3(1, 0, 0), kVectorF3(0, 0, 1));
+  params.setViewDirection(kVectorF3(1, 0, 0), kVectorF3(0, 0, 1));
   params.setFar(50.0f);
   kFrustum frustum;
   params.getFrustum(frustum);

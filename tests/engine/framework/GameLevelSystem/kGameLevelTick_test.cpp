@@ -237,7 +237,7 @@ TEST_F(LevelFrame, CamerasAndListenersFollowTheCurrentCamera) {
 
   leveltest::tLogCamera camera;
   camera.getOutputParams().setPosition(kVectorF3(5, 6, 7));
-  camera.getOutputParams().setDirection(kVectorF3(0, 1, 0), kVectorF3(0, 0, 1));
+  camera.getOutputParams().setViewDirection(kVectorF3(0, 1, 0), kVectorF3(0, 0, 1));
   camera.getOutputParams().setFar(300.0f);
   level->getGameCameraManager()->setActiveCamera(&camera);
   ASSERT_TRUE(level->getLevelCamera(params, 0));
@@ -246,7 +246,7 @@ TEST_F(LevelFrame, CamerasAndListenersFollowTheCurrentCamera) {
   ASSERT_TRUE(level->getSkyCamera(params, 0));
   EXPECT_EQ(params.getPosition(), kVectorF3(0, 0, 0));
   EXPECT_FLOAT_EQ(params.getFar(), level->getSkyFarDistance());
-  EXPECT_EQ(params.getDirection(), kVectorF3(0, 1, 0));
+  EXPECT_EQ(params.getDirection(), kUnitVectorF3(kVectorF3(0, 1, 0)));
   level->updatePebblePositions(three);
   EXPECT_EQ(sound.getListener(0).direction, kVectorF3(0, 1, 0));
 
