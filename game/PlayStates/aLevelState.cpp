@@ -5,6 +5,8 @@
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/WorldSystem/kInstance.h"
+#include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
@@ -157,6 +159,14 @@ void aLevelState::tick(float timeStep, aGameEngine& engine) {
         m_pLevel->getGameObjectManager()->getActiveGameObjects(active, kObjectMask(0xFFFFFFFFu), kObjectMask(0u));
         OSReport("level: running; %d of %d objects active\n", static_cast<int>(active.getCount()),
                  static_cast<int>(m_pLevel->getGameObjectManager()->getRegisteredCount()));
+        if (kWorld* world = m_pLevel->getWorld()) {
+          ktArray<kInstance*> instances;
+          world->getInstances(instances);
+          int activeInstances = 0;
+          for (kInstance* instance : instances) activeInstances += instance->isActive() ? 1 : 0;
+          OSReport("level: world running; %d of %d instances active\n", activeInstances,
+                   static_cast<int>(instances.getCount()));
+        }
       }
       break;
     case ePhaseIdle:

@@ -226,3 +226,57 @@ void kRenderableInstance::updateFade(float timeStep) {
     setModelsFade(getFade());
   }
 }
+
+kInstanceWithPropertiesBase::~kInstanceWithPropertiesBase() {
+  dropGroup();
+  m_pInstance = nullptr;
+}
+
+kRenderGroup* kInstanceWithPropertiesBase::group() {
+  if (m_pGroup == nullptr && m_pInstance != nullptr) m_pGroup = m_pInstance->createGroup(0, kGeometryMask());
+  return m_pGroup;
+}
+
+void kInstanceWithPropertiesBase::dropGroup() {
+  if (m_pGroup != nullptr && m_pInstance != nullptr) m_pInstance->destroyGroup(*m_pGroup);
+  m_pGroup = nullptr;
+}
+
+void kInstanceWithPropertiesBase::setAlpha(u8 alpha) {
+  if (alpha == m_alpha || m_pInstance == nullptr) return;
+  // Geometry flag 0x20 marks opaque geometry; blend mode 118 is the usual source-alpha blend.
+  constexpr u32 OPAQUE_GEOMETRY = 0x20u;
+  constexpr u8 BLEND_SOURCE_ALPHA = 118;
+  m_pInstance->submitPropertyChangeTransaction(kInstance::ePropertyVisible, alpha != 0);
+  if (alpha == 255) {
+    if (m_pGroup != nullptr && !m_alphaPropertiesFixed) {
+      m_pGroup->setMaterialValue(eMaterialValueAlpha, 255);
+      m_pGroup->setMaterialValue(eMaterialValueAlphaBlending, 0);
+      m_pGroup->setGeometryFlags(OPAQUE_GEOMETRY, true);
+    }
+  } else if (alpha != 0) {
+    if (kRenderGroup* g = group()) {
+      if (!m_alphaPropertiesFixed) {
+        g->setMaterialValue(eMaterialValueAlphaBlending, 1);
+        g->setMaterialValue(eMaterialValueAlphaBlendMode, BLEND_SOURCE_ALPHA);
+        g->setGeometryFlags(OPAQUE_GEOMETRY, false);
+      }
+      g->setMaterialValue(eMaterialValueAlpha, alpha);
+    }
+  }
+  m_alpha = alpha;
+  if (alpha == 255 && !m_emissiveOverridden) dropGroup();
+}
+
+void kInstanceWithPropertiesBase::setEmissiveColour(const kColour& colour) {
+  if (kRenderGroup* g = group()) g->setMaterialColour(eMaterialColourEmissive, colour);
+  m_emissiveOverridden = true;
+}
+
+void kInstanceWithPropertiesBase::restoreEmissiveColour() {
+  if (m_pGroup != nullptr) m_pGroup->restoreMaterialColour(eMaterialColourEmissive);
+}
+
+void kInstanceWithPropertiesBase::onDeactivate() {
+  if (m_alpha == 255 && !m_emissiveOverridden) dropGroup();
+}

@@ -107,3 +107,36 @@ class kRenderableInstance : public kInstance {
   kHalfFloat m_fade;
   kHalfFloat m_fadeDirection;
 };
+
+// A game object's handle on its instance's look: alpha and emissive colour through one
+// render group over every geometry of model 0, made on first need. Owners embed and copy it;
+// a copy shares the group, so only records without a group are copied.
+class kInstanceWithPropertiesBase {
+ public:
+  kInstanceWithPropertiesBase() = default;
+  explicit kInstanceWithPropertiesBase(kRenderableInstance* instance) : m_pInstance(instance) {}
+  kInstanceWithPropertiesBase(const kInstanceWithPropertiesBase&) = default;
+  kInstanceWithPropertiesBase& operator=(const kInstanceWithPropertiesBase&) = default;
+  // Destroys the group through the instance.
+  ~kInstanceWithPropertiesBase();
+
+  // 0 hides the instance, 255 makes it opaque (the group goes unless an emissive colour
+  // holds it), anything between blends.
+  void setAlpha(u8 alpha);
+  void setEmissiveColour(const kColour& colour);
+  // Hands the emissive colour back to the material; the group stays.
+  void restoreEmissiveColour();
+  // The group goes when nothing it carries differs from the plain look.
+  void onDeactivate();
+
+  kRenderableInstance* m_pInstance = nullptr;
+  kRenderGroup* m_pGroup = nullptr;
+  u8 m_alpha = 255;
+  bool m_emissiveOverridden = false;
+  // Set for objects whose blending must not change with their alpha.
+  bool m_alphaPropertiesFixed = false;
+
+ private:
+  kRenderGroup* group();
+  void dropGroup();
+};

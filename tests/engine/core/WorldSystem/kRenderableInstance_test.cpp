@@ -286,4 +286,65 @@ TEST_F(Renderables, RenderGroupOverridesOutliveTheModels) {
   EXPECT_EQ(kRenderer::getGeometryGroupCount(), 0);
 }
 
+TEST_F(Renderables, PropertiesRecordBlendsThroughOneGroupThatGoesWhenOpaqueAgain) {
+  kInstanceWithPropertiesBase none;
+  none.setAlpha(10);  // no instance: ignored
+  EXPECT_EQ(none.m_alpha, 255);
+
+  tFaded* i = place(5);
+  world->tick(0.0f);
+  world->tick(0.0f);
+  ASSERT_TRUE(i->isActive());
+  kRenderGroupManager& groups = world->getRenderGroupManager();
+  size_t seen = renderer->calls().size();
+  {
+    kInstanceWithPropertiesBase look(i);
+    look.setAlpha(128);
+    ASSERT_NE(look.m_pGroup, nullptr);
+    EXPECT_EQ(groupCalls(*renderer, seen),
+              "setMaterialValue 1 1, setMaterialValue 2 118, setGeometryFlags 32 0, setMaterialValue 0 128");
+    look.setAlpha(128);  // unchanged: nothing sent
+    look.onDeactivate();  // still blended: the group stays
+    EXPECT_EQ(groupCalls(*renderer, seen), "");
+    look.setAlpha(255);
+    EXPECT_EQ(groupCalls(*renderer, seen), "setMaterialValue 0 255, setMaterialValue 1 0, setGeometryFlags 32 1");
+    EXPECT_EQ(look.m_pGroup, nullptr);
+    EXPECT_EQ(groups.getInstanceCount(), 0);
+    look.setAlpha(0);
+    world->flushSceneDatabase();
+    EXPECT_FALSE(i->getPropertyMask().testFlag(kInstance::ePropertyVisible));
+    EXPECT_EQ(look.m_pGroup, nullptr);  // hiding needs no group
+    look.setAlpha(255);
+    world->flushSceneDatabase();
+    EXPECT_TRUE(i->getPropertyMask().testFlag(kInstance::ePropertyVisible));
+  }
+  {
+    // An emissive colour keeps the group through opacity and deactivation; the record's
+    // destruction takes it.
+    kInstanceWithPropertiesBase look(i);
+    look.setEmissiveColour(kColour(0, 1, 0, 1));
+    look.setAlpha(200);
+    look.setAlpha(255);
+    look.restoreEmissiveColour();
+    look.onDeactivate();
+    ASSERT_NE(look.m_pGroup, nullptr);
+    EXPECT_TRUE(look.m_emissiveOverridden);
+    EXPECT_EQ(groupCalls(*renderer, seen),
+              "setMaterialColour 3 0,1,0,1, setMaterialValue 1 1, setMaterialValue 2 118, setGeometryFlags 32 0, "
+              "setMaterialValue 0 200, setMaterialValue 0 255, setMaterialValue 1 0, setGeometryFlags 32 1, "
+              "restoreMaterialColour 3");
+  }
+  EXPECT_EQ(groups.getInstanceCount(), 0);
+  EXPECT_EQ(kRenderer::getGeometryGroupCount(), 0);
+  {
+    // Fixed alpha properties: only the alpha value changes.
+    kInstanceWithPropertiesBase look(i);
+    look.m_alphaPropertiesFixed = true;
+    look.setAlpha(100);
+    look.setAlpha(255);
+    EXPECT_EQ(groupCalls(*renderer, seen), "setMaterialValue 0 100");
+    EXPECT_EQ(groups.getInstanceCount(), 0);
+  }
+}
+
 }  // namespace
