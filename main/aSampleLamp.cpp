@@ -1,5 +1,6 @@
 #include "main/aSampleLamp.h"
 
+#include "engine/core/AnimationSystem/kAnimatedData.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
@@ -24,6 +25,7 @@ kString sampleLampArgumentText(const kMessageVariant& value) {
 }  // namespace
 
 aSampleLamp::~aSampleLamp() {
+  releaseClip();
   if (m_pStateEngine != nullptr) {
     if (kStateEngineSystem* states = kStateEngineSystem::get()) states->releaseStateEngine(*m_pStateEngine);
     m_pStateEngine = nullptr;
@@ -58,14 +60,58 @@ void aSampleLamp::tick(float frameTime) {
     OSReport("lamp %s: event %s\n", getName().str(), event.str());
     m_pStateEngine->setEvent(event);
   }
-  if (m_animationFramesLeft >= 0 && m_animationFramesLeft-- == 0) m_pStateEngine->visualRepresentationFinished();
+  m_clock += frameTime;
+  if (m_endPending) {
+    m_endPending = false;
+    m_pStateEngine->visualRepresentationFinished();
+  }
+  if (m_pClip != nullptr) {
+    if (m_listeners.isEmpty()) m_listeners.add(this);
+    m_animation.update(*m_pClip, m_clock, 1.0f, m_listeners);
+  }
   m_pStateEngine->tick(frameTime);
   reportStateChange();
 }
 
 void aSampleLamp::playAnimation(const kToken& name, kAnimationParams params, float, bool) {
-  OSReport("lamp %s: play %s%s\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "");
-  m_animationFramesLeft = params.m_loop ? -1 : ANIMATION_FRAMES;
+  releaseClip();
+  const aSampleLampArchetype* kind = static_cast<const aSampleLampArchetype*>(getArchetype());
+  kAnimatedData* data = kind != nullptr ? kind->getAnimatedData() : nullptr;
+  m_pClip = data != nullptr ? data->getAnimation(name) : nullptr;
+  if (m_pClip != nullptr) {
+    m_pClip->incRefCount();
+    OSReport("lamp %s: play %s%s, %g s\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "",
+             static_cast<double>(m_pClip->getDuration()));
+    m_animation.reset(m_clock, name, m_pClip->getDuration(), params.m_playSpeed, params.m_loop, params.m_held,
+                      params.m_clockSynchronised);
+    m_animation.fixLoopingDelta(m_clock, 1.0f);
+  } else {
+    OSReport("lamp %s: play %s%s (no clip)\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "");
+    // Nothing to wait for: a one-shot without a clip is over at the next tick.
+    m_endPending = !params.m_loop;
+  }
+}
+
+void aSampleLamp::onAnimationStart(const kToken& animation) {
+  OSReport("lamp %s: %s starts\n", getName().str(), animation.str());
+}
+
+void aSampleLamp::onAnimationLoop(const kToken& animation) {
+  OSReport("lamp %s: %s loops\n", getName().str(), animation.str());
+}
+
+void aSampleLamp::onAnimationEnd(const kToken& animation) {
+  // The position the clip ended at: its own end.
+  OSReport("lamp %s: %s ends at %g s\n", getName().str(), animation.str(), static_cast<double>(m_animation.m_position));
+  if (m_pStateEngine != nullptr) m_pStateEngine->visualRepresentationFinished();
+}
+
+void aSampleLamp::releaseClip() {
+  m_animation = kAnimationState();
+  m_endPending = false;
+  if (m_pClip == nullptr) return;
+  m_pClip->decRefCount();
+  m_pClip = nullptr;
 }
 
 bool aSampleLamp::processMessage(const kToken& name, const kMessageVariantArray& arguments) {

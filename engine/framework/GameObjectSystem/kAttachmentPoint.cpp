@@ -32,7 +32,7 @@ void kAttachmentPoint::initialise(kGameObject& host, kAnimatedInstance* instance
   if (m_pInstance != nullptr) {
     const kAnimatedModel* model = m_pInstance->getAnimatedModel();
     const kAnimationState& state = model != nullptr ? model->getState() : m_pInstance->getAnimationState();
-    m_sampleTime = state.getCurrentTime() < state.getEndTime() ? state.getCurrentTime() : state.getEndTime();
+    m_sampleTime = state.m_position < state.m_duration ? state.m_position : state.m_duration;
   }
   m_pointValid = computePointTransform(true, m_pointTransform);
   m_pointEstablished = m_pointValid;
