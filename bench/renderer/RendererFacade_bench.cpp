@@ -30,8 +30,25 @@ struct bLight : kABCLight {
   void setLightMapped(bool) override {}
   kVectorF3 position;
 };
-struct bGroup : kABCGeometryGroup {};
-struct bModel : kABCModel {};
+struct bGroup : kABCGeometryGroup {
+  void setMaterialValue(keMaterialValue, u8) override {}
+  void setMaterialColour(keMaterialColour, const kColour&) override {}
+  void setTextureTransformMode(keTextureMap, keTextureTransformMode) override {}
+  void setTextureTransform(keTextureMap, keTextureTransformType, float) override {}
+  void swapTexture(kABCTextureData&, const ktPrimitiveMask<u32>&) override {}
+  void restoreTexture(const ktPrimitiveMask<u32>&) override {}
+  void setGeometryFlags(u32, bool) override {}
+  void restoreMaterialColour(keMaterialColour) override {}
+};
+struct bModel : kABCModel {
+  void setLocalTransforms(const ktBuffer<kTransform, 16>&) override {}
+  void updateBones(const kTransform&, const ktBuffer<kTransform, 16>&, const ktBuffer<u8, 16>&,
+                   const ktBuffer<u8, 16>&) override {}
+  void addLight(kABCLight&) override {}
+  void removeLight(kABCLight&) override {}
+  void removeLightMaps() override {}
+  void setFade(float) override {}
+};
 
 // The headless back end, handing out real objects for lights and groups.
 class bBackEnd : public kNDLRenderer {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchWorld.h"
 #include "bench/common/RatioReporter.h"
 #include "engine/core/ScribeSystem/kScribe.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
@@ -32,31 +33,8 @@ constexpr float kQueryRadius = 30.0f;
 
 int g_rendered = 0;
 
-class bSystem : public kABCWorldableSystem {
- public:
-  kToken getName() const override { return kToken("bSystem"); }
-  kWorldComponent* createWorldComponent(kWorld& world) override;
-  static bSystem& get() {
-    static bSystem s_system;
-    return s_system;
-  }
-};
-
-class bComponent : public kWorldComponent {
- public:
-  explicit bComponent(kWorld& world) : kWorldComponent(world) {}
-  kABCWorldableSystem* getParentSystem() const override { return &bSystem::get(); }
-};
-
-kWorldComponent* bSystem::createWorldComponent(kWorld& world) {
-  return new (kMemorySystem::getDefaultHeap()) bComponent(world);
-}
-
-class bElement : public kElement {
- public:
-  explicit bElement(kWorldComponent& component) : kElement(component) { addLoadState(eElementLoaded); }
-  kInstance* createInstance(const kTransform&) override { return nullptr; }
-};
+using qvbench::bElement;
+using qvbench::bSystem;
 
 class bInstance : public kRenderableInstance {
  public:
@@ -64,6 +42,8 @@ class bInstance : public kRenderableInstance {
       : kRenderableInstance(element, kTransform(at, kQuatF4(0, 0, 0, 1), 1.0f), radius, properties) {}
   void ring(s32, s32) override {}
   void render(const kFrustum&, bool) override { ++g_rendered; }
+  u32 getModelCount() const override { return 0u; }
+  kModel getModel(u32) const override { return kModel(); }
 };
 
 struct tPlaced {

@@ -240,7 +240,14 @@ void NiGeometryData::LoadBinary(NiStream& stream) {
 
 void NiGeometryData::LinkObject(NiStream& stream) {
   NiObject::LinkObject(stream);
-  if (stream.GetFileVersion() >= kVersionAdditional) m_spAdditionalData = stream.GetObjectFromLinkID();
+  if (stream.GetFileVersion() < kVersionAdditional) return;
+  // Additional data is a leaf: a scene object or other geometry data here could own this data
+  // again, and the reference cycle would never be freed.
+  NiObject* additional = stream.GetObjectFromLinkID();
+  if (additional && (NiIsKindOf(NiObjectNET, additional) || NiIsKindOf(NiGeometryData, additional)))
+    stream.SetMalformed("Geometry data links additional data of the wrong class.");
+  else
+    m_spAdditionalData = additional;
 }
 
 bool NiGeometryData::RegisterStreamables(NiStream& stream) {

@@ -105,9 +105,10 @@ NiStream::NiStream(const NiMemObject* owner)
 }
 
 NiStream::~NiStream() {
+  // Groups first: an object freed below frees the group it took arrays from.
+  ReleaseUnusedGroups();
   RemoveAllObjects();
   m_kObjects.RemoveAll();
-  ReleaseUnusedGroups();
   m_spTexturePalette = nullptr;
   delete m_pkSearchPath;
   m_kLinkIDs.Free();
@@ -583,11 +584,12 @@ bool NiStream::LoadTopLevelObjects() {
 }
 
 void NiStream::CleanUp() {
+  // Groups first: an object no one holds is freed below, and frees the group it took arrays from.
+  ReleaseUnusedGroups();
   m_kObjects.RemoveAll();
   m_kChangedObjects.RemoveAll();
   m_kLinkIDs.Reset();
   m_kLinkIDBlocks.Reset();
-  ReleaseUnusedGroups();
 }
 
 bool NiStream::FailLoad() {
@@ -616,7 +618,8 @@ bool NiStream::LoadStream() {
         object->LoadBinary(*this);
       } else {
         const u32 size = m_uiLoad < m_kObjectSizes.GetSize() ? m_kObjectSizes.GetAt(m_uiLoad) : 0;
-        if (!CheckBytesLeft(size, "Skipped block")) return FailLoad();
+        // The top-level list follows every block, and a seek to the very end is not taken.
+        if (!CheckBytesLeft(u64(size) + sizeof(u32), "Skipped block")) return FailLoad();
         m_pkIstr->Seek(static_cast<int>(size));
       }
     } else if (!LoadObject()) {

@@ -256,9 +256,41 @@ struct tTextureData : kABCTextureData, tRecorded {
 };
 struct tModel : kABCModel, tRecorded {
   explicit tModel(RecordingRenderer& owner) : tRecorded(owner, "model") {}
+  void setLocalTransforms(const ktBuffer<kTransform, 16>& t) override {
+    log("setLocalTransforms " + std::to_string(t.getCount()));
+  }
+  void updateBones(const kTransform& world, const ktBuffer<kTransform, 16>& bones, const ktBuffer<u8, 16>& data,
+                   const ktBuffer<u8, 16>& bytes) override {
+    log("updateBones " + vec(world.getTranslate()) + " " + std::to_string(bones.getCount()) + " " +
+        std::to_string(data.getCount()) + " " + std::to_string(bytes.getCount()));
+  }
+  void addLight(kABCLight& light) override;
+  void removeLight(kABCLight& light) override;
+  void removeLightMaps() override { log("removeLightMaps"); }
+  void setFade(float fade) override { log("setFade " + num(fade)); }
 };
 struct tGeometryGroup : kABCGeometryGroup, tRecorded {
   explicit tGeometryGroup(RecordingRenderer& owner) : tRecorded(owner, "group") {}
+  void setGeometryFlags(u32 flags, bool on) override {
+    log("setGeometryFlags " + std::to_string(flags) + " " + std::to_string(on));
+  }
+  void setMaterialValue(keMaterialValue which, u8 value) override {
+    log("setMaterialValue " + std::to_string(which) + " " + std::to_string(value));
+  }
+  void setMaterialColour(keMaterialColour which, const kColour& c) override {
+    log("setMaterialColour " + std::to_string(which) + " " + col(c));
+  }
+  void restoreMaterialColour(keMaterialColour which) override { log("restoreMaterialColour " + std::to_string(which)); }
+  void setTextureTransformMode(keTextureMap map, keTextureTransformMode mode) override {
+    log("setTextureTransformMode " + std::to_string(map) + " " + std::to_string(mode));
+  }
+  void setTextureTransform(keTextureMap map, keTextureTransformType type, float value) override {
+    log("setTextureTransform " + std::to_string(map) + " " + std::to_string(type) + " " + num(value));
+  }
+  void swapTexture(kABCTextureData& texture, const ktPrimitiveMask<u32>& maps) override {
+    log("swapTexture " + dynamic_cast<tRecorded&>(texture).name() + " " + std::to_string(u32(maps)));
+  }
+  void restoreTexture(const ktPrimitiveMask<u32>& maps) override { log("restoreTexture " + std::to_string(u32(maps))); }
 };
 struct tShadowMap : kABCShadowMap, tRecorded {
   explicit tShadowMap(RecordingRenderer& owner) : tRecorded(owner, "shadowMap") {}
@@ -352,4 +384,8 @@ inline void RecordingRenderer::startProjectedShadowApply(kABCProjectedShadow& sh
   log("startProjectedShadowApply " + dynamic_cast<tRecorded&>(shadow).name());
 }
 
+}  // namespace rendertest
+namespace rendertest {
+inline void tModel::addLight(kABCLight& light) { log("addLight " + dynamic_cast<tRecorded&>(light).name()); }
+inline void tModel::removeLight(kABCLight& light) { log("removeLight " + dynamic_cast<tRecorded&>(light).name()); }
 }  // namespace rendertest

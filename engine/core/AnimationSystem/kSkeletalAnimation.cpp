@@ -35,6 +35,11 @@ void kSkeletalAnimation::reset(kAnimationData& clip) {
   }
 }
 
+void kSkeletalAnimation::unbind() {
+  for (s32 i = 0; i < m_boneTable.getCount(); ++i) m_boneTable[i] = nullptr;
+  m_interpolators.clear();
+}
+
 void kSkeletalAnimation::setup(tPose& local, tPose& model) {
   const u32 count = m_modelData.getBoneCount();
   local.setCount(count, kTransform());

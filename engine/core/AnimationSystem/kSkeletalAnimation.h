@@ -18,8 +18,9 @@ class kSkeletalAnimation {
  public:
   typedef ktBuffer<kTransform, 16> tPose;
   // One bit per bone; bones at or above OVERRIDE_BITS are never overridden.
-  typedef ktMask<unsigned long, 4> tOverrides;
+  typedef ktMask<u32, 4> tOverrides;
   static constexpr u32 OVERRIDE_BITS = 128;
+  static_assert(sizeof(u32) * 8 * 4 == OVERRIDE_BITS, "one bit per overridable bone");
 
   explicit kSkeletalAnimation(kAnimationModelData& modelData);
   ~kSkeletalAnimation();
@@ -29,6 +30,8 @@ class kSkeletalAnimation {
 
   // Binds the skeleton to an expanded clip.
   void reset(kAnimationData& clip);
+  // Lets go of the clip: every bone is left at rest until the next reset.
+  void unbind();
   // Sizes both poses to the skeleton: the root at identity, every other bone at rest.
   void setup(tPose& local, tPose& model);
   void destroy(tPose& local, tPose& model);

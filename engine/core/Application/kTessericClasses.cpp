@@ -1,16 +1,27 @@
 #include "engine/core/Application/kTessericSystems.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/LightSystem/kLightComponent.h"
 #include "engine/core/LightSystem/kLightElement.h"
+#include "engine/core/SoundSystem/kSoundComponent.h"
+#include "engine/core/VisualSystem/kVisualComponent.h"
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kInstance.h"
+#include "engine/core/WorldSystem/kViewerSetup.h"
 #include "engine/core/WorldSystem/kWorld.h"
 
 // The world, animation, collision, light, sound and visual classes register their factories
 // here, each through its registerFactory_ function.
 void registerTessericClasses() {
   registerFactory_kWorld();
+  registerFactory_kPebble();
+  registerFactory_kViewerSetup();
+  registerFactory_kWorldAnimatedComponent();
+  registerFactory_kLightComponent();
+  registerFactory_kSoundComponent();
+  registerFactory_kVisualComponent();
   registerFactory_kElement();
   registerFactory_kInstance();
   registerFactory_kLightElement();

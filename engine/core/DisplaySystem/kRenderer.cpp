@@ -359,3 +359,9 @@ void kRenderer::resumeUsage() const {
   // later suspension brings it back through 1 to 0.
   if (--s_suspendCount == 0 && m_pRenderer) m_pRenderer->resumeUsage();
 }
+
+void kRenderer::renderFog(const kColour& colour, float value, float nearDistance, float farDistance,
+                          bool screenEffect) const {
+  if (m_pRenderer == nullptr) return;
+  m_pRenderer->renderFog(colour, nearDistance, farDistance, value < 0.0f ? 0.0f : value, screenEffect);
+}

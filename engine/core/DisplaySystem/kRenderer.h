@@ -58,6 +58,9 @@ class kRenderer {
   void destroyWater(const kWater& water) const;
   void destroyScreenTexture(const kScreenTexture& texture) const;
   void renderModel(const kModel& model, bool whollyInside) const;
+  // This frame's fog: a value below 0 counts as 0; near equal to far is fog without a
+  // distance range; screenEffect asks for the back end's screen-effect fog.
+  void renderFog(const kColour& colour, float value, float nearDistance, float farDistance, bool screenEffect) const;
   void renderScreenTexture(const kScreenTexture& texture) const;
 
   // One back-end group per (model, mask), shared by count. Destroying a group the cache

@@ -4,10 +4,12 @@
 // matching destroy operation.
 #include "engine/core/LightSystem/kLightDesc.h"
 #include "engine/core/Math/kColour.h"
+#include "engine/core/Math/kTransform.h"
 #include "engine/core/Math/kTriangleI3.h"
 #include "engine/core/Math/kUVCoordF2.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/StandardLibrary/ktBuffer.h"
+#include "engine/core/StandardLibrary/ktPrimitiveMask.h"
 #include "platform/types.h"
 
 class kABCTextureData;
@@ -26,6 +28,38 @@ enum keTextureMap : s32 {
   eTextureMapParallax = 9,
   eTextureMapSpecular = 10,
 };
+
+// Byte-sized material settings of a geometry.
+enum keMaterialValue : s32 {
+  eMaterialValueAlpha = 0,
+  eMaterialValueAlphaBlending = 1,
+  eMaterialValueAlphaBlendMode = 2,
+  eMaterialValueAlphaTesting = 3,
+  eMaterialValueAlphaTestMode = 4,
+  eMaterialValueAlphaTestRef = 5,
+  eMaterialValueShininess = 6,
+  eMaterialValueSpecular = 7,
+  eMaterialValueFade = 8,
+};
+
+enum keMaterialColour : s32 {
+  eMaterialColourAmbient = 0,
+  eMaterialColourDiffuse = 1,
+  eMaterialColourSpecular = 2,
+  eMaterialColourEmissive = 3,
+  eMaterialColourBloom = 4,
+};
+
+// One component of a texture map's coordinate transform.
+enum keTextureTransformType : s32 {
+  eTextureTransformTranslateU = 0,
+  eTextureTransformTranslateV = 1,
+  eTextureTransformScaleU = 2,
+  eTextureTransformScaleV = 3,
+  eTextureTransformRotate = 4,
+};
+
+enum keTextureTransformMode : s32 { eTextureTransformModeDefault = 0 };
 
 // Shadow textures of 128, 64 and 32 texels square.
 enum keShadowQuality : s32 { eShadowQualityHigh = 0, eShadowQualityMedium = 1, eShadowQualityLow = 2 };
@@ -68,14 +102,40 @@ class kABCTextureData {
   virtual ~kABCTextureData() = default;
 };
 
+class kABCLight;
+
 class kABCModel {
  public:
   virtual ~kABCModel() = default;
+  // The model's node transforms.
+  virtual void setLocalTransforms(const ktBuffer<kTransform, 16>& transforms) = 0;
+  // Places the model at a world transform with model-space bones and the model data's two
+  // byte buffers.
+  virtual void updateBones(const kTransform& world, const ktBuffer<kTransform, 16>& bones,
+                           const ktBuffer<u8, 16>& nodeData, const ktBuffer<u8, 16>& nodeBytes) = 0;
+  virtual void addLight(kABCLight& light) = 0;
+  virtual void removeLight(kABCLight& light) = 0;
+  virtual void removeLightMaps() = 0;
+  // The fade factor of all its geometry (material value 8 = 255 x fade); 1 when made.
+  virtual void setFade(float fade) = 0;
 };
 
+// Every operation applies to each geometry of the group.
 class kABCGeometryGroup {
  public:
   virtual ~kABCGeometryGroup() = default;
+  virtual void setGeometryFlags(u32 flags, bool on) = 0;
+  // Value 0 is the alpha (byte / 255).
+  virtual void setMaterialValue(keMaterialValue which, u8 value) = 0;
+  // Red, green and blue are used.
+  virtual void setMaterialColour(keMaterialColour which, const kColour& colour) = 0;
+  // The geometry's own colour returns.
+  virtual void restoreMaterialColour(keMaterialColour which) = 0;
+  virtual void setTextureTransformMode(keTextureMap map, keTextureTransformMode mode) = 0;
+  virtual void setTextureTransform(keTextureMap map, keTextureTransformType type, float value) = 0;
+  // Replaces the textures of the masked texture-map slots; restoring puts the model's own back.
+  virtual void swapTexture(kABCTextureData& texture, const ktPrimitiveMask<u32>& maps) = 0;
+  virtual void restoreTexture(const ktPrimitiveMask<u32>& maps) = 0;
 };
 
 class kABCShadowMap {

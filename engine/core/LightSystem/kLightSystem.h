@@ -1,6 +1,6 @@
 #pragma once
 // The worldable system of lights, light maps and projected shadows: it gives every world its component
-// once worlds exist. Created, registered with the world system, deregistered and deleted
+// made by createWorldComponent. Created, registered with the world system, deregistered and deleted
 // by the core systems.
 #include "engine/core/LightSystem/kLightComponent.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
@@ -15,4 +15,6 @@ class kLightSystem : public kABCWorldableSystem, public ktSingleton<kLightSystem
   ~kLightSystem() override = default;
 
   kToken getName() const override { return kToken("kLightSystem"); }
+  // A new component for the world, from the heap that holds the system.
+  kWorldComponent* createWorldComponent(kWorld& world) override;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/SoundSystem/kSoundComponent.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
 #include "platform/types.h"
@@ -25,12 +26,16 @@ enum keStreamState : s32 {
 
 class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, public ktSingleton<kSoundSystem> {
  public:
+  // The component this system gives every world.
+  typedef kSoundComponent tComponent;
   static constexpr float SILENT_DB = -80.0f;
 
   kSoundSystem() = default;
   ~kSoundSystem() override = default;
 
   kToken getName() const override { return kToken("kSoundSystem"); }
+  // A new component for the world, from the heap that holds the system.
+  kWorldComponent* createWorldComponent(kWorld& world) override;
 
   // False when the sound hardware cannot be started; the core systems then go on without.
   bool initialise();

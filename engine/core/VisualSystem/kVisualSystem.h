@@ -1,6 +1,6 @@
 #pragma once
 // The worldable system of visual, geometry and water instances: it gives every world its component
-// once worlds exist. Created, registered with the world system, deregistered and deleted
+// made by createWorldComponent. Created, registered with the world system, deregistered and deleted
 // by the core systems.
 #include "engine/core/VisualSystem/kVisualComponent.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
@@ -15,4 +15,6 @@ class kVisualSystem : public kABCWorldableSystem, public ktSingleton<kVisualSyst
   ~kVisualSystem() override = default;
 
   kToken getName() const override { return kToken("kVisualSystem"); }
+  // A new component for the world, from the heap that holds the system.
+  kWorldComponent* createWorldComponent(kWorld& world) override;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/WorldSystem/kWorldSystem.h"
 
+#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/ScribeSystem/kScribe.h"
 #include "engine/core/WorldSystem/kWorld.h"
 
@@ -23,11 +24,26 @@ bool kWorldSystem::isWorldableSystemRegistered(const kABCWorldableSystem& system
 }
 
 void kWorldSystem::releaseAllWorlds() {
-  while (m_worlds.getCount() > 0) {
-    kWorld* world = m_worlds[m_worlds.getCount() - 1];
-    m_worlds.removeAt(m_worlds.getCount() - 1);
+  // Taken off the list first: a world's release may look the list up.
+  ktArray<kWorld*> worlds = m_worlds;
+  m_worlds.clear();
+  for (kWorld* world : worlds) world->del();
+}
+
+kWorld* kWorldSystem::createWorld(const kViewerSetup& setup, float width, const kTokenPath& assetFile) {
+  kWorld* world = new (kMemorySystem::whatHeap(this)) kWorld();
+  if (world == nullptr) return nullptr;
+  if (!world->initialise(setup, width, assetFile) || m_worlds.add(world) == nullptr) {
     world->del();
+    return nullptr;
   }
+  createWorldComponents(*world);
+  return world;
+}
+
+void kWorldSystem::createWorldComponents(kWorld& world) {
+  for (kABCWorldableSystem* system : m_worldables)
+    if (world.getComponentOf(*system) == nullptr) world.registerWorldableSystem(*system);
 }
 
 bool kWorldSystem::saveWorld(kWorld& world, kScribe& scribe) {
@@ -41,13 +57,16 @@ kWorld* kWorldSystem::loadWorld(kScribe& scribe) {
   kWorld* world = nullptr;
   scribe.loadPointer("World", world);
   if (scribe.failed()) {
+    scribe.printErrorMessages();
     if (world != nullptr) world->del();
     return nullptr;
   }
-  if (world != nullptr && m_worlds.add(world) == nullptr) {
+  if (world == nullptr) return nullptr;
+  if (m_worlds.add(world) == nullptr) {
     world->del();
     return nullptr;
   }
+  createWorldComponents(*world);
   return world;
 }
 

@@ -1054,7 +1054,13 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
   if (params < 1 || params + 1 > sq_gettop(v)) return sq_throwerror(v, "wrong number of parameters for sq_call");
   SQObjectPtr res;
   SQInteger entry = v->_top - params - 1;
-  if (v->Call(v->_stack[entry], params, v->_top - params, res, raiseerror != 0)) {
+  SQObjectPtr& fn = v->_stack[entry];
+  // A script function goes straight to the interpreter (the closure is only read before the
+  // stack can move); everything else takes the general path.
+  bool ok = sqtype(fn) == OT_CLOSURE && _closure(fn)->_fastargs >= 0
+                ? v->Execute(fn, params, v->_top - params, res, raiseerror != 0)
+                : v->Call(fn, params, v->_top - params, res, raiseerror != 0);
+  if (ok) {
     if (!v->_suspended) {
       // The call's frame has usually released the arguments already: only drop the slots.
       SQInteger top = v->_top;

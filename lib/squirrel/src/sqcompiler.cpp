@@ -38,6 +38,7 @@ struct SQExpDesc {
   SQInteger ival = 0;
   SQFloat fval = 0.0f;
   bool keyk = false;
+  bool immcmp = false;  // EK_CMP against a small integer literal, held in ival
   bool base = false;  // reg holds `base`: calls through it keep `this`
 };
 
@@ -93,6 +94,16 @@ SQOpcode sqc_jump_for(SQInteger cmpop, bool konst) {
     case OP_GE: return konst ? OP_JGEK : OP_JGE;
     case OP_EQ: return konst ? OP_JEQK : OP_JEQ;
     default: return konst ? OP_JNEK : OP_JNE;
+  }
+}
+
+// The jump comparing a register with a small integer carried in the instruction.
+SQOpcode sqc_jumpi_for(SQInteger cmpop) {
+  switch (cmpop) {
+    case OP_LT: return OP_JLTI;
+    case OP_LE: return OP_JLEI;
+    case OP_GT: return OP_JGTI;
+    default: return OP_JGEI;
   }
 }
 
@@ -843,6 +854,8 @@ private:
     SQInteger k = IsConstant(rhs) ? ConstantIndex(rhs) : -1;
     e.op = op;
     e.reg = lhs;
+    e.immcmp = rhs.k == EK_INT && rhs.ival >= -128 && rhs.ival <= 127 && op != OP_EQ && op != OP_NE;
+    e.ival = rhs.ival;
     if (k >= 0 && k < 256) {
       e.keyk = true;
       e.aux = k;
@@ -856,7 +869,8 @@ private:
   // Emits a jump taken when the value of e is true (jumpiftrue) or false; returns its pc.
   SQInteger CondJump(SQExpDesc& e, bool jumpiftrue) {
     if (e.k == EK_CMP) {
-      SQInteger pc = _fs->Emit(sqc_jump_for(e.op, e.keyk), jumpiftrue ? 1 : 0, e.reg, e.aux);
+      SQInteger pc = e.immcmp ? _fs->Emit(sqc_jumpi_for(e.op), jumpiftrue ? 1 : 0, e.reg, e.ival & 0xFF)
+                              : _fs->Emit(sqc_jump_for(e.op, e.keyk), jumpiftrue ? 1 : 0, e.reg, e.aux);
       FreeExp(e);
       return pc;
     }

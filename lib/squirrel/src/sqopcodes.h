@@ -52,6 +52,7 @@ static_assert(sizeof(SQInstruction) == 8, "instructions are decoded as one 64-bi
   X(EQ) X(NE) X(LT) X(LE) X(GT) X(GE) /* R[A] = R[B] op R[C] */                              \
   X(JLT) X(JLE) X(JGT) X(JGE) X(JEQ) X(JNE) /* if ((R[B] op R[C]) == A) jump X */            \
   X(JLTK) X(JLEK) X(JGTK) X(JGEK) X(JEQK) X(JNEK) /* if ((R[B] op K[C]) == A) jump X */      \
+  X(JLTI) X(JLEI) X(JGTI) X(JGEI) /* if ((R[B] op C, a signed byte) == A) jump X */                \
   X(JMP)          /* jump X */                                                               \
   X(JZ)           /* if R[A] is false jump X */                                              \
   X(JNZ)          /* if R[A] is true jump X */                                               \

@@ -752,29 +752,13 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
 #define SQ_IX (static_cast<int32_t>(iw >> 32))
 #define SQ_TARGET() (SQ_IA == SQ_NO_TARGET ? -1 : SQ_IA)
 
-bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
-                   bool raiseerror, ExecutionType et) {
+bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+                     bool raiseerror, ExecutionType et) {
   static void* const sq_labels[] = {
 #define SQ_OPCODE_LABEL(name) &&L_##name,
       SQ_OPCODES(SQ_OPCODE_LABEL)
 #undef SQ_OPCODE_LABEL
   };
-  if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) {
-    Raise_Error("native stack overflow");
-    ReportUncaught(raiseerror);
-    return false;
-  }
-  SQNestingGuard nesting(_sharedstate);
-  struct RunGuard {
-    SQVM* v;
-    bool savedraise;
-    ~RunGuard() {
-      v->_nnativecalls--;
-      v->_currentraise = savedraise;
-    }
-  } runguard{this, _currentraise};
-  _nnativecalls++;
-  _currentraise = raiseerror;
   SQInteger rootci = CallDepth();
   bool ok = true;
   try {
@@ -1308,6 +1292,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
+    if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                 \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
     if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
       sqvm_set_float(SQ_STK(SQ_IA), tofloat(a) FLTOP tofloat(b));               \
       SQ_DISPATCH();                                                            \
@@ -1327,6 +1315,10 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     const SQObjectPtr& b = k[SQ_IX];                                              \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
+      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                 \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
@@ -1438,11 +1430,16 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         // A loop's increment is followed by its `<` test on the same register: run both here.
         uint64_t nw;
         std::memcpy(&nw, ip, sizeof(nw));
-        if ((nw & 0xFF) == OP_JLTK && ((nw >> 16) & 0xFF) == static_cast<uint64_t>(SQ_IA)) {
-          const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
-          if (sqtype(lim) == OT_INTEGER) {
+        if (((nw >> 16) & 0xFF) == static_cast<uint64_t>(SQ_IA)) {
+          if ((nw & 0xFF) == OP_JLTK) {
+            const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
+            if (sqtype(lim) == OT_INTEGER) {
+              ip++;
+              if ((nv < _integer(lim)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
+            }
+          } else if ((nw & 0xFF) == OP_JLTI) {
             ip++;
-            if ((nv < _integer(lim)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
+            if ((nv < static_cast<int8_t>(nw >> 24)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
           }
         }
         SQ_DISPATCH();
@@ -1536,6 +1533,26 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
       SQ_CMP_JUMP(L_JLEK, OP_LE, <=, k[SQ_IC])
       SQ_CMP_JUMP(L_JGTK, OP_GT, >, k[SQ_IC])
       SQ_CMP_JUMP(L_JGEK, OP_GE, >=, k[SQ_IC])
+#define SQ_CMP_JUMPI(LABEL, OPC, CMPOP)                                         \
+  LABEL : {                                                                     \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
+    SQInteger imm = static_cast<int8_t>(SQ_IC);                                 \
+    bool r;                                                                     \
+    if (sqtype(a) == OT_INTEGER) {                                              \
+      r = _integer(a) CMPOP imm;                                                \
+    } else {                                                                    \
+      SQ_SAVE_IP();                                                             \
+      SQObjectPtr ca = a, cb(imm);                                              \
+      if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
+      SQ_REFRESH_STK();                                                         \
+    }                                                                           \
+    if (r == (SQ_IA != 0)) ip += SQ_IX;                                         \
+    SQ_DISPATCH();                                                              \
+  }
+      SQ_CMP_JUMPI(L_JLTI, OP_LT, <)
+      SQ_CMP_JUMPI(L_JLEI, OP_LE, <=)
+      SQ_CMP_JUMPI(L_JGTI, OP_GT, >)
+      SQ_CMP_JUMPI(L_JGEI, OP_GE, >=)
     L_JEQ:
       if (IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)) == (SQ_IA != 0)) ip += SQ_IX;
       SQ_DISPATCH();

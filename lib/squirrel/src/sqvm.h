@@ -26,8 +26,11 @@ struct SQVM : public SQCollectable {
   // The same without raising: a failure only returns false (metamethods whose failure the
   // caller turns into its own error).
   bool CallWithTopQuiet(const SQObjectPtr& closure, SQInteger nparams, SQObjectPtr& outres);
-  bool Execute(const SQObjectPtr& func, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
-               bool raiseerror, ExecutionType et = ET_CALL);
+  inline bool Execute(const SQObjectPtr& func, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+                      bool raiseerror, ExecutionType et = ET_CALL);
+  // The interpreter itself; Execute wraps it with the run's bookkeeping.
+  __attribute__((noinline)) bool Interpret(const SQObjectPtr& func, SQInteger nargs, SQInteger stackbase,
+                                           SQObjectPtr& outres, bool raiseerror, ExecutionType et);
   bool WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror);
 
   // Object protocol; raw skips delegates and metamethods, fetchroot falls back to the root table.
@@ -183,6 +186,29 @@ struct SQNestingGuard {
   ~SQNestingGuard() { _ss->_nesting--; }
   SQSharedState* _ss;
 };
+
+inline bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+                          bool raiseerror, ExecutionType et) {
+  if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) {
+    Raise_Error("native stack overflow");
+    ReportUncaught(raiseerror);
+    return false;
+  }
+  // The run's bookkeeping lives out here: kept out of the interpreter, it leaves the
+  // interpreter's registers to the script (a host call into a short function is much faster).
+  SQNestingGuard nesting(_sharedstate);
+  struct RunGuard {
+    SQVM* v;
+    bool savedraise;
+    ~RunGuard() {
+      v->_nnativecalls--;
+      v->_currentraise = savedraise;
+    }
+  } runguard{this, _currentraise};
+  _nnativecalls++;
+  _currentraise = raiseerror;
+  return Interpret(closure, nargs, stackbase, outres, raiseerror, et);
+}
 
 bool sq_compile_buffer(SQVM* vm, const SQChar* src, SQInteger len, const SQChar* sourcename,
                        SQObjectPtr& out, bool raiseerror);

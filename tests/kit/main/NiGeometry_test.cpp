@@ -478,9 +478,22 @@ TEST_F(NiGeometryTest, MalformedBlocksFailCleanly) {
          nif.Group(40);
          nif.Add("NiTriShapeData", nif.Block().geometryData(Quad(1), 4).triShapeData(1, {0, 1, 2}));
        }},
+      {"a block after arrays carved from a group",
+       [](NifBuilder& nif) {
+         nif.Group(512);
+         nif.Add("NiTriShapeData", nif.Block().geometryData(Quad(1), 4).triShapeData(1, {0, 1, 2}));
+         nif.Add("NiTriShapeData", nif.Block().geometryData(Quad(), 4).triShapeData(1, {0, 1, 4}));
+       }},
       {"line flags beyond the bytes",
        [](NifBuilder& nif) {
          nif.Add("NiLinesData", nif.Block().geometryData(Vertices(), 200).u8(1));
+       }},
+      {"additional data that owns the data",
+       [](NifBuilder& nif) {
+         Vertices d = Quad();
+         d.additional = 0;
+         nif.Add("NiTriShape", nif.Block().av("S", 0, {0, 0, 0}, 1, {}).geometry(1, NUL));
+         nif.Add("NiTriShapeData", nif.Block().geometryData(d, 4).triShapeData(1, {0, 1, 2}));
        }},
       {"shape over strips data",
        [](NifBuilder& nif) {

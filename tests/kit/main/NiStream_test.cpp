@@ -435,6 +435,14 @@ TEST_F(NiStreams, MalformedStreamsFailWithTheirReason) {
          n.sizeOverride = {0x00100000u};
        },
        "Skipped block passes the end of the stream."},
+      // The block claims the top-level list too: seeking to the very end is refused, so its
+      // own bytes would be read as that list.
+      {"skipped block up to the end", V(20, 2, 2, 7),
+       [](NifBuilder& n) {
+         n.Add("NiUnheardOf", n.Block().u32(1), true);
+         n.sizeOverride = {8u};
+       },
+       "Skipped block passes the end of the stream."},
       {"link list count", V(20, 2, 2, 7),
        [](NifBuilder& n) { n.Add("TestNamed", n.Block().object().name("R").u32(0x40000000)); },
        "Link list passes the end of the stream."},

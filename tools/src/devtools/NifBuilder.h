@@ -185,6 +185,7 @@ class NifBuilder {
       uint16_t consistency = 0x4000;
       std::array<float, 4> bound = {0, 0, 0, 0};
       uint32_t group = 0;
+      uint32_t additional = NUL;
     };
     Body& geometryData(const Vertices& d, uint16_t count) {
       const uint32_t v = m_owner.version;
@@ -208,7 +209,7 @@ class NifBuilder {
       if (v < V(4, 1, 0, 0)) u32(d.sets ? 1 : 0);
       for (const auto& t : d.uv) f32(t[0]).f32(t[1]);
       if (v >= V(5, 0, 0, 10)) u16(d.consistency);
-      if (v >= V(10, 3, 0, 7)) link(NUL);
+      if (v >= V(10, 3, 0, 7)) link(d.additional);
       return *this;
     }
     // Triangle-list data after the vertex data: triangles, indices and shared-normal lists.

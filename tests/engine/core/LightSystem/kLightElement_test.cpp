@@ -208,6 +208,8 @@ class tLitRenderable : public kRenderableInstance {
   tLitRenderable(kElement& element) : kRenderableInstance(element, kTransform(), 1.0f, 0x4u) {}
   void ring(s32, s32) override {}
   void render(const kFrustum&, bool) override {}
+  u32 getModelCount() const override { return 0u; }
+  kModel getModel(u32) const override { return kModel(); }
 };
 
 class LightWorld : public ::testing::Test {

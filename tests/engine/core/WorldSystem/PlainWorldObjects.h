@@ -2,6 +2,7 @@
 // The plainest concrete world objects, for tests that need a world with a component, an
 // element and instances but nothing of their behaviour: DDF values and level records that
 // refer to them, archives that hold them.
+#include "engine/core/Application/kTessericSystems.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
 #include "engine/core/WorldSystem/kElement.h"
@@ -64,6 +65,8 @@ inline void registerPlainWorldClasses() {
   registerFactory_kInstance();
   registerFactory_kWorldComponent();
   registerFactory_kSphereView();
+  // The engine's own world classes, which the sample worlds hold.
+  registerTessericClasses();
   kWorldComponent::getFactory().reg(kToken("tPlainComponent"), &tPlainComponent::instantiate);
   kElement::getFactory().reg(kToken("tPlainElement"), &tPlainElement::instantiate);
   kInstance::getFactory().reg(kToken("tPlainInstance"), &tPlainInstance::instantiate);

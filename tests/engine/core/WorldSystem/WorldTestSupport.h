@@ -110,6 +110,8 @@ class tRenderable : public kRenderableInstance {
   void scribecall_transcribe(kScribe& scribe) override;
   void ring(s32, s32) override {}
   void render(const kFrustum&, bool whollyInside) override;
+  u32 getModelCount() const override { return 0u; }
+  kModel getModel(u32) const override { return kModel(); }
 
   std::string m_name;
 };

@@ -57,8 +57,15 @@ class tLogWorld : public kWorld {
  public:
   tLogWorld() {
     setCollisionComponent(new (kMemorySystem::getDefaultHeap()) tLogCollision("collision"));
-    setViewerCount(2);
-    setMaximumRingRadius(750.0f);
+    // Two viewers whose rings reach 750.
+    kPebble pebble;
+    pebble.addRing(750.0f);
+    ktArray<kPebble> pebbles;
+    pebbles.add(pebble);
+    pebbles.add(pebble);
+    kViewerSetup setup;
+    setup.setPebbles(pebbles);
+    initialise(setup, 1024.0f, kTokenPath());
   }
   const char* getScribeName() const override { return "tLogWorld"; }
   void tick(float timeStep) override {
@@ -204,6 +211,11 @@ class LevelFixture : public qvtest::AssetFixture {
     registerLevelClasses();
     kWorldSystem::set(new (kMemorySystem::getDefaultHeap()) kWorldSystem);
     kSoundSystem::set(new (kMemorySystem::getDefaultHeap()) kSoundSystem);
+    // Loaded worlds get the light and visual components the level caches.
+    kLightSystem::set(new (kMemorySystem::getDefaultHeap()) kLightSystem);
+    kVisualSystem::set(new (kMemorySystem::getDefaultHeap()) kVisualSystem);
+    kWorldSystem::get()->registerWorldableSystem(*kLightSystem::get());
+    kWorldSystem::get()->registerWorldableSystem(*kVisualSystem::get());
     owner.add("Thing", objtest::baseDDF());
     owner.add("Early", "inherits Thing;\noverride int updateOrder = 0;\n");
     owner.add("Broken", "inherits Thing;\nbool failObjects = true;\n");
@@ -214,6 +226,8 @@ class LevelFixture : public qvtest::AssetFixture {
     callLog() = nullptr;
     kSoundSystem::destroy();
     kWorldSystem::destroy();
+    kVisualSystem::destroy();
+    kLightSystem::destroy();
     qvtest::AssetFixture::TearDown();
   }
 

@@ -60,10 +60,13 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
   ASSERT_NE(level->getWorld(), nullptr);
-  // The sample worlds place nothing yet: no concrete element kind exists.
+  // The level's world places one light near the player; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  EXPECT_EQ(instances.getCount(), 0);
+  ASSERT_EQ(instances.getCount(), 1);
+  kInstance* light = instances[0];
+  EXPECT_STREQ(light->getScribeName(), "kLightInstance");
+  EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);
   level->getSkyWorld()->getInstances(instances);
   EXPECT_EQ(instances.getCount(), 0);
@@ -85,6 +88,9 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   EXPECT_EQ(level->getSkyWorld()->getTickCount(), 30u);
   EXPECT_NEAR(level->getWorld()->getTime(), 1.0f, 1e-4f);
   EXPECT_EQ(level->getWorld()->getViewerPosition(0), kVectorF3(10, 0, 5));
+  // The viewer's rings reach the light, which the rings activated.
+  EXPECT_TRUE(light->isActive());
+  EXPECT_FLOAT_EQ(level->getSkyWorld()->getMaximumRingRadius(), 2000.0f);
 
   delete level;
   EXPECT_EQ(kWorldSystem::get()->getWorldCount(), 0);

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "engine/core/AnimationSystem/kAnimatedModel.h"
 #include "engine/core/WorldSystem/kAnimatedInstance.h"
+#include "tests/engine/core/AnimationSystem/ClipFixture.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 
 using namespace objtest;
@@ -197,15 +200,53 @@ TEST_F(Attachments, DetachingTellsTheHost) {
   EXPECT_EQ(c->getAttachments().getCount(), 0);
 }
 
-TEST_F(Attachments, FollowsABoneOfTheHostsAnimatedInstance) {
-  kAnimatedModel model;
-  ktArray<kToken> bones;
-  bones.add(kToken("root"));
-  bones.add(kToken("hand"));
-  model.setSkeleton(bones);
-  model.setBoneTransform(1, at(0.0f, 0.0f, 1.0f));
+// A real animated model: a hand 1 unit above the root, raised along y by 2 over its clip.
+class AnimatedAttachments : public Attachments {
+ protected:
+  // The clip fixture serves the files; it runs inside this test's own set-up and tear-down.
+  struct Files : qvtest::ClipFixture {
+    void TestBody() override {}
+    using qvtest::ClipFixture::SetUp;
+    using qvtest::ClipFixture::start;
+    using qvtest::ClipFixture::TearDown;
+  };
+
+  void SetUp() override {
+    Attachments::SetUp();
+    files.SetUp();
+    qvtools::AnimationSet set;
+    std::string error;
+    ASSERT_TRUE(qvtools::parseAnimationText("bone root -1 0 0 0\nbone hand 0 0 0 1\n"
+                                            "clip wave 2\npos hand 0 0 0 1\npos hand 2 0 2 1\n",
+                                            set, error))
+        << error;
+    files.start({{"m.kmf", qvtools::buildModelData(set.model)}, {"wave.kaf", qvtest::clipFile(set.clips[0])}});
+    kAnimationTemplate t;
+    t.setModelFilename(qvtest::path("m.kmf"));
+    t.addAnimation(kToken("wave"), qvtest::path("wave.kaf"));
+    data.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedData(t));
+    data->load(true);
+    ASSERT_TRUE(data->isLoaded());
+    model.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedModel(*data, kAnimationState(), 1.0f));
+    ASSERT_TRUE(model->initialise(0.0f));
+    model->playAnimation(0.0f, kToken("wave"), kAnimationParams());
+  }
+  void TearDown() override {
+    model.reset();
+    data.reset();
+    files.TearDown();
+    Attachments::TearDown();
+  }
+
+  Files files;
+  std::unique_ptr<kAnimatedData> data;
+  std::unique_ptr<kAnimatedModel> model;
+  kAnimatedModel::tListeners listeners;
+};
+
+TEST_F(AnimatedAttachments, FollowsABoneOfTheHostsAnimatedInstance) {
   kAnimatedInstance instance;
-  instance.setAnimatedModel(&model);
+  instance.setAnimatedModel(model.get());
   instance.getFlags().setFlag(1u);
   instance.setPropertyMask(0x800u);
   h->setAttachmentPointInstance(&instance, kToken("hand"));
@@ -216,18 +257,11 @@ TEST_F(Attachments, FollowsABoneOfTheHostsAnimatedInstance) {
   manager.updatePositions();
   expectNear(x->getPosition(), kVectorF3(1.0f, 0.0f, 1.0f), "on the hand");
 
-  // The bone moves: the host's tick nudges what hangs on it.
-  model.setBoneTransform(1, at(0.0f, 2.0f, 1.0f));
+  // The animation moves the bone: the host's tick nudges what hangs on it.
+  model->update(2.0f, listeners);
   h->tick(0.0f);
   manager.updatePositions();
   expectNear(x->getPosition(), kVectorF3(1.0f, 2.0f, 1.0f), "the hand moved");
-
-  // A model that cannot pose the bone leaves the point on the host's origin.
-  model.setPoseAvailable(false);
-  h->tick(0.0f);
-  manager.updatePositions();
-  expectNear(x->getPosition(), kVectorF3(1.0f, 0.0f, 0.0f), "unposed");
-  model.setPoseAvailable(true);
 
   // A bone the model lacks, or an instance that is not live: the object stays where it is.
   TestThing* c = static_cast<TestThing*>(manager.createGameObjectWithName(kToken("Thing"), at(7.0f), kToken("C")));

@@ -92,11 +92,12 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(manager->getFirstFreeID(), 10);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
-  // The sample world places nothing yet: no concrete element kind exists.
+  // The sample world places one light near the player, and the Grunt's target is it.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->get<kInstance*>(), nullptr);
-  EXPECT_EQ(worldtest::instancesOf(*world).getCount(), 0);
+  ASSERT_EQ(worldtest::instancesOf(*world).getCount(), 1);
+  EXPECT_EQ(target->get<kInstance*>(), worldtest::instancesOf(*world)[0]);
+  EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
   EXPECT_FALSE(sentry.getArchetypeRecord()->isAbstract());

@@ -268,6 +268,15 @@ TEST_F(LevelRecords, AFailedLoadKeepsNoWorld) {
 
 // A revision-1 level: a bare array of object records after the world.
 // The record of an empty world as the world writes it.
+// A world with the default viewer and nothing else, at the current revision.
+const char* const kEmptyWorldHead =
+    "\t\tkWorld Version: 8\r\n\t\tAssetFile: \r\n\t\t\tPath: \"\"\r\n\t\tWidth: 1024.000000\r\n"
+    "\t\tFogType: 0\r\n\t\tFogNear: 0.000000\r\n\t\tFogFar: 0.000000\r\n\t\tFogValue: 0.500000\r\n"
+    "\t\tFogColour: \r\n\t\t\tR: 0.500000\r\n\t\t\tG: 0.500000\r\n\t\t\tB: 0.500000\r\n\t\t\tA: 1.000000\r\n"
+    "\t\tViewerSetup: \r\n\t\t\tkViewerSetup Version: 1\r\n\t\t\tPebbles: \r\n\t\t\t\tCount: 1\r\n"
+    "\t\t\t\tItem: \r\n\t\t\t\t\tkPebble Version: 2\r\n\t\t\t\t\tPosition: \r\n"
+    "\t\t\t\t\t\tX: 0.000000\r\n\t\t\t\t\t\tY: 0.000000\r\n\t\t\t\t\t\tZ: 0.000000\r\n"
+    "\t\t\t\t\tRadiuses: \r\n\t\t\t\t\t\tCount: 1\r\n\t\t\t\t\t\tItem: 300.000000\r\n\r\n";
 const char* const kEmptyWorldFields =
     "\t\tWorldComponents: \r\n\t\t\tCount: 0\r\n"
     "\t\tSphereView: \r\n\t\t\tkSphereView Version: 1\r\n\t\t\tFinalized: 0\r\n"
@@ -282,9 +291,8 @@ std::string revisionOneLevel() {
   std::string text =
       "\r\nGameLevelRecord: \r\n"
       "\tkGameLevelRecord Version: 1\r\n"
-      "\tWorld: typeID: \"kWorld\" pool: \"DefaultHeap\" \r\n"
-      "\t\tkWorld Version: 1\r\n" +
-      std::string(kEmptyWorldFields) +
+      "\tWorld: typeID: \"kWorld\" pool: \"DefaultHeap\" \r\n" +
+      std::string(kEmptyWorldHead) + std::string(kEmptyWorldFields) +
       "\tRecords: \r\n"
       "\t\tCount: 3\r\n";
   const std::pair<int, const char*> objects[] = {{4, "Door"}, {9, "Ogre"}, {2, "Door"}};
@@ -350,9 +358,8 @@ TEST_F(LevelRecords, RecordManagerSectionOrderAndNames) {
   EXPECT_EQ(std::string(buffer.getRaw(), static_cast<size_t>(buffer.getCount())),
             "\r\nGameLevelRecord: \r\n"
             "\tkGameLevelRecord Version: 2\r\n"
-            "\tWorld: typeID: \"kWorld\" pool: \"DefaultHeap\" \r\n"
-            "\t\tkWorld Version: 1\r\n" +
-                std::string(kEmptyWorldFields) +
+            "\tWorld: typeID: \"kWorld\" pool: \"DefaultHeap\" \r\n" +
+            std::string(kEmptyWorldHead) + std::string(kEmptyWorldFields) +
                 "\r\n"  // a blank line closes the world's section
             "\tRecordManager: typeID: \"kRecordManager\" pool: \"DefaultHeap\" \r\n"
             "\t\tkRecordManager Version: 1\r\n"

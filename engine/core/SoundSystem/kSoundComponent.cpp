@@ -1,0 +1,14 @@
+#include "engine/core/SoundSystem/kSoundComponent.h"
+
+#include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+
+const kTypeInfo kSoundComponent::s_typeinfo = {"kSoundComponent", &kWorldComponent::s_typeinfo};
+
+K_IMPLEMENT_REGISTER_FACTORY(kSoundComponent)
+
+kABCWorldableSystem* kSoundComponent::getParentSystem() const { return kSoundSystem::get(); }
+
+kWorldComponent* kSoundSystem::createWorldComponent(kWorld& world) {
+  return new (kMemorySystem::whatHeap(this)) kSoundComponent(world);
+}
