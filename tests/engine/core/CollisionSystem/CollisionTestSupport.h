@@ -1,5 +1,5 @@
 #pragma once
-// A world with a working collision component, and helpers that place collision shapes in it
+// A world with its collision component, and helpers that place collision shapes in it
 // and make them active as a viewer ring would.
 #include <vector>
 
@@ -7,29 +7,25 @@
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/Math/kContactData.h"
 #include "engine/core/WorldSystem/kSceneDatabase.h"
 #include "engine/core/WorldSystem/kWorld.h"
 
 namespace colltest {
 
+// The collision system of the tests, made once and left to the end of the run (the core
+// systems replace it where they run).
+inline kCollisionSystem& collisionSystem() {
+  if (kCollisionSystem::get() == nullptr) ktSingleton<kCollisionSystem>::set(new (kMemorySystem::getDefaultHeap()) kCollisionSystem());
+  return *kCollisionSystem::get();
+}
+
+// A plain world given its component by the collision system.
 class tCollisionWorld : public kWorld {
  public:
-  tCollisionWorld() {
-    m_pComponent = new (kMemorySystem::getDefaultHeap()) kCollisionComponent(*this);
-    setCollisionComponent(m_pComponent);
-  }
-  // The world's objects go first (their elements name the component), then the component,
-  // while the world can still take its view back.
-  ~tCollisionWorld() override {
-    getSceneDatabase().flush();
-    getSceneDatabase().release();
-    setCollisionComponent(nullptr);
-  }
-  kCollisionComponent& collision() { return *m_pComponent; }
-
- private:
-  kCollisionComponent* m_pComponent;
+  tCollisionWorld() { registerWorldableSystem(collisionSystem()); }
+  kCollisionComponent& collision() { return *getWorldComponent<kCollisionSystem>(); }
 };
 
 // A unit cube hull (8 corners, 12 outward triangles).
