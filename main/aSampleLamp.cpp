@@ -1,6 +1,7 @@
 #include "main/aSampleLamp.h"
 
 #include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
@@ -34,6 +35,8 @@ aSampleLamp::~aSampleLamp() {
 
 void aSampleLamp::onActivate() {
   kGameObject::onActivate();
+  if (getBody() == nullptr && getGameLevel() != nullptr && createBody() == nullptr)
+    OSReport("lamp %s: no memory for its body; it stays where it was placed\n", getName().str());
   if (m_pStateEngine != nullptr) return;
   const aSampleLampArchetype* kind = static_cast<const aSampleLampArchetype*>(getArchetype());
   kStateEngineSystem* states = kStateEngineSystem::get();
@@ -52,6 +55,12 @@ void aSampleLamp::onActivate() {
 
 void aSampleLamp::tick(float frameTime) {
   kGameObject::tick(frameTime);
+  if (!m_restReported && getBody() != nullptr && getBody()->hasGroundContact()) {
+    m_restReported = true;
+    const kVectorF3 at = getPosition();
+    OSReport("lamp %s: came to rest at (%g, %g, %g)\n", getName().str(), static_cast<double>(at.x),
+             static_cast<double>(at.y), static_cast<double>(at.z));
+  }
   if (m_pStateEngine == nullptr) return;
   ++m_activeFrames;
   if (m_activeFrames % TOGGLE_PERIOD_FRAMES == 0) {

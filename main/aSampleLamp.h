@@ -51,4 +51,7 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnim
   kAnimationState::tListeners m_listeners;
   // A one-shot play without a clip: ends at the next tick.
   bool m_endPending = false;
+  // The lamp stands on the level's floor through a dynamics body; where it first came to
+  // rest is reported once.
+  bool m_restReported = false;
 };

@@ -13,7 +13,7 @@ namespace qvbench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  RatioReporter(std::string ours, std::string peer) : m_ours(std::move(ours)), m_peer(std::move(peer)) {}
+  RatioReporter(std::string ours, std::vector<std::string> peers) : m_ours(std::move(ours)), m_peers(std::move(peers)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -25,29 +25,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [name, time] : m_times) {
       const size_t at = name.find(m_ours);
       if (at == std::string::npos || time <= 0) continue;
-      std::string peerName = name;
-      peerName.replace(at, m_ours.size(), m_peer);
-      const auto it = m_times.find(peerName);
-      if (it == m_times.end() || it->second <= 0) continue;
       std::string label = name;
       label.erase(at, m_ours.size());
-      std::printf("ratio %-32s %s / %s throughput = %.2f\n", label.c_str(), m_ours.c_str(), m_peer.c_str(),
-                  it->second / time);
+      for (const std::string& peer : m_peers) {
+        std::string peerName = name;
+        peerName.replace(at, m_ours.size(), peer);
+        const auto it = m_times.find(peerName);
+        if (it == m_times.end() || it->second <= 0) continue;
+        std::printf("ratio %-32s %s / %s throughput = %.2f\n", label.c_str(), m_ours.c_str(), peer.c_str(),
+                    it->second / time);
+      }
     }
   }
 
  private:
-  std::string m_ours, m_peer;
+  std::string m_ours;
+  std::vector<std::string> m_peers;
   std::map<std::string, double> m_times;
 };
 
-inline int runWithRatios(int argc, char** argv, const char* oursTag, const char* peerTag) {
+inline int runWithRatios(int argc, char** argv, const char* oursTag, std::vector<std::string> peerTags) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(oursTag, peerTag);
+  RatioReporter reporter(oursTag, std::move(peerTags));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
+}
+
+inline int runWithRatios(int argc, char** argv, const char* oursTag, const char* peerTag) {
+  return runWithRatios(argc, argv, oursTag, std::vector<std::string>{peerTag});
 }
 
 }  // namespace qvbench

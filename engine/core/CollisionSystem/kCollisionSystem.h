@@ -15,4 +15,7 @@ class kCollisionSystem : public kABCWorldableSystem, public ktSingleton<kCollisi
   ~kCollisionSystem() override = default;
 
   kToken getName() const override { return kToken("kCollisionSystem"); }
+  // A component for the world, from the heap that holds the system; null when memory ran
+  // out. The base's release deletes it.
+  kWorldComponent* createWorldComponent(kWorld& world) override;
 };

@@ -1,9 +1,7 @@
 #include "engine/core/WorldSystem/kWorld.h"
 
 #include "engine/core/AssetSystem/kAssetSystem.h"
-#include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
-#include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/LightSystem/kLightComponent.h"
 #include "engine/core/LightSystem/kLightSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -35,7 +33,6 @@ kWorld::kWorld()
       m_primeTotal(0),
       m_width(1024.0f),
       m_viewsAdded(false),
-      m_pCollisionComponent(nullptr),
       m_time(0.0f),
       m_tickCount(0u),
       m_flushCount(0u),
@@ -66,7 +63,6 @@ kWorld::~kWorld() {
   delete m_pSceneDatabase;
   if (!m_settingsHeld.isEmpty())
     if (kAssetSystem* assets = kAssetSystem::get()) assets->unloadSettings(m_settingsHeld);
-  delete m_pCollisionComponent;
 }
 
 bool kWorld::initialise(const kViewerSetup& setup, float width, const kTokenPath& assetFile) {
@@ -304,13 +300,3 @@ float kWorld::getMaximumRingRadius() const {
   return radius;
 }
 
-void kWorld::setCollisionComponent(kCollisionComponent* component) {
-  delete m_pCollisionComponent;
-  m_pCollisionComponent = component;
-}
-
-template <>
-kCollisionComponent* kWorld::getWorldComponent<kCollisionSystem>() {
-  if (m_pCollisionComponent == nullptr) m_pCollisionComponent = new (kMemorySystem::whatHeap(this)) kCollisionComponent();
-  return m_pCollisionComponent;
-}

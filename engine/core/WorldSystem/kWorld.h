@@ -7,7 +7,6 @@
 // or when its record has been read, and from then until it is released the main pebble
 // task runs continuously. The main pebble task keeps the ring count of the first viewers it
 // accepted.
-#include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/Foundation/kFactory.h"
 #include "engine/core/LightSystem/kLightSystem.h"
 #include "engine/core/MemorySystem/kObject.h"
@@ -136,10 +135,6 @@ class kWorld : public kObject, public kABCScribable {
   u32 getFlushCount() const { return m_flushCount; }
   u32 getRenderCount() const { return m_renderCount; }
 
- protected:
-  // Test worlds and world kinds replace a component; the world owns what it is given.
-  void setCollisionComponent(kCollisionComponent* component);
-
  private:
   void releaseLoaded();
   void addViews();
@@ -167,16 +162,11 @@ class kWorld : public kObject, public kABCScribable {
   ktArray<kElement*> m_loadedElements;
   ktArray<kInstance*> m_loadedInstances;
 
-  // Until collision components are world components, a world makes its own on first need.
-  kCollisionComponent* m_pCollisionComponent;
   float m_time;
   u32 m_tickCount;
   u32 m_flushCount;
   u32 m_renderCount;
   bool m_priming;
 };
-
-template <>
-kCollisionComponent* kWorld::getWorldComponent<kCollisionSystem>();
 
 K_DECLARE_REGISTER_FACTORY(kWorld);

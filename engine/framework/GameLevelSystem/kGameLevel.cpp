@@ -514,10 +514,12 @@ void kGameLevel::tick(float timeStep, const ktArray<kVectorF3>& positions) {
     body = next;
   }
 
+  // A world without a collision component (no collision system) still commits its moves.
   kCollisionComponent* collision = m_pWorld->getWorldComponent<kCollisionSystem>();
   for (s32 pass = 0; pass < 2; ++pass) {
     m_objectManager.updatePositions();
     m_pWorld->flushSceneDatabase();
+    if (collision == nullptr) continue;
     collision->beginCollide();
     collision->collideWorld();
     collision->endCollide();

@@ -1,5 +1,5 @@
 #pragma once
-// A world with a working collision component, and helpers that place collision shapes in it
+// A world with its collision component, and helpers that place collision shapes in it
 // and make them active as a viewer ring would.
 #include <vector>
 
@@ -7,29 +7,46 @@
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/Math/kContactData.h"
 #include "engine/core/WorldSystem/kSceneDatabase.h"
 #include "engine/core/WorldSystem/kWorld.h"
 
 namespace colltest {
 
+// The collision system of the tests, made once and left to the end of the run (the core
+// systems replace it where they run).
+inline kCollisionSystem& collisionSystem() {
+  if (kCollisionSystem::get() == nullptr) ktSingleton<kCollisionSystem>::set(new (kMemorySystem::getDefaultHeap()) kCollisionSystem());
+  return *kCollisionSystem::get();
+}
+
+// A plain world given its component by the collision system.
 class tCollisionWorld : public kWorld {
  public:
-  tCollisionWorld() {
-    m_pComponent = new (kMemorySystem::getDefaultHeap()) kCollisionComponent(*this);
-    setCollisionComponent(m_pComponent);
-  }
-  // The world's objects go first (their elements name the component), then the component,
-  // while the world can still take its view back.
-  ~tCollisionWorld() override {
-    getSceneDatabase().flush();
-    getSceneDatabase().release();
-    setCollisionComponent(nullptr);
-  }
-  kCollisionComponent& collision() { return *m_pComponent; }
+  tCollisionWorld() { registerWorldableSystem(collisionSystem()); }
+  kCollisionComponent& collision() { return *getWorldComponent<kCollisionSystem>(); }
+};
 
- private:
-  kCollisionComponent* m_pComponent;
+// A unit cube hull (8 corners, 12 outward triangles).
+struct tCube {
+  kGeom::tVertices vertices;
+  kGeom::tTriangles triangles;
+  tCube() {
+    for (int i = 0; i < 8; ++i)
+      vertices.add(kVectorPF3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f));
+    const u16 faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    const kVectorPF3 normals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    for (int f = 0; f < 6; ++f) {
+      triangles.add(kTriangleI3NormalF3(faces[f][0], faces[f][1], faces[f][2], normals[f]));
+      triangles.add(kTriangleI3NormalF3(faces[f][0], faces[f][2], faces[f][3], normals[f]));
+    }
+  }
+  kGeom geom(const kVectorF3& c) const {
+    kGeom g;
+    g.loadConvexHull(c, kQuatF4(0, 0, 0, 1), vertices, triangles, 1.7320508f, 1.0f);
+    return g;
+  }
 };
 
 inline kTransform at(const kVectorF3& position, float scale = 1.0f) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/CollisionSystem/kSweeper.h"
+#include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 
 namespace {
+
+using colltest::tCube;
 
 kGeom makeSphere(const kVectorF3& c, float r) {
   kGeom g;
@@ -21,27 +24,6 @@ kGeom makeBox(const kVectorF3& c, const kVectorF3& e) {
   g.m_type = kGeom::eBox;
   return g;
 }
-
-// A unit cube hull (8 corners, 12 outward triangles).
-struct tCube {
-  kGeom::tVertices vertices;
-  kGeom::tTriangles triangles;
-  tCube() {
-    for (int i = 0; i < 8; ++i)
-      vertices.add(kVectorPF3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f));
-    const u16 faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-    const kVectorPF3 normals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
-    for (int f = 0; f < 6; ++f) {
-      triangles.add(kTriangleI3NormalF3(faces[f][0], faces[f][1], faces[f][2], normals[f]));
-      triangles.add(kTriangleI3NormalF3(faces[f][0], faces[f][2], faces[f][3], normals[f]));
-    }
-  }
-  kGeom geom(const kVectorF3& c) const {
-    kGeom g;
-    g.loadConvexHull(c, kQuatF4(0, 0, 0, 1), vertices, triangles, 1.7320508f, 1.0f);
-    return g;
-  }
-};
 
 TEST(Collider, ShapePairsGiveContactBothWaysWithOppositeNormals) {
   tCube cube;

@@ -75,12 +75,13 @@ TEST_F(Components, WorldsAskSystemsForComponents) {
   EXPECT_EQ(w.world->getComponents().getCount(), 1);
   EXPECT_EQ(w.component->getWorld(), w.world);
   EXPECT_EQ(w.component->getParentSystem(), &tSystem::get());
-  // A system that gives worlds no component of this kind adds nothing.
-  kCollisionSystem collision;
-  w.world->registerWorldableSystem(collision);
+  // A system that gives worlds no component adds nothing.
+  struct tNoComponents : kABCWorldableSystem {
+    kToken getName() const override { return kToken("tNoComponents"); }
+  } none;
+  w.world->registerWorldableSystem(none);
   EXPECT_EQ(w.world->getComponents().getCount(), 1);
-  EXPECT_EQ(w.world->getComponentOf(collision), nullptr);
-  EXPECT_EQ(collision.getName(), kToken("kCollisionSystem"));
+  EXPECT_EQ(w.world->getComponentOf(none), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
@@ -33,7 +34,7 @@ inline void logCall(const std::string& entry) {
 
 class tLogCollision : public kCollisionComponent {
  public:
-  explicit tLogCollision(std::string tag) : m_tag(std::move(tag)) {}
+  tLogCollision(kWorld& world, std::string tag) : kCollisionComponent(world), m_tag(std::move(tag)) {}
   void beginCollide() override {
     logCall(m_tag + " begin");
     kCollisionComponent::beginCollide();
@@ -51,12 +52,19 @@ class tLogCollision : public kCollisionComponent {
   std::string m_tag;
 };
 
+// Gives every world a logging collision component.
+class tLogCollisionSystem : public kCollisionSystem {
+ public:
+  kWorldComponent* createWorldComponent(kWorld& world) override {
+    return new (kMemorySystem::getDefaultHeap()) tLogCollision(world, "collision");
+  }
+};
+
 // A world that logs its frame under a tag ("world" until the test names it). Two viewers.
 class tLogWorld : public kWorld {
   K_DECLARE_FACTORY(tLogWorld, kWorld)
  public:
   tLogWorld() {
-    setCollisionComponent(new (kMemorySystem::getDefaultHeap()) tLogCollision("collision"));
     // Two viewers whose rings reach 750.
     kPebble pebble;
     pebble.addRing(750.0f);
@@ -211,11 +219,14 @@ class LevelFixture : public qvtest::AssetFixture {
     registerLevelClasses();
     kWorldSystem::set(new (kMemorySystem::getDefaultHeap()) kWorldSystem);
     kSoundSystem::set(new (kMemorySystem::getDefaultHeap()) kSoundSystem);
-    // Loaded worlds get the light and visual components the level caches.
+    // Loaded worlds get the light and visual components the level caches, and a collision
+    // component that logs the level's passes.
     kLightSystem::set(new (kMemorySystem::getDefaultHeap()) kLightSystem);
     kVisualSystem::set(new (kMemorySystem::getDefaultHeap()) kVisualSystem);
     kWorldSystem::get()->registerWorldableSystem(*kLightSystem::get());
     kWorldSystem::get()->registerWorldableSystem(*kVisualSystem::get());
+    kCollisionSystem::set(new (kMemorySystem::getDefaultHeap()) tLogCollisionSystem);
+    kWorldSystem::get()->registerWorldableSystem(*kCollisionSystem::get());
     owner.add("Thing", objtest::baseDDF());
     owner.add("Early", "inherits Thing;\noverride int updateOrder = 0;\n");
     owner.add("Broken", "inherits Thing;\nbool failObjects = true;\n");
@@ -228,6 +239,7 @@ class LevelFixture : public qvtest::AssetFixture {
     kWorldSystem::destroy();
     kVisualSystem::destroy();
     kLightSystem::destroy();
+    kCollisionSystem::destroy();
     qvtest::AssetFixture::TearDown();
   }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/InventorySystem/kInventory.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
@@ -60,12 +61,20 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
   ASSERT_NE(level->getWorld(), nullptr);
-  // The level's world places one light near the player; the sky places nothing.
+  // The level's world places one light near the player and a floor and a wall as collision
+  // boxes; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 1);
-  kInstance* light = instances[0];
-  EXPECT_STREQ(light->getScribeName(), "kLightInstance");
+  ASSERT_EQ(instances.getCount(), 3);
+  kInstance* light = nullptr;
+  std::vector<kCollisionInstance*> solids;
+  for (kInstance* instance : instances) {
+    if (std::string(instance->getScribeName()) == "kLightInstance") light = instance;
+    if (std::string(instance->getScribeName()) == "kCollisionInstance")
+      solids.push_back(static_cast<kCollisionInstance*>(instance));
+  }
+  ASSERT_NE(light, nullptr);
+  ASSERT_EQ(solids.size(), 2u);
   EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);
   level->getSkyWorld()->getInstances(instances);
@@ -88,8 +97,18 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   EXPECT_EQ(level->getSkyWorld()->getTickCount(), 30u);
   EXPECT_NEAR(level->getWorld()->getTime(), 1.0f, 1e-4f);
   EXPECT_EQ(level->getWorld()->getViewerPosition(0), kVectorF3(10, 0, 5));
-  // The viewer's rings reach the light, which the rings activated.
+  // The viewer's rings reach the light and the boxes, which the rings activated: the boxes
+  // stand in the world's collision view.
   EXPECT_TRUE(light->isActive());
+  for (kCollisionInstance* solid : solids) EXPECT_NE(solid->getGeom(), nullptr);
+  kCollisionComponent* collision = level->getWorld()->getWorldComponent<kCollisionSystem>();
+  ASSERT_NE(collision, nullptr);
+  kRaycastData floor;
+  kCollisionInstance* hit = nullptr;
+  EXPECT_FALSE(collision->raycast(kVectorF3(2, 0, 7), kUnitVectorF3(kMathUnitNegativeZ), 20.0f, 0xFFFFFFFFu, 0u,
+                                  nullptr, floor, hit));
+  EXPECT_NE(hit, nullptr);
+  EXPECT_NEAR(floor.getDistance(), 7.0f, 1e-3f);
   EXPECT_FLOAT_EQ(level->getSkyWorld()->getMaximumRingRadius(), 2000.0f);
 
   delete level;

@@ -1,5 +1,6 @@
 // The sample disc's DDF files, packed as the build packs them, and its level: every archetype
 // parses, and the level loads and re-binds through the DDF system without errors.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -92,11 +93,16 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(manager->getFirstFreeID(), 10);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
-  // The sample world places one light near the player, and the Grunt's target is it.
+  // The sample world places one light near the player, which the Grunt's target names, and
+  // a floor and a wall as collision boxes.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
-  ASSERT_EQ(worldtest::instancesOf(*world).getCount(), 1);
-  EXPECT_EQ(target->get<kInstance*>(), worldtest::instancesOf(*world)[0]);
+  const auto instances = worldtest::instancesOf(*world);
+  ASSERT_EQ(instances.getCount(), 3);
+  std::vector<std::string> kinds;
+  for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kLightInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
