@@ -217,29 +217,46 @@ TEST_F(NiNGCGeometryTest, FormatChangeCopiesTheListWithItsCommandRewritten) {
 }
 
 TEST_F(NiNGCGeometryTest, DrawsPastTheSixteenBitVertexCountAreSplit) {
-  // 21846 triangles: 65538 vertices, one more triangle than a single command holds.
+  // 21846 triangles: 65538 vertices, one more triangle than a single command holds. The lists
+  // are compiled and read here, not run: the GPU would rasterise every triangle.
   const u32 triangles = 21846;
   auto* list = static_cast<u16*>(_NiMalloc(triangles * 6, 4, nullptr, __FILE__, __LINE__));
   for (u32 i = 0; i < triangles * 3; ++i) list[i] = static_cast<u16>(i % 3);
   NiPoint3* p = Array<NiPoint3>(3);
-  p[1] = NiPoint3(1, 0, 0);
-  p[2] = NiPoint3(0, 1, 0);
   NiTriShapePtr shape = new (nullptr, __FILE__, __LINE__) NiTriShape(new (nullptr, __FILE__, __LINE__) NiTriShapeData(
       3, p, nullptr, nullptr, nullptr, 0, NiGeometryData::NBT_METHOD_NONE, static_cast<u16>(triangles), list));
-  r->Do_RenderShape(shape);
-  const u8* dl = CurrentList(shape);
-  EXPECT_EQ(dl[0], GX_TRIANGLES);
-  EXPECT_EQ(BigEndian16(dl + 1), 65535u);
-  const u8* second = dl + 3 + 65535 * 2;
-  EXPECT_EQ(second[0], GX_TRIANGLES);
-  EXPECT_EQ(BigEndian16(second + 1), 3u);
-  EXPECT_EQ(DrawnVertexCounts(), (std::vector<u32>{65535, 3}));
-  EXPECT_EQ(GXHostGetErrorCount(), 0u);
-  // In wireframe a command holds 10922 triangles.
-  ClearRecording();
+  auto* data = static_cast<NiTriShapeData*>(shape->GetModelData());
+  data->SetRendererData(new (nullptr, __FILE__, __LINE__) NiNGCGeometryData);
+  NiNGCRenderer::ListFormat format;
+  format.normal = format.texture = NiNGCRenderer::ATTR_NONE;
+  // Commands found by walking the list: (code, vertex count).
+  auto commands = [&] {
+    std::vector<std::pair<u8, u32>> out;
+    const u8* dl = CurrentList(shape);
+    const u32 size = RendererDataOf(shape)->m_apuiListSizes[RendererDataOf(shape)->m_ucDisplayListIndex][0];
+    for (u32 at = 0; at + 3 <= size && dl[at] != 0;) {
+      out.emplace_back(dl[at], BigEndian16(dl + at + 1));
+      at += 3 + BigEndian16(dl + at + 1) * 2;
+    }
+    return out;
+  };
+  // The descriptors the list is compiled against: indexed positions only.
+  auto positionsOnly = [] {
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
+  };
+  positionsOnly();
+  r->UpdateTriShapeDisplayList(data, format, false, false);
+  EXPECT_EQ(commands(), (std::vector<std::pair<u8, u32>>{{GX_TRIANGLES, 65535}, {GX_TRIANGLES, 3}}));
+  // In wireframe a command holds 10922 triangles (the flag comes from drawing a wireframe quad).
   m_spWireframe->SetSetting(true);
-  r->Do_RenderShape(shape);
-  EXPECT_EQ(DrawnVertexCounts(), (std::vector<u32>{65532, 65532, 12}));
+  NiTriShapePtr quad = Quad(0, false);
+  r->Do_RenderShape(quad);
+  positionsOnly();
+  r->UpdateTriShapeDisplayList(data, format, true, false);
+  EXPECT_EQ(commands(),
+            (std::vector<std::pair<u8, u32>>{{GX_LINES, 65532}, {GX_LINES, 65532}, {GX_LINES, 12}}));
+  EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
 }
 
 TEST_F(NiNGCGeometryTest, AtMostEightTextureSetsAreSent) {
