@@ -7,18 +7,9 @@
 #include "kit/main/NiTexturingProperty.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/ngc/NiNGCGeometryData.h"
-#include "kit/system/NiMemManager.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
 namespace {
-
-template <class T>
-T* Array(u32 count) {
-  auto* p = static_cast<T*>(NiMemManager::Get()->GetAllocator()->AllocateArray(static_cast<s32>(count), sizeof(T), 32,
-                                                                             nullptr, __FILE__, __LINE__));
-  for (u32 i = 0; i < count; ++i) new (p + i) T();
-  return p;
-}
 
 u16* Indices(std::initializer_list<u16> values) {
   auto* p = static_cast<u16*>(_NiMalloc(static_cast<u32>(values.size() * 2), 4, nullptr, __FILE__, __LINE__));
@@ -26,19 +17,9 @@ u16* Indices(std::initializer_list<u16> values) {
   return p;
 }
 
-std::vector<GXHostEvent> Events(GXHostCall call) {
-  GXDrawDone();
-  u32 n = 0;
-  const GXHostEvent* e = GXHostGetEvents(&n);
-  std::vector<GXHostEvent> out;
-  for (u32 i = 0; i < n; ++i)
-    if (e[i].call == call) out.push_back(e[i]);
-  return out;
-}
-
 std::vector<u32> DrawnVertexCounts() {
   std::vector<u32> counts;
-  for (const GXHostEvent& e : Events(GXHostCall::Draw)) counts.push_back(e.vertexCount);
+  for (const GXHostEvent& e : NiNGCTestEvents(GXHostCall::Draw)) counts.push_back(e.vertexCount);
   return counts;
 }
 
@@ -49,7 +30,7 @@ u32 StateCalls() {
   for (GXHostCall call : {GXHostCall::GXSetBlendMode, GXHostCall::GXSetDither, GXHostCall::GXSetFog,
                           GXHostCall::GXSetCullMode, GXHostCall::GXSetZMode,
                           GXHostCall::GXSetNumTevStages})
-    count += static_cast<u32>(Events(call).size());
+    count += static_cast<u32>(NiNGCTestEvents(call).size());
   return count;
 }
 
@@ -75,17 +56,17 @@ class NiNGCGeometryTest : public ::testing::Test {
 
   // A quad of two triangles, with colours and the given texture sets.
   NiTriShapePtr Quad(u16 textureSets = 1, bool colors = true) {
-    NiPoint3* p = Array<NiPoint3>(4);
+    NiPoint3* p = NiNGCTestArray<NiPoint3>(4);
     p[0] = NiPoint3(0, 0, 0);
     p[1] = NiPoint3(1, 0, 0);
     p[2] = NiPoint3(1, 1, 0);
     p[3] = NiPoint3(0, 1, 0);
-    NiPoint3* n = Array<NiPoint3>(4);
+    NiPoint3* n = NiNGCTestArray<NiPoint3>(4);
     for (u32 i = 0; i < 4; ++i) n[i] = NiPoint3(0, 0, 1);
-    NiColorA* c = colors ? Array<NiColorA>(4) : nullptr;
+    NiColorA* c = colors ? NiNGCTestArray<NiColorA>(4) : nullptr;
     if (c)
       for (u32 i = 0; i < 4; ++i) c[i] = NiColorA(1, 0.5f, 0, 1);
-    NiPoint2* t = textureSets ? Array<NiPoint2>(4u * textureSets) : nullptr;
+    NiPoint2* t = textureSets ? NiNGCTestArray<NiPoint2>(4u * textureSets) : nullptr;
     auto* data = new (nullptr, __FILE__, __LINE__) NiTriShapeData(
         4, p, n, c, t, textureSets, NiGeometryData::NBT_METHOD_NONE, 2, Indices({0, 1, 2, 0, 2, 3}));
     data->ClearRevisionID();
@@ -130,7 +111,7 @@ TEST_F(NiNGCGeometryTest, ListIsCompiledOnceAndRepeatedDrawsSendNoState) {
   EXPECT_EQ(CurrentList(quad), list);
   EXPECT_EQ(rd->m_apuiListSizes[rd->m_ucDisplayListIndex][0], size);
   EXPECT_EQ(StateCalls(), 0u);
-  EXPECT_EQ(Events(GXHostCall::GXCallDisplayList).size(), 1u);
+  EXPECT_EQ(NiNGCTestEvents(GXHostCall::GXCallDisplayList).size(), 1u);
   EXPECT_EQ(rd->m_uiLastFrameID, NiNGCRenderer::ms_uiFrameID);
 }
 
@@ -222,7 +203,7 @@ TEST_F(NiNGCGeometryTest, DrawsPastTheSixteenBitVertexCountAreSplit) {
   const u32 triangles = 21846;
   auto* list = static_cast<u16*>(_NiMalloc(triangles * 6, 4, nullptr, __FILE__, __LINE__));
   for (u32 i = 0; i < triangles * 3; ++i) list[i] = static_cast<u16>(i % 3);
-  NiPoint3* p = Array<NiPoint3>(3);
+  NiPoint3* p = NiNGCTestArray<NiPoint3>(3);
   NiTriShapePtr shape = new (nullptr, __FILE__, __LINE__) NiTriShape(new (nullptr, __FILE__, __LINE__) NiTriShapeData(
       3, p, nullptr, nullptr, nullptr, 0, NiGeometryData::NBT_METHOD_NONE, static_cast<u16>(triangles), list));
   auto* data = static_cast<NiTriShapeData*>(shape->GetModelData());
@@ -263,7 +244,7 @@ TEST_F(NiNGCGeometryTest, AtMostEightTextureSetsAreSent) {
   NiTriShapePtr quad = Quad(10, false);
   r->Do_RenderShape(quad);
   u32 texDescs = 0;
-  for (const GXHostEvent& e : Events(GXHostCall::GXSetVtxDesc))
+  for (const GXHostEvent& e : NiNGCTestEvents(GXHostCall::GXSetVtxDesc))
     if (e.args[0] >= GX_VA_TEX0 && e.args[0] <= GX_VA_TEX7 && e.args[1] == GX_INDEX16) ++texDescs;
   EXPECT_EQ(texDescs, 8u);
   // Position, normal and 8 sets per vertex: the second vertex starts 20 bytes in.
@@ -273,7 +254,7 @@ TEST_F(NiNGCGeometryTest, AtMostEightTextureSetsAreSent) {
 }
 
 TEST_F(NiNGCGeometryTest, StripSetsGetOneListPerStrip) {
-  NiPoint3* p = Array<NiPoint3>(5);
+  NiPoint3* p = NiNGCTestArray<NiPoint3>(5);
   for (u32 i = 0; i < 5; ++i) p[i] = NiPoint3(static_cast<f32>(i), static_cast<f32>(i % 2), 0);
   // Vertices and triangle count through the loaded form's fields.
   struct Filled : NiTriStripsData {
@@ -289,12 +270,12 @@ TEST_F(NiNGCGeometryTest, StripSetsGetOneListPerStrip) {
   data->Replace(2, Indices({4, 3}), Indices({0, 1, 2, 3, 2, 3, 4}));
   r->Do_RenderTristrips(strips);
   EXPECT_EQ(DrawnVertexCounts(), (std::vector<u32>{4, 3}));
-  EXPECT_EQ(Events(GXHostCall::Draw)[0].primitive, GX_TRIANGLESTRIP);
+  EXPECT_EQ(NiNGCTestEvents(GXHostCall::Draw)[0].primitive, GX_TRIANGLESTRIP);
   m_spWireframe->SetSetting(true);
   ClearRecording();
   r->Do_RenderTristrips(strips);
   EXPECT_EQ(DrawnVertexCounts(), (std::vector<u32>{12, 6}));
-  EXPECT_EQ(Events(GXHostCall::Draw)[1].primitive, GX_LINES);
+  EXPECT_EQ(NiNGCTestEvents(GXHostCall::Draw)[1].primitive, GX_LINES);
 }
 
 TEST_F(NiNGCGeometryTest, LineRunsFollowTheConnectionFlags) {
@@ -310,7 +291,7 @@ TEST_F(NiNGCGeometryTest, LineRunsFollowTheConnectionFlags) {
       {{0, 1, 0, 1}, GX_LINES, {1, 2, 3, 0}},
   };
   for (const Case& c : cases) {
-    NiPoint3* p = Array<NiPoint3>(4);
+    NiPoint3* p = NiNGCTestArray<NiPoint3>(4);
     for (u32 i = 0; i < 4; ++i) p[i] = NiPoint3(static_cast<f32>(i), 0, 0);
     auto* flags = static_cast<u8*>(_NiMalloc(4, 4, nullptr, __FILE__, __LINE__));
     std::copy(c.flags.begin(), c.flags.end(), flags);
@@ -318,7 +299,7 @@ TEST_F(NiNGCGeometryTest, LineRunsFollowTheConnectionFlags) {
         4, p, nullptr, nullptr, 0, NiGeometryData::NBT_METHOD_NONE, flags));
     ClearRecording();
     r->Do_RenderLines(lines);
-    const std::vector<GXHostEvent> draws = Events(GXHostCall::Draw);
+    const std::vector<GXHostEvent> draws = NiNGCTestEvents(GXHostCall::Draw);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].primitive, c.primitive);
     u32 n = 0;
@@ -326,7 +307,7 @@ TEST_F(NiNGCGeometryTest, LineRunsFollowTheConnectionFlags) {
     std::vector<f32> xs;
     for (u32 i = 0; i < n; ++i) xs.push_back(v[i].position[0]);
     EXPECT_EQ(xs, c.xs);
-    EXPECT_EQ(Events(GXHostCall::GXCallDisplayList).size(), 0u);
+    EXPECT_EQ(NiNGCTestEvents(GXHostCall::GXCallDisplayList).size(), 0u);
   }
 }
 

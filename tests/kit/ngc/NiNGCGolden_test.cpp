@@ -11,21 +11,12 @@
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/main/NiDynamicEffectState.h"
 #include "kit/main/NiTriBasedGeom.h"
-#include "kit/system/NiMemManager.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
 namespace {
 
 constexpr u32 kWidth = 64;
 constexpr u32 kHeight = 48;
-
-template <class T>
-T* Array(u32 count) {
-  auto* p = static_cast<T*>(NiMemManager::Get()->GetAllocator()->AllocateArray(static_cast<s32>(count), sizeof(T), 32,
-                                                                             nullptr, __FILE__, __LINE__));
-  for (u32 i = 0; i < count; ++i) new (p + i) T();
-  return p;
-}
 
 bool ReadPng(const std::string& path, std::vector<u8>* rgb, u32* width, u32* height) {
   png_image image;
@@ -66,9 +57,9 @@ NiTriShapePtr Pyramid() {
   const NiPoint3 apex(0, 0, 1);
   const NiPoint3 base[4] = {NiPoint3(-1, -1, 0), NiPoint3(1, -1, 0), NiPoint3(1, 1, 0), NiPoint3(-1, 1, 0)};
   const NiColorA colors[3] = {NiColorA(1, 0.2f, 0.2f, 1), NiColorA(0.2f, 1, 0.2f, 1), NiColorA(0.3f, 0.3f, 1, 1)};
-  NiPoint3* p = Array<NiPoint3>(12);
-  NiPoint3* n = Array<NiPoint3>(12);
-  NiColorA* c = Array<NiColorA>(12);
+  NiPoint3* p = NiNGCTestArray<NiPoint3>(12);
+  NiPoint3* n = NiNGCTestArray<NiPoint3>(12);
+  NiColorA* c = NiNGCTestArray<NiColorA>(12);
   auto* tris = static_cast<u16*>(_NiMalloc(12 * 2, 4, nullptr, __FILE__, __LINE__));
   for (u32 f = 0; f < 4; ++f) {
     const NiPoint3 a = base[f], b = base[(f + 1) % 4];
