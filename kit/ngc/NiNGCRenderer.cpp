@@ -277,7 +277,6 @@ Ni2DBuffer* NiNGCRenderer::GetDefaultBackBuffer() const {
 
 const NiPixelFormat* NiNGCRenderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const { return nullptr; }
 
-void NiNGCRenderer::PurgeGeometryData(NiGeometryData*) {}
 
 // ---- Clear values ---------------------------------------------------------------------------
 

@@ -3,7 +3,9 @@
 // video set-up, the two external frame buffers and the GPU's command FIFO, clears and camera
 // data, the cached GPU render states, and the frame cycle that keeps the CPU at most two
 // frames ahead of the GPU and never lets the GPU copy into the frame buffer on the screen.
+#include "kit/main/NiLines.h"
 #include "kit/main/NiProperty.h"
+#include "kit/main/NiTriBasedGeom.h"
 #include "kit/main/NiRect.h"
 #include "kit/main/NiTArray.h"
 #include "kit/ngc/NiNGCLightState.h"
@@ -146,11 +148,41 @@ class NiNGCRenderer : public NiRenderer {
   bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, unsigned int mode) override;
   void Do_ResolveRenderTargetGroup(unsigned int) override {}
   bool Do_EndUsingRenderTargetGroup() override;
-  void Do_RenderShape(NiTriShape*) override {}
-  void Do_RenderTristrips(NiTriStrips*) override {}
+  void Do_RenderShape(NiTriShape* shape) override { RenderTriBasedGeom(shape, true); }
+  void Do_RenderTristrips(NiTriStrips* strips) override { RenderTriBasedGeom(strips, true); }
+  void Do_BatchRenderShape(NiTriShape* shape) override;
+  void Do_BatchRenderStrips(NiTriStrips* strips) override;
   void Do_RenderPoints(NiParticles*) override {}
-  void Do_RenderLines(NiLines*) override {}
+  void Do_RenderLines(NiLines* lines) override;
   void Do_RenderScreenTexture(NiScreenTexture*) override {}
+
+  // ---- Geometry drawing ----
+  // How an indexed list's vertices are laid out.
+  struct ListFormat {
+    RenderAttribute position = ATTR_INDEXED;
+    RenderAttribute normal = ATTR_INDEXED;
+    RenderAttribute color = ATTR_NONE;
+    RenderAttribute texture = ATTR_INDEXED;
+    u32 textureSets = 0;
+    GXVtxFmt format = GX_VTXFMT0;
+    u32 VertexBytes() const;
+  };
+  // Draws one triangle geometry; states are applied only when asked (a batch applies them once).
+  void RenderTriBasedGeom(NiTriBasedGeom* geometry, bool applyStates);
+  void SetModelTransform(const NiTransform& world);
+  void ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance* skin, RenderAttribute& position,
+                             RenderAttribute& normal, RenderAttribute& color, RenderAttribute& texture, bool& rebuild,
+                             bool& formatChanged, GXVtxFmt& format, bool isNew);
+  void UpdateTriShapeDisplayList(NiTriShapeData* data, const ListFormat& format, bool rebuild, bool formatChanged);
+  void UpdateTristripsDisplayList(NiTriStripsData* data, const ListFormat& format, bool rebuild,
+                                  bool formatChanged);
+  void BuildTriStripLineList(const u16* strip, u16 length, const ListFormat& format);
+  static u32 CalculateDLLengthInBytes(bool direct, u16 vertices, u16 textureSets, bool normals, bool colors,
+                                      bool textures, u8 compress);
+  // The room an indexed list of the given vertices needs when split into that many commands.
+  static u32 IndexedListLength(u32 vertices, u32 commands, const ListFormat& format);
+  const NiPoint3& GetCameraModelLocation() const { return m_kCamModelLocation; }
+  CMtxPtr GetModelViewMatrix() const { return m_kModelViewMatrix; }
 
   // ---- Frame cycle (interrupt callbacks are static) ----
   // Deletes purged geometry data no queued frame can read any more; all of it when forced.
@@ -203,6 +235,17 @@ class NiNGCRenderer : public NiRenderer {
 
  private:
   void InitToDefault();
+  NiNGCGeometryData* AttachRendererData(NiGeometryData* data, bool& isNew);
+  void LoadModelView();
+  void ApplyStates(NiGeometry* geometry, bool colors, bool normals, u32 textureSets);
+  static void EmitIndex(u16 index, const ListFormat& format);
+  static void EmitTriangles(const u16* triangles, u32 count, bool wireframe, const ListFormat& format);
+  // Picks the list buffer to build in; false when nothing is to be built (up to date, or the
+  // old list was copied for a new vertex format).
+  bool PrepareListBuffer(NiNGCGeometryData* rd, bool rebuild, bool formatChanged, u32 lists,
+                         const ListFormat& format, u8 listCode, bool& build);
+  void EnsureListMemory(NiNGCGeometryData* rd, u32 lists, const u32* lengths);
+  static void CallLists(const NiNGCGeometryData* rd, u32 buffer, u32 lists);
   void SetCopyClear() const;
   // A zero-sized display copy that clears the copy source.
   void ClearCopy();

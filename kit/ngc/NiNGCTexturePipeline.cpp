@@ -1,6 +1,7 @@
 #include "kit/ngc/NiNGCTexturePipeline.h"
 
 #include "kit/main/NiProperty.h"
+#include "kit/main/NiTexturingProperty.h"
 
 const GXCompare NiNGCTextureState::ms_testMap[8] = {GX_ALWAYS, GX_LESS,   GX_EQUAL,  GX_LEQUAL,
                                                     GX_GREATER, GX_NEQUAL, GX_GEQUAL, GX_NEVER};
@@ -17,6 +18,8 @@ void NiNGCTextureState::SetState(NiPropertyState* properties, u32) {
     m_ucRef = 0;
     m_bZBeforeTexture = alpha->GetAlphaFactor() == 1.0f && (flags & 1) == 0;
   }
+  const NiTexturingProperty* texturing = properties->GetTexturing();
+  m_uiApplyMode = texturing ? texturing->GetApplyMode() : 0;
   RestoreState();
 }
 

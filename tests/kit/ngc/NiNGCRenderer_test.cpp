@@ -8,15 +8,7 @@
 
 namespace {
 
-std::vector<GXHostEvent> events(GXHostCall call) {
-  GXDrawDone();
-  u32 n = 0;
-  const GXHostEvent* e = GXHostGetEvents(&n);
-  std::vector<GXHostEvent> out;
-  for (u32 i = 0; i < n; ++i)
-    if (e[i].call == call) out.push_back(e[i]);
-  return out;
-}
+std::vector<GXHostEvent> events(GXHostCall call) { return NiNGCTestEvents(call); }
 
 u32 stateCalls() {
   u32 count = 0;

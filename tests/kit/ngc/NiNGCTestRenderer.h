@@ -4,15 +4,37 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/MemorySystem/kOSMemoryWii.h"
 #include "kit/ngc/NiNGCRenderer.h"
 #include "platform/vi/vi.h"
+#include "kit/system/NiMemManager.h"
 #include "tests/kit/NiTestAllocator.h"
 
 struct NiNGCPanic : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The calls of one kind the GPU executed since the recording was last cleared.
+inline std::vector<GXHostEvent> NiNGCTestEvents(GXHostCall call) {
+  GXDrawDone();
+  u32 n = 0;
+  const GXHostEvent* e = GXHostGetEvents(&n);
+  std::vector<GXHostEvent> out;
+  for (u32 i = 0; i < n; ++i)
+    if (e[i].call == call) out.push_back(e[i]);
+  return out;
+}
+
+// A default-constructed array from the kit's array allocation, as geometry data takes it.
+template <class T>
+T* NiNGCTestArray(u32 count) {
+  auto* p = static_cast<T*>(NiMemManager::Get()->GetAllocator()->AllocateArray(static_cast<s32>(count), sizeof(T), 32,
+                                                                             nullptr, __FILE__, __LINE__));
+  for (u32 i = 0; i < count; ++i) new (p + i) T();
+  return p;
+}
 
 class NiNGCTestRenderer {
  public:

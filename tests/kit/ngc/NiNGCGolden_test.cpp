@@ -1,0 +1,125 @@
+// Whole frames through the software rasteriser, compared with small golden images made by this
+// renderer with QV_GX_WRITE_GOLDENS=1 and checked by eye once.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/main/NiDynamicEffect.h"
+#include "kit/main/NiDynamicEffectState.h"
+#include "kit/main/NiTriBasedGeom.h"
+#include "tests/kit/ngc/NiNGCTestRenderer.h"
+
+namespace {
+
+constexpr u32 kWidth = 64;
+constexpr u32 kHeight = 48;
+
+bool ReadPng(const std::string& path, std::vector<u8>* rgb, u32* width, u32* height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->resize(PNG_IMAGE_SIZE(image));
+  *width = image.width;
+  *height = image.height;
+  return png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
+}
+
+// Channels of the frame buffer's top-left corner further than 2 from the golden image.
+u32 ChannelsOffGolden(const char* name) {
+  const std::string golden = std::string(QV_TEST_SOURCE_DIR) + "/golden/" + name;
+  if (std::getenv("QV_GX_WRITE_GOLDENS")) {
+    EXPECT_TRUE(GXHostDumpEfb(golden.c_str(), 0, 0, kWidth, kHeight));
+  }
+  std::vector<u8> rgb;
+  u32 width = 0, height = 0;
+  EXPECT_TRUE(ReadPng(golden, &rgb, &width, &height)) << golden;
+  if (width != kWidth || height != kHeight) return kWidth * kHeight * 3;
+  u32 off = 0;
+  for (u32 y = 0; y < kHeight; ++y)
+    for (u32 x = 0; x < kWidth; ++x) {
+      const u32 got = GXHostGetEfbPixel(x, y);
+      for (u32 i = 0; i < 3; ++i) {
+        const int channel = static_cast<int>((got >> (24 - 8 * i)) & 0xFF);
+        if (std::abs(channel - static_cast<int>(rgb[(y * kWidth + x) * 3 + i])) > 2) ++off;
+      }
+    }
+  return off;
+}
+
+// A square pyramid facing the camera, one colour per corner, each face with its own normal.
+NiTriShapePtr Pyramid() {
+  const NiPoint3 apex(0, 0, 1);
+  const NiPoint3 base[4] = {NiPoint3(-1, -1, 0), NiPoint3(1, -1, 0), NiPoint3(1, 1, 0), NiPoint3(-1, 1, 0)};
+  const NiColorA colors[3] = {NiColorA(1, 0.2f, 0.2f, 1), NiColorA(0.2f, 1, 0.2f, 1), NiColorA(0.3f, 0.3f, 1, 1)};
+  NiPoint3* p = NiNGCTestArray<NiPoint3>(12);
+  NiPoint3* n = NiNGCTestArray<NiPoint3>(12);
+  NiColorA* c = NiNGCTestArray<NiColorA>(12);
+  auto* tris = static_cast<u16*>(_NiMalloc(12 * 2, 4, nullptr, __FILE__, __LINE__));
+  for (u32 f = 0; f < 4; ++f) {
+    const NiPoint3 a = base[f], b = base[(f + 1) % 4];
+    NiPoint3 normal = (b - a).Cross(apex - a);
+    normal.Unitize();
+    const NiPoint3 corners[3] = {a, b, apex};
+    for (u32 k = 0; k < 3; ++k) {
+      p[f * 3 + k] = corners[k];
+      n[f * 3 + k] = normal;
+      c[f * 3 + k] = colors[k];
+      tris[f * 3 + k] = static_cast<u16>(f * 3 + k);
+    }
+  }
+  NiTriShapePtr shape = new (nullptr, __FILE__, __LINE__) NiTriShape(new (nullptr, __FILE__, __LINE__) NiTriShapeData(
+      12, p, n, c, nullptr, 0, NiGeometryData::NBT_METHOD_NONE, 4, tris));
+  shape->SetRotate(NiMatrix3(1, 0, 0, 0, 0.8f, -0.6f, 0, 0.6f, 0.8f));  // tilted back a little
+  shape->Update(0.0f);
+  return shape;
+}
+
+TEST(NiNGCGolden, ALitVertexColouredMeshMatchesItsGoldenImage) {
+  NiNGCTestRenderer r;
+  NiTriShapePtr pyramid = Pyramid();
+  NiDirectionalLightPtr sun = new (nullptr, __FILE__, __LINE__) NiDirectionalLight;
+  // Model +X turned to shine down and away from the camera, from the upper left.
+  sun->SetRotate(NiMatrix3(0.577f, -0.707f, 0.408f, -0.577f, 0.0f, 0.816f, -0.577f, -0.707f, -0.408f));
+  sun->SetDiffuseColor(NiColor(1, 1, 1));
+  sun->Update(0.0f);
+  NiAmbientLightPtr ambient = new (nullptr, __FILE__, __LINE__) NiAmbientLight;
+  ambient->SetAmbientColor(NiColor(0.25f, 0.25f, 0.25f));
+  ambient->Update(0.0f);
+  NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
+  effects->AddEffect(sun);
+  effects->AddEffect(ambient);
+  NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
+  NiVertexColorPropertyPtr vertexColors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
+  vertexColors->SetFlags(0x0008 | NiVertexColorProperty::SOURCE_AMB_DIFF << 4);  // lit vertex colours
+  properties->SetProperty(vertexColors);
+
+  r->SetBackgroundColor(NiColor(0.1f, 0.1f, 0.15f));
+  ASSERT_TRUE(r->BeginFrame());
+  ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+  // The corner the golden image holds: a tenth of the screen each way.
+  ASSERT_TRUE(r->SetCameraData(NiPoint3(0, 0, 4), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
+                               NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false),
+                               NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f)));
+  r->SetCurrentPropertyState(properties);
+  r->SetCurrentEffectState(effects);
+  ASSERT_TRUE(r->RenderShape(pyramid));
+  ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+  ASSERT_TRUE(r->EndFrame());
+  GXDrawDone();
+  EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
+  EXPECT_EQ(ChannelsOffGolden("lit_pyramid.png"), 0u);
+  // The mesh covers the middle; the corner keeps the background.
+  EXPECT_EQ(GXHostGetEfbPixel(0, 0) >> 8, 0x191926u);
+  EXPECT_NE(GXHostGetEfbPixel(kWidth / 2, kHeight / 2) >> 8, 0x191926u);
+  ASSERT_TRUE(r->DisplayFrame());
+  r->SetCurrentPropertyState(nullptr);
+  r->SetCurrentEffectState(nullptr);
+}
+
+}  // namespace
