@@ -6,6 +6,8 @@
 #include "engine/core/MemorySystem/kOSMemoryWii.h"
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/ngc/NiNGCGeometryData.h"
+#include "kit/ngc/NiNGCTextureData.h"
+#include "kit/renderer/NiPixelData.h"
 #include "platform/vi/vi.h"
 
 NiImplementRTTI(NiNGCRenderer, NiRenderer);
@@ -505,6 +507,24 @@ void NiNGCRenderer::VIPostCallback(u32) {
   OSWakeupThread(&ms_WaitingOSThreads);
   moveBreakPoint();
   ms_bRenderBPWait = ms_bRenderBPGo = false;
+}
+
+NiPixelData* NiNGCRenderer::TakeScreenShot(const NiRect<unsigned int>* rect) {
+  if (!rect || rect->m_right < rect->m_left || rect->m_bottom < rect->m_top) return nullptr;
+  const u32 width = (rect->m_right - rect->m_left + 1 + 3) & ~3u;
+  const u32 height = (rect->m_bottom - rect->m_top + 1 + 3) & ~3u;
+  if (width > GX_HOST_EFB_WIDTH || height > GX_HOST_EFB_HEIGHT) return nullptr;  // larger than any EFB copy
+  void* tiles = _NiMalloc(GXGetTexBufferSize(static_cast<u16>(width), static_cast<u16>(height), GX_TF_RGBA8, GX_FALSE, 0),
+                          32, this, __FILE__, __LINE__);
+  GXSetTexCopySrc(static_cast<u16>(rect->m_left), static_cast<u16>(rect->m_top), static_cast<u16>(width),
+                  static_cast<u16>(height));
+  GXSetTexCopyDst(static_cast<u16>(width), static_cast<u16>(height), GX_TF_RGBA8, GX_FALSE);
+  GXCopyTex(tiles, GX_FALSE);
+  GXDrawDone();
+  auto* pixels = new (this, __FILE__, __LINE__) NiPixelData(width, height, NiPixelFormat::RGBA32, 1, 1);
+  NiNGCTextureData::WriteRGBA32FromNGCRGBA8(static_cast<const u8*>(tiles), pixels->GetPixels(), width, height);
+  _NiFree(tiles);
+  return pixels;
 }
 
 void NiNGCRenderer::DeferredFree(bool force) {

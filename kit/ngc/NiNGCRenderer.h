@@ -110,6 +110,9 @@ class NiNGCRenderer : public NiRenderer {
   bool PurgeTexture(NiTexture*) override { return false; }
   bool PurgeAllTextures(bool) override { return false; }
   NiPixelData* TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) override { return nullptr; }
+  // The EFB pixels of an inclusive rectangle as RGBA32, each side rounded up to a multiple of
+  // 4; the caller owns them. Null for no rectangle or an inverted one.
+  NiPixelData* TakeScreenShot(const NiRect<unsigned int>* rect);
   bool FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int, unsigned int) override {
     return false;
   }

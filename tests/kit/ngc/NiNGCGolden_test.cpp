@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/main/NiDynamicEffectState.h"
 #include "kit/main/NiTriBasedGeom.h"
+#include "kit/renderer/NiPixelData.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
 namespace {
@@ -80,46 +82,107 @@ NiTriShapePtr Pyramid() {
   return shape;
 }
 
+// Draws the pyramid lit from the upper left into the golden corner; the frame is ended but not
+// yet displayed.
+class LitPyramidScene {
+ public:
+  explicit LitPyramidScene(NiNGCTestRenderer& r) : m_r(r) {
+    NiTriShapePtr pyramid = Pyramid();
+    NiDirectionalLightPtr sun = new (nullptr, __FILE__, __LINE__) NiDirectionalLight;
+    // Model +X turned to shine down and away from the camera, from the upper left.
+    sun->SetRotate(NiMatrix3(0.577f, -0.707f, 0.408f, -0.577f, 0.0f, 0.816f, -0.577f, -0.707f, -0.408f));
+    sun->SetDiffuseColor(NiColor(1, 1, 1));
+    sun->Update(0.0f);
+    NiAmbientLightPtr ambient = new (nullptr, __FILE__, __LINE__) NiAmbientLight;
+    ambient->SetAmbientColor(NiColor(0.25f, 0.25f, 0.25f));
+    ambient->Update(0.0f);
+    NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
+    effects->AddEffect(sun);
+    effects->AddEffect(ambient);
+    NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
+    NiVertexColorPropertyPtr vertexColors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
+    vertexColors->SetFlags(0x0008 | NiVertexColorProperty::SOURCE_AMB_DIFF << 4);  // lit vertex colours
+    properties->SetProperty(vertexColors);
+
+    r->SetBackgroundColor(NiColor(0.1f, 0.1f, 0.15f));
+    m_bDrawn = r->BeginFrame() && r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
+               // The corner the golden image holds: a tenth of the screen each way.
+               r->SetCameraData(NiPoint3(0, 0, 4), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
+                                NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false),
+                                NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f));
+    r->SetCurrentPropertyState(properties);
+    r->SetCurrentEffectState(effects);
+    m_bDrawn = m_bDrawn && r->RenderShape(pyramid) && r->EndUsingRenderTargetGroup() && r->EndFrame();
+    GXDrawDone();
+  }
+  ~LitPyramidScene() {
+    m_r->SetCurrentPropertyState(nullptr);
+    m_r->SetCurrentEffectState(nullptr);
+  }
+  bool Drawn() const { return m_bDrawn; }
+
+ private:
+  NiNGCTestRenderer& m_r;
+  bool m_bDrawn = false;
+};
+
+constexpr u32 kBackground = 0x191926u;
+
 TEST(NiNGCGolden, ALitVertexColouredMeshMatchesItsGoldenImage) {
   NiNGCTestRenderer r;
-  NiTriShapePtr pyramid = Pyramid();
-  NiDirectionalLightPtr sun = new (nullptr, __FILE__, __LINE__) NiDirectionalLight;
-  // Model +X turned to shine down and away from the camera, from the upper left.
-  sun->SetRotate(NiMatrix3(0.577f, -0.707f, 0.408f, -0.577f, 0.0f, 0.816f, -0.577f, -0.707f, -0.408f));
-  sun->SetDiffuseColor(NiColor(1, 1, 1));
-  sun->Update(0.0f);
-  NiAmbientLightPtr ambient = new (nullptr, __FILE__, __LINE__) NiAmbientLight;
-  ambient->SetAmbientColor(NiColor(0.25f, 0.25f, 0.25f));
-  ambient->Update(0.0f);
-  NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
-  effects->AddEffect(sun);
-  effects->AddEffect(ambient);
-  NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
-  NiVertexColorPropertyPtr vertexColors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
-  vertexColors->SetFlags(0x0008 | NiVertexColorProperty::SOURCE_AMB_DIFF << 4);  // lit vertex colours
-  properties->SetProperty(vertexColors);
-
-  r->SetBackgroundColor(NiColor(0.1f, 0.1f, 0.15f));
-  ASSERT_TRUE(r->BeginFrame());
-  ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
-  // The corner the golden image holds: a tenth of the screen each way.
-  ASSERT_TRUE(r->SetCameraData(NiPoint3(0, 0, 4), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
-                               NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false),
-                               NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f)));
-  r->SetCurrentPropertyState(properties);
-  r->SetCurrentEffectState(effects);
-  ASSERT_TRUE(r->RenderShape(pyramid));
-  ASSERT_TRUE(r->EndUsingRenderTargetGroup());
-  ASSERT_TRUE(r->EndFrame());
-  GXDrawDone();
+  LitPyramidScene scene(r);
+  ASSERT_TRUE(scene.Drawn());
   EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
   EXPECT_EQ(ChannelsOffGolden("lit_pyramid.png"), 0u);
   // The mesh covers the middle; the corner keeps the background.
-  EXPECT_EQ(GXHostGetEfbPixel(0, 0) >> 8, 0x191926u);
-  EXPECT_NE(GXHostGetEfbPixel(kWidth / 2, kHeight / 2) >> 8, 0x191926u);
+  EXPECT_EQ(GXHostGetEfbPixel(0, 0) >> 8, kBackground);
+  EXPECT_NE(GXHostGetEfbPixel(kWidth / 2, kHeight / 2) >> 8, kBackground);
   ASSERT_TRUE(r->DisplayFrame());
-  r->SetCurrentPropertyState(nullptr);
-  r->SetCurrentEffectState(nullptr);
+}
+
+// RGBA32 bytes of a screenshot pixel packed as the EFB holds them (red highest).
+u32 ShotPixel(const NiPixelData& shot, u32 x, u32 y) {
+  const u8* p = shot.GetPixels() + (y * shot.GetWidth() + x) * 4;
+  return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | p[3];
+}
+
+TEST(NiNGCGolden, AScreenShotReadsBackWhatWasDrawn) {
+  NiNGCTestRenderer r;
+  LitPyramidScene scene(r);
+  ASSERT_TRUE(scene.Drawn());
+  EXPECT_EQ(ChannelsOffGolden("lit_pyramid.png"), 0u);
+
+  // The whole golden corner, pixel for pixel.
+  const NiRect<unsigned int> corner(0, kWidth - 1, 0, kHeight - 1);
+  NiPointer<NiPixelData> shot = r->TakeScreenShot(&corner);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->GetPixelFormat(), NiPixelFormat::RGBA32);
+  ASSERT_EQ(shot->GetWidth(), kWidth);
+  ASSERT_EQ(shot->GetHeight(), kHeight);
+  EXPECT_EQ(shot->GetNumMipmapLevels(), 1u);
+  u32 differing = 0;
+  for (u32 y = 0; y < kHeight; ++y)
+    for (u32 x = 0; x < kWidth; ++x) differing += ShotPixel(*shot, x, y) != GXHostGetEfbPixel(x, y);
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(ShotPixel(*shot, 0, 0) >> 8, kBackground);
+  EXPECT_EQ(ShotPixel(*shot, kWidth - 1, kHeight - 1) >> 8, kBackground);
+  EXPECT_NE(ShotPixel(*shot, kWidth / 2, kHeight / 2) >> 8, kBackground);
+
+  // An offset rectangle across the mesh whose sides round up to whole tiles.
+  const NiRect<unsigned int> middle(29, 38, 20, 24);
+  shot = r->TakeScreenShot(&middle);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->GetWidth(), 12u);
+  ASSERT_EQ(shot->GetHeight(), 8u);
+  for (const auto& [x, y] : {std::pair<u32, u32>{0, 0}, {3, 4}, {5, 2}, {9, 4}, {11, 7}})
+    EXPECT_EQ(ShotPixel(*shot, x, y), GXHostGetEfbPixel(29 + x, 20 + y)) << x << "," << y;
+
+  // No rectangle, or an inverted one, gives nothing.
+  const NiRect<unsigned int> inverted(5, 4, 0, 3);
+  EXPECT_FALSE(r->TakeScreenShot(nullptr));
+  EXPECT_FALSE(r->TakeScreenShot(&inverted));
+  EXPECT_FALSE(r->TakeScreenShot(&corner, r->GetDefaultRenderTargetGroup()));
+  ASSERT_TRUE(r->DisplayFrame());
 }
 
 }  // namespace
