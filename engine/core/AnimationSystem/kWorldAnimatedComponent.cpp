@@ -15,6 +15,8 @@ void registerFactory_kWorldAnimatedComponent() {
   kWorldAnimatedComponent::getFactory().reg(kToken("kAnimationComponent"), &kWorldAnimatedComponent::instantiate);
 }
 
+const kToken kWorldAnimatedSystem::SYSTEM_NAME("kWorldAnimatedSystem");
+
 kABCWorldableSystem* kWorldAnimatedComponent::getParentSystem() const { return kWorldAnimatedSystem::get(); }
 
 kWorldComponent* kWorldAnimatedSystem::createWorldComponent(kWorld& world) {
