@@ -1,7 +1,6 @@
 #include "engine/core/AnimationSystem/kActorInstance.h"
 
 #include "engine/core/AnimationSystem/kAnimatedElement.h"
-#include "engine/core/AnimationSystem/ktInstancePool.h"
 #include "engine/core/ScribeSystem/kScribe.h"
 #include "platform/os/os.h"
 
@@ -17,15 +16,6 @@ kBlendState initialBlend() {
   return blend;
 }
 }  // namespace
-
-void* kActorInstance::alloc(kABCHeap&, const char*) { return ktInstancePool<kActorInstance>::alloc(); }
-
-void* kActorInstance::instantiate(kABCHeap& heap) {
-  void* memory = alloc(heap, "kActorInstance");
-  return memory != nullptr ? ::new (memory) kActorInstance() : nullptr;
-}
-
-void kActorInstance::operator delete(void* p) noexcept { ktInstancePool<kActorInstance>::release(p); }
 
 kActorInstance::kActorInstance() : m_blend(initialBlend()), m_driveEnabled(false) {}
 

@@ -4,21 +4,13 @@
 // for the next tick, in order.
 #include "engine/core/AnimationSystem/kBlendState.h"
 #include "engine/core/AnimationSystem/kBlendedModel.h"
+#include "engine/core/AnimationSystem/ktInstancePool.h"
 #include "engine/core/WorldSystem/kAnimatedInstance.h"
 
 class kActorInstance : public kAnimatedInstance {
+  K_DECLARE_POOLED_INSTANCE(kActorInstance)
  public:
   static const kTypeInfo s_typeinfo;
-
-  // Every actor instance lives in one program-wide pool; the heap is ignored.
-  static void* alloc(kABCHeap& heap, const char* name);
-  static void* instantiate(kABCHeap& heap);
-  static kFactory& getFactory() {
-    static kFactory s_factory(&kAnimatedInstance::getFactory());
-    return s_factory;
-  }
-  // Returns the item to the pool.
-  static void operator delete(void* p) noexcept;
 
   kActorInstance();
   kActorInstance(kElement& element, const kTransform& transform, float radius, ktPrimitiveMask<u32> properties);

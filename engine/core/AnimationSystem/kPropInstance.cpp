@@ -1,21 +1,11 @@
 #include "engine/core/AnimationSystem/kPropInstance.h"
 
 #include "engine/core/AnimationSystem/kPropElement.h"
-#include "engine/core/AnimationSystem/ktInstancePool.h"
 #include "engine/core/ScribeSystem/kScribe.h"
 
 const kTypeInfo kPropInstance::s_typeinfo = {"kPropInstance", &kAnimatedInstance::s_typeinfo};
 
 K_IMPLEMENT_REGISTER_FACTORY(kPropInstance)
-
-void* kPropInstance::alloc(kABCHeap&, const char*) { return ktInstancePool<kPropInstance>::alloc(); }
-
-void* kPropInstance::instantiate(kABCHeap& heap) {
-  void* memory = alloc(heap, "kPropInstance");
-  return memory != nullptr ? ::new (memory) kPropInstance() : nullptr;
-}
-
-void kPropInstance::operator delete(void* p) noexcept { ktInstancePool<kPropInstance>::release(p); }
 
 void kPropInstance::scribecall_onPostLoad(kScribe& scribe) { onPostLoad(scribe); }
 

@@ -1,21 +1,13 @@
 #pragma once
 // A placed prop: a plain animated model that plays its element's default animation, looping
 // and in step with the world clock, at every activation until the game plays something else.
+#include "engine/core/AnimationSystem/ktInstancePool.h"
 #include "engine/core/WorldSystem/kAnimatedInstance.h"
 
 class kPropInstance : public kAnimatedInstance {
+  K_DECLARE_POOLED_INSTANCE(kPropInstance)
  public:
   static const kTypeInfo s_typeinfo;
-
-  // Every prop instance lives in one program-wide pool; the heap is ignored.
-  static void* alloc(kABCHeap& heap, const char* name);
-  static void* instantiate(kABCHeap& heap);
-  static kFactory& getFactory() {
-    static kFactory s_factory(&kAnimatedInstance::getFactory());
-    return s_factory;
-  }
-  // Returns the item to the pool.
-  static void operator delete(void* p) noexcept;
 
   kPropInstance() : m_playDefault(true) {}
   kPropInstance(kElement& element, const kTransform& transform, float radius, ktPrimitiveMask<u32> properties)

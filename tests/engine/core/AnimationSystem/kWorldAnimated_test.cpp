@@ -24,19 +24,6 @@ namespace {
 using namespace qvtest;
 using rendertest::RecordingRenderer;
 
-// An arm that slides from x = 1 to x = 3 over two seconds ("walk"), or holds at 5 ("still").
-const char* const kModelText = R"(
-bone root -1 0 0 0
-bone arm 0 1 0 0
-bone hand 1 0 0 1
-clip walk 2
-pos arm 0 1 0 0
-pos arm 2 3 0 0
-clip still 2
-pos arm 0 5 0 0
-pos arm 2 5.0001 0 0
-)";
-
 const char* const kActorXml = R"(<ActorTemplate>
   <Model File="m.kmf"/><Mesh File="m.nif"/>%s
   <Animations>
@@ -80,7 +67,7 @@ class AnimatedWorld : public ClipFixture {
     worldtest::registerPlainWorldClasses();
     qvtools::AnimationSet set;
     std::string error;
-    ASSERT_TRUE(qvtools::parseAnimationText(kModelText, set, error)) << error;
+    ASSERT_TRUE(qvtools::parseAnimationText(kArmModelText, set, error)) << error;
     start({{"m.kmf", qvtools::buildModelData(set.model)},
            {"m.nif", pattern(64, 1)},
            {"walk.kaf", clipFile(set.clips[0])},
