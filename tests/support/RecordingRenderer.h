@@ -276,6 +276,8 @@ struct tModel : kABCModel, tRecorded {
   }
   void removeLightMaps() override { log("removeLightMaps"); }
   void setFade(float fade) override { log("setFade " + num(fade)); }
+  void setUseOcclusionCulling(bool on) override { log("setUseOcclusionCulling " + std::to_string(on)); }
+  void setAlphaLayer(u32 layer) override { log("setAlphaLayer " + std::to_string(layer)); }
 };
 struct tGeometryGroup : kABCGeometryGroup, tRecorded {
   explicit tGeometryGroup(RecordingRenderer& owner) : tRecorded(owner, "group") {}

@@ -28,6 +28,8 @@ class kAnimatedData : public kObject {
 
   kAnimationModelData* getModelData() const { return m_pModelData; }
   const kAnimationTemplate& getTemplate() const { return m_template; }
+  // For the owner to set or read the template while nothing is loaded.
+  kAnimationTemplate& getTemplate() { return m_template; }
   s32 getLoadCount() const { return m_loadCount; }
   float getRadius() const { return m_radius; }
   s32 getMaxRing() const { return m_maxRing; }

@@ -14,7 +14,9 @@ class kWorldAnimatedSystem : public kABCWorldableSystem, public ktSingleton<kWor
   kWorldAnimatedSystem() = default;
   ~kWorldAnimatedSystem() override = default;
 
-  kToken getName() const override { return kToken("kWorldAnimatedSystem"); }
+  static const kToken SYSTEM_NAME;
+
+  kToken getName() const override { return SYSTEM_NAME; }
   // A new component for the world, from the heap that holds the system.
   kWorldComponent* createWorldComponent(kWorld& world) override;
 };

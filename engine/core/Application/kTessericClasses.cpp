@@ -1,4 +1,9 @@
 #include "engine/core/Application/kTessericSystems.h"
+#include "engine/core/AnimationSystem/kActorElement.h"
+#include "engine/core/AnimationSystem/kActorInstance.h"
+#include "engine/core/AnimationSystem/kPropElement.h"
+#include "engine/core/AnimationSystem/kAnimationTemplate.h"
+#include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionElement.h"
@@ -20,6 +25,13 @@ void registerTessericClasses() {
   registerFactory_kPebble();
   registerFactory_kViewerSetup();
   registerFactory_kWorldAnimatedComponent();
+  // Animated elements hold their template, inline ones with their data.
+  registerFactory_kAnimationTemplate();
+  registerFactory_kAnimationTemplateData();
+  registerFactory_kActorElement();
+  registerFactory_kPropElement();
+  registerFactory_kActorInstance();
+  registerFactory_kPropInstance();
   registerFactory_kLightComponent();
   registerFactory_kSoundComponent();
   registerFactory_kVisualComponent();

@@ -132,6 +132,10 @@ class kABCModel {
   virtual void removeLightMaps() = 0;
   // The fade factor of all its geometry (material value 8 = 255 x fade); 1 when made.
   virtual void setFade(float fade) = 0;
+  // Has no effect on this console; kept so that instances can hand the property on.
+  virtual void setUseOcclusionCulling(bool on) = 0;
+  // The alpha layer of every geometry of the model.
+  virtual void setAlphaLayer(u32 layer) = 0;
 };
 
 // Every operation applies to each geometry of the group.

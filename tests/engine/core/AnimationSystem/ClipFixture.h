@@ -35,6 +35,20 @@ inline qvtools::Clip sampleClip() {
   return clip;
 }
 
+// An arm that slides from x = 1 to x = 3 over two seconds ("walk") or stays at 5 ("still"):
+// the model and clips of the model and world tests, in the dev tools' text form.
+inline const char* const kArmModelText = R"(
+bone root -1 0 0 0
+bone arm 0 1 0 0
+bone hand 1 0 0 1
+clip walk 2
+pos arm 0 1 0 0
+pos arm 2 3 0 0
+clip still 2
+pos arm 0 5 0 0
+pos arm 2 5.0001 0 0
+)";
+
 inline std::vector<uint8_t> clipFile(const qvtools::Clip& clip) {
   std::vector<uint8_t> out;
   std::string error;

@@ -11,19 +11,6 @@ namespace {
 using namespace qvtest;
 using rendertest::RecordingRenderer;
 
-// An arm that slides from x = 1 to x = 3 over two seconds ("walk") or stays at 5 ("still").
-const char* const kModelText = R"(
-bone root -1 0 0 0
-bone arm 0 1 0 0
-bone hand 1 0 0 1
-clip walk 2
-pos arm 0 1 0 0
-pos arm 2 3 0 0
-clip still 2
-pos arm 0 5 0 0
-pos arm 2 5.0001 0 0
-)";
-
 class Models : public ClipFixture {
  protected:
   void SetUp() override {
@@ -32,7 +19,7 @@ class Models : public ClipFixture {
     renderer_->install();
     qvtools::AnimationSet set;
     std::string error;
-    ASSERT_TRUE(qvtools::parseAnimationText(kModelText, set, error)) << error;
+    ASSERT_TRUE(qvtools::parseAnimationText(kArmModelText, set, error)) << error;
     start({{"m.kmf", qvtools::buildModelData(set.model)},
            {"m.nif", pattern(64, 1)},
            {"walk.kaf", clipFile(set.clips[0])},

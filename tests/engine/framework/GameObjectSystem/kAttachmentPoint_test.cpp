@@ -12,6 +12,19 @@ using namespace objtest;
 
 namespace {
 
+// An animated instance outside any world: the test says whether it is live and lends it a model.
+class tLooseInstance : public kAnimatedInstance {
+ public:
+  ~tLooseInstance() override { m_pModel = nullptr; }
+  void setLive(bool live) {
+    if (live)
+      m_flags.setFlag(eFlagActive);
+    else
+      m_flags.clearFlag(eFlagActive);
+  }
+  void lendModel(kAnimatedModel* model) { m_pModel = model; }
+};
+
 kQuatF4 turn(float degrees, const kVectorF3& axis) {
   const float half = degrees * 3.14159265f / 360.0f;
   const float s = std::sin(half);
@@ -91,8 +104,8 @@ TEST_F(Attachments, ChangingTheOffsetMakesAnObjectSpaceLinkRigid) {
 }
 
 TEST_F(Attachments, DefaultStandsForTheHostsDefaultBone) {
-  kAnimatedInstance instance;
-  instance.getFlags().setFlag(1u);
+  tLooseInstance instance;
+  instance.setLive(true);
   h->setAttachmentPointInstance(&instance, kToken("NONE"));
   x->attachToObjectSpace(*h, kToken("DEFAULT"), false);
   EXPECT_EQ(x->getAttachmentPoint()->getBoneName(), kToken("NONE"));
@@ -245,9 +258,9 @@ class AnimatedAttachments : public Attachments {
 };
 
 TEST_F(AnimatedAttachments, FollowsABoneOfTheHostsAnimatedInstance) {
-  kAnimatedInstance instance;
-  instance.setAnimatedModel(model.get());
-  instance.getFlags().setFlag(1u);
+  tLooseInstance instance;
+  instance.lendModel(model.get());
+  instance.setLive(true);
   instance.setPropertyMask(0x800u);
   h->setAttachmentPointInstance(&instance, kToken("hand"));
 
@@ -272,7 +285,7 @@ TEST_F(AnimatedAttachments, FollowsABoneOfTheHostsAnimatedInstance) {
   manager.updatePositions();
   expectNear(c->getPosition(), kVectorF3(7.0f, 0.0f, 0.0f), "no such bone");
   expectNear(x->getPosition(), kVectorF3(3.0f, 2.0f, 1.0f), "on the hand of the moved host");
-  instance.getFlags().clearFlag(1u);
+  instance.setLive(false);
   h->requestMove(kVectorF3(4.0f, 0.0f, 0.0f));
   manager.updatePositions();
   expectNear(x->getPosition(), kVectorF3(3.0f, 2.0f, 1.0f), "instance not live");
