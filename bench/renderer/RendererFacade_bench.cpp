@@ -49,6 +49,8 @@ struct bModel : kABCModel {
   void setLightMap(kABCTextureData&, u32, const ktFixedArray<kTextureTransform, 3>&, bool) override {}
   void removeLightMaps() override {}
   void setFade(float) override {}
+  void setUseOcclusionCulling(bool) override {}
+  void setAlphaLayer(u32) override {}
 };
 
 // The headless back end, handing out real objects for lights and groups.

@@ -92,15 +92,15 @@ u8 redDifference(u32 c) {
 }
 
 u32 tiledSize(u32 width, u32 height, u32 format) {
-  gxtex::Tile t;
+  gxtex::Tile t{};
   if (!gxtex::tileOf(format, &t)) return 0;
   return ((width + t.width - 1) / t.width) * ((height + t.height - 1) / t.height) * t.bytes;
 }
 
 // Writes one texel of a texture copy into its tile.
 void encodeTexel(u8* dest, u32 format, u32 destWidth, u32 x, u32 y, u32 c) {
-  gxtex::Tile t;
-  gxtex::tileOf(format, &t);
+  gxtex::Tile t{};
+  if (!gxtex::tileOf(format, &t)) return;
   const u32 tilesAcross = (destWidth + t.width - 1) / t.width;
   u8* tile = dest + (u64(y / t.height) * tilesAcross + x / t.width) * t.bytes;
   const u32 n = (y % t.height) * t.width + x % t.width;
