@@ -1,7 +1,7 @@
 // Whole frames through the software rasteriser, compared with small golden images made by this
 // renderer with QV_GX_WRITE_GOLDENS=1 and checked by eye once.
 #include <gtest/gtest.h>
-#include <png.h>
+#include "tests/support/PngRead.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,18 +20,6 @@ namespace {
 constexpr u32 kWidth = 64;
 constexpr u32 kHeight = 48;
 
-bool ReadPng(const std::string& path, std::vector<u8>* rgb, u32* width, u32* height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb->resize(PNG_IMAGE_SIZE(image));
-  *width = image.width;
-  *height = image.height;
-  return png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
-}
-
 // Channels of the frame buffer's top-left corner further than 2 from the golden image.
 u32 ChannelsOffGolden(const char* name) {
   const std::string golden = std::string(QV_TEST_SOURCE_DIR) + "/golden/" + name;
@@ -40,7 +28,7 @@ u32 ChannelsOffGolden(const char* name) {
   }
   std::vector<u8> rgb;
   u32 width = 0, height = 0;
-  EXPECT_TRUE(ReadPng(golden, &rgb, &width, &height)) << golden;
+  EXPECT_TRUE(readPngRgb(golden, &rgb, &width, &height)) << golden;
   if (width != kWidth || height != kHeight) return kWidth * kHeight * 3;
   u32 off = 0;
   for (u32 y = 0; y < kHeight; ++y)

@@ -1,7 +1,7 @@
 // Pixels the rasteriser draws through GX calls alone, probed against values worked out by
 // hand. Every scene is drawn twice and its frame-buffer bytes compared.
 #include <gtest/gtest.h>
-#include <png.h>
+#include "tests/support/PngRead.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -143,19 +143,6 @@ AlignedImage aligned(const std::vector<u8>& bytes) {
   AlignedImage img{alignedBlock(bytes.size()), static_cast<u32>(bytes.size())};
   std::memcpy(img.block.get(), bytes.data(), bytes.size());
   return img;
-}
-
-// ---- PNG reading for the goldens -----------------------------------------------------------
-bool readPng(const std::string& path, std::vector<u8>* rgb, u32* width, u32* height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb->resize(PNG_IMAGE_SIZE(image));
-  *width = image.width;
-  *height = image.height;
-  return png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
 }
 
 std::vector<u8> fileBytes(const std::string& path) {
@@ -881,7 +868,7 @@ TEST_F(RasterTest, TheRichSceneMatchesItsGoldenImage) {
   }
   std::vector<u8> rgb;
   u32 width = 0, height = 0;
-  ASSERT_TRUE(readPng(golden, &rgb, &width, &height)) << golden;
+  ASSERT_TRUE(readPngRgb(golden, &rgb, &width, &height)) << golden;
   ASSERT_EQ(width, 64u);
   ASSERT_EQ(height, 48u);
   u32 off = 0;
