@@ -1,6 +1,8 @@
 #pragma once
-// A game camera: produces one set of output camera parameters each tick. The game's
-// cameras derive from it and move the parameters in their own tick.
+// A game camera: it embeds one engine camera, ticks it every frame and hands the effects it
+// is given (the manager's shakes among them) to it. The game's cameras derive from it, move
+// the engine camera's actual parameters and call this tick after their own.
+#include "engine/core/CameraSystem/kCamera.h"
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/MemorySystem/kObject.h"
 
@@ -9,11 +11,18 @@ class kGameCamera : public kObject {
   kGameCamera() = default;
   virtual ~kGameCamera() = default;
 
-  virtual void tick(float) {}
+  // Ticks the engine camera: its controller, then its effects into the output parameters.
+  virtual void tick(float dt) { m_camera.tick(dt); }
 
-  const kCameraParams& getOutputParams() const { return m_output; }
-  kCameraParams& getOutputParams() { return m_output; }
+  // Effects are not owned; remove them before they are deleted.
+  void addCameraEffect(kABCCameraEffect* effect, s32 priority) { m_camera.addCameraEffect(effect, priority); }
+  void removeCameraEffect(kABCCameraEffect* effect) { m_camera.removeCameraEffect(effect); }
+
+  kCamera& getTessericCamera() { return m_camera; }
+  const kCamera& getTessericCamera() const { return m_camera; }
+  // The parameters to draw with: the engine camera's output.
+  const kCameraParams& getOutputParams() const { return m_camera.getOutputParams(); }
 
  private:
-  kCameraParams m_output;
+  kCamera m_camera;
 };

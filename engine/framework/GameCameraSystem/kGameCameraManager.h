@@ -2,6 +2,7 @@
 // The level's game cameras. Until the game-camera subsystem brings priorities and
 // transitions, the manager holds the camera categories, the active camera, the camera of a
 // running transition and the running camera shakes; it ticks the cameras it holds.
+#include "engine/core/CameraSystem/kShakeEffect.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktArray.h"
@@ -10,14 +11,11 @@
 
 class kGameCameraManager : public kObject {
  public:
-  struct tCameraShake {
-    float lifeTime;
-    float strength;
-    float elapsed;
-  };
-
   kGameCameraManager() : m_pActiveCamera(nullptr), m_pTransitionCamera(nullptr) {}
-  virtual ~kGameCameraManager() = default;
+  // Takes the shakes off the active camera and deletes them.
+  virtual ~kGameCameraManager();
+  kGameCameraManager(const kGameCameraManager&) = delete;
+  kGameCameraManager& operator=(const kGameCameraManager&) = delete;
 
   // Enters the category in the sorted table; a name already entered keeps its number.
   void registerCameraCategory(const kToken& name, s32 number);
@@ -25,24 +23,26 @@ class kGameCameraManager : public kObject {
   s32 getCameraCategory(const kToken& name) const;
   s32 getCameraCategoryCount() const { return m_categories.getCount(); }
 
-  // Ticks the transition and active cameras and ends finished shakes.
+  // Ticks the transition and active cameras, then ends finished shakes.
   void tick(float timeStep);
   // The transition camera while a transition runs, else the active camera, or null.
   const kGameCamera* getCurrentCamera() const {
     return m_pTransitionCamera != nullptr ? m_pTransitionCamera : m_pActiveCamera;
   }
-  // Cameras are not owned.
-  void setActiveCamera(kGameCamera* camera) { m_pActiveCamera = camera; }
+  // Cameras are not owned. The running shakes move from the camera that stops being active
+  // to the new one, so no camera keeps a shake the manager will delete.
+  void setActiveCamera(kGameCamera* camera);
   void setTransitionCamera(kGameCamera* camera) { m_pTransitionCamera = camera; }
 
-  // Appends a shake of the life time and strength; it ends once more than its life time has
-  // passed.
+  // A shake of the life time and strength, added to the active camera after its other
+  // effects; it ends once more than its life time has passed on that camera. The transition
+  // camera never shakes.
   void createCameraShake(float lifeTime, float strength);
-  const ktArray<tCameraShake>& getCameraShakes() const { return m_shakes; }
+  const ktArray<kShakeEffect*>& getCameraShakes() const { return m_shakes; }
 
  private:
   ktArrayMap<kToken, s32> m_categories;
   kGameCamera* m_pActiveCamera;
   kGameCamera* m_pTransitionCamera;
-  ktArray<tCameraShake> m_shakes;
+  ktArray<kShakeEffect*> m_shakes;
 };

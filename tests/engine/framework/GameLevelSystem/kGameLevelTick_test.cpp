@@ -236,9 +236,11 @@ TEST_F(LevelFrame, CamerasAndListenersFollowTheCurrentCamera) {
   EXPECT_EQ(level->getWorld()->getViewerPosition(1), kVectorF3(2, 0, 0));
 
   leveltest::tLogCamera camera;
-  camera.getOutputParams().setPosition(kVectorF3(5, 6, 7));
-  camera.getOutputParams().setViewDirection(kVectorF3(0, 1, 0), kVectorF3(0, 0, 1));
-  camera.getOutputParams().setFar(300.0f);
+  kCameraParams placed;
+  placed.setPosition(kVectorF3(5, 6, 7));
+  placed.setViewDirection(kVectorF3(0, 1, 0), kVectorF3(0, 0, 1));
+  placed.setFar(300.0f);
+  camera.getTessericCamera().initialise(kToken("Placed"), placed);
   level->getGameCameraManager()->setActiveCamera(&camera);
   ASSERT_TRUE(level->getLevelCamera(params, 0));
   EXPECT_EQ(params.getPosition(), kVectorF3(5, 6, 7));

@@ -427,13 +427,13 @@ TEST_F(RichLevelFixture, EveryHudFunctionSendsItsLevelMessage) {
 TEST_F(RichLevelFixture, ScreenShakeTakesItsLifeTimeAndStrength) {
   loadRich({placeScripted("Thing", "Alpha", 1, "function run() { screenShake(1.5, 0.25); screenShake(3.0, 2.0); }")});
   manager.getGameObject(kToken("Alpha"))->processMessage(kToken("run"), kMessageVariantArray());
-  const ktArray<kGameCameraManager::tCameraShake>& shakes = rich.cameras.getCameraShakes();
+  const ktArray<kShakeEffect*>& shakes = rich.cameras.getCameraShakes();
   ASSERT_EQ(shakes.getCount(), 2);
-  EXPECT_EQ(shakes[0].lifeTime, 1.5f);
-  EXPECT_EQ(shakes[0].strength, 0.25f);
-  EXPECT_EQ(shakes[0].elapsed, 0.0f);
-  EXPECT_EQ(shakes[1].lifeTime, 3.0f);
-  EXPECT_EQ(shakes[1].strength, 2.0f);
+  EXPECT_EQ(shakes[0]->getLifetime(), 1.5f);
+  EXPECT_EQ(shakes[0]->getStrength(), 0.25f);
+  EXPECT_EQ(shakes[0]->getElapsed(), 0.0f);
+  EXPECT_EQ(shakes[1]->getLifetime(), 3.0f);
+  EXPECT_EQ(shakes[1]->getStrength(), 2.0f);
 }
 
 // Outside a scripted sequence wait() does not stop the script and synchronizeTo subscribes
