@@ -256,6 +256,9 @@ struct tTextureData : kABCTextureData, tRecorded {
 };
 struct tModel : kABCModel, tRecorded {
   explicit tModel(RecordingRenderer& owner) : tRecorded(owner, "model") {}
+  void setWorldTransform(const kTransform& t) override {
+    log("setWorldTransform " + vec(t.getTranslate()) + " " + num(t.getScale()));
+  }
   void setLocalTransforms(const ktBuffer<kTransform, 16>& t) override {
     log("setLocalTransforms " + std::to_string(t.getCount()));
   }

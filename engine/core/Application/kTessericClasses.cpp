@@ -12,6 +12,9 @@
 #include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/SoundSystem/kSoundComponent.h"
 #include "engine/core/VisualSystem/kVisualComponent.h"
+#include "engine/core/VisualSystem/kVisualElement.h"
+#include "engine/core/VisualSystem/kVisualInstance.h"
+#include "engine/core/VisualSystem/kVisualSetup.h"
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kLightMap.h"
 #include "engine/core/WorldSystem/kInstance.h"
@@ -35,6 +38,11 @@ void registerTessericClasses() {
   registerFactory_kLightComponent();
   registerFactory_kSoundComponent();
   registerFactory_kVisualComponent();
+  // Visual elements are read from world archives with their setups and ring assets.
+  registerFactory_kVisualElement();
+  registerFactory_kVisualInstance();
+  registerFactory_kVisualSetup();
+  registerFactory_kRingAssets();
   registerFactory_kElement();
   registerFactory_kInstance();
   registerFactory_kLightMap();

@@ -117,6 +117,9 @@ class kABCLight;
 class kABCModel {
  public:
   virtual ~kABCModel() = default;
+  // Places a model that has no bones of its own (static meshes); back ends without such
+  // models ignore it.
+  virtual void setWorldTransform(const kTransform&) {}
   // The model's node transforms.
   virtual void setLocalTransforms(const ktBuffer<kTransform, 16>& transforms) = 0;
   // Places the model at a world transform with model-space bones and the model data's two

@@ -6,6 +6,7 @@
 #include "engine/core/Math/kPlane.h"
 #include "engine/core/Math/kQuatF4.h"
 #include "engine/core/Math/kTransform.h"
+#include "engine/core/Math/kTriangleI3.h"
 #include "engine/core/Math/kTriangleI3NormalF3.h"
 #include "engine/core/Math/kUVCoordF2.h"
 #include "engine/core/Math/kVectorF2.h"
@@ -126,5 +127,14 @@ struct kScribeForm<kTransform> {
     value.setTranslate(position);
     value.setScale(scale);
     value.setRotate(rotation);
+  }
+};
+
+template <>
+struct kScribeForm<kTriangleI3> {
+  static void transcribe(kScribe& scribe, kTriangleI3& value, bool) {
+    scribe.transcribe("I1", value.i1);
+    scribe.transcribe("I2", value.i2);
+    scribe.transcribe("I3", value.i3);
   }
 };

@@ -10,11 +10,12 @@ class kVisualSystem : public kABCWorldableSystem, public ktSingleton<kVisualSyst
  public:
   // The component this system gives every world.
   typedef kVisualComponent tComponent;
+  static const kToken SYSTEM_NAME;
 
   kVisualSystem() = default;
   ~kVisualSystem() override = default;
 
-  kToken getName() const override { return kToken("kVisualSystem"); }
-  // A new component for the world, from the heap that holds the system.
+  kToken getName() const override { return SYSTEM_NAME; }
+  // A new component for the world, from the heap that holds the system; null when memory ran out.
   kWorldComponent* createWorldComponent(kWorld& world) override;
 };
