@@ -10,6 +10,7 @@
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
 #include "main/aSampleClasses.h"
+#include "main/aSampleFlight.h"
 #include "main/hostSettings.h"
 #include "platform/vi/vi.h"
 #include "platform/os/os.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   }
   if (!VIHostFrameDumpFromEnvironment()) return kHostSetupFailed;
   registerSampleClasses();
+  registerSampleFlight();
   aGameEngine::setReportHook(&reportStack, nullptr);
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
   ktArray<kString> args;

@@ -3,6 +3,7 @@
 #include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/Application/kApplication.h"
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
+#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/WorldSystem/kInstance.h"
@@ -20,6 +21,11 @@
 #include "game/GameManagement/aLevelOptions.h"
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "platform/os/os.h"
+
+namespace {
+// The level's frame clears like an empty one.
+constexpr u32 kLevelFrameClearFlags = 4;
+}  // namespace
 
 const kFrameworkTypeInfo aLevelState::s_typeinfo = {"aLevelState", &aGameState::s_typeinfo};
 const kToken aLevelState::GAMEPLAYTYPE_FLYING("Flying");
@@ -167,7 +173,9 @@ void aLevelState::tick(float timeStep, aGameEngine& engine) {
           OSReport("level: world running; %d of %d instances active\n", activeInstances,
                    static_cast<int>(instances.getCount()));
         }
+        tellHook(eLevelStarted);
       }
+      tellHook(eLevelTicked);
       break;
     case ePhaseIdle:
       break;
@@ -213,13 +221,27 @@ void aLevelState::failLevel(aGameEngine& engine) {
 
 void aLevelState::deleteLevel() {
   if (m_pLevel == nullptr) return;
+  tellHook(eLevelUnloading);
   delete m_pLevel;
   m_pLevel = nullptr;
   m_phase = ePhaseIdle;
   OSReport("level: unloaded\n");
 }
 
-void aLevelState::render(const aGameEngine&) { renderEmptyFrame(false); }
+void aLevelState::render(const aGameEngine&) {
+  kCameraParams camera;
+  if (m_phase != ePhaseRunning || m_pLevel == nullptr || !m_pLevel->getLevelCamera(camera, 0)) {
+    renderEmptyFrame(false);
+    return;
+  }
+  const kRenderer renderer = kRenderer::get();
+  kRenderer::s_inRender = true;
+  renderer.startRender(camera, kLevelFrameClearFlags, 0);
+  m_pLevel->render(camera);
+  renderer.endRender();
+  kRenderer::s_inRender = false;
+  tellHook(eLevelRendered);
+}
 
 void aLevelState::setActComplete(const tActCompleteData& data) {
   if (m_pActHandler != nullptr) m_pActHandler->setActComplete(data);

@@ -81,11 +81,21 @@ class aLevelState : public aGameState, public aiActHandler {
   // Priming that has not finished after this many frames is cut short.
   static constexpr s32 PRIME_FRAME_LIMIT = 600;
 
+  // What a program hears of the running level: its first running frame, each running tick,
+  // each frame drawn through the level camera, and the moment before it is unloaded.
+  enum eLevelEvent { eLevelStarted, eLevelTicked, eLevelRendered, eLevelUnloading };
+  typedef void (*tLevelHook)(eLevelEvent event, kGameLevel& level, void* context);
+  static void setLevelHook(tLevelHook hook, void* context) {
+    s_levelHook = hook;
+    s_levelHookContext = context;
+  }
+
   aLevelState();
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   ~aLevelState() override;
 
   void tick(float timeStep, aGameEngine& engine) override;
+  // A running level with a level camera is drawn through it; anything else is an empty frame.
   void render(const aGameEngine& engine) override;
   void onFocus(aGameEngine& engine) override;
   void onDefocus(const aGameEngine&) override {}
@@ -123,6 +133,12 @@ class aLevelState : public aGameState, public aiActHandler {
   // The level failed: it ends, and the state leaves.
   void failLevel(aGameEngine& engine);
   void deleteLevel();
+  void tellHook(eLevelEvent event) {
+    if (s_levelHook != nullptr && m_pLevel != nullptr) s_levelHook(event, *m_pLevel, s_levelHookContext);
+  }
+
+  static inline tLevelHook s_levelHook = nullptr;
+  static inline void* s_levelHookContext = nullptr;
 
   tStateList m_introStates;
   tStateList m_outroStates;
