@@ -21,7 +21,8 @@ kCameraParams::kCameraParams()
       m_near(1.0f),
       m_far(100.0f),
       m_projection(PROJECTION_PERSPECTIVE),
-      m_viewport(kViewport::FULLSCREEN) {}
+      m_viewport(kViewport::FULLSCREEN),
+      m_tanHalfFov(std::tan(kDefaultFieldOfView * 0.5f)) {}
 
 kCameraParams::kCameraParams(const kVectorF3& position, const kVectorF3& lookAt, const kUnitVectorF3& upHint,
                              float nearDistance, float farDistance, float fovVertical, float aspect,
@@ -30,7 +31,7 @@ kCameraParams::kCameraParams(const kVectorF3& position, const kVectorF3& lookAt,
   lookAtWorldPoint(position, lookAt, upHint);
   m_near = nearDistance;
   m_far = farDistance;
-  m_fovVertical = fovVertical;
+  setFovVerticalRad(fovVertical);
   m_aspectRatio = aspect;
   m_inverseAspectRatio = 1.0f / aspect;
   m_viewport = viewport;
@@ -50,7 +51,8 @@ kCameraParams::kCameraParams(const kVectorF3& position, const kUnitVectorF3& vie
       m_near(nearDistance),
       m_far(farDistance),
       m_projection(projection),
-      m_viewport(viewport) {}
+      m_viewport(viewport),
+      m_tanHalfFov(std::tan(fovVertical * 0.5f)) {}
 
 bool kCameraParams::setBasis(const kVectorF3& view, const kVectorF3& upHint) {
   kVectorF3 right = view.crossed(upHint);
@@ -82,7 +84,7 @@ void kCameraParams::getFrustum(kFrustum& frustum) const {
 
 float kCameraParams::halfHeight(float depth) const {
   if (m_projection == PROJECTION_ORTHOGRAPHIC) return m_fovVertical * 0.5f;
-  return depth * std::tan(m_fovVertical * 0.5f);
+  return depth * m_tanHalfFov;
 }
 
 bool kCameraParams::worldToScreen(const kVectorF3& world, kVectorF3& screen) const {

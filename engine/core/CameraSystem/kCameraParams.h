@@ -3,6 +3,8 @@
 // the projection and the screen rectangle it draws into. The default looks along +Y with
 // +Z up from the origin: near 1, far 100, 45 degrees of vertical field of view and the
 // default aspect ratio (set by the camera system from the display at start-up).
+#include <cmath>
+
 #include "engine/core/CameraSystem/kViewport.h"
 #include "engine/core/Math/kUnitVectorF3.h"
 #include "engine/core/Math/kVectorF3.h"
@@ -32,7 +34,10 @@ class kCameraParams {
   // previous one is kept.
   void lookAtWorldPoint(const kVectorF3& position, const kVectorF3& target, const kUnitVectorF3& upHint);
   void setViewDirection(const kUnitVectorF3& view, const kUnitVectorF3& upHint);
-  void setFovVerticalRad(float fov) { m_fovVertical = fov; }
+  void setFovVerticalRad(float fov) {
+    m_fovVertical = fov;
+    m_tanHalfFov = std::tan(fov * 0.5f);
+  }
   void setPosition(const kVectorF3& position) { m_position = position; }
   void setFar(float farDistance) { m_far = farDistance; }
 
@@ -79,4 +84,6 @@ class kCameraParams {
   float m_far;
   keProjectionType m_projection;
   kViewport m_viewport;
+  // tan(fov / 2), kept with the field of view: the screen mappings use it for every point.
+  float m_tanHalfFov;
 };
