@@ -13,10 +13,9 @@ struct ktInstancePool {
   static void release(void* p) { get().treleaseRaw(p); }
 };
 
-// In the class body of a pooled kind of animated instance: storage comes from the kind's pool
-// whatever heap is named, deletion returns it, and the kind's factory hangs below the
-// animated instances' one.
-#define K_DECLARE_POOLED_INSTANCE(Class)                                                   \
+// In the class body of a pooled kind of instance: storage comes from the kind's pool
+// whatever heap is named, deletion returns it, and the kind's factory hangs below Parent's.
+#define K_DECLARE_POOLED_INSTANCE_UNDER(Class, Parent)                                     \
  public:                                                                                   \
   static void* alloc(kABCHeap&, const char*) { return ktInstancePool<Class>::alloc(); }    \
   static void* instantiate(kABCHeap& heap) {                                               \
@@ -24,7 +23,10 @@ struct ktInstancePool {
     return memory != nullptr ? ::new (memory) Class() : nullptr;                           \
   }                                                                                        \
   static kFactory& getFactory() {                                                          \
-    static kFactory s_factory(&kAnimatedInstance::getFactory());                           \
+    static kFactory s_factory(&Parent::getFactory());                                      \
     return s_factory;                                                                      \
   }                                                                                        \
   static void operator delete(void* p) noexcept { ktInstancePool<Class>::release(p); }
+
+// Pooled kinds of animated instance hang below the animated instances' factory.
+#define K_DECLARE_POOLED_INSTANCE(Class) K_DECLARE_POOLED_INSTANCE_UNDER(Class, kAnimatedInstance)

@@ -1,10 +1,12 @@
 #pragma once
 // A placed geometry mesh: one renderer model while active, made from its element's model
 // data (its own for dynamic geometry, which it may rewrite between lock and unlock).
-#include "engine/core/VisualSystem/kVisualPools.h"
+#include "engine/core/AnimationSystem/ktInstancePool.h"
+#include "engine/core/WorldSystem/kRenderableInstance.h"
 
 class kGeometryInstance : public kRenderableInstance {
-  K_DECLARE_POOLED_RENDERABLE(kGeometryInstance)
+  // From its own pool, whatever heap is named.
+  K_DECLARE_POOLED_INSTANCE_UNDER(kGeometryInstance, kRenderableInstance)
  public:
   static const kTypeInfo s_typeinfo;
 

@@ -4,13 +4,15 @@
 // when the ring gives a box per model, culled alone by that box turned into world space.
 // A ring change swaps the models only when the new ring's model data differ.
 #include "engine/core/Math/kOBB.h"
-#include "engine/core/VisualSystem/kVisualPools.h"
+#include "engine/core/AnimationSystem/ktInstancePool.h"
+#include "engine/core/WorldSystem/kRenderableInstance.h"
 
 class kFrustum;
 class kVisualElement;
 
 class kVisualInstance : public kRenderableInstance {
-  K_DECLARE_POOLED_RENDERABLE(kVisualInstance)
+  // From its own pool, whatever heap is named.
+  K_DECLARE_POOLED_INSTANCE_UNDER(kVisualInstance, kRenderableInstance)
  public:
   static const kTypeInfo s_typeinfo;
 

@@ -1,6 +1,7 @@
 #pragma once
 // A world with the visual system's component over a disc of small model and texture files,
 // with the recording renderer installed.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 #include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/ScribeInMemory.h"
 
 namespace visualtest {
 
@@ -28,6 +30,19 @@ std::string loadError(kScribe::keScribeMode mode, const std::string& bytes, F&& 
   content(scribe);
   scribe.close();
   return scribe.failed() && scribe.getErrorMessages().getCount() > 0 ? scribe.getErrorMessages()[0].str() : "";
+}
+
+// A record written by `write` into a text archive, then read back by `read`: the first
+// message when the read failed, else "".
+inline std::string rewrite(std::function<void(kScribe&)> write, std::function<void(kScribe&)> read) {
+  struct tCall {
+    std::function<void(kScribe&)>& content;
+    void scribecall_transcribe(kScribe& scribe) { content(scribe); }
+  };
+  tCall out{write};
+  const std::string bytes = scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { s.transcribe("R", out); });
+  tCall in{read};
+  return loadError(kScribe::eScribeTextRead, bytes, [&](kScribe& s) { s.transcribe("R", in); });
 }
 
 class VisualWorld : public AssetFixture {

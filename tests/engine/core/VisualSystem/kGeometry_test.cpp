@@ -280,28 +280,16 @@ TEST_F(Geometry, FollowsRingsTransformsAndDraws) {
 }
 
 TEST_F(Geometry, InstanceRecordsGainPropertiesBeforeTheSecondRevision) {
-  struct tAtRevision {
-    kGeometryInstance& instance;
-    s32 revision;
-    void scribecall_transcribe(kScribe& scribe) {
-      instance.kRenderableInstance::scribecall_transcribe(scribe);
-      scribe.transcribeRevision("kGeometryInstance", revision, revision);
-    }
-  };
-  struct tRead {
-    kGeometryInstance& instance;
-    void scribecall_transcribe(kScribe& scribe) { instance.scribecall_transcribe(scribe); }
-  };
   for (const auto& [revision, mask] : {std::pair{1, 0x19001Eu}, {2, 0x1Eu}, {3, 0u}}) {
-    kGeometryInstance saved;
+    kGeometryInstance saved, loaded;
     saved.setPropertyMask(0x1Eu);
-    tAtRevision out{saved, revision};
-    const std::string bytes = scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { s.transcribe("I", out); });
-    kGeometryInstance loaded;
-    tRead in{loaded};
-    const std::string message =
-        loadError(kScribe::eScribeTextRead, bytes, [&](kScribe& s) { s.transcribe("I", in); });
-    EXPECT_EQ(message.empty(), revision != 3) << revision;
+    const std::string error = rewrite(
+        [&](kScribe& s) {
+          saved.kRenderableInstance::scribecall_transcribe(s);
+          s.transcribeRevision("kGeometryInstance", revision, revision);
+        },
+        [&](kScribe& s) { loaded.scribecall_transcribe(s); });
+    EXPECT_EQ(error.empty(), revision != 3) << revision;
     if (revision != 3) {
       EXPECT_EQ(u32(loaded.getPropertyMask()), mask) << revision;
     }

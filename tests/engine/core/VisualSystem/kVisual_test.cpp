@@ -254,26 +254,19 @@ TEST_F(Visuals, ElementsAndInstancesRoundTripInWorldArchives) {
 // Older records: setups without a radius, rings without bounds, elements with a memory
 // group, instances without the newer properties; revisions out of range fail.
 TEST(kVisualRecords, OlderRevisions) {
-  struct tSetupAt {
-    kVisualSetup& setup;
-    s32 revision, ringRevision;
-    void scribecall_transcribe(kScribe& scribe) {
-      scribe.transcribeRevision("kVisualSetup", revision, revision);
-      s32 count = setup.m_rings.getCount();
-      scribe.section("Rings", &setup.m_rings, [&] {
-        scribe.transcribe("Count", count);
-        for (kRingAssets& ring : setup.m_rings)
-          scribe.section("Item", &ring, [&] {
-            scribe.transcribeRevision("kRingAssets", ringRevision, ringRevision);
-            ring.transcribe(scribe, ringRevision);
-          });
-      });
-      if (revision >= 2) scribe.transcribe("Radius", setup.m_radius);
-    }
-  };
-  struct tRead {
-    kVisualSetup& setup;
-    void scribecall_transcribe(kScribe& scribe) { setup.scribecall_transcribe(scribe); }
+  // A setup record of the revision whose rings are written at the ring revision.
+  auto writeSetup = [](kScribe& scribe, kVisualSetup& setup, s32 revision, s32 ringRevision) {
+    scribe.transcribeRevision("kVisualSetup", revision, revision);
+    s32 count = setup.m_rings.getCount();
+    scribe.section("Rings", &setup.m_rings, [&] {
+      scribe.transcribe("Count", count);
+      for (kRingAssets& ring : setup.m_rings)
+        scribe.section("Item", &ring, [&] {
+          scribe.transcribeRevision("kRingAssets", ringRevision, ringRevision);
+          ring.transcribe(scribe, ringRevision);
+        });
+    });
+    if (revision >= 2) scribe.transcribe("Radius", setup.m_radius);
   };
   const struct {
     s32 revision, ringRevision;
@@ -286,12 +279,10 @@ TEST(kVisualRecords, OlderRevisions) {
     kVisualSetup saved;
     saved.m_radius = 6.0f;
     saved.m_rings.add(ringOf({"a.nif"}, {{1, 2, 3}}, true));
-    tSetupAt out{saved, c.revision, c.ringRevision};
-    const std::string bytes = scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { s.transcribe("S", out); });
     kVisualSetup loaded;
     loaded.m_radius = 1.0f;
-    tRead in{loaded};
-    const std::string error = loadError(kScribe::eScribeTextRead, bytes, [&](kScribe& s) { s.transcribe("S", in); });
+    const std::string error = rewrite([&](kScribe& s) { writeSetup(s, saved, c.revision, c.ringRevision); },
+                                      [&](kScribe& s) { loaded.scribecall_transcribe(s); });
     EXPECT_EQ(error.empty(), c.loads) << c.revision << "/" << c.ringRevision << " " << error;
     if (!c.loads) continue;
     EXPECT_FLOAT_EQ(loaded.m_radius, c.radius) << c.revision;
@@ -301,26 +292,15 @@ TEST(kVisualRecords, OlderRevisions) {
   }
 
   // Instance markers below 3 add the properties older archives lacked.
-  struct tInstanceAt {
-    kVisualInstance& instance;
-    s32 revision;
-    void scribecall_transcribe(kScribe& scribe) {
-      instance.kRenderableInstance::scribecall_transcribe(scribe);
-      scribe.transcribeRevision("kVisualInstance", revision, revision);
-    }
-  };
-  struct tReadInstance {
-    kVisualInstance& instance;
-    void scribecall_transcribe(kScribe& scribe) { instance.scribecall_transcribe(scribe); }
-  };
   for (const auto& [revision, mask] : {std::pair{1, 0x39801Eu}, {2, 0x20001Eu}, {3, 0x1Eu}, {4, 0u}}) {
-    kVisualInstance saved;
+    kVisualInstance saved, loaded;
     saved.setPropertyMask(0x1Eu);
-    tInstanceAt out{saved, revision};
-    const std::string bytes = scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { s.transcribe("I", out); });
-    kVisualInstance loaded;
-    tReadInstance in{loaded};
-    const std::string error = loadError(kScribe::eScribeTextRead, bytes, [&](kScribe& s) { s.transcribe("I", in); });
+    const std::string error = rewrite(
+        [&](kScribe& s) {
+          saved.kRenderableInstance::scribecall_transcribe(s);
+          s.transcribeRevision("kVisualInstance", revision, revision);
+        },
+        [&](kScribe& s) { loaded.scribecall_transcribe(s); });
     EXPECT_EQ(error.empty(), revision <= 3) << revision;
     if (revision <= 3) {
       EXPECT_EQ(u32(loaded.getPropertyMask()), mask) << revision;
@@ -328,27 +308,18 @@ TEST(kVisualRecords, OlderRevisions) {
   }
 
   // An element of revision 3 with a memory group reads like revision 4.
-  struct tElementAt {
-    kVisualElement& element;
-    void scribecall_transcribe(kScribe& scribe) {
-      element.kElement::scribecall_transcribe(scribe);
-      scribe.transcribeRevision("kVisualElement", 3, 3);
-      scribe.transcribe("VisualSetup", element.getSetup());
-      kToken group("Statics");
-      scribe.transcribe("MemoryGroup", group);
-    }
-  };
-  struct tReadElement {
-    kVisualElement& element;
-    void scribecall_transcribe(kScribe& scribe) { element.scribecall_transcribe(scribe); }
-  };
-  kVisualElement saved;
+  kVisualElement saved, loaded;
   saved.getSetup().m_radius = 2.5f;
-  tElementAt out{saved};
-  const std::string bytes = scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { s.transcribe("E", out); });
-  kVisualElement loaded;
-  tReadElement in{loaded};
-  EXPECT_EQ(loadError(kScribe::eScribeTextRead, bytes, [&](kScribe& s) { s.transcribe("E", in); }), "");
+  EXPECT_EQ(rewrite(
+                [&](kScribe& s) {
+                  saved.kElement::scribecall_transcribe(s);
+                  s.transcribeRevision("kVisualElement", 3, 3);
+                  s.transcribe("VisualSetup", saved.getSetup());
+                  kToken group("Statics");
+                  s.transcribe("MemoryGroup", group);
+                },
+                [&](kScribe& s) { loaded.scribecall_transcribe(s); }),
+            "");
   EXPECT_FLOAT_EQ(loaded.getSetup().m_radius, 2.5f);
   EXPECT_TRUE(loaded.isElementLoaded());
 }
@@ -357,27 +328,15 @@ TEST_F(Visuals, TheComponentRecordAndTheSystem) {
   system_.releaseWorldComponent(nullptr);
   EXPECT_EQ(system_.getName(), kToken("kVisualSystem"));
   EXPECT_EQ(component_->getParentSystem(), &system_);
-  struct tAt {
-    kVisualComponent& component;
-    s32 revision;
-    void scribecall_transcribe(kScribe& scribe) {
-      component.kWorldComponent::scribecall_transcribe(scribe);
-      scribe.transcribeRevision("kVisualComponent", revision, revision);
-    }
-  };
-  struct tRead {
-    kVisualComponent& component;
-    void scribecall_transcribe(kScribe& scribe) { component.scribecall_transcribe(scribe); }
-  };
   for (s32 revision : {2, 3, 4}) {
-    kVisualComponent saved;
-    tAt out{saved, revision};
-    const std::string bytes = scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { s.transcribe("C", out); });
-    kVisualComponent loaded;
-    tRead in{loaded};
-    EXPECT_EQ(loadError(kScribe::eScribeTextRead, bytes, [&](kScribe& s) { s.transcribe("C", in); }).empty(),
-              revision == 3)
-        << revision;
+    kVisualComponent saved, loaded;
+    const std::string error = rewrite(
+        [&](kScribe& s) {
+          saved.kWorldComponent::scribecall_transcribe(s);
+          s.transcribeRevision("kVisualComponent", revision, revision);
+        },
+        [&](kScribe& s) { loaded.scribecall_transcribe(s); });
+    EXPECT_EQ(error.empty(), revision == 3) << revision;
   }
 }
 
