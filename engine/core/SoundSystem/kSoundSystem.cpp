@@ -72,4 +72,8 @@ void kSoundSystem::setStreamVolume(kStreamHandle, float) {}
 
 s32 kSoundSystem::playSound(const kToken&) { return -1; }
 
+void kSoundSystem::stopSound(kSoundHandle) {}
+
+keSoundState kSoundSystem::getSoundState(kSoundHandle) const { return eSoundStopped; }
+
 void kSoundSystem::stopAll() {}

@@ -12,8 +12,18 @@
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
 #include "platform/types.h"
 
+// A playing cue; -1 is none.
+typedef s32 kSoundHandle;
 // A primed stream; -1 is none.
 typedef s32 kStreamHandle;
+
+enum keSoundState : s32 {
+  eSoundPending = 0,
+  eSoundPlaying = 1,
+  eSoundPlayingWithoutHardware = 2,
+  // Also a handle the system does not know.
+  eSoundStopped = 3,
+};
 
 enum keStreamState : s32 {
   eStreamPriming = 0,
@@ -73,6 +83,9 @@ class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, publ
   virtual void setStreamVolume(kStreamHandle stream, float db);
   // Plays a cue of the loaded sound banks with no owner; -1 when the cue is unknown.
   virtual s32 playSound(const kToken& cue);
+  // A handle the system does not know is ignored, and reads as stopped.
+  virtual void stopSound(kSoundHandle sound);
+  virtual keSoundState getSoundState(kSoundHandle sound) const;
   // Stops every sound and every stream.
   virtual void stopAll();
 
