@@ -272,9 +272,18 @@ void kGuiPresentation::performAction(const kToken& source, const kGuiAction& act
     m_deferred.add(tDeferredAction{source, action, arguments});
     return;
   }
+  const kToken& target = action.getTarget();
+  const bool keyword = target == kGuiAction::cTargetSelf || target == kGuiAction::cTargetSlide ||
+                       target == kGuiAction::cTargetPresentation || target == kGuiAction::cTargetParent ||
+                       target == kGuiAction::cTargetChildren;
+  if (!keyword) {
+    // A plain name resolves to itself alone: no list to build.
+    if (findObject(source) != nullptr) performTargetedAction(target, action, arguments);
+    return;
+  }
   ktArray<kToken> targets;
-  resolveTargets(source, action.getTarget(), targets);
-  for (const kToken& target : targets) performTargetedAction(target, action, arguments);
+  resolveTargets(source, target, targets);
+  for (const kToken& name : targets) performTargetedAction(name, action, arguments);
 }
 
 void kGuiPresentation::resolveTargets(const kToken& source, const kToken& target, ktArray<kToken>& out) const {
