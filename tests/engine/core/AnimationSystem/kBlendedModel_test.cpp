@@ -42,9 +42,8 @@ class BlendedExtras : public ClipFixture {
     ClipFixture::SetUp();
     renderer_ = new RecordingRenderer;
     renderer_->install();
-    qvtools::AnimationSet set;
-    std::string error;
-    ASSERT_TRUE(qvtools::parseAnimationText(kWalker, set, error)) << error;
+    const qvtools::AnimationSet set = animationSet(kWalker);
+    ASSERT_EQ(set.clips.size(), 2u);
     start({{"a.xml", text(kWalkerXml)},
            {"m.kmf", qvtools::buildModelData(set.model)},
            {"m.nif", pattern(64, 1)},
