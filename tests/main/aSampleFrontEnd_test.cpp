@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/ErrorSystem/kErrorSystem.h"
 #include "engine/core/SaveSystem/kSaveSystem.h"
 #include "engine/core/VideoSystem/kVideoSystem.h"
+#include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "game/ControllerSystem/aControllerSystem.h"
@@ -95,6 +98,16 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_TRUE(lamp->isActive());
     EXPECT_NE(lamp->getStateEngine(), nullptr);
     EXPECT_FALSE(lamp->getStateName().isEmpty());
+    // Its looks are an active prop of the level's world, whose animated component shares the
+    // lamp's element.
+    const kPropInstance* prop = lamp->getPropInstance();
+    ASSERT_NE(prop, nullptr);
+    kWorld* world = level->getLevel()->getWorld();
+    EXPECT_EQ(prop->getWorld(), world);
+    EXPECT_TRUE(prop->isActive());
+    EXPECT_EQ(prop->getBoneCount(), 3u);
+    ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 1);
   }
 
   std::filesystem::path root_;
