@@ -17,6 +17,31 @@ void moveEntry(ktArray<T*>& from, ktArray<T*>& to, T* entry) {
   to.add(entry);
 }
 
+// Lends the last free entry; null when none is free.
+template <class T>
+T* lend(ktArray<T*>& free, ktArray<T*>& used) {
+  const s32 count = free.getCount();
+  if (count == 0) return nullptr;
+  T* entry = free[count - 1];
+  if (used.add(entry) == nullptr) return nullptr;
+  free.removeAt(count - 1);
+  return entry;
+}
+
+// Makes entries in the heap until the pool holds size; false when one cannot be had.
+template <class T>
+bool fill(ktArray<T*>& free, const ktArray<T*>& used, s32 size, kABCHeap& heap) {
+  for (s32 i = free.getCount() + used.getCount(); i < size; ++i) {
+    T* entry = new (heap) T();
+    if (entry == nullptr) return false;
+    if (free.add(entry) == nullptr) {
+      delete entry;
+      return false;
+    }
+  }
+  return true;
+}
+
 // Exact for axis-aligned vectors; below 1e-6 squared length the vector becomes zero.
 kVectorF3 unitOrZero(const kVectorF3& v) {
   const float sq = v.squaredLength();
@@ -53,23 +78,8 @@ kHardwareManagerBase::~kHardwareManagerBase() {
 
 bool kHardwareManagerBase::initialise() {
   kABCHeap& heap = kMemorySystem::whatHeap(this);
-  for (s32 i = m_freeChannels.getCount() + m_usedChannels.getCount(); i < cMaxChannels; ++i) {
-    kHardwareChannelWii* channel = new (heap) kHardwareChannelWii();
-    if (channel == nullptr) return false;
-    if (m_freeChannels.add(channel) == nullptr) {
-      delete channel;
-      return false;
-    }
-  }
-  for (s32 i = m_freeStreams.getCount() + m_usedStreams.getCount(); i < cMaxStreams; ++i) {
-    kHardwareStreamWii* stream = new (heap) kHardwareStreamWii();
-    if (stream == nullptr) return false;
-    if (m_freeStreams.add(stream) == nullptr) {
-      delete stream;
-      return false;
-    }
-  }
-  return true;
+  return fill(m_freeChannels, m_usedChannels, cMaxChannels, heap) &&
+         fill(m_freeStreams, m_usedStreams, cMaxStreams, heap);
 }
 
 void kHardwareManagerBase::startUpdate(float dt) {
@@ -114,28 +124,14 @@ float kHardwareManagerBase::getNearestListenerDistanceSquared(const kVectorF3& p
   return nearest;
 }
 
-kHardwareChannelWii* kHardwareManagerBase::acquireHardwareChannel() {
-  const s32 count = m_freeChannels.getCount();
-  if (count == 0) return nullptr;
-  kHardwareChannelWii* channel = m_freeChannels[count - 1];
-  if (m_usedChannels.add(channel) == nullptr) return nullptr;
-  m_freeChannels.removeAt(count - 1);
-  return channel;
-}
+kHardwareChannelWii* kHardwareManagerBase::acquireHardwareChannel() { return lend(m_freeChannels, m_usedChannels); }
 
 void kHardwareManagerBase::returnHardwareChannel(kHardwareChannelWii& channel) {
   channel.clearQueue();
   moveEntry(m_usedChannels, m_freeChannels, &channel);
 }
 
-kHardwareStreamWii* kHardwareManagerBase::acquireHardwareStream() {
-  const s32 count = m_freeStreams.getCount();
-  if (count == 0) return nullptr;
-  kHardwareStreamWii* stream = m_freeStreams[count - 1];
-  if (m_usedStreams.add(stream) == nullptr) return nullptr;
-  m_freeStreams.removeAt(count - 1);
-  return stream;
-}
+kHardwareStreamWii* kHardwareManagerBase::acquireHardwareStream() { return lend(m_freeStreams, m_usedStreams); }
 
 void kHardwareManagerBase::returnHardwareStream(kHardwareStreamWii& stream) {
   stream.stop();
