@@ -10,6 +10,7 @@
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/ErrorSystem/kErrorSystem.h"
 #include "engine/core/SaveSystem/kSaveSystem.h"
+#include "engine/core/SoundSystem/kSoundManager.h"
 #include "engine/core/VideoSystem/kVideoSystem.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
@@ -121,7 +122,14 @@ TEST_F(SampleFrontEndTest, WithoutInputTheTitleStays) {
   // The boot file names the sample's translation file.
   EXPECT_EQ(app.getGameEngine().getCurrentState()->getTranslationText(kToken("CorruptFileTitle")),
             kToken("Corrupt File"));
-  finish(app);
+  // The sound system was served every frame; the title's music and its cues, with no sound
+  // data on the disc, were refused and nothing plays.
+  ASSERT_NE(kSoundManager::get(), nullptr);
+  EXPECT_NEAR(kSoundManager::get()->getTime(), 180.0f / 60.0f, 0.5f);
+  EXPECT_EQ(kSoundManager::get()->getStreamList().getCount(), 0);
+  EXPECT_EQ(kSoundManager::get()->getSoundList().getCount(), 0);
+  const std::string report = finish(app);
+  EXPECT_EQ(report.find("MUSIC"), std::string::npos) << report;
 }
 
 TEST_F(SampleFrontEndTest, APressOnTheTitleStartsTheSampleLevelWithThatRemote) {
