@@ -7,6 +7,7 @@
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/ngc/NiNGCBltSourceData.h"
 #include "kit/ngc/NiNGCGeometryData.h"
+#include "kit/ngc/NiNGCSourceTextureData.h"
 #include "kit/ngc/NiNGCTextureData.h"
 #include "kit/renderer/NiPixelData.h"
 #include "platform/vi/vi.h"
@@ -278,7 +279,17 @@ Ni2DBuffer* NiNGCRenderer::GetDefaultBackBuffer() const {
   return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0, 0) : nullptr;
 }
 
-const NiPixelFormat* NiNGCRenderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const { return nullptr; }
+const NiPixelFormat* NiNGCRenderer::FindClosestPixelFormat(NiTexture::FormatPrefs& prefs) const {
+  const bool alpha = prefs.m_eAlphaFormat != NiTexture::FormatPrefs::ALPHA_NONE;
+  switch (prefs.m_ePixelLayout) {
+    case NiTexture::FormatPrefs::TRUE_COLOR_32: return &NiPixelFormat::RGBA32;
+    case NiTexture::FormatPrefs::HIGH_COLOR_16:
+      return alpha ? &NiNGCSourceTextureData::RGBA4443 : &NiNGCSourceTextureData::RGB565;
+    case NiTexture::FormatPrefs::PALETTIZED_8: return &NiPixelFormat::PAL8;
+    case NiTexture::FormatPrefs::PIX_DEFAULT: return alpha ? &NiPixelFormat::RGBA32 : &NiPixelFormat::RGB24;
+    default: return nullptr;
+  }
+}
 
 // ---- Blit sources ---------------------------------------------------------------------------
 
