@@ -162,7 +162,7 @@ class NiNGCRenderer : public NiRenderer {
   void Do_RenderTristrips(NiTriStrips* strips) override { RenderTriBasedGeom(strips, true); }
   void Do_BatchRenderShape(NiTriShape* shape) override;
   void Do_BatchRenderStrips(NiTriStrips* strips) override;
-  void Do_RenderPoints(NiParticles*) override {}
+  void Do_RenderPoints(NiParticles* particles) override;
   void Do_RenderLines(NiLines* lines) override;
   void Do_RenderScreenTexture(NiScreenTexture*) override {}
 
