@@ -87,6 +87,7 @@ NiNGCGeometryData::~NiNGCGeometryData() {
   freeOwnedArray(m_pkOwnedNormals);
   freeOwnedArray(m_pkOwnedColors);
   freeOwnedArray(m_pkOwnedTextures);
+  if (m_pkOwnedGroup && m_pkOwnedGroup->DecUseCount() == 0) delete m_pkOwnedGroup;
 }
 
 // ---- Lengths --------------------------------------------------------------------------------
@@ -687,16 +688,11 @@ void NiNGCRenderer::PurgeGeometryData(NiGeometryData* data) {
   if (!data) return;
   auto* rd = static_cast<NiNGCGeometryData*>(data->GetRendererData());
   if (!rd) return;
-  // A data object being destroyed (its type has fallen back to the base class inside its
-  // destructor) leaves its arrays for the GPU to finish reading; a live one keeps them. Arrays
-  // carved from an object group stay the group's.
-  const bool dying = data->GetRTTI() == &NiGeometryData::ms_RTTI;
-  if (dying && !data->GetGroup()) {
-    rd->m_pkOwnedPositions = data->GetVertices();
-    rd->m_pkOwnedNormals = data->GetNormals();
-    rd->m_pkOwnedColors = data->GetColors();
-    rd->m_pkOwnedTextures = data->GetTextures();
-  }
+  // A data object being destroyed leaves its arrays (or its group) for the GPU to finish
+  // reading; a live one keeps them.
+  if (data->IsBeingDestroyed())
+    rd->m_pkOwnedGroup = data->HandOverArrays(rd->m_pkOwnedPositions, rd->m_pkOwnedNormals, rd->m_pkOwnedColors,
+                                              rd->m_pkOwnedTextures);
   data->SetRendererData(nullptr);
   DeferGeometryData(rd);
 }

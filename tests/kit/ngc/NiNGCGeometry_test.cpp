@@ -454,6 +454,69 @@ TEST_F(NiNGCGeometryTest, PurgingDefersDataTheGPUMayStillRead) {
   EXPECT_NE(quad->GetModelData()->GetRendererData(), nullptr);
 }
 
+// Shape data whose positions are carved from an object group, as a loaded group holds them.
+class GroupedData : public NiTriShapeData {
+ public:
+  using NiTriShapeData::NiTriShapeData;
+  void CarvePositions(NiObjectGroup* group) {
+    auto* carved = static_cast<NiPoint3*>(group->GetBlock());
+    std::memcpy(static_cast<void*>(carved), m_pkVertex, 4 * sizeof(NiPoint3));
+    FreeArray(m_pkVertex);
+    m_pkVertex = carved;
+    m_pkGroup = group;
+    group->IncUseCount();
+    m_ucCarved |= CARVED_VERTEX;
+  }
+};
+
+// The most recent entry of the deferred-free list.
+NiNGCGeometryData* LastPurged() {
+  NiTPrimitiveArray<NiNGCGeometryData*>* list = NiNGCRenderer::ms_pkPurgedGeometry;
+  for (u32 i = list->GetSize(); i > 0; --i)
+    if (list->GetAt(i - 1)) return list->GetAt(i - 1);
+  return nullptr;
+}
+
+TEST_F(NiNGCGeometryTest, DestroyedDataHandsItsArraysOrItsGroupToTheDeferredRendererData) {
+  const int liveAtStart = r.m_kAllocator.live;
+  // Arrays the data allocated itself go to the renderer data.
+  NiTriShapePtr quad = Quad();
+  r->Do_RenderShape(quad);
+  NiPoint3* positions = quad->GetModelData()->GetVertices();
+  NiColorA* colors = quad->GetModelData()->GetColors();
+  quad = nullptr;
+  NiNGCGeometryData* rd = LastPurged();
+  ASSERT_NE(rd, nullptr);
+  EXPECT_EQ(rd->m_pkOwnedPositions, positions);
+  EXPECT_EQ(rd->m_pkOwnedColors, colors);
+  EXPECT_EQ(rd->m_pkOwnedGroup, nullptr);
+
+  // Carved arrays stay the group's, which lives until the renderer data goes.
+  auto* group = new (nullptr, __FILE__, __LINE__) NiObjectGroup(4 * sizeof(NiPoint3));
+  NiPoint3* p = NiNGCTestArray<NiPoint3>(4);
+  for (u32 i = 0; i < 4; ++i) p[i] = NiPoint3(static_cast<f32>(i & 1), static_cast<f32>(i >> 1), 0);
+  auto* data = new (nullptr, __FILE__, __LINE__) GroupedData(4, p, nullptr, nullptr, nullptr, 0,
+                                                             NiGeometryData::NBT_METHOD_NONE, 2,
+                                                             Indices({0, 1, 3, 0, 3, 2}));
+  data->CarvePositions(group);
+  quad = new (nullptr, __FILE__, __LINE__) NiTriShape(data);
+  r->Do_RenderShape(quad);
+  quad = nullptr;
+  rd = LastPurged();
+  ASSERT_NE(rd, nullptr);
+  EXPECT_EQ(rd->m_pkOwnedGroup, group);
+  EXPECT_EQ(rd->m_pkOwnedPositions, nullptr);
+  EXPECT_EQ(group->GetUseCount(), 1u);  // the renderer data's
+
+  // Three frames on, everything is freed: arrays, group and its block.
+  NiNGCRenderer::ms_uiFrameID += 3;
+  NiNGCRenderer::DeferredFree(false);
+  EXPECT_EQ(NiNGCRenderer::ms_pkPurgedGeometry->GetEffectiveSize(), 0u);
+  // The emptied purge list has released its storage too.
+  ASSERT_EQ(NiNGCRenderer::ms_pkPurgedGeometry->GetAllocatedSize(), 0u);
+  EXPECT_EQ(r.m_kAllocator.live, liveAtStart - 1);
+}
+
 TEST_F(NiNGCGeometryTest, TextureStateRecordsTheApplyModeOfEachDraw) {
   NiTriShapePtr quad = Quad(0, false);
   r->Do_RenderShape(quad);
