@@ -9,6 +9,7 @@
 #include "engine/core/GuiSystem/kGuiActions.h"
 #include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
+#include "tests/support/SoundDoubles.h"
 
 namespace {
 
@@ -406,16 +407,21 @@ TEST_F(GuiPresentationTest, ListenersAndAudioBanksAreKeptOnce) {
 TEST_F(GuiPresentationTest, BanksLoadAndUnloadThroughTheSoundSystem) {
   kSoundSystem sound;
   ktSingleton<kSoundSystem>::set(&sound);
+  auto* banks = new soundtest::RecordingBankManager();
+  kBankManager::destroy();
+  kBankManager::set(banks);
   presentation.addAudioBank(kTokenPath(kString("SOUND\\MENU")));
   presentation.populateAssets();
-  EXPECT_EQ(sound.getWaveBankLoadCount(kTokenPath(kString("SOUND\\MENU.XWB"))), 1);
-  EXPECT_EQ(sound.getSoundBankLoadCount(kTokenPath(kString("SOUND\\MENU.XSB"))), 1);
+  EXPECT_EQ(banks->loads("SOUND/MENU.XWB"), 1);
+  EXPECT_EQ(banks->loads("SOUND/MENU.XSB"), 1);
   presentation.tick(0.1f);
   presentation.depopulateAssets();
-  EXPECT_EQ(sound.getWaveBankLoadCount(kTokenPath(kString("SOUND\\MENU.XWB"))), 0);
-  EXPECT_EQ(sound.getSoundBankLoadCount(kTokenPath(kString("SOUND\\MENU.XSB"))), 0);
+  EXPECT_EQ(banks->loads("SOUND/MENU.XWB"), 0);
+  EXPECT_EQ(banks->loads("SOUND/MENU.XSB"), 0);
+  banks->counts.clear();
   presentation.populateAssets();  // the list was emptied
-  EXPECT_EQ(sound.getWaveBankLoadCount(kTokenPath(kString("SOUND\\MENU.XWB"))), 0);
+  EXPECT_TRUE(banks->counts.empty());
+  kBankManager::destroy();
   ktSingleton<kSoundSystem>::set(nullptr);
 }
 
