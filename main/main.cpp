@@ -11,6 +11,7 @@
 #include "game/GameEngine/aGameState.h"
 #include "main/aSampleClasses.h"
 #include "main/aSampleFlight.h"
+#include "main/aSampleGui.h"
 #include "main/hostSettings.h"
 #include "platform/vi/vi.h"
 #include "platform/os/os.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   registerSampleClasses();
   registerSampleFlight();
   aGameEngine::setReportHook(&reportStack, nullptr);
+  kTessericSystems::setLifecycleHook(&sampleGuiLifecycle, nullptr);
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
   ktArray<kString> args;
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));
