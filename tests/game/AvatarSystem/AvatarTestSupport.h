@@ -124,6 +124,11 @@ class TestAvatar : public aAvatar {
     stateEngine->getWorkingData()->getVariable(kToken(name), value, true);
     return value;
   }
+  std::string variableT(const char* name) const {
+    kToken value("<unset>");
+    stateEngine->getWorkingData()->getVariable(kToken(name), value, true);
+    return value.str();
+  }
   std::string state() const {
     const kState* s = stateEngine->getWorkingData()->getCurrentState();
     return s != nullptr ? s->getName().str() : "<none>";
