@@ -180,15 +180,19 @@ class TestAvatarArchetype : public aAvatarArchetype {
     if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
     const kDDFVariant* plain = record.getVariant(kToken("plainAvatar"));
     m_plain = plain != nullptr && plain->isType<bool>() && plain->get<bool>();
-    stateMachineData = s_parts.machine;
-    bodyFoundation = s_parts.body;
-    meleeAttackHandle = s_parts.melee;
-    rangedAttackHandle = s_parts.ranged;
+    refill();
     applyGravity = true;
     allowPushingByAvatars = true;
     tAnimationStyle one{kString("wave"), 1};
     animationStyles.add(one);
     return true;
+  }
+  // Takes the fixture's parts again.
+  void refill() {
+    stateMachineData = s_parts.machine;
+    bodyFoundation = s_parts.body;
+    meleeAttackHandle = s_parts.melee;
+    rangedAttackHandle = s_parts.ranged;
   }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
     lastError = "";
