@@ -89,8 +89,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 10);
-  EXPECT_EQ(manager->getFirstFreeID(), 10);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 11);
+  EXPECT_EQ(manager->getFirstFreeID(), 11);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places one light near the player, which the Grunt's target names, and
