@@ -80,12 +80,19 @@ struct EngineLevel {
   EngineLevel() {
     BenchAvatarArchetype::getFactory().reg(kToken("BenchAvatarArchetype"), &BenchAvatarArchetype::instantiate);
     registerFactory_kGameObjectArchetype();
-    owner.add("Character", (std::string(avatartest::avatarDDF()) + "override string typeName = \"BenchAvatar\";\n").c_str());
+    owner.add("Base", avatartest::avatarDDF());
+    owner.add("Character", "inherits Base;\noverride string typeName = \"BenchAvatar\";\n");
     kStateEngineSystem::set(new (kMemorySystem::getDefaultHeap()) kStateEngineSystem());
     aBodySystem::set(new (kMemorySystem::getDefaultHeap()) aBodySystem());
     aAttackSystem::set(new (kMemorySystem::getDefaultHeap()) aAttackSystem());
     aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
-    machine = statetest::loadDefinition(avatartest::characterMachine());
+    // The tests' machine without its reporting action: the machine takes the events and
+    // variables but sends nothing back, so the figure is the character's own.
+    std::string xml = avatartest::characterMachine();
+    const size_t from = xml.find("<EventBasedActions>");
+    const std::string endTag = "</EventBasedActions>";
+    xml.erase(from, xml.find(endTag) + endTag.size() - from);
+    machine = statetest::loadDefinition(xml);
     body.addPart(kToken("torso"), 0.5f);
     kString error;
     avatartest::TestAvatarArchetype::s_parts.machine = machine.definition.get();
@@ -97,6 +104,7 @@ struct EngineLevel {
     level.manager = &manager;
     manager.initialise1(records, level, error);
     manager.initialise3(error);
+    manager.loadArchetype(kToken("Character"));
     for (int i = 0; i < kCharacters; ++i) {
       kGameObject* object = manager.createGameObject(
           kToken("Character"), kTransform(kVectorF3(static_cast<float>(i), 0.0f, 0.0f), kQuatF4(), 1.0f));
@@ -131,7 +139,7 @@ u64 engineMallocs() { return static_cast<kHeap&>(kMemorySystem::getDefaultHeap()
 void BM_TickCharacters_aAvatar(benchmark::State& state) {
   EngineLevel level;
   if (level.characters.size() != kCharacters) {
-    state.SkipWithError("characters did not initialise");
+    state.SkipWithError("the characters did not initialise");
     return;
   }
   const u64 before = engineMallocs();
