@@ -80,8 +80,9 @@ struct EngineLevel {
   EngineLevel() {
     BenchAvatarArchetype::getFactory().reg(kToken("BenchAvatarArchetype"), &BenchAvatarArchetype::instantiate);
     registerFactory_kGameObjectArchetype();
-    owner.add("Base", avatartest::avatarDDF());
-    owner.add("Character", "inherits Base;\noverride string typeName = \"BenchAvatar\";\n");
+    owner.add("Thing", objtest::baseDDF());
+    owner.add("Avatar", avatartest::avatarDDF());
+    owner.add("Character", "inherits Avatar;\noverride string typeName = \"BenchAvatar\";\n");
     kStateEngineSystem::set(new (kMemorySystem::getDefaultHeap()) kStateEngineSystem());
     aBodySystem::set(new (kMemorySystem::getDefaultHeap()) aBodySystem());
     aAttackSystem::set(new (kMemorySystem::getDefaultHeap()) aAttackSystem());

@@ -207,20 +207,10 @@ class TestAvatarArchetype : public aAvatarArchetype {
   bool m_plain = false;
 };
 
+// Character and path kinds over the object tests' base kind "Thing" (objtest::baseDDF).
 inline const char* avatarDDF() {
-  return "string typeName = \"TestAvatar\";\n"
-         "string[] prerequisites = {};\n"
-         "string[] objectMask = {\"Wall\"};\n"
-         "bool shouldPreloadAssets = false;\n"
-         "bool clearEventListeningOnDeactivate = true;\n"
-         "bool destroyGameObjectOnLevelProgressionBackTrack = false;\n"
-         "bool resetInitialTransformOnLevelProgressionBackTrack = false;\n"
-         "string script = \"\";\n"
-         "float activationRadius = 10.0;\n"
-         "bool ignoreAttachmentScale = false;\n"
-         "string constraintObject = \"\";\n"
-         "string attacheeName = \"\";\n"
-         "string attacheeBoneName = \"NONE\";\n"
+  return "inherits Thing;\n"
+         "override string typeName = \"TestAvatar\";\n"
          "float maxHealth = 10.0;\n"
          "bool seekGroundOnFirstActivation = false;\n"
          "string[] deathEvents = {\"gameplay_died\"};\n"
@@ -228,19 +218,8 @@ inline const char* avatarDDF() {
 }
 
 inline const char* pathDDF() {
-  return "string typeName = \"aPath\";\n"
-         "string[] prerequisites = {};\n"
-         "string[] objectMask = {};\n"
-         "bool shouldPreloadAssets = false;\n"
-         "bool clearEventListeningOnDeactivate = true;\n"
-         "bool destroyGameObjectOnLevelProgressionBackTrack = false;\n"
-         "bool resetInitialTransformOnLevelProgressionBackTrack = false;\n"
-         "string script = \"\";\n"
-         "float activationRadius = 10.0;\n"
-         "bool ignoreAttachmentScale = false;\n"
-         "string constraintObject = \"\";\n"
-         "string attacheeName = \"\";\n"
-         "string attacheeBoneName = \"NONE\";\n"
+  return "inherits Thing;\n"
+         "override string typeName = \"aPath\";\n"
          "bool pathIsCircular = false;\n"
          "vector waypointDistanceTolerance = (0.5, 0.5, 0.5);\n"
          "vector[] waypointPositions = {(0, 0, 0), (10, 0, 0), (20, 0, 0), (30, 0, 0)};\n"
