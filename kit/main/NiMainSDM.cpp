@@ -15,6 +15,7 @@
 #include "kit/renderer/NiMaterial.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiRenderer.h"
+#include "kit/renderer/NiRendererSpecificProperty.h"
 #include "kit/renderer/NiSourceTexture.h"
 #include "kit/system/NiStaticDataManager.h"
 
@@ -48,6 +49,7 @@ const Loader kLoaders[] = {
     {"NiPalette", NiPalette::CreateObject},
     {"NiPixelData", NiPixelData::CreateObject},
     {"NiPointLight", NiPointLight::CreateObject},
+    {"NiRendererSpecificProperty", NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", NiShadeProperty::CreateObject},
     {"NiSourceTexture", NiSourceTexture::CreateObject},
     {"NiSpecularProperty", NiSpecularProperty::CreateObject},
@@ -80,6 +82,7 @@ const NiMainSDM::Step kInitSteps[] = {
     {"NiDitherProperty", [] { NiDitherProperty::_SDMInit(nullptr); }},
     {"NiFogProperty", [] { NiFogProperty::_SDMInit(nullptr); }},
     {"NiMaterialProperty", [] { NiMaterialProperty::_SDMInit(nullptr); }},
+    {"NiRendererSpecificProperty", [] { NiRendererSpecificProperty::_SDMInit(nullptr); }},
     {"NiShadeProperty", [] { NiShadeProperty::_SDMInit(nullptr); }},
     {"NiSpecularProperty", [] { NiSpecularProperty::_SDMInit(nullptr); }},
     {"NiStencilProperty", [] { NiStencilProperty::_SDMInit(nullptr); }},
@@ -110,6 +113,7 @@ const NiMainSDM::Step kShutdownSteps[] = {
     {"NiDitherProperty", [] { NiDitherProperty::_SDMShutdown(); }},
     {"NiFogProperty", [] { NiFogProperty::_SDMShutdown(); }},
     {"NiMaterialProperty", [] { NiMaterialProperty::_SDMShutdown(); }},
+    {"NiRendererSpecificProperty", [] { NiRendererSpecificProperty::_SDMShutdown(); }},
     {"NiShadeProperty", [] { NiShadeProperty::_SDMShutdown(); }},
     {"NiSpecularProperty", [] { NiSpecularProperty::_SDMShutdown(); }},
     {"NiStencilProperty", [] { NiStencilProperty::_SDMShutdown(); }},
