@@ -45,7 +45,8 @@ inline std::string characterMachine() {
   const std::string states =
       "<State name=\"Idle\" type=\"classic\">"
       "<EventBasedActions><Action ifEvent=\"POKE\" sendMessage=\"state_poked(int mood)\"/></EventBasedActions>"
-      "<StateTransitions><StateTransition ifEvent=\"GO\" transitionTo=\"Busy\"/></StateTransitions></State>"
+      "<StateTransitions><StateTransition ifEvent=\"GO\" transitionTo=\"Busy\"/>"
+      "<StateTransition ifEvent=\"COLLIDED_WITH_WORLD\" transitionTo=\"Busy\"/></StateTransitions></State>"
       "<State name=\"Busy\" type=\"classic\">"
       "<OnEnterActions><Action sendMessage=\"state_busy()\"/></OnEnterActions>"
       "<StateTransitions><StateTransition ifEvent=\"STOP\" transitionTo=\"Idle\"/></StateTransitions></State>";
@@ -182,6 +183,7 @@ class TestAvatarArchetype : public aAvatarArchetype {
     m_plain = plain != nullptr && plain->isType<bool>() && plain->get<bool>();
     refill();
     applyGravity = true;
+    sweepRecursionDepth = 4;
     allowPushingByAvatars = true;
     tAnimationStyle one{kString("wave"), 1};
     animationStyles.add(one);

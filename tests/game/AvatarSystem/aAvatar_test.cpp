@@ -156,6 +156,31 @@ TEST_F(AvatarFixture, FrameStepsRunInTheirFixedOrder) {
   EXPECT_FALSE(avatar->getLifeComponent().hasHealthChanged());
 }
 
+TEST_F(AvatarFixture, WorldCollisionReachesTheMachineOnTheNextTickOnce) {
+  TestAvatar* avatar = spawn();
+  ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
+  activate();
+  avatar->tick(0.1f);
+  ASSERT_EQ(avatar->state(), "Idle");
+  // The body's sweep stops at a wall: the body reports the collision once.
+  static_cast<objtest::WallBody*>(avatar->getBody())->wallX = 1.0f;
+  avatar->addImpulse(kVectorF3(5.0f, 0.0f, 0.0f));
+  manager.updatePositions();
+  ASSERT_FLOAT_EQ(avatar->getPosition().x, 1.0f);
+  const kToken collided("COLLIDED_WITH_WORLD");
+  // Raised after the machine's step: the machine reacts on the following tick.
+  avatar->tick(0.1f);
+  EXPECT_EQ(avatar->state(), "Idle");
+  EXPECT_EQ(avatar->getStateEngine()->getWorkingData()->eventOccurranceCount(collided), 1);
+  avatar->tick(0.1f);
+  EXPECT_EQ(avatar->state(), "Busy");
+  // Nothing new was reported: no second event.
+  avatar->getStateEngine()->setEvent(kToken("STOP"));
+  avatar->tick(0.1f);
+  avatar->tick(0.1f);
+  EXPECT_EQ(avatar->state(), "Idle");
+}
+
 TEST_F(AvatarFixture, PartialResetKeepsHealthAndTimersFullResetRestoresThem) {
   TestAvatar* avatar = spawn();
   ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
