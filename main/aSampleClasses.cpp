@@ -12,6 +12,7 @@
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
+#include "main/aSamplePracticeDummy.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -49,5 +50,6 @@ void registerSampleClasses() {
   registerFactory_aSampleObjectArchetype();
   registerFactory_aSampleDoorArchetype();
   registerFactory_aSampleLampArchetype();
+  registerFactory_aSamplePracticeDummyArchetype();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

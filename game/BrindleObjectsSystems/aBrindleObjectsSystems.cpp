@@ -2,6 +2,7 @@
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/AttackSystem/aAttackSystem.h"
+#include "game/AudioSystem/aAudioSystem.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
@@ -25,6 +26,7 @@ void brindleRecreate() {
 void aBrindleObjectsSystems::createSystems() {
   brindleRecreate<aBodySystem>();
   brindleRecreate<aAttackSystem>();
+  brindleRecreate<aAudioSystem>();
   brindleRecreate<aControllerSystem>();
   brindleRecreate<aTranslationSystem>();
 }
@@ -59,6 +61,7 @@ void aBrindleObjectsSystems::tickSystems(float) {}
 
 void aBrindleObjectsSystems::destroySystems() {
   aAttackSystem::destroy();
+  aAudioSystem::destroy();
   aBodySystem::destroy();
   aControllerSystem::destroy();
   aTranslationSystem::destroy();

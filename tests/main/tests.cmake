@@ -6,6 +6,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
 # The sample-run tests read the disc the build packs.
@@ -35,6 +36,12 @@ add_test(NAME quorvel_plays_the_sample_lamps_clips
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_sample_lamps_clips PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+# The same start, run longer: the practice dummy's punches and state changes.
+add_test(NAME quorvel_punches_the_practice_dummy
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_dummy_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_punches_the_practice_dummy PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
 # An act named on the command line boots the development sequence, which starts the act's level.
 add_test(NAME quorvel_runs_the_development_sequence
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_act_expected.txt"

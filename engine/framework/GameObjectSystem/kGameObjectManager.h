@@ -30,6 +30,8 @@ class kiGameObjectSystem;
 
 class kGameObjectManager : public kObject, public kiProximityListener {
  public:
+  // The id that names no object.
+  static constexpr s32 INVALID_OBJECT_ID = -1;
   static constexpr s32 UPDATE_GROUP_COUNT = 3;
 
   typedef ktLiteList<kGameObject, &kGameObject::m_tGameObjectList> tObjectList;

@@ -45,8 +45,9 @@ class SampleDisc : public qvtest::AssetFixture {
 TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
-  // The game-object base, three actors, two props, the lamp and three script kinds.
-  EXPECT_EQ(names.getCount(), 10);
+  // The game-object base, four actors (the practice dummy among them), two props, the lamp
+  // and three script kinds.
+  EXPECT_EQ(names.getCount(), 11);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -89,8 +90,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 10);
-  EXPECT_EQ(manager->getFirstFreeID(), 10);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 11);
+  EXPECT_EQ(manager->getFirstFreeID(), 11);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places one light near the player, which the Grunt's target names, and

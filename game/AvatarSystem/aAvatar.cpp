@@ -1,0 +1,486 @@
+#include "game/AvatarSystem/aAvatar.h"
+
+#include <cmath>
+
+#include "engine/core/External/kSystem.h"
+#include "engine/core/Foundation/kTokenPath.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/WorldSystem/kAnimatedInstance.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+#include "engine/framework/EventSystem/kEventManager.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "engine/framework/StateSystem/kStateEngineSystem.h"
+#include "game/AttackSystem/aAttackComponent.h"
+#include "game/AttackSystem/aAttackSystem.h"
+#include "game/AudioSystem/aAudioSystem.h"
+#include "game/AvatarSystem/aAvatarArchetype.h"
+#include "game/AvatarSystem/aAvatarController.h"
+#include "game/AvatarSystem/aControllerCommandStructure.h"
+#include "game/BodySystem/aBodyComponent.h"
+#include "game/BodySystem/aBodySystem.h"
+#include "game/DamageSystem/aDamageMask.h"
+
+const kFrameworkTypeInfo aAvatar::s_typeinfo = {"aAvatar", &kGameObject::s_typeinfo};
+const kToken aAvatar::AIRBORNE_VARIABLE("airborne");
+const kToken aAvatar::SCRIPTED_SEQUENCE_VARIABLE("scriptedSequence");
+const kToken aAvatar::HEALTH_RATIO_VARIABLE("healthRatio");
+const kToken aAvatar::COLLIDED_WITH_WORLD_EVENT("COLLIDED_WITH_WORLD");
+const kToken aAvatar::DDFVALUE_SEEK_GROUND_ON_FIRST_ACTIVATION("seekGroundOnFirstActivation");
+const kToken aAvatar::DDFVALUE_DEATH_EVENTS("deathEvents");
+const kToken aAvatar::DDFVALUE_DESTRUCTION_EVENTS("destructionEvents");
+const kToken aAvatar::NONE_BONE("NONE");
+const kToken aAvatar::FUNCNAME_PLAY_ANIMATION("playAnimation");
+const kToken aAvatar::FUNCNAME_FOLLOW_PATROL_PATH("followPatrolPath");
+const kToken aAvatar::FUNCNAME_DEAL_DAMAGE("dealDamage");
+const kToken aAvatar::FUNCNAME_INSTANT_KILL("instantKill");
+
+aAvatar::aAvatar()
+    : meleeAttackComponent(nullptr),
+      rangedAttackComponent(nullptr),
+      bodyComponent(nullptr),
+      audioComponent(nullptr),
+      stateEngine(nullptr),
+      preKnockbackDirection(0.0f, 0.0f, 0.0f),
+      knockbackDirection(0.0f, 0.0f, 0.0f),
+      scriptedController(nullptr),
+      controller(nullptr),
+      fallStartHeight(0.0f),
+      voPhase(0.0f),
+      voBoneActive(false),
+      voAmountVariance(0.0f),
+      voSpeedVariance(0.0f),
+      groundConveyable(false),
+      shootRequested(false),
+      allowToBePushedByAvatars(false),
+      attackSoundPlayed(false),
+      initialGroundSeekDone(false),
+      seekGroundRequested(false),
+      justTeleported(false) {}
+
+aAvatar::~aAvatar() {
+  if (scriptedController != nullptr) {
+    if (kAnimatedInstance* instance = visualsComponent.getAnimatedInstance())
+      instance->unregisterListener(*scriptedController);
+    delete scriptedController;
+    scriptedController = nullptr;
+  }
+  // A system that is already gone at shutdown does not get its part back.
+  if (stateEngine != nullptr) {
+    if (kStateEngineSystem* states = kStateEngineSystem::get()) states->releaseStateEngine(*stateEngine);
+    stateEngine = nullptr;
+  }
+  if (aAttackSystem* attacks = aAttackSystem::get()) {
+    if (meleeAttackComponent != nullptr) attacks->releaseMeleeAttackComponent(*meleeAttackComponent);
+    if (rangedAttackComponent != nullptr) attacks->releaseRangedAttackComponent(*rangedAttackComponent);
+  }
+  meleeAttackComponent = nullptr;
+  rangedAttackComponent = nullptr;
+  if (audioComponent != nullptr) {
+    if (aAudioSystem* audio = aAudioSystem::get()) audio->releaseAudioComponent(*audioComponent, true, 0.5f);
+    audioComponent = nullptr;
+  }
+  if (bodyComponent != nullptr) {
+    if (aBodySystem* bodies = aBodySystem::get()) {
+      bodyComponent->setListener(nullptr);
+      bodies->releaseBodyComponent(*bodyComponent);
+    }
+    bodyComponent = nullptr;
+  }
+  detachAttachments();
+  materialZones.clear();
+}
+
+const aAvatarArchetype* aAvatar::getAvatarArchetype() const {
+  return static_cast<const aAvatarArchetype*>(getArchetype());
+}
+
+template <class I>
+s32 aAvatar::interfaceOffset() const {
+  return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const I*>(this)) -
+                          reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+}
+
+s32 aAvatar::getThunk(const char* name) const {
+  const kToken wanted(name);
+  static const kToken names[] = {kToken("kiEventListener"),      kToken("kiStateEngineOwner"), kToken("kABCCollisionListener"),
+                                 kToken("kiGroundObjectListener"), kToken("aiBodyComponentOwner"), kToken("aiSenseTarget"),
+                                 kToken("aiConveyable"),          kToken("aiMaterialListener"), kToken("aiCheatHandler")};
+  if (wanted == names[0]) return interfaceOffset<kiEventListener>();
+  if (wanted == names[1]) return interfaceOffset<kiStateEngineOwner>();
+  if (wanted == names[2]) return interfaceOffset<kABCCollisionListener>();
+  if (wanted == names[3]) return interfaceOffset<kiGroundObjectListener>();
+  if (wanted == names[4]) return interfaceOffset<aiBodyComponentOwner>();
+  if (wanted == names[5]) return interfaceOffset<aiSenseTarget>();
+  if (wanted == names[6]) return interfaceOffset<aiConveyable>();
+  if (wanted == names[7]) return interfaceOffset<aiMaterialListener>();
+  if (wanted == names[8]) return interfaceOffset<aiCheatHandler>();
+  return -1;
+}
+
+// ---- initialisation ---------------------------------------------------------------------------
+
+bool aAvatar::initialise(const kGameObjectRecord& record, const aAvatarArchetype& archetype, kString& error) {
+  if (!kGameObject::initialise(record, archetype, error)) return false;
+  if (!doInitialise(record, archetype, error)) return false;
+  if (!createController(record, error)) return false;
+  scriptedController = new (kMemorySystem::whatHeap(this)) aScriptedAvatarController();
+  if (scriptedController == nullptr) {
+    error = kString::format("Unable to allocate enough memory for a new scripted avatar controller for avatar %s",
+                            getName().str());
+    return false;
+  }
+  {
+    aControllerCommandStructure commands;
+    if (!scriptedController->initialise(commands, error)) return false;
+    controlManager.setScriptedController(scriptedController, commands);
+  }
+  // The scripted controller hears the character's animation ends.
+  if (kAnimatedInstance* instance = visualsComponent.getAnimatedInstance()) instance->registerListener(*scriptedController);
+  kiGameLevel* level = getGameLevel();
+  if (kAuralNotificationManager* aural = level != nullptr ? level->getAuralNotificationManager() : nullptr)
+    auralNotificationComponent.initialise(*aural, error);
+  const bool seekGround =
+      kGameObjectArchetype::getValueFromRecord<bool>(record, DDFVALUE_SEEK_GROUND_ON_FIRST_ACTIVATION, error);
+  if (!error.isEmpty()) return false;
+  initialGroundSeekDone = !seekGround;
+  return true;
+}
+
+namespace {
+// The events named by a token-list item, each allowed one start until it is cleared.
+bool readAvatarEvents(const kGameObjectRecord& record, const kToken& item, ktArray<kEventWithStatus>& events,
+                      kString& error) {
+  const ktArray<kToken>& names = kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, item, error);
+  if (!error.isEmpty()) return false;
+  for (s32 i = 0; i < names.getCount(); ++i) {
+    kEventWithStatus event;
+    if (!event.initialise(names[i], kEventWithStatus::eEventUsageOnce, error)) return false;
+    if (events.add(event) == nullptr) {
+      error = "Unable to allocate memory for the avatar's events";
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool aAvatar::doInitialise(const kGameObjectRecord& record, const aAvatarArchetype& archetype, kString& error) {
+  // The life and attack components' own messages are not passed on.
+  kString privateError;
+  aBodySystem* bodies = aBodySystem::get();
+  if (bodies != nullptr && archetype.bodyFoundation != nullptr)
+    bodyComponent = bodies->createBodyComponent(*archetype.bodyFoundation, record.getTransform(), *this, privateError);
+  if (bodyComponent == nullptr) {
+    error = "Body component creation failed";
+    return false;
+  }
+  bodyComponent->setListener(this);
+  kDynamicsBody* body = createBody();
+  if (body == nullptr) {
+    error = "Dynamics body creation failed";
+    return false;
+  }
+  const float radius = bodyComponent->getBodyPartRadius(0);
+  body->setGroundListener(this);
+  body->setHoverHeight(archetype.hoverHeight);
+  body->setGeometrySphere(radius, archetype.geometrySphereOffset);
+  body->setSweepIterations(archetype.sweepRecursionDepth);
+  body->setGroundProbeRadius(archetype.groundRayRadius);
+  body->setAffectedByGravity(false);
+  setConstraintRadius(radius);
+
+  kGameObjectManager* manager = getGameObjectManager();
+  kiGameLevel* level = getGameLevel();
+  if (manager == nullptr || level == nullptr) {
+    error = "An avatar needs a running level";
+    return false;
+  }
+  if (!lifeComponent.initialise(*manager, *level, *this, getID(), record, privateError)) return false;
+
+  aAttackSystem* attacks = aAttackSystem::get();
+  if (attacks == nullptr) return false;
+  meleeAttackComponent = attacks->createMeleeAttackComponent(archetype.meleeAttackHandle, *level, privateError);
+  if (meleeAttackComponent == nullptr) return false;
+  meleeAttackComponent->grantImmunity(getID());
+  rangedAttackComponent = attacks->createRangedAttackComponent(archetype.rangedAttackHandle, *level, privateError);
+  if (rangedAttackComponent == nullptr) return false;
+  rangedAttackComponent->grantImmunity(getID());
+
+  kStateEngineSystem* states = kStateEngineSystem::get();
+  if (states != nullptr && archetype.stateMachineData != nullptr)
+    stateEngine = states->createStateEngine(*archetype.stateMachineData, *this);
+  if (stateEngine == nullptr) {
+    error = "State engine creation failed";
+    return false;
+  }
+
+  if (!movementComponent.initialise(record, error)) return false;
+  movementComponent.trackGroundOrientation = archetype.trackGroundOrientation;
+
+  if (!visualsComponent.initialise(record.getTransform(), *this, stateEngine, archetype.visualsFoundation, *level,
+                                   *manager, *this)) {
+    error = "Visuals component failed to initialise";
+    return false;
+  }
+  setAttachmentPointInstance(visualsComponent.getAnimatedInstance(), NONE_BONE);
+
+  aAudioSystem* audio = aAudioSystem::get();
+  audioComponent = audio != nullptr ? audio->createAudioComponent() : nullptr;
+  if (audioComponent == nullptr) {
+    error = "Audio component creation failed";
+    return false;
+  }
+  if (!audioComponent->initialise(archetype.audioFoundation, record.getTransform(), error)) return false;
+  if (kAnimatedInstance* instance = visualsComponent.getAnimatedInstance())
+    audioComponent->listenForAnimationTagSoundCues(*instance);
+
+  if (!controlManager.initialise(*this, *stateEngine, *this, movementComponent, visualsComponent, *level, *manager,
+                                 error)) {
+    error += "\nControl manager failed to initialise";
+    return false;
+  }
+
+  if (!readAvatarEvents(record, DDFVALUE_DEATH_EVENTS, deathEvents, error)) return false;
+  if (!readAvatarEvents(record, DDFVALUE_DESTRUCTION_EVENTS, destructionEvents, error)) return false;
+
+  // Each character starts every animation style at a random variant.
+  for (s32 i = 0; i < archetype.animationStyles.getCount(); ++i) {
+    const aAvatarArchetype::tAnimationStyle& style = archetype.animationStyles[i];
+    const float r = static_cast<float>(kSystem::rand()) / 32767.0f;
+    const s32 n = style.variantCount;
+    s32 variant = static_cast<s32>(std::ceil(r * static_cast<float>(n)));
+    if (variant < 1) variant = 1;
+    animationStyleStates.replace(kToken(style.name.str()), tAnimationStyleState{n, variant});
+  }
+  reset(false);
+  return true;
+}
+
+bool aAvatar::createController(const kGameObjectRecord&, kString& error) {
+  error =
+      "A class deriving from aAvatar has not created its own controller. Please override createController() in this "
+      "new class";
+  return false;
+}
+
+void aAvatar::setController(aiAvatarController* newController, const aControllerCommandStructure& commands) {
+  controller = newController;
+  controlManager.setController(newController, commands);
+}
+
+void aAvatar::onPostCreate(const kGameObjectRecord& record, kString& error) {
+  kGameObject::onPostCreate(record, error);
+  kGameObjectManager* manager = getGameObjectManager();
+  kiGameLevel* level = getGameLevel();
+  if (manager == nullptr || level == nullptr) return;
+  kWorld* world = level->getWorld();
+  kCollisionComponent* collision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
+  const float radius = bodyComponent != nullptr ? bodyComponent->getBodyPartRadius(0) : 0.0f;
+  if (scriptedController != nullptr) scriptedController->onPostCreate(*manager, *level, collision, *this, radius);
+  if (controller != nullptr) controller->onPostCreate(*manager, *level, collision, *this, radius);
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+
+void aAvatar::tick(float seconds) {
+  kGameObject::tick(seconds);
+  controlManager.tick(seconds);
+  feedValuesIntoStateEngine(seconds);
+  stateEngine->tick(seconds);
+  doMovement(seconds);
+  bodyComponent->tick(seconds);
+  processAttacks(seconds);
+  lifeComponent.tick(seconds);
+  visualsComponent.tick(seconds);
+  audioComponent->tick(seconds);
+  kDynamicsBody* body = getBody();
+  if (body != nullptr && body->getCollideEvent()) stateEngine->setEvent(COLLIDED_WITH_WORLD_EVENT);
+  processBoneMovementFromVO(seconds);
+}
+
+void aAvatar::feedValuesIntoStateEngine(float) {
+  if (!lifeComponent.hasHealthChanged()) return;
+  visualsComponent.processDamageEffects(lifeComponent.getHealthRatio(), audioComponent);
+  stateEngine->setVariable(HEALTH_RATIO_VARIABLE, lifeComponent.getHealthRatio());
+}
+
+void aAvatar::doMovement(float seconds) {
+  justTeleported = false;
+  const kVectorF3 step = movementComponent.updateTranslateOverTime(seconds);
+  kVectorF3 end;
+  if (movementComponent.needToFinishTranslateOverTime(end)) {
+    setPosition(end);
+  } else if (step.squaredLength() > 0.0f) {
+    addImpulse(step);
+  }
+}
+
+void aAvatar::processAttacks(float seconds) {
+  meleeAttackComponent->tick(seconds);
+  rangedAttackComponent->tick(seconds);
+}
+
+// ---- reset, activation --------------------------------------------------------------------------
+
+void aAvatar::processResetMessage(bool partial) {
+  if (partial && isDead()) return;
+  doProcessResetMessage(partial);
+}
+
+void aAvatar::doProcessResetMessage(bool partial) {
+  const aAvatarArchetype* archetype = getAvatarArchetype();
+  if (kDynamicsBody* body = getBody()) body->setAffectedByGravity(archetype != nullptr && archetype->applyGravity);
+  reset(partial);
+}
+
+void aAvatar::updateGroundContact() {
+  kDynamicsBody* body = getBody();
+  groundConveyable = body != nullptr && body->hasGroundContact();
+  if (initialGroundSeekDone) stateEngine->setVariable(AIRBORNE_VARIABLE, !groundConveyable);
+}
+
+void aAvatar::reset(bool partial) {
+  const aAvatarArchetype* archetype = getAvatarArchetype();
+  detach();
+  stateEngine->processResetMessage();
+  lifeComponent.processResetMessage(partial);
+  meleeAttackComponent->reset();
+  rangedAttackComponent->reset();
+  shootRequested = false;
+  if (archetype != nullptr) damageResistances.setAllResistance(archetype->damageResistances);
+  bodyComponent->processResetMessage(partial);
+  movementComponent.processResetMessage(partial, getTransform());
+  visualsComponent.processResetMessage(partial);
+  controlManager.processResetMessage(partial);
+  auralNotificationComponent.processResetMessage(partial);
+  detach();
+  preKnockbackDirection = kVectorF3(0.0f, 0.0f, 0.0f);
+  knockbackDirection = kVectorF3(0.0f, 0.0f, 0.0f);
+  fallStartHeight = getPosition().z;
+  attackSoundPlayed = false;
+  updateGroundContact();
+  allowToBePushedByAvatars = archetype != nullptr && archetype->allowPushingByAvatars;
+  bodyComponent->setAllBodyPartsCollisionActivated(true);
+  if (!partial) {
+    endDeathEvents();
+    endDestructionEvents();
+  }
+  justTeleported = false;
+  voBoneActive = false;
+  voPhase = 0.0f;
+  voAmountVariance = 0.0f;
+  voSpeedVariance = 0.0f;
+}
+
+void aAvatar::onActivate() {
+  kGameObject::onActivate();
+  processResetMessage(true);
+  registerMessage(FUNCNAME_PLAY_ANIMATION, ktMessageFunc(*this, &aAvatar::message_playAnimation));
+  registerMessage(FUNCNAME_FOLLOW_PATROL_PATH, ktMessageFunc(*this, &aAvatar::message_followPatrolPath));
+  registerMessage(FUNCNAME_DEAL_DAMAGE, ktMessageFunc(*this, &aAvatar::script_dealDamage));
+  registerMessage(FUNCNAME_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::script_instantKill));
+}
+
+void aAvatar::onDeactivate() {
+  if (!isDead()) visualsComponent.playDeactivatedAnimation();
+  if (kDynamicsBody* body = getBody()) body->setAffectedByGravity(false);
+  kGameObject::onDeactivate();
+}
+
+void aAvatar::onLevelProgressionBackTrackInitialiseState() {
+  kGameObject::onLevelProgressionBackTrackInitialiseState();
+  doProcessResetMessage(false);
+}
+
+void aAvatar::onScriptedSequenceStart() {
+  if (!isDead()) doProcessResetMessage(true);
+  controlManager.setScriptedSequenceMode(true);
+  stateEngine->setVariable(SCRIPTED_SEQUENCE_VARIABLE, true);
+}
+
+void aAvatar::onScriptedSequenceEnd() {
+  if (!isDead()) doProcessResetMessage(true);
+  controlManager.setScriptedSequenceMode(false);
+  stateEngine->setVariable(SCRIPTED_SEQUENCE_VARIABLE, false);
+}
+
+void aAvatar::onFinalizeTransform(const kTransform& transform) {
+  kGameObject::onFinalizeTransform(transform);
+  initialGroundSeekDone = true;
+  seekGroundRequested = false;
+  updateGroundContact();
+}
+
+// ---- small operations --------------------------------------------------------------------------
+
+bool aAvatar::processMessage(const kToken& name, const kMessageVariantArray& arguments) {
+  return kGameObject::processMessage(name, arguments);
+}
+
+void aAvatar::playAnimation(const kToken& name, kAnimationParams params, float loopValue, bool restart) {
+  visualsComponent.playAnimation(name, params, loopValue, restart);
+}
+
+void aAvatar::getBodyPartName(const kCollisionInstance* instance, kToken& name) const {
+  if (bodyComponent != nullptr) bodyComponent->getBodyPartName(instance, name);
+}
+
+void aAvatar::getSenseTargetPoints(ktArray<kVectorF3>& points) const { points.add(getPosition()); }
+
+// ---- damage and death ----------------------------------------------------------------------------
+
+void aAvatar::handleHitMessage(s32, s32 damageMask, const kVectorF3&, float damage, const kToken&) {
+  if (isDead()) return;
+  lifeComponent.receiveDamage(damage, aDamageMask(static_cast<u32>(damageMask)));
+  if (isDead()) onDeath();
+}
+
+void aAvatar::onDeath() { startDeathEvents(); }
+
+void aAvatar::message_instantKill(s32 damageMask) {
+  if (isDead()) return;
+  lifeComponent.die(aDamageMask(static_cast<u32>(damageMask)));
+  onDeath();
+}
+
+void aAvatar::script_dealDamage(kGameObject* attacker, float damage, s32 damageMask, const kVectorF3& direction,
+                                const kToken& bodyPartName) {
+  const s32 attackerId = attacker != nullptr ? attacker->getID() : kGameObjectManager::INVALID_OBJECT_ID;
+  handleHitMessage(attackerId, damageMask, direction, damage, bodyPartName);
+}
+
+void aAvatar::script_instantKill(kGameObject*, s32 damageMask) { message_instantKill(damageMask); }
+
+void aAvatar::message_playAnimation(const kToken& name, float speed) {
+  if (scriptedController != nullptr) scriptedController->playAnimation(name, speed);
+}
+
+void aAvatar::message_followPatrolPath(const kToken& path, s32 startWaypoint, s32 endWaypoint, bool forward,
+                                       float speedRatio) {
+  if (scriptedController != nullptr) scriptedController->followPatrolPath(path, startWaypoint, endWaypoint, forward, speedRatio);
+}
+
+void aAvatar::startDeathEvents() {
+  kiGameLevel* level = getGameLevel();
+  kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
+  if (events == nullptr) return;
+  const kMessageVariantArray none;
+  for (s32 i = 0; i < deathEvents.getCount(); ++i) deathEvents[i].tryToStartEvent(*events, getID(), none);
+}
+
+namespace {
+void clearAvatarEvents(kGameObject& avatar, ktArray<kEventWithStatus>& list) {
+  kiGameLevel* level = avatar.getGameLevel();
+  kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
+  if (events == nullptr) return;
+  for (s32 i = 0; i < list.getCount(); ++i) list[i].clearCurrentState(*events, avatar.getID());
+}
+}  // namespace
+
+void aAvatar::endDeathEvents() { clearAvatarEvents(*this, deathEvents); }
+void aAvatar::endDestructionEvents() { clearAvatarEvents(*this, destructionEvents); }

@@ -1,0 +1,43 @@
+#include "game/AvatarSystem/aVisualsComponent.h"
+
+#include "engine/core/WorldSystem/kAnimatedInstance.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+
+bool aVisualsComponentFoundation::initialise(const kArchetypeRecord&, kWorld&, kString&) { return true; }
+
+bool aVisualsComponent::initialise(const kTransform&, kiMessageHandler& handler, kStateEngine* stateEngine,
+                                   const aVisualsComponentFoundation& foundation, kiGameLevel&, kGameObjectManager&,
+                                   aAvatar&) {
+  m_pMessageHandler = &handler;
+  m_pStateEngine = stateEngine;
+  m_pFoundation = &foundation;
+  return true;
+}
+
+void aVisualsComponent::tick(float seconds) {
+  m_time += seconds;
+  if (!m_endPending) return;
+  m_endPending = false;
+  onAnimationEnd(m_currentAnimation);
+}
+
+void aVisualsComponent::processResetMessage(bool) {
+  m_endPending = false;
+  m_currentAnimation = kToken();
+}
+
+void aVisualsComponent::playAnimation(const kToken& name, kAnimationParams params, float, bool) {
+  m_currentAnimation = name;
+  if (m_pAnimatedInstance != nullptr) {
+    m_pAnimatedInstance->playAnimation(name, params);
+    return;
+  }
+  // Nothing to wait for: a one-shot without an actor is over at the next tick.
+  m_endPending = !params.m_loop;
+}
+
+void aVisualsComponent::processDamageEffects(float healthRatio, aAudioComponent*) { m_lastHealthRatio = healthRatio; }
+
+void aVisualsComponent::onAnimationEnd(const kToken&) {
+  if (m_pStateEngine != nullptr) m_pStateEngine->visualRepresentationFinished();
+}

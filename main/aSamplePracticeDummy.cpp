@@ -1,0 +1,82 @@
+#include "main/aSamplePracticeDummy.h"
+
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/StateSystem/kState.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "engine/framework/StateSystem/kStateEngineWorkingData.h"
+#include "game/AvatarSystem/aControllerCommandStructure.h"
+#include "platform/os/os.h"
+
+const kToken aSamplePracticeDummyController::EVENT_PUNCHED("PUNCHED");
+const kToken aSamplePracticeDummyController::VARIABLE_HITS("hits");
+
+K_IMPLEMENT_REGISTER_FACTORY(aSamplePracticeDummyArchetype)
+
+void aSamplePracticeDummyController::tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) {
+  aAvatarControllerBase::tick(seconds, transform, commands);
+  m_clock += seconds;
+  m_punchedThisTick = m_clock >= PUNCH_PERIOD;
+  if (!m_punchedThisTick) return;
+  m_clock -= PUNCH_PERIOD;
+  ++m_hits;
+  commands.addEvent(EVENT_PUNCHED);
+  commands.addVariableChange(VARIABLE_HITS, m_hits);
+}
+
+void aSamplePracticeDummyController::processResetMessage(bool partial, aControllerCommandStructure& commands) {
+  aAvatarControllerBase::processResetMessage(partial, commands);
+  m_punchedThisTick = false;
+  // Only a full reset forgets the punches taken.
+  if (partial) return;
+  m_clock = 0.0f;
+  m_hits = 0;
+}
+
+aSamplePracticeDummy::~aSamplePracticeDummy() { delete m_pController; }
+
+bool aSamplePracticeDummy::createController(const kGameObjectRecord&, kString& error) {
+  m_pController = new (kMemorySystem::whatHeap(this)) aSamplePracticeDummyController();
+  if (m_pController == nullptr) {
+    error = "no memory for the practice dummy's controller";
+    return false;
+  }
+  aControllerCommandStructure commands;
+  if (!m_pController->initialise(commands, error)) return false;
+  setController(m_pController, commands);
+  return true;
+}
+
+void aSamplePracticeDummy::onActivate() {
+  aAvatar::onActivate();
+  OSReport("dummy %s: active, %s\n", getName().str(), isDead() ? "dead" : "standing by");
+}
+
+void aSamplePracticeDummy::tick(float seconds) {
+  aAvatar::tick(seconds);
+  reportStateChange();
+}
+
+void aSamplePracticeDummy::feedValuesIntoStateEngine(float seconds) {
+  aAvatar::feedValuesIntoStateEngine(seconds);
+  if (m_pController == nullptr || !m_pController->punchedThisTick()) return;
+  // What reached the machine, read back from it.
+  const kStateEngineWorkingData* data = getStateEngine()->getWorkingData();
+  s32 hits = -1;
+  getStateEngine()->getVariable(aSamplePracticeDummyController::VARIABLE_HITS, hits);
+  OSReport("dummy %s: applied event %s (x%d), variable %s = %d\n", getName().str(),
+           aSamplePracticeDummyController::EVENT_PUNCHED.str(),
+           static_cast<int>(data->eventOccurranceCount(aSamplePracticeDummyController::EVENT_PUNCHED)),
+           aSamplePracticeDummyController::VARIABLE_HITS.str(), static_cast<int>(hits));
+}
+
+void aSamplePracticeDummy::reportStateChange() {
+  const kStateEngineWorkingData* data = getStateEngine()->getWorkingData();
+  const kState* state = data != nullptr ? data->getCurrentState() : nullptr;
+  if (state == nullptr || state->getName() == m_stateName) return;
+  if (m_stateName.isEmpty()) {
+    OSReport("dummy %s: state %s\n", getName().str(), state->getName().str());
+  } else {
+    OSReport("dummy %s: state %s -> %s\n", getName().str(), m_stateName.str(), state->getName().str());
+  }
+  m_stateName = state->getName();
+}

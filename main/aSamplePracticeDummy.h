@@ -1,0 +1,54 @@
+#pragma once
+// The sample's practice dummy: the smallest character kind. Its controller stands in for a
+// sparring partner: every PUNCH_PERIOD seconds it asks, through its command structure, for
+// the state-machine event PUNCHED and the variable "hits" set to its count of punches. The
+// dummy reports its activation, what its control manager applied and its state changes.
+#include "game/AvatarSystem/aAvatar.h"
+#include "game/AvatarSystem/aAvatarArchetype.h"
+#include "game/AvatarSystem/aAvatarController.h"
+
+class aSamplePracticeDummyController : public aAvatarControllerBase {
+ public:
+  static constexpr float PUNCH_PERIOD = 1.0f;
+  static const kToken EVENT_PUNCHED;
+  static const kToken VARIABLE_HITS;
+
+  void tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) override;
+  void processResetMessage(bool partial, aControllerCommandStructure& commands) override;
+  // True in the tick whose structure carried a punch.
+  bool punchedThisTick() const { return m_punchedThisTick; }
+  s32 getHits() const { return m_hits; }
+
+ private:
+  float m_clock = 0.0f;
+  s32 m_hits = 0;
+  bool m_punchedThisTick = false;
+};
+
+class aSamplePracticeDummy : public aAvatar {
+ public:
+  aSamplePracticeDummy() = default;
+  ~aSamplePracticeDummy() override;
+
+  bool createController(const kGameObjectRecord& record, kString& error) override;
+  void onActivate() override;
+  void tick(float seconds) override;
+  // Runs right after the control manager applied the controller's structure.
+  void feedValuesIntoStateEngine(float seconds) override;
+
+ private:
+  void reportStateChange();
+
+  aSamplePracticeDummyController* m_pController = nullptr;
+  kToken m_stateName;
+};
+
+class aSamplePracticeDummyArchetype : public aAvatarArchetype {
+  K_DECLARE_FACTORY(aSamplePracticeDummyArchetype, kGameObjectArchetype)
+ public:
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
+    return instantiateAvatar<aSamplePracticeDummy>(record, error);
+  }
+};
+
+K_DECLARE_REGISTER_FACTORY(aSamplePracticeDummyArchetype);
