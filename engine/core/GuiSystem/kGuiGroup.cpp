@@ -91,26 +91,33 @@ void kGuiGroup::onStateChange(bool propagate) {
 
 namespace {
 
-float kGuiAxis(const kVectorF3& v, s32 axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-float& kGuiAxis(kVectorF3& v, s32 axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+// Per-axis values as arrays, so the passes index an axis instead of naming it.
+struct tGuiAxes {
+  float v[3];
+  tGuiAxes() : v{0.0f, 0.0f, 0.0f} {}
+  explicit tGuiAxes(const kVectorF3& a) : v{a.x, a.y, a.z} {}
+  kVectorF3 vector() const { return kVectorF3(v[0], v[1], v[2]); }
+};
 
 const kGuiAxisSize& kGuiAxis(const kGuiSize& size, s32 axis) {
   return axis == 0 ? size.getX() : axis == 1 ? size.getY() : size.getZ();
 }
 
-// The smallest size / extent over the axes that take part; axes without extent give no
-// ratio, and a child with none at all keeps a scale of 1.
-float kGuiFitScale(const kVectorF3& size, const kVectorF3& extents, const bool (&uses)[3]) {
-  float scale = 0.0f;
+inline float kGuiMin(float a, float b) { return b < a ? b : a; }
+inline float kGuiMax(float a, float b) { return b > a ? b : a; }
+
+// The smallest size / extent over the axes that take part. An axis without extent gives
+// no ratio (it would divide by zero), and content without any extent keeps a scale of 1.
+float kGuiFitScale(const tGuiAxes& size, const tGuiAxes& extents, const bool (&uses)[3]) {
+  float scale = 1.0f;
   bool any = false;
   for (s32 i = 0; i < 3; ++i) {
-    const float extent = kGuiAxis(extents, i);
-    if (!uses[i] || extent == 0.0f) continue;
-    const float ratio = kGuiAxis(size, i) / extent;
-    scale = any ? std::fmin(scale, ratio) : ratio;
+    if (!uses[i] || extents.v[i] == 0.0f) continue;
+    const float ratio = size.v[i] / extents.v[i];
+    scale = any ? kGuiMin(scale, ratio) : ratio;
     any = true;
   }
-  return any ? scale : 1.0f;
+  return scale;
 }
 
 }  // namespace
@@ -125,83 +132,83 @@ void kGuiLayout::layout(const kVectorF3& offered) {
   const s32 axis = along > 2 ? 2 : along;
   const bool reversed = ((m_orientation >> 16) & 3) == 1;
   const kGuiSize& own = getObjectSize();
-  const u32 count = getChildCount();
+  kGuiAxisSize::keSizeType ownType[3];
+  for (s32 i = 0; i < 3; ++i) ownType[i] = kGuiAxis(own, i).getType();
+  const ktArray<kGuiObject*>& children = getChildren();
 
-  kVectorF3 space = offered;
+  tGuiAxes space(offered);
   for (s32 i = 0; i < 3; ++i)
-    if (kGuiAxis(own, i).getType() == kGuiAxisSize::eSizeAbsolute) kGuiAxis(space, i) = kGuiAxis(own, i).getValue();
-  float remaining = kGuiAxis(space, axis);
+    if (ownType[i] == kGuiAxisSize::eSizeAbsolute) space.v[i] = kGuiAxis(own, i).getValue();
+  float remaining = space.v[axis];
 
-  for (u32 n = 0; n < count; ++n) {
-    kGuiObject* child = getChildAt(n);
+  for (kGuiObject* child : children) {
     const kGuiSize& cellSize = child->getCellSize();
     const kGuiSize& objectSize = child->getObjectSize();
-    kVectorF3 cell(0.0f, 0.0f, 0.0f);
-    kVectorF3 object(0.0f, 0.0f, 0.0f);
+    tGuiAxes cell;
+    tGuiAxes object;
     bool sized[3];
+    bool cellActual[3];
     for (s32 i = 0; i < 3; ++i) {
       const kGuiAxisSize& c = kGuiAxis(cellSize, i);
       const kGuiAxisSize& o = kGuiAxis(objectSize, i);
-      if (c.getType() == kGuiAxisSize::eSizeAbsolute) kGuiAxis(cell, i) = c.getValue();
-      if (c.getType() == kGuiAxisSize::eSizeFraction) kGuiAxis(cell, i) = kGuiAxis(space, i) * c.getValue();
-      if (o.getType() == kGuiAxisSize::eSizeAbsolute) kGuiAxis(object, i) = o.getValue();
-      if (o.getType() == kGuiAxisSize::eSizeFraction) kGuiAxis(object, i) = kGuiAxis(cell, i) * o.getValue();
-      if (c.getType() == kGuiAxisSize::eSizeActual) kGuiAxis(cell, i) = kGuiAxis(object, i);
+      if (c.getType() == kGuiAxisSize::eSizeAbsolute) cell.v[i] = c.getValue();
+      if (c.getType() == kGuiAxisSize::eSizeFraction) cell.v[i] = space.v[i] * c.getValue();
+      if (o.getType() == kGuiAxisSize::eSizeAbsolute) object.v[i] = o.getValue();
+      if (o.getType() == kGuiAxisSize::eSizeFraction) object.v[i] = cell.v[i] * o.getValue();
+      cellActual[i] = c.getType() == kGuiAxisSize::eSizeActual;
+      if (cellActual[i]) cell.v[i] = object.v[i];
       sized[i] = o.getType() != kGuiAxisSize::eSizeActual;
+      object.v[i] = kGuiMin(object.v[i], cell.v[i]);
     }
-    object = kVectorF3(std::fmin(object.x, cell.x), std::fmin(object.y, cell.y), std::fmin(object.z, cell.z));
-    child->layout(object);
-    const kVectorF3& extents = child->getExtents();
+    child->layout(object.vector());
+    const tGuiAxes extents(child->getExtents());
     const float k = child->isObjectUniformScale() ? kGuiFitScale(object, extents, sized) : 1.0f;
     for (s32 i = 0; i < 3; ++i) {
       if (!sized[i]) {
-        kGuiAxis(object, i) = kGuiAxis(extents, i) * k;
-        if (kGuiAxis(cellSize, i).getType() == kGuiAxisSize::eSizeActual) kGuiAxis(cell, i) = kGuiAxis(object, i);
+        object.v[i] = extents.v[i] * k;
+        if (cellActual[i]) cell.v[i] = object.v[i];
       }
-      float& c = kGuiAxis(cell, i);
-      float& s = kGuiAxis(space, i);
-      if (kGuiAxis(own, i).getType() == kGuiAxisSize::eSizeActual) {
+      if (ownType[i] == kGuiAxisSize::eSizeActual) {
         if (i == axis)
-          s += c;
+          space.v[i] += cell.v[i];
         else
-          s = std::fmax(s, c);
+          space.v[i] = kGuiMax(space.v[i], cell.v[i]);
       } else if (i == axis) {
-        c = std::fmin(c, remaining);
-        remaining -= c;
+        cell.v[i] = kGuiMin(cell.v[i], remaining);
+        remaining -= cell.v[i];
       } else {
-        c = std::fmin(c, s);
+        cell.v[i] = kGuiMin(cell.v[i], space.v[i]);
       }
+      object.v[i] = kGuiMin(object.v[i], cell.v[i]);
     }
-    object = kVectorF3(std::fmin(object.x, cell.x), std::fmin(object.y, cell.y), std::fmin(object.z, cell.z));
-    child->setComputedSizes(cell, object);
+    child->setComputedSizes(cell.vector(), object.vector());
   }
 
   static const u32 cMinusBits[3] = {eAlignLeft, eAlignBackward, eAlignBottom};
   static const u32 cPlusBits[3] = {eAlignRight, eAlignForward, eAlignTop};
   static const bool cAllAxes[3] = {true, true, true};
   float cursor = 0.0f;
-  for (u32 n = 0; n < count; ++n) {
-    kGuiObject* child = getChildAt(n);
-    const kVectorF3& c = child->getComputedCellSize();
-    const kVectorF3& o = child->getComputedObjectSize();
+  for (kGuiObject* child : children) {
+    const tGuiAxes c(child->getComputedCellSize());
+    const tGuiAxes o(child->getComputedObjectSize());
     const u32 mask = child->getCellAlignmentMask();
-    kVectorF3 position(0.0f, 0.0f, 0.0f);
+    tGuiAxes position;
     for (s32 i = 0; i < 3; ++i) {
       float slack;
       if (i == axis) {
-        float p = cursor - kGuiAxis(space, i) + kGuiAxis(c, i);
-        kGuiAxis(position, i) = reversed ? -p : p;
-        cursor += 2.0f * kGuiAxis(c, i);
-        slack = kGuiAxis(c, i) - kGuiAxis(o, i);
+        const float p = cursor - space.v[i] + c.v[i];
+        position.v[i] = reversed ? -p : p;
+        cursor += 2.0f * c.v[i];
+        slack = c.v[i] - o.v[i];
       } else {
-        slack = kGuiAxis(space, i) - kGuiAxis(o, i);
+        slack = space.v[i] - o.v[i];
       }
-      if (mask & cMinusBits[i]) kGuiAxis(position, i) -= slack;
-      if (mask & cPlusBits[i]) kGuiAxis(position, i) += slack;
+      if (mask & cMinusBits[i]) position.v[i] -= slack;
+      if (mask & cPlusBits[i]) position.v[i] += slack;
     }
-    child->placeInCell(position, kGuiFitScale(o, child->getExtents(), cAllAxes));
+    child->placeInCell(position.vector(), kGuiFitScale(o, tGuiAxes(child->getExtents()), cAllAxes));
   }
-  setExtents(space);
+  setExtents(space.vector());
 }
 
 void kGuiLayout::setIntegerProperty(const kToken& name, s32 value, u32) {

@@ -30,6 +30,9 @@ class kGuiGroup : public kGuiObject {
   // With propagate and the propagate-states flag, offers the state to each child in order.
   void onStateChange(bool propagate) override;
 
+ protected:
+  const ktArray<kGuiObject*>& getChildren() const { return m_children; }
+
  private:
   ktArray<kGuiObject*> m_children;
 };

@@ -44,16 +44,13 @@ void kGuiObject::tick(float dt) {
   if (!m_flags.enabled) return;
   m_stateTime += dt;
   if (m_interpolators.getCount() > 0) stepInterpolators(dt);
-  if (m_states.getCount() == 0) return;
-  auto* state = m_states.find(m_currentStateName);
-  if (state != m_states.end())
-    state->data().execute(m_stateTime - dt, m_stateTime, m_stateArguments, m_name, m_context.getActionRegistry());
+  if (m_pCurrentTimeline != nullptr)
+    m_pCurrentTimeline->execute(m_stateTime - dt, m_stateTime, m_stateArguments, m_name, m_context.getActionRegistry());
 }
 
 void kGuiObject::handleEvent(const kGuiEvent& event) {
-  if (!m_flags.eventEnabled) return;
-  auto* state = m_states.find(m_currentStateName);
-  if (state != m_states.end()) state->data().processEvent(event, *this, m_context.getActionRegistry());
+  if (m_flags.eventEnabled && m_pCurrentTimeline != nullptr)
+    m_pCurrentTimeline->processEvent(event, *this, m_context.getActionRegistry());
 }
 
 void kGuiObject::insertState(const kToken& state, const kGuiTimeline& timeline, bool makeInitial) {
@@ -62,6 +59,13 @@ void kGuiObject::insertState(const kToken& state, const kGuiTimeline& timeline, 
     m_initialStateName = state;
     m_currentStateName = state;
   }
+  // The insertion may have moved every timeline.
+  findCurrentTimeline();
+}
+
+void kGuiObject::findCurrentTimeline() {
+  auto* entry = m_states.find(m_currentStateName);
+  m_pCurrentTimeline = entry != m_states.end() ? &entry->data() : nullptr;
 }
 
 const kGuiTimeline* kGuiObject::getTimeline(const kToken& state) const {
@@ -72,12 +76,12 @@ const kGuiTimeline* kGuiObject::getTimeline(const kToken& state) const {
 void kGuiObject::setState(const kToken& state, const kGuiNamedArgs& arguments, bool propagate, bool resetTime,
                           bool resetInterpolators) {
   m_currentStateName = state;
+  findCurrentTimeline();
   // The arguments may be this object's own (a group passing its state on passes them).
   if (&arguments != &m_stateArguments) m_stateArguments = arguments;
   if (resetTime) {
     m_stateTime = 0.0f;
-    auto* entry = m_states.find(state);
-    if (entry != m_states.end()) entry->data().reset();
+    if (m_pCurrentTimeline != nullptr) m_pCurrentTimeline->reset();
   }
   if (resetInterpolators) destroyAllInterpolators();
   onStateChange(propagate);
@@ -275,6 +279,7 @@ void kGuiObject::createInterpolator(const kToken& name, const kGuiNamedArgs& arg
   interpolator->setP1(y1);
   interpolator->setP2(y2);
   stopInterpolator(name);
+  ++m_interpolatorEdits;
   if (m_interpolators.replace(name, interpolator) == nullptr) delete interpolator;
 }
 
@@ -283,6 +288,7 @@ void kGuiObject::stopInterpolator(const kToken& name) {
   if (entry == m_interpolators.end() || entry->data() == nullptr) return;
   kInterpolator* interpolator = entry->data();
   entry->data() = nullptr;
+  ++m_interpolatorEdits;
   delete interpolator;
 }
 
@@ -291,6 +297,7 @@ void kGuiObject::destroyAllInterpolators() {
   if (m_interpolators.getCount() == 0) return;
   const ktArrayMap<kToken, kInterpolator*> interpolators(m_interpolators);
   m_interpolators.clear();
+  ++m_interpolatorEdits;
   for (const auto& entry : interpolators) delete entry.data();
 }
 
@@ -310,9 +317,12 @@ void kGuiObject::stepInterpolators(float dt) {
     kInterpolator* interpolator = m_interpolators[i].data();
     bool finished = true;
     if (interpolator != nullptr) {
-      // The setter's hooks may stop, replace or add interpolators: the entry is found
-      // again by name afterwards.
-      const kToken name = m_interpolators[i].key();
+      // The setters compare the name before they call a hook, and a hook may stop, replace
+      // or add interpolators (moving the map): the entry is found again afterwards, by the
+      // identity of its name, whenever the map was edited.
+      const kToken& name = m_interpolators[i].key();
+      const kTokenData* identity = name.getData();
+      const u32 edits = m_interpolatorEdits;
       switch (interpolator->getValueKind()) {
         case kInterpolator::KIND_FLOAT: {
           float value = 0.0f;
@@ -339,17 +349,23 @@ void kGuiObject::stepInterpolators(float dt) {
           break;
         }
       }
-      i = m_interpolators.lowerBound(name);
-      if (i >= m_interpolators.getCount() || m_interpolators[i].key() != name) continue;
-      if (m_interpolators[i].data() != interpolator) {
-        // Stopped by a hook (already deleted), or replaced by a new one that runs on.
-        finished = m_interpolators[i].data() == nullptr;
-        interpolator = nullptr;
+      if (edits != m_interpolatorEdits) {
+        s32 found = 0;
+        while (found < m_interpolators.getCount() && m_interpolators[found].key().getData() != identity) ++found;
+        // Gone with all the others: carry on from the same position.
+        if (found == m_interpolators.getCount()) continue;
+        i = found;
+        if (m_interpolators[i].data() != interpolator) {
+          // Stopped by a hook (already deleted), or replaced by a new one that runs on.
+          finished = m_interpolators[i].data() == nullptr;
+          interpolator = nullptr;
+        }
       }
     }
     if (finished) {
       delete interpolator;
       m_interpolators.removeAt(i);
+      ++m_interpolatorEdits;
     } else {
       ++i;
     }

@@ -202,6 +202,7 @@ class kGuiObject : public kiGuiActionPuppet, public kiGuiPropertyOwner {
   // Deletes the running interpolator of the property, leaving a null entry for the tick.
   void stopInterpolator(const kToken& name);
   void stepInterpolators(float dt);
+  void findCurrentTimeline();
   void setTranslateComponent(s32 axis, float value);
 
   kToken m_name;
@@ -212,7 +213,11 @@ class kGuiObject : public kiGuiActionPuppet, public kiGuiPropertyOwner {
   float m_stateTime = 0.0f;
   kGuiNamedArgs m_stateArguments;
   ktArrayMap<kToken, kGuiTimeline> m_states;
+  // The current state's timeline, or null; found again whenever the name or the map changes.
+  kGuiTimeline* m_pCurrentTimeline = nullptr;
   ktArrayMap<kToken, kInterpolator*> m_interpolators;
+  // Counts changes to the interpolator map, which hooks may make while it is stepped.
+  u32 m_interpolatorEdits = 0;
   kTransform m_local;
   kTransform m_world;
   kVectorF3 m_extents;
