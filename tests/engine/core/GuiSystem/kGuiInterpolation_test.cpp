@@ -224,6 +224,43 @@ class SelfStoppingObject : public kGuiObject {
   }
 };
 
+// A hook that starts further interpolations while one is being written, so the map grows
+// (and moves) under the walk.
+class SpawningObject : public kGuiObject {
+ public:
+  SpawningObject(const kToken& name, kGuiContext& context) : kGuiObject(name, context) {}
+  s32 spawned = 0;
+  void onAlphaChange() override {
+    if (spawned >= 6) return;
+    static const char* names[] = {"translateX", "translateY", "translateZ", "slider", "tintAmbient", "tintEmissive"};
+    kGuiNamedArgs args(kToken("propertyName"), kString(names[spawned++]));
+    args.setText(kToken("propertyValue"), kString(spawned > 4 ? "colour(1 1 1 1)" : "1"));
+    args.setText(kToken("duration"), kString("0.5"));
+    args.setText(kToken("bezier"), kString("false"));
+    args.setText(kToken("Y1"), kString("0.33"));
+    args.setText(kToken("Y2"), kString("0.67"));
+    actionInterpolatePropertyTo(args);
+  }
+};
+
+TEST_F(GuiInterpolationTest, HooksMayStartInterpolationsWhileTheyAreStepped) {
+  SpawningObject spawning(kToken("spawning"), presentation.getContext());
+  spawning.spawned = 6;
+  kGuiNamedArgs args(kToken("propertyName"), kString("alpha"));
+  args.setText(kToken("propertyValue"), kString("0"));
+  args.setText(kToken("duration"), kString("2"));
+  args.setText(kToken("bezier"), kString("false"));
+  args.setText(kToken("Y1"), kString("0.33"));
+  args.setText(kToken("Y2"), kString("0.67"));
+  spawning.actionInterpolatePropertyTo(args);
+  spawning.spawned = 0;
+  for (s32 i = 0; i < 8; ++i) spawning.tick(0.25f);
+  EXPECT_EQ(spawning.spawned, 6);
+  EXPECT_EQ(spawning.getInterpolatorCount(), 0u);
+  EXPECT_EQ(spawning.getAlpha(), 0.0f);
+  EXPECT_EQ(spawning.getSlider(), 1.0f);
+}
+
 TEST_F(GuiInterpolationTest, HooksMayStopInterpolationsWhileTheyAreStepped) {
   SelfStoppingObject stopping(kToken("stopping"), presentation.getContext());
   kGuiNamedArgs args(kToken("propertyName"), kString("alpha"));

@@ -54,6 +54,21 @@ TEST_F(GuiStateTest, AStateTheObjectLacksIsCurrentButRunsNothing) {
   EXPECT_EQ(object->getTimeline(kToken("a"))->getEventHandlers().getCount(), 1);
 }
 
+TEST_F(GuiStateTest, InsertingStatesAroundTheCurrentOneKeepsItRunning) {
+  kGuiGroup* object = presentation.createGroup(kToken("object"));
+  object->insertState(kToken("m"), marking(1.0f), false);
+  object->setState(kToken("m"), kGuiNamedArgs(), false, true, true);
+  // Every insertion may move the stored timelines.
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "x", "y", "z"})
+    object->insertState(kToken(name), marking(9.0f), false);
+  object->tick(0.1f);
+  EXPECT_EQ(object->getSlider(), 1.0f);
+  // Replacing the current state's timeline runs the new one from the next tick on.
+  object->insertState(kToken("m"), marking(2.0f), false);
+  object->tick(0.1f);
+  EXPECT_EQ(object->getSlider(), 2.0f);
+}
+
 TEST_F(GuiStateTest, PropagationReachesOnlyChildrenThatHaveTheState) {
   struct Case {
     const char* name;
