@@ -1,26 +1,12 @@
 #include "engine/core/GuiSystem/kGuiTimeline.h"
 
-s32 kGuiTimeline::lowerBound(float time) const {
-  s32 lo = -1;
-  s32 hi = m_entries.getCount();
-  while (hi - lo > 1) {
-    const s32 mid = (lo + hi) / 2;
-    if (m_entries[mid].key() < time)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  return hi;
-}
-
 bool kGuiTimeline::addActionList(float time, const kGuiActionList& list) {
-  const s32 pos = lowerBound(time);
-  if (pos < m_entries.getCount() && m_entries[pos].key() == time) return false;
-  return m_entries.insertAt(pos, tEntry(time, list)) != nullptr;
+  if (m_entries.exists(time)) return false;
+  return m_entries.insert(time, list) != nullptr;
 }
 
 void kGuiTimeline::reset() {
-  for (tEntry& entry : m_entries) entry.data().clearExecuted();
+  for (auto& entry : m_entries) entry.data().clearExecuted();
   m_terminating.clearExecuted();
 }
 

@@ -8,13 +8,14 @@
 #include "engine/core/GuiSystem/kGuiNamedArgs.h"
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktArray.h"
-#include "engine/core/StandardLibrary/ktKeyPair.h"
+#include "engine/core/StandardLibrary/ktArrayMap.h"
 
 class kGuiObject;
 
 class kGuiTimeline : public kObject {
  public:
-  typedef ktKeyPair<float, kGuiActionList> tEntry;
+  // (time, list) pairs in ascending time order, one per time.
+  typedef ktArrayMap<float, kGuiActionList> tEntries;
 
   // The duration of timelines that have no end.
   static constexpr float cMaximumDuration = -1.0f;
@@ -29,7 +30,7 @@ class kGuiTimeline : public kObject {
   void setTerminatingActionList(const kGuiActionList& list) { m_terminating = list; }
   void addEventHandler(const kGuiEventHandler& handler) { m_handlers.add(handler); }
 
-  const ktArray<tEntry>& getEntries() const { return m_entries; }
+  const tEntries& getEntries() const { return m_entries; }
   const kGuiActionList& getTerminatingActionList() const { return m_terminating; }
   const ktArray<kGuiEventHandler>& getEventHandlers() const { return m_handlers; }
 
@@ -44,10 +45,7 @@ class kGuiTimeline : public kObject {
   void processEvent(const kGuiEvent& event, const kGuiObject& object, kiGuiActionRegistry& registry);
 
  private:
-  // First entry whose time is not below time.
-  s32 lowerBound(float time) const;
-
-  ktArray<tEntry> m_entries;
+  tEntries m_entries;
   kGuiActionList m_terminating;
   ktArray<kGuiEventHandler> m_handlers;
   float m_duration;

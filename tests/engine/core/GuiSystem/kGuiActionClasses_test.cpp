@@ -4,18 +4,14 @@
 
 #include <string>
 
+#include "tests/engine/core/GuiSystem/kGuiTestRegistry.h"
+
 namespace {
 
 // "name@target: a=x b=y", arguments in their stored (name) order.
 std::string describe(const kGuiAction& action) {
-  std::string text = std::string(action.getName().str()) + "@" + action.getTarget().str() + ":";
-  const kGuiNamedArgs& args = action.getArguments();
-  for (u32 i = 0; i < args.getArgumentCount(); ++i) {
-    kString value;
-    const kToken& name = args.getArgumentAtIndex(i, value);
-    text += std::string(" ") + name.str() + "=" + value.str();
-  }
-  return text;
+  return std::string(action.getName().str()) + "@" + action.getTarget().str() + ":" +
+         kGuiDescribeArgs(action.getArguments());
 }
 
 TEST(kGuiActionClasses, ConstructorsFillEveryArgumentInTextForm) {
@@ -101,21 +97,16 @@ TEST(kGuiActionClasses, ListsKeepOrderAndCopiesKeepTheExecutedFlag) {
   EXPECT_EQ(seven.getActionCount(), 7u);
   EXPECT_STREQ(seven.getAction(6).getTarget().str(), "a");
 
-  struct NullRegistry : kiGuiActionRegistry {
-    u32 performed = 0;
-    void registerAction(const kToken&, const kGuiActionDef&, kiGuiActionPuppet*) override {}
-    void unregisterActions(const kToken&) override {}
-    void performAction(const kToken&, const kGuiAction&, const kGuiNamedArgs&, bool) override { ++performed; }
-  } registry;
+  kGuiTestRegistry registry;
   list.execute(registry, kToken("src"), kGuiNamedArgs(), false);
   EXPECT_TRUE(list.isExecuted());
-  EXPECT_EQ(registry.performed, 4u);
+  EXPECT_EQ(registry.log.size(), 4u);
   const kGuiActionList copy(list);
   EXPECT_TRUE(copy.isExecuted());
   EXPECT_EQ(copy.getActionCount(), 4u);
   // A spent list does not run again until its flag is cleared.
   list.execute(registry, kToken("src"), kGuiNamedArgs(), false);
-  EXPECT_EQ(registry.performed, 4u);
+  EXPECT_EQ(registry.log.size(), 4u);
 }
 
 }  // namespace

@@ -12,14 +12,7 @@
 namespace {
 
 std::string describe(const kGuiEvent& event) {
-  std::string text = event.getName().str();
-  const kGuiNamedArgs& args = event.getEventArguments();
-  for (u32 i = 0; i < args.getArgumentCount(); ++i) {
-    kString value;
-    const kToken& name = args.getArgumentAtIndex(i, value);
-    text += std::string(" ") + name.str() + "=" + value.str();
-  }
-  return text;
+  return event.getName().str() + kGuiDescribeArgs(event.getEventArguments());
 }
 
 TEST(kGuiEvent, ConcreteEventsCarryTheirArguments) {

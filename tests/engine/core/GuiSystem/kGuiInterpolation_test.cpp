@@ -9,6 +9,17 @@
 
 namespace {
 
+// The arguments of an "interpolatePropertyTo" along a straight line.
+kGuiNamedArgs fadeArgs(const char* property, const char* value, const char* duration) {
+  kGuiNamedArgs args(kToken("propertyName"), kString(property));
+  args.setText(kToken("propertyValue"), kString(value));
+  args.setText(kToken("duration"), kString(duration));
+  args.setText(kToken("bezier"), kString("false"));
+  args.setText(kToken("Y1"), kString("0.3333333"));
+  args.setText(kToken("Y2"), kString("0.6666667"));
+  return args;
+}
+
 class GuiInterpolationTest : public ::testing::Test {
  protected:
   kGuiPresentation presentation{kToken("fades"), kCameraParams(), kLightDesc()};
@@ -233,26 +244,15 @@ class SpawningObject : public kGuiObject {
   void onAlphaChange() override {
     if (spawned >= 6) return;
     static const char* names[] = {"translateX", "translateY", "translateZ", "slider", "tintAmbient", "tintEmissive"};
-    kGuiNamedArgs args(kToken("propertyName"), kString(names[spawned++]));
-    args.setText(kToken("propertyValue"), kString(spawned > 4 ? "colour(1 1 1 1)" : "1"));
-    args.setText(kToken("duration"), kString("0.5"));
-    args.setText(kToken("bezier"), kString("false"));
-    args.setText(kToken("Y1"), kString("0.33"));
-    args.setText(kToken("Y2"), kString("0.67"));
-    actionInterpolatePropertyTo(args);
+    const char* property = names[spawned++];
+    actionInterpolatePropertyTo(fadeArgs(property, spawned > 4 ? "colour(1 1 1 1)" : "1", "0.5"));
   }
 };
 
 TEST_F(GuiInterpolationTest, HooksMayStartInterpolationsWhileTheyAreStepped) {
   SpawningObject spawning(kToken("spawning"), presentation.getContext());
   spawning.spawned = 6;
-  kGuiNamedArgs args(kToken("propertyName"), kString("alpha"));
-  args.setText(kToken("propertyValue"), kString("0"));
-  args.setText(kToken("duration"), kString("2"));
-  args.setText(kToken("bezier"), kString("false"));
-  args.setText(kToken("Y1"), kString("0.33"));
-  args.setText(kToken("Y2"), kString("0.67"));
-  spawning.actionInterpolatePropertyTo(args);
+  spawning.actionInterpolatePropertyTo(fadeArgs("alpha", "0", "2"));
   spawning.spawned = 0;
   for (s32 i = 0; i < 8; ++i) spawning.tick(0.25f);
   EXPECT_EQ(spawning.spawned, 6);
@@ -263,16 +263,8 @@ TEST_F(GuiInterpolationTest, HooksMayStartInterpolationsWhileTheyAreStepped) {
 
 TEST_F(GuiInterpolationTest, HooksMayStopInterpolationsWhileTheyAreStepped) {
   SelfStoppingObject stopping(kToken("stopping"), presentation.getContext());
-  kGuiNamedArgs args(kToken("propertyName"), kString("alpha"));
-  args.setText(kToken("propertyValue"), kString("0"));
-  args.setText(kToken("duration"), kString("1"));
-  args.setText(kToken("bezier"), kString("false"));
-  args.setText(kToken("Y1"), kString("0.3333333"));
-  args.setText(kToken("Y2"), kString("0.6666667"));
-  stopping.actionInterpolatePropertyTo(args);
-  args.setText(kToken("propertyName"), kString("slider"));
-  args.setText(kToken("propertyValue"), kString("1"));
-  stopping.actionInterpolatePropertyTo(args);
+  stopping.actionInterpolatePropertyTo(fadeArgs("alpha", "0", "1"));
+  stopping.actionInterpolatePropertyTo(fadeArgs("slider", "1", "1"));
   for (s32 i = 0; i < 4; ++i) stopping.tick(0.25f);
   EXPECT_EQ(stopping.getInterpolatorCount(), 0u);
   EXPECT_NEAR(stopping.getAlpha(), 0.25f, 1e-5f);

@@ -6,6 +6,17 @@
 
 #include "engine/core/GuiSystem/kGuiAction.h"
 
+// " a=x b=y": the arguments in their stored (name) order.
+inline std::string kGuiDescribeArgs(const kGuiNamedArgs& args) {
+  std::string text;
+  for (u32 i = 0; i < args.getArgumentCount(); ++i) {
+    kString value;
+    const kToken& name = args.getArgumentAtIndex(i, value);
+    text += std::string(" ") + name.str() + "=" + value.str();
+  }
+  return text;
+}
+
 class kGuiTestRegistry : public kiGuiActionRegistry {
  public:
   std::vector<std::string> log;
@@ -14,12 +25,8 @@ class kGuiTestRegistry : public kiGuiActionRegistry {
   void unregisterActions(const kToken&) override {}
   void performAction(const kToken& source, const kGuiAction& action, const kGuiNamedArgs& arguments,
                      bool defer) override {
-    std::string text = std::string(source.str()) + ":" + action.getName().str() + "@" + action.getTarget().str();
-    for (u32 i = 0; i < arguments.getArgumentCount(); ++i) {
-      kString value;
-      const kToken& name = arguments.getArgumentAtIndex(i, value);
-      text += std::string(" ") + name.str() + "=" + value.str();
-    }
+    const std::string text = std::string(source.str()) + ":" + action.getName().str() + "@" +
+                             action.getTarget().str() + kGuiDescribeArgs(arguments);
     log.push_back(defer ? text + " (deferred)" : text);
   }
   std::string take() {
