@@ -150,4 +150,4 @@ BENCHMARK(BM_Build200_StdMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "_Quorvel", {"_StdFunction", "_StdMap"}); }
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "_Quorvel", {"_StdFunction", "_StdMap", "_PlainStructs"}); }

@@ -116,9 +116,37 @@ class kiGuiActionRegistry {
 class kGuiActionList : public kObject {
  public:
   kGuiActionList() = default;
+  // A copy keeps the executed flag; every other constructor starts with it clear.
+  explicit kGuiActionList(const kGuiAction& a) { addAction(a); }
+  kGuiActionList(const kGuiAction& a, const kGuiAction& b) : kGuiActionList(a) { addAction(b); }
+  kGuiActionList(const kGuiAction& a, const kGuiAction& b, const kGuiAction& c) : kGuiActionList(a, b) {
+    addAction(c);
+  }
+  kGuiActionList(const kGuiAction& a, const kGuiAction& b, const kGuiAction& c, const kGuiAction& d)
+      : kGuiActionList(a, b, c) {
+    addAction(d);
+  }
+  kGuiActionList(const kGuiAction& a, const kGuiAction& b, const kGuiAction& c, const kGuiAction& d,
+                 const kGuiAction& e)
+      : kGuiActionList(a, b, c, d) {
+    addAction(e);
+  }
+  kGuiActionList(const kGuiAction& a, const kGuiAction& b, const kGuiAction& c, const kGuiAction& d,
+                 const kGuiAction& e, const kGuiAction& f)
+      : kGuiActionList(a, b, c, d, e) {
+    addAction(f);
+  }
+  kGuiActionList(const kGuiAction& a, const kGuiAction& b, const kGuiAction& c, const kGuiAction& d,
+                 const kGuiAction& e, const kGuiAction& f, const kGuiAction& g)
+      : kGuiActionList(a, b, c, d, e, f) {
+    addAction(g);
+  }
 
   void addAction(const kGuiAction& action) { m_actions.add(action); }
   const ktArray<kGuiAction>& getActions() const { return m_actions; }
+  u32 getActionCount() const { return static_cast<u32>(m_actions.getCount()); }
+  // index below getActionCount().
+  const kGuiAction& getAction(u32 index) const { return m_actions[static_cast<s32>(index)]; }
   bool isExecuted() const { return m_executed; }
   void clearExecuted() { m_executed = false; }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Interior nodes of a presentation's object tree: the group passes ticks, layout, the
 // render pass, events, assets and initial states to its children, which it points to but
-// does not own; the slide is a top-level group with a render order and a modal flag; the
-// layout is a group that keeps the axis it arranges its children along.
+// does not own, and passes its state changes on to the children that have the state; the
+// slide is a top-level group with a render order and a modal flag that the presentation
+// switches on and off; the layout is a group that arranges its children one after another
+// along one axis in sized and aligned cells.
 #include "engine/core/GuiSystem/kGuiObject.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 
@@ -23,7 +25,13 @@ class kGuiGroup : public kGuiObject {
   bool isPopulated() override;
   u32 getChildCount() const override { return static_cast<u32>(m_children.getCount()); }
   kGuiObject* getChildAt(u32 index) const override;
+  // Its own initial state first, then each child's.
   void changeToInitialState() override;
+  // With propagate and the propagate-states flag, offers the state to each child in order.
+  void onStateChange(bool propagate) override;
+
+ protected:
+  const ktArray<kGuiObject*>& getChildren() const { return m_children; }
 
  private:
   ktArray<kGuiObject*> m_children;
@@ -38,6 +46,10 @@ class kGuiLayout : public kGuiGroup {
       : kGuiGroup(name, context), m_orientation(orientation) {}
 
   keOrientation getOrientation() const { return m_orientation; }
+  // Sizes each child in a cell along the axis (first child at the minus end unless
+  // reversed), aligns it in its cell and replaces its local transform; the extents become
+  // the space used.
+  void layout(const kVectorF3& offered) override;
   void setIntegerProperty(const kToken& name, s32 value, u32 channel) override;
   s32 getIntegerProperty(const kToken& name, u32 channel) const override;
 
@@ -51,6 +63,14 @@ class kGuiSlide : public kGuiGroup {
 
   float getRenderOrder() const { return m_renderOrder; }
   bool isModal() const { return m_modal; }
+
+  // Switches on what the action asks ("visible", "enabled", "eventEnabled", "modal"; false
+  // never clears), reinitialises states and enters "state" when given. Nothing at all when
+  // an argument is missing or a flag is not "true" or "false".
+  void onActivate(const kGuiNamedArgs& args);
+  // Switches off what "hide", "disabled" and "eventDisabled" ask and enters "state" when
+  // given; the modal flag stays.
+  void onDeactivate(const kGuiNamedArgs& args);
 
   void setBooleanProperty(const kToken& name, bool value, u32 channel) override;
   bool getBooleanProperty(const kToken& name, u32 channel) const override;

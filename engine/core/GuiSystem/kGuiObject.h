@@ -2,18 +2,23 @@
 // The base of every GUI object: a name its actions are addressed by, a parent, a local
 // transform, four tints, an alpha and a slider value with the effective values the render
 // pass derives through the parents, one-bit flags, and typed properties. Every write path
-// (inline setter or property) ends in the matching change hook.
+// (inline setter or property) ends in the matching change hook. Objects hold named states
+// made of timelines, run the current one on each enabled tick, and move interpolable
+// properties over time with one interpolator per property.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/GuiSystem/kGuiAction.h"
 #include "engine/core/GuiSystem/kGuiContext.h"
 #include "engine/core/GuiSystem/kGuiNamedArgs.h"
 #include "engine/core/GuiSystem/kGuiSize.h"
+#include "engine/core/GuiSystem/kGuiTimeline.h"
 #include "engine/core/GuiSystem/kiGuiPropertyOwner.h"
 #include "engine/core/Math/kColour.h"
+#include "engine/core/Math/kInterpolator.h"
 #include "engine/core/Math/kQuatF4.h"
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/Math/kVectorF3.h"
+#include "engine/core/StandardLibrary/ktArrayMap.h"
 #include "engine/core/StandardLibrary/ktPrimitiveMask.h"
 #include "platform/types.h"
 
@@ -34,6 +39,8 @@ class kGuiObject : public kiGuiActionPuppet, public kiGuiPropertyOwner {
 
   // "__init": the state changeToInitialState enters.
   static const kToken cInitialStateName;
+  // Input channels: per-channel properties keep one bit per channel in a 32-bit word.
+  static constexpr s32 cChannelCount = 32;
 
   // Registers the four actions every object answers under the name.
   kGuiObject(const kToken& name, kGuiContext& context);
@@ -42,20 +49,48 @@ class kGuiObject : public kiGuiActionPuppet, public kiGuiPropertyOwner {
   kGuiObject(const kGuiObject&) = delete;
   kGuiObject& operator=(const kGuiObject&) = delete;
 
-  // Does nothing while disabled; otherwise advances the state time.
+  // Does nothing while disabled; otherwise advances the state time, steps the
+  // interpolators (name order) and then runs the current state's timeline.
   virtual void tick(float dt);
   virtual void layout(const kVectorF3&) {}
   // Derives the world transform and effective values from the parent; queues nothing.
   virtual void queue(kiGuiRenderQueue& queue);
-  virtual void handleEvent(const kGuiEvent&) {}
-  virtual void handleState(const kToken&, const kGuiNamedArgs&) {}
+  // Offers the event to the current state's timeline while events are enabled.
+  virtual void handleEvent(const kGuiEvent& event);
+  // Enters the named state with time and interpolator reset and propagation; nothing at all
+  // when the object has no such state.
+  virtual void handleState(const kToken& state, const kGuiNamedArgs& arguments);
   virtual void populateAssets() {}
   virtual void depopulateAssets() {}
   virtual bool isPopulated() { return true; }
   virtual u32 getChildCount() const { return 0; }
   virtual kGuiObject* getChildAt(u32) const { return nullptr; }
-  virtual void changeToInitialState() {}
+  // setState of the initial state with empty arguments, propagating and resetting.
+  virtual void changeToInitialState();
+  // Stores a copy under the name (replacing one of that name); makeInitial makes it the
+  // initial and the current state without running or resetting anything.
+  virtual void insertState(const kToken& state, const kGuiTimeline& timeline, bool makeInitial);
   virtual void debugDrawExtents() {}
+
+  // The name becomes current even when the object has no such state.
+  void setState(const kToken& state, const kGuiNamedArgs& arguments, bool propagate, bool resetTime,
+                bool resetInterpolators);
+  // Null for a state the object does not have.
+  const kGuiTimeline* getTimeline(const kToken& state) const;
+  u32 getStateCount() const { return static_cast<u32>(m_states.getCount()); }
+
+  // The actions every object answers.
+  void actionSetState(const kGuiNamedArgs& args) override;
+  void actionSetProperty(const kGuiNamedArgs& args) override;
+  void actionInterpolatePropertyTo(const kGuiNamedArgs& args) override;
+  void actionInterpolatePropertyBy(const kGuiNamedArgs& args) override;
+  // The common entry of both interpolation actions.
+  void createInterpolator(const kGuiNamedArgs& args, keInterpolationType kind);
+  // Leaves every property at its last interpolated value.
+  void destroyAllInterpolators();
+  // Running interpolators (stopped ones wait for the next tick to be removed).
+  u32 getInterpolatorCount() const;
+  bool isInterpolating(const kToken& property) const;
 
   void setBooleanProperty(const kToken& name, bool value, u32 channel) override;
   bool getBooleanProperty(const kToken& name, u32 channel) const override;
@@ -145,6 +180,7 @@ class kGuiObject : public kiGuiActionPuppet, public kiGuiPropertyOwner {
   const kToken& getInitialStateName() const { return m_initialStateName; }
   const kToken& getCurrentStateName() const { return m_currentStateName; }
   float getStateTime() const { return m_stateTime; }
+  const kGuiNamedArgs& getStateArguments() const { return m_stateArguments; }
 
  protected:
   // The derivation every queue starts with.
@@ -157,6 +193,16 @@ class kGuiObject : public kiGuiActionPuppet, public kiGuiPropertyOwner {
   }
 
  private:
+  // The layout sizes and places its children.
+  friend class kGuiLayout;
+  // Translation, uniform scale and identity rotation, with the four transform hooks.
+  void placeInCell(const kVectorF3& translate, float scale);
+  template <class T>
+  void createInterpolator(const kToken& name, const kGuiNamedArgs& args, const T& current, keInterpolationType kind);
+  // Deletes the running interpolator of the property, leaving a null entry for the tick.
+  void stopInterpolator(const kToken& name);
+  void stepInterpolators(float dt);
+  void findCurrentTimeline();
   void setTranslateComponent(s32 axis, float value);
 
   kToken m_name;
@@ -166,6 +212,12 @@ class kGuiObject : public kiGuiActionPuppet, public kiGuiPropertyOwner {
   kToken m_currentStateName;
   float m_stateTime = 0.0f;
   kGuiNamedArgs m_stateArguments;
+  ktArrayMap<kToken, kGuiTimeline> m_states;
+  // The current state's timeline, or null; found again whenever the name or the map changes.
+  kGuiTimeline* m_pCurrentTimeline = nullptr;
+  ktArrayMap<kToken, kInterpolator*> m_interpolators;
+  // Counts changes to the interpolator map, which hooks may make while it is stepped.
+  u32 m_interpolatorEdits = 0;
   kTransform m_local;
   kTransform m_world;
   kVectorF3 m_extents;
