@@ -124,7 +124,7 @@ class NiNGCRenderer : public NiRenderer {
   bool SetLeftRightSwap(bool) override { return false; }
   float GetMaxFogValue() const override { return 1.0f; }
   void SetMaxFogValue(float) override {}
-  bool CreateSourceTextureRendererData(NiSourceTexture*) override { return false; }
+  bool CreateSourceTextureRendererData(NiSourceTexture* texture) override;
   bool CreateRenderedTextureRendererData(NiRenderedTexture*, Ni2DBuffer::MultiSamplePreference) override {
     return false;
   }

@@ -1,5 +1,6 @@
 #include "kit/renderer/NiImageConverter.h"
 
+#include "kit/renderer/NiPixelData.h"
 #include "kit/system/NiPath.h"
 
 NiPointer<NiImageConverter> NiImageConverter::ms_spConverter;
@@ -31,3 +32,14 @@ void NiImageConverter::ConvertFilenameToPlatformSpecific(const NiFixedString& in
 }
 
 NiPixelData* NiImageConverter::ReadImageFile(const char*, NiPixelData*) { return nullptr; }
+
+bool NiImageConverter::CanConvertPixelData(const NiPixelFormat& source, const NiPixelFormat& destination) const {
+  return source == destination;
+}
+
+NiPixelData* NiImageConverter::ConvertPixelData(const NiPixelData& source, const NiPixelFormat& destination,
+                                                NiPixelData* hint, bool) {
+  if (source.GetPixelFormat() != destination) return nullptr;
+  if (hint == &source) return hint;
+  return new (&source, __FILE__, __LINE__) NiPixelData(source);
+}

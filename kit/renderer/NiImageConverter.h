@@ -8,6 +8,7 @@
 #include "kit/main/NiSmartPointer.h"
 
 class NiPixelData;
+class NiPixelFormat;
 
 class NiImageConverter : public NiRefObject {
  public:
@@ -30,6 +31,12 @@ class NiImageConverter : public NiRefObject {
   // Reads an image file into new pixel data; the base converter reads no format and yields
   // null.
   virtual NiPixelData* ReadImageFile(const char* path, NiPixelData* reuse);
+  // The base converter converts only between equal formats.
+  virtual bool CanConvertPixelData(const NiPixelFormat& source, const NiPixelFormat& destination) const;
+  // The source in the destination format, or null: the hint itself when it is the source,
+  // otherwise a new copy (owner hint: the source). The base converter makes no mipmaps.
+  virtual NiPixelData* ConvertPixelData(const NiPixelData& source, const NiPixelFormat& destination,
+                                        NiPixelData* hint, bool mipmaps);
 
  protected:
   static NiPointer<NiImageConverter> ms_spConverter;
