@@ -124,6 +124,7 @@ void NiNGCRenderer::SetModelTransform(const NiTransform& world) {
   model[1][3] = world.m_kTranslation.y;
   model[2][3] = world.m_kTranslation.z;
   PSMTXConcat(m_kViewMatrix, model, m_kModelViewMatrix);
+  if (m_pkTexturePipeline) m_pkTexturePipeline->SetModelMatrix(model);
   const NiMatrix3 rt = r.Transpose();
   m_kCamModelUp = (rt * m_kCamWorldUp) * s;
   m_kCamModelRight = (rt * m_kCamWorldRight) * s;

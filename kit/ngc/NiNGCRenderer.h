@@ -205,6 +205,9 @@ class NiNGCRenderer : public NiRenderer {
   NiNGCStencilState* GetStencilState() const { return m_pkStencilState; }
   NiNGCZBufferState* GetZBufferState() const { return m_pkZBufferState; }
   NiNGCTexturePipeline* GetTexturePipeline() const { return m_pkTexturePipeline; }
+  // Whether glow maps get a stage.
+  bool GetTexturePipelineFlag() const { return m_bTexturePipelineFlag; }
+  void SetTexturePipelineFlag(bool on) { m_bTexturePipelineFlag = on; }
   const NiPropertyState& GetScreenPropertyState() const { return m_kScreenPropertyState; }
   void SetPreserveEFBOnCopy(bool preserve) { m_bPreserveEFBOnCopy = preserve; }
   bool GetClearEnabled() const { return m_bClearEnabled; }
