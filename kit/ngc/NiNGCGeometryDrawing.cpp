@@ -176,7 +176,7 @@ void* switchCopy(NiNGCGeometryData* data, NiNGCGeometryData::AttributeCopy& copy
 
 }  // namespace
 
-void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance*, RenderAttribute& position,
+void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance* skin, RenderAttribute& position,
                                           RenderAttribute& normal, RenderAttribute& color, RenderAttribute& texture,
                                           bool& rebuild, bool& formatChanged, GXVtxFmt& format, bool isNew) {
   GXInvalidateVtxCache();
@@ -187,12 +187,19 @@ void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance*,
   const u16 consistency = data->GetConsistency();
   const u32 n = data->GetActiveVertexCount();
   bool updated = isNew;
-  // Skinned geometry draws its undeformed arrays until CPU skinning is built.
   if (!data->GetNormals()) normal = ATTR_NONE;
+  // Skinned geometry draws this frame's deformed arrays, which are double-buffered already.
+  NiPoint3* skinPositions = nullptr;
+  NiPoint3* skinNormals = nullptr;
+  bool skinPositionsChanged = false, normalsChanged = false;
+  if (skin) DeformSkinInstance(data, skin, skinPositions, skinNormals, skinPositionsChanged, normalsChanged);
 
   if (position == ATTR_INDEXED) {
     const NiPoint3* source = data->GetVertices();
-    if (consistency & NiGeometryData::VERTEX_MASK) {
+    if (skinPositions) {
+      source = skinPositions;
+      updated = updated || skinPositionsChanged;
+    } else if (consistency & NiGeometryData::VERTEX_MASK) {
       auto* copy = static_cast<NiPoint3*>(switchCopy(rd, rd->m_kPositions, NiNGCGeometryData::POSITIONS, n,
                                                      sizeof(NiPoint3), n));
       std::memcpy(copy, source, n * sizeof(NiPoint3));
@@ -209,7 +216,22 @@ void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance*,
     GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   }
 
-  if (normal == ATTR_INDEXED) {
+  NiPoint3* nbt = skinNormals ? skinNormals : data->GetNormals();
+  if (normal == ATTR_INDEXED &&
+      UpdateDynamicNormals(data, skinPositions ? skinPositions : data->GetVertices(), nbt, skin != nullptr,
+                           formatChanged, normalsChanged)) {
+    if (normalsChanged || isNew) DCStoreRangeNoSync(nbt, n * 3 * sizeof(NiPoint3));
+    GXSetVtxDesc(GX_VA_NBT, GX_INDEX16);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NBT, GX_NRM_NBT, GX_F32, 0);
+    GXSetArray(GX_VA_NBT, nbt, 3 * sizeof(NiPoint3), n);
+    updated = updated || normalsChanged;
+  } else if (normal == ATTR_INDEXED && skinNormals) {
+    if (normalsChanged || isNew) DCStoreRangeNoSync(skinNormals, n * sizeof(NiPoint3));
+    GXSetVtxDesc(GX_VA_NRM, GX_INDEX16);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    GXSetArray(GX_VA_NRM, skinNormals, sizeof(NiPoint3), n);
+    updated = updated || normalsChanged;
+  } else if (normal == ATTR_INDEXED) {
     const NiPoint3* source = data->GetNormals();
     NiNGCGeometryData::AttributeCopy& normals = rd->m_kNormals;
     bool copied = false;
