@@ -492,10 +492,11 @@ void NiSkinInstance::Deform(const NiPoint3* positions, const NiPoint3* normals, 
   const NiTransform worldToSkin =
       m_spSkinData ? m_spSkinData->GetRootParentToSkin() * worldToRoot : worldToRoot;
 
-  auto at = [stride](NiPoint3* base, u32 i) {
-    return reinterpret_cast<NiPoint3*>(reinterpret_cast<u8*>(base) + u64(i) * stride);
+  const bool packed = stride == sizeof(NiPoint3);
+  auto at = [stride, packed](NiPoint3* base, u32 i) {
+    return packed ? base + i : reinterpret_cast<NiPoint3*>(reinterpret_cast<u8*>(base) + u64(i) * stride);
   };
-  if (stride == sizeof(NiPoint3)) {
+  if (packed) {
     std::memset(outPositions, 0, u64(count) * sizeof(NiPoint3));
     if (doNormals) std::memset(outNormals, 0, u64(count) * sizeof(NiPoint3));
   } else {
@@ -517,13 +518,31 @@ void NiSkinInstance::Deform(const NiPoint3* positions, const NiPoint3* normals, 
       world = &m_ppkBones[b]->GetWorldTransform();
     if (!world) continue;
     const NiTransform f = worldToSkin * (*world * bone.m_kSkinToBoneTransform);
-    const NiMatrix3 scaled = f.m_kRotation * f.m_fScale;
+    // One 3x3 product per weighted position: the rotation carries the scale.
+    f32 m[9], r[9];
+    for (int i = 0; i < 9; ++i) {
+      r[i] = f.m_kRotation.m_pEntry[i / 3][i % 3];
+      m[i] = r[i] * f.m_fScale;
+    }
+    const f32 tx = f.m_kTranslation.x, ty = f.m_kTranslation.y, tz = f.m_kTranslation.z;
+    const NiSkinData::BoneData::Weight* weights = bone.m_pkWeights;
+    const f32* __restrict src = &positions[0].x;
+    const f32* __restrict srcN = doNormals ? &normals[0].x : nullptr;
     for (u16 w = 0; w < bone.m_usWeights; ++w) {
-      const u32 k = bone.m_pkWeights[w].m_usVert;
+      const u32 k = weights[w].m_usVert;
       if (k >= count) continue;
-      const f32 weight = bone.m_pkWeights[w].m_fWeight;
-      *at(outPositions, k) += (scaled * positions[k] + f.m_kTranslation) * weight;
-      if (doNormals) *at(outNormals, k) += (f.m_kRotation * normals[k]) * weight;
+      const f32 weight = weights[w].m_fWeight;
+      const f32 px = src[3 * k], py = src[3 * k + 1], pz = src[3 * k + 2];
+      f32* __restrict out = &at(outPositions, k)->x;
+      out[0] += (m[0] * px + m[1] * py + m[2] * pz + tx) * weight;
+      out[1] += (m[3] * px + m[4] * py + m[5] * pz + ty) * weight;
+      out[2] += (m[6] * px + m[7] * py + m[8] * pz + tz) * weight;
+      if (!srcN) continue;
+      const f32 nx = srcN[3 * k], ny = srcN[3 * k + 1], nz = srcN[3 * k + 2];
+      f32* __restrict outN = &at(outNormals, k)->x;
+      outN[0] += (r[0] * nx + r[1] * ny + r[2] * nz) * weight;
+      outN[1] += (r[3] * nx + r[4] * ny + r[5] * nz) * weight;
+      outN[2] += (r[6] * nx + r[7] * ny + r[8] * nz) * weight;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "kit/ngc/NiNGCTextureData.h"
 
+#include <bit>
 #include <cstring>
 
 #include "kit/ngc/NiNGCRenderer.h"
@@ -45,20 +46,46 @@ u32 niWriteTiles(u8* destination, u32 width, u32 height, u32 tileW, u32 tileH, u
   return bytes;
 }
 
-// The 32-bit writers: per 4 x 4 tile, 16 alpha-red pairs then 16 green-blue pairs.
-template <class Texel>
-u32 niWriteRGBA8Tiles(u8* destination, u32 width, u32 height, Texel texel) {
+// The 32-bit writers: per 4 x 4 tile, 16 alpha-red pairs then 16 green-blue pairs, from
+// source texels of Bytes bytes (red, green, blue and, with 4 bytes, alpha; else alpha 0xFF).
+template <u32 Bytes>
+u32 niWriteRGBA8Tiles(const u8* source, u8* destination, u32 width, u32 height) {
   u8* out = destination;
   for (u32 band = 0; band < height; band += 4) {
+    const u32 rows = height - band < 4 ? height - band : 4;
     for (u32 column = 0; column < width; column += 4, out += 64) {
-      for (u32 k = 0; k < 16; ++k) {
-        const u32 x = column + k % 4, y = band + k / 4;
-        u8 rgba[4] = {0, 0, 0, 0};
-        if (x < width && y < height) texel(x, y, rgba);
-        out[2 * k] = rgba[3];
-        out[2 * k + 1] = rgba[0];
-        out[32 + 2 * k] = rgba[1];
-        out[32 + 2 * k + 1] = rgba[2];
+      const u32 cols = width - column < 4 ? width - column : 4;
+      if (Bytes == 4 && rows == 4 && cols == 4 && std::endian::native == std::endian::little) {
+        // A whole tile, a row of four texels at a time: (A, R) and (G, B) byte pairs.
+        for (u32 r = 0; r < 4; ++r) {
+          const u8* in = source + (u64(band + r) * width + column) * 4;
+          u64 lo, hi;  // texels 0-1 and 2-3, each R G B A in memory order
+          std::memcpy(&lo, in, 8);
+          std::memcpy(&hi, in + 8, 8);
+          // Each texel word rotated to A R G B: its low half-word is the A R pair, its high one
+          // the G B pair.
+          auto rotate = [](u64 v) { return ((v << 8) & 0xFFFFFF00FFFFFF00ull) | ((v >> 24) & 0x000000FF000000FFull); };
+          const u64 a = rotate(lo), b = rotate(hi);
+          const u64 ar = (a & 0xFFFFull) | ((a >> 16) & 0xFFFF0000ull) | ((b & 0xFFFFull) << 32) |
+                         ((b << 16) & 0xFFFF000000000000ull);
+          const u64 gb = ((a >> 16) & 0xFFFFull) | ((a >> 32) & 0xFFFF0000ull) | ((b << 16) & 0xFFFF00000000ull) |
+                         (b & 0xFFFF000000000000ull);
+          std::memcpy(out + 8 * r, &ar, 8);
+          std::memcpy(out + 32 + 8 * r, &gb, 8);
+        }
+        continue;
+      }
+      if (rows < 4 || cols < 4) std::memset(out, 0, 64);
+      for (u32 r = 0; r < rows; ++r) {
+        const u8* in = source + (u64(band + r) * width + column) * Bytes;
+        u8* ar = out + 8 * r;
+        u8* gb = out + 32 + 8 * r;
+        for (u32 c = 0; c < cols; ++c, in += Bytes) {
+          ar[2 * c] = Bytes == 4 ? in[3] : 0xFF;
+          ar[2 * c + 1] = in[0];
+          gb[2 * c] = in[1];
+          gb[2 * c + 1] = in[2];
+        }
       }
     }
   }
@@ -66,6 +93,16 @@ u32 niWriteRGBA8Tiles(u8* destination, u32 width, u32 height, Texel texel) {
   DCStoreRangeNoSync(destination, bytes);
   return bytes;
 }
+
+// Each byte with its four 2-bit fields in reverse order.
+struct ReversedPairs {
+  u8 m_auc[256];
+  constexpr ReversedPairs() : m_auc() {
+    for (u32 v = 0; v < 256; ++v)
+      m_auc[v] = static_cast<u8>(((v & 0x03) << 6) | ((v & 0x0C) << 2) | ((v & 0x30) >> 2) | ((v & 0xC0) >> 6));
+  }
+};
+constexpr ReversedPairs kReversedPairs;
 
 // The released blocks, chained through their own first bytes: no allocation is needed to
 // release one from the break-point callback.
@@ -154,16 +191,11 @@ u32 NiNGCTextureData::WriteNGC16Bit(const u8* source, u8* destination, u32 width
 }
 
 u32 NiNGCTextureData::WriteNGCRGB8(const u8* source, u8* destination, u32 width, u32 height) {
-  return niWriteRGBA8Tiles(destination, width, height, [&](u32 x, u32 y, u8* rgba) {
-    std::memcpy(rgba, source + (u64(y) * width + x) * 3, 3);
-    rgba[3] = 0xFF;
-  });
+  return niWriteRGBA8Tiles<3>(source, destination, width, height);
 }
 
 u32 NiNGCTextureData::WriteNGCRGBA8(const u8* source, u8* destination, u32 width, u32 height) {
-  return niWriteRGBA8Tiles(destination, width, height, [&](u32 x, u32 y, u8* rgba) {
-    std::memcpy(rgba, source + (u64(y) * width + x) * 4, 4);
-  });
+  return niWriteRGBA8Tiles<4>(source, destination, width, height);
 }
 
 u32 NiNGCTextureData::WriteNGCCmpr(const u8* source, u8* destination, u32 width, u32 height) {
@@ -183,10 +215,7 @@ u32 NiNGCTextureData::WriteNGCCmpr(const u8* source, u8* destination, u32 width,
         out[1] = in[0];
         out[2] = in[3];
         out[3] = in[2];
-        for (u32 i = 0; i < 4; ++i) {
-          const u8 v = in[4 + i];
-          out[4 + i] = static_cast<u8>(((v & 0x03) << 6) | ((v & 0x0C) << 2) | ((v & 0x30) >> 2) | ((v & 0xC0) >> 6));
-        }
+        for (u32 i = 0; i < 4; ++i) out[4 + i] = kReversedPairs.m_auc[in[4 + i]];
       }
     }
   }

@@ -7,6 +7,7 @@
 #include "kit/main/NiNode.h"
 #include "kit/main/NiSkinInstance.h"
 #include "kit/main/NiStream.h"
+#include "tests/kit/NiTestMath.h"
 #include "tests/kit/NiTestAllocator.h"
 #include "tests/kit/NiTestStream.h"
 #include "tests/kit/NifBuilder.h"
@@ -116,16 +117,8 @@ TEST_F(NiSkinTest, SkinBlocksLoadInEveryVersionGateAndSurviveSaving) {
       }
 
       // The skeleton is saved with the instance: the instance does not keep its bones alive.
-      NiStream out;
-      out.InsertObject(root);
-      out.InsertObject(skin);
-      char* buffer = nullptr;
-      int size = 0;
-      ASSERT_TRUE(out.Save(buffer, size));
-      std::vector<u8> bytes(buffer, buffer + size);
-      _NiFree(buffer);
       NiStream reloaded;
-      ASSERT_TRUE(NiTestLoad(reloaded, bytes)) << reloaded.GetLastErrorMessage();
+      ASSERT_TRUE(NiTestLoad(reloaded, NiTestSaveToBytes({root, skin}))) << reloaded.GetLastErrorMessage();
       auto* again = NiDynamicCast(NiSkinInstance, reloaded.GetObjectAt(1));
       ASSERT_NE(again, nullptr);
       EXPECT_TRUE(skin->IsEqual(again));
@@ -223,12 +216,6 @@ NiTransform Translation(f32 x, f32 y, f32 z, f32 scale = 1) {
   return t;
 }
 
-void ExpectNear(const NiPoint3& a, const NiPoint3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f);
-  EXPECT_NEAR(a.y, b.y, 1e-5f);
-  EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
-
 TEST_F(NiSkinTest, DeformMatchesHandComputedPoses) {
   const NiPoint3 positions[2] = {{1, 2, 3}, {-1, 0, 4}};
   const NiPoint3 normals[2] = {{0, 0, 1}, {1, 0, 0}};
@@ -262,14 +249,14 @@ TEST_F(NiSkinTest, DeformMatchesHandComputedPoses) {
     // Packed and strided (24-byte) destinations give the same results.
     NiPoint3 outP[2], outN[2];
     skin->Deform(positions, normals, 2, outP, outN, nullptr, nullptr, sizeof(NiPoint3));
-    ExpectNear(outP[0], c.position0);
-    ExpectNear(outP[1], c.position1);
-    ExpectNear(outN[0], c.normal0);
-    ExpectNear(outN[1], c.normal1);
+    NiTestExpectNear(outP[0], c.position0);
+    NiTestExpectNear(outP[1], c.position1);
+    NiTestExpectNear(outN[0], c.normal0);
+    NiTestExpectNear(outN[1], c.normal1);
     NiPoint3 strided[4] = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
     skin->Deform(positions, nullptr, 2, strided, nullptr, nullptr, nullptr, 2 * sizeof(NiPoint3));
-    ExpectNear(strided[0], c.position0);
-    ExpectNear(strided[2], c.position1);
+    NiTestExpectNear(strided[0], c.position0);
+    NiTestExpectNear(strided[2], c.position1);
     EXPECT_EQ(strided[1], NiPoint3(9, 9, 9));
   }
 }
@@ -287,16 +274,16 @@ TEST_F(NiSkinTest, DeformUsesBoneTransformsAndTheRootParent) {
   root->Update(0.0f);
   skin->SetRootParent(root);
   skin->Deform(&p, nullptr, 1, &out, nullptr, nullptr, nullptr, sizeof(NiPoint3));
-  ExpectNear(out, NiPoint3(4, 1, -9));
+  NiTestExpectNear(out, NiPoint3(4, 1, -9));
   // Explicit transforms replace the bones' world transforms.
   ASSERT_TRUE(skin->SetBoneTransform(0, Translation(0, 5, 0)));
   skin->Deform(&p, nullptr, 1, &out, nullptr, nullptr, nullptr, sizeof(NiPoint3));
-  ExpectNear(out, NiPoint3(1, 6, -9));
+  NiTestExpectNear(out, NiPoint3(1, 6, -9));
   // Without a root parent the stored world-to-root transform is used.
   skin->SetRootParent(nullptr);
   skin->SetWorldToRootParent(Translation(0, 0, 1));
   skin->Deform(&p, nullptr, 1, &out, nullptr, nullptr, nullptr, sizeof(NiPoint3));
-  ExpectNear(out, NiPoint3(1, 6, 2));
+  NiTestExpectNear(out, NiPoint3(1, 6, 2));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kit/ngc/NiNGCGeometryData.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiSourceTexture.h"
+#include "tests/kit/NiTestMath.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
 namespace {
@@ -19,12 +20,6 @@ u16* Indices(std::initializer_list<u16> values) {
   auto* p = static_cast<u16*>(_NiMalloc(static_cast<u32>(values.size() * 2), 4, nullptr, __FILE__, __LINE__));
   std::copy(values.begin(), values.end(), p);
   return p;
-}
-
-void ExpectNear(const NiPoint3& a, const NiPoint3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f);
-  EXPECT_NEAR(a.y, b.y, 1e-5f);
-  EXPECT_NEAR(a.z, b.z, 1e-5f);
 }
 
 TEST(NiNGCTangentFrames, CornerContributionsMatchHandComputedFrames) {
@@ -48,9 +43,9 @@ TEST(NiNGCTangentFrames, CornerContributionsMatchHandComputedFrames) {
     NiPoint3 nbt[3] = {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}};
     NiNGCRenderer::FindNBT(nbt, 0, {0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {0, 0, 1}, {9, 9, 9}, {9, 9, 9}, c.t0, c.t1,
                            c.t2);
-    ExpectNear(nbt[0], NiPoint3(1, 1, 2));
-    ExpectNear(nbt[1], c.binormal);
-    ExpectNear(nbt[2], c.tangent);
+    NiTestExpectNear(nbt[0], NiPoint3(1, 1, 2));
+    NiTestExpectNear(nbt[1], c.binormal);
+    NiTestExpectNear(nbt[2], c.tangent);
   }
 }
 
@@ -73,9 +68,9 @@ TEST(NiNGCTangentFrames, FramesAreUnitAndUnusedVerticesStayZero) {
   std::vector<NiPoint3> nbt(12, NiPoint3(7, 7, 7));
   NiNGCRenderer::CalculateNBTArray(nbt.data(), data, 0);
   for (u32 v = 0; v < 3; ++v) {
-    ExpectNear(nbt[3 * v], NiPoint3(0, 0, 1));
-    ExpectNear(nbt[3 * v + 1], NiPoint3(1, 0, 0));
-    ExpectNear(nbt[3 * v + 2], NiPoint3(0, -1, 0));
+    NiTestExpectNear(nbt[3 * v], NiPoint3(0, 0, 1));
+    NiTestExpectNear(nbt[3 * v + 1], NiPoint3(1, 0, 0));
+    NiTestExpectNear(nbt[3 * v + 2], NiPoint3(0, -1, 0));
   }
   for (u32 k = 9; k < 12; ++k) EXPECT_EQ(nbt[k], NiPoint3(0, 0, 0));
 }
@@ -120,7 +115,7 @@ TEST_F(NiNGCSkinningTest, SkinnedGeometryIsDeformedOncePerFrameIntoDoubleBuffers
   r->DeformSkinInstance(data, skin, p, n, pc, nc);
   EXPECT_TRUE(pc && nc);
   ASSERT_TRUE(p && n);
-  ExpectNear(p[1], NiPoint3(1, 0, 5));
+  NiTestExpectNear(p[1], NiPoint3(1, 0, 5));
   NiPoint3* first = p;
   pc = nc = false;
   r->DeformSkinInstance(data, skin, p, n, pc, nc);
@@ -184,9 +179,9 @@ TEST_F(NiNGCSkinningTest, SphereMapsSendReflectionVectorsAsBinormals) {
   bool formatChanged = false, normalsChanged = false;
   ASSERT_TRUE(r->UpdateDynamicNormals(data, data->GetVertices(), normals, false, formatChanged, normalsChanged));
   EXPECT_TRUE(formatChanged && normalsChanged);
-  ExpectNear(normals[0], NiPoint3(0, 0, 1));
+  NiTestExpectNear(normals[0], NiPoint3(0, 0, 1));
   const NiPoint3 d = r->GetCameraModelLocation() - NiPoint3(0, 0, -2);
-  ExpectNear(normals[1], NiPoint3(0, 0, 1) * (2.0f * d.z) - d);
+  NiTestExpectNear(normals[1], NiPoint3(0, 0, 1) * (2.0f * d.z) - d);
   // The same frame reuses the buffer; without the map the geometry stays NBT.
   NiPoint3* first = normals;
   normals = data->GetNormals();
