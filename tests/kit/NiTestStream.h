@@ -12,7 +12,7 @@ inline bool NiTestLoad(NiStream& stream, std::vector<u8> bytes) {
 }
 
 // The stream a save of the top-level objects writes.
-inline std::vector<u8> NiTestSaveToBytes(std::initializer_list<NiObject*> tops) {
+inline std::vector<u8> NiTestSaveAllToBytes(std::initializer_list<NiObject*> tops) {
   NiStream out;
   for (NiObject* top : tops) out.InsertObject(top);
   char* buffer = nullptr;
@@ -22,4 +22,4 @@ inline std::vector<u8> NiTestSaveToBytes(std::initializer_list<NiObject*> tops) 
   _NiFree(buffer);
   return bytes;
 }
-inline std::vector<u8> NiTestSaveToBytes(NiObject* top) { return NiTestSaveToBytes({top}); }
+inline std::vector<u8> NiTestSaveToBytes(NiObject* top) { return NiTestSaveAllToBytes({top}); }

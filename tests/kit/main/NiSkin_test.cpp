@@ -118,7 +118,7 @@ TEST_F(NiSkinTest, SkinBlocksLoadInEveryVersionGateAndSurviveSaving) {
 
       // The skeleton is saved with the instance: the instance does not keep its bones alive.
       NiStream reloaded;
-      ASSERT_TRUE(NiTestLoad(reloaded, NiTestSaveToBytes({root, skin}))) << reloaded.GetLastErrorMessage();
+      ASSERT_TRUE(NiTestLoad(reloaded, NiTestSaveAllToBytes({root, skin}))) << reloaded.GetLastErrorMessage();
       auto* again = NiDynamicCast(NiSkinInstance, reloaded.GetObjectAt(1));
       ASSERT_NE(again, nullptr);
       EXPECT_TRUE(skin->IsEqual(again));
