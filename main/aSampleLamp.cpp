@@ -1,7 +1,11 @@
 #include "main/aSampleLamp.h"
 
-#include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "engine/core/AnimationSystem/kPropElement.h"
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
@@ -26,11 +30,52 @@ kString sampleLampArgumentText(const kMessageVariant& value) {
 }  // namespace
 
 aSampleLamp::~aSampleLamp() {
-  releaseClip();
+  releaseProp();
   if (m_pStateEngine != nullptr) {
     if (kStateEngineSystem* states = kStateEngineSystem::get()) states->releaseStateEngine(*m_pStateEngine);
     m_pStateEngine = nullptr;
   }
+}
+
+namespace {
+bool sameTransform(const kTransform& a, const kTransform& b) {
+  const kQuatF4& p = a.getRotate();
+  const kQuatF4& q = b.getRotate();
+  return a.getTranslate() == b.getTranslate() && a.getScale() == b.getScale() && p.x == q.x && p.y == q.y &&
+         p.z == q.z && p.w == q.w;
+}
+}  // namespace
+
+void aSampleLamp::placeProp() {
+  kiGameLevel* level = getGameLevel();
+  kWorld* world = level != nullptr ? level->getWorld() : nullptr;
+  kWorldAnimatedComponent* animated = world != nullptr ? world->getWorldComponent<kWorldAnimatedSystem>() : nullptr;
+  if (animated == nullptr) {
+    OSReport("lamp %s: no animated world to show it; it plays no clips\n", getName().str());
+    return;
+  }
+  // Every lamp of a world shares one element, so the template loads once.
+  kPropElement* element =
+      animated->loadPropElement(kTokenPath(kString(aSampleLampArchetype::ACTOR_TEMPLATE)),
+                                kWorldAnimatedComponent::cDefaultRadius, kWorldAnimatedComponent::cDefaultMaxRing,
+                                kPropElement::DEFAULT_ANIMATION);
+  kInstance* instance = element != nullptr ? element->createInstance(getTransform()) : nullptr;
+  if (instance == nullptr) {
+    OSReport("lamp %s: no memory for its prop; it plays no clips\n", getName().str());
+    return;
+  }
+  m_pProp = static_cast<kPropInstance*>(instance);
+  m_pProp->registerListener(*this);
+}
+
+void aSampleLamp::releaseProp() {
+  m_awaitedClip = kToken();
+  m_endPending = false;
+  if (m_pProp == nullptr) return;
+  // The world's scene database deletes the prop when the removal commits.
+  m_pProp->unregisterListener(*this);
+  m_pProp->submitDestroyTransaction();
+  m_pProp = nullptr;
 }
 
 void aSampleLamp::onActivate() {
@@ -44,6 +89,7 @@ void aSampleLamp::onActivate() {
     OSReport("lamp %s: no state machine; staying dark\n", getName().str());
     return;
   }
+  if (m_pProp == nullptr) placeProp();
   m_pStateEngine = states->createStateEngine(*kind->getStateMachine(), *this);
   if (m_pStateEngine == nullptr) {
     OSReport("lamp %s: no memory for its state machine\n", getName().str());
@@ -51,6 +97,12 @@ void aSampleLamp::onActivate() {
   }
   const kTokenPath& path = kind->getStateMachine()->getPath();
   OSReport("lamp %s: active, running %s.%s\n", getName().str(), path.getFilename().str(), path.getExtension().str());
+}
+
+void aSampleLamp::onFinalizeTransform(const kTransform& transform) {
+  kGameObject::onFinalizeTransform(transform);
+  if (m_pProp != nullptr && !sameTransform(m_pProp->getTransform(), transform))
+    m_pProp->submitTransformTransaction(transform);
 }
 
 void aSampleLamp::tick(float frameTime) {
@@ -69,40 +121,55 @@ void aSampleLamp::tick(float frameTime) {
     OSReport("lamp %s: event %s\n", getName().str(), event.str());
     m_pStateEngine->setEvent(event);
   }
-  m_clock += frameTime;
+  if (!m_awaitedClip.isEmpty() && clipIsMissing(m_awaitedClip)) {
+    OSReport("lamp %s: %s has no clip\n", getName().str(), m_awaitedClip.str());
+    m_awaitedClip = kToken();
+    m_endPending = true;
+  }
   if (m_endPending) {
     m_endPending = false;
     m_pStateEngine->visualRepresentationFinished();
-  }
-  if (m_pClip != nullptr) {
-    if (m_listeners.isEmpty()) m_listeners.add(this);
-    m_animation.update(*m_pClip, m_clock, 1.0f, m_listeners);
   }
   m_pStateEngine->tick(frameTime);
   reportStateChange();
 }
 
+bool aSampleLamp::clipIsMissing(const kToken& name) const {
+  const kElement* element = m_pProp != nullptr ? m_pProp->getElement() : nullptr;
+  if (element == nullptr || (element->getLoadState() & kElement::eLoadError) != 0) return true;
+  if ((element->getLoadState() & kElement::eAssetsLoaded) == 0) return false;  // still loading
+  return static_cast<const kPropElement*>(element)->getAnimatedData().getAnimation(name) == nullptr;
+}
+
+const kAnimationState* aSampleLamp::getPropState() const {
+  const kAnimatedModel* model = m_pProp != nullptr ? m_pProp->getAnimatedModel() : nullptr;
+  return model != nullptr ? &model->getState() : nullptr;
+}
+
 void aSampleLamp::playAnimation(const kToken& name, kAnimationParams params, float, bool) {
-  releaseClip();
-  const aSampleLampArchetype* kind = static_cast<const aSampleLampArchetype*>(getArchetype());
-  kAnimatedData* data = kind != nullptr ? kind->getAnimatedData() : nullptr;
-  m_pClip = data != nullptr ? data->getAnimation(name) : nullptr;
-  if (m_pClip != nullptr) {
-    m_pClip->incRefCount();
-    OSReport("lamp %s: play %s%s, %g s\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "",
-             static_cast<double>(m_pClip->getDuration()));
-    m_animation.reset(m_clock, name, m_pClip->getDuration(), params.m_playSpeed, params.m_loop, params.m_held,
-                      params.m_clockSynchronised);
-    m_animation.fixLoopingDelta(m_clock, 1.0f);
-  } else {
-    OSReport("lamp %s: play %s%s (no clip)\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "");
+  m_awaitedClip = kToken();
+  m_endPending = false;
+  const char* looping = params.m_loop ? " (looping)" : "";
+  if (m_pProp == nullptr || (!params.m_loop && clipIsMissing(name))) {
+    OSReport("lamp %s: play %s%s (no clip)\n", getName().str(), name.str(), looping);
     // Nothing to wait for: a one-shot without a clip is over at the next tick.
     m_endPending = !params.m_loop;
+    return;
   }
+  OSReport("lamp %s: play %s%s\n", getName().str(), name.str(), looping);
+  // The prop takes the request at its next tick, or when it next becomes active.
+  m_pProp->playAnimation(name, params);
+  if (!params.m_loop) m_awaitedClip = name;
 }
 
 void aSampleLamp::onAnimationStart(const kToken& animation) {
-  OSReport("lamp %s: %s starts\n", getName().str(), animation.str());
+  const kAnimationState* state = getPropState();
+  const double length = state != nullptr ? static_cast<double>(state->m_duration) : 0.0;
+  OSReport("lamp %s: %s starts, %g s\n", getName().str(), animation.str(), length);
+}
+
+void aSampleLamp::onAnimationTag(const kToken& animation, const kToken& tag, float time) {
+  OSReport("lamp %s: %s tag %s at %.2f s\n", getName().str(), animation.str(), tag.str(), static_cast<double>(time));
 }
 
 void aSampleLamp::onAnimationLoop(const kToken& animation) {
@@ -111,16 +178,11 @@ void aSampleLamp::onAnimationLoop(const kToken& animation) {
 
 void aSampleLamp::onAnimationEnd(const kToken& animation) {
   // The position the clip ended at: its own end.
-  OSReport("lamp %s: %s ends at %g s\n", getName().str(), animation.str(), static_cast<double>(m_animation.m_position));
+  const kAnimationState* state = getPropState();
+  const double at = state != nullptr ? static_cast<double>(state->m_position) : 0.0;
+  OSReport("lamp %s: %s ends at %g s\n", getName().str(), animation.str(), at);
+  if (animation == m_awaitedClip) m_awaitedClip = kToken();
   if (m_pStateEngine != nullptr) m_pStateEngine->visualRepresentationFinished();
-}
-
-void aSampleLamp::releaseClip() {
-  m_animation = kAnimationState();
-  m_endPending = false;
-  if (m_pClip == nullptr) return;
-  m_pClip->decRefCount();
-  m_pClip = nullptr;
 }
 
 bool aSampleLamp::processMessage(const kToken& name, const kMessageVariantArray& arguments) {

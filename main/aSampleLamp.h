@@ -1,13 +1,14 @@
 #pragma once
 // The sample lamp: a game object that runs its kind's state machine while it is active and
 // reports what the machine does. Headless, it stands in for the player: it toggles itself
-// every TOGGLE_PERIOD_FRAMES frames (or is repaired, once burnt out). The clips its machine
-// plays run on the lamp's clock, and a one-shot clip's end tells the machine.
+// every TOGGLE_PERIOD_FRAMES frames (or is repaired, once burnt out). Its looks are a prop of
+// its level's world, made from the lamp's actor template: the clips its machine plays run
+// on that prop against the world's clock, and a one-shot clip's end tells the machine.
 #include "engine/core/AnimationSystem/kAnimationState.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/StateSystem/kiStateEngineOwner.h"
 
-class kAnimationData;
+class kPropInstance;
 class kStateEngine;
 
 class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnimationStateListener {
@@ -22,12 +23,15 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnim
 
   void onActivate() override;
   void tick(float frameTime) override;
+  // The prop follows the lamp.
+  void onFinalizeTransform(const kTransform& transform) override;
 
   // kiStateEngineOwner; the machine's messages also go on to the object's own handlers.
   void playAnimation(const kToken& name, kAnimationParams params, float loopValue, bool restart) override;
   bool processMessage(const kToken& name, const kMessageVariantArray& arguments) override;
 
   // kiAnimationStateListener
+  void onAnimationTag(const kToken& animation, const kToken& tag, float time) override;
   void onAnimationStart(const kToken& animation) override;
   void onAnimationLoop(const kToken& animation) override;
   void onAnimationEnd(const kToken& animation) override;
@@ -35,20 +39,25 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnim
   kStateEngine* getStateEngine() const { return m_pStateEngine; }
   // The machine's current state; empty before its first tick.
   const kToken& getStateName() const { return m_stateName; }
+  // The lamp's prop in its world; null without a world (or memory for it).
+  kPropInstance* getPropInstance() const { return m_pProp; }
 
  private:
   void reportStateChange();
-  void releaseClip();
+  // Takes the lamp's prop element from the world's animated component and places a prop.
+  void placeProp();
+  void releaseProp();
+  // True once the prop's data has settled without a clip of that name: it will never play.
+  bool clipIsMissing(const kToken& name) const;
+  // The playing clip's state, or null while the prop has no model.
+  const kAnimationState* getPropState() const;
 
   kStateEngine* m_pStateEngine = nullptr;
   kToken m_stateName;
   s32 m_activeFrames = 0;
-  // Seconds the lamp has been active: the clock its clips play against.
-  float m_clock = 0.0f;
-  // The clip playing, referenced (expanded) while it plays, and where it is.
-  kAnimationData* m_pClip = nullptr;
-  kAnimationState m_animation;
-  kAnimationState::tListeners m_listeners;
+  kPropInstance* m_pProp = nullptr;
+  // The one-shot clip the machine waits for; empty when it waits for none.
+  kToken m_awaitedClip;
   // A one-shot play without a clip: ends at the next tick.
   bool m_endPending = false;
   // The lamp stands on the level's floor through a dynamics body; where it first came to

@@ -1,12 +1,10 @@
 #include "main/aSampleLampArchetype.h"
 
-#include "engine/core/AnimationSystem/kAnimatedData.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "main/aSampleLamp.h"
 #include "main/aSampleObjectArchetype.h"
-#include "platform/os/os.h"
 
 const kToken aSampleLampArchetype::DDFVALUE_STATE_MACHINE("stateMachine");
 const char* const aSampleLampArchetype::ACTOR_TEMPLATE = "GAMEDATA/ACTORS/Lamp.xml";
@@ -14,7 +12,6 @@ const char* const aSampleLampArchetype::ACTOR_TEMPLATE = "GAMEDATA/ACTORS/Lamp.x
 K_IMPLEMENT_REGISTER_FACTORY(aSampleLampArchetype)
 
 aSampleLampArchetype::~aSampleLampArchetype() {
-  delete m_pAnimatedData;
   if (m_pStateMachine != nullptr) {
     if (kStateEngineSystem* states = kStateEngineSystem::get()) states->unloadStateEngine(*m_pStateMachine);
   }
@@ -35,16 +32,6 @@ bool aSampleLampArchetype::initialise(const kArchetypeRecord& record, kGameObjec
   if (m_pStateMachine == nullptr) {
     error = kString::format("lamp state machine '%s' did not load: %s", path.str(), report.str());
     return false;
-  }
-  // The clips are the lamp's looks, not its behaviour: without them the lamp still runs.
-  m_pAnimatedData = new (kMemorySystem::whatHeap(this)) kAnimatedData(kAnimationTemplate(kTokenPath(kString(ACTOR_TEMPLATE))));
-  if (m_pAnimatedData != nullptr) {
-    m_pAnimatedData->load(true);
-    if (!m_pAnimatedData->isLoaded()) {
-      OSReport("lamp kind: actor template %s did not load; the lamps play no clips\n", ACTOR_TEMPLATE);
-      delete m_pAnimatedData;
-      m_pAnimatedData = nullptr;
-    }
   }
   return true;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The sample lamp's kind: reads the state-machine definition its DDF names ("stateMachine")
 // and holds one reference on it for as long as the kind is loaded, so every lamp shares it.
-// It also loads the lamp's actor template (model data and the clips its machine plays).
+// The lamps' looks come from ACTOR_TEMPLATE, which their world loads once for all of them.
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 
-class kAnimatedData;
 class kStateEngineCommonData;
 
 class aSampleLampArchetype : public kGameObjectArchetype {
@@ -22,12 +21,9 @@ class aSampleLampArchetype : public kGameObjectArchetype {
 
   // Null when the definition could not be loaded: the lamps then stay dark.
   const kStateEngineCommonData* getStateMachine() const { return m_pStateMachine; }
-  // Null when the actor template did not load: the lamps then play no clips.
-  kAnimatedData* getAnimatedData() const { return m_pAnimatedData; }
 
  private:
   kStateEngineCommonData* m_pStateMachine = nullptr;
-  kAnimatedData* m_pAnimatedData = nullptr;
 };
 
 K_DECLARE_REGISTER_FACTORY(aSampleLampArchetype);

@@ -10,6 +10,7 @@
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
 #include "main/aSampleClasses.h"
+#include "main/aSampleGui.h"
 #include "main/hostSettings.h"
 #include "platform/vi/vi.h"
 #include "platform/os/os.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   if (!VIHostFrameDumpFromEnvironment()) return kHostSetupFailed;
   registerSampleClasses();
   aGameEngine::setReportHook(&reportStack, nullptr);
+  kTessericSystems::setLifecycleHook(&sampleGuiLifecycle, nullptr);
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
   ktArray<kString> args;
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));

@@ -46,17 +46,38 @@ NiGeometryData::NiGeometryData(u16 vertices, NiPoint3* positions, NiPoint3* norm
 NiGeometryData::NiGeometryData() : m_usID(ms_usNextID++) {}
 
 NiGeometryData::~NiGeometryData() {
-  if (m_pkRendererData && NiRenderer::GetRenderer()) {
-    // The renderer's data takes the arrays and frees them once no queued frame reads them.
-    NiRenderer::RemoveGeometryData(this);
-    return;
-  }
+  // A renderer whose queued frames may still read the arrays takes them over here.
+  m_bDestroying = true;
   NiRenderer::RemoveGeometryData(this);
   delete m_pkRendererData;
+  m_pkRendererData = nullptr;
   ReleaseArray(m_pkVertex, CARVED_VERTEX);
   ReleaseArray(m_pkNormal, CARVED_NORMAL);
   ReleaseArray(m_pkColor, CARVED_COLOR);
   ReleaseArray(m_pkTexture, CARVED_TEXTURE);
+}
+
+namespace {
+// The array unless it was carved from the group (bit set in carved); the data forgets it.
+template <class T>
+T* niHandOver(T*& array, u8 carved, u8 bit) {
+  if (carved & bit) return nullptr;
+  T* out = array;
+  array = nullptr;
+  return out;
+}
+}  // namespace
+
+NiObjectGroup* NiGeometryData::HandOverArrays(NiPoint3*& positions, NiPoint3*& normals, NiColorA*& colors,
+                                              NiPoint2*& textures) {
+  positions = niHandOver(m_pkVertex, m_ucCarved, CARVED_VERTEX);
+  normals = niHandOver(m_pkNormal, m_ucCarved, CARVED_NORMAL);
+  colors = niHandOver(m_pkColor, m_ucCarved, CARVED_COLOR);
+  textures = niHandOver(m_pkTexture, m_ucCarved, CARVED_TEXTURE);
+  const u8 vertexArrays = CARVED_VERTEX | CARVED_NORMAL | CARVED_COLOR | CARVED_TEXTURE;
+  if (!m_pkGroup || (m_ucCarved & vertexArrays) == 0) return nullptr;
+  m_pkGroup->IncUseCount();
+  return m_pkGroup;
 }
 
 void NiGeometryData::ReleaseRaw(void* array, u8 carvedBit) {

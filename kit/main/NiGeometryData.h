@@ -115,6 +115,13 @@ class NiGeometryData : public NiObject {
   void SetAdditionalGeometryData(NiObject* data) { m_spAdditionalData = data; }
   RendererData* GetRendererData() const { return m_pkRendererData; }
   void SetRendererData(RendererData* data) { m_pkRendererData = data; }
+  // True while the destructor runs, when a renderer purging its data may take the arrays.
+  bool IsBeingDestroyed() const { return m_bDestroying; }
+  // Hands the vertex arrays over so that they outlive the data (which forgets them): the
+  // arrays it allocated itself go to the caller, who frees them with the kit's array
+  // deallocation; arrays carved from its group stay the group's, and the group is returned
+  // with one use counted for the caller (null when none was carved).
+  NiObjectGroup* HandOverArrays(NiPoint3*& positions, NiPoint3*& normals, NiColorA*& colors, NiPoint2*& textures);
 
   static u16 ms_usNextID;
 
@@ -165,6 +172,7 @@ class NiGeometryData : public NiObject {
   u8 m_ucKeepFlags = 0;
   u8 m_ucCompressFlags = 0;
   u8 m_ucCarved = 0;
+  bool m_bDestroying = false;
   NiObjectGroup* m_pkGroup = nullptr;
   NiObjectPtr m_spAdditionalData;
   RendererData* m_pkRendererData = nullptr;

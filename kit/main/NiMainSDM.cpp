@@ -16,6 +16,7 @@
 #include "kit/renderer/NiMaterial.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiRenderer.h"
+#include "kit/renderer/NiRendererSpecificProperty.h"
 #include "kit/renderer/NiSourceTexture.h"
 #include "kit/system/NiStaticDataManager.h"
 
@@ -49,6 +50,7 @@ const Loader kLoaders[] = {
     {"NiPalette", NiPalette::CreateObject},
     {"NiPixelData", NiPixelData::CreateObject},
     {"NiPointLight", NiPointLight::CreateObject},
+    {"NiRendererSpecificProperty", NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", NiShadeProperty::CreateObject},
     {"NiSkinData", NiSkinData::CreateObject},
     {"NiSkinInstance", NiSkinInstance::CreateObject},
@@ -84,6 +86,7 @@ const NiMainSDM::Step kInitSteps[] = {
     {"NiDitherProperty", [] { NiDitherProperty::_SDMInit(nullptr); }},
     {"NiFogProperty", [] { NiFogProperty::_SDMInit(nullptr); }},
     {"NiMaterialProperty", [] { NiMaterialProperty::_SDMInit(nullptr); }},
+    {"NiRendererSpecificProperty", [] { NiRendererSpecificProperty::_SDMInit(nullptr); }},
     {"NiShadeProperty", [] { NiShadeProperty::_SDMInit(nullptr); }},
     {"NiSpecularProperty", [] { NiSpecularProperty::_SDMInit(nullptr); }},
     {"NiStencilProperty", [] { NiStencilProperty::_SDMInit(nullptr); }},
@@ -114,6 +117,7 @@ const NiMainSDM::Step kShutdownSteps[] = {
     {"NiDitherProperty", [] { NiDitherProperty::_SDMShutdown(); }},
     {"NiFogProperty", [] { NiFogProperty::_SDMShutdown(); }},
     {"NiMaterialProperty", [] { NiMaterialProperty::_SDMShutdown(); }},
+    {"NiRendererSpecificProperty", [] { NiRendererSpecificProperty::_SDMShutdown(); }},
     {"NiShadeProperty", [] { NiShadeProperty::_SDMShutdown(); }},
     {"NiSpecularProperty", [] { NiSpecularProperty::_SDMShutdown(); }},
     {"NiStencilProperty", [] { NiStencilProperty::_SDMShutdown(); }},

@@ -3,6 +3,7 @@
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTexturingProperty.h"
 #include "kit/renderer/NiRenderer.h"
+#include "kit/renderer/NiRendererSpecificProperty.h"
 
 namespace {
 
@@ -289,6 +290,7 @@ NiPropertyState::NiPropertyState() {
   m_aspProps[1] = NiDitherProperty::GetDefault();
   m_aspProps[2] = NiFogProperty::GetDefault();
   m_aspProps[3] = NiMaterialProperty::GetDefault();
+  m_aspProps[4] = NiRendererSpecificProperty::GetDefault();
   m_aspProps[5] = NiShadeProperty::GetDefault();
   m_aspProps[6] = NiSpecularProperty::GetDefault();
   m_aspProps[7] = NiStencilProperty::GetDefault();

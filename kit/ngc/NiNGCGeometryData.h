@@ -47,4 +47,6 @@ class NiNGCGeometryData : public NiGeometryData::RendererData {
   NiPoint3* m_pkOwnedNormals = nullptr;
   NiColorA* m_pkOwnedColors = nullptr;
   NiPoint2* m_pkOwnedTextures = nullptr;
+  // The group arrays carved from it live in, with one use counted for this data.
+  NiObjectGroup* m_pkOwnedGroup = nullptr;
 };

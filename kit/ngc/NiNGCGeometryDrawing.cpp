@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kit/main/NiLines.h"
+#include "kit/main/NiParticles.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/ngc/NiNGCGeometryData.h"
 #include "kit/ngc/NiNGCRenderer.h"
@@ -86,6 +87,7 @@ NiNGCGeometryData::~NiNGCGeometryData() {
   freeOwnedArray(m_pkOwnedNormals);
   freeOwnedArray(m_pkOwnedColors);
   freeOwnedArray(m_pkOwnedTextures);
+  if (m_pkOwnedGroup && m_pkOwnedGroup->DecUseCount() == 0) delete m_pkOwnedGroup;
 }
 
 // ---- Lengths --------------------------------------------------------------------------------
@@ -187,7 +189,7 @@ void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance* 
   const u16 consistency = data->GetConsistency();
   const u32 n = data->GetActiveVertexCount();
   bool updated = isNew;
-  if (!data->GetNormals()) normal = ATTR_NONE;
+  if (normal == ATTR_INDEXED && !data->GetNormals()) normal = ATTR_NONE;
   // Skinned geometry draws this frame's deformed arrays, which are double-buffered already.
   NiPoint3* skinPositions = nullptr;
   NiPoint3* skinNormals = nullptr;
@@ -248,6 +250,9 @@ void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance* 
     GXSetVtxDesc(GX_VA_NRM, GX_INDEX16);
     GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
     GXSetArray(GX_VA_NRM, source, sizeof(NiPoint3), n);
+  } else if (normal == ATTR_DIRECT) {
+    GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
   }
 
   if (!data->GetColors()) color = ATTR_NONE;
@@ -280,7 +285,7 @@ void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance* 
   }
 
   const u32 sets = texture == ATTR_DIRECT ? 1 : std::min<u32>(data->GetTextureSets(), kMaxTextureSets);
-  if (sets == 0 || !data->GetTextures()) texture = ATTR_NONE;
+  if (texture == ATTR_INDEXED && (sets == 0 || !data->GetTextures())) texture = ATTR_NONE;
   if (texture == ATTR_INDEXED) {
     const NiPoint2* source = data->GetTextures();
     u32 setStride = data->GetVertexCount();
@@ -650,22 +655,67 @@ void NiNGCRenderer::Do_RenderLines(NiLines* lines) {
   GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
 }
 
+void NiNGCRenderer::Do_RenderPoints(NiParticles* particles) {
+  auto* data = particles ? NiDynamicCast(NiParticlesData, particles->GetModelData()) : nullptr;
+  if (!data || data->GetActiveVertexCount() == 0 || !data->GetVertices()) return;
+  bool isNew = false;
+  AttachRendererData(data, isNew);
+  SetModelTransform(particles->GetWorldTransform());
+  LoadModelView();
+  ApplyStates(particles, data->GetColors() != nullptr, true, 1);
+  ListFormat format;
+  format.position = ATTR_DIRECT;
+  format.normal = ATTR_DIRECT;
+  format.color = data->GetColors() ? ATTR_INDEXED : ATTR_NONE;
+  format.texture = ATTR_DIRECT;
+  bool rebuild = false;
+  bool formatChanged = false;
+  ConfigureVertexArrays(data, nullptr, format.position, format.normal, format.color, format.texture, rebuild,
+                        formatChanged, format.format, isNew);
+
+  const NiPoint3 normal = m_kCamModelRight.Cross(m_kCamModelUp);
+  const NiPoint3 upRight = m_kCamModelUp + m_kCamModelRight;
+  const NiPoint3 upLeft = m_kCamModelUp - m_kCamModelRight;
+  const NiPoint3* positions = data->GetVertices();
+  const bool colors = format.color != ATTR_NONE;
+  auto vertex = [&](const NiPoint3& p, u16 index, f32 s, f32 t) {
+    GXPosition3f32(p.x, p.y, p.z);
+    GXNormal3f32(normal.x, normal.y, normal.z);
+    if (colors) GXColor1x16(index);
+    GXTexCoord2f32(s, t);
+  };
+  // Four vertices a particle, in commands of at most 1024 particles: the 16-bit vertex count
+  // holds them, and each command stays well within the command FIFO.
+  const u32 count = data->GetActiveVertexCount();
+  const u32 perCommand = 1024;
+  for (u32 first = 0; first < count; first += perCommand) {
+    const u32 run = std::min(count - first, perCommand);
+    GXBegin(m_bWireframe ? GX_LINESTRIP : GX_QUADS, format.format, static_cast<u16>(run * 4));
+    for (u32 i = first; i < first + run; ++i) {
+      const f32 h = data->GetHalfSize(i);
+      const NiPoint3 a = upRight * h, b = upLeft * h;
+      const NiPoint3& p = positions[i];
+      const u16 index = static_cast<u16>(i);
+      vertex(p - a, index, 0.0f, 1.0f);
+      vertex(p - b, index, 1.0f, 1.0f);
+      vertex(p + a, index, 1.0f, 0.0f);
+      vertex(p + b, index, 0.0f, 0.0f);
+    }
+    GXEnd();
+  }
+}
+
 // ---- Purging --------------------------------------------------------------------------------
 
 void NiNGCRenderer::PurgeGeometryData(NiGeometryData* data) {
   if (!data) return;
   auto* rd = static_cast<NiNGCGeometryData*>(data->GetRendererData());
   if (!rd) return;
-  // A data object being destroyed (its type has fallen back to the base class inside its
-  // destructor) leaves its arrays for the GPU to finish reading; a live one keeps them. Arrays
-  // carved from an object group stay the group's.
-  const bool dying = data->GetRTTI() == &NiGeometryData::ms_RTTI;
-  if (dying && !data->GetGroup()) {
-    rd->m_pkOwnedPositions = data->GetVertices();
-    rd->m_pkOwnedNormals = data->GetNormals();
-    rd->m_pkOwnedColors = data->GetColors();
-    rd->m_pkOwnedTextures = data->GetTextures();
-  }
+  // A data object being destroyed leaves its arrays (or its group) for the GPU to finish
+  // reading; a live one keeps them.
+  if (data->IsBeingDestroyed())
+    rd->m_pkOwnedGroup = data->HandOverArrays(rd->m_pkOwnedPositions, rd->m_pkOwnedNormals, rd->m_pkOwnedColors,
+                                              rd->m_pkOwnedTextures);
   data->SetRendererData(nullptr);
   DeferGeometryData(rd);
 }

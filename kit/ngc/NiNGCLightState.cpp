@@ -6,6 +6,8 @@
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/main/NiDynamicEffectState.h"
 #include "kit/main/NiProperty.h"
+#include "kit/main/NiTextureEffect.h"
+#include "kit/main/NiTexturingProperty.h"
 
 GXLightID NiNGCLightState::ms_eBumpLightID = GX_LIGHT_NULL;
 f32 NiNGCLightState::ms_fBumpTotalIntensity = 0.0f;
@@ -57,8 +59,7 @@ NiNGCLightState::~NiNGCLightState() {
 }
 
 void NiNGCLightState::SetState(NiDynamicEffectState* effects, const NiPropertyState* properties,
-                               bool& useVertexColors, bool hasNormals, NiPoint3 worldPosition, bool bump,
-                               bool baseMapReplace) {
+                               bool& useVertexColors, bool hasNormals, NiPoint3 worldPosition) {
   m_ucLightMask = 0;
   ms_eBumpLightID = GX_LIGHT_NULL;
   m_fBumpMaxIntensity = 0.0f;
@@ -67,7 +68,11 @@ void NiNGCLightState::SetState(NiDynamicEffectState* effects, const NiPropertySt
   m_uiBumpPositionalCount = 0;
   m_kObjectPosition = worldPosition;
 
-  if (baseMapReplace) {
+  const NiTexturingProperty* texturing = properties->GetTexturing();
+  const NiTextureEffect* environment = effects ? effects->GetEnvironmentMap() : nullptr;
+  const bool bump = texturing && texturing->GetBumpMap() && !(environment && environment->GetSwitch());
+  const NiTexturingProperty::Map* base = texturing ? texturing->GetBaseMap() : nullptr;
+  if (base && base->GetTexture() && texturing->GetApplyMode() == NiTexturingProperty::APPLY_REPLACE) {
     GXSetChanAmbColor(GX_COLOR0A0, GXColor{255, 255, 255, 255});
     GXSetChanMatColor(GX_COLOR0A0, GXColor{255, 255, 255, 255});
     unlitChannel(GX_SRC_REG);

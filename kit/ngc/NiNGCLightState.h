@@ -31,10 +31,8 @@ class NiNGCLightState : public NiMemObject {
   NiNGCLightState& operator=(const NiNGCLightState&) = delete;
 
   // useVertexColors: in, the geometry has vertex colours; out, false when they are ignored.
-  // bump: the texturing property has a bump map (and no environment map is on), which the
-  // texture pipeline decides.
   void SetState(NiDynamicEffectState* effects, const NiPropertyState* properties, bool& useVertexColors,
-                bool hasNormals, NiPoint3 worldPosition, bool bump = false, bool baseMapReplace = false);
+                bool hasNormals, NiPoint3 worldPosition);
   void SetLightOn(const NiLight* light, bool specular, const NiColor& diffuse, bool bump);
   void UpdateLight(const NiLight* light, u32 slot, bool specular, const NiColor& diffuse);
   void UpdateLightPositionAndDirection(const NiLight* light, u32 slot);

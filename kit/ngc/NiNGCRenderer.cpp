@@ -5,7 +5,9 @@
 
 #include "engine/core/MemorySystem/kOSMemoryWii.h"
 #include "kit/main/NiDynamicEffect.h"
+#include "kit/ngc/NiNGCBltSourceData.h"
 #include "kit/ngc/NiNGCGeometryData.h"
+#include "kit/ngc/NiNGCSourceTextureData.h"
 #include "kit/ngc/NiNGCTextureData.h"
 #include "kit/renderer/NiPixelData.h"
 #include "platform/vi/vi.h"
@@ -277,7 +279,55 @@ Ni2DBuffer* NiNGCRenderer::GetDefaultBackBuffer() const {
   return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0, 0) : nullptr;
 }
 
-const NiPixelFormat* NiNGCRenderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const { return nullptr; }
+const NiPixelFormat* NiNGCRenderer::FindClosestPixelFormat(NiTexture::FormatPrefs& prefs) const {
+  const bool alpha = prefs.m_eAlphaFormat != NiTexture::FormatPrefs::ALPHA_NONE;
+  switch (prefs.m_ePixelLayout) {
+    case NiTexture::FormatPrefs::TRUE_COLOR_32: return &NiPixelFormat::RGBA32;
+    case NiTexture::FormatPrefs::HIGH_COLOR_16:
+      return alpha ? &NiNGCSourceTextureData::RGBA4443 : &NiNGCSourceTextureData::RGB565;
+    case NiTexture::FormatPrefs::PALETTIZED_8: return &NiPixelFormat::PAL8;
+    case NiTexture::FormatPrefs::PIX_DEFAULT: return alpha ? &NiPixelFormat::RGBA32 : &NiPixelFormat::RGB24;
+    default: return nullptr;
+  }
+}
+
+// ---- Blit sources ---------------------------------------------------------------------------
+
+bool NiNGCRenderer::CreateBltSourceRendererData(NiBltSource* source) {
+  if (!source) return false;
+  return source->GetRendererData() || NiNGCBltSourceData::Create(source, source);
+}
+
+void NiNGCRenderer::ImageBlt(NiBltSource* source, const NiRect<unsigned int>* rect, u32 x, u32 y) {
+  if (!CreateBltSourceRendererData(source)) return;
+  NiPixelData* pixels = static_cast<NiNGCBltSourceData*>(source->GetRendererData())->GetPixelData();
+  const u32 width = pixels ? pixels->GetWidth() : 0;
+  const u32 height = pixels ? pixels->GetHeight() : 0;
+  if (width == 0 || height == 0 || !pixels->GetPixels()) return;
+  u32 left = 0, top = 0, columns = width - 1, rows = height - 1;
+  if (rect) {
+    if (rect->m_left >= width || rect->m_top >= height || rect->m_right <= rect->m_left ||
+        rect->m_bottom <= rect->m_top)
+      return;
+    left = rect->m_left;
+    top = rect->m_top;
+    columns = std::min(rect->m_right - left, width - left);
+    rows = std::min(rect->m_bottom - top, height - top);
+  }
+  const u32 efbWidth = std::min<u32>(m_pkRenderMode ? m_pkRenderMode->fbWidth : GX_HOST_EFB_WIDTH, GX_HOST_EFB_WIDTH);
+  const u32 efbHeight =
+      std::min<u32>(m_pkRenderMode ? m_pkRenderMode->efbHeight : GX_HOST_EFB_HEIGHT, GX_HOST_EFB_HEIGHT);
+  if (x >= efbWidth || y >= efbHeight) return;
+  columns = std::min(columns, efbWidth - x);
+  rows = std::min(rows, efbHeight - y);
+  for (u32 i = 0; i < columns; ++i) {
+    for (u32 j = 0; j < rows; ++j) {
+      const u8* p = (*pixels)(left + i, top + j);
+      const u32 argb = u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24;
+      GXPokeARGB(static_cast<u16>(x + i), static_cast<u16>(y + j), argb);
+    }
+  }
+}
 
 
 // ---- Clear values ---------------------------------------------------------------------------

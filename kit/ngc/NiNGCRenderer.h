@@ -17,7 +17,9 @@
 #include "platform/mtx/mtx.h"
 #include "platform/os/os.h"
 
+class NiBltSource;
 class NiNGCGeometryData;
+class NiParticles;
 
 // The back buffer's renderer data: no texture behind it.
 class NiNGCRenderedTexture2DBufferRendererData : public Ni2DBuffer::RendererData {
@@ -62,11 +64,16 @@ class NiNGCRenderer : public NiRenderer {
   u32 GetBackbufferHeight() const { return m_uiBackBufferHeight; }
   u32 GetBackbufferBitsPerPixel() const { return m_pkRenderMode && m_pkRenderMode->aa ? 16 : 24; }
   bool SetUseWBuffer(bool on) { return !on; }
+  // Writes a blit source's pixels straight into the EFB from (x, y) on: the rectangle's part of
+  // the source, or without one every column and row but the last, clipped to the source and
+  // the EFB.
+  void ImageBlt(NiBltSource* source, const NiRect<unsigned int>* rect, u32 x, u32 y);
   bool GetTextureMemoryStats(u32&, u32&) { return false; }
   bool GetTextureStats(u32&, u32&, u32&, u32&, u32&, u32&) { return false; }
   u32 GetTextureManagerStatus() { return 0; }
   void PurgeEffect(const NiDynamicEffect* effect);
   void UseClipPlanes(NiPlane**, u32, u32, u32) {}
+  bool CreateBltSourceRendererData(NiBltSource* source);
   void BeginBatch(NiPropertyState* properties, NiDynamicEffectState* effects);
   void EndBatch() { m_bBatchActive = false; }
   void RestoreStates();
@@ -155,7 +162,7 @@ class NiNGCRenderer : public NiRenderer {
   void Do_RenderTristrips(NiTriStrips* strips) override { RenderTriBasedGeom(strips, true); }
   void Do_BatchRenderShape(NiTriShape* shape) override;
   void Do_BatchRenderStrips(NiTriStrips* strips) override;
-  void Do_RenderPoints(NiParticles*) override {}
+  void Do_RenderPoints(NiParticles* particles) override;
   void Do_RenderLines(NiLines* lines) override;
   void Do_RenderScreenTexture(NiScreenTexture*) override {}
 

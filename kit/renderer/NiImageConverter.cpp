@@ -41,5 +41,5 @@ NiPixelData* NiImageConverter::ConvertPixelData(const NiPixelData& source, const
                                                 NiPixelData* hint, bool) {
   if (source.GetPixelFormat() != destination) return nullptr;
   if (hint == &source) return hint;
-  return new (&source, __FILE__, __LINE__) NiPixelData(source);
+  return new (&source, nullptr, 0) NiPixelData(source);
 }

@@ -33,10 +33,10 @@ class NiImageConverter : public NiRefObject {
   virtual NiPixelData* ReadImageFile(const char* path, NiPixelData* reuse);
   // The base converter converts only between equal formats.
   virtual bool CanConvertPixelData(const NiPixelFormat& source, const NiPixelFormat& destination) const;
-  // The source in the destination format, or null: the hint itself when it is the source,
-  // otherwise a new copy (owner hint: the source). The base converter makes no mipmaps.
+  // Pixel data in the destination format, or null: the source itself when it is the hint,
+  // otherwise a copy.
   virtual NiPixelData* ConvertPixelData(const NiPixelData& source, const NiPixelFormat& destination,
-                                        NiPixelData* hint, bool mipmaps);
+                                        NiPixelData* hint, bool mipmap);
 
  protected:
   static NiPointer<NiImageConverter> ms_spConverter;

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/ErrorSystem/kErrorSystem.h"
 #include "engine/core/SaveSystem/kSaveSystem.h"
+#include "engine/core/SoundSystem/kSoundManager.h"
 #include "engine/core/VideoSystem/kVideoSystem.h"
+#include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "game/ControllerSystem/aControllerSystem.h"
@@ -95,6 +99,16 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_TRUE(lamp->isActive());
     EXPECT_NE(lamp->getStateEngine(), nullptr);
     EXPECT_FALSE(lamp->getStateName().isEmpty());
+    // Its looks are an active prop of the level's world, whose animated component shares the
+    // lamp's element.
+    const kPropInstance* prop = lamp->getPropInstance();
+    ASSERT_NE(prop, nullptr);
+    kWorld* world = level->getLevel()->getWorld();
+    EXPECT_EQ(prop->getWorld(), world);
+    EXPECT_TRUE(prop->isActive());
+    EXPECT_EQ(prop->getBoneCount(), 3u);
+    ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 1);
   }
 
   std::filesystem::path root_;
@@ -108,7 +122,14 @@ TEST_F(SampleFrontEndTest, WithoutInputTheTitleStays) {
   // The boot file names the sample's translation file.
   EXPECT_EQ(app.getGameEngine().getCurrentState()->getTranslationText(kToken("CorruptFileTitle")),
             kToken("Corrupt File"));
-  finish(app);
+  // The sound system was served every frame; the title's music and its cues, with no sound
+  // data on the disc, were refused and nothing plays.
+  ASSERT_NE(kSoundManager::get(), nullptr);
+  EXPECT_NEAR(kSoundManager::get()->getTime(), 180.0f / 60.0f, 0.5f);
+  EXPECT_EQ(kSoundManager::get()->getStreamList().getCount(), 0);
+  EXPECT_EQ(kSoundManager::get()->getSoundList().getCount(), 0);
+  const std::string report = finish(app);
+  EXPECT_EQ(report.find("MUSIC"), std::string::npos) << report;
 }
 
 TEST_F(SampleFrontEndTest, APressOnTheTitleStartsTheSampleLevelWithThatRemote) {

@@ -89,8 +89,9 @@ bool kBlendedModel::update(float time, const tListeners& listeners) {
   if (m_pState->isFinished() || m_pAnimation == nullptr) return false;
   m_pState->update(*m_pAnimation, time, m_timeScale, listeners, m_driveEnabled ? m_pDrive : nullptr);
   updateBlend(time, listeners);
-  // After a swap these are the swapped drives.
-  if (m_driveEnabled && crossFade) m_pDrive->blend(*m_pSecondDrive, m_blend.m_weight);
+  // A cross-fade that ended in this update has swapped the drives: the incoming motion then
+  // stands alone, where the last weight would pull it back toward the outgoing one.
+  if (m_driveEnabled && crossFade && crossFading()) m_pDrive->blend(*m_pSecondDrive, m_blend.m_weight);
   m_flags |= FLAG_ADVANCED;
   return true;
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/SoundSystem/kSoundUtil.h"
 #include "kit/ngc/NiNGCRenderer.h"
 #include "platform/gx/gx.h"
 #include "platform/mtx/mtx.h"
@@ -355,7 +356,7 @@ void kSystemMenuWii::updateProhibitedIconState() {
 
 float kSystemMenuWii::gainToDecibels(float gain) { return kSoundSystem::gainToDecibels(gain); }
 
-float kSystemMenuWii::decibelsToGain(float decibels) { return std::pow(10.0f, 0.05f * decibels); }
+float kSystemMenuWii::decibelsToGain(float decibels) { return kSoundUtil::decibelsToLinear(decibels); }
 
 void kSystemMenuWii::setVideoVolume(s32 volume) {
   const s32 current = menuVideoVolume();

@@ -8,6 +8,9 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Math/kColour.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/SoundSystem/kSoundUtil.h"
+#include "platform/ai/ai.h"
+#include "platform/ax/ax.h"
 #include "platform/gx/gx.h"
 #include "platform/hbm/hbm.h"
 #include "platform/kpad/kpad.h"
@@ -30,7 +33,7 @@ constexpr s32 kMessageY = 10;
 constexpr float kHeldFrameStep = 1.0f / 60.0f;
 constexpr float kSilentDb = -80.0f;
 
-float errorGainOf(float db) { return std::pow(10.0f, 0.05f * db); }
+float errorGainOf(float db) { return kSoundUtil::decibelsToLinear(db); }
 
 float errorDbOf(float gain) { return kSoundSystem::gainToDecibels(gain); }
 
@@ -79,8 +82,9 @@ const char* const* kErrorSystemWii::chooseMessages() {
 }
 
 void kErrorSystemWii::prepareForRestartShutdown() {
-  // The video player and the audio library and interface are quietened here too once the
-  // host layer has them.
+  // The video player is quietened here too once the host layer has it.
+  if (AXIsInitialised()) AXQuit();
+  if (AIIsInitialised()) AIReset();
   VISetBlack(TRUE);
   VIFlush();
   VIWaitForRetrace();

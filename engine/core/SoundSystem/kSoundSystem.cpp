@@ -1,75 +1,167 @@
 #include "engine/core/SoundSystem/kSoundSystem.h"
 
-#include <cmath>
+#include <new>
 
-#include "engine/core/Math/kMath.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SoundSystem/kBankManager.h"
+#include "engine/core/SoundSystem/kSoundManager.h"
+#include "engine/core/SoundSystem/kSoundUtil.h"
 
-bool kSoundSystem::initialise() {
-  m_ticks = 0;
-  return true;
+const kToken kSoundSystem::SYSTEM_NAME("kSoundSystem");
+
+namespace {
+
+// A singleton of the sound engine, 16-byte aligned in the heap that holds the facade; one
+// that already exists is destroyed first.
+template <class Base, class T>
+void makeSingleton(kABCHeap& heap) {
+  ktSingleton<Base>::destroy();
+  void* memory = kMemorySystem::malloc(sizeof(T), 16, heap);
+  ktSingleton<Base>::set(memory != nullptr ? ::new (memory) T() : nullptr);
 }
 
-bool kSoundSystem::tick(float) {
-  ++m_ticks;
+}  // namespace
+
+kSoundSystem::kSoundSystem() {
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  makeSingleton<kHardwareManagerBase, kHardwareManagerWii>(heap);
+  makeSingleton<kBankManager, kBankManager>(heap);
+  makeSingleton<kSoundManager, kSoundManager>(heap);
+}
+
+kSoundSystem::~kSoundSystem() {
+  ktSingleton<kSoundManager>::destroy();
+  ktSingleton<kBankManager>::destroy();
+  ktSingleton<kHardwareManagerBase>::destroy();
+}
+
+bool kSoundSystem::initialise() {
+  kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+  return hardware != nullptr && kBankManager::get() != nullptr && kSoundManager::get() != nullptr &&
+         hardware->initialise();
+}
+
+bool kSoundSystem::tick(float timeStep) {
+  kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+  if (hardware != nullptr) hardware->startUpdate(timeStep);
+  if (kBankManager* banks = kBankManager::get()) banks->update();
+  if (kSoundManager* sounds = kSoundManager::get()) sounds->update(timeStep);
+  if (hardware != nullptr) hardware->endUpdate();
   return false;
 }
 
-float kSoundSystem::gainToDecibels(float gain) {
-  if (!(gain >= kMath::K_EPSILON)) return SILENT_DB;
-  const float db = 20.0f * std::log10(gain);
-  return db < SILENT_DB ? SILENT_DB : db;
-}
-
-void kSoundSystem::setMasterSoundVolume(float db) { m_masterSoundDb = db < SILENT_DB ? SILENT_DB : db; }
-
-void kSoundSystem::setMasterStreamVolume(float db) { m_masterStreamDb = db < SILENT_DB ? SILENT_DB : db; }
-
-void kSoundSystem::loadBank(ktArray<tBank>& banks, const kTokenPath& path) {
-  for (tBank& bank : banks) {
-    if (bank.path == path) {
-      ++bank.loads;
-      return;
-    }
+void kSoundSystem::stopAll() {
+  if (kSoundManager* sounds = kSoundManager::get()) {
+    sounds->stopAllSounds();
+    sounds->stopAllStreams();
   }
-  banks.add(tBank{path, 1});
+  if (kHardwareManagerBase* hardware = kHardwareManagerBase::get()) hardware->flush();
 }
 
-void kSoundSystem::unloadBank(ktArray<tBank>& banks, const kTokenPath& path) {
-  for (s32 i = 0; i < banks.getCount(); ++i) {
-    if (!(banks[i].path == path)) continue;
-    if (--banks[i].loads <= 0) banks.removeAt(i);
-    return;
-  }
+float kSoundSystem::gainToDecibels(float gain) { return kSoundUtil::linearToDecibels(gain); }
+
+void kSoundSystem::setMasterSoundVolume(float db) {
+  if (kHardwareManagerBase* hardware = kHardwareManagerBase::get()) hardware->setMasterSoundVolume(db);
 }
 
-s32 kSoundSystem::bankLoadCount(const ktArray<tBank>& banks, const kTokenPath& path) {
-  for (const tBank& bank : banks)
-    if (bank.path == path) return bank.loads;
-  return 0;
+void kSoundSystem::setMasterStreamVolume(float db) {
+  if (kHardwareManagerBase* hardware = kHardwareManagerBase::get()) hardware->setMasterStreamVolume(db);
+}
+
+float kSoundSystem::getMasterSoundVolume() const {
+  const kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+  return hardware != nullptr ? hardware->getMasterSoundVolume() : 0.0f;
+}
+
+float kSoundSystem::getMasterStreamVolume() const {
+  const kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+  return hardware != nullptr ? hardware->getMasterStreamVolume() : 0.0f;
+}
+
+bool kSoundSystem::loadWaveBank(const kTokenPath& path) {
+  kBankManager* banks = kBankManager::get();
+  return banks == nullptr || banks->loadWaveBank(path);
+}
+
+void kSoundSystem::unloadWaveBank(const kTokenPath& path) {
+  if (kSoundManager* sounds = kSoundManager::get()) sounds->stopAllSounds();
+  if (kBankManager* banks = kBankManager::get()) banks->unloadWaveBank(path);
+}
+
+bool kSoundSystem::loadSoundBank(const kTokenPath& path) {
+  kBankManager* banks = kBankManager::get();
+  return banks == nullptr || banks->loadSoundBank(path);
+}
+
+void kSoundSystem::unloadSoundBank(const kTokenPath& path) {
+  if (kSoundManager* sounds = kSoundManager::get()) sounds->stopAllSounds();
+  if (kBankManager* banks = kBankManager::get()) banks->unloadSoundBank(path);
+}
+
+bool kSoundSystem::cueExists(const kToken& cue) const {
+  const kBankManager* banks = kBankManager::get();
+  return banks != nullptr && banks->getSoundCue(cue) != nullptr;
+}
+
+kSoundHandle kSoundSystem::playSound(const kToken& cue) {
+  kSoundManager* sounds = kSoundManager::get();
+  return sounds != nullptr ? sounds->playSound(cue, -1) : -1;
+}
+
+void kSoundSystem::stopSound(kSoundHandle sound) {
+  if (kSoundManager* sounds = kSoundManager::get()) sounds->stopSound(sound);
+}
+
+keSoundState kSoundSystem::getSoundState(kSoundHandle sound) const {
+  const kSoundManager* sounds = kSoundManager::get();
+  return sounds != nullptr ? sounds->getSoundState(sound) : eSoundStopped;
+}
+
+void kSoundSystem::setSoundVolume(kSoundHandle handle, float db) {
+  const kSoundManager* sounds = kSoundManager::get();
+  if (kSound* sound = sounds != nullptr ? sounds->findSound(handle) : nullptr) sound->setVolume(db);
+}
+
+kStreamHandle kSoundSystem::primeStream(const kTokenPath& track, bool loop, bool music, bool mono) {
+  kSoundManager* sounds = kSoundManager::get();
+  if (sounds == nullptr) return -1;
+  kStreamDesc desc;
+  desc.path = track;
+  desc.flags = static_cast<u8>((loop ? kStreamDesc::eLoop : 0) | (music ? kStreamDesc::eMusic : 0) |
+                               (mono ? kStreamDesc::eMono : 0));
+  return sounds->primeStream(desc, -1);
+}
+
+void kSoundSystem::startStream(kStreamHandle stream) {
+  if (kSoundManager* sounds = kSoundManager::get()) sounds->startStream(stream);
+}
+
+void kSoundSystem::stopStream(kStreamHandle stream) {
+  if (kSoundManager* sounds = kSoundManager::get()) sounds->stopStream(stream);
+}
+
+keStreamState kSoundSystem::getStreamState(kStreamHandle stream) const {
+  const kSoundManager* sounds = kSoundManager::get();
+  return sounds != nullptr ? sounds->getStreamState(stream) : eStreamStopped;
+}
+
+void kSoundSystem::setStreamVolume(kStreamHandle handle, float db) {
+  const kSoundManager* sounds = kSoundManager::get();
+  if (kVorbisStream* stream = sounds != nullptr ? sounds->findStream(handle) : nullptr) stream->setVolume(db);
 }
 
 void kSoundSystem::setListenerCount(u32 count) {
-  if (count > 0x7FFFFFFFu || !m_listeners.setCount(static_cast<s32>(count))) m_listeners.clear();
+  if (kHardwareManagerBase* hardware = kHardwareManagerBase::get()) hardware->setListenerCount(count);
 }
 
-void kSoundSystem::setListener(u32 index, const kVectorF3& position, const kVectorF3& direction, const kVectorF3& up) {
-  if (index >= getListenerCount()) return;
-  tListener& listener = m_listeners[static_cast<s32>(index)];
-  listener.position = position;
-  listener.direction = direction;
-  listener.up = up;
+void kSoundSystem::setListener(u32 index, const kVectorF3& position, const kVectorF3& forward, const kVectorF3& up) {
+  if (kHardwareManagerBase* hardware = kHardwareManagerBase::get())
+    hardware->setListener(index, position, forward, up);
 }
 
-kStreamHandle kSoundSystem::primeStream(const kTokenPath&, bool, bool, bool) { return -1; }
+u32 kSoundSystem::getListenerCount() const {
+  const kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+  return hardware != nullptr ? hardware->getListenerCount() : 0;
+}
 
-void kSoundSystem::startStream(kStreamHandle) {}
-
-void kSoundSystem::stopStream(kStreamHandle) {}
-
-keStreamState kSoundSystem::getStreamState(kStreamHandle) const { return eStreamStopped; }
-
-void kSoundSystem::setStreamVolume(kStreamHandle, float) {}
-
-s32 kSoundSystem::playSound(const kToken&) { return -1; }
-
-void kSoundSystem::stopAll() {}
+const kListener& kSoundSystem::getListener(u32 index) const { return kHardwareManagerBase::get()->getListener(index); }

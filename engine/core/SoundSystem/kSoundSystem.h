@@ -1,106 +1,81 @@
 #pragma once
-// The sound system: master volumes for sounds and music streams, in decibels (-80 is
-// silent), a worldable system (sound components) and a temporal system that serves sounds
-// and streams once a frame. Banks, cues and streams arrive with the sound subsystem; until
-// then no cue is known and no stream can be primed.
+// The single entry point of the sound engine: banks are loaded and unloaded by path, cues
+// played by name and streams primed by path, each tracked by handle; volumes are in
+// decibels (0 full level, -80 silence). A temporal system (ticked once a frame) and a
+// worldable one (every world gets a sound component). It owns the hardware manager, the
+// bank manager and the sound manager singletons, made in that order and destroyed in the
+// reverse.
 #include "engine/core/Foundation/kABCTemporalSystem.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Math/kVectorF3.h"
-#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/SoundSystem/kHardwareManager.h"
 #include "engine/core/SoundSystem/kSoundComponent.h"
+#include "engine/core/SoundSystem/kSoundTypes.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/core/WorldSystem/kABCWorldableSystem.h"
 #include "platform/types.h"
-
-// A primed stream; -1 is none.
-typedef s32 kStreamHandle;
-
-enum keStreamState : s32 {
-  eStreamPriming = 0,
-  eStreamPrimed = 1,
-  // Also while it stops.
-  eStreamPlaying = 2,
-  // Or a handle the system does not know.
-  eStreamStopped = 3,
-};
 
 class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, public ktSingleton<kSoundSystem> {
  public:
   // The component this system gives every world.
   typedef kSoundComponent tComponent;
   static constexpr float SILENT_DB = -80.0f;
+  static const kToken SYSTEM_NAME;
 
-  kSoundSystem() = default;
-  ~kSoundSystem() override = default;
+  // Makes the three singletons, replacing any that exist.
+  kSoundSystem();
+  // Destroys the sound manager, the bank manager, then the hardware manager.
+  ~kSoundSystem() override;
+  kSoundSystem(const kSoundSystem&) = delete;
+  kSoundSystem& operator=(const kSoundSystem&) = delete;
 
-  kToken getName() const override { return kToken("kSoundSystem"); }
+  kToken getName() const override { return SYSTEM_NAME; }
   // A new component for the world, from the heap that holds the system.
   kWorldComponent* createWorldComponent(kWorld& world) override;
 
   // False when the sound hardware cannot be started; the core systems then go on without.
   bool initialise();
+  // Hardware start of update, bank loads, budget and cue/stream updates, hardware end of
+  // update; never asks to quit.
   bool tick(float timeStep) override;
+  // Stops every sound and every stream and flushes the hardware.
+  virtual void stopAll();
 
-  float getMasterSoundVolume() const { return m_masterSoundDb; }
-  float getMasterStreamVolume() const { return m_masterStreamDb; }
   // Decibels of a linear gain: 20·log10(gain), -80 for a gain below the single-precision
   // epsilon or a result below -80.
   static float gainToDecibels(float gain);
 
-  // Values below -80 dB are silent and kept as -80.
+  // Master levels; 0 dB or more is stored as 0 dB.
   void setMasterSoundVolume(float db);
   void setMasterStreamVolume(float db);
+  float getMasterSoundVolume() const;
+  float getMasterStreamVolume() const;
 
-  // Frames served since initialise.
-  u32 getTickCount() const { return m_ticks; }
+  // Banks by path with their extension ("XWB" wave banks, "XSB" sound banks). Loads always
+  // report success; unloading first stops every playing cue (streams go on).
+  bool loadWaveBank(const kTokenPath& path);
+  void unloadWaveBank(const kTokenPath& path);
+  bool loadSoundBank(const kTokenPath& path);
+  void unloadSoundBank(const kTokenPath& path);
+  bool cueExists(const kToken& cue) const;
 
-  // Banks by path with their extension ("XWB" wave banks, "XSB" sound banks). Until the
-  // sound subsystem reads them, a bank is a named entry counted once per load; an unload
-  // drops one count and a bank not loaded is ignored.
-  void loadWaveBank(const kTokenPath& path) { loadBank(m_waveBanks, path); }
-  void loadSoundBank(const kTokenPath& path) { loadBank(m_soundBanks, path); }
-  void unloadWaveBank(const kTokenPath& path) { unloadBank(m_waveBanks, path); }
-  void unloadSoundBank(const kTokenPath& path) { unloadBank(m_soundBanks, path); }
-  s32 getWaveBankLoadCount(const kTokenPath& path) const { return bankLoadCount(m_waveBanks, path); }
-  s32 getSoundBankLoadCount(const kTokenPath& path) const { return bankLoadCount(m_soundBanks, path); }
+  // Plays a cue of the loaded sound banks with no owner; -1 when the cue is unknown.
+  virtual kSoundHandle playSound(const kToken& cue);
+  virtual void stopSound(kSoundHandle sound);
+  virtual keSoundState getSoundState(kSoundHandle sound) const;
+  void setSoundVolume(kSoundHandle sound, float db);
 
-  // Streams of Ogg Vorbis tracks: primed (a negative handle when the track cannot be), then
-  // started and stopped; a handle the system does not know is ignored.
+  // Streams of Ogg Vorbis tracks: primed (-1 when the track cannot be), then started and
+  // stopped; a handle the system does not know is ignored and reads as stopped.
   virtual kStreamHandle primeStream(const kTokenPath& track, bool loop, bool music, bool mono);
   virtual void startStream(kStreamHandle stream);
   virtual void stopStream(kStreamHandle stream);
   virtual keStreamState getStreamState(kStreamHandle stream) const;
   virtual void setStreamVolume(kStreamHandle stream, float db);
-  // Plays a cue of the loaded sound banks with no owner; -1 when the cue is unknown.
-  virtual s32 playSound(const kToken& cue);
-  // Stops every sound and every stream.
-  virtual void stopAll();
 
-  // The 3-D listeners (one per player view).
-  struct tListener {
-    kVectorF3 position;
-    kVectorF3 direction;
-    kVectorF3 up;
-  };
+  // The 3-D listeners (one per player view). An index beyond the count is ignored.
   void setListenerCount(u32 count);
-  // An index beyond the listener count is ignored.
-  void setListener(u32 index, const kVectorF3& position, const kVectorF3& direction, const kVectorF3& up);
-  u32 getListenerCount() const { return static_cast<u32>(m_listeners.getCount()); }
-  const tListener& getListener(u32 index) const { return m_listeners[static_cast<s32>(index)]; }
-
- private:
-  struct tBank {
-    kTokenPath path;
-    s32 loads;
-  };
-  static void loadBank(ktArray<tBank>& banks, const kTokenPath& path);
-  static void unloadBank(ktArray<tBank>& banks, const kTokenPath& path);
-  static s32 bankLoadCount(const ktArray<tBank>& banks, const kTokenPath& path);
-
-  ktArray<tBank> m_waveBanks;
-  ktArray<tBank> m_soundBanks;
-  ktArray<tListener> m_listeners;
-  float m_masterSoundDb = 0.0f;
-  float m_masterStreamDb = 0.0f;
-  u32 m_ticks = 0;
+  void setListener(u32 index, const kVectorF3& position, const kVectorF3& forward, const kVectorF3& up);
+  u32 getListenerCount() const;
+  const kListener& getListener(u32 index) const;
 };

@@ -23,6 +23,7 @@
 #include "tests/game/GameEngine/GameStateScript.h"
 #include "tests/game/GameStates/FrontEndInput.h"
 #include "tests/game/GameStates/RecordingMedia.h"
+#include "tests/support/SoundDoubles.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ class AuthorityTest : public qvtest::AssetFixture {
     input_.start();
     sound_ = new (kMemorySystem::getDefaultHeap()) media_test::RecordingSoundSystem();
     kSoundSystem::set(sound_);
+    banks_ = new soundtest::RecordingBankManager();
+    kBankManager::destroy();
+    kBankManager::set(banks_);
     kVideoSystem::set(new (kMemorySystem::getDefaultHeap()) kVideoSystem());
   }
   void TearDown() override {
@@ -103,6 +107,7 @@ class AuthorityTest : public qvtest::AssetFixture {
 
   frontend_test::RemoteInput input_;
   media_test::RecordingSoundSystem* sound_ = nullptr;
+  soundtest::RecordingBankManager* banks_ = nullptr;
   aGameEngine engine_;
 };
 
@@ -166,8 +171,8 @@ TEST_F(AuthorityTest, TheStartPresentationIsPushedWheneverTheAuthorityIsOnTop) {
   frameInput();
   EXPECT_EQ(stack(), "AUTHORITY TITLE");
   EXPECT_EQ(mediaLog(), (std::vector<std::string>{"cue SELECT", "prime MUSIC/MENU.OGG loop music", "start 7"}));
-  EXPECT_EQ(sound_->getWaveBankLoadCount(kTokenPath(kString("SOUND/MENU.XWB"))), 1);
-  EXPECT_EQ(sound_->getSoundBankLoadCount(kTokenPath(kString("SOUND/EXTRA.XSB"))), 1);
+  EXPECT_EQ(banks_->loads("SOUND/MENU.XWB"), 1);
+  EXPECT_EQ(banks_->loads("SOUND/EXTRA.XSB"), 1);
 
   // Pushing a presentation already on the stack returns to it, without a cue.
   mediaLog().clear();
@@ -175,7 +180,7 @@ TEST_F(AuthorityTest, TheStartPresentationIsPushedWheneverTheAuthorityIsOnTop) {
   engine_.pushState(new (kMemorySystem::getDefaultHeap()) gamestate_test::ScriptedState(log, "OVER", false));
   frameInput();
   EXPECT_EQ(mediaLog(), (std::vector<std::string>{"stop 7", "stopAll"}));  // the title left focus
-  EXPECT_EQ(sound_->getWaveBankLoadCount(kTokenPath(kString("SOUND/MENU.XWB"))), 0);
+  EXPECT_EQ(banks_->loads("SOUND/MENU.XWB"), 0);
   auto* authority = static_cast<aGameAuthorityState*>(engine_.getStates()[0]);
   mediaLog().clear();
   EXPECT_TRUE(authority->pushPresentation(kToken("TITLE"), engine_, true));
@@ -204,7 +209,7 @@ TEST_F(AuthorityTest, MenuMusicLoadsTheBanksOnceAndStopsEverything) {
   authority->startMenuMusic();
   authority->startMenuMusic();
   EXPECT_EQ(mediaLog(), (std::vector<std::string>{"prime MUSIC/MENU.OGG loop music", "start 7"}));
-  EXPECT_EQ(sound_->getSoundBankLoadCount(kTokenPath(kString("SOUND/MENU.XSB"))), 1);
+  EXPECT_EQ(banks_->loads("SOUND/MENU.XSB"), 1);
   authority->stopMenuMusic();
   authority->stopMenuMusic();
   EXPECT_EQ(mediaLog(), (std::vector<std::string>{"prime MUSIC/MENU.OGG loop music", "start 7", "stop 7", "stopAll",

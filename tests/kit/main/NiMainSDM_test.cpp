@@ -23,13 +23,13 @@ std::vector<std::string> Names(const NiMainSDM::Step* (*list)(u32&)) {
 
 TEST(NiMainSDM, StartsAndStopsInTheKitsOrder) {
   const std::vector<std::string> init = Names(NiMainSDM::GetInitSteps);
-  EXPECT_EQ(init, (std::vector<std::string>{"NiGlobalStringTable", "NiTextureEffect", "NiAlphaProperty", "NiDitherProperty", "NiFogProperty", "NiMaterialProperty", "NiShadeProperty", "NiSpecularProperty", "NiStencilProperty", "NiTexturingProperty", "NiVertexColorProperty", "NiWireframeProperty", "NiZBufferProperty", "NiImageConverter", "NiStream",
+  EXPECT_EQ(init, (std::vector<std::string>{"NiGlobalStringTable", "NiTextureEffect", "NiAlphaProperty", "NiDitherProperty", "NiFogProperty", "NiMaterialProperty", "NiRendererSpecificProperty", "NiShadeProperty", "NiSpecularProperty", "NiStencilProperty", "NiTexturingProperty", "NiVertexColorProperty", "NiWireframeProperty", "NiZBufferProperty", "NiImageConverter", "NiStream",
                                             "NiStream::RegisterLoader", "NiTexture::RendererData", "NiPoint3", "NiMaterialLibrary",
                                             "NiMaterial"}));
   const std::vector<std::string> shutdown = Names(NiMainSDM::GetShutdownSteps);
   EXPECT_EQ(shutdown, (std::vector<std::string>{"NiStream::UnregisterLoader", "NiImageConverter", "NiStream",
                                                 "NiPoint3", "NiMaterial", "NiMaterialLibrary", "NiRenderer", "NiTexture::RendererData",
-                                                "NiAlphaProperty", "NiDitherProperty", "NiFogProperty", "NiMaterialProperty", "NiShadeProperty", "NiSpecularProperty", "NiStencilProperty", "NiTexturingProperty", "NiVertexColorProperty", "NiWireframeProperty", "NiZBufferProperty", "NiTextureEffect", "NiGlobalStringTable"}));
+                                                "NiAlphaProperty", "NiDitherProperty", "NiFogProperty", "NiMaterialProperty", "NiRendererSpecificProperty", "NiShadeProperty", "NiSpecularProperty", "NiStencilProperty", "NiTexturingProperty", "NiVertexColorProperty", "NiWireframeProperty", "NiZBufferProperty", "NiTextureEffect", "NiGlobalStringTable"}));
 }
 
 class NiMainLibrary : public NiKitTest {};

@@ -225,10 +225,7 @@ TEST_F(NiScene, PropertyStatesTakeTheNearestPropertyOfEachKind) {
   EXPECT_EQ(leaf->m_spProperties->GetMaterial(), material);
 
   NiPropertyState state;
-  for (int k = 0; k < NiProperty::PROPERTY_KIND_COUNT; ++k) {
-    const bool hasDefault = k != 4;  // the renderer-specific kind arrives with a later issue
-    EXPECT_EQ(state.GetProperty(k) != nullptr, hasDefault) << k;
-  }
+  for (int k = 0; k < NiProperty::PROPERTY_KIND_COUNT; ++k) EXPECT_NE(state.GetProperty(k), nullptr) << k;
   const u32 refs = NiAlphaProperty::GetDefault()->GetRefCount();
   state.SetProperty(rootAlpha);
   EXPECT_EQ(state.GetAlpha(), rootAlpha);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/main/NiLines.h"
+#include "kit/main/NiParticles.h"
 #include "kit/main/NiTexturingProperty.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/ngc/NiNGCGeometryData.h"
@@ -311,6 +312,86 @@ TEST_F(NiNGCGeometryTest, LineRunsFollowTheConnectionFlags) {
   }
 }
 
+// Particles along X, particle i at (10 i, 0, 0) with half-size 0.5 x (i + 1).
+NiParticlesPtr Particles(u16 count, bool colors) {
+  NiPoint3* p = NiNGCTestArray<NiPoint3>(count);
+  auto* radii = static_cast<f32*>(_NiMalloc(count * 4u, 4, nullptr, __FILE__, __LINE__));
+  auto* sizes = static_cast<f32*>(_NiMalloc(count * 4u, 4, nullptr, __FILE__, __LINE__));
+  NiColorA* c = colors ? NiNGCTestArray<NiColorA>(count) : nullptr;
+  for (u32 i = 0; i < count; ++i) {
+    p[i] = NiPoint3(10.0f * static_cast<f32>(i), 0, 0);
+    radii[i] = 0.5f;
+    sizes[i] = static_cast<f32>(i + 1);
+    if (c) c[i] = NiColorA(i == 0 ? 1.0f : 0.0f, 0, 1, 1);
+  }
+  return new (nullptr, __FILE__, __LINE__)
+      NiParticles(new (nullptr, __FILE__, __LINE__) NiParticlesData(count, p, c, radii, sizes));
+}
+
+TEST_F(NiNGCGeometryTest, ParticlesAreCameraFacingQuads) {
+  r->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
+                      NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false), NiRect<float>(0, 1, 1, 0), 0, 1);
+  NiParticlesPtr particles = Particles(2, true);
+  ClearRecording();
+  r->Do_RenderPoints(particles);
+  const std::vector<GXHostEvent> draws = NiNGCTestEvents(GXHostCall::Draw);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].primitive, GX_QUADS);
+  u32 n = 0;
+  const GXHostVertex* v = GXHostGetVertices(&n);
+  ASSERT_EQ(n, 8u);
+  struct Corner {
+    f32 x, y, s, t;
+  };
+  // Lower left, lower right, upper right, upper left of a unit half-size, and their texels.
+  const Corner corners[4] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0}, {-1, 1, 0, 0}};
+  for (u32 i = 0; i < 8; ++i) {
+    const u32 particle = i / 4;
+    const f32 h = 0.5f * static_cast<f32>(particle + 1);
+    const Corner& k = corners[i % 4];
+    EXPECT_FLOAT_EQ(v[i].position[0], 10.0f * static_cast<f32>(particle) + k.x * h) << i;
+    EXPECT_FLOAT_EQ(v[i].position[1], k.y * h) << i;
+    EXPECT_FLOAT_EQ(v[i].position[2], 0.0f) << i;
+    EXPECT_EQ(v[i].normal[2], 1.0f) << i;  // towards the camera
+    EXPECT_EQ(v[i].texCoord[0][0], k.s) << i;
+    EXPECT_EQ(v[i].texCoord[0][1], k.t) << i;
+    EXPECT_EQ(v[i].color[0], particle == 0 ? 0xFF00FFFFu : 0x0000FFFFu) << i;
+  }
+
+  // Wireframe draws the corners as a line strip.
+  m_spWireframe->SetSetting(true);
+  ClearRecording();
+  r->Do_RenderPoints(particles);
+  ASSERT_EQ(NiNGCTestEvents(GXHostCall::Draw).size(), 1u);
+  EXPECT_EQ(NiNGCTestEvents(GXHostCall::Draw)[0].primitive, GX_LINESTRIP);
+  m_spWireframe->SetSetting(false);
+
+  // Nothing for an empty set or one without data.
+  NiParticlesPtr none = Particles(0, false);
+  NiParticlesPtr noData = new (nullptr, __FILE__, __LINE__) NiParticles(nullptr);
+  ClearRecording();
+  r->Do_RenderPoints(none);
+  r->Do_RenderPoints(noData);
+  r->Do_RenderPoints(nullptr);
+  EXPECT_TRUE(NiNGCTestEvents(GXHostCall::Draw).empty());
+}
+
+TEST_F(NiNGCGeometryTest, ParticleSetsPastTheSixteenBitVertexCountAreSplit) {
+  NiParticlesPtr particles = Particles(20000, false);
+  ClearRecording();
+  r->Do_RenderPoints(particles);
+  const std::vector<u32> counts = DrawnVertexCounts();
+  ASSERT_GT(counts.size(), 1u);
+  u32 total = 0;
+  for (u32 count : counts) {
+    EXPECT_LE(count, 0xFFFFu);
+    EXPECT_EQ(count % 4, 0u);
+    total += count;
+  }
+  EXPECT_EQ(total, 20000u * 4);
+  EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
+}
+
 TEST_F(NiNGCGeometryTest, PrecachedDataIsDrawnFromItsOwnLists) {
   NiTriShapePtr quad = Quad(0, false);
   auto* rd = new (nullptr, __FILE__, __LINE__) NiNGCGeometryData;
@@ -371,6 +452,69 @@ TEST_F(NiNGCGeometryTest, PurgingDefersDataTheGPUMayStillRead) {
   EXPECT_NE(quad->GetModelData()->GetVertices(), nullptr);
   r->Do_RenderShape(quad);  // drawn again with new renderer data
   EXPECT_NE(quad->GetModelData()->GetRendererData(), nullptr);
+}
+
+// Shape data whose positions are carved from an object group, as a loaded group holds them.
+class GroupedData : public NiTriShapeData {
+ public:
+  using NiTriShapeData::NiTriShapeData;
+  void CarvePositions(NiObjectGroup* group) {
+    auto* carved = static_cast<NiPoint3*>(group->GetBlock());
+    std::memcpy(static_cast<void*>(carved), m_pkVertex, 4 * sizeof(NiPoint3));
+    FreeArray(m_pkVertex);
+    m_pkVertex = carved;
+    m_pkGroup = group;
+    group->IncUseCount();
+    m_ucCarved |= CARVED_VERTEX;
+  }
+};
+
+// The most recent entry of the deferred-free list.
+NiNGCGeometryData* LastPurged() {
+  NiTPrimitiveArray<NiNGCGeometryData*>* list = NiNGCRenderer::ms_pkPurgedGeometry;
+  for (u32 i = list->GetSize(); i > 0; --i)
+    if (list->GetAt(i - 1)) return list->GetAt(i - 1);
+  return nullptr;
+}
+
+TEST_F(NiNGCGeometryTest, DestroyedDataHandsItsArraysOrItsGroupToTheDeferredRendererData) {
+  const int liveAtStart = r.m_kAllocator.live;
+  // Arrays the data allocated itself go to the renderer data.
+  NiTriShapePtr quad = Quad();
+  r->Do_RenderShape(quad);
+  NiPoint3* positions = quad->GetModelData()->GetVertices();
+  NiColorA* colors = quad->GetModelData()->GetColors();
+  quad = nullptr;
+  NiNGCGeometryData* rd = LastPurged();
+  ASSERT_NE(rd, nullptr);
+  EXPECT_EQ(rd->m_pkOwnedPositions, positions);
+  EXPECT_EQ(rd->m_pkOwnedColors, colors);
+  EXPECT_EQ(rd->m_pkOwnedGroup, nullptr);
+
+  // Carved arrays stay the group's, which lives until the renderer data goes.
+  auto* group = new (nullptr, __FILE__, __LINE__) NiObjectGroup(4 * sizeof(NiPoint3));
+  NiPoint3* p = NiNGCTestArray<NiPoint3>(4);
+  for (u32 i = 0; i < 4; ++i) p[i] = NiPoint3(static_cast<f32>(i & 1), static_cast<f32>(i >> 1), 0);
+  auto* data = new (nullptr, __FILE__, __LINE__) GroupedData(4, p, nullptr, nullptr, nullptr, 0,
+                                                             NiGeometryData::NBT_METHOD_NONE, 2,
+                                                             Indices({0, 1, 3, 0, 3, 2}));
+  data->CarvePositions(group);
+  quad = new (nullptr, __FILE__, __LINE__) NiTriShape(data);
+  r->Do_RenderShape(quad);
+  quad = nullptr;
+  rd = LastPurged();
+  ASSERT_NE(rd, nullptr);
+  EXPECT_EQ(rd->m_pkOwnedGroup, group);
+  EXPECT_EQ(rd->m_pkOwnedPositions, nullptr);
+  EXPECT_EQ(group->GetUseCount(), 1u);  // the renderer data's
+
+  // Three frames on, everything is freed: arrays, group and its block.
+  NiNGCRenderer::ms_uiFrameID += 3;
+  NiNGCRenderer::DeferredFree(false);
+  EXPECT_EQ(NiNGCRenderer::ms_pkPurgedGeometry->GetEffectiveSize(), 0u);
+  // The emptied purge list has released its storage too.
+  ASSERT_EQ(NiNGCRenderer::ms_pkPurgedGeometry->GetAllocatedSize(), 0u);
+  EXPECT_EQ(r.m_kAllocator.live, liveAtStart - 1);
 }
 
 TEST_F(NiNGCGeometryTest, TextureStateRecordsTheApplyModeOfEachDraw) {

@@ -2,6 +2,7 @@
 // renderer with QV_GX_WRITE_GOLDENS=1 and checked by eye once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,8 +11,11 @@
 
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/main/NiDynamicEffectState.h"
+#include "kit/main/NiNode.h"
+#include "kit/main/NiStream.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiPixelData.h"
+#include "platform/dvd/dvd.h"
 #include "tests/kit/ngc/NiNGCGoldenCompare.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
@@ -151,6 +155,53 @@ TEST(NiNGCGolden, AScreenShotReadsBackWhatWasDrawn) {
   EXPECT_FALSE(r->TakeScreenShot(&inverted));
   EXPECT_FALSE(r->TakeScreenShot(&corner, r->GetDefaultRenderTargetGroup()));
   ASSERT_TRUE(r->DisplayFrame());
+}
+
+// A turn of a degrees about X after b degrees about Y.
+NiMatrix3 Turn(f32 a, f32 b) {
+  const f32 ca = std::cos(a * 3.14159265f / 180.0f), sa = std::sin(a * 3.14159265f / 180.0f);
+  const f32 cb = std::cos(b * 3.14159265f / 180.0f), sb = std::sin(b * 3.14159265f / 180.0f);
+  return NiMatrix3(1, 0, 0, 0, ca, -sa, 0, sa, ca) * NiMatrix3(cb, 0, sb, 0, 1, 0, -sb, 0, cb);
+}
+
+TEST(NiNGCGolden, TheSampleCrateMatchesItsGoldenImage) {
+  NiNGCTestRenderer r;
+  DVDInit();
+  ASSERT_TRUE(DVDHostSetRoot(QV_SAMPLE_DISC_DIR));
+  NiNodePtr root;
+  {
+    NiStream stream;
+    ASSERT_TRUE(stream.Load("GAMEDATA/MODELS/CRATE.NIF")) << stream.GetLastErrorMessage();
+    root = NiDynamicCast(NiNode, stream.GetObjectAt(0));
+  }
+  ASSERT_TRUE(root);
+  NiTriShape* crate = NiDynamicCast(NiTriShape, root->GetAt(0));
+  ASSERT_TRUE(crate);
+  root->SetRotate(Turn(25.0f, 35.0f));  // three faces towards the camera
+  root->Update(0.0f);
+  root->UpdateProperties();
+  root->UpdateEffects();
+
+  r->SetBackgroundColor(NiColor(0.1f, 0.1f, 0.15f));
+  ASSERT_TRUE(r->BeginFrame());
+  ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+  ASSERT_TRUE(r->SetCameraData(NiPoint3(0, 0, 2.5f), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
+                               NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false),
+                               NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f)));
+  crate->RenderImmediate(r.Get());
+  ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+  ASSERT_TRUE(r->EndFrame());
+  GXDrawDone();
+  EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
+  EXPECT_EQ(ChannelsOffGolden("sample_crate.png"), 0u);
+  EXPECT_EQ(GXHostGetEfbPixel(0, 0) >> 8, kBackground);
+  EXPECT_NE(GXHostGetEfbPixel(kWidth / 2, kHeight / 2) >> 8, kBackground);
+  ASSERT_TRUE(r->DisplayFrame());
+  r->SetCurrentPropertyState(nullptr);
+  r->SetCurrentEffectState(nullptr);
+  root = nullptr;
+  DVDHostReset();
+  DVDHostSetRoot(nullptr);
 }
 
 }  // namespace

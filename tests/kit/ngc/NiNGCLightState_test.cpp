@@ -4,6 +4,9 @@
 
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/main/NiDynamicEffectState.h"
+#include "kit/main/NiTextureEffect.h"
+#include "kit/main/NiTexturingProperty.h"
+#include "kit/renderer/NiSourceTexture.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
 namespace {
@@ -23,12 +26,29 @@ class NiNGCLightStateTest : public ::testing::Test {
     m_kLights.push_back(light);
     return light;
   }
-  // Lights one object with the lights given.
+  // Lights one object with the lights given; a bump map asks for the bump light.
   void Draw(const std::vector<NiPointLight*>& lights, bool bump = false) {
     NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
     for (NiPointLight* light : lights) effects->AddEffect(light);
+    if (bump) SetBumpMap();
     bool vertexColors = false;
-    r->GetLightState()->SetState(effects, &m_kProps, vertexColors, true, NiPoint3::ZERO, bump);
+    r->GetLightState()->SetState(effects, &m_kProps, vertexColors, true, NiPoint3::ZERO);
+  }
+  NiTexturingProperty* Texturing() {
+    if (!m_spTexturing) {
+      m_spTexturing = new (nullptr, __FILE__, __LINE__) NiTexturingProperty;
+      m_kProps.SetProperty(m_spTexturing);
+    }
+    return m_spTexturing;
+  }
+  void SetBumpMap() {
+    if (!Texturing()->GetBumpMap())
+      Texturing()->SetMap(NiTexturingProperty::BUMP_INDEX,
+                          new (nullptr, __FILE__, __LINE__) NiTexturingProperty::BumpMap(Texture(), 0));
+  }
+  NiTexture* Texture() {
+    if (!m_spTexture) m_spTexture = static_cast<NiSourceTexture*>(NiSourceTexture::CreateObject(nullptr));
+    return m_spTexture;
   }
   s32 SlotOf(const NiLight* light) const {
     for (s32 i = 0; i < r->GetLightState()->GetMaxLights(); ++i)
@@ -38,6 +58,8 @@ class NiNGCLightStateTest : public ::testing::Test {
 
   NiNGCTestRenderer r;
   NiPropertyState m_kProps;
+  NiTexturingPropertyPtr m_spTexturing;
+  NiTexturePtr m_spTexture;
   std::vector<NiPointer<NiPointLight>> m_kLights;
 };
 
@@ -89,8 +111,9 @@ TEST_F(NiNGCLightStateTest, AmbientLightsTakeNoSlotAndTheBumpLightStaysZeroWitho
   NiAmbientLightPtr ambient = new (nullptr, __FILE__, __LINE__) NiAmbientLight;
   NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
   effects->AddEffect(ambient);
+  SetBumpMap();
   bool vertexColors = true;
-  r->GetLightState()->SetState(effects, &m_kProps, vertexColors, true, NiPoint3::ZERO, true);
+  r->GetLightState()->SetState(effects, &m_kProps, vertexColors, true, NiPoint3::ZERO);
   EXPECT_EQ(r->GetLightState()->GetNumLights(), 0);
   EXPECT_EQ(NiNGCLightState::GetBumpLightLocation(), NiPoint3::ZERO);
   EXPECT_EQ(NiNGCLightState::GetBumpIntensity(), 0.0f);
@@ -116,6 +139,80 @@ TEST_F(NiNGCLightStateTest, SourceModeIgnoreDropsVertexColours) {
   vertexColors = true;
   r->GetLightState()->SetState(nullptr, &m_kProps, vertexColors, true, NiPoint3::ZERO);
   EXPECT_TRUE(vertexColors);
+}
+
+TEST_F(NiNGCLightStateTest, TheBumpLightIsGatheredForABumpMapUnlessAnEnvironmentMapIsOn) {
+  struct Case {
+    bool bumpMap;
+    bool environment;
+    bool environmentOn;
+    bool gathered;
+  };
+  const Case cases[] = {
+      {false, false, false, false},
+      {true, false, false, true},
+      {true, true, true, false},
+      {true, true, false, true},
+  };
+  NiPointLight* light = Light();
+  light->SetTranslate(NiPoint3(0.0f, 3.0f, 0.0f));
+  light->SetConstantAttenuation(1.0f);
+  light->Update(0.0f);
+  for (const Case& c : cases) {
+    m_spTexturing = nullptr;
+    m_kProps.SetProperty(NiTexturingProperty::GetDefault());
+    if (c.bumpMap) SetBumpMap();
+    NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
+    effects->AddEffect(light);
+    NiTextureEffectPtr environment = new (nullptr, __FILE__, __LINE__) NiTextureEffect;
+    environment->SetTextureType(NiTextureEffect::ENVIRONMENT_MAP);
+    environment->SetSwitch(c.environmentOn);
+    if (c.environment) effects->AddEffect(environment);
+    bool vertexColors = false;
+    r->GetLightState()->SetState(effects, &m_kProps, vertexColors, true, NiPoint3::ZERO);
+    SCOPED_TRACE(testing::Message() << c.bumpMap << c.environment << c.environmentOn);
+    EXPECT_EQ(NiNGCLightState::GetBumpLightID(), c.gathered ? GX_LIGHT7 : GX_LIGHT_NULL);
+    EXPECT_FLOAT_EQ(NiNGCLightState::GetBumpLightLocation().y, c.gathered ? 3.0f : 0.0f);
+    EXPECT_EQ(r->GetLightState()->GetLightMask(), 1u);  // lit either way
+  }
+}
+
+TEST_F(NiNGCLightStateTest, OnlyATexturedBaseMapInReplaceModeDrawsUnlitWhite) {
+  struct Case {
+    bool baseMap;
+    bool texture;
+    NiTexturingProperty::ApplyMode mode;
+    bool unlit;
+  };
+  const Case cases[] = {
+      {true, true, NiTexturingProperty::APPLY_REPLACE, true},
+      {true, false, NiTexturingProperty::APPLY_REPLACE, false},
+      {true, true, NiTexturingProperty::APPLY_MODULATE, false},
+      {false, false, NiTexturingProperty::APPLY_REPLACE, false},
+  };
+  NiVertexColorPropertyPtr vc = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
+  vc->SetFlags(0x0028);  // lit, ambient and diffuse from the vertices
+  m_kProps.SetProperty(vc);
+  NiPointLight* light = Light();
+  for (const Case& c : cases) {
+    m_spTexturing = nullptr;
+    Texturing()->SetApplyMode(c.mode);
+    if (c.baseMap)
+      Texturing()->SetMap(NiTexturingProperty::BASE_INDEX, new (nullptr, __FILE__, __LINE__)
+                                                               NiTexturingProperty::Map(c.texture ? Texture() : nullptr, 0));
+    NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
+    effects->AddEffect(light);
+    bool vertexColors = true;
+    r->GetLightState()->SetState(effects, &m_kProps, vertexColors, true, NiPoint3::ZERO);
+    SCOPED_TRACE(testing::Message() << c.baseMap << c.texture << c.mode);
+    EXPECT_EQ(vertexColors, !c.unlit);
+    EXPECT_EQ(r->GetLightState()->GetLightMask(), c.unlit ? 0u : 1u);
+    u32 words[GX_HOST_MAX_ARGS] = {};
+    u32 count = 0;
+    GXDrawDone();
+    ASSERT_TRUE(GXHostGetRegister(GXHostCall::GXSetChanCtrl, GX_COLOR0A0, 0, words, &count));
+    EXPECT_EQ(words[1], c.unlit ? 0u : 1u);  // lighting enabled
+  }
 }
 
 }  // namespace

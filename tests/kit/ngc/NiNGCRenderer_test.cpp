@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/ngc/NiNGCGeometryData.h"
+#include "kit/ngc/NiNGCSourceTextureData.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
 namespace {
@@ -64,6 +65,37 @@ TEST_F(NiNGCRendererTest, InitializeSetsUpVideoMemoryAndTheDefaultTarget) {
   EXPECT_EQ(NiNGCRenderer::ms_pvFIFO, nullptr);
   EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(s_kOSMemory_MEM1HeapHandle), r.HeapFreeAtStart());
   EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
+}
+
+TEST_F(NiNGCRendererTest, TheClosestPixelFormatFollowsTheLayoutAndWhetherAlphaIsWanted) {
+  using Prefs = NiTexture::FormatPrefs;
+  struct Case {
+    Prefs::PixelLayout layout;
+    Prefs::AlphaFormat alpha;
+    const NiPixelFormat* expected;
+  };
+  const Case cases[] = {
+      {Prefs::TRUE_COLOR_32, Prefs::ALPHA_NONE, &NiPixelFormat::RGBA32},
+      {Prefs::HIGH_COLOR_16, Prefs::ALPHA_NONE, &NiNGCSourceTextureData::RGB565},
+      {Prefs::HIGH_COLOR_16, Prefs::ALPHA_SMOOTH, &NiNGCSourceTextureData::RGBA4443},
+      {Prefs::HIGH_COLOR_16, Prefs::ALPHA_DEFAULT, &NiNGCSourceTextureData::RGBA4443},
+      {Prefs::PALETTIZED_8, Prefs::ALPHA_BINARY, &NiPixelFormat::PAL8},
+      {Prefs::PIX_DEFAULT, Prefs::ALPHA_NONE, &NiPixelFormat::RGB24},
+      {Prefs::PIX_DEFAULT, Prefs::ALPHA_DEFAULT, &NiPixelFormat::RGBA32},
+      {Prefs::COMPRESSED, Prefs::ALPHA_NONE, nullptr},
+      {Prefs::PALETTIZED_4, Prefs::ALPHA_NONE, nullptr},
+      {static_cast<Prefs::PixelLayout>(99), Prefs::ALPHA_NONE, nullptr},
+  };
+  for (const Case& c : cases) {
+    Prefs prefs;
+    prefs.m_ePixelLayout = c.layout;
+    prefs.m_eAlphaFormat = c.alpha;
+    EXPECT_EQ(r->FindClosestPixelFormat(prefs), c.expected) << c.layout << " " << c.alpha;
+  }
+  // The 16-bit formats as the console's textures lay them out.
+  EXPECT_EQ(NiNGCSourceTextureData::RGB565.GetBits(NiPixelFormat::COMP_GREEN), 6);
+  EXPECT_EQ(NiNGCSourceTextureData::RGBA4443.GetBits(NiPixelFormat::COMP_ALPHA), 3);
+  EXPECT_EQ(NiNGCSourceTextureData::RGBA4443.GetBitsPerPixel(), 16);
 }
 
 TEST(NiNGCRendererSetUp, AnUnknownTvFormatKeepsTheMessageAndFallsBackToNtsc) {

@@ -49,6 +49,14 @@ pos arm 0 5 0 0
 pos arm 2 5.0001 0 0
 )";
 
+// The model and clips of a description in the dev tools' text form.
+inline qvtools::AnimationSet animationSet(const char* text) {
+  qvtools::AnimationSet set;
+  std::string error;
+  EXPECT_TRUE(qvtools::parseAnimationText(text, set, error)) << error;
+  return set;
+}
+
 inline std::vector<uint8_t> clipFile(const qvtools::Clip& clip) {
   std::vector<uint8_t> out;
   std::string error;

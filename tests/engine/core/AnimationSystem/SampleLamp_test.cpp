@@ -10,8 +10,8 @@ using namespace qvtest;
 
 class SampleLamp : public AssetFixture {};
 
-// The packed sample disc carries the lamp's template, model data and the three clips its
-// state machine plays.
+// The packed sample disc carries the lamp's template, model data and the clips its state
+// machine plays.
 TEST_F(SampleLamp, TemplateModelAndClipsLoad) {
   std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
   ASSERT_TRUE(pak.good());
@@ -29,7 +29,7 @@ TEST_F(SampleLamp, TemplateModelAndClipsLoad) {
     const struct {
       const char* name;
       float duration;
-    } clips[] = {{"flicker", 0.6f}, {"flicker_weak", 0.9f}, {"glow", 2.0f}};
+    } clips[] = {{"flicker", 0.6f}, {"flicker_weak", 0.9f}, {"glow", 2.0f}, {"off_idle", 0.2f}};
     for (const auto& c : clips) {
       kAnimationData* clip = lamp.getAnimation(kToken(c.name));
       ASSERT_NE(clip, nullptr) << c.name;

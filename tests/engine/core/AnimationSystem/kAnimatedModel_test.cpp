@@ -17,9 +17,8 @@ class Models : public ClipFixture {
     ClipFixture::SetUp();
     renderer_ = new RecordingRenderer;
     renderer_->install();
-    qvtools::AnimationSet set;
-    std::string error;
-    ASSERT_TRUE(qvtools::parseAnimationText(kArmModelText, set, error)) << error;
+    const qvtools::AnimationSet set = animationSet(kArmModelText);
+    ASSERT_EQ(set.clips.size(), 2u);
     start({{"m.kmf", qvtools::buildModelData(set.model)},
            {"m.nif", pattern(64, 1)},
            {"walk.kaf", clipFile(set.clips[0])},

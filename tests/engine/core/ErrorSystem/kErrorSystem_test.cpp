@@ -13,6 +13,9 @@
 #include "engine/core/FileSystem/kiDvdReadFailureHandler.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Foundation/kLanguage.h"
+#include "engine/core/SoundSystem/kSoundManager.h"
+#include "platform/ai/ai.h"
+#include "platform/ax/ax.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "platform/dvd/dvd.h"
 #include "platform/gx/gx.h"
@@ -55,6 +58,7 @@ struct SystemCall {
   u32 code;
   bool black;              // the picture was blacked out before the call
   bool retraceCallbacks;   // a retrace or graphics break-point callback was still installed
+  bool audioRunning;       // the audio mixer or interface was still started
 };
 std::vector<SystemCall> g_calls;
 
@@ -62,7 +66,8 @@ void recordSystemCall(OSHostSystemCall call, u32 code, void*) {
   const bool pre = VISetPreRetraceCallback(nullptr) != nullptr;
   const bool post = VISetPostRetraceCallback(nullptr) != nullptr;
   const bool breakPoint = GXSetBreakPtCallback(nullptr) != nullptr;
-  g_calls.push_back({call, code, VIHostIsBlack() != FALSE, pre || post || breakPoint});
+  g_calls.push_back({call, code, VIHostIsBlack() != FALSE, pre || post || breakPoint,
+                     AXIsInitialised() != FALSE || AIIsInitialised() != FALSE});
 }
 
 void someRetraceCallback(u32) {}
@@ -191,7 +196,7 @@ TEST_F(ErrorSystemTest, EachDriveErrorShowsItsTextInEveryLanguageMutedThenRecove
     useLanguage(language.console, language.allowed);
     for (const StateCase& s : states) {
       g_drawn.clear();
-      const u32 heldBefore = kSoundSystem::get()->getTickCount();
+      const float heldBefore = kSoundManager::get()->getTime();
       // The drive reports the error for three observations, then is idle and ready.
       DVDHostSetDriveError(s.state, 3);
       EXPECT_FALSE(errors_->tick(1.0f / 60));
@@ -203,7 +208,7 @@ TEST_F(ErrorSystemTest, EachDriveErrorShowsItsTextInEveryLanguageMutedThenRecove
         EXPECT_EQ(d.streamDb, -80.0f) << language.name;
       }
       // Streams were served while the message held the frame; the volumes came back.
-      EXPECT_EQ(kSoundSystem::get()->getTickCount() - heldBefore, 3u);
+      EXPECT_NEAR(kSoundManager::get()->getTime() - heldBefore, 3.0f / 60, 1e-5f);
       EXPECT_NEAR(kSoundSystem::get()->getMasterSoundVolume(), -6.0f, 1e-4f) << language.name;
       EXPECT_NEAR(kSoundSystem::get()->getMasterStreamVolume(), -12.0f, 1e-4f) << language.name;
       EXPECT_EQ(errors_->getLastDriveStatus(), DVD_STATE_END);
@@ -283,12 +288,17 @@ TEST_F(ErrorSystemTest, ResetQuietensTheHardwareThenRestarts) {
   GXSetBreakPtCallback(&someBreakPointCallback);
   ASSERT_TRUE(OSHostPressReset());
   EXPECT_TRUE(g_calls.empty());  // the callback only sets a flag; the tick acts on it
+  ASSERT_TRUE(AXIsInitialised());
+  const u32 quits = AXHostQuitCount(), resets = AIHostResetCount();
   errors_->tick(1.0f / 60);
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].call, OS_HOST_CALL_RESTART);
   EXPECT_EQ(g_calls[0].code, 1u);
   EXPECT_TRUE(g_calls[0].black);
   EXPECT_FALSE(g_calls[0].retraceCallbacks);
+  EXPECT_FALSE(g_calls[0].audioRunning);
+  EXPECT_EQ(AXHostQuitCount() - quits, 1u);
+  EXPECT_EQ(AIHostResetCount() - resets, 1u);
   // Acted on once.
   errors_->tick(1.0f / 60);
   EXPECT_EQ(g_calls.size(), 1u);
@@ -301,6 +311,7 @@ TEST_F(ErrorSystemTest, ResetWithoutAReadableDiscReturnsToTheMenu) {
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].call, OS_HOST_CALL_RETURN_TO_MENU);
   EXPECT_TRUE(g_calls[0].black);
+  EXPECT_FALSE(g_calls[0].audioRunning);
 }
 
 TEST_F(ErrorSystemTest, ResetAndPowerAreIgnoredWhileTheDriveIsFatalButHeardLater) {
@@ -318,6 +329,7 @@ TEST_F(ErrorSystemTest, ResetAndPowerAreIgnoredWhileTheDriveIsFatalButHeardLater
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].call, OS_HOST_CALL_SHUTDOWN);
   EXPECT_TRUE(g_calls[0].black);
+  EXPECT_FALSE(g_calls[0].audioRunning);
   ASSERT_TRUE(OSHostPressReset());
   errors_->tick(1.0f / 60);
   ASSERT_EQ(g_calls.size(), 2u);
@@ -332,6 +344,7 @@ TEST_F(ErrorSystemTest, ReturnToMenuQuietensFirst) {
   EXPECT_EQ(g_calls[0].call, OS_HOST_CALL_RETURN_TO_MENU);
   EXPECT_TRUE(g_calls[0].black);
   EXPECT_FALSE(g_calls[0].retraceCallbacks);
+  EXPECT_FALSE(g_calls[0].audioRunning);
 }
 
 TEST_F(ErrorSystemTest, DestroyingTheErrorSystemRemovesItsHooks) {

@@ -10,6 +10,7 @@
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "tests/support/SoundDoubles.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
 #include "engine/framework/GameCameraSystem/kGameCamera.h"
@@ -219,6 +220,8 @@ class LevelFixture : public qvtest::AssetFixture {
     registerLevelClasses();
     kWorldSystem::set(new (kMemorySystem::getDefaultHeap()) kWorldSystem);
     kSoundSystem::set(new (kMemorySystem::getDefaultHeap()) kSoundSystem);
+    kBankManager::destroy();
+    kBankManager::set(new soundtest::RecordingBankManager());
     // Loaded worlds get the light and visual components the level caches, and a collision
     // component that logs the level's passes.
     kLightSystem::set(new (kMemorySystem::getDefaultHeap()) kLightSystem);
@@ -232,6 +235,10 @@ class LevelFixture : public qvtest::AssetFixture {
     owner.add("Broken", "inherits Thing;\nbool failObjects = true;\n");
     owner.add("Thing", objtest::baseDDF());
     callLog() = &log;
+  }
+  // 1 while the bank path is loaded through the sound system, else 0.
+  static s32 bankLoads(const char* path) {
+    return static_cast<soundtest::RecordingBankManager*>(kBankManager::get())->loads(path);
   }
   void TearDown() override {
     callLog() = nullptr;

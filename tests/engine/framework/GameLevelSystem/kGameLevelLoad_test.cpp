@@ -317,13 +317,13 @@ TEST_F(LevelLoad, AFailedLoadStopsAtItsStepAndLeavesNothingBehind) {
     EXPECT_EQ(level->getCurrentLoadStep(), c.failedStep) << c.what;
     EXPECT_EQ(level->getWorld(), nullptr) << c.what;
     EXPECT_FALSE(level->getLastLoadError().isEmpty()) << c.what;
-    EXPECT_EQ(kSoundSystem::get()->getWaveBankLoadCount(path("GAMEDATA/SOUND/LEVEL.XWB")), 1);
+    EXPECT_EQ(bankLoads("GAMEDATA/SOUND/LEVEL.XWB"), 1);
     delete level;
     EXPECT_EQ(kWorldSystem::get()->getWorldCount(), 0) << c.what;
     EXPECT_EQ(referencesOf(c.level), 0) << c.what;
     EXPECT_TRUE(owner.records.empty()) << c.what;
-    EXPECT_EQ(kSoundSystem::get()->getWaveBankLoadCount(path("GAMEDATA/SOUND/LEVEL.XWB")), 0) << c.what;
-    EXPECT_EQ(kSoundSystem::get()->getSoundBankLoadCount(path("GAMEDATA/SOUND/LEVEL.XSB")), 0) << c.what;
+    EXPECT_EQ(bankLoads("GAMEDATA/SOUND/LEVEL.XWB"), 0) << c.what;
+    EXPECT_EQ(bankLoads("GAMEDATA/SOUND/LEVEL.XSB"), 0) << c.what;
   }
 }
 
@@ -348,7 +348,7 @@ TEST_F(LevelLoad, ALevelLeftAtAnyStepLeavesNothingBehind) {
     EXPECT_TRUE(owner.records.empty()) << steps;
     EXPECT_EQ(system.registeredWith, nullptr) << steps;
     EXPECT_EQ(system.created, system.destroyed) << steps;
-    EXPECT_EQ(kSoundSystem::get()->getWaveBankLoadCount(path("GAMEDATA/SOUND/AMBIENT.XWB")), 0) << steps;
+    EXPECT_EQ(bankLoads("GAMEDATA/SOUND/AMBIENT.XWB"), 0) << steps;
   }
 }
 

@@ -231,8 +231,9 @@ TEST_F(LevelFrame, CamerasAndListenersFollowTheCurrentCamera) {
   kSoundSystem& sound = *kSoundSystem::get();
   ASSERT_EQ(sound.getListenerCount(), 2u);
   EXPECT_EQ(sound.getListener(1).position, kVectorF3(2, 0, 0));
-  EXPECT_EQ(sound.getListener(0).direction, kVectorF3(1, 0, 0));
-  EXPECT_EQ(sound.getListener(0).up, kVectorF3(0, 0, 1));
+  // The listener keeps its directions orthonormal; a zero may come out negative.
+  EXPECT_EQ((sound.getListener(0).forward - kVectorF3(1, 0, 0)).squaredLength(), 0.0f);
+  EXPECT_EQ((sound.getListener(0).up - kVectorF3(0, 0, 1)).squaredLength(), 0.0f);
   EXPECT_EQ(level->getWorld()->getViewerPosition(1), kVectorF3(2, 0, 0));
 
   leveltest::tLogCamera camera;
@@ -248,7 +249,7 @@ TEST_F(LevelFrame, CamerasAndListenersFollowTheCurrentCamera) {
   EXPECT_FLOAT_EQ(params.getFar(), level->getSkyFarDistance());
   EXPECT_EQ(params.getDirection(), kUnitVectorF3(kVectorF3(0, 1, 0)));
   level->updatePebblePositions(three);
-  EXPECT_EQ(sound.getListener(0).direction, kVectorF3(0, 1, 0));
+  EXPECT_EQ((sound.getListener(0).forward - kVectorF3(0, 1, 0)).squaredLength(), 0.0f);
 
   level->render(params);
   level->renderSky(params);

@@ -1,0 +1,382 @@
+#include "engine/core/GuiSystem/kGuiPresentation.h"
+
+#include "engine/core/External/kSystem.h"
+#include "engine/core/GuiSystem/kGuiActions.h"
+#include "engine/core/GuiSystem/kGuiProperties.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "platform/os/os.h"
+
+namespace {
+
+// Shared by every presentation and every kind; never reset.
+u32 s_guiNameCounter = 0;
+
+}  // namespace
+
+kGuiPresentation::kGuiPresentation(const kToken& name, const kCameraParams& camera, const kLightDesc& light)
+    : m_name(name), m_context(*this, *this) {
+  m_pDefaultCamera = createCamera(camera, kGuiAction::cTargetDefaultCamera);
+  m_pDefaultLayer = createLayer(kGuiAction::cTargetDefaultLayer);
+  m_pDefaultLight = createLight(light, kGuiAction::cTargetDefaultLight);
+  registerAction(m_name, kGuiActions::cDefinitionFireEvent, this);
+  registerAction(m_name, kGuiActions::cDefinitionActivateSlide, this);
+  registerAction(m_name, kGuiActions::cDefinitionDeactivateSlide, this);
+  registerAction(m_name, kGuiActions::cDefinitionPlayMusic, this);
+  registerAction(m_name, kGuiActions::cDefinitionPlaySoundEffect, this);
+}
+
+kGuiPresentation::~kGuiPresentation() {
+  // Each object unregisters its actions from the registry while it goes.
+  for (s32 i = 0; i < m_objects.getCount(); ++i) delete m_objects[i].data();
+  m_objects.clear();
+  for (kGuiObject* object : m_displaced) delete object;
+  m_displaced.clear();
+  m_slides.clear();
+  for (kAnimatedData* data : m_animatedData) delete data;
+  for (kGuiTextData* data : m_textData) delete data;
+}
+
+kABCHeap& kGuiPresentation::heap() const { return kMemorySystem::whatHeap(this); }
+
+kToken kGuiPresentation::validateObjectName(const kToken& name, const char* kind) {
+  if (!name.isEmpty()) return name;
+  char number[16];
+  kSystem::snprintf(number, sizeof(number), "%u", static_cast<unsigned>(s_guiNameCounter++));
+  return kToken(kind) + number;
+}
+
+template <class T>
+T* kGuiPresentation::adopt(T* object) {
+  if (object == nullptr) return nullptr;
+  const kToken& name = object->getName();
+  // Two objects under one name would share one entry of the registry, so that destroying
+  // either took the actions of both; the first keeps the name and its actions.
+  const bool taken = m_objects.exists(name);
+  if (taken || m_objects.insert(name, object) == nullptr) {
+    if (m_displaced.add(object) == nullptr) {
+      delete object;
+      return nullptr;
+    }
+#ifndef NDEBUG
+    if (taken) OSReport("GUI: presentation %s already has an object named %s\n", m_name.str(), name.str());
+#endif
+  }
+  return object;
+}
+
+kGuiCamera* kGuiPresentation::createCamera(const kCameraParams& params, const kToken& name) {
+  return adopt(new (heap()) kGuiCamera(validateObjectName(name, "camera"), m_context, params));
+}
+
+kGuiGroup* kGuiPresentation::createGroup(const kToken& name) {
+  return adopt(new (heap()) kGuiGroup(validateObjectName(name, "group"), m_context));
+}
+
+kGuiInputButton* kGuiPresentation::createInputButton(const kToken& name) {
+  return adopt(new (heap()) kGuiInputButton(validateObjectName(name, "inputButton"), m_context));
+}
+
+kGuiLayer* kGuiPresentation::createLayer(const kToken& name) {
+  return adopt(new (heap()) kGuiLayer(validateObjectName(name, "layer"), m_context));
+}
+
+kGuiLayout* kGuiPresentation::createLayout(kGuiLayout::keOrientation orientation, const kToken& name) {
+  return adopt(new (heap()) kGuiLayout(validateObjectName(name, "layout"), m_context, orientation));
+}
+
+kGuiLight* kGuiPresentation::createLight(const kLightDesc& desc, const kToken& name) {
+  return adopt(new (heap()) kGuiLight(validateObjectName(name, "light"), m_context, desc));
+}
+
+kGuiModel* kGuiPresentation::createModel(const kAnimationTemplate& animationTemplate, const kToken& name) {
+  kAnimatedData* data = createModelData(animationTemplate);
+  if (data == nullptr) return nullptr;
+  return adopt(new (heap()) kGuiModel(validateObjectName(name, "model"), m_context, *data));
+}
+
+kGuiPickable* kGuiPresentation::createPickable(const kToken& name) {
+  return adopt(new (heap()) kGuiPickable(validateObjectName(name, "pickable"), m_context));
+}
+
+kGuiSlide* kGuiPresentation::createSlide(bool modal, const kToken& name) {
+  kGuiSlide* slide = adopt(new (heap()) kGuiSlide(validateObjectName(name, "slide"), m_context));
+  if (slide == nullptr) return nullptr;
+  slide->setFloatProperty(kGuiProperties::renderOrder(), m_nextSlideOrder, 0);
+  m_nextSlideOrder += 1.0f;
+  slide->setBooleanProperty(kGuiProperties::modal(), modal, 0);
+  if (m_firstSlideName.isEmpty()) m_firstSlideName = slide->getName();
+  // Only the slide that holds the name in the object table is driven by the presentation.
+  if (findObject(slide->getName()) == slide) m_slides.insert(slide->getName(), slide);
+  return slide;
+}
+
+kGuiSlider* kGuiPresentation::createSlider(float minimum, float maximum, float delta,
+                                           kGuiSlider::keOrientation orientation, const kToken& name) {
+  return adopt(
+      new (heap()) kGuiSlider(validateObjectName(name, "slider"), m_context, minimum, maximum, delta, orientation));
+}
+
+kGuiText* kGuiPresentation::createText(const kTokenPath& texture, const kTokenPath& fontTemplate, const kToken& name) {
+  kGuiTextData* font = createTextData(texture, fontTemplate);
+  if (font == nullptr) return nullptr;
+  return adopt(new (heap()) kGuiText(validateObjectName(name, "text"), m_context, *font));
+}
+
+kAnimatedData* kGuiPresentation::createModelData(const kAnimationTemplate& animationTemplate) {
+  for (kAnimatedData* data : m_animatedData)
+    if (data->getTemplate() == animationTemplate) return data;
+  kAnimatedData* data = new (heap()) kAnimatedData(animationTemplate);
+  if (data != nullptr && m_animatedData.add(data) == nullptr) {
+    delete data;
+    data = nullptr;
+  }
+  return data;
+}
+
+kGuiTextData* kGuiPresentation::createTextData(const kTokenPath& texture, const kTokenPath& fontTemplate) {
+  for (kGuiTextData* data : m_textData)
+    if (data->getTexturePath() == texture && data->getTemplatePath() == fontTemplate) return data;
+  kGuiTextData* data = new (heap()) kGuiTextData(texture, fontTemplate);
+  if (data != nullptr && m_textData.add(data) == nullptr) {
+    delete data;
+    data = nullptr;
+  }
+  return data;
+}
+
+kGuiObject* kGuiPresentation::findObject(const kToken& name) const {
+  const auto* entry = m_objects.find(name);
+  return entry != m_objects.end() ? entry->data() : nullptr;
+}
+
+kGuiSlide* kGuiPresentation::findSlide(const kToken& name) const {
+  const auto* entry = m_slides.find(name);
+  return entry != m_slides.end() ? entry->data() : nullptr;
+}
+
+void kGuiPresentation::registerEventListener(const kToken& event, kiGuiEventListener* listener) {
+  if (listener == nullptr) return;
+  auto* entry = m_listeners.insert(event, ktArray<kiGuiEventListener*>());
+  if (entry == nullptr) return;
+  ktArray<kiGuiEventListener*>& list = entry->data();
+  if (list.find(listener) == list.end()) list.add(listener);
+}
+
+const ktArray<kiGuiEventListener*>* kGuiPresentation::getEventListeners(const kToken& event) const {
+  const auto* entry = m_listeners.find(event);
+  return entry != m_listeners.end() ? &entry->data() : nullptr;
+}
+
+void kGuiPresentation::addAudioBank(const kTokenPath& path) {
+  if (m_audioBanks.find(path) == m_audioBanks.end()) m_audioBanks.add(path);
+}
+
+namespace {
+
+kTokenPath kGuiBankPath(const kTokenPath& path, const char* extension) {
+  kTokenPath bank(path);
+  bank.setExtension(extension);
+  return bank;
+}
+
+}  // namespace
+
+void kGuiPresentation::populateAssets() {
+  for (s32 i = 0; i < m_slides.getCount(); ++i) m_slides[i].data()->populateAssets();
+  kSoundSystem* sound = kSoundSystem::get();
+  if (sound == nullptr) return;
+  for (const kTokenPath& path : m_audioBanks) {
+    sound->loadWaveBank(kGuiBankPath(path, "XWB"));
+    sound->loadSoundBank(kGuiBankPath(path, "XSB"));
+  }
+}
+
+bool kGuiPresentation::isPopulated() const {
+  if (m_active) return true;
+  bool populated = true;
+  for (s32 i = 0; i < m_slides.getCount(); ++i) populated = m_slides[i].data()->isPopulated() && populated;
+  return populated;
+}
+
+void kGuiPresentation::activate() {
+  m_active = true;
+  for (s32 i = 0; i < m_slides.getCount(); ++i) m_slides[i].data()->changeToInitialState();
+  if (kGuiSlide* slide = findSlide(m_firstSlideName)) {
+    slide->setEnabled(true);
+    slide->setEventEnabled(true);
+    slide->setVisible(true);
+  }
+}
+
+void kGuiPresentation::tick(float dt) {
+  if (m_active) {
+    for (s32 i = 0; i < m_slides.getCount(); ++i) m_slides[i].data()->tick(dt);
+    m_pDefaultCamera->tick(dt);
+    m_pDefaultLayer->tick(dt);
+    m_pDefaultLight->tick(dt);
+    for (s32 i = 0; i < m_slides.getCount(); ++i) m_slides[i].data()->layout(kVectorF3(0.0f, 0.0f, 0.0f));
+  }
+  const kSoundSystem* sound = kSoundSystem::get();
+  for (s32 i = m_sounds.getCount() - 1; i >= 0; --i)
+    if (sound == nullptr || sound->getSoundState(m_sounds[i]) == eSoundStopped) m_sounds.removeAt(i);
+}
+
+void kGuiPresentation::depopulateAssets() {
+  m_active = false;
+  for (s32 i = 0; i < m_slides.getCount(); ++i) m_slides[i].data()->depopulateAssets();
+  kSoundSystem* sound = kSoundSystem::get();
+  if (sound != nullptr) {
+    for (kSoundHandle handle : m_sounds) sound->stopSound(handle);
+    for (s32 i = m_audioBanks.getCount() - 1; i >= 0; --i) {
+      sound->unloadWaveBank(kGuiBankPath(m_audioBanks[i], "XWB"));
+      sound->unloadSoundBank(kGuiBankPath(m_audioBanks[i], "XSB"));
+    }
+    if (m_musicStream != -1) sound->stopStream(m_musicStream);
+    if (m_ambientStream != -1) sound->stopStream(m_ambientStream);
+  }
+  m_sounds.clear();
+  m_audioBanks.clear();
+  m_musicStream = -1;
+  m_ambientStream = -1;
+}
+
+void kGuiPresentation::registerAction(const kToken& target, const kGuiActionDef& definition,
+                                      kiGuiActionPuppet* puppet) {
+  m_puppets.insert(target, puppet);
+  auto* entry = m_definitions.insert(target, tDefinitions());
+  if (entry != nullptr) entry->data().replace(definition.getName(), definition);
+}
+
+void kGuiPresentation::unregisterActions(const kToken& target) {
+  auto* puppet = m_puppets.find(target);
+  if (puppet != m_puppets.end()) m_puppets.remove(puppet);
+  auto* definitions = m_definitions.find(target);
+  if (definitions != m_definitions.end()) m_definitions.remove(definitions);
+}
+
+kiGuiActionPuppet* kGuiPresentation::findPuppet(const kToken& target) const {
+  const auto* entry = m_puppets.find(target);
+  return entry != m_puppets.end() ? entry->data() : nullptr;
+}
+
+const kGuiActionDef* kGuiPresentation::findDefinition(const kToken& target, const kToken& action) const {
+  const auto* entry = m_definitions.find(target);
+  if (entry == m_definitions.end()) return nullptr;
+  const auto* definition = entry->data().find(action);
+  return definition != entry->data().end() ? &definition->data() : nullptr;
+}
+
+void kGuiPresentation::performAction(const kToken& source, const kGuiAction& action, const kGuiNamedArgs& arguments,
+                                     bool defer) {
+  if (defer) {
+    m_deferred.add(tDeferredAction{source, action, arguments});
+    return;
+  }
+  const kToken& target = action.getTarget();
+  const bool keyword = target == kGuiAction::cTargetSelf || target == kGuiAction::cTargetSlide ||
+                       target == kGuiAction::cTargetPresentation || target == kGuiAction::cTargetParent ||
+                       target == kGuiAction::cTargetChildren;
+  if (!keyword) {
+    // A plain name resolves to itself alone: no list to build.
+    if (findObject(source) != nullptr) performTargetedAction(target, action, arguments);
+    return;
+  }
+  ktArray<kToken> targets;
+  resolveTargets(source, target, targets);
+  for (const kToken& name : targets) performTargetedAction(name, action, arguments);
+}
+
+void kGuiPresentation::resolveTargets(const kToken& source, const kToken& target, ktArray<kToken>& out) const {
+  const kGuiObject* object = findObject(source);
+  if (object == nullptr) return;
+  if (target == kGuiAction::cTargetSelf) {
+    out.add(source);
+  } else if (target == kGuiAction::cTargetSlide) {
+    out.add(object->getRootName());
+  } else if (target == kGuiAction::cTargetPresentation) {
+    out.add(m_name);
+  } else if (target == kGuiAction::cTargetParent) {
+    out.add(object->getParent() != nullptr ? object->getParent()->getName() : kToken::EMPTY);
+  } else if (target == kGuiAction::cTargetChildren) {
+    const u32 count = object->getChildCount();
+    for (u32 i = 0; i < count; ++i)
+      if (const kGuiObject* child = object->getChildAt(i)) out.add(child->getName());
+  } else {
+    out.add(target);
+  }
+}
+
+void kGuiPresentation::resolveReferences(kGuiNamedArgs& args, const kGuiNamedArgs& perform) const {
+  kString value;
+  for (u32 i = 0; i < args.getArgumentCount(); ++i) {
+    const kToken name = args.getArgumentAtIndex(i, value);
+    if (value.isEmpty()) continue;
+    if (value[0] == '{') {
+      value.clean("{}");
+      const kString* given = perform.findText(kToken(value));
+      if (given != nullptr) {
+        args.setText(name, *given);
+      } else {
+        args.removeArgument(name);
+        --i;
+      }
+    } else if (value[0] == '[') {
+      const s32 close = value.find(1, ']');
+      const kGuiObject* object = close > 0 ? findObject(kToken(value.substr(1, close - 1))) : nullptr;
+      if (object != nullptr) {
+        args.setText(name, object->getProperty(kToken(value.substr(close + 1)), 0));
+      } else {
+        args.removeArgument(name);
+        --i;
+      }
+    }
+  }
+}
+
+void kGuiPresentation::performTargetedAction(const kToken& target, const kGuiAction& action,
+                                             const kGuiNamedArgs& arguments) {
+  kiGuiActionPuppet* puppet = findPuppet(target);
+  if (puppet == nullptr) return;
+  const kGuiActionDef* definition = findDefinition(target, action.getName());
+  if (definition == nullptr) return;
+  kGuiAction resolved(action.getName(), action.getTarget(), action.getArguments());
+  resolveReferences(resolved.getArguments(), arguments);
+  if (!resolved.validateAction(*definition)) return;
+  const kGuiActionDef::tMemberCallback callback = definition->getMemberCallback();
+  if (callback != nullptr) (puppet->*callback)(resolved.getArguments());
+}
+
+void kGuiPresentation::performDeferredActions() {
+  // Performing a record may queue more (and drain them in turn): take each record out
+  // before performing it and look at the queue afresh every time.
+  while (m_deferred.getCount() > 0) {
+    const tDeferredAction record = m_deferred[0];
+    m_deferred.removeAt(0);
+    performAction(record.source, record.action, record.arguments, false);
+  }
+}
+
+void kGuiPresentation::queueCamera(kiGuiCamera& camera) { m_pCurrentCamera = &camera; }
+
+void kGuiPresentation::queueLayer(kiGuiLayer& layer) { m_queuedLayers.add(&layer); }
+
+void kGuiPresentation::queueLight(kiGuiLight& light) {
+  const ktArray<kToken>& layers = light.getLayers();
+  if (layers.getCount() == 0) {
+    m_lightsByLayer.get(kGuiAction::cTargetDefaultLayer).add(&light);
+    return;
+  }
+  for (const kToken& layer : layers) m_lightsByLayer.get(layer).add(&light);
+}
+
+void kGuiPresentation::queueRenderable(kiGuiRenderable& renderable) {
+  m_renderablesByLayer.get(renderable.getLayerName()).add(&renderable);
+}
+
+void kGuiPresentation::queueCamera(const kToken& root, kiGuiPickCamera& camera) {
+  m_pickCameras.get(root).add(&camera);
+}
+
+void kGuiPresentation::queuePickable(const kToken& root, kiGuiPickable& pickable) {
+  m_pickables.get(root).add(&pickable);
+}

@@ -1,0 +1,77 @@
+#include "engine/core/GuiSystem/kGuiScene.h"
+
+#include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/GuiSystem/kGuiProperties.h"
+
+kGuiCamera::kGuiCamera(const kToken& name, kGuiContext& context, const kCameraParams& params)
+    : kGuiObject(name, context),
+      m_localDirection(params.getDirection()),
+      m_localUp(params.getUp()),
+      m_localPosition(params.getPosition()),
+      m_params(params) {}
+
+void kGuiLayer::setFloatProperty(const kToken& name, float value, u32 channel) {
+  if (name == kGuiProperties::renderOrder())
+    m_renderOrder = value;
+  else
+    kGuiObject::setFloatProperty(name, value, channel);
+}
+
+float kGuiLayer::getFloatProperty(const kToken& name, u32 channel) const {
+  return name == kGuiProperties::renderOrder() ? m_renderOrder : kGuiObject::getFloatProperty(name, channel);
+}
+
+void kGuiLayer::setIntegerProperty(const kToken& name, s32 value, u32) {
+  if (name == kGuiProperties::blendMode()) m_blendMode = value;
+}
+
+s32 kGuiLayer::getIntegerProperty(const kToken& name, u32) const {
+  return name == kGuiProperties::blendMode() ? m_blendMode : 0;
+}
+
+kGuiLight::kGuiLight(const kToken& name, kGuiContext& context, const kLightDesc& desc)
+    : kGuiObject(name, context), m_desc(desc) {
+  setTintAmbient(desc.getColour(eLightColourAmbient));
+  setTintDiffuse(desc.getColour(eLightColourDiffuse));
+  setTintSpecular(desc.getColour(eLightColourSpecular));
+  kRenderer renderer = kRenderer::get();
+  if (renderer.isValid()) m_light = renderer.createLight(m_desc);
+}
+
+kGuiLight::~kGuiLight() {
+  kRenderer renderer = kRenderer::get();
+  if (renderer.isValid() && m_light.isValid()) renderer.destroyLight(m_light);
+}
+
+void kGuiLight::addLayer(const kToken& layer) {
+  if (m_layers.find(layer) == m_layers.end()) m_layers.add(layer);
+}
+
+void kGuiLight::setStrength(float strength) {
+  if (kABCLight* light = m_light.getObject()) light->setStrength(strength);
+  m_desc.strength = strength;
+}
+
+void kGuiLight::setFloatProperty(const kToken& name, float value, u32 channel) {
+  if (name == kGuiProperties::strength())
+    setStrength(value);
+  else if (name == kGuiProperties::radius())
+    m_desc.radius = value;
+  else if (name == kGuiProperties::exponent())
+    m_desc.exponent = value;
+  else if (name == kGuiProperties::spotAngle())
+    m_desc.spotAngle = value;
+  else if (name == kGuiProperties::spotExponent())
+    m_desc.spotExponent = value;
+  else
+    kGuiObject::setFloatProperty(name, value, channel);
+}
+
+float kGuiLight::getFloatProperty(const kToken& name, u32 channel) const {
+  if (name == kGuiProperties::strength()) return m_desc.strength;
+  if (name == kGuiProperties::radius()) return m_desc.radius;
+  if (name == kGuiProperties::exponent()) return m_desc.exponent;
+  if (name == kGuiProperties::spotAngle()) return m_desc.spotAngle;
+  if (name == kGuiProperties::spotExponent()) return m_desc.spotExponent;
+  return kGuiObject::getFloatProperty(name, channel);
+}

@@ -1,0 +1,125 @@
+#include "engine/core/SoundSystem/kSound.h"
+
+#include "engine/core/SoundSystem/kSoundData.h"
+
+kSound::~kSound() { returnChannels(); }
+
+bool kSound::initialise(kSoundCue& cue, kOwnerHandle owner) {
+  m_owner = owner;
+  m_pEffect = cue.getVariedSound();
+  if (m_pEffect == nullptr) return false;
+  m_parameters = m_pEffect->get3dParameters();
+  if (!setupTrackStates(*m_pEffect)) return false;
+  m_state = eReady;
+  return true;
+}
+
+bool kSound::setupTrackStates(kSoundEffect& effect) {
+  const s32 count = effect.getTrackCount();
+  if (count <= 0 || !m_trackStates.setCount(count)) return false;
+  for (s32 i = 0; i < count; ++i) {
+    m_trackStates[i] = kTrackState();
+    m_trackStates[i].track = &effect.getTrack(i);
+  }
+  m_needsSetup = true;
+  return true;
+}
+
+void kSound::play(float time) {
+  m_startTime = time;
+  m_state = ePlaying;
+}
+
+void kSound::stop() {
+  m_state = eStopped;
+  returnChannels();
+}
+
+void kSound::returnChannels() {
+  if (m_hasHardware) {
+    kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+    for (kTrackState& track : m_trackStates) {
+      if (track.channel != nullptr && hardware != nullptr) hardware->returnHardwareChannel(*track.channel);
+      track.channel = nullptr;
+    }
+  }
+  m_hasHardware = false;
+  m_needsSetup = false;
+}
+
+bool kSound::update(float time) {
+  if (m_state == eStopped) return true;
+  bool unfinished = false;
+  for (kTrackState& track : m_trackStates) {
+    if (track.finished) continue;
+    unfinished = true;
+    updateTrackState(track, time, m_needsSetup);
+  }
+  m_needsSetup = false;
+  if (unfinished) return false;
+  m_state = eStopped;
+  returnChannels();
+  return true;
+}
+
+// Waves, replays and estimated ends come with the sound runtime: until then a track set up
+// plays nothing and never ends on its own.
+void kSound::updateTrackState(kTrackState& track, float time, bool restart) {
+  if (restart) setupTrack(track, time, true);
+}
+
+void kSound::setupTrack(kTrackState& track, float, bool) {
+  if (track.channel != nullptr) track.channel->clearQueue();
+}
+
+void kSound::acquireHardware() {
+  if (m_hasHardware) return;
+  kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+  if (hardware == nullptr) return;
+  m_hasHardware = true;
+  for (kTrackState& track : m_trackStates) {
+    kHardwareChannelWii* channel = hardware->acquireHardwareChannel();
+    track.channel = channel;
+    if (channel == nullptr) {
+      // The budget never asks for more than the pool holds; a pool short of channels (never
+      // filled) leaves the sound without hardware rather than half-voiced.
+      returnChannels();
+      return;
+    }
+    channel->setSoundVolume(m_volume);
+    channel->setSoundPitch(m_pitch);
+    channel->set3d(m_owner >= 0);
+    channel->setPosition(m_position);
+    channel->set3dParameters(m_parameters);
+  }
+  m_needsSetup = true;
+}
+
+void kSound::relinquishHardware() { returnChannels(); }
+
+void kSound::setVolume(float db) {
+  m_volume = db;
+  if (!m_hasHardware) return;
+  for (kTrackState& track : m_trackStates)
+    if (track.channel != nullptr) track.channel->setSoundVolume(db);
+}
+
+void kSound::set3dPosition(const kVectorF3& position) {
+  m_position = position;
+  if (!m_hasHardware) return;
+  for (kTrackState& track : m_trackStates)
+    if (track.channel != nullptr) track.channel->setPosition(position);
+}
+
+void kSound::set3dParameters(const k3dParameters& parameters, const ktPrimitiveMask<u32>& mask) {
+  k3dParameters result = m_pEffect != nullptr ? m_pEffect->get3dParameters() : k3dParameters();
+  if (mask.testFlag(0x01)) result.MinRolloff = parameters.MinRolloff;
+  if (mask.testFlag(0x02)) result.MaxRolloff = parameters.MaxRolloff;
+  if (mask.testFlag(0x04)) result.DistanceFactor = parameters.DistanceFactor;
+  if (mask.testFlag(0x08)) result.RolloffFactor = parameters.RolloffFactor;
+  if (mask.testFlag(0x10)) result.Disable3d = parameters.Disable3d;
+  m_parameters = result;
+  if (!m_hasHardware) return;
+  for (kTrackState& track : m_trackStates)
+    if (track.channel != nullptr) track.channel->set3dParameters(result);
+}

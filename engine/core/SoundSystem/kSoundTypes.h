@@ -1,0 +1,29 @@
+#pragma once
+// Handles and states shared by the sound facade, the sound manager and their callers.
+#include "platform/types.h"
+
+// A playing cue; -1 is none (the request failed).
+typedef s32 kSoundHandle;
+// A stream; handed out by the same counter as cues, so no value is ever both. -1 is none.
+typedef s32 kStreamHandle;
+// The emitter that owns cues and streams; -1 is none (not positioned, ranked first).
+typedef s32 kOwnerHandle;
+
+enum keSoundState : s32 {
+  // Requested, not yet started by the manager's update.
+  eSoundPending = 0,
+  eSoundPlaying = 1,
+  // Refused hardware by the budget: it runs on silently on its own clock.
+  eSoundPlayingWithoutHardware = 2,
+  // Or a handle the manager does not know.
+  eSoundStopped = 3,
+};
+
+enum keStreamState : s32 {
+  eStreamPriming = 0,
+  eStreamPrimed = 1,
+  // Also while it stops.
+  eStreamPlaying = 2,
+  // Finished, failed, or a handle the manager does not know.
+  eStreamStopped = 3,
+};

@@ -1,0 +1,3 @@
+#include "kit/renderer/NiBltSource.h"
+
+NiImplementRTTI(NiBltSource, NiObject);

@@ -1,0 +1,3 @@
+# The crate's golden image is drawn from the sample disc the build writes.
+target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
+add_dependencies(${QV_TEST_TARGET} sample_disc)
