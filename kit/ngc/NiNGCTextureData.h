@@ -13,7 +13,6 @@
 #include "platform/tpl/tpl.h"
 
 class NiRenderer;
-class NiSourceTexture;
 
 class NiNGCTextureData : public NiTexture::RendererData {
  public:
@@ -66,6 +65,18 @@ class NiNGCTextureData : public NiTexture::RendererData {
   static void FreeDeferredBlocks(bool force);
 
  protected:
+  // Big-endian fields of the block, and whole tiles and 32-byte rounding of sizes.
+  static void PutBE16(u8* p, u32 v) {
+    p[0] = static_cast<u8>(v >> 8);
+    p[1] = static_cast<u8>(v);
+  }
+  static void PutBE32(u8* p, u32 v) {
+    PutBE16(p, v >> 16);
+    PutBE16(p + 2, v);
+  }
+  static u32 Tiles(u32 n, u32 tile) { return (n + tile - 1) / tile; }
+  static u32 RoundUp32(u32 v) { return (v + 31) & ~31u; }
+
   // Takes a new block of the size (the old one is released only when the new one exists);
   // false leaves the old block in place.
   bool ReplaceBlock(u32 size);
@@ -75,48 +86,4 @@ class NiNGCTextureData : public NiTexture::RendererData {
   u32 m_uiBlockSize = 0;
   TPLPaletteHolder* m_pkDecoded = nullptr;
   bool m_bDecoded = false;
-};
-
-class NiNGCSourceTextureData : public NiNGCTextureData {
- public:
-  // Null when even a replacement image cannot be formatted (the data stays attached).
-  static NiNGCSourceTextureData* Create(NiSourceTexture* texture, NiRenderer* renderer);
-  NiNGCSourceTextureData(NiSourceTexture* texture, NiRenderer* renderer);
-  ~NiNGCSourceTextureData() override;
-
-  bool IsMipMapped() const override { return m_bMipMapped; }
-  bool FinishConstruction();
-  // Formats the data, or a replacement image when it cannot be formatted.
-  bool FormatPixelData(NiPixelData* data);
-  bool FindMatchingPixelFormat(const NiPixelData* data, NiPixelFormat& format) const;
-  // Writes the block from data already in the object's own pixel format.
-  bool ConvertToTEXPal(NiPixelData* data);
-  static void InvertBumpLumaData(NiPixelData* data);
-  // Schedules a rebuild when the texture's pixel data or palette changed; true.
-  bool UpdateAndUseTexture();
-  void RebuildTEXPal();
-  // Rebuilds every scheduled texture; run from the graphics break-point callback.
-  static void RebuildDynamicTextures();
-  static u32 GetScheduledCount();
-  // Frees the schedule list (renderer shutdown).
-  static void ReleaseSchedule();
-
-  u32 GetTexPaletteSize() const { return m_uiTexPaletteSize; }
-  u32 GetPixelRevID() const { return m_uiPixelRevID; }
-
-  static const NiPixelFormat RGB565;
-  static const NiPixelFormat RGBA4443;
-
- protected:
-  // replacementDepth stops a replacement that cannot be formatted from recursing.
-  bool FormatPixelData(NiPixelData* data, u32 replacementDepth);
-  bool FormatReplacement(u32 kind, u32 replacementDepth);
-
-  u32 m_uiPixelRevID = 0;
-  bool m_bMipMapped = false;
-  u32 m_uiTexPaletteSize = 0;
-  u32 m_uiPaletteRevID = 0;
-  const NiPalette* m_pkFormattedPalette = nullptr;
-
-  static NiTPrimitiveArray<NiNGCSourceTextureData*>* ms_pkDynamicTextures;
 };

@@ -8,6 +8,7 @@
 #include "kit/main/NiTextureEffect.h"
 #include "kit/ngc/NiNGCLightState.h"
 #include "kit/ngc/NiNGCRenderer.h"
+#include "kit/ngc/NiNGCSourceTextureData.h"
 #include "kit/ngc/NiNGCTextureData.h"
 #include "kit/renderer/NiSourceTexture.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kit/ngc/NiNGCTextureData.h"
+#include "kit/ngc/NiNGCSourceTextureData.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiSourceTexture.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
