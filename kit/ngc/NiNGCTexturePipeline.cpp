@@ -226,6 +226,8 @@ bool NiNGCTexturePipeline::BeginStage(TextureSettings* s, u32& stage, GXTexCoord
   stage = m_uiNextTevStage++;
   coord = GX_TEXCOORD_NULL;
   map = GX_TEXMAP_NULL;
+  // Direct first: the coordinate set-up below may make the stage an indirect one.
+  GXSetTevDirect(static_cast<GXTevStageID>(stage));
   if (s && s->m_pkTextureData && m_uiNumTexMaps + m_uiNumIndTextures < MAX_UNITS) {
     if (s->m_bPalettized) GXLoadTlut(&s->m_kTlutObj, s->m_uiTlut);
     map = static_cast<GXTexMapID>(m_uiNumTexMaps + m_uiNumIndTextures);
@@ -239,7 +241,6 @@ bool NiNGCTexturePipeline::BeginStage(TextureSettings* s, u32& stage, GXTexCoord
   }
   GXSetTevOrder(static_cast<GXTevStageID>(stage), coord, map, GX_COLOR0A0);
   GXSetTevSwapMode(static_cast<GXTevStageID>(stage), GX_TEV_SWAP0, GX_TEV_SWAP0);
-  GXSetTevDirect(static_cast<GXTevStageID>(stage));
   return true;
 }
 

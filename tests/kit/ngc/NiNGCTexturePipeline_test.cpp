@@ -219,4 +219,63 @@ TEST_F(NiNGCTexturePipelineTest, LimitsAndOutOfRangeFileValues) {
   }
 }
 
+TEST_F(NiNGCTexturePipelineTest, ShaderMapsDecalsAndTheFogMap) {
+  // Shader maps: texture times the constant the id selects, summed; no base stage. An id past
+  // the table selects constant colour 0.
+  SetMap(TP::BASE_INDEX, Map());
+  auto* first = new (nullptr, __FILE__, __LINE__) TP::ShaderMap(Texture(), 0);
+  first->m_uiID = 9;
+  auto* second = new (nullptr, __FILE__, __LINE__) TP::ShaderMap(Texture(), 0);
+  second->m_uiID = 40;
+  m_spTexturing->SetShaderMap(0, first);
+  m_spTexturing->SetShaderMap(1, second);
+  std::vector<Stage> s = Run();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].color, In(0, GX_CC_ZERO, GX_CC_KONST, GX_CC_TEXC, GX_CC_ZERO));
+  EXPECT_EQ(s[1].color, In(1, GX_CC_ZERO, GX_CC_KONST, GX_CC_TEXC, GX_CC_CPREV));
+  EXPECT_EQ(Last(m_kEvents, GXHostCall::GXSetTevKColorSel, 0)[1], u32(GX_TEV_KCSEL_K1));
+  EXPECT_EQ(Last(m_kEvents, GXHostCall::GXSetTevKColorSel, 1)[1], u32(GX_TEV_KCSEL_K0));
+  m_spTexturing->SetShaderMap(0, nullptr);
+  m_spTexturing->SetShaderMap(1, nullptr);
+
+  // A decal over the base, then the fog map laid over by its alpha.
+  SetMap(TP::DECAL_BASE, Map());
+  Effect(NiTextureEffect::FOG_MAP);
+  s = Run(1, true);
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1].color, In(1, GX_CC_CPREV, GX_CC_TEXC, GX_CC_TEXA, GX_CC_ZERO));
+  EXPECT_EQ(s[2].color, In(2, GX_CC_CPREV, GX_CC_TEXC, GX_CC_TEXA, GX_CC_ZERO));
+  EXPECT_EQ(s[2].alpha, In(2, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV));
+}
+
+TEST_F(NiNGCTexturePipelineTest, EnvironmentMapsOverTheDarkMapAndWithAnIndirectBump) {
+  SetMap(TP::BASE_INDEX, Map());
+  SetMap(TP::DARK_INDEX, Map());
+  Effect(NiTextureEffect::ENVIRONMENT_MAP);
+  // Base; the dark map into register 1; the environment blended over by it.
+  std::vector<Stage> s = Run(1, true);
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1].color, In(1, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC));
+  EXPECT_EQ(s[1].colorOp.back(), u32(GX_TEVREG1));
+  EXPECT_EQ(s[2].color, In(2, GX_CC_CPREV, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO));
+  EXPECT_EQ(CoordGen(2)[2], u32(GX_TG_POS)) << "the environment is projected";
+
+  // With a bump map and no dark map: the bump is an indirect texture on unit 1 that perturbs
+  // the environment stage, which makes the colour the environment texture.
+  SetMap(TP::DARK_INDEX, nullptr);
+  SetMap(TP::BUMP_INDEX, new (nullptr, __FILE__, __LINE__) TP::BumpMap(Texture(), 0));
+  s = Run(1, true);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[1].color, In(1, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO));
+  EXPECT_EQ(r->GetTexturePipeline()->GetNumIndTextures(), 1u);
+  EXPECT_EQ(Last(m_kEvents, GXHostCall::GXSetIndTexOrder, GX_INDTEXSTAGE0),
+            (std::vector<u32>{GX_INDTEXSTAGE0, GX_TEXCOORD1, GX_TEXMAP1}));
+  EXPECT_EQ(Last(m_kEvents, GXHostCall::GXSetTevIndirect, 1)[4], u32(GX_ITM_0));
+  EXPECT_EQ(Last(m_kEvents, GXHostCall::GXSetNumIndStages, 1).size(), 1u);
+  // The next draw without it switches indirect stages off again.
+  s = Run(1, false);
+  EXPECT_EQ(Last(m_kEvents, GXHostCall::GXSetNumIndStages, 0).size(), 1u);
+  EXPECT_EQ(r->GetTexturePipeline()->GetNumIndTextures(), 0u);
+}
+
 }  // namespace
