@@ -83,15 +83,15 @@ u32 niWriteRGBA8Tiles(const u8* source, u8* destination, u32 width, u32 height) 
   return bytes;
 }
 
-// Each byte with its four 2-bit fields in reverse order.
-struct ReversedPairs {
-  u8 m_auc[256];
-  constexpr ReversedPairs() : m_auc() {
-    for (u32 v = 0; v < 256; ++v)
-      m_auc[v] = static_cast<u8>(((v & 0x03) << 6) | ((v & 0x0C) << 2) | ((v & 0x30) >> 2) | ((v & 0xC0) >> 6));
-  }
-};
-constexpr ReversedPairs kReversedPairs;
+u32 niLoadLE32(const u8* p) {
+  u32 v;
+  std::memcpy(&v, p, 4);
+  return std::endian::native == std::endian::little ? v : __builtin_bswap32(v);
+}
+void niStoreLE32(u8* p, u32 v) {
+  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap32(v);
+  std::memcpy(p, &v, 4);
+}
 
 // The released blocks, chained through their own first bytes: no allocation is needed to
 // release one from the break-point callback.
@@ -199,12 +199,14 @@ u32 NiNGCTextureData::WriteNGCCmpr(const u8* source, u8* destination, u32 width,
           continue;
         }
         const u8* in = source + (u64(by) * blocksAcross + bx) * 8;
-        // Colours little- to big-endian; each index byte's four 2-bit texels reversed.
-        out[0] = in[1];
-        out[1] = in[0];
-        out[2] = in[3];
-        out[3] = in[2];
-        for (u32 i = 0; i < 4; ++i) out[4 + i] = kReversedPairs.m_auc[in[4 + i]];
+        // Colours little- to big-endian (bytes swapped in each half-word); each index byte's
+        // four 2-bit texels reversed (pairs swapped in each nibble, then the nibbles).
+        u32 colours = niLoadLE32(in), indices = niLoadLE32(in + 4);
+        colours = ((colours & 0x00FF00FFu) << 8) | ((colours >> 8) & 0x00FF00FFu);
+        indices = ((indices & 0x33333333u) << 2) | ((indices >> 2) & 0x33333333u);
+        indices = ((indices & 0x0F0F0F0Fu) << 4) | ((indices >> 4) & 0x0F0F0F0Fu);
+        niStoreLE32(out, colours);
+        niStoreLE32(out + 4, indices);
       }
     }
   }
