@@ -7,7 +7,6 @@
 // them. The texture pipeline reads it through the texture palette decoder, which checks every
 // offset and level against the block. A replaced block is freed only once no queued frame can
 // read it any more.
-#include "kit/main/NiTArray.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiTexture.h"
 #include "platform/tpl/tpl.h"
