@@ -6,6 +6,7 @@
 #include "kit/main/NiNode.h"
 #include "kit/main/NiObjectNET.h"
 #include "kit/main/NiPoint3.h"
+#include "kit/main/NiSkinInstance.h"
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTPool.h"
 #include "kit/main/NiTextureEffect.h"
@@ -51,6 +52,9 @@ const Loader kLoaders[] = {
     {"NiPointLight", NiPointLight::CreateObject},
     {"NiRendererSpecificProperty", NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", NiShadeProperty::CreateObject},
+    {"NiSkinData", NiSkinData::CreateObject},
+    {"NiSkinInstance", NiSkinInstance::CreateObject},
+    {"NiSkinPartition", NiSkinPartition::CreateObject},
     {"NiSourceTexture", NiSourceTexture::CreateObject},
     {"NiSpecularProperty", NiSpecularProperty::CreateObject},
     {"NiSpotLight", NiSpotLight::CreateObject},

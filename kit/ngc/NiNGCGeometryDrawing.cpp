@@ -126,6 +126,7 @@ void NiNGCRenderer::SetModelTransform(const NiTransform& world) {
   model[1][3] = world.m_kTranslation.y;
   model[2][3] = world.m_kTranslation.z;
   PSMTXConcat(m_kViewMatrix, model, m_kModelViewMatrix);
+  if (m_pkTexturePipeline) m_pkTexturePipeline->SetModelMatrix(model);
   const NiMatrix3 rt = r.Transpose();
   m_kCamModelUp = (rt * m_kCamWorldUp) * s;
   m_kCamModelRight = (rt * m_kCamWorldRight) * s;
@@ -177,7 +178,7 @@ void* switchCopy(NiNGCGeometryData* data, NiNGCGeometryData::AttributeCopy& copy
 
 }  // namespace
 
-void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance*, RenderAttribute& position,
+void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance* skin, RenderAttribute& position,
                                           RenderAttribute& normal, RenderAttribute& color, RenderAttribute& texture,
                                           bool& rebuild, bool& formatChanged, GXVtxFmt& format, bool isNew) {
   GXInvalidateVtxCache();
@@ -188,12 +189,19 @@ void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance*,
   const u16 consistency = data->GetConsistency();
   const u32 n = data->GetActiveVertexCount();
   bool updated = isNew;
-  // Skinned geometry draws its undeformed arrays until CPU skinning is built.
   if (normal == ATTR_INDEXED && !data->GetNormals()) normal = ATTR_NONE;
+  // Skinned geometry draws this frame's deformed arrays, which are double-buffered already.
+  NiPoint3* skinPositions = nullptr;
+  NiPoint3* skinNormals = nullptr;
+  bool skinPositionsChanged = false, normalsChanged = false;
+  if (skin) DeformSkinInstance(data, skin, skinPositions, skinNormals, skinPositionsChanged, normalsChanged);
 
   if (position == ATTR_INDEXED) {
     const NiPoint3* source = data->GetVertices();
-    if (consistency & NiGeometryData::VERTEX_MASK) {
+    if (skinPositions) {
+      source = skinPositions;
+      updated = updated || skinPositionsChanged;
+    } else if (consistency & NiGeometryData::VERTEX_MASK) {
       auto* copy = static_cast<NiPoint3*>(switchCopy(rd, rd->m_kPositions, NiNGCGeometryData::POSITIONS, n,
                                                      sizeof(NiPoint3), n));
       std::memcpy(copy, source, n * sizeof(NiPoint3));
@@ -210,7 +218,22 @@ void NiNGCRenderer::ConfigureVertexArrays(NiGeometryData* data, NiSkinInstance*,
     GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   }
 
-  if (normal == ATTR_INDEXED) {
+  NiPoint3* nbt = skinNormals ? skinNormals : data->GetNormals();
+  if (normal == ATTR_INDEXED &&
+      UpdateDynamicNormals(data, skinPositions ? skinPositions : data->GetVertices(), nbt, skin != nullptr,
+                           formatChanged, normalsChanged)) {
+    if (normalsChanged || isNew) DCStoreRangeNoSync(nbt, n * 3 * sizeof(NiPoint3));
+    GXSetVtxDesc(GX_VA_NBT, GX_INDEX16);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NBT, GX_NRM_NBT, GX_F32, 0);
+    GXSetArray(GX_VA_NBT, nbt, 3 * sizeof(NiPoint3), n);
+    updated = updated || normalsChanged;
+  } else if (normal == ATTR_INDEXED && skinNormals) {
+    if (normalsChanged || isNew) DCStoreRangeNoSync(skinNormals, n * sizeof(NiPoint3));
+    GXSetVtxDesc(GX_VA_NRM, GX_INDEX16);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+    GXSetArray(GX_VA_NRM, skinNormals, sizeof(NiPoint3), n);
+    updated = updated || normalsChanged;
+  } else if (normal == ATTR_INDEXED) {
     const NiPoint3* source = data->GetNormals();
     NiNGCGeometryData::AttributeCopy& normals = rd->m_kNormals;
     bool copied = false;

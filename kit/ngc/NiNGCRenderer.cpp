@@ -533,8 +533,13 @@ void NiNGCRenderer::BPCallback() {
     return;
   }
   ms_kRenderQueue.DeQueue();
+  NiNGCSourceTextureData::RebuildDynamicTextures();
   OSWakeupThread(&ms_WaitingOSThreads);
   moveBreakPoint();
+}
+
+bool NiNGCRenderer::CreateSourceTextureRendererData(NiSourceTexture* texture) {
+  return NiNGCSourceTextureData::Create(texture, this) != nullptr;
 }
 
 void NiNGCRenderer::VIPreCallback(u32) {
@@ -578,6 +583,7 @@ NiPixelData* NiNGCRenderer::TakeScreenShot(const NiRect<unsigned int>* rect) {
 }
 
 void NiNGCRenderer::DeferredFree(bool force) {
+  NiNGCTextureData::FreeDeferredBlocks(force);
   NiTPrimitiveArray<NiNGCGeometryData*>* list = ms_pkPurgedGeometry;
   if (!list || list->GetSize() == 0) return;
   bool kept = false;

@@ -131,7 +131,7 @@ class NiNGCRenderer : public NiRenderer {
   bool SetLeftRightSwap(bool) override { return false; }
   float GetMaxFogValue() const override { return 1.0f; }
   void SetMaxFogValue(float) override {}
-  bool CreateSourceTextureRendererData(NiSourceTexture*) override { return false; }
+  bool CreateSourceTextureRendererData(NiSourceTexture* texture) override;
   bool CreateRenderedTextureRendererData(NiRenderedTexture*, Ni2DBuffer::MultiSamplePreference) override {
     return false;
   }
@@ -192,6 +192,18 @@ class NiNGCRenderer : public NiRenderer {
   // The room an indexed list of the given vertices needs when split into that many commands.
   static u32 IndexedListLength(u32 vertices, u32 commands, const ListFormat& format);
   const NiPoint3& GetCameraModelLocation() const { return m_kCamModelLocation; }
+
+  // ---- CPU skinning and tangent frames ----
+  // This frame's deformed positions and normals (null when they cannot be had); the flags are
+  // set when they were computed now.
+  void DeformSkinInstance(NiGeometryData* data, NiSkinInstance* skin, NiPoint3*& positions, NiPoint3*& normals,
+                          bool& positionsChanged, bool& normalsChanged);
+  // True when the draw sends normal-binormal-tangent triples, which normals then points to.
+  bool UpdateDynamicNormals(NiGeometryData* data, NiPoint3* positions, NiPoint3*& normals, bool skinned,
+                            bool& formatChanged, bool& normalsChanged);
+  static void CalculateNBTArray(NiPoint3* nbt, NiGeometryData* data, u32 textureSet);
+  static void FindNBT(NiPoint3* nbt, u32 first, NiPoint3 p0, NiPoint3 p1, NiPoint3 p2, NiPoint3 n0, NiPoint3 n1,
+                      NiPoint3 n2, NiPoint2 t0, NiPoint2 t1, NiPoint2 t2);
   CMtxPtr GetModelViewMatrix() const { return m_kModelViewMatrix; }
 
   // ---- Frame cycle (interrupt callbacks are static) ----
@@ -212,6 +224,9 @@ class NiNGCRenderer : public NiRenderer {
   NiNGCStencilState* GetStencilState() const { return m_pkStencilState; }
   NiNGCZBufferState* GetZBufferState() const { return m_pkZBufferState; }
   NiNGCTexturePipeline* GetTexturePipeline() const { return m_pkTexturePipeline; }
+  // Whether glow maps get a stage.
+  bool GetTexturePipelineFlag() const { return m_bTexturePipelineFlag; }
+  void SetTexturePipelineFlag(bool on) { m_bTexturePipelineFlag = on; }
   const NiPropertyState& GetScreenPropertyState() const { return m_kScreenPropertyState; }
   void SetPreserveEFBOnCopy(bool preserve) { m_bPreserveEFBOnCopy = preserve; }
   bool GetClearEnabled() const { return m_bClearEnabled; }

@@ -42,6 +42,18 @@ u32 TPLHostTextureSize(u32 format, u32 width, u32 height) {
   return bytes > 0xFFFFFFFFu ? 0 : static_cast<u32>(bytes);
 }
 
+u32 TPLHostTextureSizeLevels(u32 format, u32 width, u32 height, u32 levels) {
+  u64 total = 0;
+  for (u32 level = 0; level < levels; ++level) {
+    const u32 w = width >> level ? width >> level : 1;
+    const u32 h = height >> level ? height >> level : 1;
+    const u32 bytes = TPLHostTextureSize(format, level < 32 ? w : 1, level < 32 ? h : 1);
+    if (bytes == 0) return 0;
+    total += bytes;
+  }
+  return total > 0xFFFFFFFFu ? 0 : static_cast<u32>(total);
+}
+
 BOOL TPLBind(TPLPalette* palette, const void* image, u32 size) {
   if (!palette) return FALSE;
   std::memset(palette, 0, sizeof *palette);
@@ -76,7 +88,8 @@ BOOL TPLBind(TPLPalette* palette, const void* image, u32 size) {
     header.minLOD = h[33];
     header.maxLOD = h[34];
     header.unpacked = h[35];
-    header.dataSize = TPLHostTextureSize(header.format, header.width, header.height);
+    // Mipmap levels follow level 0, each in whole tiles.
+    header.dataSize = TPLHostTextureSizeLevels(header.format, header.width, header.height, header.maxLOD + 1u);
     if (header.dataSize == 0 || !tplInside(size, dataAt, header.dataSize)) return FALSE;
     header.data = file + dataAt;
     bound.descriptorArray[i].textureHeader = &palette->headers[i];

@@ -30,7 +30,7 @@ struct TPLHeader {
   u16 width;
   u32 format;
   const u8* data;  // inside the bound file image
-  u32 dataSize;    // bytes of texel data for the size and format (tiles rounded up)
+  u32 dataSize;    // bytes of texel data of every level to maxLOD (tiles rounded up)
   u32 wrapS;
   u32 wrapT;
   u32 minFilter;
@@ -73,3 +73,6 @@ TPLDescriptor* TPLGet(TPLPalette* palette, u32 id);
 // tiles (8 x 8 texels at 4 bits, 8 x 4 at 8 bits, 4 x 4 at 16 and 32 bits), so partial
 // tiles count whole.
 u32 TPLHostTextureSize(u32 format, u32 width, u32 height);
+// Bytes of texel data of the first levels of a mipmapped texture (each level half the size
+// of the one before, at least 1 by 1); 0 for an unknown format.
+u32 TPLHostTextureSizeLevels(u32 format, u32 width, u32 height, u32 levels);

@@ -44,12 +44,23 @@ class NiTestAllocator : public NiStandardAllocator {
                       int) override {
     last = Call{size, alignment, owner, 0, reserved, flags};
     ++physical;
-    return nullptr;
+    if (!physicalMemory) return nullptr;
+    void* p = NiStandardAllocator::Allocate(size, alignment, owner, nullptr, 0);
+    if (p) ++live, ++livePhysical;
+    return p;
   }
-  void PhysicalFree(void*) override { ++physicalFrees; }
+  void PhysicalFree(void* p) override {
+    ++physicalFrees;
+    if (!physicalMemory || !p) return;
+    --live, --livePhysical;
+    NiStandardAllocator::Deallocate(p);
+  }
 
   Call last;
   bool failNext = false;
+  // Physical allocations come from ordinary memory when set (texture blocks); else they fail.
+  bool physicalMemory = false;
+  int livePhysical = 0;
   int allocations = 0, deallocations = 0, arrays = 0, physical = 0, physicalFrees = 0, live = 0;
   int ownDestroyed = 0;
   int* destroyed = &ownDestroyed;

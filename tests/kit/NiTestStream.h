@@ -2,6 +2,7 @@
 // Loading NIF bytes and saving objects to bytes, for the kit's stream tests.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "kit/main/NiStream.h"
@@ -10,10 +11,10 @@ inline bool NiTestLoad(NiStream& stream, std::vector<u8> bytes) {
   return stream.Load(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-// The stream a save of the object writes.
-inline std::vector<u8> NiTestSaveToBytes(NiObject* top) {
+// The stream a save of the top-level objects writes.
+inline std::vector<u8> NiTestSaveAllToBytes(std::initializer_list<NiObject*> tops) {
   NiStream out;
-  out.InsertObject(top);
+  for (NiObject* top : tops) out.InsertObject(top);
   char* buffer = nullptr;
   int size = 0;
   EXPECT_TRUE(out.Save(buffer, size));
@@ -21,3 +22,4 @@ inline std::vector<u8> NiTestSaveToBytes(NiObject* top) {
   _NiFree(buffer);
   return bytes;
 }
+inline std::vector<u8> NiTestSaveToBytes(NiObject* top) { return NiTestSaveAllToBytes({top}); }

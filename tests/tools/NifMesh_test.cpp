@@ -55,4 +55,36 @@ TEST(NifMesh, MalformedSourcesAreRefusedWithTheLine) {
   }
 }
 
+TEST(NifMesh, SkinsNameKnownBonesAndWeighEveryUsedVertex) {
+  NifMesh mesh;
+  std::string error;
+  // Vertex 4 is never used by a face.
+  ASSERT_TRUE(ParseObjMesh("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\nf 1 2 3\n", mesh, error)) << error;
+  const std::string bones = "bone root 0 0 0\nbone tip 0 -1 0\n";
+  qvtools::NifSkin skin;
+  ASSERT_TRUE(qvtools::ParseSkin(bones + "w 1 root 1\nw 2 root 0.5 tip 0.5\nw 3 tip 1\n", mesh, skin, error)) << error;
+  ASSERT_EQ(skin.bones.size(), 2u);
+  EXPECT_EQ(skin.bones[1].skinToBone[1], -1.0f);
+  EXPECT_EQ(skin.weights[1], (std::vector<std::pair<uint16_t, float>>{{0, 0.5f}, {1, 0.5f}}));
+
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {bones + "w 1 root 1\nw 2 root 1\n", "line 0: vertex 3 has no weights"},
+      {bones + "w 1 stem 1\n", "line 3: unknown bone stem"},
+      {bones + "w 5 root 1\n", "line 3: a vertex of the mesh source expected"},
+      {bones + "w 1 root 1.5\n", "line 3: a weight above 0 and at most 1 expected after root"},
+      {bones + "w 1 root 1\nw 1 tip 1\n", "line 4: vertex 1 weighted twice"},
+      {bones + "bone tip 0 0 0\n", "line 3: bone tip named twice"},
+      {"bone root 0 0\n", "line 1: a name and three coordinates expected"},
+      {"w 1 root 1\n", "line 1: unknown bone root"},
+      {"# none\n", "line 1: no bones"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(qvtools::ParseSkin(c.text, mesh, skin, error)) << c.text;
+    EXPECT_EQ(error, c.message) << c.text;
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "kit/main/NiDynamicEffectState.h"
 #include "kit/main/NiNode.h"
 #include "kit/main/NiTextureEffect.h"
+#include "tests/kit/NiTestMath.h"
 #include "tests/kit/NiTestAllocator.h"
 
 namespace {
@@ -42,12 +43,6 @@ class TestTransformController : public NiTimeController {
 };
 
 NiMatrix3 RotZ90() { return NiMatrix3(0, -1, 0, 1, 0, 0, 0, 0, 1); }
-
-void ExpectNear(const NiPoint3& a, const NiPoint3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f);
-  EXPECT_NEAR(a.y, b.y, 1e-5f);
-  EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
 
 class NiScene : public NiKitTest {};
 
@@ -141,20 +136,20 @@ TEST_F(NiScene, FullUpdateFillsWorldTransformsAndBoundsAndUpwardPassFixesAncesto
   NiNodePtr empty = new (nullptr, nullptr, 0) NiNode;
   root->AttachChild(empty);
   root->Update(0.0f);
-  ExpectNear(mid->GetWorldTranslate(), NiPoint3(10, 2, 0));
+  NiTestExpectNear(mid->GetWorldTranslate(), NiPoint3(10, 2, 0));
   EXPECT_EQ(b->GetWorldScale(), 2.0f);
-  ExpectNear(b->GetWorldTranslate(), NiPoint3(4, 2, 0));
+  NiTestExpectNear(b->GetWorldTranslate(), NiPoint3(4, 2, 0));
   EXPECT_EQ(empty->GetWorldBound().m_fRadius, 0.0f);
   // Leaves at (10,2,0) and (4,2,0) radius 2 each: the merge spans both.
   EXPECT_NEAR(mid->GetWorldBound().m_fRadius, 5.0f, 1e-5f);
-  ExpectNear(root->GetWorldBound().m_kCenter, NiPoint3(7, 2, 0));
+  NiTestExpectNear(root->GetWorldBound().m_kCenter, NiPoint3(7, 2, 0));
 
   // Updating a leaf refreshes it and the bounds above it, not its sibling.
   const int siblingUpdates = a->m_iWorldUpdates;
   b->SetTranslate(NiPoint3(0, 13, 0));
   b->Update(0.0f);
   EXPECT_EQ(a->m_iWorldUpdates, siblingUpdates);
-  ExpectNear(b->GetWorldTranslate(), NiPoint3(-16, 2, 0));
+  NiTestExpectNear(b->GetWorldTranslate(), NiPoint3(-16, 2, 0));
   EXPECT_NEAR(root->GetWorldBound().m_fRadius, 15.0f, 1e-4f);
 }
 
@@ -195,7 +190,7 @@ TEST_F(NiScene, SelectiveFlagsAndPassesFollowTheAnimatedParts) {
   // The rigid pass carries the stored model bound instead of merging the children's.
   moving->SetTranslate(NiPoint3(0, 0, 9));
   moving->UpdateRigidDownwardPass(3.0f);
-  ExpectNear(moving->GetWorldBound().m_kCenter, NiPoint3(0, 0, 9));
+  NiTestExpectNear(moving->GetWorldBound().m_kCenter, NiPoint3(0, 0, 9));
   EXPECT_EQ(controller->m_fLast, 3.0f);
 }
 
@@ -324,13 +319,13 @@ TEST_F(NiScene, LightsTakeWorldDirectionsAndCountRevisions) {
   dir->SetRotate(RotZ90());
   const u32 revision = dir->GetRevisionID();
   dir->Update(0.0f);
-  ExpectNear(dir->GetWorldDirection(), NiPoint3(0, 1, 0));
+  NiTestExpectNear(dir->GetWorldDirection(), NiPoint3(0, 1, 0));
   EXPECT_EQ(dir->GetRevisionID(), revision + 1);
   NiSpotLightPtr spot = new (nullptr, nullptr, 0) NiSpotLight;
   spot->SetRotate(RotZ90());
   spot->Update(0.0f);
   EXPECT_EQ(spot->GetRevisionID(), 3u);
-  ExpectNear(spot->GetWorldDirection(), NiPoint3(0, 1, 0));
+  NiTestExpectNear(spot->GetWorldDirection(), NiPoint3(0, 1, 0));
   spot->SetDimmer(0.5f);
   EXPECT_EQ(spot->GetRevisionID(), 4u);
 

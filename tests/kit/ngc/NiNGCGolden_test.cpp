@@ -1,7 +1,6 @@
 // Whole frames through the software rasteriser, compared with small golden images made by this
 // renderer with QV_GX_WRITE_GOLDENS=1 and checked by eye once.
 #include <gtest/gtest.h>
-#include "tests/support/PngRead.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiPixelData.h"
 #include "platform/dvd/dvd.h"
+#include "tests/kit/ngc/NiNGCGoldenCompare.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
 namespace {
@@ -24,27 +24,7 @@ namespace {
 constexpr u32 kWidth = 64;
 constexpr u32 kHeight = 48;
 
-// Channels of the frame buffer's top-left corner further than 2 from the golden image.
-u32 ChannelsOffGolden(const char* name) {
-  const std::string golden = std::string(QV_TEST_SOURCE_DIR) + "/golden/" + name;
-  if (std::getenv("QV_GX_WRITE_GOLDENS")) {
-    EXPECT_TRUE(GXHostDumpEfb(golden.c_str(), 0, 0, kWidth, kHeight));
-  }
-  std::vector<u8> rgb;
-  u32 width = 0, height = 0;
-  EXPECT_TRUE(readPngRgb(golden, &rgb, &width, &height)) << golden;
-  if (width != kWidth || height != kHeight) return kWidth * kHeight * 3;
-  u32 off = 0;
-  for (u32 y = 0; y < kHeight; ++y)
-    for (u32 x = 0; x < kWidth; ++x) {
-      const u32 got = GXHostGetEfbPixel(x, y);
-      for (u32 i = 0; i < 3; ++i) {
-        const int channel = static_cast<int>((got >> (24 - 8 * i)) & 0xFF);
-        if (std::abs(channel - static_cast<int>(rgb[(y * kWidth + x) * 3 + i])) > 2) ++off;
-      }
-    }
-  return off;
-}
+u32 ChannelsOffGolden(const char* name) { return NiNGCChannelsOffGolden(name, kWidth, kHeight); }
 
 // A square pyramid facing the camera, one colour per corner, each face with its own normal.
 NiTriShapePtr Pyramid() {

@@ -63,6 +63,21 @@ TEST(TPLBind, BindsABannerSizedTexture) {
   EXPECT_EQ(TPLGet(&palette, 1), nullptr);
 }
 
+TEST(TPLBind, MipmappedTexturesCountEveryLevel) {
+  // 16 x 8 RGBA8 with levels 16x8, 8x4, 4x2, 2x1, 1x1: 128 + 4 x 64 bytes of whole tiles.
+  EXPECT_EQ(TPLHostTextureSizeLevels(TPL_FMT_RGBA8, 16, 8, 5), 512u + 128u + 3 * 64u);
+  EXPECT_EQ(TPLHostTextureSizeLevels(TPL_FMT_CMPR, 8, 8, 2), 64u);
+  EXPECT_EQ(TPLHostTextureSizeLevels(7, 8, 8, 2), 0u);
+  std::vector<u8> f = oneTexture(16, 8, TPL_FMT_RGBA8);
+  f[20 + 34] = 4;  // maxLOD
+  TPLPalette palette;
+  EXPECT_FALSE(TPLBind(&palette, f.data(), static_cast<u32>(f.size()))) << "levels past the file";
+  f.resize(64 + 832);
+  ASSERT_TRUE(TPLBind(&palette, f.data(), static_cast<u32>(f.size())));
+  EXPECT_EQ(TPLGet(&palette, 0)->textureHeader->dataSize, 832u);
+  EXPECT_EQ(TPLGet(&palette, 0)->textureHeader->maxLOD, 4u);
+}
+
 TEST(TPLBind, RefusesDamagedFiles) {
   const std::vector<u8> good = oneTexture(48, 48, TPL_FMT_RGB5A3);
   struct Case {

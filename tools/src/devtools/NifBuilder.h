@@ -234,6 +234,74 @@ class NifBuilder {
       return *this;
     }
 
+    // Skinning blocks, laid out for the file's version.
+    struct SkinWeight {
+      uint16_t vertex;
+      float weight;
+    };
+    struct SkinBone {
+      std::array<float, 3> translation = {0, 0, 0};
+      float scale = 1;
+      std::array<float, 4> bound = {0, 0, 0, 1};
+      std::vector<SkinWeight> weights;
+    };
+    // Root-parent-to-skin translation (identity rotation), then each bone's skin-to-bone
+    // translation and scale, bound and weights.
+    Body& skinData(std::array<float, 3> rootTranslation, const std::vector<SkinBone>& bones, bool hasWeights = true,
+                   uint32_t oldPartition = NUL) {
+      const uint32_t v = m_owner.version;
+      object();
+      for (float f : IDENTITY) f32(f);
+      for (float f : rootTranslation) f32(f);
+      f32(1).u32(static_cast<uint32_t>(bones.size()));
+      if (v >= V(4, 0, 0, 1) && v <= V(10, 1, 0, 100)) link(oldPartition);
+      if (v >= V(4, 1, 0, 13)) u8(hasWeights ? 1 : 0);
+      for (const SkinBone& b : bones) {
+        for (float f : IDENTITY) f32(f);
+        for (float f : b.translation) f32(f);
+        f32(b.scale);
+        for (float f : b.bound) f32(f);
+        u16(static_cast<uint16_t>(b.weights.size()));
+        if (hasWeights || v < V(4, 1, 0, 13))
+          for (const SkinWeight& w : b.weights) u16(w.vertex).f32(w.weight);
+      }
+      if (v == V(4, 1, 0, 9)) u8(0);
+      return *this;
+    }
+    Body& skinInstance(uint32_t data, uint32_t partition, uint32_t root, const std::vector<uint32_t>& bones) {
+      object().link(data);
+      if (m_owner.version >= V(10, 1, 0, 101)) link(partition);
+      return link(root).links(bones);
+    }
+    struct SkinPartitionPart {
+      uint16_t vertices = 0, triangles = 0, bonesPerVertex = 0;
+      std::vector<uint16_t> bones, vertexMap;
+      std::vector<float> weights;
+      std::vector<uint16_t> stripLengths, triangleList;
+      std::vector<uint8_t> palette;
+      bool hasPalette = true;
+    };
+    Body& skinPartition(const std::vector<SkinPartitionPart>& parts) {
+      const bool flags = m_owner.version >= V(10, 0, 1, 18);
+      object().u32(static_cast<uint32_t>(parts.size()));
+      for (const SkinPartitionPart& p : parts) {
+        u16(p.vertices).u16(p.triangles).u16(static_cast<uint16_t>(p.bones.size()));
+        u16(static_cast<uint16_t>(p.stripLengths.size())).u16(p.bonesPerVertex);
+        for (uint16_t b : p.bones) u16(b);
+        if (flags) u8(p.vertexMap.empty() ? 0 : 1);
+        for (uint16_t i : p.vertexMap) u16(i);
+        if (flags) u8(p.weights.empty() ? 0 : 1);
+        for (float w : p.weights) f32(w);
+        for (uint16_t l : p.stripLengths) u16(l);
+        if (flags) u8(p.triangleList.empty() ? 0 : 1);
+        for (uint16_t i : p.triangleList) u16(i);
+        u8(p.hasPalette ? 1 : 0);
+        if (p.hasPalette)
+          for (uint8_t i : p.palette) u8(i);
+      }
+      return *this;
+    }
+
     // Texturing blocks.
     // A source texture: an external file name, or a pixel-data link (NUL for none), then the
     // format preferences (layout, mipmaps, alpha) and the static flag.

@@ -1,5 +1,6 @@
 #include "tools/src/devtools/NifMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -42,15 +43,15 @@ NifBuilder::Body::Vertices vertexData(const NifMesh& mesh) {
   return d;
 }
 
-// Adds the node (at id base), its shape, the shape's data and three properties.
-void addModel(NifBuilder& nif, uint32_t base, const NifMesh& mesh, std::array<float, 3> at = {0, 0, 0}) {
+// Adds the shape (at id base), its data and three properties, and a texturing property and
+// source texture when the mesh is textured.
+void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   auto b = [&] { return nif.Block(); };
   const std::string shapeName = mesh.name + ":Shape";
-  nif.Add("NiNode", b().av(mesh.name.c_str(), 0x0010, at, 1, {}).node({base + 1}, {}));
-  std::vector<uint32_t> properties = {base + 3, base + 4, base + 5};
-  if (!mesh.texture.empty()) properties.push_back(base + 6);
+  std::vector<uint32_t> properties = {base + 2, base + 3, base + 4};
+  if (!mesh.texture.empty()) properties.push_back(base + 5);
   nif.Add("NiTriShape", b().av(shapeName.c_str(), 0x0010, {0, 0, 0}, 1, properties)
-                            .geometry(base + 2, NUL));
+                            .geometry(base + 1, NUL));
   nif.Add("NiTriShapeData", b().geometryData(vertexData(mesh), static_cast<uint16_t>(mesh.positions.size()))
                                 .triShapeData(static_cast<uint16_t>(mesh.triangles.size() / 3), mesh.triangles));
   // Unlit models show their emissive colour, or their vertex colours in its place.
@@ -64,8 +65,14 @@ void addModel(NifBuilder& nif, uint32_t base, const NifMesh& mesh, std::array<fl
           b().property((mesh.name + ":VertexColor").c_str()).flags(static_cast<uint16_t>((source << 4) | (lighting << 3))));
   nif.Add("NiZBufferProperty", b().property((mesh.name + ":ZBuffer").c_str()).flags(0x0003));
   if (mesh.texture.empty()) return;
-  nif.Add("NiTexturingProperty", b().baseTexturing((mesh.name + ":Texturing").c_str(), base + 7));
+  nif.Add("NiTexturingProperty", b().baseTexturing((mesh.name + ":Texturing").c_str(), base + 6));
   nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Texture").c_str(), true, mesh.texture.c_str(), NUL));
+}
+
+// Adds the node (at id base) holding the shape.
+void addModel(NifBuilder& nif, uint32_t base, const NifMesh& mesh, std::array<float, 3> at = {0, 0, 0}) {
+  nif.Add("NiNode", nif.Block().av(mesh.name.c_str(), 0x0010, at, 1, {}).node({base + 1}, {}));
+  addShape(nif, base + 1, mesh);
 }
 
 constexpr uint32_t kBlocksPerModel = 6;  // untextured
@@ -154,6 +161,7 @@ bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
           if (mesh.positions.size() >= 0xFFFF) return fail("more than 65535 vertices");
           found = corners.emplace(key, static_cast<uint16_t>(mesh.positions.size())).first;
           mesh.positions.push_back(v[p]);
+          mesh.sourceVertex.push_back(static_cast<uint32_t>(p));
           mesh.colors.push_back(vc[p]);
           if (t >= 0) mesh.uv.push_back(vt[t]);
           if (n >= 0) mesh.normals.push_back(vn[n]);
@@ -182,6 +190,105 @@ std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little) {
   NifBuilder nif(NifBuilder::V(20, 2, 2, 7), little);
   addModel(nif, 0, mesh);
   nif.Top(0);
+  return nif.Build();
+}
+
+bool ParseSkin(const std::string& text, const NifMesh& mesh, NifSkin& skin, std::string& error) {
+  skin = NifSkin();
+  uint32_t sources = 0;
+  for (uint32_t v : mesh.sourceVertex) sources = std::max(sources, v + 1);
+  skin.weights.assign(sources, {});
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream in(line);
+    std::string tag;
+    if (!(in >> tag) || tag[0] == '#') continue;
+    if (tag == "bone") {
+      NifSkin::Bone bone;
+      if (!(in >> bone.name >> bone.skinToBone[0] >> bone.skinToBone[1] >> bone.skinToBone[2]))
+        return fail("a name and three coordinates expected");
+      for (const NifSkin::Bone& other : skin.bones)
+        if (other.name == bone.name) return fail("bone " + bone.name + " named twice");
+      if (skin.bones.size() >= 0xFF) return fail("more than 255 bones");
+      skin.bones.push_back(bone);
+    } else if (tag == "w") {
+      long vertex = 0;
+      if (!(in >> vertex) || vertex < 1 || static_cast<unsigned long>(vertex) > sources)
+        return fail("a vertex of the mesh source expected");
+      auto& list = skin.weights[vertex - 1];
+      if (!list.empty()) return fail("vertex " + std::to_string(vertex) + " weighted twice");
+      std::string name;
+      float weight = 0;
+      while (in >> name) {
+        if (!(in >> weight) || !std::isfinite(weight) || weight <= 0 || weight > 1)
+          return fail("a weight above 0 and at most 1 expected after " + name);
+        size_t bone = 0;
+        while (bone < skin.bones.size() && skin.bones[bone].name != name) ++bone;
+        if (bone == skin.bones.size()) return fail("unknown bone " + name);
+        list.emplace_back(static_cast<uint16_t>(bone), weight);
+      }
+      if (list.empty()) return fail("weights expected");
+    } else {
+      return fail("unsupported statement " + tag);
+    }
+  }
+  if (skin.bones.empty()) return fail("no bones");
+  for (uint32_t v : mesh.sourceVertex)
+    if (skin.weights[v].empty()) {
+      number = 0;
+      return fail("vertex " + std::to_string(v + 1) + " has no weights");
+    }
+  return true;
+}
+
+std::vector<uint8_t> WriteSkinnedMeshNif(const NifMesh& mesh, const NifSkin& skin, bool little) {
+  NifBuilder nif(NifBuilder::V(20, 2, 2, 7), little);
+  using Body = NifBuilder::Body;
+  std::vector<Body::SkinBone> bones(skin.bones.size());
+  Body::SkinPartitionPart part;
+  part.vertices = static_cast<uint16_t>(mesh.positions.size());
+  part.triangles = static_cast<uint16_t>(mesh.triangles.size() / 3);
+  part.triangleList = mesh.triangles;
+  size_t perVertex = 1;
+  for (uint32_t v : mesh.sourceVertex) perVertex = std::max(perVertex, skin.weights[v].size());
+  part.bonesPerVertex = static_cast<uint16_t>(perVertex);
+  for (size_t b = 0; b < skin.bones.size(); ++b) {
+    bones[b].translation = skin.bones[b].skinToBone;
+    part.bones.push_back(static_cast<uint16_t>(b));
+  }
+  std::vector<float> radius(skin.bones.size(), 0.0f);
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    part.vertexMap.push_back(static_cast<uint16_t>(i));
+    const auto& list = skin.weights[mesh.sourceVertex[i]];
+    for (size_t k = 0; k < perVertex; ++k) {
+      part.weights.push_back(k < list.size() ? list[k].second : 0.0f);
+      part.palette.push_back(static_cast<uint8_t>(k < list.size() ? list[k].first : 0));
+    }
+    for (const auto& [bone, weight] : list) {
+      bones[bone].weights.push_back({static_cast<uint16_t>(i), weight});
+      // Bounds in the bone's space around its origin.
+      float d2 = 0;
+      for (int c = 0; c < 3; ++c) {
+        const float x = mesh.positions[i][c] + skin.bones[bone].skinToBone[c];
+        d2 += x * x;
+      }
+      radius[bone] = std::max(radius[bone], std::sqrt(d2));
+    }
+  }
+  for (size_t b = 0; b < bones.size(); ++b) bones[b].bound = {0, 0, 0, radius[b]};
+  nif.Add("NiSkinData", nif.Block().skinData({0, 0, 0}, bones));
+  nif.Add("NiSkinPartition", nif.Block().skinPartition({part}));
+  addShape(nif, 2, mesh);
+  nif.Top(0);
+  nif.Top(1);
+  nif.Top(2);
   return nif.Build();
 }
 

@@ -24,6 +24,7 @@ struct NifMesh {
   std::vector<std::array<float, 4>> colors;
   std::vector<std::array<float, 2>> uv;
   std::vector<uint16_t> triangles;  // three indices per triangle
+  std::vector<uint32_t> sourceVertex;  // per vertex: the 0-based "v" line it came from
   std::array<float, 3> emissive = {0, 0, 0};
   std::array<float, 3> diffuse = {1, 1, 1};
   bool lit = false;
@@ -31,8 +32,30 @@ struct NifMesh {
   std::string texture;
 };
 
+// The bones and weights of a skinned mesh, from a text file beside its mesh source:
+//   bone NAME TX TY TZ          a bone, in the order of the skeleton's model data, with the
+//                               translation from skin space into the bone's space
+//   w V BONE WEIGHT [...]       the weights of source vertex V (1-based, as in "v" lines);
+//                               BONE is a bone's name
+// Lines starting with # are comments. Every vertex the mesh uses needs at least one weight.
+struct NifSkin {
+  struct Bone {
+    std::string name;
+    std::array<float, 3> skinToBone = {0, 0, 0};
+  };
+  std::vector<Bone> bones;
+  // Per source vertex: (bone index, weight) pairs.
+  std::vector<std::vector<std::pair<uint16_t, float>>> weights;
+};
+
 // False with a message naming the line for anything outside the subset or out of range.
 bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error);
+// False with a message naming the line for a malformed line, an unknown bone, a vertex
+// outside the mesh's sources or a used vertex without weights.
+bool ParseSkin(const std::string& text, const NifMesh& mesh, NifSkin& skin, std::string& error);
+// The skinned model as the display layer reads it: skin data, skin partition and shape as
+// top-level objects (one partition holding every vertex and bone).
+std::vector<uint8_t> WriteSkinnedMeshNif(const NifMesh& mesh, const NifSkin& skin, bool little = false);
 // The model in the newest layout, big-endian unless asked otherwise.
 std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little = false);
 // A mesh of count nodes, each a triangle shape over a rows x columns grid (for benchmarks).

@@ -1,6 +1,9 @@
 // qv-nifscene: writes the sample disc's NIF files in the console's byte order.
 //   qv-nifscene --out FILE                 the small sample scene
 //   qv-nifscene --mesh SOURCE --out FILE   a model from a plain-text mesh source (NifMesh.h)
+//   qv-nifscene --mesh SOURCE --skin SKIN --out FILE
+//                                          a skinned model from a mesh source and its bones
+//                                          and weights (NifMesh.h)
 //   qv-nifscene --texture PPM [--alpha PGM] --out FILE
 //                                          a texture from plain-text images (NifTexture.h)
 // The scene: "SampleScene" (an alpha property and a material) holds "Left" and "Right", which
@@ -65,13 +68,22 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
     bytes = buildScene();
     path = argv[2];
-  } else if (argc == 5 && std::strcmp(argv[1], "--mesh") == 0 && std::strcmp(argv[3], "--out") == 0) {
+  } else if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--mesh") == 0 &&
+             std::strcmp(argv[argc - 2], "--out") == 0 && (argc == 5 || std::strcmp(argv[3], "--skin") == 0)) {
     std::string text, error;
     if (!readText(argv[2], text)) return fail(argv[2], "cannot read");
     qvtools::NifMesh mesh;
     if (!qvtools::ParseObjMesh(text, mesh, error)) return fail(argv[2], error);
-    bytes = qvtools::WriteMeshNif(mesh);
-    path = argv[4];
+    if (argc == 7) {
+      std::string skinText;
+      if (!readText(argv[4], skinText)) return fail(argv[4], "cannot read");
+      qvtools::NifSkin skin;
+      if (!qvtools::ParseSkin(skinText, mesh, skin, error)) return fail(argv[4], error);
+      bytes = qvtools::WriteSkinnedMeshNif(mesh, skin);
+    } else {
+      bytes = qvtools::WriteMeshNif(mesh);
+    }
+    path = argv[argc - 1];
   } else if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--texture") == 0 &&
              std::strcmp(argv[argc - 2], "--out") == 0 && (argc == 5 || std::strcmp(argv[3], "--alpha") == 0)) {
     std::string text, error;
