@@ -82,4 +82,7 @@ add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=400;QV_FRAME_DUMP=${CMAKE_CURRENT_BINARY_DIR}/main/flight-frames;QV_FRAME_DUMP_EVERY=100000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
+# Frame pictures put time in fixed 1/60 s steps, so the flight covers the same distance
+# however busy the machine is.
+file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/main/flight-frames")
