@@ -7,8 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::Disc disc;
-  if (!disc.pak({{"GAMEDATA/ACTORS/FUZZ/CLIP.KAF", std::vector<uint8_t>(data, data + size)}}) || !disc.start(true))
-    return 0;
+  if (!disc.serve("GAMEDATA/ACTORS/FUZZ/CLIP.KAF", data, size)) return 0;
   kAnimationData clip(qvfuzz::path("GAMEDATA/ACTORS/FUZZ/CLIP.KAF"));
   clip.load(true);
   if (clip.isLoaded()) {

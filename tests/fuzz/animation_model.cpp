@@ -7,8 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::Disc disc;
-  if (!disc.pak({{"GAMEDATA/ACTORS/FUZZ.KMF", std::vector<uint8_t>(data, data + size)}}) || !disc.start(true))
-    return 0;
+  if (!disc.serve("GAMEDATA/ACTORS/FUZZ.KMF", data, size)) return 0;
   kAnimationModelData model(qvfuzz::path("GAMEDATA/ACTORS/FUZZ.KMF"));
   model.load(true);
   if (model.isLoaded()) {

@@ -9,12 +9,7 @@
 #include "engine/framework/StateSystem/kRuleOfficer.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
-#include "engine/framework/StateSystem/kStateItem.h"
-#include "engine/framework/StateSystem/kStateItemCompositeAction.h"
-#include "engine/framework/StateSystem/kStateItemCompositeCondition.h"
-#include "engine/framework/StateSystem/kStateItemSetVariableAction.h"
-#include "engine/framework/StateSystem/kStateItemVariableCondition.h"
-#include "engine/framework/StateSystem/kTypeLessExpression.h"
+#include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/StateSystem/kiStateEngineOwner.h"
 #include "tests/fuzz/support/FuzzSupport.h"
 
@@ -39,13 +34,9 @@ void collectEvents(const kXmlNode* node, ktArray<kToken>& events, int& budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The system's start-up registers the item creators; the system itself is not needed.
   static const bool registered = [] {
-    kStateItem::registerCreators();
-    kStateItemCompositeCondition::registerCreators();
-    kStateItemCompositeAction::registerCreators();
-    kStateItemSetVariableAction::registerCreators();
-    kStateItemVariableCondition::registerCreators();
-    kTypeLessExpression::registerCreators();
+    kStateEngineSystem().initialise();
     return true;
   }();
   (void)registered;

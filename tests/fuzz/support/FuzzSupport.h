@@ -109,6 +109,11 @@ class Disc {
     return true;
   }
 
+  // MAIN.PAK holding one member of those bytes, started with the asset system.
+  bool serve(const char* name, const uint8_t* data, size_t size) {
+    return pak({{name, std::vector<uint8_t>(data, data + size)}}) && start(true);
+  }
+
   kFileSystemPAK* archive() const { return facade_ != nullptr ? facade_->getPAKFileSystem() : nullptr; }
   kFileSystem* facade() const { return facade_; }
 
