@@ -219,11 +219,13 @@ bool kDeviceManagerWii::readSlot(u32 slot, u8* buffer, u32 size, keSaveFileError
       lastRead = -1;
       if (dataLength <= kLargestSlotData) {
         const u32 rounded = (dataLength + 31) & ~31u;
-        u8* temp = rounded ? static_cast<u8*>(kMemorySystem::malloc(rounded, 32, kMemorySystem::whatHeap(this))) : nullptr;
-        if (temp || rounded == 0) {
+        if (rounded == 0) {
+          // A slot that holds only its header reads as empty: there is nothing to copy.
+          lastRead = 0;
+        } else if (u8* temp = static_cast<u8*>(kMemorySystem::malloc(rounded, 32, kMemorySystem::whatHeap(this)))) {
           lastRead = NANDRead(&info, temp, dataLength);
-          if (lastRead == static_cast<s32>(size)) std::memcpy(buffer, temp, size);
-          if (temp) kMemorySystem::free(temp);
+          if (lastRead == static_cast<s32>(size) && size > 0) std::memcpy(buffer, temp, size);
+          kMemorySystem::free(temp);
         }
       }
     }

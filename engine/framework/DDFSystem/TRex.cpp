@@ -59,7 +59,11 @@ int trexControlEscape(char c) {
   }
 }
 
-s32 trexList(TRex* exp);
+// Groups and alternatives nest no deeper than this: the compiler and the matcher recurse once
+// per level, and a pattern nested thousands deep would overflow the stack.
+constexpr s32 kMaxNesting = 256;
+
+s32 trexList(TRex* exp, s32 depth);
 
 // A literal or an escape, outside or inside a class.
 s32 trexCharNode(TRex* exp, bool inClass) {
@@ -146,7 +150,7 @@ s32 trexNumber(TRex* exp) {
   return static_cast<s32>(value & 0xFFFF);
 }
 
-s32 trexElement(TRex* exp) {
+s32 trexElement(TRex* exp, s32 depth) {
   s32 atom;
   switch (*exp->parse) {
     case '(': {
@@ -157,7 +161,7 @@ s32 trexElement(TRex* exp) {
         ++exp->parse;
       }
       atom = trexNewNode(exp, TRex::OP_GROUP);
-      const s32 content = trexList(exp);
+      const s32 content = trexList(exp, depth + 1);
       exp->nodes[atom].left = content;
       if (*exp->parse != ')') trexError(exp, "expected paren");
       ++exp->parse;
@@ -228,7 +232,8 @@ s32 trexElement(TRex* exp) {
 
 // A sequence: optional start anchor, one or more elements, optionally "|" and another
 // sequence. Returns its first node.
-s32 trexList(TRex* exp) {
+s32 trexList(TRex* exp, s32 depth) {
+  if (depth > kMaxNesting) trexError(exp, "pattern nested too deeply");
   s32 first = -1;
   s32 last = -1;
   auto append = [&](s32 node) {
@@ -239,17 +244,17 @@ s32 trexList(TRex* exp) {
     ++exp->parse;
     append(trexNewNode(exp, TRex::OP_BOL));
   }
-  append(trexElement(exp));
+  append(trexElement(exp, depth));
   for (;;) {
     const char c = *exp->parse;
     if (c == '\0' || c == '|' || c == ')' || c == '*' || c == '+') break;
-    append(trexElement(exp));
+    append(trexElement(exp, depth));
   }
   if (*exp->parse == '|') {
     ++exp->parse;
     const s32 alternative = trexNewNode(exp, TRex::OP_OR);
     exp->nodes[alternative].left = first;
-    const s32 right = trexList(exp);
+    const s32 right = trexList(exp, depth + 1);
     exp->nodes[alternative].right = right;
     return alternative;
   }
@@ -426,7 +431,7 @@ TRex* trex_compile(const char* pattern, const char** error) {
   exp->recovery = static_cast<std::jmp_buf*>(trexAlloc(sizeof(std::jmp_buf)));
   exp->first = trexNewNode(exp, TRex::OP_GROUP);
   if (setjmp(*exp->recovery) == 0) {
-    const s32 content = trexList(exp);
+    const s32 content = trexList(exp, 0);
     exp->nodes[exp->first].left = content;
     if (*exp->parse != '\0') trexError(exp, "unexpected character");
   } else {

@@ -384,4 +384,22 @@ TEST_F(SaveSystemTest, ClearingAGameSlotLeavesItsPlaceholder) {
   EXPECT_EQ(device().getAvailableMemory(), blocks * 16384u);
 }
 
+TEST_F(SaveSystemTest, SlotHoldingOnlyItsHeaderReadsAsEmpty) {
+  std::string header(kDeviceManagerWii::HEADER_SIZE, '\0');
+  header.replace(0, 5, "empty");
+  putFile("2", header);
+  start();
+  EXPECT_EQ(device().getSlotBufferLength(2), 0u);
+  kString description;
+  EXPECT_FALSE(device().readDescription(2, description));  // no data: not a save
+  u8 buffer[4] = {7, 7, 7, 7};
+  keSaveFileError error = eSaveFileErrorNone;
+  EXPECT_TRUE(device().readSlot(2, buffer, 0, &error));
+  EXPECT_EQ(buffer[0], 7);
+  // Asking for more than the slot holds fails.
+  EXPECT_FALSE(device().readSlot(2, buffer, sizeof buffer, &error));
+  EXPECT_EQ(error, eSaveFileErrorUnreadable);
+  EXPECT_EQ(buffer[0], 7);
+}
+
 }  // namespace

@@ -156,4 +156,23 @@ TEST(TRex, LargePatternGrowsItsNodeArray) {
   trex_free(exp);
 }
 
+TEST(TRex, NestingIsLimited) {
+  auto nested = [](int depth) { return std::string(depth, '(') + "a" + std::string(depth, ')'); };
+  auto alternatives = [](int count) {
+    std::string pattern = "a";
+    for (int i = 1; i < count; ++i) pattern += "|a";
+    return pattern;
+  };
+  // At the limit a pattern compiles and matches; one level deeper it is refused, and
+  // thousands deep it is refused without exhausting the stack.
+  EXPECT_EQ(matchOf(nested(256).c_str(), "ab"), "a");
+  EXPECT_EQ(matchOf(alternatives(257).c_str(), "ab"), "a");
+  for (const std::string& pattern : {nested(257), alternatives(258), std::string(16000, '('), alternatives(20000)}) {
+    const char* error = nullptr;
+    EXPECT_EQ(trex_compile(pattern.c_str(), &error), nullptr) << pattern.size();
+    ASSERT_NE(error, nullptr);
+    EXPECT_STREQ(error, "pattern nested too deeply");
+  }
+}
+
 }  // namespace
