@@ -1,77 +1,12 @@
 #include "engine/framework/DDFSystem/kDDFParser.h"
 
+#include "engine/framework/DDFSystem/kDDFTokens.h"
 #include "engine/framework/DDFSystem/kLexer.h"
 #include "engine/framework/DDFSystem/kiDDFOwner.h"
 #include "engine/framework/TextPakSystem/kiTextPak.h"
 #include "engine/framework/WardlowCommon/kTextNumber.h"
 
 namespace {
-
-// Token ids of the DDF language.
-enum : s32 {
-  eDDFTokComment = 0,
-  eDDFTokInherits = 1,
-  eDDFTokSelf = 2,
-  eDDFTokUnspecified = 3,
-  eDDFTokOverride = 4,
-  eDDFTokStatic = 5,
-  eDDFTokDerivable = 6,
-  eDDFTokFirstType = 7,  // bool, int, float, string, vector, instance, element, child element
-  eDDFTokLastType = 14,
-  eDDFTokIdentifier = 15,
-  eDDFTokBool = 16,
-  eDDFTokInt = 17,
-  eDDFTokFloat = 18,
-  eDDFTokEmptyString = 19,
-  eDDFTokString = 20,
-  eDDFTokNull = 21,
-  eDDFTokAssign = 22,
-  eDDFTokAdd = 23,
-  eDDFTokOpenParen = 24,
-  eDDFTokCloseParen = 25,
-  eDDFTokOpenBrace = 26,
-  eDDFTokCloseBrace = 27,
-  eDDFTokComma = 28,
-  eDDFTokSemicolon = 29,
-  eDDFTokArraySuffix = 30,
-  eDDFTokAnyWord = 31,
-};
-
-const char* const kDDFTokenPatterns[] = {
-    "//.*(\\n)",                // comment, up to and including its line feed
-    "inherits",                 //
-    "self",                     //
-    "unspecified",              //
-    "override",                 //
-    "static",                   //
-    "derivable",                //
-    "bool",                     //
-    "int",                      //
-    "float",                    //
-    "string",                   //
-    "vector",                   //
-    "instance",                 //
-    "element",                  //
-    "child element",            //
-    "[\\a|_][\\w|_]*",          // identifier
-    "0|1|true|false",           //
-    "-?[0-9]+",                 //
-    "-?[0-9]+(\\.[0-9]+)?f?",   //
-    "\"\"",                     // empty string
-    "\"((\\\\\")|.)*\"",        // string: backslash-quote or any character, between quotes
-    "null|NULL",                //
-    "=",                        //
-    "\\+=",                     //
-    "\\(",                      //
-    "\\)",                      //
-    "{",                        //
-    "}",                        //
-    ",",                        //
-    ";",                        //
-    "\\[[\\s|\\t]*\\]",         // array suffix
-    "[\\w|\\p]+",               // any word, to quote an unknown type
-};
-static_assert(sizeof(kDDFTokenPatterns) / sizeof(kDDFTokenPatterns[0]) == 32, "32 DDF tokens");
 
 // Lexers with the DDF tokens registered, kept for reuse: compiling the 32 patterns for
 // every file read would cost more than reading the file. One pool per thread, as patterns
@@ -119,7 +54,7 @@ void kDDFParser::setErrorMessage(const kString& a, const kString& b, const kStri
 }
 
 void kDDFParser::registerTokens(kLexer& lexer) {
-  for (s32 id = 0; id < 32; ++id) lexer.registerToken(id, kString(kDDFTokenPatterns[id]));
+  for (s32 id = 0; id < eDDFTokCount; ++id) lexer.registerToken(id, kString(kDDFTokens[id].pattern), kDDFTokens[id].scanner);
 }
 
 void kDDFParser::skipComments(kLexer& lexer) {
