@@ -1,5 +1,7 @@
 #include "engine/framework/DDFSystem/kDDFParser.h"
 
+#include <cstring>
+
 #include "engine/framework/DDFSystem/kDDFTokens.h"
 #include "engine/framework/DDFSystem/kLexer.h"
 #include "engine/framework/DDFSystem/kiDDFOwner.h"
@@ -34,6 +36,14 @@ class tDDFLexerPool {
  private:
   ktArray<kLexer*> m_free;
 };
+
+// The last match as a token, through a buffer on the stack when it fits (no string on the
+// heap for every name).
+kToken lastMatchToken(const kLexer& lexer) {
+  char buffer[128];
+  if (lexer.copyLastMatch(buffer, sizeof(buffer))) return kToken(static_cast<const char*>(buffer));
+  return kToken(lexer.getLastMatch());
+}
 
 tDDFLexerPool& ddfLexerPool() {
   static thread_local tDDFLexerPool pool;
@@ -214,7 +224,7 @@ s32 kDDFParser::parseItem(kLexer& lexer, tContext& context, bool isOverride) {
     setErrorMessage("Invalid identifier specified", "", "", "");
     return kDDFRecord::eParseBadIdentifier;
   }
-  const kToken name(lexer.getLastMatch());
+  const kToken name = lastMatchToken(lexer);
   const kString nameText(name);
 
   kDDFVariant value;
@@ -308,7 +318,7 @@ s32 kDDFParser::parseItemMetaData(kLexer& lexer, tContext& context, const kToken
       setErrorMessage("Invalid meta data identifier specified", "", "", "");
       return kDDFRecord::eParseBadIdentifier;
     }
-    const kToken entry(lexer.getLastMatch());
+    const kToken entry = lastMatchToken(lexer);
     kDDFVariant value;
     if (!lexer.checkToken(eDDFTokAssign)) {
       setErrorMessage("Expected '=' while adding: ", kString(entry), "", "");
@@ -337,20 +347,24 @@ s32 kDDFParser::parseItemMetaData(kLexer& lexer, tContext& context, const kToken
 
 s32 kDDFParser::parseScalar(kLexer& lexer, bool& value) {
   if (!lexer.checkToken(eDDFTokBool)) return kDDFRecord::eParseBadBool;
-  const kString match = lexer.getLastMatch();
-  value = match == "1" || match == "true";
+  char match[8];
+  value = lexer.copyLastMatch(match, sizeof(match)) && (std::strcmp(match, "1") == 0 || std::strcmp(match, "true") == 0);
   return kDDFRecord::eParseDone;
 }
 
 s32 kDDFParser::parseScalar(kLexer& lexer, s32& value) {
   if (!lexer.checkToken(eDDFTokInt)) return kDDFRecord::eParseBadInt;
-  value = kTextNumber::toLong(lexer.getLastMatch().str());
+  char digits[64];
+  value = lexer.copyLastMatch(digits, sizeof(digits)) ? kTextNumber::toLong(digits)
+                                                      : kTextNumber::toLong(lexer.getLastMatch().str());
   return kDDFRecord::eParseDone;
 }
 
 s32 kDDFParser::parseScalar(kLexer& lexer, float& value) {
   if (!lexer.checkToken(eDDFTokFloat)) return kDDFRecord::eParseBadFloat;
-  value = kTextNumber::toFloat(lexer.getLastMatch().str());
+  char digits[64];
+  value = lexer.copyLastMatch(digits, sizeof(digits)) ? kTextNumber::toFloat(digits)
+                                                      : kTextNumber::toFloat(lexer.getLastMatch().str());
   return kDDFRecord::eParseDone;
 }
 

@@ -4,7 +4,9 @@
 
 const kString kLexer::ksDefaultWhiteSpaceExpression("[\\s|\\t|\\n]*");
 
-kLexer::kLexer() : m_text(), m_pCursor(nullptr), m_pEnd(nullptr), m_pMatch(nullptr), m_matchLength(0), m_tokens() {}
+kLexer::kLexer() : m_text(), m_pCursor(nullptr), m_pEnd(nullptr), m_pMatch(nullptr), m_matchLength(0), m_tokens() {
+  for (tToken& token : m_direct) token = tToken{nullptr, nullptr};
+}
 
 kLexer::~kLexer() {
   for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it) trex_free(it->data().regex);
@@ -22,6 +24,7 @@ void kLexer::registerToken(s32 id, const kString& pattern, tScanner scanner) {
     return;
   }
   m_tokens.insert(id, tToken{compiled, scanner});
+  if (id >= 0 && id < DIRECT_TOKENS) m_direct[id] = tToken{compiled, scanner};
 }
 
 void kLexer::loadString(const kString& text) {
@@ -42,6 +45,13 @@ kString kLexer::getLastMatch() const {
   return match;
 }
 
+bool kLexer::copyLastMatch(char* buffer, s32 size) const {
+  if (m_matchLength >= size) return false;
+  if (m_matchLength > 0) kMemcpy(buffer, m_pMatch, static_cast<u32>(m_matchLength));
+  buffer[m_matchLength] = '\0';
+  return true;
+}
+
 void kLexer::skipWhitespace() {
   // ksDefaultWhiteSpaceExpression by hand: white space and '|' (a member of the class).
   if (m_pCursor == nullptr) return;
@@ -53,14 +63,21 @@ void kLexer::skipWhitespace() {
 bool kLexer::testToken(s32 id, bool consume) {
   skipWhitespace();
   if (m_pCursor == nullptr) return false;
-  auto found = m_tokens.find(id);
-  if (found == m_tokens.end() || found->data().regex == nullptr) return false;
+  const tToken* token = nullptr;
+  if (id >= 0 && id < DIRECT_TOKENS) {
+    token = &m_direct[id];
+  } else {
+    auto found = m_tokens.find(id);
+    if (found == m_tokens.end()) return false;
+    token = &found->data();
+  }
+  if (token->regex == nullptr) return false;
   const char* end = nullptr;
-  if (tScanner scanner = found->data().scanner) {
+  if (tScanner scanner = token->scanner) {
     if (m_pCursor >= m_pEnd) return false;
     end = scanner(m_pCursor, m_pEnd);
     if (end == nullptr) return false;
-  } else if (!trex_matchNext(found->data().regex, m_pCursor, m_pEnd, nullptr, &end)) {
+  } else if (!trex_matchNext(token->regex, m_pCursor, m_pEnd, nullptr, &end)) {
     return false;
   }
   m_pMatch = m_pCursor;

@@ -34,6 +34,8 @@ class kLexer {
   // The same test, leaving the cursor at the start of the token.
   bool peekToken(s32 id);
   kString getLastMatch() const;
+  // The last match into buffer with its terminator, when it fits in size bytes.
+  bool copyLastMatch(char* buffer, s32 size) const;
   // Skips white space and tells whether the text is used up.
   bool isFinished();
   // 1 plus the line feeds before the cursor.
@@ -55,4 +57,7 @@ class kLexer {
   const char* m_pMatch;
   s32 m_matchLength;
   ktHashMap<s32, tToken, 1> m_tokens;
+  // The tokens of the small ids, looked up without hashing (null regex: not registered).
+  static constexpr s32 DIRECT_TOKENS = 64;
+  tToken m_direct[DIRECT_TOKENS];
 };
