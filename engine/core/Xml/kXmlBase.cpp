@@ -68,6 +68,12 @@ bool xmlIsNameChar(unsigned char c) {
 
 }  // namespace
 
+void kXmlBase::operator delete(kXmlBase* object, std::destroying_delete_t) noexcept {
+  const bool inArena = object->m_inArena;
+  object->~kXmlBase();
+  if (!inArena) kMemorySystem::free(object);
+}
+
 kABCHeap& kXmlBase::Heap() const { return kMemorySystem::whatHeap(this); }
 
 // The C library's classes in its default locale, inline: these run for every name byte.

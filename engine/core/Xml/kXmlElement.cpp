@@ -125,7 +125,7 @@ const char* kXmlElement::Parse(const char* p, kXmlParsingData* data, kXmlEncodin
       return nullptr;
     }
 
-    kXmlAttribute* attribute = CreateIn<kXmlAttribute>(Heap());
+    kXmlAttribute* attribute = CreateParsed<kXmlAttribute>(document, Heap());
     if (attribute == nullptr) {
       kXmlDocument::recordError(document, kXML_ERROR_OUT_OF_MEMORY, before, data, encoding);
       return nullptr;
@@ -156,7 +156,7 @@ const char* kXmlElement::ReadValue(const char* p, kXmlParsingData* data, kXmlEnc
   p = SkipWhiteSpace(p, encoding);
   while (p != nullptr && *p != '\0') {
     if (*p != '<') {
-      kXmlText* text = CreateIn<kXmlText>(Heap(), "", this);
+      kXmlText* text = CreateParsed<kXmlText>(document, Heap(), "", this);
       if (text == nullptr) {
         kXmlDocument::recordError(document, kXML_ERROR_OUT_OF_MEMORY, nullptr, nullptr, encoding);
         return nullptr;
