@@ -153,6 +153,7 @@ const char* kXmlDocument::Parse(const char* p, kXmlParsingData* previous, kXmlEn
     m_location.col = 0;
   }
   kXmlParsingData data(p, m_tabSize, m_location.row, m_location.col);
+  data.document = this;
 
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(p);
   if (encoding == kXML_ENCODING_UNKNOWN && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {

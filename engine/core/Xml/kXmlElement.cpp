@@ -66,7 +66,7 @@ s32 kXmlElement::NestingDepth() const {
 
 const char* kXmlElement::Parse(const char* p, kXmlParsingData* data, kXmlEncoding encoding) {
   p = SkipWhiteSpace(p, encoding);
-  kXmlDocument* document = GetDocument();
+  kXmlDocument* document = data != nullptr && data->document != nullptr ? data->document : GetDocument();
   if (p == nullptr || *p == '\0') {
     kXmlDocument::recordError(document, kXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
     return nullptr;
@@ -152,7 +152,7 @@ const char* kXmlElement::Parse(const char* p, kXmlParsingData* data, kXmlEncodin
 }
 
 const char* kXmlElement::ReadValue(const char* p, kXmlParsingData* data, kXmlEncoding encoding) {
-  kXmlDocument* document = GetDocument();
+  kXmlDocument* document = data != nullptr && data->document != nullptr ? data->document : GetDocument();
   p = SkipWhiteSpace(p, encoding);
   while (p != nullptr && *p != '\0') {
     if (*p != '<') {

@@ -102,7 +102,10 @@ kXmlString& kXmlString::operator=(const kXmlString& other) {
 
 void kXmlString::append(const char* text, u32 n) {
   if (text == nullptr) return;
-  const u32 count = xmlBoundedLength(text, n);
+  appendRun(text, xmlBoundedLength(text, n));
+}
+
+void kXmlString::appendRun(const char* text, u32 count) {
   if (count == 0) return;
   const u32 oldLength = length();
   const u32 newLength = oldLength + count;

@@ -24,6 +24,8 @@ public:
   void append(const char* text, u32 n);
   void append(const char* text);
   void append(char c) { append(&c, 1); }
+  // Appends exactly n characters, none of them a NUL (the parser's runs of text).
+  void appendRun(const char* text, u32 n);
 
   // Index of the first c at or after start, or npos.
   u32 find(char c, u32 start) const;
