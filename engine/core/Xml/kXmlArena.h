@@ -13,17 +13,17 @@ public:
   kXmlArena(const kXmlArena&) = delete;
   kXmlArena& operator=(const kXmlArena&) = delete;
 
-  // bytes at 16-byte alignment from heap; null when the heap cannot give a block (the
-  // caller then takes a block of its own, as it would without the arena).
-  void* Allocate(u32 bytes, kABCHeap& heap) {
+  // bytes at 16-byte alignment: AllocateInBlock from the current block (null when it has
+  // no room), AllocateSlow from a new block of heap (null when the heap cannot give one;
+  // the caller then takes a block of its own, as it would without the arena).
+  void* AllocateInBlock(u32 bytes) {
     const u32 rounded = (bytes + 15u) & ~15u;
-    if (rounded >= bytes && rounded <= static_cast<u32>(m_pEnd - m_pCursor)) {
-      u8* p = m_pCursor;
-      m_pCursor += rounded;
-      return p;
-    }
-    return AllocateSlow(bytes, heap);
+    if (rounded < bytes || rounded > static_cast<u32>(m_pEnd - m_pCursor)) return nullptr;
+    u8* p = m_pCursor;
+    m_pCursor += rounded;
+    return p;
   }
+  void* AllocateSlow(u32 bytes, kABCHeap& heap);
   // Frees every block; nothing may still point into them.
   void Release();
 
@@ -34,8 +34,6 @@ private:
   };
   static constexpr u32 FIRST_BLOCK = 4096;
   static constexpr u32 LARGEST_BLOCK = 256 * 1024;
-
-  void* AllocateSlow(u32 bytes, kABCHeap& heap);
 
   tBlock* m_pBlocks = nullptr;
   u8* m_pCursor = nullptr;

@@ -45,7 +45,9 @@ public:
   // Room for a node or string made by this document's parse, while the parse runs; null
   // otherwise or when the heap has no room for another arena block.
   void* ArenaAllocate(u32 bytes) const {
-    return m_arenaOpen ? m_arena.Allocate(bytes, m_value.heap()) : nullptr;
+    if (!m_arenaOpen) return nullptr;
+    void* place = m_arena.AllocateInBlock(bytes);
+    return place != nullptr ? place : m_arena.AllocateSlow(bytes, m_value.heap());
   }
 
   kXmlNode* Clone() const override;

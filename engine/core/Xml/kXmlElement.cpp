@@ -168,7 +168,7 @@ const char* kXmlElement::ReadValue(const char* p, kXmlParsingData* data, kXmlEnc
         LinkEndChild(text);
       }
     } else {
-      if (StringEqual(p, "</", false, encoding)) return p;
+      if (p[1] == '/') return p;  // p[0] is '<': the parent's end tag
       kXmlNode* node = Identify(p, encoding);
       if (node == nullptr) return nullptr;
       p = node->Parse(p, data, encoding);

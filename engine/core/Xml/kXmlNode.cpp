@@ -105,11 +105,12 @@ kXmlNode* kXmlNode::Identify(const char* p, kXmlEncoding encoding) {
   if (p == nullptr || *p != '<') return nullptr;
   kABCHeap& heap = Heap();
   kXmlNode* node = nullptr;
-  if (StringEqual(p, "<?xml", true, encoding)) {
+  // p[0] is '<': the second byte rules out all but one kind before any comparison.
+  if (p[1] == '?' && StringEqual(p, "<?xml", true, encoding)) {
     node = CreateParsed<kXmlDeclaration>(m_pDocument, heap, this);
-  } else if (StringEqual(p, "<!--", false, encoding)) {
+  } else if (p[1] == '!' && StringEqual(p, "<!--", false, encoding)) {
     node = CreateParsed<kXmlComment>(m_pDocument, heap, this);
-  } else if (StringEqual(p, "<!", false, encoding)) {
+  } else if (p[1] == '!') {
     node = CreateParsed<kXmlUnknown>(m_pDocument, heap, this);
   } else if (IsAlpha(static_cast<unsigned char>(p[1])) || p[1] == '_') {
     node = CreateParsed<kXmlElement>(m_pDocument, heap, "", this);
