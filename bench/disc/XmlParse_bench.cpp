@@ -1,6 +1,8 @@
 // Parsing a 5 MB XML document (state-machine-like data: nested elements, attributes,
-// entities, comments and text) with kXmlDocument against tinyxml2.
+// entities, comments and text) with kXmlDocument against tinyxml2 and pugixml (both keeping
+// comments, as kXmlDocument does).
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 #include <tinyxml2.h>
 
 #include <chrono>
@@ -46,7 +48,26 @@ void BM_kXmlDocument_Parse5MB(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  qvbench::RatioBook::get().record("XML parse (5 MB)", true, static_cast<double>(state.iterations()) * text.size(), seconds);
+  const double bytes = static_cast<double>(state.iterations()) * text.size();
+  qvbench::RatioBook::get().record("XML parse (5 MB)", true, bytes, seconds);
+  qvbench::RatioBook::get().record("XML parse (5 MB) vs pugixml", true, bytes, seconds);
+}
+
+void BM_Pugixml_Parse5MB(benchmark::State& state) {
+  const std::string& text = document();
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments);
+    if (!result || !doc.child("StateMachine")) state.SkipWithError("pugixml failed");
+    benchmark::DoNotOptimize(doc.first_child());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  qvbench::RatioBook::get().record("XML parse (5 MB) vs pugixml", false,
+                                   static_cast<double>(state.iterations()) * text.size(), seconds);
 }
 
 void BM_TinyXml2_Parse5MB(benchmark::State& state) {
@@ -64,6 +85,7 @@ void BM_TinyXml2_Parse5MB(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TinyXml2_Parse5MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pugixml_Parse5MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_kXmlDocument_Parse5MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
