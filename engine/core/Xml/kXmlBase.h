@@ -79,7 +79,13 @@ public:
   template <class T, class... Args>
   static T* CreateParsed(kXmlDocument* document, kABCHeap& heap, Args... args) {
     if (void* place = ArenaPlace(document, sizeof(T))) {
-      T* object = new (place) T(args...);
+      // Every member has its initialiser: default-initialising skips zeroing the object first.
+      T* object;
+      if constexpr (sizeof...(Args) == 0) {
+        object = new (place) T;
+      } else {
+        object = new (place) T(args...);
+      }
       object->m_inArena = true;
       object->SetHeap(heap);
       return object;

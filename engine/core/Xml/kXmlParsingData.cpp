@@ -53,13 +53,13 @@ void kXmlParsingData::Stamp(const char* now, kXmlEncoding encoding) {
       p += 8;
       col += 8;
     }
-    if (p == end) break;
-    const unsigned char c = *p;
-    if (c >= 0x20 && c < 0x80) {
+    // Up to the next special byte (within 8) or the end.
+    while (p < end && *p >= 0x20 && *p < 0x80) {
       ++p;
       ++col;
-      continue;
     }
+    if (p == end) break;
+    const unsigned char c = *p;
     if (c == 0) return;  // the stamp cannot pass the terminator
     if (c == '\n') {
       ++row;
