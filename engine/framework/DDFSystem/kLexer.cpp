@@ -23,7 +23,10 @@ void kLexer::registerToken(s32 id, const kString& pattern, tScanner scanner) {
     trex_free(compiled);
     return;
   }
-  m_tokens.insert(id, tToken{compiled, scanner});
+  if (m_tokens.insert(id, tToken{compiled, scanner}) == m_tokens.end()) {
+    trex_free(compiled);  // out of memory: the id stays unknown
+    return;
+  }
   if (id >= 0 && id < DIRECT_TOKENS) m_direct[id] = tToken{compiled, scanner};
 }
 
