@@ -83,7 +83,7 @@ const char* kXmlAttribute::Parse(const char* p, kXmlParsingData* data, kXmlEncod
   const char* begin = p;
   while (*p != '\0' && !IsWhiteSpace(static_cast<unsigned char>(*p)) && *p != '/' && *p != '>') ++p;
   m_value.clear();
-  m_value.append(begin, static_cast<u32>(p - begin));
+  m_value.appendRun(begin, static_cast<u32>(p - begin));
   return p;
 }
 

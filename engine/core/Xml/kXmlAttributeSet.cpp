@@ -34,7 +34,8 @@ void kXmlAttributeSet::Remove(kXmlAttribute* attribute) {
 
 kXmlAttribute* kXmlAttributeSet::FindExact(const char* name) const {
   for (kXmlAttribute* node = m_sentinel.m_pNext; node != &m_sentinel; node = node->m_pNext) {
-    if (node->m_name.hasBuffer() && std::strcmp(node->m_name.c_str(), name) == 0) return node;
+    if (node->m_name.hasBuffer() && node->m_name.c_str()[0] == name[0] && std::strcmp(node->m_name.c_str(), name) == 0)
+      return node;
   }
   return nullptr;
 }

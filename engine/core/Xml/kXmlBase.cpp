@@ -68,6 +68,12 @@ bool xmlIsNameChar(unsigned char c) {
 
 }  // namespace
 
+void kXmlBase::operator delete(kXmlBase* object, std::destroying_delete_t) noexcept {
+  const bool inArena = object->m_inArena;
+  object->~kXmlBase();
+  if (!inArena) kMemorySystem::free(object);
+}
+
 kABCHeap& kXmlBase::Heap() const { return kMemorySystem::whatHeap(this); }
 
 // The C library's classes in its default locale, inline: these run for every name byte.
@@ -122,7 +128,7 @@ const char* kXmlBase::ReadName(const char* p, kXmlString* name, kXmlEncoding) {
   if (first == '\0' || !(IsAlpha(first) || first == '_')) return nullptr;
   const char* start = p;
   while (*p != '\0' && xmlIsNameChar(xmlByte(p))) ++p;
-  name->append(start, static_cast<u32>(p - start));
+  name->appendRun(start, static_cast<u32>(p - start));
   return p;
 }
 
@@ -213,7 +219,9 @@ const char* kXmlBase::ReadText(const char* p, kXmlString* text, bool trimWhiteSp
     while (IsWhiteSpace(xmlByte(p))) ++p;
   }
   bool pendingBlank = false;
-  while (*p != '\0' && !StringEqual(p, endTag, ignoreCase, encoding)) {
+  // Outside folded comparisons the end tag can only start where its first byte does.
+  const bool quickEnd = !ignoreCase && endTag[0] != '\0';
+  while (*p != '\0' && !((!quickEnd || *p == endTag[0]) && StringEqual(p, endTag, ignoreCase, encoding))) {
     const unsigned char c = xmlByte(p);
     if (trim && IsWhiteSpace(c)) {
       pendingBlank = true;
@@ -221,7 +229,7 @@ const char* kXmlBase::ReadText(const char* p, kXmlString* text, bool trimWhiteSp
       continue;
     }
     if (pendingBlank) {
-      text->append(' ');
+      text->appendRun(" ", 1);
       pendingBlank = false;
     }
     const s32 size = encoding == kXML_ENCODING_UTF8 ? utf8ByteTable[c] : 1;
@@ -244,12 +252,12 @@ const char* kXmlBase::ReadText(const char* p, kXmlString* text, bool trimWhiteSp
       } else {
         while (*p != '\0' && *p != '&' && xmlByte(p) < 0x80 && *p != *endTag && !IsWhiteSpace(xmlByte(p))) ++p;
       }
-      text->append(start, static_cast<u32>(p - start));
+      text->appendRun(start, static_cast<u32>(p - start));
       continue;
     }
     s32 taken = 1;
     while (taken < size && p[taken] != '\0') ++taken;
-    text->append(p, static_cast<u32>(taken));
+    text->appendRun(p, static_cast<u32>(taken));
     p += taken;
   }
   if (*p == '\0') return p;

@@ -3,6 +3,7 @@
 // and column, -1 while unknown) and a user pointer; plus the parser's shared readers and
 // tables.
 #include <cstdio>
+#include <new>
 
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/Xml/kXmlEncoding.h"
@@ -73,6 +74,28 @@ public:
     if (object != nullptr) object->SetHeap(heap);
     return object;
   }
+  // The same for an object the parse of document makes: from the document's arena while
+  // it parses, else as CreateIn.
+  template <class T, class... Args>
+  static T* CreateParsed(kXmlDocument* document, kABCHeap& heap, Args... args) {
+    if (void* place = ArenaPlace(document, sizeof(T))) {
+      // Every member has its initialiser: default-initialising skips zeroing the object first.
+      T* object;
+      if constexpr (sizeof...(Args) == 0) {
+        object = new (place) T;
+      } else {
+        object = new (place) T(args...);
+      }
+      object->m_inArena = true;
+      object->SetHeap(heap);
+      return object;
+    }
+    return CreateIn<T>(heap, args...);
+  }
+  // Objects from the arena are only destroyed; the rest go back to their heap.
+  static void operator delete(kXmlBase* object, std::destroying_delete_t) noexcept;
+  using kObject::operator delete;
+
   void* GetUserData() const { return m_pUserData; }
 
   // ---- Shared readers -----------------------------------------------------------
@@ -96,12 +119,14 @@ public:
   static void EncodeString(const char* text, kXmlString* out);
 
 protected:
+  static void* ArenaPlace(kXmlDocument* document, u32 bytes);
   void SetLocation(const kXmlCursor& cursor) { m_location = cursor; }
   void CopyBaseTo(kXmlBase& target) const { target.m_pUserData = m_pUserData; }
 
   kXmlDocument* m_pDocument = nullptr;
   kXmlCursor m_location;
   void* m_pUserData = nullptr;
+  bool m_inArena = false;
 
   friend class kXmlDocument;
 };

@@ -20,6 +20,15 @@ kXmlDocument::kXmlDocument(const char* name) : kXmlDocument() {
   if (name != nullptr) m_value = name;
 }
 
+void* kXmlBase::ArenaPlace(kXmlDocument* document, u32 bytes) {
+  return document != nullptr ? document->ArenaAllocate(bytes) : nullptr;
+}
+
+kXmlDocument::~kXmlDocument() {
+  // The nodes go while the arena that may hold them is still there.
+  Clear();
+}
+
 void kXmlDocument::ClearError() {
   m_error = false;
   m_errorId = 0;
@@ -125,6 +134,14 @@ bool kXmlDocument::LoadMemory(u32 length, const char* bytes, kXmlEncoding encodi
 
 const char* kXmlDocument::Parse(const char* p, kXmlParsingData* previous, kXmlEncoding encoding) {
   ClearError();
+  // With no node left, nothing points into the arena any more (the error text was just
+  // released): its blocks can go before this parse fills new ones.
+  if (m_pFirstChild == nullptr) m_arena.Release();
+  struct tArenaOpen {
+    bool& open;
+    explicit tArenaOpen(bool& flag) : open(flag) { open = true; }
+    ~tArenaOpen() { open = false; }
+  } arenaOpen(m_arenaOpen);
   if (p == nullptr || *p == '\0') {
     SetError(kXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, encoding);
     return nullptr;
@@ -136,6 +153,7 @@ const char* kXmlDocument::Parse(const char* p, kXmlParsingData* previous, kXmlEn
     m_location.col = 0;
   }
   kXmlParsingData data(p, m_tabSize, m_location.row, m_location.col);
+  data.document = this;
 
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(p);
   if (encoding == kXML_ENCODING_UNKNOWN && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {

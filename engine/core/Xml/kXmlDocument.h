@@ -1,6 +1,7 @@
 #pragma once
 // The document: the root node, its load entry points and its error record. The first
 // error recorded wins until the next parse clears it.
+#include "engine/core/Xml/kXmlArena.h"
 #include "engine/core/Xml/kXmlNode.h"
 
 class kString;
@@ -9,7 +10,7 @@ class kXmlDocument : public kXmlNode {
 public:
   kXmlDocument();
   explicit kXmlDocument(const char* name);
-  ~kXmlDocument() override = default;
+  ~kXmlDocument() override;
 
   // Reads the named file through the asset system's synchronous raw-data load and parses
   // it. False when the file is missing (error 2), empty (no error), cannot be copied
@@ -41,6 +42,14 @@ public:
                           kXmlEncoding encoding);
   static void recordAllocationFailure(const kXmlDocument* document);
 
+  // Room for a node or string made by this document's parse, while the parse runs; null
+  // otherwise or when the heap has no room for another arena block.
+  void* ArenaAllocate(u32 bytes) const {
+    if (!m_arenaOpen) return nullptr;
+    void* place = m_arena.AllocateInBlock(bytes);
+    return place != nullptr ? place : m_arena.AllocateSlow(bytes, m_value.heap());
+  }
+
   kXmlNode* Clone() const override;
   void Print(FILE* file, s32 depth) const override;
   void Print() const { Print(stdout, 0); }
@@ -48,6 +57,10 @@ public:
   void StreamOut(kXmlOutStream* out) const override;
 
 private:
+  // Destroyed after every other member: the error text may live in it.
+  mutable kXmlArena m_arena;
+  bool m_arenaOpen = false;
+
   bool ParseCopy(const char* bytes, u32 length, kXmlEncoding encoding);
 
   bool m_error = false;

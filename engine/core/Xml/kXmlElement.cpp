@@ -66,7 +66,7 @@ s32 kXmlElement::NestingDepth() const {
 
 const char* kXmlElement::Parse(const char* p, kXmlParsingData* data, kXmlEncoding encoding) {
   p = SkipWhiteSpace(p, encoding);
-  kXmlDocument* document = GetDocument();
+  kXmlDocument* document = data != nullptr && data->document != nullptr ? data->document : GetDocument();
   if (p == nullptr || *p == '\0') {
     kXmlDocument::recordError(document, kXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
     return nullptr;
@@ -125,7 +125,7 @@ const char* kXmlElement::Parse(const char* p, kXmlParsingData* data, kXmlEncodin
       return nullptr;
     }
 
-    kXmlAttribute* attribute = CreateIn<kXmlAttribute>(Heap());
+    kXmlAttribute* attribute = CreateParsed<kXmlAttribute>(document, Heap());
     if (attribute == nullptr) {
       kXmlDocument::recordError(document, kXML_ERROR_OUT_OF_MEMORY, before, data, encoding);
       return nullptr;
@@ -152,11 +152,11 @@ const char* kXmlElement::Parse(const char* p, kXmlParsingData* data, kXmlEncodin
 }
 
 const char* kXmlElement::ReadValue(const char* p, kXmlParsingData* data, kXmlEncoding encoding) {
-  kXmlDocument* document = GetDocument();
+  kXmlDocument* document = data != nullptr && data->document != nullptr ? data->document : GetDocument();
   p = SkipWhiteSpace(p, encoding);
   while (p != nullptr && *p != '\0') {
     if (*p != '<') {
-      kXmlText* text = CreateIn<kXmlText>(Heap(), "", this);
+      kXmlText* text = CreateParsed<kXmlText>(document, Heap(), "", this);
       if (text == nullptr) {
         kXmlDocument::recordError(document, kXML_ERROR_OUT_OF_MEMORY, nullptr, nullptr, encoding);
         return nullptr;
@@ -168,7 +168,7 @@ const char* kXmlElement::ReadValue(const char* p, kXmlParsingData* data, kXmlEnc
         LinkEndChild(text);
       }
     } else {
-      if (StringEqual(p, "</", false, encoding)) return p;
+      if (p[1] == '/') return p;  // p[0] is '<': the parent's end tag
       kXmlNode* node = Identify(p, encoding);
       if (node == nullptr) return nullptr;
       p = node->Parse(p, data, encoding);

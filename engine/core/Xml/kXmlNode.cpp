@@ -7,7 +7,7 @@
 #include "engine/core/Xml/kXmlElement.h"
 #include "engine/core/Xml/kXmlUnknown.h"
 
-kXmlNode::kXmlNode(NodeType type, kXmlNode* parent) : m_pParent(parent), m_type(type) {
+kXmlNode::kXmlNode(NodeType type, kXmlNode* parent) : m_type(type), m_pParent(parent) {
   // A document names itself once it is constructed (kXmlDocument's constructor).
   m_pDocument = parent != nullptr ? parent->GetDocument() : nullptr;
   m_value.setDocument(m_pDocument);
@@ -105,16 +105,17 @@ kXmlNode* kXmlNode::Identify(const char* p, kXmlEncoding encoding) {
   if (p == nullptr || *p != '<') return nullptr;
   kABCHeap& heap = Heap();
   kXmlNode* node = nullptr;
-  if (StringEqual(p, "<?xml", true, encoding)) {
-    node = CreateIn<kXmlDeclaration>(heap, this);
-  } else if (StringEqual(p, "<!--", false, encoding)) {
-    node = CreateIn<kXmlComment>(heap, this);
-  } else if (StringEqual(p, "<!", false, encoding)) {
-    node = CreateIn<kXmlUnknown>(heap, this);
+  // p[0] is '<': the second byte rules out all but one kind before any comparison.
+  if (p[1] == '?' && StringEqual(p, "<?xml", true, encoding)) {
+    node = CreateParsed<kXmlDeclaration>(m_pDocument, heap, this);
+  } else if (p[1] == '!' && StringEqual(p, "<!--", false, encoding)) {
+    node = CreateParsed<kXmlComment>(m_pDocument, heap, this);
+  } else if (p[1] == '!') {
+    node = CreateParsed<kXmlUnknown>(m_pDocument, heap, this);
   } else if (IsAlpha(static_cast<unsigned char>(p[1])) || p[1] == '_') {
-    node = CreateIn<kXmlElement>(heap, "", this);
+    node = CreateParsed<kXmlElement>(m_pDocument, heap, "", this);
   } else {
-    node = CreateIn<kXmlUnknown>(heap, this);
+    node = CreateParsed<kXmlUnknown>(m_pDocument, heap, this);
   }
   if (node == nullptr) {
     kXmlDocument::recordError(GetDocument(), kXML_ERROR_OUT_OF_MEMORY, nullptr, nullptr, encoding);

@@ -74,8 +74,8 @@ protected:
   kXmlNode(NodeType type, kXmlNode* parent);
   void CopyNodeTo(kXmlNode& target) const;
 
+  NodeType m_type;  // first: it fits beside the base's last member
   kXmlNode* m_pParent;
-  NodeType m_type;
   kXmlNode* m_pFirstChild = nullptr;
   kXmlNode* m_pLastChild = nullptr;
   kXmlString m_value;

@@ -1,6 +1,9 @@
 #include "engine/core/Xml/kXmlParsingData.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Xml/kXmlBase.h"
 
@@ -29,17 +32,34 @@ void kXmlParsingData::Stamp(const char* now, kXmlEncoding encoding) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(m_pStamp);
   const unsigned char* end = reinterpret_cast<const unsigned char*>(now);
   while (p < end) {
+#if defined(__SSE2__)
+    // 16 bytes at a time: a signed compare below 0x20 finds control bytes and bytes from
+    // 0x80 alike, and the printable ones before the first of them count one column each.
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const u32 special = static_cast<u32>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
+      if (special == 0) {
+        p += 16;
+        col += 16;
+        continue;
+      }
+      const s32 run = __builtin_ctz(special);
+      p += run;
+      col += run;
+      break;
+    }
+#endif
     while (end - p >= 8 && xmlStampPrintable8(p)) {
       p += 8;
       col += 8;
     }
-    if (p == end) break;
-    const unsigned char c = *p;
-    if (c >= 0x20 && c < 0x80) {
+    // Up to the next special byte (within 8) or the end.
+    while (p < end && *p >= 0x20 && *p < 0x80) {
       ++p;
       ++col;
-      continue;
     }
+    if (p == end) break;
+    const unsigned char c = *p;
     if (c == 0) return;  // the stamp cannot pass the terminator
     if (c == '\n') {
       ++row;

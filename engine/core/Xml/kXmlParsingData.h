@@ -3,6 +3,8 @@
 #include "engine/core/Xml/kXmlEncoding.h"
 #include "platform/types.h"
 
+class kXmlDocument;
+
 struct kXmlCursor {
   s32 row = -1;
   s32 col = -1;
@@ -21,6 +23,9 @@ public:
   // Element nesting reached by the parse (bounded so that hostile text cannot exhaust the
   // stack).
   s32 depth = 0;
+  // The document whose parse made this tracker (every node it reaches belongs to it); null
+  // for a tracker made elsewhere.
+  kXmlDocument* document = nullptr;
 
 private:
   kXmlCursor m_cursor;

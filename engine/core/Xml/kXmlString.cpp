@@ -8,9 +8,8 @@
 namespace {
 
 u32 xmlBoundedLength(const char* text, u32 n) {
-  u32 length = 0;
-  while (length < n && text[length] != '\0') ++length;
-  return length;
+  if (n == 1) return text[0] != '\0' ? 1 : 0;
+  return static_cast<u32>(strnlen(text, n));
 }
 
 }  // namespace
@@ -18,7 +17,8 @@ u32 xmlBoundedLength(const char* text, u32 n) {
 kXmlString::kXmlString(const char* text, const kXmlDocument* document) : m_pDocument(document) {
   if (text == nullptr) return;
   const u32 length = static_cast<u32>(std::strlen(text));
-  char* buffer = allocate(length + 1);
+  bool inArena = false;
+  char* buffer = allocate(length + 1, inArena);
   if (buffer == nullptr) {
     reportFailure();
     return;
@@ -27,6 +27,7 @@ kXmlString::kXmlString(const char* text, const kXmlDocument* document) : m_pDocu
   m_pText = buffer;
   m_allocated = length + 1;
   m_length = length;
+  m_inArena = inArena ? 1u : 0u;
 }
 
 kXmlString::kXmlString(const kXmlString& other) : m_pDocument(other.m_pDocument) {
@@ -40,17 +41,29 @@ kABCHeap& kXmlString::heap() const {
   return *m_pHeap;
 }
 
-char* kXmlString::allocate(u32 bytes) const {
+char* kXmlString::allocate(u32 bytes, bool& inArena) const {
   if (bytes == 0) return nullptr;
+  if (m_pDocument != nullptr) {
+    if (void* place = m_pDocument->ArenaAllocate(bytes)) {
+      inArena = true;
+      return static_cast<char*>(place);
+    }
+  }
+  inArena = false;
   return static_cast<char*>(kMemorySystem::malloc(bytes, 16, heap()));
+}
+
+void kXmlString::adopt(char* buffer, u32 allocated, bool inArena) {
+  if (m_pText != nullptr && !m_inArena) kMemorySystem::free(m_pText);
+  m_pText = buffer;
+  m_allocated = allocated;
+  m_inArena = inArena ? 1u : 0u;
 }
 
 void kXmlString::reportFailure() const { kXmlDocument::recordAllocationFailure(m_pDocument); }
 
 void kXmlString::release() {
-  if (m_pText != nullptr) kMemorySystem::free(m_pText);
-  m_pText = nullptr;
-  m_allocated = 0;
+  adopt(nullptr, 0, false);
   m_length = 0;
 }
 
@@ -66,15 +79,14 @@ kXmlString& kXmlString::operator=(const char* text) {
   }
   if (text == m_pText) return *this;
   const u32 length = static_cast<u32>(std::strlen(text));
-  char* buffer = allocate(length + 1);
+  bool inArena = false;
+  char* buffer = allocate(length + 1, inArena);
   if (buffer == nullptr) {
     reportFailure();
     return *this;
   }
   std::memcpy(buffer, text, length + 1);
-  release();
-  m_pText = buffer;
-  m_allocated = length + 1;
+  adopt(buffer, length + 1, inArena);
   m_length = length;
   return *this;
 }
@@ -90,21 +102,23 @@ kXmlString& kXmlString::operator=(const kXmlString& other) {
 
 void kXmlString::append(const char* text, u32 n) {
   if (text == nullptr) return;
-  const u32 count = xmlBoundedLength(text, n);
+  appendRun(text, xmlBoundedLength(text, n));
+}
+
+void kXmlString::appendRun(const char* text, u32 count) {
   if (count == 0) return;
   const u32 oldLength = length();
   const u32 newLength = oldLength + count;
   if (newLength + 1 > m_allocated) {
     const u32 size = (newLength + 1) * 2;
-    char* buffer = allocate(size);
+    bool inArena = false;
+    char* buffer = allocate(size, inArena);
     if (buffer == nullptr) {
       reportFailure();
       return;
     }
     if (oldLength != 0) std::memcpy(buffer, m_pText, oldLength);
-    if (m_pText != nullptr) kMemorySystem::free(m_pText);
-    m_pText = buffer;
-    m_allocated = size;
+    adopt(buffer, size, inArena);
   }
   std::memcpy(m_pText + oldLength, text, count);
   m_pText[newLength] = '\0';

@@ -1,7 +1,8 @@
 #pragma once
 // The XML model's own string. It knows its document so that a failed allocation records
 // error 3 in that document instead of failing loudly; its buffer comes from the heap that
-// holds the string object itself.
+// holds the string object itself, or, while its document parses, from the document's arena
+// (such a buffer is never freed on its own).
 #include "platform/types.h"
 
 class kABCHeap;
@@ -23,6 +24,8 @@ public:
   void append(const char* text, u32 n);
   void append(const char* text);
   void append(char c) { append(&c, 1); }
+  // Appends exactly n characters, none of them a NUL (the parser's runs of text).
+  void appendRun(const char* text, u32 n);
 
   // Index of the first c at or after start, or npos.
   u32 find(char c, u32 start) const;
@@ -49,12 +52,15 @@ public:
   void setDocument(const kXmlDocument* document) { m_pDocument = document; }
 
 private:
-  char* allocate(u32 bytes) const;
+  char* allocate(u32 bytes, bool& inArena) const;
+  void adopt(char* buffer, u32 allocated, bool inArena);
   void reportFailure() const;
 
   const kXmlDocument* m_pDocument;
   char* m_pText = nullptr;
-  u32 m_allocated = 0;
+  // Allocations stop short of 2 GB, which leaves the top bit for the arena mark.
+  u32 m_allocated : 31 = 0;
+  u32 m_inArena : 1 = 0;  // m_pText belongs to the document's arena
   u32 m_length = 0;
   mutable kABCHeap* m_pHeap = nullptr;
 };

@@ -1,77 +1,14 @@
 #include "engine/framework/DDFSystem/kDDFParser.h"
 
+#include <cstring>
+
+#include "engine/framework/DDFSystem/kDDFTokens.h"
 #include "engine/framework/DDFSystem/kLexer.h"
 #include "engine/framework/DDFSystem/kiDDFOwner.h"
 #include "engine/framework/TextPakSystem/kiTextPak.h"
 #include "engine/framework/WardlowCommon/kTextNumber.h"
 
 namespace {
-
-// Token ids of the DDF language.
-enum : s32 {
-  eDDFTokComment = 0,
-  eDDFTokInherits = 1,
-  eDDFTokSelf = 2,
-  eDDFTokUnspecified = 3,
-  eDDFTokOverride = 4,
-  eDDFTokStatic = 5,
-  eDDFTokDerivable = 6,
-  eDDFTokFirstType = 7,  // bool, int, float, string, vector, instance, element, child element
-  eDDFTokLastType = 14,
-  eDDFTokIdentifier = 15,
-  eDDFTokBool = 16,
-  eDDFTokInt = 17,
-  eDDFTokFloat = 18,
-  eDDFTokEmptyString = 19,
-  eDDFTokString = 20,
-  eDDFTokNull = 21,
-  eDDFTokAssign = 22,
-  eDDFTokAdd = 23,
-  eDDFTokOpenParen = 24,
-  eDDFTokCloseParen = 25,
-  eDDFTokOpenBrace = 26,
-  eDDFTokCloseBrace = 27,
-  eDDFTokComma = 28,
-  eDDFTokSemicolon = 29,
-  eDDFTokArraySuffix = 30,
-  eDDFTokAnyWord = 31,
-};
-
-const char* const kDDFTokenPatterns[] = {
-    "//.*(\\n)",                // comment, up to and including its line feed
-    "inherits",                 //
-    "self",                     //
-    "unspecified",              //
-    "override",                 //
-    "static",                   //
-    "derivable",                //
-    "bool",                     //
-    "int",                      //
-    "float",                    //
-    "string",                   //
-    "vector",                   //
-    "instance",                 //
-    "element",                  //
-    "child element",            //
-    "[\\a|_][\\w|_]*",          // identifier
-    "0|1|true|false",           //
-    "-?[0-9]+",                 //
-    "-?[0-9]+(\\.[0-9]+)?f?",   //
-    "\"\"",                     // empty string
-    "\"((\\\\\")|.)*\"",        // string: backslash-quote or any character, between quotes
-    "null|NULL",                //
-    "=",                        //
-    "\\+=",                     //
-    "\\(",                      //
-    "\\)",                      //
-    "{",                        //
-    "}",                        //
-    ",",                        //
-    ";",                        //
-    "\\[[\\s|\\t]*\\]",         // array suffix
-    "[\\w|\\p]+",               // any word, to quote an unknown type
-};
-static_assert(sizeof(kDDFTokenPatterns) / sizeof(kDDFTokenPatterns[0]) == 32, "32 DDF tokens");
 
 // Lexers with the DDF tokens registered, kept for reuse: compiling the 32 patterns for
 // every file read would cost more than reading the file. One pool per thread, as patterns
@@ -100,6 +37,14 @@ class tDDFLexerPool {
   ktArray<kLexer*> m_free;
 };
 
+// The last match as a token, through a buffer on the stack when it fits (no string on the
+// heap for every name).
+kToken lastMatchToken(const kLexer& lexer) {
+  char buffer[128];
+  if (lexer.copyLastMatch(buffer, sizeof(buffer))) return kToken(static_cast<const char*>(buffer));
+  return kToken(lexer.getLastMatch());
+}
+
 tDDFLexerPool& ddfLexerPool() {
   static thread_local tDDFLexerPool pool;
   return pool;
@@ -119,7 +64,7 @@ void kDDFParser::setErrorMessage(const kString& a, const kString& b, const kStri
 }
 
 void kDDFParser::registerTokens(kLexer& lexer) {
-  for (s32 id = 0; id < 32; ++id) lexer.registerToken(id, kString(kDDFTokenPatterns[id]));
+  for (s32 id = 0; id < eDDFTokCount; ++id) lexer.registerToken(id, kString(kDDFTokens[id].pattern), kDDFTokens[id].scanner);
 }
 
 void kDDFParser::skipComments(kLexer& lexer) {
@@ -279,7 +224,7 @@ s32 kDDFParser::parseItem(kLexer& lexer, tContext& context, bool isOverride) {
     setErrorMessage("Invalid identifier specified", "", "", "");
     return kDDFRecord::eParseBadIdentifier;
   }
-  const kToken name(lexer.getLastMatch());
+  const kToken name = lastMatchToken(lexer);
   const kString nameText(name);
 
   kDDFVariant value;
@@ -373,7 +318,7 @@ s32 kDDFParser::parseItemMetaData(kLexer& lexer, tContext& context, const kToken
       setErrorMessage("Invalid meta data identifier specified", "", "", "");
       return kDDFRecord::eParseBadIdentifier;
     }
-    const kToken entry(lexer.getLastMatch());
+    const kToken entry = lastMatchToken(lexer);
     kDDFVariant value;
     if (!lexer.checkToken(eDDFTokAssign)) {
       setErrorMessage("Expected '=' while adding: ", kString(entry), "", "");
@@ -402,20 +347,24 @@ s32 kDDFParser::parseItemMetaData(kLexer& lexer, tContext& context, const kToken
 
 s32 kDDFParser::parseScalar(kLexer& lexer, bool& value) {
   if (!lexer.checkToken(eDDFTokBool)) return kDDFRecord::eParseBadBool;
-  const kString match = lexer.getLastMatch();
-  value = match == "1" || match == "true";
+  char match[8];
+  value = lexer.copyLastMatch(match, sizeof(match)) && (std::strcmp(match, "1") == 0 || std::strcmp(match, "true") == 0);
   return kDDFRecord::eParseDone;
 }
 
 s32 kDDFParser::parseScalar(kLexer& lexer, s32& value) {
   if (!lexer.checkToken(eDDFTokInt)) return kDDFRecord::eParseBadInt;
-  value = kTextNumber::toLong(lexer.getLastMatch().str());
+  char digits[64];
+  value = lexer.copyLastMatch(digits, sizeof(digits)) ? kTextNumber::toLong(digits)
+                                                      : kTextNumber::toLong(lexer.getLastMatch().str());
   return kDDFRecord::eParseDone;
 }
 
 s32 kDDFParser::parseScalar(kLexer& lexer, float& value) {
   if (!lexer.checkToken(eDDFTokFloat)) return kDDFRecord::eParseBadFloat;
-  value = kTextNumber::toFloat(lexer.getLastMatch().str());
+  char digits[64];
+  value = lexer.copyLastMatch(digits, sizeof(digits)) ? kTextNumber::toFloat(digits)
+                                                      : kTextNumber::toFloat(lexer.getLastMatch().str());
   return kDDFRecord::eParseDone;
 }
 

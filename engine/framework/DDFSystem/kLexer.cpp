@@ -4,25 +4,30 @@
 
 const kString kLexer::ksDefaultWhiteSpaceExpression("[\\s|\\t|\\n]*");
 
-kLexer::kLexer() : m_text(), m_pCursor(nullptr), m_pEnd(nullptr), m_lastMatch(), m_pWhitespace(nullptr), m_tokens() {
-  m_pWhitespace = trex_compile(ksDefaultWhiteSpaceExpression.str(), nullptr);
+kLexer::kLexer() : m_text(), m_pCursor(nullptr), m_pEnd(nullptr), m_pMatch(nullptr), m_matchLength(0), m_tokens() {
+  for (tToken& token : m_direct) token = tToken{nullptr, nullptr};
 }
 
 kLexer::~kLexer() {
-  for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it) trex_free(it->data());
+  for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it) trex_free(it->data().regex);
   m_tokens.clear();
-  trex_free(m_pWhitespace);
   m_text.clear();
 }
 
-void kLexer::registerToken(s32 id, const kString& pattern) {
+void kLexer::registerToken(s32 id, const kString& pattern) { registerToken(id, pattern, nullptr); }
+
+void kLexer::registerToken(s32 id, const kString& pattern, tScanner scanner) {
   const kString anchored = kString("^") + pattern;
   TRex* compiled = trex_compile(anchored.str(), nullptr);
   if (m_tokens.exists(id)) {
     trex_free(compiled);
     return;
   }
-  m_tokens.insert(id, compiled);
+  if (m_tokens.insert(id, tToken{compiled, scanner}) == m_tokens.end()) {
+    trex_free(compiled);  // out of memory: the id stays unknown
+    return;
+  }
+  if (id >= 0 && id < DIRECT_TOKENS) m_direct[id] = tToken{compiled, scanner};
 }
 
 void kLexer::loadString(const kString& text) {
@@ -33,24 +38,53 @@ void kLexer::loadString(const kString& text) {
   m_text[length] = '\0';
   m_pCursor = m_text.getRaw();
   m_pEnd = m_text.getRaw() + length;
-  m_lastMatch.empty();
+  m_pMatch = nullptr;
+  m_matchLength = 0;
+}
+
+kString kLexer::getLastMatch() const {
+  kString match;
+  if (m_pMatch != nullptr) match.set(m_pMatch, m_matchLength);
+  return match;
+}
+
+bool kLexer::copyLastMatch(char* buffer, s32 size) const {
+  if (m_matchLength >= size) return false;
+  if (m_matchLength > 0) kMemcpy(buffer, m_pMatch, static_cast<u32>(m_matchLength));
+  buffer[m_matchLength] = '\0';
+  return true;
 }
 
 void kLexer::skipWhitespace() {
+  // ksDefaultWhiteSpaceExpression by hand: white space and '|' (a member of the class).
   if (m_pCursor == nullptr) return;
-  const char* end = nullptr;
-  if (trex_matchNext(m_pWhitespace, m_pCursor, m_pEnd, nullptr, &end)) m_pCursor = end;
+  const char* p = m_pCursor;
+  while (p < m_pEnd && (*p == ' ' || (*p >= '\t' && *p <= '\r') || *p == '|')) ++p;
+  m_pCursor = p;
 }
 
 bool kLexer::testToken(s32 id, bool consume) {
   skipWhitespace();
   if (m_pCursor == nullptr) return false;
-  auto found = m_tokens.find(id);
-  if (found == m_tokens.end() || found->data() == nullptr) return false;
-  const char* begin = nullptr;
+  const tToken* token = nullptr;
+  if (id >= 0 && id < DIRECT_TOKENS) {
+    token = &m_direct[id];
+  } else {
+    auto found = m_tokens.find(id);
+    if (found == m_tokens.end()) return false;
+    token = &found->data();
+  }
+  if (token->regex == nullptr) return false;
   const char* end = nullptr;
-  if (!trex_matchNext(found->data(), m_pCursor, m_pEnd, &begin, &end)) return false;
-  m_lastMatch.set(begin, static_cast<s32>(end - begin));
+  if (tScanner scanner = token->scanner) {
+    if (m_pCursor >= m_pEnd) return false;
+    end = scanner(m_pCursor, m_pEnd);
+    if (end == nullptr) return false;
+  } else if (!trex_matchNext(token->regex, m_pCursor, m_pEnd, nullptr, &end)) {
+    return false;
+  }
+  m_pMatch = m_pCursor;
+  m_matchLength = static_cast<s32>(end - m_pCursor);
   if (consume) m_pCursor = end;
   return true;
 }

@@ -6,8 +6,56 @@
 
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
+#include "engine/core/Xml/kXmlOutStream.h"
+
+#include <string>
 
 namespace {
+
+std::string streamed(const kXmlNode& node) {
+  kXmlOutStream out;
+  node.StreamOut(&out);
+  return out.text.c_str();
+}
+
+// Parsed nodes and strings live in the document's arena: what is changed after the parse,
+// cloned out of it or parsed again must not be freed twice nor outlive its memory (the
+// sanitizers check what these do).
+TEST(XmlMemory, ParsedTreesOutliveChangesClonesAndReparses) {
+  const std::string text = "<r a='1' b=\"two\"><!--c--><t>x &amp; y</t><e k='v'/></r>";
+  kXmlNode* clone = nullptr;
+  {
+    kXmlDocument doc;
+    ASSERT_TRUE(doc.LoadMemory(static_cast<u32>(text.size()), text.data(), kXML_ENCODING_UNKNOWN));
+    kXmlElement* root = doc.FirstChildElement("r");
+    ASSERT_NE(root, nullptr);
+    root->SetAttribute("a", "a much longer value than the parsed one");
+    root->SetAttribute("c", "3");
+    root->SetValue("root");
+    root->FirstChildElement("t")->FirstChild()->SetValue("changed");
+    clone = root->Clone();
+    // A second parse into the same document adds to the tree; a cleared document parses
+    // afresh.
+    ASSERT_TRUE(doc.LoadMemory(static_cast<u32>(text.size()), text.data(), kXML_ENCODING_UNKNOWN));
+    EXPECT_EQ(streamed(doc),
+              "<root a=\"a much longer value than the parsed one\" b=\"two\" c=\"3\"><!--c--><t>changed</t>"
+              "<e k=\"v\" /></root>"
+              "<r a=\"1\" b=\"two\"><!--c--><t>x &amp; y</t><e k=\"v\" /></r>");
+    doc.Clear();
+    const std::string bad = "<r><x></r>";
+    ASSERT_TRUE(doc.LoadMemory(static_cast<u32>(bad.size()), bad.data(), kXML_ENCODING_UNKNOWN));
+    EXPECT_TRUE(doc.Error());
+    doc.Clear();
+    ASSERT_TRUE(doc.LoadMemory(static_cast<u32>(text.size()), text.data(), kXML_ENCODING_UNKNOWN));
+    EXPECT_FALSE(doc.Error());
+    EXPECT_EQ(streamed(doc), "<r a=\"1\" b=\"two\"><!--c--><t>x &amp; y</t><e k=\"v\" /></r>");
+  }
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(streamed(*clone),
+            "<root a=\"a much longer value than the parsed one\" b=\"two\" c=\"3\"><!--c--><t>changed</t>"
+            "<e k=\"v\" /></root>");
+  delete clone;
+}
 
 // Under the sanitizers every heap block comes from the C allocator, and the test's
 // environment makes requests over 32 MB fail: a 40 MB text cannot be copied.
