@@ -252,8 +252,9 @@ void kGameObject::onTransformChanged(bool teleport) {
   kGameObjectManager* manager = getGameObjectManager();
   if (manager == nullptr || m_pArchetype->getUpdateOrder() > manager->getCurrentUpdateGroup()) return;
   manager->flagDirty(*this);
-  nudgeAttachments(teleport);
-  m_teleportPending = m_teleportPending || teleport;
+  // Most objects carry nothing: skip the walk (and its set-up) for them.
+  if (m_attachments.getCount() != 0) nudgeAttachments(teleport);
+  if (teleport) m_teleportPending = true;
 }
 
 void kGameObject::nudgeAttachments(bool teleport) {
@@ -289,7 +290,7 @@ void kGameObject::finalizeTransform(s32 pass) {
     if (m_pConstraint->repositionWithinConstraints(m_constraintRadius, m_transform))
       onTransformRepositionedInsideConstraints();
   }
-  finalizeBody();
+  if (m_pBody != nullptr) finalizeBody();
   m_teleportPending = false;
   onFinalizeTransform(m_transform);
 }
