@@ -215,11 +215,6 @@ void kGameObject::requestMove(const kVectorF3& position) {
   onTransformChanged(false);
 }
 
-void kGameObject::addImpulse(const kVectorF3& impulse) {
-  m_transform.setTranslate(m_transform.getTranslate() + impulse);
-  onTransformChanged(false);
-}
-
 void kGameObject::addRotation(const kQuatF4& rotation) {
   m_transform.setRotate(m_transform.getRotate() * rotation);
   onTransformChanged(false);

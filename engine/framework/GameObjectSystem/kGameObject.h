@@ -114,7 +114,12 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   kVectorF3 getPosition() const { return m_transform.getTranslate(); }
   kQuatF4 getRotation() const { return m_transform.getRotate(); }
   void requestMove(const kVectorF3& position);
-  void addImpulse(const kVectorF3& impulse);
+  // Inline: callers build the impulse from single floats, and a call would pass it through
+  // memory, where one wide load of lanes written one by one waits for the stores.
+  void addImpulse(const kVectorF3& impulse) {
+    m_transform.setTranslate(m_transform.getTranslate() + impulse);
+    onTransformChanged(false);
+  }
   void addRotation(const kQuatF4& rotation);
   void setRotation(const kQuatF4& rotation);
   void setPosition(const kVectorF3& position);
