@@ -146,9 +146,8 @@ void kGameObject::onPostCreate(const kGameObjectRecord& record, kString& error) 
   m_initialiseSent = false;
 }
 
-void kGameObject::tick(float) {
-  if (m_pAttachmentPointInstance != nullptr &&
-      m_pAttachmentPointInstance->getFlags().testFlag(kGameObjectInstanceLiveFlag) &&
+void kGameObject::nudgeFromAttachmentInstance() {
+  if (m_pAttachmentPointInstance->getFlags().testFlag(kGameObjectInstanceLiveFlag) &&
       (m_pAttachmentPointInstance->getPropertyMask() & kGameObjectInstanceNudgeProperty) != 0)
     nudgeAttachments(false);
 }
@@ -271,6 +270,14 @@ void kGameObject::nudgeAttachments(bool teleport) {
 void kGameObject::finalizeTransform(s32 pass) {
   if (pass == m_finalizeStamp) return;
   m_finalizeStamp = pass;
+  // Most objects hang from nothing and carry no body: the common case runs straight through.
+  if (m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr) [[unlikely]]
+    finalizeLinks(pass);
+  m_teleportPending = false;
+  onFinalizeTransform(m_transform);
+}
+
+void kGameObject::finalizeLinks(s32 pass) {
   if (m_pAttachmentPoint != nullptr) {
     m_pAttachmentPoint->getAttachee()->finalizeTransform(pass);
     if (m_pAttachmentPoint != nullptr) {
@@ -286,8 +293,6 @@ void kGameObject::finalizeTransform(s32 pass) {
       onTransformRepositionedInsideConstraints();
   }
   if (m_pBody != nullptr) finalizeBody();
-  m_teleportPending = false;
-  onFinalizeTransform(m_transform);
 }
 
 void kGameObject::finalizeBody() {

@@ -78,7 +78,11 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 
   // Attachment to the host named by the data, and the constraint object.
   virtual void onPostCreate(const kGameObjectRecord& record, kString& error);
-  virtual void tick(float frameTime);
+  // Inline so that a derived tick calling this one pays nothing when the object rides no
+  // animated instance.
+  virtual void tick(float) {
+    if (m_pAttachmentPointInstance != nullptr) nudgeFromAttachmentInstance();
+  }
   virtual void levelProgressionHasBackTracked();
   virtual void levelProgressionHasAdvanced();
   virtual void onScriptedSequenceStart() {}
@@ -256,6 +260,12 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   void disposeComponent(kMessageComponent* component);
   void beginDispatch() { ++m_dispatchDepth; }
   void endDispatch();
+  // Passes the instance's movement on to what hangs from this object, when the instance is
+  // live and asks for it.
+  void nudgeFromAttachmentInstance();
+  // Finalisation steps of objects linked to others or carrying a body: follow the host,
+  // keep within the constraint, move the body.
+  void finalizeLinks(s32 pass);
   // Body step of finalisation: teleport or sweep the body to the translation.
   void finalizeBody();
   // Registration with the level's event manager (add) or its withdrawal.

@@ -65,12 +65,16 @@ void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
   ktArray<kProximityObject*> changed;
   ktArray<kProximityObject*> toActivate;
   ktArray<kProximityObject*> toDeactivate;
+  const kVectorF3* const players = &positions[0];
+  const s32 playerCount = positions.getCount();
   for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext) {
+    const kVectorF3 at = entry->m_position;
+    const float radiusSq = entry->m_radiusSq;
     bool inside = false;
-    for (s32 i = 0; i < positions.getCount(); ++i) {
-      const kVectorF3 d = positions[i] - entry->m_position;
+    for (s32 i = 0; i < playerCount; ++i) {
+      const kVectorF3 d = players[i] - at;
       const float distanceSq = (d.x * d.x + d.y * d.y) + d.z * d.z;
-      if (distanceSq <= entry->m_radiusSq) inside = true;
+      inside = inside | (distanceSq <= radiusSq);
     }
     if (inside != entry->m_active) {
       changed.add(entry);
