@@ -1,5 +1,6 @@
 #include "engine/framework/ProximitySystem/kProximitySystem.h"
 
+#include <cstdint>
 #include <new>
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -67,7 +68,12 @@ void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
   ktArray<kProximityObject*> toDeactivate;
   const kVectorF3* const players = &positions[0];
   const s32 playerCount = positions.getCount();
+  // Entries are handed out from their block in rising address order and the used list runs
+  // newest first, so the entries a few steps further down the list usually sit just below
+  // this one: hinting them hides the wait that chasing the links would otherwise expose. A
+  // prefetch never faults and changes nothing but timing.
   for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(entry) - 8 * sizeof(kProximityObject)));
     const kVectorF3 at = entry->m_position;
     const float radiusSq = entry->m_radiusSq;
     bool inside = false;
