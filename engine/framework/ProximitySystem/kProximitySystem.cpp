@@ -73,7 +73,8 @@ void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
   // this one: hinting them hides the wait that chasing the links would otherwise expose. A
   // prefetch never faults and changes nothing but timing.
   for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext) {
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(entry) - 8 * sizeof(kProximityObject)));
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(entry) - 8 * sizeof(kProximityObject);
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
     const kVectorF3 at = entry->m_position;
     const float radiusSq = entry->m_radiusSq;
     bool inside = false;
