@@ -10,6 +10,43 @@ kGuiCamera::kGuiCamera(const kToken& name, kGuiContext& context, const kCameraPa
       m_localPosition(params.getPosition()),
       m_params(params) {}
 
+void kGuiCamera::setFloatProperty(const kToken& name, float value, u32 channel) {
+  if (name == kGuiProperties::nearPlane()) {
+    m_params.setNear(value);
+  } else if (name == kGuiProperties::farPlane()) {
+    m_params.setFar(value);
+  } else if (name == kGuiProperties::fovHeight()) {
+    const bool perspective = m_params.getProjectionType() == kCameraParams::PROJECTION_PERSPECTIVE;
+    m_params.setFovVerticalRad(perspective ? value * kMath::K_DEG_TO_RAD : value);
+  } else if (name == kGuiProperties::aspectRatio()) {
+    m_params.setAspectRatio(value);
+  } else {
+    kGuiObject::setFloatProperty(name, value, channel);
+  }
+}
+
+float kGuiCamera::getFloatProperty(const kToken& name, u32 channel) const {
+  if (name == kGuiProperties::nearPlane()) return m_params.getNear();
+  if (name == kGuiProperties::farPlane()) return m_params.getFar();
+  if (name == kGuiProperties::fovHeight()) {
+    const bool perspective = m_params.getProjectionType() == kCameraParams::PROJECTION_PERSPECTIVE;
+    return perspective ? m_params.getFovVerticalRad() * kMath::K_RAD_TO_DEG : m_params.getFovVerticalRad();
+  }
+  if (name == kGuiProperties::aspectRatio()) return m_params.getAspectRatio();
+  return kGuiObject::getFloatProperty(name, channel);
+}
+
+void kGuiCamera::setIntegerProperty(const kToken& name, s32 value, u32) {
+  // Only the two projections exist; any other number would leave the camera without one.
+  if (name != kGuiProperties::projection()) return;
+  if (value == kCameraParams::PROJECTION_PERSPECTIVE || value == kCameraParams::PROJECTION_ORTHOGRAPHIC)
+    m_params.setProjectionType(static_cast<kCameraParams::keProjectionType>(value));
+}
+
+s32 kGuiCamera::getIntegerProperty(const kToken& name, u32) const {
+  return name == kGuiProperties::projection() ? static_cast<s32>(m_params.getProjectionType()) : 0;
+}
+
 void kGuiLayer::setFloatProperty(const kToken& name, float value, u32 channel) {
   if (name == kGuiProperties::renderOrder())
     m_renderOrder = value;

@@ -15,6 +15,14 @@ class kGuiCamera : public kGuiObject, public kiGuiCamera, public kiGuiPickCamera
   const kVectorF3& getLocalUp() const { return m_localUp; }
   const kVectorF3& getLocalPosition() const { return m_localPosition; }
 
+  // "nearPlane", "farPlane", "fovHeight" (degrees for a perspective camera, the view height
+  // otherwise) and "aspectRatio".
+  void setFloatProperty(const kToken& name, float value, u32 channel) override;
+  float getFloatProperty(const kToken& name, u32 channel) const override;
+  // "projection": 0 perspective, 1 orthographic.
+  void setIntegerProperty(const kToken& name, s32 value, u32 channel) override;
+  s32 getIntegerProperty(const kToken& name, u32 channel) const override;
+
  private:
   kVectorF3 m_localDirection;
   kVectorF3 m_localUp;
