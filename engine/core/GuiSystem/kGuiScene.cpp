@@ -1,7 +1,15 @@
 #include "engine/core/GuiSystem/kGuiScene.h"
 
 #include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/GuiSystem/kGuiEvent.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
+
+namespace {
+
+// The axes of an object's own space; a light shines along its forward axis.
+const kVectorF3 cForwardVector(0.0f, 1.0f, 0.0f);
+
+}  // namespace
 
 kGuiCamera::kGuiCamera(const kToken& name, kGuiContext& context, const kCameraParams& params)
     : kGuiObject(name, context),
@@ -9,6 +17,21 @@ kGuiCamera::kGuiCamera(const kToken& name, kGuiContext& context, const kCameraPa
       m_localUp(params.getUp()),
       m_localPosition(params.getPosition()),
       m_params(params) {}
+
+void kGuiCamera::queue(kiGuiRenderQueue& queue) {
+  if (!isVisible()) return;
+  refreshFromParent();
+  const kTransform& world = getWorldTransform();
+  m_params.setPosition(world.getTranslate() + world.getRotate().rotated(m_localPosition * world.getScale()));
+  m_params.setViewDirection(world.getRotate().rotated(m_localDirection), world.getRotate().rotated(m_localUp));
+  queue.queueCamera(*this);
+}
+
+void kGuiCamera::handleEvent(const kGuiEvent& event) {
+  if (!isEventEnabled()) return;
+  kGuiObject::handleEvent(event);
+  if (event.getName() == kGuiCursorEvent::name()) getContext().getPickQueue().queueCamera(getRootName(), *this);
+}
 
 void kGuiCamera::setFloatProperty(const kToken& name, float value, u32 channel) {
   if (name == kGuiProperties::nearPlane()) {
@@ -47,6 +70,12 @@ s32 kGuiCamera::getIntegerProperty(const kToken& name, u32) const {
   return name == kGuiProperties::projection() ? static_cast<s32>(m_params.getProjectionType()) : 0;
 }
 
+void kGuiLayer::queue(kiGuiRenderQueue& queue) {
+  if (!isVisible()) return;
+  refreshFromParent();
+  queue.queueLayer(*this);
+}
+
 void kGuiLayer::setFloatProperty(const kToken& name, float value, u32 channel) {
   if (name == kGuiProperties::renderOrder())
     m_renderOrder = value;
@@ -78,6 +107,20 @@ kGuiLight::kGuiLight(const kToken& name, kGuiContext& context, const kLightDesc&
 kGuiLight::~kGuiLight() {
   kRenderer renderer = kRenderer::get();
   if (renderer.isValid() && m_light.isValid()) renderer.destroyLight(m_light);
+}
+
+void kGuiLight::queue(kiGuiRenderQueue& queue) {
+  if (!isVisible()) return;
+  refreshFromParent();
+  if (kABCLight* light = m_light.getObject()) {
+    const kTransform& world = getWorldTransform();
+    light->setDirection(world.getRotate().rotated(cForwardVector));
+    light->setPosition(world.getTranslate());
+    light->setColour(eLightColourAmbient, getEffectiveTint(eTintAmbient));
+    light->setColour(eLightColourDiffuse, getEffectiveTint(eTintDiffuse));
+    light->setColour(eLightColourSpecular, getEffectiveTint(eTintSpecular));
+  }
+  queue.queueLight(*this);
 }
 
 void kGuiLight::addLayer(const kToken& layer) {
