@@ -31,6 +31,8 @@ kGuiPresentation::kGuiPresentation(const kToken& name, const kCameraParams& came
 }
 
 kGuiPresentation::~kGuiPresentation() {
+  for (tDeferredAction* record : m_deferred) delete record;
+  m_deferred.clear();
   // Each object unregisters its actions from the registry while it goes.
   for (s32 i = 0; i < m_objects.getCount(); ++i) delete m_objects[i].data();
   m_objects.clear();
@@ -274,7 +276,9 @@ const kGuiActionDef* kGuiPresentation::findDefinition(const kToken& target, cons
 void kGuiPresentation::performAction(const kToken& source, const kGuiAction& action, const kGuiNamedArgs& arguments,
                                      bool defer) {
   if (defer) {
-    m_deferred.add(tDeferredAction{source, action, arguments});
+    // Records are held by pointer so that queuing and draining copy the arguments once.
+    tDeferredAction* record = new (heap()) tDeferredAction{source, action, arguments};
+    if (record != nullptr && m_deferred.add(record) == nullptr) delete record;
     return;
   }
   const kToken& target = action.getTarget();
@@ -355,9 +359,10 @@ void kGuiPresentation::performDeferredActions() {
   // Performing a record may queue more (and drain them in turn): take each record out
   // before performing it and look at the queue afresh every time.
   while (m_deferred.getCount() > 0) {
-    const tDeferredAction record = m_deferred[0];
+    tDeferredAction* record = m_deferred[0];
     m_deferred.removeAt(0);
-    performAction(record.source, record.action, record.arguments, false);
+    performAction(record->source, record->action, record->arguments, false);
+    delete record;
   }
 }
 
@@ -478,9 +483,21 @@ void kGuiPresentation::fireEvent(const kGuiEvent& event) {
   performDeferredActions();
   processPicking(event);
   if (const ktArray<kiGuiEventListener*>* listeners = getEventListeners(event.getName())) {
-    // A listener may register or remove listeners: this event goes to those of now.
-    const ktArray<kiGuiEventListener*> copy(*listeners);
-    for (kiGuiEventListener* listener : copy) listener->onEvent(event);
+    // A listener may register listeners: this event goes to those of now. A short list is
+    // copied without allocating.
+    constexpr s32 cFew = 8;
+    kiGuiEventListener* few[cFew];
+    ktArray<kiGuiEventListener*> many;
+    kiGuiEventListener* const* copy = few;
+    s32 count = listeners->getCount();
+    if (count <= cFew) {
+      for (s32 i = 0; i < count; ++i) few[i] = (*listeners)[i];
+    } else {
+      many = *listeners;
+      copy = many.getRaw();
+      count = many.getCount();
+    }
+    for (s32 i = 0; i < count; ++i) copy[i]->onEvent(event);
   }
   --m_eventDepth;
 }

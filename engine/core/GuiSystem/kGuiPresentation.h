@@ -180,7 +180,7 @@ class kGuiPresentation : public kiGuiActionPuppet,
   ktArrayMap<kToken, ktArray<kiGuiEventListener*>> m_listeners;
   ktArrayMap<kToken, kiGuiActionPuppet*> m_puppets;
   ktArrayMap<kToken, tDefinitions> m_definitions;
-  ktArray<tDeferredAction> m_deferred;
+  ktArray<tDeferredAction*> m_deferred;
   kiGuiCamera* m_pCurrentCamera = nullptr;
   ktArray<kiGuiLayer*> m_queuedLayers;
   ktArrayMap<kToken, ktArray<kiGuiLight*>> m_lightsByLayer;
