@@ -6,7 +6,7 @@
 
 namespace {
 
-// The axes of an object's own space; a light shines along its forward axis.
+// A light shines along the forward axis of its own space.
 const kVectorF3 cForwardVector(0.0f, 1.0f, 0.0f);
 
 }  // namespace

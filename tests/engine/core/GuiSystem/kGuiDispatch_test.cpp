@@ -84,6 +84,9 @@ TEST_F(GuiDispatchTest, EveryStepInItsOrder) {
   a->addChild(deaf);
   a->addChild(presentation.createCamera(kCameraParams(), kToken("aCamera")));
   deaf->setEventEnabled(false);
+  // A camera that takes no events is not picked with.
+  b->addChild(presentation.createCamera(kCameraParams(), kToken("bCamera")));
+  presentation.findObject(kToken("bCamera"))->setEventEnabled(false);
   for (kGuiObject* object : {static_cast<kGuiObject*>(presentation.getDefaultCamera()),
                              static_cast<kGuiObject*>(presentation.getDefaultLayer()),
                              static_cast<kGuiObject*>(presentation.getDefaultLight()), static_cast<kGuiObject*>(b),
