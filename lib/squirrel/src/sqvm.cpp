@@ -14,34 +14,32 @@
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "scalar values are stored in the low half of the value word");
 
 namespace {
-SQ_INLINE void sqvm_set_int(SQObjectPtr& o, SQInteger v) {
-  if (ISREFCOUNTED(o._type)) {
-    o = v;
+// Storing a scalar over a reference: kept out of line so that the interpreter's fast paths
+// need not keep the register's old contents alive.
+__attribute__((noinline, cold)) void sqvm_set_scalar_slow(SQObjectPtr& o, SQObjectType t, uint64_t raw) {
+  SQObjectType ot = o._type;
+  SQObjectValue ov = o._unVal;
+  o._type = t;
+  o._unVal.raw = raw;
+  sq_release_raw(ot, ov);
+}
+
+SQ_INLINE void sqvm_set_scalar(SQObjectPtr& o, SQObjectType t, uint32_t raw) {
+  if (ISREFCOUNTED(o._type)) [[unlikely]] {
+    sqvm_set_scalar_slow(o, t, raw);
     return;
   }
-  o._type = OT_INTEGER;
-  o._unVal.raw = static_cast<uint32_t>(v);
+  o._type = t;
+  o._unVal.raw = raw;
 }
+
+SQ_INLINE void sqvm_set_int(SQObjectPtr& o, SQInteger v) { sqvm_set_scalar(o, OT_INTEGER, static_cast<uint32_t>(v)); }
 
 SQ_INLINE void sqvm_set_float(SQObjectPtr& o, SQFloat f) {
-  if (ISREFCOUNTED(o._type)) {
-    o = f;
-    return;
-  }
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof(bits));
-  o._type = OT_FLOAT;
-  o._unVal.raw = bits;
+  sqvm_set_scalar(o, OT_FLOAT, std::bit_cast<uint32_t>(f));
 }
 
-SQ_INLINE void sqvm_set_bool(SQObjectPtr& o, bool b) {
-  if (ISREFCOUNTED(o._type)) {
-    o.SetBool(b);
-    return;
-  }
-  o._type = OT_BOOL;
-  o._unVal.raw = b ? 1u : 0u;
-}
+SQ_INLINE void sqvm_set_bool(SQObjectPtr& o, bool b) { sqvm_set_scalar(o, OT_BOOL, b ? 1u : 0u); }
 
 inline SQInteger sqvm_iadd(SQInteger a, SQInteger b) {
   return static_cast<SQInteger>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -1288,7 +1286,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
-    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
@@ -1313,7 +1311,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = k[SQ_IX];                                              \
-    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
@@ -1338,7 +1336,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
 #define SQ_ARITH_RI(LABEL, CH, INTOP, FLTOP)                                    \
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
-    if (sqtype(a) == OT_INTEGER) {                                              \
+    if (sqtype(a) == OT_INTEGER) [[likely]] {                                  \
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), SQ_IX));                   \
       SQ_DISPATCH();                                                            \
     }                                                                           \
@@ -1490,16 +1488,18 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
-    bool r;                                                                     \
-    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
-      r = _integer(a) CMPOP _integer(b);                                        \
-    } else {                                                                    \
-      SQ_SAVE_IP();                                                             \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
+      sqvm_set_bool(SQ_STK(SQ_IA), _integer(a) CMPOP _integer(b));              \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    SQ_SAVE_IP();                                                               \
+    {                                                                           \
+      bool r;                                                                   \
       SQObjectPtr ca = a, cb = b;                                               \
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
+      sqvm_set_bool(SQ_STK(SQ_IA), r);                                          \
     }                                                                           \
-    sqvm_set_bool(SQ_STK(SQ_IA), r);                                              \
     SQ_DISPATCH();                                                              \
   }
       SQ_CMP_VALUE(L_LT, OP_LT, <)
@@ -1507,22 +1507,28 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_CMP_VALUE(L_GT, OP_GT, >)
       SQ_CMP_VALUE(L_GE, OP_GE, >=)
 
+// The fast paths jump and dispatch on their own: a result shared with the slow path would
+// live in memory (CompareOp writes it through a reference).
 #define SQ_CMP_JUMP(LABEL, OPC, CMPOP, RHS)                                     \
   LABEL : {                                                                     \
-    const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     const SQObjectPtr& b = RHS;                                                 \
-    bool r;                                                                     \
-    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
-      r = _integer(a) CMPOP _integer(b);                                        \
-    } else if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                \
-      r = _float(a) CMPOP _float(b);                                            \
-    } else {                                                                    \
-      SQ_SAVE_IP();                                                             \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
+      if ((_integer(a) CMPOP _integer(b)) == (SQ_IA != 0)) ip += SQ_IX;         \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
+      if ((_float(a) CMPOP _float(b)) == (SQ_IA != 0)) ip += SQ_IX;             \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    SQ_SAVE_IP();                                                               \
+    {                                                                           \
+      bool r;                                                                   \
       SQObjectPtr ca = a, cb = b;                                               \
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
+      if (r == (SQ_IA != 0)) ip += SQ_IX;                                       \
     }                                                                           \
-    if (r == (SQ_IA != 0)) ip += SQ_IX;                                             \
     SQ_DISPATCH();                                                              \
   }
       SQ_CMP_JUMP(L_JLT, OP_LT, <, SQ_STK(SQ_IC))
@@ -1537,16 +1543,18 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     SQInteger imm = static_cast<int8_t>(SQ_IC);                                 \
-    bool r;                                                                     \
-    if (sqtype(a) == OT_INTEGER) {                                              \
-      r = _integer(a) CMPOP imm;                                                \
-    } else {                                                                    \
-      SQ_SAVE_IP();                                                             \
+    if (sqtype(a) == OT_INTEGER) [[likely]] {                                   \
+      if ((_integer(a) CMPOP imm) == (SQ_IA != 0)) ip += SQ_IX;                 \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    SQ_SAVE_IP();                                                               \
+    {                                                                           \
+      bool r;                                                                   \
       SQObjectPtr ca = a, cb(imm);                                              \
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
+      if (r == (SQ_IA != 0)) ip += SQ_IX;                                       \
     }                                                                           \
-    if (r == (SQ_IA != 0)) ip += SQ_IX;                                         \
     SQ_DISPATCH();                                                              \
   }
       SQ_CMP_JUMPI(L_JLTI, OP_LT, <)
