@@ -762,7 +762,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   try {
     switch (et) {
       case ET_CALL:
-        ok = EnterClosure(_closure(closure), -1, nargs, stackbase, true, CK_SCRIPT);
+        [[likely]] ok = EnterClosure(_closure(closure), -1, nargs, stackbase, true, CK_SCRIPT);
         break;
       case ET_RESUME_GENERATOR:
         ok = ResumeGenerator(_generator(closure), -1, true);
