@@ -81,6 +81,34 @@ inline bool sqvm_class_member(const SQObjectPtr& self, const SQObjectPtr& key) {
   return sqtype(self) == OT_CLASS && _class(self)->Get(key, tmp);
 }
 
+SQ_INLINE void sqvm_drop_ref(sqvector<SQObjectPtr>& stack, SQInteger i) {
+  SQObjectPtr& o = stack._vals[i];
+  if (ISREFCOUNTED(o._type)) {
+    SQObjectValue ov = o._unVal;
+    o._type = OT_NULL;
+    o._unVal.raw = 0;
+    if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] ov.pRefCounted->Release();  // may move the stack
+  }
+}
+
+// Releases the references among stack slots [from, to) of a frame that is gone. Only
+// references need releasing: registers above the top are never read before being written,
+// so plain values stay. Two slots per step, as frames mostly hold plain values.
+SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
+  for (SQObjectPtr *p = stack._vals + from, *end = stack._vals + to; p < end; p++) {
+    if (!ISREFCOUNTED(p->_type)) continue;
+    SQObjectValue ov = p->_unVal;
+    p->_type = OT_NULL;
+    p->_unVal.raw = 0;
+    if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
+      SQInteger at = p - stack._vals;
+      ov.pRefCounted->Release();
+      p = stack._vals + at;  // a release hook may have moved the stack
+      end = stack._vals + to;
+    }
+  }
+}
+
 // The bound environment of a closure (bindenv), if it is still alive.
 inline bool sqvm_bound_env(const SQObjectPtr& env, SQObjectPtr& out) {
   if (sqtype(env) != OT_WEAKREF) return false;
@@ -335,7 +363,11 @@ SQ_INLINE bool SQVM::PopPlainNativeFrame(SQCallInfo* nci, SQInteger newbase) {
   _top = nci->_prevtop;
   _callsstack.pop_back_trivial();
   ci = _callsstack.empty() ? nullptr : &_callsstack.back();
-  for (SQInteger j = top - 1; j >= newbase; j--) _stack[j].Null();
+  // Only references need releasing: plain values may stay above the top.
+  for (SQInteger j = top - 1; j >= newbase; j--) {
+    SQObjectPtr& o = _stack[j];
+    if (ISREFCOUNTED(o._type)) o.Null();
+  }
   return true;
 }
 
@@ -1121,11 +1153,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           SQInteger newtop = newbase + SQ_IC;
           SQInteger code = 0;
           SQCallInfo* nci = nullptr;
-          if (nc->_nparamscheck == 0 && nc->_typecheck.size() == 0 && nc->_outervalues.size() == 0 &&
-              sqtype(nc->_env) == OT_NULL &&
+          if (nc->_outervalues.size() == 0 && sqtype(nc->_env) == OT_NULL &&
               newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
               _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth &&
               _sharedstate->_nesting < SQ_MAX_NATIVE_NESTING) {
+            if ((nc->_nparamscheck != 0 || nc->_typecheck.size() != 0) && !CheckNativeParams(nc, SQ_IC, newbase))
+              goto exception_trap;
             // A plain native runs here; when it returns normally from a frame still on top,
             // its result goes straight to the target.
             PushNativeFrame(nc, newbase, newtop);
@@ -1188,40 +1221,29 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_RETURN: {
-      if (ci->_kind == CK_SCRIPT && !ci->_generator && !(ci->_etraps | ci->_vargscount)) {
+      SQCallInfo* c = ci;
+      if (c->_kind == CK_SCRIPT && !c->_generator && !(c->_etraps | c->_vargscount)) [[likely]] {
         // The common return: a plain script frame.
-        SQInteger base = _stackbase, top = _top, target = ci->_target;
-        bool root = ci->_root != 0;
+        SQInteger base = _stackbase, top = _top, target = c->_target;
         SQObjectPtr* src = SQ_IB ? &SQ_STK(SQ_IA) : nullptr;
-        _stackbase = ci->_prevstkbase;
-        _top = ci->_prevtop;
+        _stackbase = c->_prevstkbase;
+        _top = c->_prevtop;
         _callsstack.pop_back_trivial();
-        // a frame that is not the entry one always has its caller's frame below it
-        ci = root ? (_callsstack.empty() ? nullptr : &_callsstack.back()) : ci - 1;
-        stk = _stack._vals + _stackbase;
-        if (root) {
+        // the frame below is the caller's (none when the entry frame was the first)
+        ci = _callsstack.empty() ? nullptr : c - 1;
+        if (c->_root) [[unlikely]] {
           if (src) sq_move_value(outres, *src);
           else outres.Null();
-        } else if (target >= 0) {
-          SQObjectPtr& dst = SQ_STK(target);
+          sqvm_release_refs(_stack, base, top);
+          return true;
+        }
+        if (target >= 0) {
+          SQObjectPtr& dst = _stack._vals[_stackbase + target];
           if (src) sq_move_value(dst, *src);
           else dst.Null();
         }
-        // Only references need releasing: registers above the top are never read before
-        // being written, so plain values may stay behind.
-        for (SQObjectPtr *p = _stack._vals + base, *end = _stack._vals + top; p < end; p++) {
-          if (!ISREFCOUNTED(p->_type)) continue;
-          SQObjectValue ov = p->_unVal;
-          p->_type = OT_NULL;
-          p->_unVal.raw = 0;
-          if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
-            SQInteger at = p - _stack._vals;
-            ov.pRefCounted->Release();
-            p = _stack._vals + at;  // a release hook may have moved the stack
-            end = _stack._vals + top;
-          }
-        }
-        if (root) return true;
+        sqvm_release_refs(_stack, base, top);
+        stk = _stack._vals + _stackbase;
         ip = ci->_ip;
         k = ci->_literals;
         SQ_DISPATCH();
