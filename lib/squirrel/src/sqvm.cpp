@@ -1232,8 +1232,13 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         // the frame below is the caller's (none when the entry frame was the first)
         ci = _callsstack.empty() ? nullptr : c - 1;
         if (c->_root) [[unlikely]] {
-          if (src) sq_move_value(outres, *src);
-          else outres.Null();
+          outres.Null();
+          if (src) {
+            outres._type = src->_type;
+            outres._unVal = src->_unVal;
+            src->_type = OT_NULL;
+            src->_unVal.raw = 0;
+          }
           sqvm_release_refs(_stack, base, top);
           return true;
         }
@@ -1444,23 +1449,24 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
 
     L_INC: {
       SQObjectPtr& a = SQ_STK(SQ_IA);
-      if (sqtype(a) == OT_INTEGER) {
+      if (sqtype(a) == OT_INTEGER) [[likely]] {
         SQInteger nv = sqvm_iadd(_integer(a), SQ_IX);
         a._unVal.raw = static_cast<uint32_t>(nv);
         // A loop's increment is followed by its `<` test on the same register: run both here.
+        // The next instruction's opcode and B are matched in one compare.
         uint64_t nw;
         std::memcpy(&nw, ip, sizeof(nw));
-        if (((nw >> 16) & 0xFF) == static_cast<uint64_t>(SQ_IA)) {
-          if ((nw & 0xFF) == OP_JLTK) {
-            const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
-            if (sqtype(lim) == OT_INTEGER) {
-              ip++;
-              if ((nv < _integer(lim)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
-            }
-          } else if ((nw & 0xFF) == OP_JLTI) {
+        uint64_t next = nw & 0xFF00FF;
+        uint64_t self = (iw & 0xFF00) << 8;
+        if (next == (OP_JLTK | self)) {
+          const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
+          if (sqtype(lim) == OT_INTEGER) [[likely]] {
             ip++;
-            if ((nv < static_cast<int8_t>(nw >> 24)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
+            if ((nv < _integer(lim)) == ((nw & 0xFF00) != 0)) ip += static_cast<int32_t>(nw >> 32);
           }
+        } else if (next == (OP_JLTI | self)) {
+          ip++;
+          if ((nv < static_cast<int8_t>(nw >> 24)) == ((nw & 0xFF00) != 0)) ip += static_cast<int32_t>(nw >> 32);
         }
         SQ_DISPATCH();
       }
@@ -1529,6 +1535,15 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_CMP_VALUE(L_GT, OP_GT, >)
       SQ_CMP_VALUE(L_GE, OP_GE, >=)
 
+// Jumps when the condition equals A; testing A first leaves one compare-and-branch.
+#define SQ_JUMP_IF(COND)          \
+  do {                            \
+    if (SQ_IA) {                  \
+      if (COND) ip += SQ_IX;      \
+    } else if (!(COND)) {         \
+      ip += SQ_IX;                \
+    }                             \
+  } while (0)
 // The fast paths jump and dispatch on their own: a result shared with the slow path would
 // live in memory (CompareOp writes it through a reference).
 #define SQ_CMP_JUMP(LABEL, OPC, CMPOP, RHS)                                     \
@@ -1536,11 +1551,11 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     const SQObjectPtr& b = RHS;                                                 \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
-      if ((_integer(a) CMPOP _integer(b)) == (SQ_IA != 0)) ip += SQ_IX;         \
+      SQ_JUMP_IF(_integer(a) CMPOP _integer(b));                                \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      if ((_float(a) CMPOP _float(b)) == (SQ_IA != 0)) ip += SQ_IX;             \
+      SQ_JUMP_IF(_float(a) CMPOP _float(b));                                    \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1566,7 +1581,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     SQInteger imm = static_cast<int8_t>(SQ_IC);                                 \
     if (sqtype(a) == OT_INTEGER) [[likely]] {                                   \
-      if ((_integer(a) CMPOP imm) == (SQ_IA != 0)) ip += SQ_IX;                 \
+      SQ_JUMP_IF(_integer(a) CMPOP imm);                                        \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
