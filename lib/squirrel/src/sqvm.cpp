@@ -220,7 +220,7 @@ void SQVM::PopFrame() {
 SQ_INLINE bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
                                    SQCallKind kind) {
   SQInteger fasttop = newbase + closure->_stacksize;
-  if (nargs == _funcproto(closure->_function)->_nparameters && sqtype(closure->_env) == OT_NULL &&
+  if (nargs == closure->_fastargs && sqtype(closure->_env) == OT_NULL &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
       _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
     // exact arguments and room everywhere: no argument shuffling, no growth
@@ -1389,6 +1389,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_ARITH_RK(L_MULK, '*', sqvm_imul, *)
       SQ_ARITH_RI(L_ADDI, '+', sqvm_iadd, +)
       SQ_ARITH_RI(L_SUBI, '-', sqvm_isub, -)
+      SQ_ARITH_RI(L_MULI, '*', sqvm_imul, *)
 
 #define SQ_DIVMOD(LABEL, CH, RHS)                                               \
   LABEL : {                                                                     \
@@ -1417,6 +1418,23 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DIVMOD(L_MOD, '%', SQ_STK(SQ_IC))
       SQ_DIVMOD(L_DIVK, '/', k[SQ_IX])
       SQ_DIVMOD(L_MODK, '%', k[SQ_IX])
+
+    L_MODI: {
+      const SQObjectPtr& a = SQ_STK(SQ_IB);
+      SQInteger imm = SQ_IX;
+      if (sqtype(a) == OT_INTEGER && static_cast<uint32_t>(imm) + 1u > 1u) [[likely]] {  // not 0, not -1
+        sqvm_set_int(SQ_STK(SQ_IA), _integer(a) % imm);
+        SQ_DISPATCH();
+      }
+      SQ_SAVE_IP();
+      {
+        SQObjectPtr ca = a, cb(imm), tmp;
+        if (!ArithOp('%', tmp, ca, cb)) goto exception_trap;
+        SQ_REFRESH_STK();
+        SQ_STK(SQ_IA) = tmp;
+      }
+      SQ_DISPATCH();
+    }
 
 #define SQ_BITW(LABEL, OPC)                                                     \
   LABEL : {                                                                     \
