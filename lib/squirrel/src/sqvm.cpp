@@ -358,6 +358,11 @@ SQ_INLINE SQInteger SQVM::RunNative(SQNativeClosure* nc) {
 
 SQ_INLINE bool SQVM::PopPlainNativeFrame(SQCallInfo* nci, SQInteger newbase) {
   if (ci != nci || nci->_etraps != 0 || _stackbase != newbase) return false;
+  PopNativeFrameOnTop(nci, newbase);
+  return true;
+}
+
+SQ_INLINE void SQVM::PopNativeFrameOnTop(SQCallInfo* nci, SQInteger newbase) {
   SQInteger top = _top;
   _stackbase = nci->_prevstkbase;
   _top = nci->_prevtop;
@@ -368,7 +373,6 @@ SQ_INLINE bool SQVM::PopPlainNativeFrame(SQCallInfo* nci, SQInteger newbase) {
     SQObjectPtr& o = _stack[j];
     if (ISREFCOUNTED(o._type)) o.Null();
   }
-  return true;
 }
 
 bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval, bool& suspend) {
@@ -1176,7 +1180,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                 src._type = OT_NULL;
                 src._unVal.raw = 0;
               }
-              PopPlainNativeFrame(nci, newbase);
+              PopNativeFrameOnTop(nci, newbase);
               SQ_REFRESH_STK();
               if (SQ_IA != SQ_NO_TARGET) {
                 SQObjectPtr& dst = SQ_STK(SQ_IA);

@@ -129,6 +129,8 @@ struct SQVM : public SQCollectable {
   bool FinishNative(SQInteger ret, SQCallInfo* nci, SQInteger newbase, SQObjectPtr& retval, bool& suspend);
   // Pops the native frame nci when it is a plain frame still on top; false leaves it.
   bool PopPlainNativeFrame(SQCallInfo* nci, SQInteger newbase);
+  // The same once the caller has checked that nci is a plain frame on top.
+  void PopNativeFrameOnTop(SQCallInfo* nci, SQInteger newbase);
   bool CheckNativeParams(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase);
   bool ResumeGenerator(SQGenerator* gen, SQInteger target, bool root);
   void YieldGenerator(SQGenerator* gen);
