@@ -421,7 +421,7 @@ SQRESULT sq_bindenv(HSQUIRRELVM v, SQInteger idx) {
   SQObjectPtr ret;
   if (sqtype(o) == OT_CLOSURE) {
     ret = _closure(o)->Clone();
-    _closure(ret)->_env = w;
+    _closure(ret)->SetEnv(w);
   } else {
     ret = _nativeclosure(o)->Clone();
     _nativeclosure(ret)->_env = w;

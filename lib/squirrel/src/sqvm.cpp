@@ -220,7 +220,7 @@ void SQVM::PopFrame() {
 SQ_INLINE bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
                                    SQCallKind kind) {
   SQInteger fasttop = newbase + closure->_stacksize;
-  if (nargs == closure->_fastargs && sqtype(closure->_env) == OT_NULL &&
+  if (nargs == closure->_callargs &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
       _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
     // exact arguments and room everywhere: no argument shuffling, no growth
@@ -1118,7 +1118,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQClosure* c = _closure(fn);
         SQInteger newbase = _stackbase + SQ_IB + 1;
         SQInteger newtop = newbase + c->_stacksize;
-        if (SQ_IC == c->_fastargs && sqtype(c->_env) == OT_NULL &&
+        if (SQ_IC == c->_callargs &&
             newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
             _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
           // The common call: exact arguments, room on the stack; the frame is built in place.
