@@ -1233,9 +1233,8 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         _stackbase = c->_prevstkbase;
         _top = c->_prevtop;
         _callsstack.pop_back_trivial();
-        // the frame below is the caller's (none when the entry frame was the first)
-        ci = _callsstack.empty() ? nullptr : c - 1;
         if (c->_root) [[unlikely]] {
+          ci = _callsstack.empty() ? nullptr : c - 1;
           outres.Null();
           if (src) {
             outres._type = src->_type;
@@ -1246,10 +1245,22 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           sqvm_release_refs(_stack, base, top);
           return true;
         }
+        ci = c - 1;  // a frame that is not the entry one always has its caller below it
         if (target >= 0) {
+          // the result moves by its words; the target's old value goes after
           SQObjectPtr& dst = _stack._vals[_stackbase + target];
-          if (src) sq_move_value(dst, *src);
-          else dst.Null();
+          SQObjectType ot = dst._type;
+          SQObjectValue ov = dst._unVal;
+          if (src) {
+            dst._type = src->_type;
+            dst._unVal = src->_unVal;
+            src->_type = OT_NULL;
+            src->_unVal.raw = 0;
+          } else {
+            dst._type = OT_NULL;
+            dst._unVal.raw = 0;
+          }
+          sq_release_raw(ot, ov);
         }
         sqvm_release_refs(_stack, base, top);
         stk = _stack._vals + _stackbase;
