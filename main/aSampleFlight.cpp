@@ -80,6 +80,7 @@ struct tFlight {
   kCameraParams last;
   // The whole second of level time last printed.
   int printedSecond = 0;
+  bool shookThisSecond = false;
 };
 tFlight g_flight;
 
@@ -142,15 +143,21 @@ int modelsInView(kGameLevel& level) {
   return models;
 }
 
-// Where the level is seen from, shakes included, once a second of level time.
+// Once a second of level time: where the camera flies and whether a shake moved the view
+// during that second, then the view itself. The shakes are random, so only the first line
+// is the same from run to run.
 void printEachSecond(kGameLevel& level) {
+  kCameraParams view;
+  if (g_flight.camera == nullptr || !level.getLevelCamera(view, 0)) return;
+  const kVectorF3& flown = g_flight.camera->getTessericCamera()->getActualParams().getPosition();
+  if (!(view.getPosition() == flown)) g_flight.shookThisSecond = true;
   if (level.getQuerySystem().getClock() < static_cast<float>(g_flight.printedSecond + 1)) return;
   ++g_flight.printedSecond;
-  kCameraParams camera;
-  if (!level.getLevelCamera(camera, 0)) return;
-  const kVectorF3& p = camera.getPosition();
-  OSReport("sample: second %d, camera at (%.2f, %.2f, %.2f), %d shaking\n", g_flight.printedSecond, p.x + 0.0f,
-           p.y + 0.0f, p.z + 0.0f, static_cast<int>(level.getGameCameraManager()->getCameraShakes().getCount()));
+  OSReport("sample: second %d, camera at (%.1f, %.1f, %.1f), %s\n", g_flight.printedSecond, flown.x + 0.0f,
+           flown.y + 0.0f, flown.z + 0.0f, g_flight.shookThisSecond ? "shaken" : "steady");
+  const kVectorF3& p = view.getPosition();
+  OSReport("sample: the view is at (%.2f, %.2f, %.2f)\n", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
+  g_flight.shookThisSecond = false;
 }
 
 void ticked() {
