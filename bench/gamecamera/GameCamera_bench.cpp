@@ -37,12 +37,12 @@ kCameraParams viewAt(float x) {
 void BM_ManagerTick_Ours(benchmark::State& state) {
   tGameCameraProbe::registerClass();
   kGameCameraManager cameras;
-  for (int c = 0; c < 6; ++c) cameras.registerCameraCategory(kToken(c == 0 ? "DEBUG" : "PLAYER_MAIN"), c == 0 ? 0 : 5);
-  tGameCameraProbe* last = nullptr;
+  cameras.registerCameraCategory(kToken("DEBUG"), 0);
+  cameras.registerCameraCategory(kToken("PLAYER_MAIN"), 5);
   for (int i = 0; i < kCameras; ++i) {
-    last = static_cast<tGameCameraProbe*>(cameras.createCamera(kToken(tGameCameraProbe::className()), kToken("probe"),
-                                                               kToken(i == 0 ? "DEBUG" : "PLAYER_MAIN"), i, i != 0));
-    last->m_view = viewAt(static_cast<float>(i));
+    kiGameCamera* camera = cameras.createCamera(kToken(tGameCameraProbe::className()), kToken("probe"),
+                                                kToken(i == 0 ? "DEBUG" : "PLAYER_MAIN"), i, i != 0);
+    static_cast<tGameCameraProbe*>(camera)->m_view = viewAt(static_cast<float>(i));
   }
   // The debug camera, filed first, takes over with a blend that outlasts the run.
   tGameCameraProbe* debug = static_cast<tGameCameraProbe*>(cameras.getPrioritizedCameras()[0].camera);
