@@ -3,11 +3,13 @@
 // std::vector of entries, finds the first enabled one and blends two kCameraParams along
 // the same ease into a camera of its own. An alpha-prop check with four props on the ray
 // (so every check finds, compares and keeps four blockers) against the bare ray cast of
-// the same scene. After the run the ratio of throughputs (ours / peer) is printed per pair.
+// the same scene: the difference is the resolution of each hit to its prop (the cast to the
+// game object, the prop's interface lookup) and the bookkeeping of the two lists. After the run the ratio of throughputs (ours / peer) is printed per pair.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "bench/common/RatioReporter.h"
@@ -96,12 +98,15 @@ void BM_ManagerTick_Peer(benchmark::State& state) {
 }
 BENCHMARK(BM_ManagerTick_Peer);
 
-// A fading prop with one sphere on the ray; never registered with an object manager.
+// A fading prop with one sphere on the ray; never registered with an object manager. Its
+// interface lookup compares the text, so that the check's own cost shows rather than the
+// interning of names a lookup through tokens would add.
 class tBenchProp : public kGameObject, public kABCCollisionListener, public aiAlphaProp {
  public:
   s32 getThunk(const char* name) const override {
-    if (kToken(name) == kToken("kABCCollisionListener")) return offsetOf<kABCCollisionListener>();
-    if (kToken(name) == kToken("aiAlphaProp")) return offsetOf<aiAlphaProp>();
+    if (name == nullptr) return -1;
+    if (std::strcmp(name, "kABCCollisionListener") == 0) return offsetOf<kABCCollisionListener>();
+    if (std::strcmp(name, "aiAlphaProp") == 0) return offsetOf<aiAlphaProp>();
     return kGameObject::getThunk(name);
   }
   void alphaOut() override { ++outs; }

@@ -10,12 +10,9 @@
 
 namespace {
 
-// The game object that owns the listener, or null when its owner is none.
-kGameObject* gameObjectOf(kABCCollisionListener& listener) {
-  if (listener.getThunk("kABCCollisionListener") < 0) return nullptr;
-  kGameObject* object = dynamic_cast<kGameObject*>(&listener);
-  return object != nullptr && object->typeinfo().isKindOf(kGameObject::s_typeinfo) ? object : nullptr;
-}
+// The game object that owns the listener, or null when its owner is none. The language's
+// cast finds the whole object, so no interface lookup is needed for it.
+kGameObject* gameObjectOf(kABCCollisionListener& listener) { return dynamic_cast<kGameObject*>(&listener); }
 
 }  // namespace
 
@@ -60,11 +57,16 @@ void aAlphaPropHandlerComponent::findBlockers(const kVectorF3& from, const kVect
   const float length = ray.length();
   // A camera at its focus point has no ray to cast.
   if (!(length > 0.0f)) return;
-  ktArray<ktCollisionResult<kRaycastData>> hits;
+  // The hit list keeps its storage from check to check.
+  m_hits.setCount(0);
   m_pCollisionComponent->raycast(from, ray.getNormalizedAsUnitVector(), length, ktPrimitiveMask<u32>(m_alphaPropMask),
-                                 ktPrimitiveMask<u32>(0u), nullptr, hits);
-  for (const ktCollisionResult<kRaycastData>& hit : hits) {
+                                 ktPrimitiveMask<u32>(0u), nullptr, m_hits);
+  kABCCollisionListener* previous = nullptr;
+  for (const ktCollisionResult<kRaycastData>& hit : m_hits) {
     kABCCollisionListener* listener = hit.instance != nullptr ? hit.instance->getListener() : nullptr;
+    // Further hits on the shapes of the object just seen add nothing.
+    if (listener == previous) continue;
+    previous = listener;
     kGameObject* object = listener != nullptr ? gameObjectOf(*listener) : nullptr;
     aiAlphaProp* prop = object != nullptr ? object->getInterface<aiAlphaProp>("aiAlphaProp") : nullptr;
     if (prop == nullptr) continue;
@@ -95,6 +97,7 @@ void aAlphaPropHandlerComponent::clearFadeOutRequests() {
   m_fadedBlockers.clear();
   m_checkTimer = CHECK_INTERVAL;
   m_currentBlockers.clear();
+  m_hits.clear();
 }
 
 void aAlphaPropHandlerComponent::detachReference(kGameObject& object) {

@@ -5,6 +5,8 @@
 // left it, so every prop gets exactly one alphaIn for every alphaOut it was sent (a prop
 // removed from the game while faded gets none). Owned by the third-person cameras, which
 // hand it the focus target's collision component and object manager.
+#include "engine/core/Math/kRaycastData.h"
+#include "engine/core/CollisionSystem/ktCollisionResult.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/GameObjectSystem/kiGameObjectReferent.h"
@@ -64,4 +66,5 @@ class aAlphaPropHandlerComponent : public kiGameObjectReferent {
   ktArray<tBlocker> m_fadedBlockers;
   float m_checkTimer;
   bool m_enabled;
+  ktArray<ktCollisionResult<kRaycastData>> m_hits;
 };
