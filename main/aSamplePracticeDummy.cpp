@@ -1,6 +1,8 @@
 #include "main/aSamplePracticeDummy.h"
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
@@ -11,6 +13,12 @@ const kToken aSamplePracticeDummyController::EVENT_PUNCHED("PUNCHED");
 const kToken aSamplePracticeDummyController::VARIABLE_HITS("hits");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePracticeDummyArchetype)
+
+namespace {
+// The camera shake of each swing: seconds, then strength.
+constexpr float kSwingShakeTime = 0.5f;
+constexpr float kSwingShakeStrength = 2.0f;
+}  // namespace
 
 void aSamplePracticeDummyController::tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) {
   aAvatarControllerBase::tick(seconds, transform, commands);
@@ -59,6 +67,9 @@ void aSamplePracticeDummy::tick(float seconds) {
 void aSamplePracticeDummy::feedValuesIntoStateEngine(float seconds) {
   aAvatar::feedValuesIntoStateEngine(seconds);
   if (m_pController == nullptr || !m_pController->punchedThisTick()) return;
+  // Each swing shakes the level's cameras.
+  if (kGameCameraManager* cameras = getGameLevel() != nullptr ? getGameLevel()->getGameCameraManager() : nullptr)
+    cameras->createCameraShake(kSwingShakeTime, kSwingShakeStrength);
   // What reached the machine, read back from it.
   const kStateEngineWorkingData* data = getStateEngine()->getWorkingData();
   s32 hits = -1;
