@@ -135,8 +135,9 @@ bool aBodyComponent::setBodyPartIgnoresAttacks(s32 index, bool ignores) {
   return true;
 }
 
-void aBodyComponent::sendHit(const kToken& message, s32 attackerId, s32 damageMask, const kVectorF3& direction,
-                             float damage, s32 index, bool notVulnerable) {
+namespace {
+void sendHit(aiBodyComponentOwner& owner, const kToken& message, s32 attackerId, s32 damageMask,
+             const kVectorF3& direction, float damage, s32 index, bool notVulnerable) {
   kMessageVariantArray arguments;
   arguments.add(kMessageVariant(attackerId));
   arguments.add(kMessageVariant(damageMask));
@@ -144,24 +145,27 @@ void aBodyComponent::sendHit(const kToken& message, s32 attackerId, s32 damageMa
   arguments.add(kMessageVariant(damage));
   arguments.add(kMessageVariant(index));
   arguments.add(kMessageVariant(notVulnerable));
-  m_pOwner->processMessage(message, arguments);
+  owner.processMessage(message, arguments);
 }
+}  // namespace
 
 void aBodyComponent::hitWith(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage,
                              const kToken& bodyPartName) {
   if (m_pOwner == nullptr) return;
+  aiBodyComponentOwner& owner = *m_pOwner;
   // Scripts can name any part: a name this body lacks is treated as no name.
   const s32 index = bodyPartName.isEmpty() ? INVALID_BODY_PART_INDEX : getBodyPartIndex(bodyPartName);
   if (index == INVALID_BODY_PART_INDEX) {
-    sendHit(aBodyComponentFoundation::DEFAULT_MESSAGE_NAME, attackerId, damageMask, direction, damage,
+    sendHit(owner, aBodyComponentFoundation::DEFAULT_MESSAGE_NAME, attackerId, damageMask, direction, damage,
             INVALID_BODY_PART_INDEX, false);
     return;
   }
   aDamageMask mask;
   mask.setFlagsFromS32(damageMask);
   const bool notVulnerable = !m_parts[index].isBodyPartVulnerable(mask);
-  // The list is copied: a handler may not change it, but the owner may release the body.
+  // Taken before the first message: a handler may release this component (a death, say), so
+  // the loop reads nothing of it.
   const ktArray<kToken> messages = m_parts[index].getMessageNames();
   for (s32 i = 0; i < messages.getCount(); ++i)
-    sendHit(messages[i], attackerId, damageMask, direction, damage, index, notVulnerable);
+    sendHit(owner, messages[i], attackerId, damageMask, direction, damage, index, notVulnerable);
 }

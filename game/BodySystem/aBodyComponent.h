@@ -97,8 +97,6 @@ class aBodyComponent : public kObject {
 
  private:
   bool isValidIndex(s32 index) const { return index >= 0 && index < m_parts.getCount(); }
-  void sendHit(const kToken& message, s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage,
-               s32 index, bool notVulnerable);
 
   aiBodyComponentOwner* m_pOwner = nullptr;
   const aBodyComponentFoundation* m_pFoundation = nullptr;

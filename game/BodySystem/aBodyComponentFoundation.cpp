@@ -103,6 +103,38 @@ bool readChangeType(const kXmlElement* change, const kToken& parentTag, const ch
   return true;
 }
 
+// The value of the last tag child (null when there is none); every one must be non-empty,
+// the first empty one failing with the tail.
+bool readLastValue(const kXmlElement* element, const char* tag, const kToken& parentTag, const char* tail,
+                   const char*& value, kString& error) {
+  value = nullptr;
+  for (const kXmlElement* e = element->FirstChildElement(tag); e != nullptr; e = e->NextSiblingElement(tag)) {
+    const char* text = attributeText(e, ATTR_VALUE);
+    if (*text == '\0') {
+      error = partError(parentTag, tag, ATTR_VALUE, tail);
+      return false;
+    }
+    value = text;
+  }
+  return true;
+}
+
+// Each tag child's value, "True" or "False", sets the flag in document order; an empty or
+// other value fails with its tail.
+bool readTrueFalse(const kXmlElement* element, const char* tag, const kToken& parentTag, const char* emptyTail,
+                   const char* otherTail, bool& flag, kString& error) {
+  for (const kXmlElement* e = element->FirstChildElement(tag); e != nullptr; e = e->NextSiblingElement(tag)) {
+    const char* value = attributeText(e, ATTR_VALUE);
+    const bool isTrue = isKeyword(value, KEY_TRUE);
+    if (*value == '\0' || (!isTrue && !isKeyword(value, KEY_FALSE))) {
+      error = partError(parentTag, tag, ATTR_VALUE, *value == '\0' ? emptyTail : otherTail);
+      return false;
+    }
+    flag = isTrue;
+  }
+  return true;
+}
+
 void changeMask(kObjectMask& mask, bool add, const kToken& name) {
   const u32 bit = kObjectMask::getMaskFromToken(name).toMask();
   mask.m_aWords[0] = add ? (mask.m_aWords[0] | bit) : (mask.m_aWords[0] & ~bit);
@@ -209,18 +241,13 @@ bool aBodyComponentFoundation::loadBodyPartsData(kXmlElement* element, const kOb
 bool aBodyComponentFoundation::loadBodyPart(kXmlElement* element, bool primary, const kToken& parentTag,
                                             const kObjectMask& objectMask, kString& error) {
   // 1. The name, the last Name tag winning.
-  kToken partName = aBodyPartFoundation::UNINITIALISED_STRING;
-  bool nameGiven = false;
-  for (kXmlElement* e = element->FirstChildElement(TAG_NAME); e != nullptr; e = e->NextSiblingElement(TAG_NAME)) {
-    const char* value = attributeText(e, ATTR_VALUE);
-    if (*value == '\0') {
-      error = partError(parentTag, TAG_NAME, ATTR_VALUE,
-                        " attribute is either misspelled or absent. Please insert the attribute holding a valid string.");
-      return false;
-    }
-    partName = kToken(value);
-    nameGiven = true;
-  }
+  const char* nameText = nullptr;
+  if (!readLastValue(element, TAG_NAME, parentTag,
+                     " attribute is either misspelled or absent. Please insert the attribute holding a valid string.",
+                     nameText, error))
+    return false;
+  const bool nameGiven = nameText != nullptr;
+  const kToken partName = nameGiven ? kToken(nameText) : aBodyPartFoundation::UNINITIALISED_STRING;
   // 2-4. The part it edits, or a new one.
   aBodyPartFoundation* part = findPart(primary ? primaryPartName : partName);
   bool isNew = false;
@@ -246,57 +273,33 @@ bool aBodyComponentFoundation::loadBodyPart(kXmlElement* element, bool primary, 
   // 5.
   if (primary) primaryPartName = part->name;
   // 6. The bone.
-  bool boneGiven = false;
-  for (kXmlElement* e = element->FirstChildElement(TAG_ATTACHMENT_BONE); e != nullptr;
-       e = e->NextSiblingElement(TAG_ATTACHMENT_BONE)) {
-    const char* value = attributeText(e, ATTR_VALUE);
-    if (*value == '\0') {
-      error = partError(parentTag, TAG_ATTACHMENT_BONE, ATTR_VALUE,
-                        " attribute is either misspelled or absent. Please insert the attribute holding a valid string, "
-                        "or remove the tag.");
-      return false;
-    }
-    part->attachmentBone = kToken(value);
-    boneGiven = true;
-  }
-  if (isNew && !boneGiven) {
+  const char* bone = nullptr;
+  if (!readLastValue(element, TAG_ATTACHMENT_BONE, parentTag,
+                     " attribute is either misspelled or absent. Please insert the attribute holding a valid string, or "
+                     "remove the tag.",
+                     bone, error))
+    return false;
+  if (bone != nullptr) part->attachmentBone = kToken(bone);
+  if (isNew && bone == nullptr) {
     error = mandatoryError(parentTag, TAG_ATTACHMENT_BONE, "string, so we know which bone to attach to.");
     return false;
   }
   // 7. The radius.
-  bool radiusGiven = false;
-  for (kXmlElement* e = element->FirstChildElement(TAG_RADIUS); e != nullptr; e = e->NextSiblingElement(TAG_RADIUS)) {
-    const char* value = attributeText(e, ATTR_VALUE);
-    if (*value == '\0') {
-      error = partError(parentTag, TAG_RADIUS, ATTR_VALUE,
-                        " attribute is either misspelled or absent. Please insert the attribute holding a valid float, "
-                        "or remove the overriding Radius tag.");
-      return false;
-    }
-    part->radius = kTextNumber::toFloat(value);
-    radiusGiven = true;
-  }
-  if (isNew && !radiusGiven) {
+  const char* radius = nullptr;
+  if (!readLastValue(element, TAG_RADIUS, parentTag,
+                     " attribute is either misspelled or absent. Please insert the attribute holding a valid float, or "
+                     "remove the overriding Radius tag.",
+                     radius, error))
+    return false;
+  if (radius != nullptr) part->radius = kTextNumber::toFloat(radius);
+  if (isNew && radius == nullptr) {
     error = mandatoryError(parentTag, TAG_RADIUS, "float, so we know this parts radius.");
     return false;
   }
   // 8. Suppress scale.
-  for (kXmlElement* e = element->FirstChildElement(TAG_SUPPRESS_SCALE); e != nullptr;
-       e = e->NextSiblingElement(TAG_SUPPRESS_SCALE)) {
-    const char* value = attributeText(e, ATTR_VALUE);
-    if (*value == '\0') {
-      error = partError(parentTag, TAG_SUPPRESS_SCALE, ATTR_VALUE, " attribute is empty.");
-      return false;
-    }
-    if (isKeyword(value, KEY_TRUE)) {
-      part->suppressScale = true;
-    } else if (isKeyword(value, KEY_FALSE)) {
-      part->suppressScale = false;
-    } else {
-      error = partError(parentTag, TAG_SUPPRESS_SCALE, ATTR_VALUE, " attribute is not True or False.");
-      return false;
-    }
-  }
+  if (!readTrueFalse(element, TAG_SUPPRESS_SCALE, parentTag, " attribute is empty.", " attribute is not True or False.",
+                     part->suppressScale, error))
+    return false;
   // 9. Mask edits.
   for (kXmlElement* e = element->FirstChildElement(TAG_OBJECT_MASK); e != nullptr;
        e = e->NextSiblingElement(TAG_OBJECT_MASK))
@@ -305,26 +308,13 @@ bool aBodyComponentFoundation::loadBodyPart(kXmlElement* element, bool primary, 
        e = e->NextSiblingElement(TAG_COLLIDES_WITH_MASK))
     if (!loadCollidesWithMask(e, *part, kToken(TAG_COLLIDES_WITH_MASK), error)) return false;
   // 10. Ignoring attacks.
-  for (kXmlElement* e = element->FirstChildElement(TAG_IGNORE_ATTACKS); e != nullptr;
-       e = e->NextSiblingElement(TAG_IGNORE_ATTACKS)) {
-    const char* value = attributeText(e, ATTR_VALUE);
-    if (*value == '\0') {
-      error = partError(parentTag, TAG_IGNORE_ATTACKS, ATTR_VALUE,
-                        " attribute is either misspelled or absent. Please insert the attribute holding either K_TRUE or "
-                        "K_FALSE.");
-      return false;
-    }
-    if (isKeyword(value, KEY_TRUE)) {
-      part->ignoresAttacks = true;
-    } else if (isKeyword(value, KEY_FALSE)) {
-      part->ignoresAttacks = false;
-    } else {
-      error = partError(parentTag, TAG_IGNORE_ATTACKS, ATTR_VALUE,
-                        " attribute contains an unrecognized value. Please insert the attribute holding either K_TRUE or "
-                        "K_FALSE.");
-      return false;
-    }
-  }
+  if (!readTrueFalse(element, TAG_IGNORE_ATTACKS, parentTag,
+                     " attribute is either misspelled or absent. Please insert the attribute holding either K_TRUE or "
+                     "K_FALSE.",
+                     " attribute contains an unrecognized value. Please insert the attribute holding either K_TRUE or "
+                     "K_FALSE.",
+                     part->ignoresAttacks, error))
+    return false;
   // 11. The lists.
   for (kXmlElement* e = element->FirstChildElement(TAG_VULNERABILITY); e != nullptr;
        e = e->NextSiblingElement(TAG_VULNERABILITY))
