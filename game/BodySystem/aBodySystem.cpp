@@ -28,6 +28,7 @@ aBodySystem::~aBodySystem() {
 
 void aBodySystem::setPakDirectory(const kString& directory, const kString& second) {
   kTextPakSystem* paks = kTextPakSystem::get();
+  m_pakDirectory = directory;
   if (m_pTextPak != nullptr && paks != nullptr) paks->releaseTextPak(*m_pTextPak);
   m_pTextPak = paks != nullptr ? paks->createTextPak(directory, second, kString(FILE_EXTENSION)) : nullptr;
 }

@@ -32,6 +32,7 @@ class aBodySystem : public kObject, public kiTextPakOwner, public ktSingleton<aB
   bool isPakFailed() override;
   void unloadPak() override;
   kiTextPak* getTextPak() const { return m_pTextPak; }
+  const kString& getPakDirectory() const { return m_pakDirectory; }
 
   // The file's foundation, counting one more use; null (error written) when the pack is not
   // loaded or the file (or one it inherits from) fails. A failed foundation is deleted.
@@ -60,6 +61,7 @@ class aBodySystem : public kObject, public kiTextPakOwner, public ktSingleton<aB
   // The first entry whose path is not below the given one.
   s32 lowerBound(const kTokenPath& path) const;
 
+  kString m_pakDirectory;
   kiTextPak* m_pTextPak = nullptr;
   ktArray<tCached> m_foundations;  // sorted by path
   ktArray<kTokenPath> m_loading;   // the inheritance chain being loaded, to stop cycles
