@@ -52,15 +52,15 @@ float aDamageResistances::getResistanceRatio(const kToken& damageType) const {
 }
 
 float aDamageResistances::getResistanceRatio(const aDamageMask& mask) const {
+  // One pass over the registry finds the name of every bit of the mask (each registered
+  // name owns one bit, or none past the 32nd), rather than a search of it per bit.
   float result = 0.0f;
   const u32 bits = mask.toMask();
-  s32 registered = aDamageMask::getTypeToMaskMap().getCount();
-  if (registered > 32) registered = 32;
-  for (s32 index = 0; index < registered; ++index) {
-    if ((bits & (1u << index)) == 0) continue;
-    kToken name;
-    if (!aDamageMask::getTokenFromIndex(index, name)) continue;
-    const ktArrayMap<kToken, float>::tPair* pair = m_resistances.find(name);
+  if (bits == 0 || m_resistances.getCount() == 0) return result;
+  const aDamageMask::tMaskMap& registry = aDamageMask::getTypeToMaskMap();
+  for (s32 i = 0; i < registry.getCount(); ++i) {
+    if ((registry[i].data() & bits) == 0) continue;
+    const ktArrayMap<kToken, float>::tPair* pair = m_resistances.find(registry[i].key());
     if (pair != m_resistances.end() && pair->data() >= result) result = pair->data();
   }
   return result;
