@@ -301,12 +301,9 @@ bool aBodyComponentFoundation::loadBodyPart(kXmlElement* element, bool primary, 
                      part->suppressScale, error))
     return false;
   // 9. Mask edits.
-  for (kXmlElement* e = element->FirstChildElement(TAG_OBJECT_MASK); e != nullptr;
-       e = e->NextSiblingElement(TAG_OBJECT_MASK))
-    if (!loadObjectMask(e, *part, kToken(TAG_OBJECT_MASK), error)) return false;
-  for (kXmlElement* e = element->FirstChildElement(TAG_COLLIDES_WITH_MASK); e != nullptr;
-       e = e->NextSiblingElement(TAG_COLLIDES_WITH_MASK))
-    if (!loadCollidesWithMask(e, *part, kToken(TAG_COLLIDES_WITH_MASK), error)) return false;
+  if (!readEach(element, TAG_OBJECT_MASK, &aBodyComponentFoundation::loadObjectMask, *part, error) ||
+      !readEach(element, TAG_COLLIDES_WITH_MASK, &aBodyComponentFoundation::loadCollidesWithMask, *part, error))
+    return false;
   // 10. Ignoring attacks.
   if (!readTrueFalse(element, TAG_IGNORE_ATTACKS, parentTag,
                      " attribute is either misspelled or absent. Please insert the attribute holding either K_TRUE or "
@@ -316,18 +313,12 @@ bool aBodyComponentFoundation::loadBodyPart(kXmlElement* element, bool primary, 
                      part->ignoresAttacks, error))
     return false;
   // 11. The lists.
-  for (kXmlElement* e = element->FirstChildElement(TAG_VULNERABILITY); e != nullptr;
-       e = e->NextSiblingElement(TAG_VULNERABILITY))
-    if (!loadDamageTypeVulnerability(e, *part, kToken(TAG_VULNERABILITY), error)) return false;
-  for (kXmlElement* e = element->FirstChildElement(TAG_COLOUR_FLASH); e != nullptr;
-       e = e->NextSiblingElement(TAG_COLOUR_FLASH))
-    if (!loadGeometryColourFlashOnHit(e, *part, kToken(TAG_COLOUR_FLASH), error)) return false;
-  bool messagesGiven = false;
-  for (kXmlElement* e = element->FirstChildElement(TAG_HIT_MESSAGES); e != nullptr;
-       e = e->NextSiblingElement(TAG_HIT_MESSAGES)) {
-    if (!loadHitMessages(e, *part, kToken(TAG_HIT_MESSAGES), error)) return false;
-    messagesGiven = true;
-  }
+  s32 messageLists = 0;
+  if (!readEach(element, TAG_VULNERABILITY, &aBodyComponentFoundation::loadDamageTypeVulnerability, *part, error) ||
+      !readEach(element, TAG_COLOUR_FLASH, &aBodyComponentFoundation::loadGeometryColourFlashOnHit, *part, error) ||
+      !readEach(element, TAG_HIT_MESSAGES, &aBodyComponentFoundation::loadHitMessages, *part, error, &messageLists))
+    return false;
+  const bool messagesGiven = messageLists > 0;
   // 12.
   if (!messagesGiven && part->hitMessageNames.getCount() == 0) part->hitMessageNames.add(DEFAULT_MESSAGE_NAME);
   // 13. The target indicator.
@@ -353,6 +344,16 @@ bool aBodyComponentFoundation::loadBodyPart(kXmlElement* element, bool primary, 
     part->targetIndicatorPath = kTokenPath(kString(path));
     part->targetIndicatorWait = kTextNumber::toFloat(wait);
     part->targetIndicatorDuration = kTextNumber::toFloat(duration);
+  }
+  return true;
+}
+
+bool aBodyComponentFoundation::readEach(kXmlElement* element, const char* tag, tPartReader reader,
+                                        aBodyPartFoundation& part, kString& error, s32* read) {
+  const kToken parentTag(tag);
+  for (kXmlElement* e = element->FirstChildElement(tag); e != nullptr; e = e->NextSiblingElement(tag)) {
+    if (!(this->*reader)(e, part, parentTag, error)) return false;
+    if (read != nullptr) ++*read;
   }
   return true;
 }

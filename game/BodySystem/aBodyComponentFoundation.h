@@ -110,6 +110,10 @@ class aBodyComponentFoundation : public kObject {
   const kObjectMask& getBodyCollidesWithMask() const { return bodyCollidesWithMask; }
 
  private:
+  typedef bool (aBodyComponentFoundation::*tPartReader)(kXmlElement*, aBodyPartFoundation&, const kToken&, kString&);
+  // Runs the reader on each tag child of the element, the tag as parent tag; counts them.
+  bool readEach(kXmlElement* element, const char* tag, tPartReader reader, aBodyPartFoundation& part, kString& error,
+                s32* read = nullptr);
   // The first part of that name, or null.
   aBodyPartFoundation* findPart(const kToken& name);
   bool loadMaskChanges(kXmlElement* element, kObjectMask& mask, const kToken& parentTag, kString& error);
