@@ -7,6 +7,7 @@
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
+#include "game/BodySystem/aBodyComponent.h"
 #include "platform/os/os.h"
 
 const kToken aSamplePracticeDummyController::EVENT_PUNCHED("PUNCHED");
@@ -57,6 +58,17 @@ bool aSamplePracticeDummy::createController(const kGameObjectRecord&, kString& e
 void aSamplePracticeDummy::onActivate() {
   aAvatar::onActivate();
   OSReport("dummy %s: active, %s\n", getName().str(), isDead() ? "dead" : "standing by");
+  reportBody();
+}
+
+void aSamplePracticeDummy::reportBody() {
+  const aBodyComponent* body = getBodyComponent();
+  for (s32 i = 0; body != nullptr && i < body->getBodyPartCount(); ++i) {
+    OSReport("dummy %s: body part %s on bone %s, radius %.2f\n", getName().str(), body->getBodyPart(i)->getName().str(),
+             body->getBodyPartBoneAttachmentName(i).str(), static_cast<double>(body->getBodyPartCollisionRadius(i)));
+  }
+  OSReport("dummy %s: health %.0f of %.0f\n", getName().str(), static_cast<double>(lifeComponent.getHealth()),
+           static_cast<double>(lifeComponent.getMaxHealth()));
 }
 
 void aSamplePracticeDummy::tick(float seconds) {

@@ -86,3 +86,10 @@ set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
 # Frame pictures put time in fixed 1/60 s steps, so the flight covers the same distance
 # however busy the machine is.
 file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/main/flight-frames")
+# The practice dummy on copies of the sample disc with a cyclic, a malformed and a primary-less
+# body data file: its creation fails with the body system's message and the level runs on.
+add_test(NAME quorvel_reports_bad_body_data
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/bad_body_data.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-textpak>"
+          "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
+          "${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-body-data")
+set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_run_env}")
