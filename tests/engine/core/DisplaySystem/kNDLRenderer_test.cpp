@@ -18,6 +18,7 @@
 #include "platform/sc/sc.h"
 #include "platform/vi/vi.h"
 #include "tests/engine/core/DisplaySystem/kNDLTestKit.h"
+#include "tests/kit/NiTestStream.h"
 
 namespace {
 
@@ -68,17 +69,6 @@ class kNDLRendererTest : public kNDLKitTest {
     u32 count = 0;
     for (u32 i = 0; i < n; ++i) count += e[i].call == call ? 1 : 0;
     return count;
-  }
-  // The bytes of a NIF stream of the given top-level objects.
-  static std::vector<u8> nif(std::initializer_list<NiObject*> objects) {
-    NiStream out;
-    for (NiObject* object : objects) out.InsertObject(object);
-    char* buffer = nullptr;
-    int size = 0;
-    EXPECT_TRUE(out.Save(buffer, size));
-    std::vector<u8> bytes(buffer, buffer + size);
-    _NiFree(buffer);
-    return bytes;
   }
   static void toBuffer(const std::vector<u8>& bytes, ktBuffer<u8, 16>& buffer) {
     buffer.expandCount(0);
@@ -273,7 +263,7 @@ TEST_F(kNDLRendererTest, HandlesAreMadeAndDestroyedAndFailuresLeaveNothing) {
   wall.set("textures/wall.nif");
 
   // Failing loads: nothing is registered or left allocated.
-  const std::vector<u8> twoPixels = nif({pixels(), pixels()});
+  const std::vector<u8> twoPixels = NiTestSaveAllToBytes({pixels(), pixels()});
   const std::vector<u8> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'n', 'i', 'f'};
   for (const std::vector<u8>* bytes : {&twoPixels, &garbage}) {
     ktBuffer<u8, 16> buffer;
@@ -291,18 +281,18 @@ TEST_F(kNDLRendererTest, HandlesAreMadeAndDestroyedAndFailuresLeaveNothing) {
 
   // A texture is registered under its path until it is destroyed.
   ktBuffer<u8, 16> bytes;
-  toBuffer(nif({pixels()}), bytes);
+  toBuffer(NiTestSaveAllToBytes({pixels()}), bytes);
   kABCTextureData* texture = r.createTextureData(bytes, wall);
   ASSERT_NE(texture, nullptr);
   NiTexture* kitTexture = static_cast<kNDLTextureData*>(texture)->getTexture();
   EXPECT_EQ(r.getTexturePalette().GetTexture("TEXTURES\\WALL.NIF", nullptr), kitTexture);
-  toBuffer(nif({pixels(6)}), bytes);
+  toBuffer(NiTestSaveAllToBytes({pixels(6)}), bytes);
   kABCTextureData* cube = r.createTextureData(bytes, kTokenPath());
   ASSERT_NE(cube, nullptr);
   EXPECT_TRUE(NiIsKindOf(NiSourceCubeMap, static_cast<kNDLTextureData*>(cube)->getTexture()));
 
   // Model data from a stream and from a description.
-  toBuffer(nif({makeTriangle(), makeTriangle()}), bytes);
+  toBuffer(NiTestSaveAllToBytes({makeTriangle(), makeTriangle()}), bytes);
   kABCModelData* model = r.createModelData(bytes, wall);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(static_cast<kNDLModelData*>(model)->getGeometryCount(), 2);
