@@ -139,6 +139,8 @@ void* VIGetCurrentFrameBuffer() {
 
 u32 VIGetDTVStatus() { return g_dtvStatus.load(); }
 u32 VIGetScanMode() { return g_scanMode.load(); }
+void VISetVSyncTimingTest() {}
+void VIGetVSyncTimingTest() {}
 void VIHostSetDTVStatus(u32 status) { g_dtvStatus.store(status); }
 void VIHostSetScanMode(u32 scanMode) { g_scanMode.store(scanMode); }
 

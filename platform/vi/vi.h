@@ -32,6 +32,10 @@ void* VIGetCurrentFrameBuffer();
 u32 VIGetDTVStatus();
 // 0 interlaced, 1 non-interlaced, 2 progressive.
 u32 VIGetScanMode();
+// The console checks the retrace timing around a video-mode switch; the host's virtual
+// retrace keeps its timing, so both do nothing.
+void VISetVSyncTimingTest();
+void VIGetVSyncTimingTest();
 
 // Host-only.
 void VIHostSetTvFormat(u32 format);
