@@ -79,8 +79,18 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   void deregisterReference(kGameObject& object, kiGameObjectReferent& referent);
   kProximityObject* createProximityObject(const kVectorF3& position, float radius, kGameObject& object);
   void releaseProximityObject(kProximityObject& entry);
-  // Moves the object to the head of the dirty list.
-  void flagDirty(kGameObject& object);
+  // Moves the object to the head of the dirty list. Inline: every moving object comes here
+  // each frame.
+  void flagDirty(kGameObject& object) {
+    if (m_dirtyOrderExact) {
+      if (!object.m_tDirtyList.isLinked() && m_dirtyOrderCount < m_dirtyOrder.getCount()) {
+        m_dirtyOrder[m_dirtyOrderCount++] = &object;
+      } else {
+        noteDirtyOrder(object);
+      }
+    }
+    m_dirtyList.addHead(&object);
+  }
   void registerGameObjectSystem(kiGameObjectSystem& system);
 
   // ---- per frame ----------------------------------------------------------------------------
@@ -120,14 +130,38 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   // onScriptedSequenceEnd on the active objects, then the level message; the lists must be locked.
   void tellScriptedSequenceEnd();
   void moveToList(kGameObject& object, tObjectList& target);
-  static void unlinkFromLists(kGameObject& object);
+  void unlinkFromLists(kGameObject& object);
   void finalisationPass();
   // True when it destroyed any object.
   bool processDestroyList();
   // The object list walks: the objects of the three groups at the start of the walk.
   void collectActiveObjects(ktArray<kGameObject*>& out) const;
 
+  // The lists link through the objects, so walking one waits on each object before it can
+  // find the next. Two arrays let the per-frame walks go by index instead, while they are
+  // known to match the lists exactly.
+  // An update group's objects in the order of its last walk; they match the group while
+  // no object list has changed since (every change counts in m_listChanges).
+  struct tWalkOrder {
+    ktArray<kGameObject*> objects;
+    u64 listChanges = 0;
+    bool valid = false;
+  };
+  // Ticks the objects of one locked group, in list order.
+  void tickGroup(tObjectList& group, tWalkOrder& order, float frameTime);
+  // The dirty order's uncommon cases: an object flagged again, or a full array.
+  [[gnu::noinline]] void noteDirtyOrder(kGameObject& object);
+
   ktArray<tPendingListMove> m_pendingListMoves;
+  tWalkOrder m_walkOrders[UPDATE_GROUP_COUNT];
+  u64 m_listChanges = 0;
+  // The objects flagged dirty since the last finalisation pass, oldest first: while
+  // m_dirtyOrderExact holds, the dirty list is exactly these, newest first. A flag for an
+  // object already waiting, or an object leaving the list another way, ends that until the
+  // pass. The array's count is its capacity; m_dirtyOrderCount entries are used.
+  ktArray<kGameObject*> m_dirtyOrder;
+  s32 m_dirtyOrderCount = 0;
+  bool m_dirtyOrderExact = true;
   tDirtyList m_dirtyList;
   tObjectList m_updateGroups[UPDATE_GROUP_COUNT];
   tObjectList m_inactiveList;
