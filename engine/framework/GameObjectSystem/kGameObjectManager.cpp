@@ -159,16 +159,6 @@ void kGameObjectManager::releaseProximityObject(kProximityObject& entry) {
   m_proximitySystem.releaseProximityObject(entry);
 }
 
-void kGameObjectManager::noteDirtyOrder(kGameObject& object) {
-  if (object.m_tDirtyList.isLinked()) {
-    m_dirtyOrderExact = false;  // it moves to the front from within the list
-  } else if (m_dirtyOrder.setCount(m_dirtyOrderCount < 64 ? 64 : 2 * m_dirtyOrderCount)) {
-    m_dirtyOrder[m_dirtyOrderCount++] = &object;
-  } else {
-    m_dirtyOrderExact = false;
-  }
-}
-
 void kGameObjectManager::registerGameObjectSystem(kiGameObjectSystem& system) {
   if (m_objectSystems.find(&system) == m_objectSystems.end()) m_objectSystems.add(&system);
 }
@@ -187,7 +177,6 @@ void kGameObjectManager::moveToList(kGameObject& object, tObjectList& target) {
 void kGameObjectManager::unlinkFromLists(kGameObject& object) {
   ++m_listChanges;
   tObjectList::remove(&object);
-  if (object.m_tDirtyList.isLinked()) m_dirtyOrderExact = false;
   tDirtyList::remove(&object);
 }
 
@@ -205,26 +194,10 @@ void kGameObjectManager::unlockLists() {
 
 void kGameObjectManager::finalisationPass() {
   ++m_finalizePass;
-  // By index while the array matches the list: its last entry is the list's head. A flag
-  // for a new object during a finalisation keeps the match (it is appended and goes next).
-  // The unlinking takes the next object from the array, not from the link, so that it
-  // need not wait for the object's memory.
-  while (m_dirtyOrderExact && m_dirtyOrderCount > 0) {
-    kGameObject* object = m_dirtyOrder[--m_dirtyOrderCount];
-    kGameObject* next = m_dirtyOrderCount > 0 ? m_dirtyOrder[m_dirtyOrderCount - 1] : nullptr;
-    ktLiteLink<kGameObject>& link = object->m_tDirtyList;
-    *link.m_ppPrev = next;
-    if (next != nullptr) next->m_tDirtyList.m_ppPrev = link.m_ppPrev;
-    link.m_pNext = nullptr;
-    link.m_ppPrev = nullptr;
-    object->finalizeTransform(m_finalizePass);
-  }
   while (kGameObject* object = m_dirtyList.getHead()) {
     tDirtyList::remove(object);
     object->finalizeTransform(m_finalizePass);
   }
-  m_dirtyOrderCount = 0;
-  m_dirtyOrderExact = true;
 }
 
 bool kGameObjectManager::processDestroyList() {

@@ -81,16 +81,7 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   void releaseProximityObject(kProximityObject& entry);
   // Moves the object to the head of the dirty list. Inline: every moving object comes here
   // each frame.
-  void flagDirty(kGameObject& object) {
-    if (m_dirtyOrderExact) {
-      if (!object.m_tDirtyList.isLinked() && m_dirtyOrderCount < m_dirtyOrder.getCount()) {
-        m_dirtyOrder[m_dirtyOrderCount++] = &object;
-      } else {
-        noteDirtyOrder(object);
-      }
-    }
-    m_dirtyList.addHead(&object);
-  }
+  void flagDirty(kGameObject& object) { m_dirtyList.addHead(&object); }
   void registerGameObjectSystem(kiGameObjectSystem& system);
 
   // ---- per frame ----------------------------------------------------------------------------
@@ -138,10 +129,8 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   void collectActiveObjects(ktArray<kGameObject*>& out) const;
 
   // The lists link through the objects, so walking one waits on each object before it can
-  // find the next. Two arrays let the per-frame walks go by index instead, while they are
-  // known to match the lists exactly.
-  // An update group's objects in the order of its last walk; they match the group while
-  // no object list has changed since (every change counts in m_listChanges).
+  // find the next. An update group's objects in the order of its last walk match the group
+  // while no object list has changed since (every change counts in m_listChanges).
   struct tWalkOrder {
     ktArray<kGameObject*> objects;
     u64 listChanges = 0;
@@ -149,19 +138,10 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   };
   // Ticks the objects of one locked group, in list order.
   void tickGroup(tObjectList& group, tWalkOrder& order, float frameTime);
-  // The dirty order's uncommon cases: an object flagged again, or a full array.
-  [[gnu::noinline]] void noteDirtyOrder(kGameObject& object);
 
   ktArray<tPendingListMove> m_pendingListMoves;
   tWalkOrder m_walkOrders[UPDATE_GROUP_COUNT];
   u64 m_listChanges = 0;
-  // The objects flagged dirty since the last finalisation pass, oldest first: while
-  // m_dirtyOrderExact holds, the dirty list is exactly these, newest first. A flag for an
-  // object already waiting, or an object leaving the list another way, ends that until the
-  // pass. The array's count is its capacity; m_dirtyOrderCount entries are used.
-  ktArray<kGameObject*> m_dirtyOrder;
-  s32 m_dirtyOrderCount = 0;
-  bool m_dirtyOrderExact = true;
   tDirtyList m_dirtyList;
   tObjectList m_updateGroups[UPDATE_GROUP_COUNT];
   tObjectList m_inactiveList;
