@@ -242,6 +242,18 @@ void kGameObject::setTransform(const kTransform& transform) {
 void kGameObject::flagTransformModified(bool teleport) { onTransformChanged(teleport); }
 
 void kGameObject::onTransformChanged(bool teleport) {
+  // Most changes are moves of objects that hang from nothing and carry nothing: that case
+  // stays free of calls.
+  if (m_pAttachmentPoint == nullptr && m_attachments.getCount() == 0 && !teleport) [[likely]] {
+    kGameObjectManager* manager = getGameObjectManager();
+    if (manager != nullptr && m_pArchetype->getUpdateOrder() <= manager->getCurrentUpdateGroup())
+      manager->flagDirty(*this);
+    return;
+  }
+  onLinkedTransformChanged(teleport);
+}
+
+void kGameObject::onLinkedTransformChanged(bool teleport) {
   if (m_pAttachmentPoint != nullptr) m_pAttachmentPoint->flagAttachmentTransformModified();
   kGameObjectManager* manager = getGameObjectManager();
   if (manager == nullptr || m_pArchetype->getUpdateOrder() > manager->getCurrentUpdateGroup()) return;

@@ -253,6 +253,8 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 
   // Every transform change ends here.
   void onTransformChanged(bool teleport);
+  // The same for an object that hangs from another, carries others or teleports.
+  [[gnu::noinline]] void onLinkedTransformChanged(bool teleport);
   // Links this object to the host through a new point (old link dropped first).
   void linkToHost(kGameObject& host, kAttachmentPoint& point);
   // The bone name with "DEFAULT" replaced, and the host's instance (null for "NONE").
