@@ -78,7 +78,7 @@ void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
   ktArray<kProximityObject*> toDeactivate;
   const kVectorF3* const players = &positions[0];
   const s32 playerCount = positions.getCount();
-  auto test = [&](kProximityObject* entry) {
+  auto isInside = [&](const kProximityObject* entry) {
     const kVectorF3 at = entry->m_position;
     const float radiusSq = entry->m_radiusSq;
     bool inside = false;
@@ -87,17 +87,31 @@ void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
       const float distanceSq = (d.x * d.x + d.y * d.y) + d.z * d.z;
       inside = inside | (distanceSq <= radiusSq);
     }
-    if (inside != entry->m_active) {
-      changed.add(entry);
-      (inside ? toActivate : toDeactivate).add(entry);
-    }
+    return inside;
+  };
+  auto note = [&](kProximityObject* entry, bool inside) {
+    changed.add(entry);
+    (inside ? toActivate : toDeactivate).add(entry);
   };
   if (refreshWalkOrder()) {
     kProximityObject* const* const entries = m_walkOrder.begin();
     const s32 count = m_walkOrder.getCount();
-    for (s32 i = 0; i < count; ++i) test(entries[i]);
+    if (playerCount == 1) {
+      // One player, the usual case: the same sums without the loop over players.
+      const kVectorF3 player = players[0];
+      for (s32 i = 0; i < count; ++i) {
+        kProximityObject* entry = entries[i];
+        const kVectorF3 d = player - entry->m_position;
+        const bool inside = (d.x * d.x + d.y * d.y) + d.z * d.z <= entry->m_radiusSq;
+        if (inside != entry->m_active) [[unlikely]] note(entry, inside);
+      }
+    } else {
+      for (s32 i = 0; i < count; ++i)
+        if (const bool inside = isInside(entries[i]); inside != entries[i]->m_active) note(entries[i], inside);
+    }
   } else {
-    for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext) test(entry);
+    for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext)
+      if (const bool inside = isInside(entry); inside != entry->m_active) note(entry, inside);
   }
   for (s32 i = 0; i < toActivate.getCount(); ++i) toActivate[i]->m_active = true;
   for (s32 i = 0; i < toDeactivate.getCount(); ++i) toDeactivate[i]->m_active = false;
