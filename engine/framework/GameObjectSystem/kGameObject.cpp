@@ -48,26 +48,26 @@ constexpr u32 kGameObjectInstanceNudgeProperty = 0x800u;
 }  // namespace
 
 kGameObject::kGameObject()
-    : m_pAttachmentPoint(nullptr),
-      m_pArchetype(nullptr),
+    : m_pArchetype(nullptr),
+      m_pAttachmentPoint(nullptr),
       m_pBody(nullptr),
       m_pProximityObject(nullptr),
-      m_pMessageComponent(nullptr),
-      m_pScriptInstance(nullptr),
-      m_pMinaret(nullptr),
-      m_pAttachmentPointInstance(nullptr),
-      m_defaultAttachmentBone(NONE_TOKEN),
       m_pConstraint(nullptr),
-      m_activationRadius(1.0f),
-      m_constraintRadius(0.0f),
-      m_id(-1),
+      m_pAttachmentPointInstance(nullptr),
       m_finalizeStamp(0),
-      m_dispatchDepth(0),
       m_constraintEnabled(true),
       m_ignoreAttachmentScale(false),
       m_destroyed(false),
       m_teleportPending(false),
-      m_initialiseSent(true) {}
+      m_initialiseSent(true),
+      m_pMessageComponent(nullptr),
+      m_pScriptInstance(nullptr),
+      m_pMinaret(nullptr),
+      m_defaultAttachmentBone(NONE_TOKEN),
+      m_activationRadius(1.0f),
+      m_constraintRadius(0.0f),
+      m_id(-1),
+      m_dispatchDepth(0) {}
 
 kGameObject::~kGameObject() {
   if (m_pAttachmentPoint != nullptr) unlinkFromHost();
@@ -242,6 +242,18 @@ void kGameObject::setTransform(const kTransform& transform) {
 void kGameObject::flagTransformModified(bool teleport) { onTransformChanged(teleport); }
 
 void kGameObject::onTransformChanged(bool teleport) {
+  // Most changes are moves of objects that hang from nothing and carry nothing: that case
+  // stays free of calls.
+  if (m_pAttachmentPoint == nullptr && m_attachments.getCount() == 0 && !teleport) [[likely]] {
+    kGameObjectManager* manager = getGameObjectManager();
+    if (manager != nullptr && m_pArchetype->getUpdateOrder() <= manager->getCurrentUpdateGroup())
+      manager->flagDirty(*this);
+    return;
+  }
+  onLinkedTransformChanged(teleport);
+}
+
+void kGameObject::onLinkedTransformChanged(bool teleport) {
   if (m_pAttachmentPoint != nullptr) m_pAttachmentPoint->flagAttachmentTransformModified();
   kGameObjectManager* manager = getGameObjectManager();
   if (manager == nullptr || m_pArchetype->getUpdateOrder() > manager->getCurrentUpdateGroup()) return;
@@ -265,16 +277,6 @@ void kGameObject::nudgeAttachments(bool teleport) {
     attached->nudgeAttachments(teleport);
     if (teleport) attached->m_teleportPending = true;
   }
-}
-
-void kGameObject::finalizeTransform(s32 pass) {
-  if (pass == m_finalizeStamp) return;
-  m_finalizeStamp = pass;
-  // Most objects hang from nothing and carry no body: the common case runs straight through.
-  if (m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr) [[unlikely]]
-    finalizeLinks(pass);
-  m_teleportPending = false;
-  onFinalizeTransform(m_transform);
 }
 
 void kGameObject::finalizeLinks(s32 pass) {

@@ -131,7 +131,16 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   void setTransform(const kTransform& transform);
   // The caller changed the transform itself.
   void flagTransformModified(bool teleport);
-  void finalizeTransform(s32 pass);
+  // Inline: the object manager's finalisation runs this for every object that moved.
+  void finalizeTransform(s32 pass) {
+    if (pass == m_finalizeStamp) return;
+    m_finalizeStamp = pass;
+    // Most objects hang from nothing and carry no body: the common case runs straight through.
+    if (m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr) [[unlikely]]
+      finalizeLinks(pass);
+    m_teleportPending = false;
+    onFinalizeTransform(m_transform);
+  }
   void nudgeAttachments(bool teleport);
   bool isTeleportPending() const { return m_teleportPending; }
   s32 getFinalizeStamp() const { return m_finalizeStamp; }
@@ -244,6 +253,8 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 
   // Every transform change ends here.
   void onTransformChanged(bool teleport);
+  // The same for an object that hangs from another, carries others or teleports.
+  [[gnu::noinline]] void onLinkedTransformChanged(bool teleport);
   // Links this object to the host through a new point (old link dropped first).
   void linkToHost(kGameObject& host, kAttachmentPoint& point);
   // The bone name with "DEFAULT" replaced, and the host's instance (null for "NONE").
@@ -271,35 +282,37 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // Registration with the level's event manager (add) or its withdrawal.
   void updateEventManagerRegistration(const kToken& eventName, s32 change, bool add);
 
-  kTransform m_transform;
-  kTransform m_savedTransform;
-  ktArray<tAttachment> m_attachments;
-  kAttachmentPoint* m_pAttachmentPoint;
-  kToken m_name;
+  // What a frame's tick and finalisation read comes first, next to the links and the
+  // virtual table, so that they touch few cache lines per object; the rest follows.
   const kGameObjectArchetype* m_pArchetype;
+  kTransform m_transform;
+  kAttachmentPoint* m_pAttachmentPoint;
   kDynamicsBody* m_pBody;
   kProximityObject* m_pProximityObject;
+  kiConstraint* m_pConstraint;
+  kAnimatedInstance* m_pAttachmentPointInstance;
+  ktArray<tAttachment> m_attachments;
+  s32 m_finalizeStamp;
+  bool m_constraintEnabled : 1;
+  bool m_ignoreAttachmentScale : 1;
+  bool m_destroyed : 1;
+  bool m_teleportPending : 1;
+  bool m_initialiseSent : 1;
+
+  kTransform m_savedTransform;
+  kToken m_name;
   kMessageComponent* m_pMessageComponent;
   kScriptInstance* m_pScriptInstance;
   kMinaret* m_pMinaret;
-  kAnimatedInstance* m_pAttachmentPointInstance;
   kToken m_defaultAttachmentBone;
-  kiConstraint* m_pConstraint;
   ktArray<tEventListener> m_eventListeners;
   float m_activationRadius;
   kToken m_redispatchName;
   u32 m_scriptHandle = 0;
   float m_constraintRadius;
   s32 m_id;
-  s32 m_finalizeStamp;
   // Message dispatch depth: components released while handlers run are freed when the
   // outermost dispatch ends.
   s32 m_dispatchDepth;
   ktArray<kMessageComponent*> m_retiredComponents;
-
-  bool m_constraintEnabled : 1;
-  bool m_ignoreAttachmentScale : 1;
-  bool m_destroyed : 1;
-  bool m_teleportPending : 1;
-  bool m_initialiseSent : 1;
 };

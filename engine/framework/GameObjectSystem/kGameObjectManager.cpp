@@ -159,8 +159,6 @@ void kGameObjectManager::releaseProximityObject(kProximityObject& entry) {
   m_proximitySystem.releaseProximityObject(entry);
 }
 
-void kGameObjectManager::flagDirty(kGameObject& object) { m_dirtyList.addHead(&object); }
-
 void kGameObjectManager::registerGameObjectSystem(kiGameObjectSystem& system) {
   if (m_objectSystems.find(&system) == m_objectSystems.end()) m_objectSystems.add(&system);
 }
@@ -172,10 +170,12 @@ void kGameObjectManager::moveToList(kGameObject& object, tObjectList& target) {
     m_pendingListMoves.add(tPendingListMove{&target, &object});
     return;
   }
+  ++m_listChanges;
   target.addHead(&object);
 }
 
 void kGameObjectManager::unlinkFromLists(kGameObject& object) {
+  ++m_listChanges;
   tObjectList::remove(&object);
   tDirtyList::remove(&object);
 }
@@ -186,6 +186,7 @@ void kGameObjectManager::unlockLists() {
     tellScriptedSequenceEnd();
   }
   m_listsLocked = false;
+  if (!m_pendingListMoves.isEmpty()) ++m_listChanges;
   for (s32 i = 0; i < m_pendingListMoves.getCount(); ++i)
     m_pendingListMoves[i].target->addHead(m_pendingListMoves[i].object);
   m_pendingListMoves.clear();
@@ -202,6 +203,7 @@ void kGameObjectManager::finalisationPass() {
 bool kGameObjectManager::processDestroyList() {
   bool destroyed = false;
   while (kGameObject* object = m_destroyList.getHead()) {
+    ++m_listChanges;
     tObjectList::remove(object);
     if (object->isActive()) object->deactivate();
     deregisterGameObject(*object);
@@ -237,12 +239,7 @@ void kGameObjectManager::update(float frameTime, const ktArray<kVectorF3>& posit
   for (m_currentUpdateGroup = 0; m_currentUpdateGroup < UPDATE_GROUP_COUNT; ++m_currentUpdateGroup) {
     tObjectList& group = m_updateGroups[m_currentUpdateGroup];
     if (group.isEmpty()) continue;
-    // The lists are locked: ticks queue their list changes, so the walk's links hold.
-    for (kGameObject* object = group.getHead(); object != nullptr;) {
-      kGameObject* next = object->m_tGameObjectList.m_pNext;
-      object->tick(frameTime);
-      object = next;
-    }
+    tickGroup(group, m_walkOrders[m_currentUpdateGroup], frameTime);
     finalisationPass();
     if (world != nullptr) world->flushSceneDatabase();
   }
@@ -252,6 +249,42 @@ void kGameObjectManager::update(float frameTime, const ktArray<kVectorF3>& posit
 
   const s32 systemCount = m_objectSystems.getCount();
   for (s32 i = 0; i < systemCount && i < m_objectSystems.getCount(); ++i) m_objectSystems[i]->tick(frameTime);
+}
+
+void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float frameTime) {
+  // The lists are locked: ticks queue their list changes, so the walk's links hold. Only an
+  // object deregistered from within a tick changes them; the walk then goes on by the links
+  // from the object that followed the one ticking, as a walk by the links would.
+  kGameObject* object = group.getHead();
+  if (order.valid && order.listChanges == m_listChanges) {
+    const s32 count = order.objects.getCount();
+    kGameObject* const* const objects = order.objects.begin();
+    s32 i = 0;
+    while (i < count) {
+      objects[i]->tick(frameTime);
+      ++i;
+      if (order.listChanges != m_listChanges) break;
+    }
+    object = i < count ? objects[i] : nullptr;
+  } else {
+    // Walk by the links, noting the order for the walks of later frames.
+    const u64 changesBefore = m_listChanges;
+    order.objects.expandCount(0);
+    order.valid = true;
+    for (; object != nullptr && order.valid && m_listChanges == changesBefore;) {
+      if (order.objects.add(object) == nullptr) order.valid = false;
+      kGameObject* next = object->m_tGameObjectList.m_pNext;
+      object->tick(frameTime);
+      object = next;
+    }
+    order.listChanges = changesBefore;
+    order.valid = order.valid && object == nullptr && m_listChanges == changesBefore;
+  }
+  while (object != nullptr) {
+    kGameObject* next = object->m_tGameObjectList.m_pNext;
+    object->tick(frameTime);
+    object = next;
+  }
 }
 
 void kGameObjectManager::prime(const ktArray<kVectorF3>& positions) {

@@ -79,8 +79,9 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   void deregisterReference(kGameObject& object, kiGameObjectReferent& referent);
   kProximityObject* createProximityObject(const kVectorF3& position, float radius, kGameObject& object);
   void releaseProximityObject(kProximityObject& entry);
-  // Moves the object to the head of the dirty list.
-  void flagDirty(kGameObject& object);
+  // Moves the object to the head of the dirty list. Inline: every moving object comes here
+  // each frame.
+  void flagDirty(kGameObject& object) { m_dirtyList.addHead(&object); }
   void registerGameObjectSystem(kiGameObjectSystem& system);
 
   // ---- per frame ----------------------------------------------------------------------------
@@ -120,14 +121,27 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   // onScriptedSequenceEnd on the active objects, then the level message; the lists must be locked.
   void tellScriptedSequenceEnd();
   void moveToList(kGameObject& object, tObjectList& target);
-  static void unlinkFromLists(kGameObject& object);
+  void unlinkFromLists(kGameObject& object);
   void finalisationPass();
   // True when it destroyed any object.
   bool processDestroyList();
   // The object list walks: the objects of the three groups at the start of the walk.
   void collectActiveObjects(ktArray<kGameObject*>& out) const;
 
+  // The lists link through the objects, so walking one waits on each object before it can
+  // find the next. An update group's objects in the order of its last walk match the group
+  // while no object list has changed since (every change counts in m_listChanges).
+  struct tWalkOrder {
+    ktArray<kGameObject*> objects;
+    u64 listChanges = 0;
+    bool valid = false;
+  };
+  // Ticks the objects of one locked group, in list order.
+  void tickGroup(tObjectList& group, tWalkOrder& order, float frameTime);
+
   ktArray<tPendingListMove> m_pendingListMoves;
+  tWalkOrder m_walkOrders[UPDATE_GROUP_COUNT];
+  u64 m_listChanges = 0;
   tDirtyList m_dirtyList;
   tObjectList m_updateGroups[UPDATE_GROUP_COUNT];
   tObjectList m_inactiveList;

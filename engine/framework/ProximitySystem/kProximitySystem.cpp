@@ -1,6 +1,5 @@
 #include "engine/framework/ProximitySystem/kProximitySystem.h"
 
-#include <cstdint>
 #include <new>
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -40,6 +39,7 @@ kProximityObject* kProximitySystem::createProximityObject(const kVectorF3& posit
   if (m_pUsedHead != nullptr) m_pUsedHead->m_pUsedPrev = entry;
   m_pUsedHead = entry;
   ++m_usedCount;
+  ++m_usedChanges;
   entry->initialise(position, radius, object);
   return entry;
 }
@@ -59,6 +59,16 @@ void kProximitySystem::releaseProximityObject(kProximityObject& entry) {
   entry.m_pUsedNext = m_pFreeHead;
   m_pFreeHead = &entry;
   --m_usedCount;
+  ++m_usedChanges;
+}
+
+bool kProximitySystem::refreshWalkOrder() {
+  if (m_walkOrderChanges == m_usedChanges) return true;
+  m_walkOrder.expandCount(0);
+  for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext)
+    if (m_walkOrder.add(entry) == nullptr) return false;
+  m_walkOrderChanges = m_usedChanges;
+  return true;
 }
 
 void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
@@ -68,13 +78,7 @@ void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
   ktArray<kProximityObject*> toDeactivate;
   const kVectorF3* const players = &positions[0];
   const s32 playerCount = positions.getCount();
-  // Entries are handed out from their block in rising address order and the used list runs
-  // newest first, so the entries a few steps further down the list usually sit just below
-  // this one: hinting them hides the wait that chasing the links would otherwise expose. A
-  // prefetch never faults and changes nothing but timing.
-  for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext) {
-    const uintptr_t ahead = reinterpret_cast<uintptr_t>(entry) - 8 * sizeof(kProximityObject);
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+  auto isInside = [&](const kProximityObject* entry) {
     const kVectorF3 at = entry->m_position;
     const float radiusSq = entry->m_radiusSq;
     bool inside = false;
@@ -83,10 +87,31 @@ void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
       const float distanceSq = (d.x * d.x + d.y * d.y) + d.z * d.z;
       inside = inside | (distanceSq <= radiusSq);
     }
-    if (inside != entry->m_active) {
-      changed.add(entry);
-      (inside ? toActivate : toDeactivate).add(entry);
+    return inside;
+  };
+  auto note = [&](kProximityObject* entry, bool inside) {
+    changed.add(entry);
+    (inside ? toActivate : toDeactivate).add(entry);
+  };
+  if (refreshWalkOrder()) {
+    kProximityObject* const* const entries = m_walkOrder.begin();
+    const s32 count = m_walkOrder.getCount();
+    if (playerCount == 1) {
+      // One player, the usual case: the same sums without the loop over players.
+      const kVectorF3 player = players[0];
+      for (s32 i = 0; i < count; ++i) {
+        kProximityObject* entry = entries[i];
+        const kVectorF3 d = player - entry->m_position;
+        const bool inside = (d.x * d.x + d.y * d.y) + d.z * d.z <= entry->m_radiusSq;
+        if (inside != entry->m_active) [[unlikely]] note(entry, inside);
+      }
+    } else {
+      for (s32 i = 0; i < count; ++i)
+        if (const bool inside = isInside(entries[i]); inside != entries[i]->m_active) note(entries[i], inside);
     }
+  } else {
+    for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext)
+      if (const bool inside = isInside(entry); inside != entry->m_active) note(entry, inside);
   }
   for (s32 i = 0; i < toActivate.getCount(); ++i) toActivate[i]->m_active = true;
   for (s32 i = 0; i < toDeactivate.getCount(); ++i) toDeactivate[i]->m_active = false;

@@ -39,7 +39,14 @@ class kProximitySystem {
     kProximityObject m_entries[ENTRIES_PER_BLOCK];
   };
   bool addBlock();
+  // Brings m_walkOrder up to date with the used list; false when memory ran out.
+  bool refreshWalkOrder();
 
+  // The used list in order, for the activation pass: walking the links would wait on each
+  // entry before finding the next. Rebuilt when entries were made or released since.
+  ktArray<kProximityObject*> m_walkOrder;
+  u64 m_usedChanges = 0;
+  u64 m_walkOrderChanges = ~u64(0);
   tBlock* m_pBlocks;
   kProximityObject* m_pFreeHead;
   kProximityObject* m_pUsedHead;

@@ -130,6 +130,7 @@ class TestThing : public kGameObject {
     kGameObject::onFinalizeTransform(transform);
     ++finalisations;
     if (log != nullptr) log->push_back(std::string("final ") + getName().str());
+    if (onFinalise) onFinalise(*this);
   }
   void onAttach(kGameObject& object, kAttachmentPoint& point) override {
     kGameObject::onAttach(object, point);
@@ -184,6 +185,7 @@ class TestThing : public kGameObject {
   std::vector<std::string>* deaths = nullptr;
   std::function<void(TestThing&)> onTick;
   std::function<void(TestThing&)> onSequenceEnd;
+  std::function<void(TestThing&)> onFinalise;
   std::function<void()> onDeath;
 };
 

@@ -237,6 +237,62 @@ TEST_F(ObjectManager, MovesOutsideTheWalkWaitForThePositionsPass) {
   EXPECT_EQ(a->getProximityObject()->getPosition(), kVectorF3(1.0f, 0.0f, 0.0f));
 }
 
+// Frame after frame the group is ticked in list order and the moved objects are finalised
+// newest flag first, also when an object is flagged again, flagged during finalisation, or
+// leaves in the middle of the walk.
+TEST_F(ObjectManager, WalksFollowTheListsFrameAfterFrame) {
+  load({place("Thing", "A", 1), place("Thing", "B", 2), place("Thing", "C", 3), place("Thing", "D", 4),
+        place("Thing", "Far", 5, at(100.0f))});
+  TestThing* far = find("Far");
+  far->log = &log;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    find(name)->log = &log;
+    find(name)->onTick = [](TestThing& self) { self.requestMove(self.getPosition() + kVectorF3(0.01f, 0.0f, 0.0f)); };
+  }
+  update({kVectorF3(0.0f, 0.0f, 0.0f)});
+  ASSERT_EQ(countOf(manager.getUpdateGroup(1)), 4);
+  std::vector<TestThing*> order;
+  for (kGameObject* o = manager.getUpdateGroup(1).getHead(); o != nullptr; o = o->m_tGameObjectList.m_pNext)
+    order.push_back(static_cast<TestThing*>(o));
+  TestThing* first = order.front();
+  TestThing* last = order.back();
+  auto frame = [&](const std::vector<TestThing*>& ticked, const std::vector<TestThing*>& finalised) {
+    std::vector<std::string> want;
+    for (TestThing* t : ticked) want.push_back(std::string("tick ") + t->getName().str());
+    for (TestThing* t : finalised) want.push_back(std::string("final ") + t->getName().str());
+    log.clear();
+    update({kVectorF3(0.0f, 0.0f, 0.0f)});
+    return want;
+  };
+  const std::vector<TestThing*> reversed(order.rbegin(), order.rend());
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(frame(order, reversed), log) << "steady frame " << i;
+
+  // Moved again by the last tick, the first object goes back to the head of the dirty list.
+  last->onTick = [&](TestThing& self) {
+    self.requestMove(self.getPosition() + kVectorF3(0.01f, 0.0f, 0.0f));
+    first->requestMove(first->getPosition() + kVectorF3(0.01f, 0.0f, 0.0f));
+  };
+  EXPECT_EQ(frame(order, {first, order[3], order[2], order[1]}), log);
+  last->onTick = first->onTick;
+
+  // An object moved by another's finalisation is finalised next, in the same pass.
+  order[2]->onFinalise = [&](TestThing&) { far->requestMove(far->getPosition()); };
+  EXPECT_EQ(frame(order, {order[3], order[2], far, order[1], order[0]}), log);
+  order[2]->onFinalise = nullptr;
+
+  // An object that leaves during the walk is neither finalised nor walked again.
+  TestThing* gone = first;
+  order[2]->onTick = [&](TestThing& self) {
+    self.requestMove(self.getPosition() + kVectorF3(0.01f, 0.0f, 0.0f));
+    if (gone != nullptr) manager.deregisterGameObject(*gone);
+  };
+  EXPECT_EQ(frame(order, {order[3], order[2], order[1]}), log);
+  gone->del();
+  gone = nullptr;
+  const std::vector<TestThing*> rest(order.begin() + 1, order.end());
+  EXPECT_EQ(frame(rest, {order[3], order[2], order[1]}), log);
+}
+
 class RecordingSystem : public kiGameObjectSystem {
  public:
   explicit RecordingSystem(kObjectMask interest) : m_interest(interest) {}

@@ -87,6 +87,28 @@ TEST_F(Proximity, TheEntryMadeLastIsReportedFirstAfterEveryFlagChanged) {
   EXPECT_EQ(listener.flagsAtFirst, (std::vector<bool>{true, true}));
 }
 
+// Entries made and released between passes are reported in the used list's order, pass
+// after pass.
+TEST_F(Proximity, ReportsFollowTheUsedListAsItChanges) {
+  kProximityObject* a = make(0.0f, 1.0f);
+  kProximityObject* b = make(0.0f, 1.0f);
+  kProximityObject* c = make(0.0f, 1.0f);
+  pass({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_EQ(listener.reports, (std::vector<const kProximityObject*>{c, b, a}));
+  pass({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_TRUE(listener.reports.empty());
+
+  system.releaseProximityObject(*b);
+  kProximityObject* d = make(0.0f, 1.0f);
+  pass({kVectorF3(50.0f, 0.0f, 0.0f)});
+  EXPECT_EQ(listener.reports, (std::vector<const kProximityObject*>{c, a}));  // d was never active
+  pass({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_EQ(listener.reports, (std::vector<const kProximityObject*>{d, c, a}));
+  system.releaseProximityObject(*a);
+  pass({kVectorF3(50.0f, 0.0f, 0.0f)});
+  EXPECT_EQ(listener.reports, (std::vector<const kProximityObject*>{d, c}));
+}
+
 TEST_F(Proximity, PositionAndRadiusChangesCountAtTheNextPass) {
   kProximityObject* entry = make(0.0f, 1.0f);
   entry->setPosition(kVectorF3(20.0f, 0.0f, 0.0f));
