@@ -60,7 +60,7 @@ inline const char* heroItems() {
       "float wallClimbMinimumInitialisationTime = 0.1;\n"
       "float acceptablePushingIntoWallNormalDirectionToBeginWallClimbAngleCos = 0.7;\n"
       "float acceptableLedgeAboveWallClimberSurfaceGravityDirectionAngleCos = -0.9;\n"
-      "vector findLedgeAboveWallClimberRayCastOffset = (0, -1, 2);\n"
+      "vector findLedgeAboveWallClimberRayCastOffset = (0, -1, 3);\n"
       "float findLedgeAboveWallClimberRayCastLength = 2.0;\n"
       "vector findClimbOverImpedimentAboveClimberRayCastOffset = (0, 0, 3);\n"
       "float findClimbOverImpedimentAboveClimberRayCastLength = 2.0;\n"
