@@ -3,6 +3,7 @@
 // object categories, a hero body, the hero's DDF record (with one item dropped on request),
 // a level offering the world and a game camera manager, and a reading of what a command
 // structure was asked to do.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -115,10 +116,11 @@ inline std::vector<std::string> itemNames(const char* first, const char* next) {
 
 inline u32 bit(const char* name) { return kObjectMask::getMaskFromToken(kToken(name)).toMask(); }
 
+// Two decimals; rounding noise around zero prints as 0.00.
 inline std::string text(const kVectorF3& v) {
+  auto lane = [](float f) { return std::fabs(f) < 0.005f ? 0.0 : static_cast<double>(f); };
   char out[64];
-  std::snprintf(out, sizeof out, "(%.2f,%.2f,%.2f)", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0,
-                static_cast<double>(v.z) + 0.0);
+  std::snprintf(out, sizeof out, "(%.2f,%.2f,%.2f)", lane(v.x), lane(v.y), lane(v.z));
   return out;
 }
 
