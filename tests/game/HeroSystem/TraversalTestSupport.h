@@ -5,6 +5,7 @@
 // structure was asked to do.
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,69 +22,19 @@
 
 namespace travtest {
 
-// Every item of the four components, as the sample hero's record gives them.
-inline const char* heroItems() {
-  return
-      // ledge grab
-      "string[] grabbableLedgeSurfaceMask = {\"LedgeGrab\"};\n"
-      "string[] wallSurfaceMask = {\"Wall\"};\n"
-      "string[] ledgeGrabFloorSurfaceMask = {\"Floor\"};\n"
-      "float animNodeOffsetWhenHanging = 1.0;\n"
-      "float ledgeGrabReenableCoolDown = 0.5;\n"
-      "vector findLedgeRayCastAnimNodeOffset = (0, -3, 2);\n"
-      "float findLedgeRayCastLength = 2.0;\n"
-      "float acceptableLedgeSurfaceAndGravityDirectionAngleCos = -0.9;\n"
-      "float ledgeStrafeMovementIntensity = 0.5;\n"
-      "float checkLedgeStrafeablePositionRayCastHorizontalOffset = 1.0;\n"
-      "float ledgeGrabValidityRayCastVerticalOffset = 0.0;\n"
-      "vector ledgeGrabJumpUpTestRayCastOffset = (0, 0, 3);\n"
-      "float ledgeGrabJumpUpTestRayCastLength = 4.0;\n"
-      "float teleportOffsetFromLedgeVerticallyBy = -1.5;\n"
-      "float teleportToLedgeGrabPositionOverTime = 0.25;\n"
-      // ledge save
-      "string[] detectLedgeOverCollisionMask = {\"Floor\", \"LedgeGrab\"};\n"
-      "string[] detectLedgeOverIgnoreMask = {\"Hazard\"};\n"
-      "float detectLedgeOverRayLength = 2.0;\n"
-      "float detectLedgeOverReadAheadDistance = 1.0;\n"
-      // wall climb
-      "string[] climbableWallSurfaceMask = {\"WallClimbable\"};\n"
-      "string[] floorSurfaceMask = {\"Floor\"};\n"
-      "string[] climbOverImpedimentSurfaceMask = {\"Wall\"};\n"
-      "float findClimbableWallRayCastLength = 3.0;\n"
-      "vector[] findClimbableWallRayCastOffsets = {(0.5, 0, 0), (-0.5, 0, 0)};\n"
-      "vector checkClimbableWallRayCastBaseOffset = (0, 0, 0);\n"
-      "float checkClimbableWallRayCastHorizontalOffset = 1.0;\n"
-      "float checkClimbableWallRayCastVerticalOffset = 1.0;\n"
-      "float findGroundBeneathClimberRayCastLength = 1.0;\n"
-      "float requiredMovementIntensityToInitiateWallClimb = 0.5;\n"
-      "float wallClimbReattachmentCooldown = 0.5;\n"
-      "float acceptableWallClimbSurfaceAndFaceDirectionAngleCos = -0.7;\n"
-      "float wallClimbMinimumInitialisationTime = 0.1;\n"
-      "float acceptablePushingIntoWallNormalDirectionToBeginWallClimbAngleCos = 0.7;\n"
-      "float acceptableLedgeAboveWallClimberSurfaceGravityDirectionAngleCos = -0.9;\n"
-      "vector findLedgeAboveWallClimberRayCastOffset = (0, -1, 3);\n"
-      "float findLedgeAboveWallClimberRayCastLength = 2.0;\n"
-      "vector findClimbOverImpedimentAboveClimberRayCastOffset = (0, 0, 3);\n"
-      "float findClimbOverImpedimentAboveClimberRayCastLength = 2.0;\n"
-      // wall run
-      "float requiredMovementIntensityToInitiateWallRun = 0.5;\n"
-      "float wallRunPreventRestartTime = 1.0;\n"
-      "string horizontalRunnableWallMask = \"WallRunAlong\";\n"
-      "vector findHorizontalWallRayCastAnimNodeOffset = (0, 0, 0);\n"
-      "float findHorizontalWallRayCastAdditionalLength = 1.0;\n"
-      "vector updateHorizontalWallRayCastAnimNodeOffset = (0, 0, 0);\n"
-      "float acceptableHorizontalWallSurfaceAndFaceDirectionAngleCos = -0.7;\n"
-      "float horizontalWallRunMinimumInitialisationTime = 0.2;\n"
-      "string[] horizontalTerminatingSurfaceMask = {\"Floor\"};\n"
-      "float findHorizontalTerminatingSurfaceRayCastAdditionalLength = 0.5;\n"
-      "string verticalRunnableWallMask = \"WallRunUp\";\n"
-      "vector findVerticalWallRayCastAnimNodeOffset = (0, 0, 0);\n"
-      "float findVerticalWallRayCastAdditionalLength = 1.0;\n"
-      "vector updateVerticalWallRayCastAnimNodeOffset = (0, 0, 0);\n"
-      "float acceptableVerticalWallSurfaceAndFaceDirectionAngleCos = -0.7;\n"
-      "float verticalWallRunMinimumInitialisationTime = 0.2;\n"
-      "string[] verticalTerminatingSurfaceMask = {\"Ceiling\"};\n"
-      "float findVerticalTerminatingSurfaceRayCastAdditionalLength = 0.5;\n";
+// Every item of the four components, as the sample hero's record gives them (its own
+// lines only: no comments, inheritance or overrides), read once.
+inline const std::string& heroItems() {
+  static const std::string items = [] {
+    std::ifstream file(QV_PROJECT_SOURCE_DIR "/data/sample/textpaks/GAMEDATA/DDF/DDF_PAK/Actors/Hero.ddf");
+    EXPECT_TRUE(file.good()) << "the sample hero's record";
+    std::string text;
+    for (std::string line; std::getline(file, line);)
+      if (!line.empty() && line.rfind("//", 0) != 0 && line.rfind("inherits", 0) != 0 && line.rfind("override", 0) != 0)
+        text += line + "\n";
+    return text;
+  }();
+  return items;
 }
 
 // The record's text with the line of one item dropped or replaced.
