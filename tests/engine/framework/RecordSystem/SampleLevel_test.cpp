@@ -45,9 +45,9 @@ class SampleDisc : public qvtest::AssetFixture {
 TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
-  // The game-object base, four actors (the practice dummy among them), two props, the lamp
-  // and three script kinds.
-  EXPECT_EQ(names.getCount(), 11);
+  // The game-object base, five actors (the practice dummy and the hero among them), two
+  // props, the lamp and three script kinds.
+  EXPECT_EQ(names.getCount(), 12);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);

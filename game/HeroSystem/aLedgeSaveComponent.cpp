@@ -1,0 +1,39 @@
+#include "game/HeroSystem/aLedgeSaveComponent.h"
+
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "game/HeroSystem/aTraversalSupport.h"
+
+const kToken aLedgeSaveComponent::LEDGE_SAVE_EVENT("LEDGE_SAVE");
+
+aLedgeSaveComponent::aLedgeSaveComponent()
+    : enabled(false), m_pCollision(nullptr), m_collisionMask(0u), m_ignoreMask(0u), m_rayLength(0.0f),
+      m_readAheadDistance(0.0f) {}
+
+bool aLedgeSaveComponent::initialise(const kGameObjectRecord& record, kiGameLevel& level, kString& error) {
+  kWorld* world = level.getWorld();
+  m_pCollision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
+  u32 mask = 0u;
+  if (!aTraversal::readMaskItem(record, "detectLedgeOverCollisionMask", mask, error)) return false;
+  m_collisionMask |= mask;
+  if (!aTraversal::readMaskItem(record, "detectLedgeOverIgnoreMask", mask, error)) return false;
+  m_ignoreMask |= mask;
+  return aTraversal::readItem(record, "detectLedgeOverRayLength", m_rayLength, error) &&
+         aTraversal::readItem(record, "detectLedgeOverReadAheadDistance", m_readAheadDistance, error);
+}
+
+void aLedgeSaveComponent::handleLedgeSave(const kVectorF3& position, kVectorF3& impulse,
+                                          kStateEngine& stateEngine) const {
+  if (!enabled) return;
+  const kVectorF3 point = position + impulse.normalized() * m_readAheadDistance;
+  // Without a world to ask, or from nowhere, there is no edge to save the hero from.
+  if (m_pCollision == nullptr || !aTraversal::isFinite(point)) return;
+  kRaycastData hit;
+  if (aTraversal::castRay(m_pCollision, point, kVectorF3(0.0f, 0.0f, -1.0f), m_rayLength, m_collisionMask, hit,
+                          false, kColour(), m_ignoreMask) != nullptr)
+    return;
+  impulse = kVectorF3();
+  stateEngine.setEvent(LEDGE_SAVE_EVENT);
+}

@@ -1,0 +1,61 @@
+#include "game/HeroSystem/aTraversalSupport.h"
+
+#include <cmath>
+
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kGeom.h"
+#include "engine/core/CollisionSystem/kSweepData.h"
+#include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/framework/WardlowCommon/kObjectMask.h"
+#include "game/UtilitySystem/aMathsUtil.h"
+
+namespace aTraversal {
+
+u32 parseStringArrayIntoObjectMask(const ktArray<kToken>& names) {
+  kObjectMask mask;
+  for (const kToken& name : names) mask += name;
+  return mask.toMask();
+}
+
+bool readMaskItem(const kGameObjectRecord& record, const char* name, u32& out, kString& error) {
+  const ktArray<kToken>& names = kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, kToken(name), error);
+  if (!error.isEmpty()) return false;
+  out = parseStringArrayIntoObjectMask(names);
+  return true;
+}
+
+bool isFinite(const kVectorF3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+kCollisionInstance* castRay(kCollisionComponent* collision, const kVectorF3& origin, const kVectorF3& direction,
+                            float length, u32 mask, kRaycastData& hit, bool draw, const kColour& colour, u32 ignore) {
+  const kVectorF3 unit = direction.normalized();
+  if (collision == nullptr || unit.squaredLength() == 0.0f || !(length > 0.0f) || !std::isfinite(length) ||
+      !isFinite(origin))
+    return nullptr;
+  if (draw) kRenderer::get().debugLine(origin, origin + unit * length, colour);
+  kCollisionInstance* instance = nullptr;
+  // A query that could not complete is no usable answer this frame: nothing was hit.
+  if (collision->raycast(origin, unit.getNormalizedAsUnitVector(), length, ktPrimitiveMask<u32>(mask),
+                         ktPrimitiveMask<u32>(ignore), nullptr, hit, instance))
+    return nullptr;
+  return instance;
+}
+
+bool sweepTouches(kCollisionComponent* collision, const kVectorF3& from, const kVectorF3& to, float radius, u32 mask) {
+  if (collision == nullptr || !isFinite(from) || !isFinite(to)) return false;
+  kGeom sphere;
+  sphere.m_centre = from;
+  sphere.m_radius = radius;
+  kSweepData data;
+  kCollisionInstance* instance = nullptr;
+  // An incomplete query counts as touching: the caller then refuses rather than guesses.
+  if (collision->sweepGeom(sphere, to, ktPrimitiveMask<u32>(mask), ktPrimitiveMask<u32>(0u), nullptr, data, instance))
+    return true;
+  return instance != nullptr;
+}
+
+kVectorF3 alignedFromForward(const kVectorF3& direction, const kVectorF3& v) {
+  return aMathsUtil::alignQuaternion(kVectorF3(0.0f, -1.0f, 0.0f), direction).rotated(v);
+}
+
+}  // namespace aTraversal

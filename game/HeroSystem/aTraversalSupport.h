@@ -1,0 +1,49 @@
+#pragma once
+// What the hero's ray-cast traversal components share: reading their DDF items in order,
+// turning mask-name lists into masks, and one nearest-hit ray or sphere sweep through the
+// level's collision component, optionally drawn as a debug line.
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/Foundation/kToken.h"
+#include "engine/core/Math/kColour.h"
+#include "engine/core/Math/kRaycastData.h"
+#include "engine/core/Math/kVectorF3.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
+
+class kCollisionComponent;
+
+namespace aTraversal {
+
+// The way a hero model faces, in its own axes.
+inline const kVectorF3 FORWARD(0.0f, -1.0f, 0.0f);
+
+// The OR of the categories of the names; a new name gets the next free bit.
+u32 parseStringArrayIntoObjectMask(const ktArray<kToken>& names);
+
+// Reads one item into out; false (with "Could not get item: %s") when it is missing or of
+// another kind, out then unchanged.
+template <class T>
+bool readItem(const kGameObjectRecord& record, const char* name, T& out, kString& error) {
+  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
+  if (!error.isEmpty()) return false;
+  out = value;
+  return true;
+}
+bool readMaskItem(const kGameObjectRecord& record, const char* name, u32& out, kString& error);
+
+// The nearest hit of a ray of the mask with an empty ignore mask, or null. Without a
+// collision component, a direction of zero length, a length that is not positive or
+// coordinates that are not finite, nothing is cast and nothing is hit.
+kCollisionInstance* castRay(kCollisionComponent* collision, const kVectorF3& origin, const kVectorF3& direction,
+                            float length, u32 mask, kRaycastData& hit, bool draw, const kColour& colour,
+                            u32 ignore = 0u);
+// Whether a sphere swept from one point to another touches anything of the mask (a query
+// that could not complete counts as touching).
+bool sweepTouches(kCollisionComponent* collision, const kVectorF3& from, const kVectorF3& to, float radius, u32 mask);
+
+bool isFinite(const kVectorF3& v);
+// The shortest-arc rotation turning (0, -1, 0) onto the direction, applied to v.
+kVectorF3 alignedFromForward(const kVectorF3& direction, const kVectorF3& v);
+
+}  // namespace aTraversal
