@@ -47,7 +47,7 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   ddf().getDDFNameList(names);
   // The game-object base, four actors (the practice dummy among them), two props, the lamp
   // and three script kinds.
-  EXPECT_EQ(names.getCount(), 11);
+  EXPECT_EQ(names.getCount(), 14);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -90,8 +90,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 11);
-  EXPECT_EQ(manager->getFirstFreeID(), 11);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 14);
+  EXPECT_EQ(manager->getFirstFreeID(), 14);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places one light near the player, which the Grunt's target names, and
