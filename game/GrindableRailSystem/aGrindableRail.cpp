@@ -18,10 +18,6 @@ K_IMPLEMENT_REGISTER_FACTORY(aGrindableRailArchetype)
 
 namespace {
 const kVectorF3 kModelForward(0.0f, -1.0f, 0.0f);
-
-kVectorF3 segmentDirectionOf(const aGrindableRail::tSegment& segment) {
-  return (segment.end - segment.start).normalized();
-}
 }  // namespace
 
 aGrindableRail::~aGrindableRail() {
@@ -54,7 +50,9 @@ bool aGrindableRail::initialise(const kGameObjectRecord& record, const aGrindabl
     }
   }
   for (s32 i = 0; i + 1 < m_points.getCount(); ++i) {
-    if (m_segments.add(tSegment{m_points[i], m_points[i + 1]}) == nullptr) {
+    const kVectorF3 e = m_points[i + 1] - m_points[i];
+    if (m_segments.add(tSegment{m_points[i], m_points[i + 1]}) == nullptr ||
+        m_shapes.add(tSegmentShape{e.normalized(), e.length()}) == nullptr) {
       error = "Out of memory for the rail's segments.";
       return false;
     }
@@ -76,8 +74,8 @@ bool aGrindableRail::createGrindRailCollision(float width) {
   for (s32 i = 0; i < m_segments.getCount(); ++i) {
     const kVectorF3& p = m_segments[i].start;
     const kVectorF3& q = m_segments[i].end;
-    const float length = (q - p).length();
-    const kQuatF4 orientation = kQuatF4::aligned(kModelForward, segmentDirectionOf(m_segments[i]));
+    const float length = m_shapes[i].length;
+    const kQuatF4 orientation = kQuatF4::aligned(kModelForward, m_shapes[i].direction);
     kCollisionBox* box = collision->loadCollisionBox(kVectorF3(width, length * 0.5f + width, width), ownMask,
                                                      ktPrimitiveMask<u32>(0u));
     if (box == nullptr) return false;
@@ -140,8 +138,7 @@ void aGrindableRail::getStartingGrindRailData(const kVectorF3& point, const kVec
   along = (e * t).length();
   direction = eMoveAlongPoints;
   toEnd = e.length() - along;
-  for (s32 i = segment + 1; segment >= 0 && i < m_segments.getCount(); ++i)
-    toEnd += (m_segments[i].end - m_segments[i].start).length();
+  for (s32 i = segment + 1; segment >= 0 && i < m_segments.getCount(); ++i) toEnd += m_shapes[i].length;
 }
 
 kVectorF3 aGrindableRail::advancePositionAlongRail(eGrindingMoveDirection direction, s32& segment, float& along,
@@ -151,7 +148,7 @@ kVectorF3 aGrindableRail::advancePositionAlongRail(eGrindingMoveDirection direct
   if (direction != eMoveAlongPoints) distance = -distance;
   along += distance;
   for (;;) {
-    const float length = (m_segments[segment].end - m_segments[segment].start).length();
+    const float length = m_shapes[segment].length;
     if (along < 0.0f) {
       if (segment == 0) {
         reachedEnd = true;
@@ -159,7 +156,7 @@ kVectorF3 aGrindableRail::advancePositionAlongRail(eGrindingMoveDirection direct
         return kVectorF3();
       }
       --segment;
-      along += (m_segments[segment].end - m_segments[segment].start).length();
+      along += m_shapes[segment].length;
     } else if (along > length) {
       if (segment == count - 1) {
         reachedEnd = true;
@@ -173,13 +170,13 @@ kVectorF3 aGrindableRail::advancePositionAlongRail(eGrindingMoveDirection direct
     }
   }
   reachedEnd = false;
-  segmentDirection = segmentDirectionOf(m_segments[segment]);
+  segmentDirection = m_shapes[segment].direction;
   return m_segments[segment].start + segmentDirection * along;
 }
 
 kVectorF3 aGrindableRail::getPlayerFacingDirection(eGrindingMoveDirection direction, s32 segment) const {
   if (segment < 0 || segment >= m_segments.getCount()) return kVectorF3();
-  const kVectorF3 d = segmentDirectionOf(m_segments[segment]);
+  const kVectorF3& d = m_shapes[segment].direction;
   return direction == eMoveAlongPoints ? d : d.negated();
 }
 

@@ -17,6 +17,11 @@ class aGrindableRail : public kGameObject, public kABCCollisionListener, public 
     kVectorF3 start;
     kVectorF3 end;
   };
+  // What riders ask of a segment every frame, worked out once.
+  struct tSegmentShape {
+    kVectorF3 direction;  // normalised, zero for a segment of no length
+    float length;
+  };
 
   static const kFrameworkTypeInfo s_typeinfo;
   static const kToken DDFVALUE_GRIND_RAIL_POINTS;
@@ -47,6 +52,7 @@ class aGrindableRail : public kGameObject, public kABCCollisionListener, public 
   ktArray<tSegment> m_segments;
   ktArray<kVectorF3> m_points;  // world space, fixed at initialisation
   ktArray<kCollisionInstance*> m_collisionInstances;
+  ktArray<tSegmentShape> m_shapes;  // one per segment
   const aGrindableRailArchetype* m_pRailArchetype = nullptr;
 };
 
