@@ -7,9 +7,10 @@
 #include "engine/core/VisualSystem/kGeometryInstance.h"
 #include "engine/core/VisualSystem/kVisualComponent.h"
 #include "engine/core/WorldSystem/kWorld.h"
-#include "engine/framework/GameCameraSystem/kGameCamera.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
+#include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -17,19 +18,56 @@ namespace {
 // Half the floor's side: it covers the level's nearest ring around the origin.
 constexpr float kFloorHalfSide = 20.0f;
 
-// A game camera moved by the free-flying controller of controller 0.
-class aSampleFlyCamera : public kGameCamera {
+// Camera changes to and from the fly camera cut at once.
+constexpr float kCutTime = 0.0f;
+constexpr float kHoldTime = 0.0f;
+
+// A game camera moved by the free-flying controller of controller 0; it has no focus target.
+class aSampleFlyCamera : public kiGameCamera {
+  K_DECLARE_GAME_CAMERA_FACTORY(aSampleFlyCamera)
+
  public:
-  aSampleFlyCamera() {
+  static inline const kTypeInfo s_typeinfo = {"aSampleFlyCamera", &kiGameCamera::s_typeinfo};
+
+  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+  void del() override { delete this; }
+  s32 getThunk(const char* name) const override {
+    return name != nullptr && kToken(name) == kToken("kiGameCamera") ? 0 : -1;
+  }
+  bool initialise(const kToken& name, const kCameraPreferences&) override {
     kCameraParams start;
     start.setPosition(kVectorF3(0.0f, -30.0f, 5.0f));
-    getTessericCamera().initialise(kToken("SampleFly"), start);
-    getTessericCamera().setController(&m_fly);
+    m_camera.setController(&m_fly);
+    return m_camera.initialise(name, start);
   }
+  void tick(float dt) override { m_camera.tick(dt); }
+  void onFocusTransitionStart(const kCameraParams&) override {}
+  void onFocusTransitionEnd() override {}
+  void onDefocusTransitionStart() override {}
+  void onDefocusTransitionEnd() override {}
+  bool createOnFocusTransition(kiGameCameraTransition*& transition) const override { return cut(transition); }
+  bool createOnDefocusTransition(kiGameCameraTransition*& transition) const override { return cut(transition); }
+  kCamera* getTessericCamera() const override { return &m_camera; }
+  void addCameraEffect(kABCCameraEffect* effect, s32 order) override { m_camera.addCameraEffect(effect, order); }
+  void removeCameraEffect(kABCCameraEffect* effect) override { m_camera.removeCameraEffect(effect); }
+  void reset() override {}
+  void reset(const kTransform&) override {}
+  void setFocusTarget(kGameObject&) override {}
+  void releaseFocusTarget() override {}
+  kGameObject* getFocusTarget() const override { return nullptr; }
+  kVectorF3 getFocusPoint() const override { return m_camera.getActualParams().getPosition(); }
 
  private:
+  bool cut(kiGameCameraTransition*& transition) const {
+    transition = new (kMemorySystem::whatHeap(this)) kInstantGameCameraTransition(kCutTime, kHoldTime);
+    return transition != nullptr;
+  }
+
+  mutable kCamera m_camera;
   kFlyController m_fly;
 };
+
+K_IMPLEMENT_REGISTER_FACTORY(aSampleFlyCamera)
 
 struct tFlight {
   aSampleFlyCamera* camera = nullptr;
@@ -40,6 +78,9 @@ struct tFlight {
   bool reported = false;
   bool seen = false;
   kCameraParams last;
+  // The whole second of level time last printed.
+  int printedSecond = 0;
+  bool shookThisSecond = false;
 };
 tFlight g_flight;
 
@@ -72,8 +113,13 @@ void start(kGameLevel& level) {
   if (kGeometryElement* element = visuals != nullptr ? visuals->loadGeometryElement(floorSetup()) : nullptr)
     g_flight.floor = static_cast<kGeometryInstance*>(element->createInstance(kTransform()));
   if (g_flight.floor == nullptr) OSReport("sample: no floor\n");
-  g_flight.camera = new (kMemorySystem::getDefaultHeap()) aSampleFlyCamera();
-  if (g_flight.camera != nullptr) level.getGameCameraManager()->setActiveCamera(g_flight.camera);
+  // The view the level renders from is filed with the level's cameras, above any other.
+  kiGameCamera* camera = level.getGameCameraManager()->createCamera(kToken("aSampleFlyCamera"), kToken("SampleFly"),
+                                                                   kToken("DEBUG"), 0, true);
+  if (camera != nullptr && camera->typeinfo().isKindOf(aSampleFlyCamera::s_typeinfo))
+    g_flight.camera = static_cast<aSampleFlyCamera*>(camera);
+  else
+    OSReport("sample: no fly camera\n");
 }
 
 // The models of the world's active instances whose spheres meet the level camera's frustum.
@@ -97,6 +143,23 @@ int modelsInView(kGameLevel& level) {
   return models;
 }
 
+// Once a second of level time: where the camera flies and whether a shake moved the view
+// during that second, then the view itself. The shakes are random, so only the first line
+// is the same from run to run.
+void printEachSecond(kGameLevel& level) {
+  kCameraParams view;
+  if (g_flight.camera == nullptr || !level.getLevelCamera(view, 0)) return;
+  const kVectorF3& flown = g_flight.camera->getTessericCamera()->getActualParams().getPosition();
+  if (!(view.getPosition() == flown)) g_flight.shookThisSecond = true;
+  if (level.getQuerySystem().getClock() < static_cast<float>(g_flight.printedSecond + 1)) return;
+  ++g_flight.printedSecond;
+  OSReport("sample: second %d, camera at (%.1f, %.1f, %.1f), %s\n", g_flight.printedSecond, flown.x + 0.0f,
+           flown.y + 0.0f, flown.z + 0.0f, g_flight.shookThisSecond ? "shaken" : "steady");
+  const kVectorF3& p = view.getPosition();
+  OSReport("sample: the view is at (%.2f, %.2f, %.2f)\n", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
+  g_flight.shookThisSecond = false;
+}
+
 void ticked() {
   if (g_flight.floor != nullptr && !g_flight.floorActive && g_flight.floor->isActive()) {
     g_flight.floorActive = true;
@@ -104,7 +167,8 @@ void ticked() {
     OSReport("sample: the floor is active\n");
   }
   if (g_flight.camera == nullptr || g_flight.reported) return;
-  const kCameraParams& now = g_flight.camera->getOutputParams();
+  // The flown view, before the shakes.
+  const kCameraParams& now = g_flight.camera->getTessericCamera()->getActualParams();
   const bool moving = !(now.getPosition() == g_flight.last.getPosition()) ||
                       !(now.getDirection().getReinterpretedAsVectorF3() == g_flight.last.getDirection().getReinterpretedAsVectorF3());
   if (moving && g_flight.seen) g_flight.moved = true;
@@ -121,11 +185,7 @@ void ticked() {
 }
 
 void stop(kGameLevel& level) {
-  if (g_flight.camera != nullptr) {
-    kGameCameraManager* cameras = level.getGameCameraManager();
-    if (cameras->getCurrentCamera() == g_flight.camera) cameras->setActiveCamera(nullptr);
-    delete g_flight.camera;
-  }
+  if (g_flight.camera != nullptr) level.getGameCameraManager()->destroyCamera(*g_flight.camera);
   g_flight = tFlight();
 }
 
@@ -135,6 +195,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       start(level);
       break;
     case aLevelState::eLevelTicked:
+      printEachSecond(level);
       ticked();
       break;
     case aLevelState::eLevelRendered:
@@ -151,4 +212,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
 
 }  // namespace
 
-void registerSampleFlight() { aLevelState::setLevelHook(&onLevel, nullptr); }
+void registerSampleFlight() {
+  registerFactory_aSampleFlyCamera();
+  aLevelState::setLevelHook(&onLevel, nullptr);
+}

@@ -5,6 +5,8 @@
 
 #include "engine/core/Application/kApplication.h"
 #include "engine/core/GuiSystem/kGuiActionClasses.h"
+#include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiPresentation.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -16,10 +18,27 @@ namespace {
 constexpr float cSampleGuiFrame = 1.0f / 60.0f;
 // The fade's mid-point, in frames: half of its second.
 constexpr u32 cSampleGuiHalfFade = 30;
+// The frame in which the run asks for the options, once the fade and the status are done.
+constexpr u32 cSampleGuiShowOptions = 120;
+
+// Hears the event the title slide's handler fires once it has switched the options on.
+class aSampleGuiListener : public kiGuiEventListener {
+ public:
+  explicit aSampleGuiListener(const kGuiPresentation& presentation) : m_presentation(presentation) {}
+  void onEvent(const kGuiEvent& event) override {
+    const kString* name = event.getEventArguments().findText(kGuiParams::slide());
+    const kGuiSlide* slide = name != nullptr ? m_presentation.findSlide(kToken(*name)) : nullptr;
+    OSReport("gui: listener hears %s; slide %s is %s\n", event.getName().str(), name != nullptr ? name->str() : "-",
+             slide != nullptr && slide->isVisible() && slide->isEnabled() ? "on" : "off");
+  }
+
+ private:
+  const kGuiPresentation& m_presentation;
+};
 
 class aSampleGuiSystem : public kABCTemporalSystem {
  public:
-  aSampleGuiSystem() : m_presentation(kToken("sampleMenu"), kCameraParams(), kLightDesc()) {
+  aSampleGuiSystem() : m_presentation(kToken("sampleMenu"), kCameraParams(), kLightDesc()), m_listener(m_presentation) {
     kGuiSlide* title = m_presentation.createSlide(false, kToken("titleSlide"));
     kGuiSlide* options = m_presentation.createSlide(false, kToken("optionsSlide"));
     kGuiGroup* group = m_presentation.createGroup(kToken());
@@ -30,6 +49,7 @@ class aSampleGuiSystem : public kABCTemporalSystem {
     group->addChild(layer);
     title->addChild(group);
     if (!buildFade(*group) || !buildOptionRow(*options)) return;
+    buildShowOptions(*title, *options);
     // Only the start slide is switched on by activation.
     for (kGuiSlide* slide : {title, options}) {
       slide->setEnabled(false);
@@ -60,7 +80,12 @@ class aSampleGuiSystem : public kABCTemporalSystem {
 
   bool tick(float) override {
     m_presentation.tick(cSampleGuiFrame);
+    m_presentation.render();
     ++m_ticks;
+    if (m_ticks == cSampleGuiShowOptions) {
+      OSReport("gui: the run fires %s\n", cSampleGuiShowOptionsEvent.str());
+      m_presentation.fireEvent(kGuiEvent(cSampleGuiShowOptionsEvent, kGuiNamedArgs()));
+    }
     if (m_pBanner == nullptr || m_pStatus == nullptr) return false;
     // The fade starts in the frame its state's first entry runs, the first one here.
     const bool fading = m_pBanner->isInterpolating(kGuiProperties::alpha());
@@ -101,6 +126,18 @@ class aSampleGuiSystem : public kABCTemporalSystem {
     return true;
   }
 
+  // The title slide's initial state answers the run's event: it switches the options slide
+  // on and tells the run's listener which slide that was.
+  void buildShowOptions(kGuiSlide& title, const kGuiSlide& options) {
+    kGuiActionList show(kGuiActivateSlideAction(options.getName(), false, true, true, true, false));
+    show.addAction(kGuiFireEventAction(cSampleGuiOptionsShownEvent,
+                                       kGuiNamedArgs(kGuiParams::slide(), kString(options.getName()))));
+    kGuiTimeline waiting;
+    waiting.addEventHandler(kGuiEventHandler(cSampleGuiShowOptionsEvent, show));
+    title.insertState(kToken("waiting"), waiting, true);
+    m_presentation.registerEventListener(cSampleGuiOptionsShownEvent, &m_listener);
+  }
+
   // Three options side by side, each in a cell two units wide.
   bool buildOptionRow(kGuiSlide& slide) {
     m_pOptionRow = m_presentation.createLayout(0, kToken("optionRow"));
@@ -128,7 +165,11 @@ class aSampleGuiSystem : public kABCTemporalSystem {
     }
   }
 
+  const kToken cSampleGuiShowOptionsEvent{"showOptions"};
+  const kToken cSampleGuiOptionsShownEvent{"optionsShown"};
+
   kGuiPresentation m_presentation;
+  aSampleGuiListener m_listener;
   kGuiGroup* m_pBanner = nullptr;
   kGuiGroup* m_pStatus = nullptr;
   kGuiLayout* m_pOptionRow = nullptr;

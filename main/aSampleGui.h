@@ -1,9 +1,11 @@
 #pragma once
 // The sample's GUI screen: a presentation built in code with two slides beside its default
 // camera, layer and light. On the start slide a group's state fades a banner in and then
-// shows a status line; the second slide lays three options out in a row. It is made once
-// the sound system exists, reports its objects, start slide, row and fade, is ticked one
-// video frame at a time with the other temporal systems, and goes before the sound system.
+// shows a status line; the second slide lays three options out in a row. Once, the run
+// fires an event that the start slide answers by switching the options on and telling the
+// run's listener. It is made once the sound system exists, reports its objects, start slide,
+// row, fade and the event heard, is ticked and rendered one video frame at a time with the
+// other temporal systems, and goes before the sound system.
 #include "engine/core/Application/kTessericSystems.h"
 
 // Follows the core systems' start-up and shutdown steps (a kTessericSystems lifecycle hook).

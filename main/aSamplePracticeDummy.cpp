@@ -1,16 +1,25 @@
 #include "main/aSamplePracticeDummy.h"
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
+#include "game/BodySystem/aBodyComponent.h"
 #include "platform/os/os.h"
 
 const kToken aSamplePracticeDummyController::EVENT_PUNCHED("PUNCHED");
 const kToken aSamplePracticeDummyController::VARIABLE_HITS("hits");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePracticeDummyArchetype)
+
+namespace {
+// The camera shake of each swing: seconds, then strength.
+constexpr float kSwingShakeTime = 0.5f;
+constexpr float kSwingShakeStrength = 2.0f;
+}  // namespace
 
 void aSamplePracticeDummyController::tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) {
   aAvatarControllerBase::tick(seconds, transform, commands);
@@ -49,6 +58,17 @@ bool aSamplePracticeDummy::createController(const kGameObjectRecord&, kString& e
 void aSamplePracticeDummy::onActivate() {
   aAvatar::onActivate();
   OSReport("dummy %s: active, %s\n", getName().str(), isDead() ? "dead" : "standing by");
+  reportBody();
+}
+
+void aSamplePracticeDummy::reportBody() {
+  const aBodyComponent* body = getBodyComponent();
+  for (s32 i = 0; body != nullptr && i < body->getBodyPartCount(); ++i) {
+    OSReport("dummy %s: body part %s on bone %s, radius %.2f\n", getName().str(), body->getBodyPart(i)->getName().str(),
+             body->getBodyPartBoneAttachmentName(i).str(), static_cast<double>(body->getBodyPartCollisionRadius(i)));
+  }
+  OSReport("dummy %s: health %.0f of %.0f\n", getName().str(), static_cast<double>(lifeComponent.getHealth()),
+           static_cast<double>(lifeComponent.getMaxHealth()));
 }
 
 void aSamplePracticeDummy::tick(float seconds) {
@@ -59,6 +79,9 @@ void aSamplePracticeDummy::tick(float seconds) {
 void aSamplePracticeDummy::feedValuesIntoStateEngine(float seconds) {
   aAvatar::feedValuesIntoStateEngine(seconds);
   if (m_pController == nullptr || !m_pController->punchedThisTick()) return;
+  // Each swing shakes the level's cameras.
+  if (kGameCameraManager* cameras = getGameLevel() != nullptr ? getGameLevel()->getGameCameraManager() : nullptr)
+    cameras->createCameraShake(kSwingShakeTime, kSwingShakeStrength);
   // What reached the machine, read back from it.
   const kStateEngineWorkingData* data = getStateEngine()->getWorkingData();
   s32 hits = -1;

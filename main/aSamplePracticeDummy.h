@@ -2,7 +2,8 @@
 // The sample's practice dummy: the smallest character kind. Its controller stands in for a
 // sparring partner: every PUNCH_PERIOD seconds it asks, through its command structure, for
 // the state-machine event PUNCHED and the variable "hits" set to its count of punches. The
-// dummy reports its activation, what its control manager applied and its state changes.
+// dummy reports its activation with its body parts and health, what its control manager
+// applied and its state changes.
 #include "game/AvatarSystem/aAvatar.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/AvatarSystem/aAvatarController.h"
@@ -38,6 +39,7 @@ class aSamplePracticeDummy : public aAvatar {
 
  private:
   void reportStateChange();
+  void reportBody();
 
   aSamplePracticeDummyController* m_pController = nullptr;
   kToken m_stateName;

@@ -94,8 +94,8 @@ struct EngineLevel {
     const std::string endTag = "</EventBasedActions>";
     xml.erase(from, xml.find(endTag) + endTag.size() - from);
     machine = statetest::loadDefinition(xml);
-    body.addPart(kToken("torso"), 0.5f);
     kString error;
+    bodytest::build(body, bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.5"))), world, error);
     avatartest::TestAvatarArchetype::s_parts.machine = machine.definition.get();
     avatartest::TestAvatarArchetype::s_parts.body = &body;
     avatartest::TestAvatarArchetype::s_parts.melee = aAttackSystem::get()->loadMeleeAttackComponent(kTokenPath(kToken("B.ADF")), error);
@@ -130,6 +130,7 @@ struct EngineLevel {
   objtest::TestLevel level;
   kGameObjectManager manager;
   statetest::Loaded machine;
+  colltest::tCollisionWorld world;
   aBodyComponentFoundation body;
   std::vector<aAvatar*> characters;
   ktArray<kVectorF3> players;

@@ -10,10 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/common/RatioReporter.h"
+#include "bench/common/KitMain.h"
 #include "engine/core/DisplaySystem/kNDLRenderer.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/MemorySystem/kOSMemory.h"
+#include "platform/vi/vi.h"
 
 namespace {
 
@@ -53,8 +55,17 @@ struct bModel : kABCModel {
   void setAlphaLayer(u32) override {}
 };
 
-// The headless back end, handing out real objects for lights and groups.
-class bBackEnd : public kNDLRenderer {
+// Runs before the display renderer it precedes as a base: the graphics FIFO's heap exists and
+// start-up does not wait out real retraces.
+struct bConsole {
+  bConsole() {
+    kOSMemory::get();
+    VIHostSetPacing(FALSE);
+  }
+};
+
+// The display back end, handing out plain objects for lights and groups.
+class bBackEnd : private bConsole, public kNDLRenderer {
  public:
   bBackEnd() : kNDLRenderer(kMemorySystem::getDefaultHeap()) {}
   kABCLight* createLight(const kLightDesc&) override { return new bLight; }
@@ -180,4 +191,4 @@ BENCHMARK(BM_Peer_GroupCacheHits);
 
 }  // namespace
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "Ours", "Peer"); }
+int main(int argc, char** argv) { return qvbench::runKitWithRatios(argc, argv, "Ours", "Peer"); }

@@ -74,7 +74,7 @@ bool aAvatarArchetype::initialise(const kArchetypeRecord& record, kGameObjectMan
       !readItem(record, DDFVALUE_IDLE_CHAT_DELAY_MAXIMUM, idleChatDelayMaximum, error))
     return false;
   return loadCollisionData(record, error) && loadStateMachine(record, error) && loadAttackData(record, error) &&
-         loadVisualsFoundation(record, error) && audioFoundation.initialise(level, error) &&
+         damageResistances.createFromDDFRecord(record, error) && loadVisualsFoundation(record, error) && audioFoundation.initialise(level, error) &&
          loadAnimationStyles(record, error);
 }
 

@@ -2,10 +2,15 @@
 
 #include "engine/core/Math/kMath.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/MessageSystem/kiMessageHandler.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "game/DamageSystem/aDamageMask.h"
 
 const float aLifeComponent::NO_TIME_LIMIT = kMath::K_FLOAT_MAX;
 const kToken aLifeComponent::DDFVALUE_MAX_HEALTH("maxHealth");
+const kToken aLifeComponent::DDFVALUE_DEFAULT_DEATH_CALLBACK_FUNCTION("defaultDeathCallbackFunction");
+const kToken aLifeComponent::DDFVALUE_DEATH_CALLBACK_FUNCTIONS("deathCallbackFunctions");
+const kToken aLifeComponent::DDFVALUE_HEALTH_FOUNTAIN_RATE("healthFountainGiveHealthRatePerSecond");
 
 bool aLifeComponent::initialise(kGameObjectManager& manager, kiGameLevel& gameLevel, kiMessageHandler& handler,
                                 s32 id, const kGameObjectRecord& record, kString& error) {
@@ -19,7 +24,20 @@ bool aLifeComponent::initialise(kGameObjectManager& manager, kiGameLevel& gameLe
     error = "Maximum health can not be zero or negative";
     return false;
   }
-  initialMaxHealth = maxHealth = health = value;
+  initialMaxHealth = value;
+  const kToken defaultCallback =
+      kGameObjectArchetype::getValueFromRecord<kToken>(record, DDFVALUE_DEFAULT_DEATH_CALLBACK_FUNCTION, error);
+  if (!error.isEmpty()) return false;
+  const ktArray<kToken>& callbacks =
+      kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_DEATH_CALLBACK_FUNCTIONS, error);
+  if (!error.isEmpty()) return false;
+  healthFountainRate = kGameObjectArchetype::getValueFromRecord<float>(record, DDFVALUE_HEALTH_FOUNTAIN_RATE, error);
+  if (!error.isEmpty()) return false;
+  if (!deathCallbackMapper.initialise(callbacks, defaultCallback, error)) return false;
+  health = maxHealth = initialMaxHealth;
+  invincibilityTimers.clear();
+  healthChanged = false;
+  insideHealthFountain = false;
   return true;
 }
 
@@ -29,6 +47,7 @@ void aLifeComponent::processResetMessage(bool partial) {
     invincibilityTimers.clear();
   }
   healthChanged = false;
+  insideHealthFountain = false;
 }
 
 void aLifeComponent::tick(float seconds) {
@@ -39,23 +58,43 @@ void aLifeComponent::tick(float seconds) {
     remaining -= seconds;
     if (remaining <= 0.0f) invincibilityTimers.removeAt(i);
   }
+  if (health < healthFountainCap && insideHealthFountain) {
+    health = kMath::minimum(health + healthFountainRate * seconds, healthFountainCap);
+    healthChanged = true;
+  }
 }
 
-void aLifeComponent::receiveDamage(float damage, const aDamageMask&) {
+void aLifeComponent::sendDeathCallback(const aDamageMask& mask, float argument) {
+  const kToken& name = deathCallbackMapper.getString(mask);
+  if (name == aPrioritizedDamageMaskToStringMapper::NO_STRING || messageHandler == nullptr) return;
+  kMessageVariantArray arguments;
+  arguments.add(kMessageVariant(argument));
+  messageHandler->processMessage(name, arguments);
+}
+
+void aLifeComponent::receiveDamage(float damage, const aDamageMask& mask) {
   if (invincibilityTimers.getCount() > 0 || health <= 0.0f) return;
   health = kMath::maximum(health - damage, 0.0f);
+  // The flag is set before the callback, which may look at it.
   healthChanged = true;
+  if (health <= 0.0f) sendDeathCallback(mask, damage);
 }
 
-void aLifeComponent::die(const aDamageMask&) {
+void aLifeComponent::die(const aDamageMask& mask) {
   if (health <= 0.0f) return;
   health = 0.0f;
   healthChanged = true;
+  sendDeathCallback(mask, maxHealth);
 }
 
 void aLifeComponent::receiveHealing(float amount) {
   health = kMath::minimum(health + amount, maxHealth);
   healthChanged = true;
+}
+
+void aLifeComponent::setInsideHealthFountainZone(bool inside, float cap) {
+  insideHealthFountain = inside;
+  healthFountainCap = kMath::minimum(cap, maxHealth);
 }
 
 float aLifeComponent::getHealthRatio() const {
@@ -68,10 +107,22 @@ bool aLifeComponent::isDead() const { return health <= kMath::K_EPSILON; }
 void aLifeComponent::startInvincibility(const kToken& name, float seconds) { invincibilityTimers.replace(name, seconds); }
 
 void aLifeComponent::addToInvincibilityTime(const kToken& name, float seconds) {
-  invincibilityTimers.get(name) += seconds;
+  ktArrayMap<kToken, float>::tPair* pair = invincibilityTimers.find(name);
+  if (pair != invincibilityTimers.end()) {
+    pair->data() += seconds;
+  } else {
+    invincibilityTimers.replace(name, seconds);
+  }
 }
 
 void aLifeComponent::stopInvincibility(const kToken& name) {
   ktArrayMap<kToken, float>::tPair* pair = invincibilityTimers.find(name);
   if (pair != invincibilityTimers.end()) invincibilityTimers.remove(pair);
+}
+
+bool aLifeComponent::getInvincibilityTime(const kToken& name, float& seconds) const {
+  const ktArrayMap<kToken, float>::tPair* pair = invincibilityTimers.find(name);
+  if (pair == invincibilityTimers.end()) return false;
+  seconds = pair->data();
+  return true;
 }

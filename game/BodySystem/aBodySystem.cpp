@@ -1,40 +1,88 @@
 #include "game/BodySystem/aBodySystem.h"
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/Xml/kXmlDocument.h"
+#include "engine/core/Xml/kXmlElement.h"
+#include "engine/framework/TextPakSystem/kTextPakSystem.h"
+#include "engine/framework/TextPakSystem/kiTextPak.h"
 #include "game/BodySystem/aBodyComponent.h"
 
-bool aBodyComponent::initialise(const aBodyComponentFoundation& foundation, const kTransform&, aiBodyComponentOwner& owner,
-                                kString&) {
-  m_pFoundation = &foundation;
-  m_pOwner = &owner;
-  return true;
+const char* const aBodySystem::FILE_EXTENSION = "BDF";
+
+namespace {
+constexpr s32 RESERVED_FOUNDATIONS = 128;
 }
 
-bool aBodyComponent::getBodyPartName(const kCollisionInstance*, kToken&) const { return false; }
-
-s32 aBodyComponent::getBodyPartCount() const {
-  return m_pFoundation != nullptr ? m_pFoundation->getParts().getCount() : 0;
-}
-
-float aBodyComponent::getBodyPartRadius(s32 index) const {
-  if (index < 0 || index >= getBodyPartCount()) return 0.0f;
-  return m_pFoundation->getParts()[index].radius;
-}
+aBodySystem::aBodySystem() { m_foundations.reserve(RESERVED_FOUNDATIONS); }
 
 aBodySystem::~aBodySystem() {
+  if (m_pTextPak != nullptr) {
+    if (kTextPakSystem* paks = kTextPakSystem::get()) paks->releaseTextPak(*m_pTextPak);
+    m_pTextPak = nullptr;
+  }
+  // Holders that outlive the system no longer reach it (they release through the singleton),
+  // so what is still cached goes with it.
   for (s32 i = 0; i < m_foundations.getCount(); ++i) delete m_foundations[i].foundation;
+  m_foundations.clear();
 }
 
-aBodyComponentFoundation* aBodySystem::createBodyComponentFoundation(const kTokenPath& path, kWorld&, const kObjectMask&,
-                                                                     kString& error) {
-  for (s32 i = 0; i < m_foundations.getCount(); ++i) {
-    if (m_foundations[i].path == path) {
-      ++m_foundations[i].uses;
-      return m_foundations[i].foundation;
+void aBodySystem::setPakDirectory(const kString& directory, const kString& second) {
+  kTextPakSystem* paks = kTextPakSystem::get();
+  m_pakDirectory = directory;
+  if (m_pTextPak != nullptr && paks != nullptr) paks->releaseTextPak(*m_pTextPak);
+  m_pTextPak = paks != nullptr ? paks->createTextPak(directory, second, kString(FILE_EXTENSION)) : nullptr;
+}
+
+bool aBodySystem::loadPak(bool synchronous) { return m_pTextPak != nullptr && m_pTextPak->load(synchronous); }
+bool aBodySystem::isPakLoaded() { return m_pTextPak != nullptr && m_pTextPak->isLoaded(); }
+bool aBodySystem::isPakFailed() { return m_pTextPak != nullptr && m_pTextPak->loadFailed(); }
+
+void aBodySystem::unloadPak() {
+  if (m_pTextPak != nullptr) m_pTextPak->unload();
+}
+
+s32 aBodySystem::lowerBound(const kTokenPath& path) const {
+  s32 lo = 0;
+  s32 hi = m_foundations.getCount();
+  while (lo < hi) {
+    const s32 mid = (lo + hi) / 2;
+    if (m_foundations[mid].path < path) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
     }
   }
+  return lo;
+}
+
+s32 aBodySystem::getUseCount(const kTokenPath& path) const {
+  const s32 at = lowerBound(path);
+  return at < m_foundations.getCount() && m_foundations[at].path == path ? m_foundations[at].uses : 0;
+}
+
+aBodyComponentFoundation* aBodySystem::createBodyComponentFoundation(const kTokenPath& path, kWorld& world,
+                                                                     const kObjectMask& mask, kString& error) {
+  if (m_pTextPak == nullptr || !m_pTextPak->isLoaded()) {
+    error = kString("TextPak hasn't finished loading so aBodySystem can't open file ") + path.asString('\\');
+    return nullptr;
+  }
+  const s32 at = lowerBound(path);
+  if (at < m_foundations.getCount() && m_foundations[at].path == path) {
+    ++m_foundations[at].uses;
+    return m_foundations[at].foundation;
+  }
   aBodyComponentFoundation* foundation = new (kMemorySystem::whatHeap(this)) aBodyComponentFoundation();
-  if (foundation == nullptr || m_foundations.add(tCached{path, foundation, 1}) == nullptr) {
+  if (foundation == nullptr) {
+    error = "Unable to allocate memory for a new body component foundation";
+    return nullptr;
+  }
+  m_loading.clear();
+  if (!loadBodyFoundationFromFile(path, *foundation, mask, error) || !foundation->finaliseLoading(world, error)) {
+    // Never cached nor handed out: it goes at once.
+    delete foundation;
+    return nullptr;
+  }
+  if (m_foundations.insertAt(at, tCached{path, 1, foundation}) == nullptr) {
     delete foundation;
     error = "Unable to allocate memory for a new body component foundation";
     return nullptr;
@@ -43,14 +91,61 @@ aBodyComponentFoundation* aBodySystem::createBodyComponentFoundation(const kToke
 }
 
 void aBodySystem::releaseBodyComponentFoundation(const aBodyComponentFoundation& foundation) {
-  for (s32 i = 0; i < m_foundations.getCount(); ++i) {
-    if (m_foundations[i].foundation != &foundation) continue;
-    if (--m_foundations[i].uses == 0) {
-      delete m_foundations[i].foundation;
-      m_foundations.removeAt(i);
-    }
+  // Matched by address alone: a foundation this system does not hold is never read.
+  for (s32 at = 0; at < m_foundations.getCount(); ++at) {
+    if (m_foundations[at].foundation != &foundation) continue;
+    if (--m_foundations[at].uses > 0) return;
+    delete m_foundations[at].foundation;
+    m_foundations.removeAt(at);
     return;
   }
+}
+
+bool aBodySystem::loadBodyFoundationFromFile(const kTokenPath& path, aBodyComponentFoundation& foundation,
+                                             const kObjectMask& mask, kString& error) {
+  const kString name = path.asString('\\');
+  kString text;
+  if (m_pTextPak != nullptr) m_pTextPak->getFile(path, text);
+  if (text.isEmpty()) {
+    error = kString("ERROR: Unable to find the file ") + name + " in the aBodySystem textPak for reading of body data";
+    return false;
+  }
+  kXmlDocument document;
+  if (!document.LoadString(text, static_cast<kXmlEncoding>(0)) || document.Error()) {
+    error = kString("ERROR: Unable to load the file ") + name + " in the aBodySystem textPak for reading of body data";
+    return false;
+  }
+  kXmlElement* root = document.FirstChildElement();
+  if (root == nullptr) {
+    error = kString("ERROR: Unable to get the root element from body data file ") + name +
+            ". Please ensure the file begins and ends with <BodyData> tags.";
+    return false;
+  }
+  // A file met again on its own inheritance chain would recurse for ever.
+  for (s32 i = 0; i < m_loading.getCount(); ++i) {
+    if (m_loading[i] != path) continue;
+    error = kString("ERROR: The body data file ") + name +
+            " inherits from itself through its Inherit entries in the aBodySystem textPak";
+    return false;
+  }
+  const kXmlElement* inherit = root->FirstChildElement("Inherit");
+  const kXmlElement* parent = inherit != nullptr ? inherit->FirstChildElement("File") : nullptr;
+  if (parent != nullptr) {
+    const char* value = parent->Attribute("value");
+    if (m_loading.add(path) == nullptr) {
+      error = "Unable to allocate memory for loading body data";
+      return false;
+    }
+    const bool loaded = loadBodyFoundationFromFile(kTokenPath(kString(value != nullptr ? value : "")), foundation, mask, error);
+    m_loading.removeAt(m_loading.getCount() - 1);
+    if (!loaded) return false;
+  }
+  if (!foundation.loadSomeFileData(root, mask, error)) {
+    error += kString(" Error in aBodySystem, file: ") + name + ".";
+    return false;
+  }
+  foundation.setCreatingFile(path);
+  return true;
 }
 
 aBodyComponent* aBodySystem::createBodyComponent(const aBodyComponentFoundation& foundation, const kTransform& transform,

@@ -1,29 +1,41 @@
 #pragma once
-// The body-data service: knows where its text pack of body-data files lies, keeps the body
-// foundations of character kinds and hands out and takes back their body components. A
-// first version: foundations are counted per file and start without parts.
+// The body-data service: owns the text pack of body data files (extension "BDF") in the
+// directory the boot file names, loads each file (with the files it inherits from) into a
+// foundation shared by count per path, and makes and takes back characters' body components.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
+#include "engine/framework/TextPakSystem/kiTextPakOwner.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 
 class aBodyComponent;
 class aBodyComponentFoundation;
 class aiBodyComponentOwner;
+class kiTextPak;
 class kWorld;
 
-class aBodySystem : public kObject, public ktSingleton<aBodySystem> {
+class aBodySystem : public kObject, public kiTextPakOwner, public ktSingleton<aBodySystem> {
  public:
-  aBodySystem() = default;
+  static const char* const FILE_EXTENSION;
+
+  aBodySystem();
+  // Releases the pack and every foundation still cached.
   virtual ~aBodySystem();
 
-  void setPakDirectory(const kString& directory, const kString&) { m_pakDirectory = directory; }
+  // A new pack for the directory (the previous one released).
+  void setPakDirectory(const kString& directory, const kString& second) override;
+  bool loadPak(bool synchronous) override;
+  bool isPakLoaded() override;
+  bool isPakFailed() override;
+  void unloadPak() override;
+  kiTextPak* getTextPak() const { return m_pTextPak; }
   const kString& getPakDirectory() const { return m_pakDirectory; }
 
-  // The file's foundation, counting one more use; null (error written) on failure.
+  // The file's foundation, counting one more use; null (error written) when the pack is not
+  // loaded or the file (or one it inherits from) fails. A failed foundation is deleted.
   aBodyComponentFoundation* createBodyComponentFoundation(const kTokenPath& path, kWorld& world, const kObjectMask& mask,
                                                           kString& error);
   // Drops one use; the foundation goes with its last. Unknown foundations are ignored.
@@ -31,17 +43,27 @@ class aBodySystem : public kObject, public ktSingleton<aBodySystem> {
   aBodyComponent* createBodyComponent(const aBodyComponentFoundation& foundation, const kTransform& transform,
                                       aiBodyComponentOwner& owner, kString& error);
   void releaseBodyComponent(aBodyComponent& component);
+  // Loads the file and, first, the file it inherits from into the foundation.
+  bool loadBodyFoundationFromFile(const kTokenPath& path, aBodyComponentFoundation& foundation, const kObjectMask& mask,
+                                  kString& error);
 
   s32 getFoundationCount() const { return m_foundations.getCount(); }
+  // The uses of the path's foundation; 0 when it is not cached.
+  s32 getUseCount(const kTokenPath& path) const;
   s32 getLiveComponentCount() const { return m_liveComponents; }
 
  private:
   struct tCached {
     kTokenPath path;
-    aBodyComponentFoundation* foundation;
     s32 uses;
+    aBodyComponentFoundation* foundation;
   };
+  // The first entry whose path is not below the given one.
+  s32 lowerBound(const kTokenPath& path) const;
+
   kString m_pakDirectory;
-  ktArray<tCached> m_foundations;
+  kiTextPak* m_pTextPak = nullptr;
+  ktArray<tCached> m_foundations;  // sorted by path
+  ktArray<kTokenPath> m_loading;   // the inheritance chain being loaded, to stop cycles
   s32 m_liveComponents = 0;
 };

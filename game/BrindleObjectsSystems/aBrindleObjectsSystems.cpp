@@ -1,10 +1,12 @@
 #include "game/BrindleObjectsSystems/aBrindleObjectsSystems.h"
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
+#include "game/DamageSystem/aDamageMask.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
 
 const kToken aBrindleObjectsSystems::DATA_TAG_CONTROLLERSYSTEM("ControllerSystem");
@@ -29,6 +31,8 @@ void aBrindleObjectsSystems::createSystems() {
   brindleRecreate<aAudioSystem>();
   brindleRecreate<aControllerSystem>();
   brindleRecreate<aTranslationSystem>();
+  // Object scripts name damage types through the game's damage-mask registry.
+  aGameObjectScript::setDamageMaskLookup(&aDamageMask::lookupForScripts);
 }
 
 bool aBrindleObjectsSystems::initialise(const kXmlElement* gameObjectSystems, kString& error) {
@@ -65,4 +69,5 @@ void aBrindleObjectsSystems::destroySystems() {
   aBodySystem::destroy();
   aControllerSystem::destroy();
   aTranslationSystem::destroy();
+  aGameObjectScript::setDamageMaskLookup(nullptr);
 }

@@ -1,5 +1,7 @@
 #include "game/PlayStates/aLevelState.h"
 
+#include "game/BodySystem/aBodySystem.h"
+
 #include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/Application/kApplication.h"
 #include "engine/core/ConsoleSystem/kConsoleSystem.h"
@@ -15,6 +17,7 @@
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "engine/framework/WardlowSystems/kWardlowSystems.h"
+#include "game/BodySystem/aBodySystem.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aXmlGameState.h"
 #include "game/GameManagement/aGameData.h"
@@ -141,6 +144,8 @@ void aLevelState::loadLevel(aGameEngine& engine) {
   m_pLevel->registerPakOwner(*ddf);
   // The objects' kinds read their state machines while the level loads.
   if (kStateEngineSystem* states = kStateEngineSystem::get()) m_pLevel->registerPakOwner(*states);
+  // ... and their body data.
+  if (aBodySystem* bodies = aBodySystem::get()) m_pLevel->registerPakOwner(*bodies);
   m_pLevel->setCollectiblePickupManager(&m_pWorkingData->getGameData().getCollectiblePickupManager());
   m_pLevel->startLoad(m_pLevelOptions->worldPath, ktArray<kToken>(), m_pLevelOptions->skyPath,
                       m_pLevelOptions->audioData.getSounds());

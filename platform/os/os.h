@@ -152,3 +152,30 @@ typedef void (*OSHostSystemCallFn)(OSHostSystemCall call, u32 code, void* contex
 // Host-only (tests): receive the three calls above instead of ending the process; null
 // restores the default.
 void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context);
+
+// ---- ROM font ---------------------------------------------------------------------
+// The console's built-in font: its encoding and a header over a caller's buffer. The host's
+// font is the project's own bitmap sheet; OSInitFont writes only the header for now.
+enum { OS_FONT_ENCODE_ANSI = 0, OS_FONT_ENCODE_SJIS = 1 };
+// Bytes a caller sets aside for the font of each encoding.
+enum : u32 { OS_FONT_SIZE_ANSI = 0x20120u, OS_FONT_SIZE_SJIS = 0x120F00u };
+struct OSFontHeader {
+  u16 encoding;
+  u16 firstChar;
+  u16 lastChar;
+  u16 cellWidth;
+  u16 cellHeight;
+  u16 sheetColumns;
+  u16 sheetRows;
+  u32 bufferSize;
+};
+// OS_FONT_ENCODE_ANSI unless the host set otherwise.
+u16 OSGetFontEncode();
+// Fills the header at the start of a buffer of the encoding's size (32-byte aligned); FALSE
+// for a null or misaligned buffer.
+BOOL OSInitFont(OSFontHeader* font);
+// Host-only: the encoding OSGetFontEncode reports (0 after OSHostResetFont); the buffers
+// OSInitFont has filled since the last reset.
+void OSHostSetFontEncode(u16 encode);
+u32 OSHostGetFontInitCount();
+void OSHostResetFont();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -53,6 +54,12 @@ OSTime retraceClock(void*) {
     next = std::max(retraceStart, now + kTicksPerRead);
   } while (!g_fixedNow.compare_exchange_weak(now, next));
   return next;
+}
+
+void useRetraceClock() {
+  g_fixedNow.store(0);
+  OSHostSetClock(&retraceClock, nullptr);
+  g_dumpClock = true;
 }
 
 void dumpFrame(u32 count) {
@@ -139,6 +146,8 @@ void* VIGetCurrentFrameBuffer() {
 
 u32 VIGetDTVStatus() { return g_dtvStatus.load(); }
 u32 VIGetScanMode() { return g_scanMode.load(); }
+void VISetVSyncTimingTest() {}
+void VIGetVSyncTimingTest() {}
 void VIHostSetDTVStatus(u32 status) { g_dtvStatus.store(status); }
 void VIHostSetScanMode(u32 scanMode) { g_scanMode.store(scanMode); }
 
@@ -201,16 +210,23 @@ BOOL VIHostFrameDumpFromEnvironment() {
     }
     every = static_cast<u32>(value);
   }
-  if (!folder) return TRUE;
+  const char* fixedText = std::getenv("QV_FIXED_TIME");
+  const bool fixedTime = fixedText != nullptr && std::strcmp(fixedText, "1") == 0;
+  if (fixedText != nullptr && !fixedTime && std::strcmp(fixedText, "0") != 0) {
+    OSReport("quorvel: QV_FIXED_TIME must be 0 or 1, not \"%s\"\n", fixedText);
+    return FALSE;
+  }
+  if (!folder) {
+    if (fixedTime) useRetraceClock();
+    return TRUE;
+  }
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
     OSReport("quorvel: QV_FRAME_DUMP must name a folder, not \"%s\"\n", folder);
     return FALSE;
   }
   VIHostSetFrameDump(folder, every);
-  g_fixedNow.store(0);
-  OSHostSetClock(&retraceClock, nullptr);
-  g_dumpClock = true;
+  useRetraceClock();
   OSReport("quorvel: writing the frame shown every %u retraces to %s\n", every, folder);
   return TRUE;
 }

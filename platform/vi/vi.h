@@ -32,6 +32,10 @@ void* VIGetCurrentFrameBuffer();
 u32 VIGetDTVStatus();
 // 0 interlaced, 1 non-interlaced, 2 progressive.
 u32 VIGetScanMode();
+// The console checks the retrace timing around a video-mode switch; the host's virtual
+// retrace keeps its timing, so both do nothing.
+void VISetVSyncTimingTest();
+void VIGetVSyncTimingTest();
 
 // Host-only.
 void VIHostSetTvFormat(u32 format);
@@ -55,9 +59,10 @@ VIHostFrame VIHostGetDisplayedFrame();
 // PNG named by the retrace number ("000060.png"); a null folder stops them. False with a
 // report when the folder is not a folder or every is 0.
 BOOL VIHostSetFrameDump(const char* folder, u32 every);
-// Takes QV_FRAME_DUMP (a folder) and QV_FRAME_DUMP_EVERY (a retrace count, 60 when unset)
-// from the environment. While pictures are written the OS time base runs in fixed steps of
-// one retrace (1/60 s), so a run reaches the same state at the same frame on every machine.
+// Takes QV_FRAME_DUMP (a folder), QV_FRAME_DUMP_EVERY (a retrace count, 60 when unset) and
+// QV_FIXED_TIME (0 or 1) from the environment. While pictures are written, or with
+// QV_FIXED_TIME=1, the OS time base runs in fixed steps of one retrace (1/60 s), so a run
+// reaches the same state at the same frame however busy the machine is.
 // False with a message naming the bad setting; TRUE when they are fine or unset.
 BOOL VIHostFrameDumpFromEnvironment();
 // Writes the frame shown now as a PNG: the exact colours its display copy wrote, else the

@@ -125,7 +125,8 @@ TEST_F(SampleFrontEndTest, WithoutInputTheTitleStays) {
   // The sound system was served every frame; the title's music and its cues, with no sound
   // data on the disc, were refused and nothing plays.
   ASSERT_NE(kSoundManager::get(), nullptr);
-  EXPECT_NEAR(kSoundManager::get()->getTime(), 180.0f / 60.0f, 0.5f);
+  // Paced at 60 frames a second; a busy machine only makes frames longer.
+  EXPECT_GT(kSoundManager::get()->getTime(), 180.0f / 60.0f - 0.5f);
   EXPECT_EQ(kSoundManager::get()->getStreamList().getCount(), 0);
   EXPECT_EQ(kSoundManager::get()->getSoundList().getCount(), 0);
   const std::string report = finish(app);

@@ -19,7 +19,9 @@ QV_FRAME_DUMP="$scratch/a/000060.png" "$exe" > "$scratch/bad.log" 2>&1 || true
 grep -q "QV_FRAME_DUMP must name a folder" "$scratch/bad.log"
 QV_FRAME_DUMP="$scratch/a" QV_FRAME_DUMP_EVERY=often "$exe" > "$scratch/bad-every.log" 2>&1 || true
 grep -q "QV_FRAME_DUMP_EVERY must be a frame count" "$scratch/bad-every.log"
-if grep -q "frames run" "$scratch/bad.log" "$scratch/bad-every.log"; then
+QV_FIXED_TIME=yes "$exe" > "$scratch/bad-fixed.log" 2>&1 || true
+grep -q "QV_FIXED_TIME must be 0 or 1" "$scratch/bad-fixed.log"
+if grep -q "frames run" "$scratch/bad.log" "$scratch/bad-every.log" "$scratch/bad-fixed.log"; then
   echo "a bad frame-picture setting did not stop the run"; exit 1
 fi
 echo "same $count pictures in both runs"

@@ -13,7 +13,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
 add_dependencies(${QV_TEST_TARGET} sample_disc)
-set(qv_run_env "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+set(qv_run_env "QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")
 set_tests_properties(quorvel_boots_and_shuts_down PROPERTIES
@@ -89,7 +89,11 @@ add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=400;QV_FRAME_DUMP=${CMAKE_CURRENT_BINARY_DIR}/main/flight-frames;QV_FRAME_DUMP_EVERY=100000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
-# Frame pictures put time in fixed 1/60 s steps, so the flight covers the same distance
-# however busy the machine is.
-file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/main/flight-frames")
+  ENVIRONMENT "QV_FRAME_LIMIT=400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
+# The practice dummy on copies of the sample disc with a cyclic, a malformed and a primary-less
+# body data file: its creation fails with the body system's message and the level runs on.
+add_test(NAME quorvel_reports_bad_body_data
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/bad_body_data.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-textpak>"
+          "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
+          "${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-body-data")
+set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_run_env}")

@@ -39,7 +39,19 @@ class kCameraParams {
     m_tanHalfFov = std::tan(fov * 0.5f);
   }
   void setPosition(const kVectorF3& position) { m_position = position; }
+  void setNear(float nearDistance) { m_near = nearDistance; }
   void setFar(float farDistance) { m_far = farDistance; }
+  void setProjectionType(keProjectionType projection) { m_projection = projection; }
+  // Stores the ratio with its inverse. A ratio without a finite, non-zero inverse (zero,
+  // tiny, infinite or not a number) would break every screen mapping: it changes nothing.
+  bool setAspectRatio(float aspect) {
+    if (aspect == 0.0f || !std::isfinite(aspect)) return false;
+    const float inverse = 1.0f / aspect;
+    if (!std::isfinite(inverse)) return false;
+    m_aspectRatio = aspect;
+    m_inverseAspectRatio = inverse;
+    return true;
+  }
 
   kVectorF3& getPosition() { return m_position; }
   const kVectorF3& getPosition() const { return m_position; }

@@ -1,6 +1,14 @@
 #include "engine/core/DisplaySystem/kNDLRenderer.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/DisplaySystem/kNDLAllocator.h"
+#include "engine/core/DisplaySystem/kNDLLight.h"
+#include "engine/core/DisplaySystem/kNDLModelData.h"
+#include "engine/core/DisplaySystem/kNDLRenderQueue.h"
+#include "engine/core/DisplaySystem/kNDLRenderTargetGroup.h"
+#include "engine/core/DisplaySystem/kNDLTextureData.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "kit/renderer/NiDevImageConverter.h"
 #include "kit/system/NiInitOptions.h"
@@ -10,10 +18,6 @@
 #include "platform/vi/vi.h"
 
 namespace {
-constexpr u32 kSupportedEffects = kRendererParams::eEffectProjectedShadows |
-                                   kRendererParams::eEffectProjectedShadowBlur | kRendererParams::eEffectGlowBloom;
-constexpr u32 kBackBufferWidth = 640;
-constexpr u32 kBackBufferHeight = 480;
 
 // The kit's allocator and start-up options, alive from createObject to destroyObject.
 kNDLAllocator* g_pAllocator = nullptr;
@@ -42,19 +46,180 @@ void kABCRenderer::destroyObject(kABCRenderer& renderer) {
   g_pAllocator = nullptr;
 }
 
-kRendererParams kNDLRenderer::getParams() {
-  const float aspect = SCGetAspectRatio() == SC_ASPECT_RATIO_16x9 ? 16.0f / 9.0f : 4.0f / 3.0f;
-  return kRendererParams(kSupportedEffects, kBackBufferWidth, kBackBufferHeight, aspect);
+GXRenderModeObj kNDLRenderer::s_horizStretchedGXRenderMode = {};
+
+kNDLRenderer::kNDLRenderer(kABCHeap& heap) : m_pHeap(&heap) {
+  m_spPalette = new (this, __FILE__, __LINE__) kNDLTexturePalette;
+  m_pRenderQueue = new (this, __FILE__, __LINE__) kNDLRenderQueue;
+  construct();
+  m_pBackBufferGroup = new (this, __FILE__, __LINE__) kNDLRenderTargetGroup(GetDefaultRenderTargetGroup());
 }
 
-void kNDLRenderer::startFrame() { m_inFrame = true; }
+kNDLRenderer::~kNDLRenderer() {
+  delete m_pRenderQueue;
+  m_pRenderQueue = nullptr;
+  destruct();
+  delete m_pBackBufferGroup;
+  m_pBackBufferGroup = nullptr;
+}
+
+const GXRenderModeObj* kNDLRenderer::getGXRenderMode(bool& modeSwitch) {
+  const bool progressiveWanted = SCGetProgressiveMode() == 1 && VIGetDTVStatus() == 1;
+  const bool scanningProgressive = VIGetScanMode() == 2;
+  const u32 format = VIGetTvFormat();
+  switch (format) {
+    case VI_NTSC:
+    case VI_MPAL:
+      if (progressiveWanted && !scanningProgressive) modeSwitch = true;
+      if (format == VI_NTSC) return progressiveWanted ? &GXNtsc480Prog : &GXNtsc480IntDf;
+      return progressiveWanted ? &GXMpal480Prog : &GXMpal480IntDf;
+    case VI_PAL:
+    case VI_EURGB60:
+      if (scanningProgressive || format == VI_EURGB60) modeSwitch = true;
+      return &GXPal528IntDf;
+    default: return nullptr;
+  }
+}
+
+void kNDLRenderer::construct() {
+  VIInit();
+  bool modeSwitch = false;
+  const GXRenderModeObj* mode = getGXRenderMode(modeSwitch);
+  // A TV format without a mode of its own shows the most common one rather than nothing.
+  if (!mode) mode = &GXNtsc480IntDf;
+  s_horizStretchedGXRenderMode = *mode;
+  const u16 widen = std::min<u16>(s_horizStretchedGXRenderMode.viXOrigin, MAX_WIDENING);
+  s_horizStretchedGXRenderMode.viXOrigin = static_cast<u16>(s_horizStretchedGXRenderMode.viXOrigin - widen);
+  s_horizStretchedGXRenderMode.viWidth = static_cast<u16>(s_horizStretchedGXRenderMode.viWidth + 2 * widen);
+  if (modeSwitch) VISetVSyncTimingTest();
+  Initialize(BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT, &s_horizStretchedGXRenderMode, false, true);
+  if (modeSwitch) {
+    for (u32 i = 0; i < MODE_SWITCH_RETRACES; ++i) VIWaitForRetrace();
+    VIGetVSyncTimingTest();
+  }
+  GXSetDispCopyGamma(GX_GM_1_0);
+  SetBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
+  for (u32 i = 0; i < STARTUP_FRAMES; ++i) pushClearedFrame();
+  ms_turnOffBlackScreen = true;
+  // Glow bloom and projected shadows join the set with the instances that draw them.
+  m_supportedEffects |= eEffectShadowBlur;
+  const u32 fontSize = OSGetFontEncode() == OS_FONT_ENCODE_SJIS ? OS_FONT_SIZE_SJIS : OS_FONT_SIZE_ANSI;
+  m_pFontBuffer = kMemorySystem::malloc(fontSize, 32, *m_pHeap, __FILE__, __LINE__);
+  if (m_pFontBuffer) OSInitFont(static_cast<OSFontHeader*>(m_pFontBuffer));
+}
+
+void kNDLRenderer::destruct() {
+  if (m_pFontBuffer) kMemorySystem::free(m_pFontBuffer);
+  m_pFontBuffer = nullptr;
+}
+
+void kNDLRenderer::pushClearedFrame() {
+  BeginFrame();
+  BeginUsingRenderTargetGroup(GetDefaultRenderTargetGroup(), CLEAR_ALL);
+  EndUsingRenderTargetGroup();
+  EndFrame();
+  DisplayFrame();
+}
+
+float kNDLRenderer::getAspectRatio() const {
+  return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9 ? 16.0f / 9.0f : 4.0f / 3.0f;
+}
+
+kRendererParams kNDLRenderer::getParams() {
+  return kRendererParams(m_supportedEffects, BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT, getAspectRatio());
+}
+
+void kNDLRenderer::setClearColor(const kColour& colour) {
+  SetBackgroundColor(NiColorA(colour.getRedF(), colour.getGreenF(), colour.getBlueF(), 0.0f));
+}
+
+void kNDLRenderer::suspendUsage() {
+  if (m_suspendCount++ == 0) suspendUsagePlatform();
+}
+
+void kNDLRenderer::resumeUsage() {
+  if (m_suspendCount-- == 1) resumeUsagePlatform();
+}
+
+void kNDLRenderer::startFrame() {
+  if (GetFrameState() == FRAME_IDLE) BeginFrame();
+}
 
 void kNDLRenderer::endFrame() {
-  if (!m_inFrame) return;
-  m_inFrame = false;
-  ++m_frames;
-  VIWaitForRetrace();
+  m_glowPending = false;
+  renderBloomed();
+  const FrameState state = GetFrameState();
+  if (GetCurrentRenderTargetGroup() && IsRenderTargetGroupActive() && state != FRAME_IDLE &&
+      state != FRAME_READY_TO_DISPLAY) {
+    if (Do_EndUsingRenderTargetGroup()) m_bRenderTargetGroupActive = false;
+  }
+  if (GetFrameState() == FRAME_DRAWING) EndFrame();
+  if (GetFrameState() == FRAME_READY_TO_DISPLAY) DisplayFrame();
+  ++m_frameCounter;
+  m_clearedThisFrame = false;
 }
+
+void kNDLRenderer::flushPlatform() {
+  SetCurrentPropertyState(nullptr);
+  SetCurrentEffectState(nullptr);
+  const bool wasOpen = GetFrameState() == FRAME_DRAWING;
+  for (u32 i = 0; i < FLUSH_FRAMES; ++i) {
+    if (GetFrameState() == FRAME_IDLE && !wasOpen) BeginFrame();
+    BeginUsingRenderTargetGroup(GetDefaultRenderTargetGroup(), CLEAR_ALL);
+    EndUsingRenderTargetGroup();
+    EndFrame();
+    DisplayFrame();
+    if (wasOpen && GetFrameState() == FRAME_IDLE) BeginFrame();
+  }
+}
+
+void kNDLRenderer::flushCache() {
+  flushPlatform();
+  if (m_pRenderQueue) m_pRenderQueue->flush();
+  m_spPalette->flush();
+}
+
+template <class T>
+T* kNDLRenderer::createData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path) {
+  if (bytes.getCount() == 0 || !bytes.getRaw() || bytes.getCount() > static_cast<u32>(INT_MAX)) return nullptr;
+  NiStream stream(this);
+  stream.SetTexturePalette(m_spPalette);
+  if (!stream.Load(reinterpret_cast<char*>(bytes.getRaw()), static_cast<int>(bytes.getCount()))) return nullptr;
+  T* data = new (this, __FILE__, __LINE__) T(m_pool);
+  if (!data) return nullptr;
+  if (!data->load(stream, path)) {
+    delete data;
+    return nullptr;
+  }
+  return data;
+}
+
+kABCModelData* kNDLRenderer::createModelData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path) {
+  return createData<kNDLModelData>(bytes, path);
+}
+
+kABCModelData* kNDLRenderer::createModelData(const kGeometryDesc& desc) {
+  auto* data = new (this, __FILE__, __LINE__) kNDLModelData(m_pool);
+  if (!data) return nullptr;
+  if (!data->create(desc)) {
+    delete data;
+    return nullptr;
+  }
+  return data;
+}
+
+kABCTextureData* kNDLRenderer::createTextureData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path) {
+  kNDLTextureData* data = createData<kNDLTextureData>(bytes, path);
+  if (data) m_spPalette->addTexture(path, data->getTexture());
+  return data;
+}
+
+void kNDLRenderer::destroyTextureData(kABCTextureData& data) {
+  if (auto* display = dynamic_cast<kNDLTextureData*>(&data)) m_spPalette->removeTexture(display->getTexture());
+  delete &data;
+}
+
+kABCLight* kNDLRenderer::createLight(const kLightDesc& desc) { return new (this, __FILE__, __LINE__) kNDLLight(desc); }
 
 void kNDLRenderer::startRender(const kCameraParams&, u32, u32) {}
 

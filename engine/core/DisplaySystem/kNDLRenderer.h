@@ -1,30 +1,52 @@
 #pragma once
-// The console's display renderer. Headless on the host until the display layer draws:
-// frames are counted and paced by the virtual video retrace, creating operations return
-// none, nothing is drawn, and error texts are reported once each time the text shown
-// changes, so a headless run still shows what the player would read. Made by the kit's
-// allocation beside its heap, like every display object.
+// The console's display renderer: the engine's renderer back end and, at the same time, the
+// kit's active console renderer. It sets up the video mode, pushes cleared frames through the
+// kit at start-up and runs the kit's frame cycle; model and texture assets become display
+// data here, with their render properties pooled and their textures registered by path.
+// Models, geometry groups, render passes, glow bloom, projected shadows, screen textures and
+// debug drawing come later: their operations answer none or do nothing, and error texts are
+// reported once each time the text shown changes, so a run still shows what the player would
+// read. Made by the kit's allocation beside its heap, like every display object.
 #include "engine/core/DisplaySystem/kABCRenderer.h"
-#include "kit/system/NiMemObject.h"
+#include "engine/core/DisplaySystem/kNDLPropertyPool.h"
+#include "engine/core/DisplaySystem/kNDLTexturePalette.h"
+#include "kit/ngc/NiNGCRenderer.h"
 
 class kABCHeap;
+class kNDLModelData;
+class kNDLRenderQueue;
+class kNDLRenderTargetGroup;
+class kNDLTextureData;
 
-class kNDLRenderer : public kABCRenderer, public NiMemObject {
+class kNDLRenderer : public kABCRenderer, public NiNGCRenderer {
  public:
-  explicit kNDLRenderer(kABCHeap& heap) : m_pHeap(&heap) {}
-  ~kNDLRenderer() override = default;
+  // Effect bits.
+  enum : u32 { eEffectProjectedShadows = 0x08, eEffectShadowBlur = 0x10, eEffectGlowBloom = 0x40 };
+  static constexpr u32 BACK_BUFFER_WIDTH = 640;
+  static constexpr u32 BACK_BUFFER_HEIGHT = 480;
+  // Cleared frames pushed at start-up, and by a cache flush.
+  static constexpr u32 STARTUP_FRAMES = 3;
+  static constexpr u32 FLUSH_FRAMES = 5;
+  // Retraces waited out after a video-mode switch.
+  static constexpr u32 MODE_SWITCH_RETRACES = 100;
+  // The video output grows by up to this many pixels on each side.
+  static constexpr u16 MAX_WIDENING = 15;
+
+  // Sets up the video mode and the kit renderer; engine objects it makes come from the heap.
+  explicit kNDLRenderer(kABCHeap& heap);
+  ~kNDLRenderer() override;
 
   kRendererParams getParams() override;
-  kABCModelData* createModelData(const ktBuffer<u8, 16>&, const kTokenPath&) override { return nullptr; }
-  kABCModelData* createModelData(const kGeometryDesc&) override { return nullptr; }
+  kABCModelData* createModelData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path) override;
+  kABCModelData* createModelData(const kGeometryDesc& desc) override;
   void destroyModelData(kABCModelData& data) override { delete &data; }
-  kABCTextureData* createTextureData(const ktBuffer<u8, 16>&, const kTokenPath&) override { return nullptr; }
-  void destroyTextureData(kABCTextureData& data) override { delete &data; }
+  kABCTextureData* createTextureData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path) override;
+  void destroyTextureData(kABCTextureData& data) override;
   kABCModel* createModel(kABCModelData&) override { return nullptr; }
   void destroyModel(kABCModel& model) override { delete &model; }
   kABCGeometryGroup* createGeometryGroup(kABCModel&, const kGeometryMask&) override { return nullptr; }
   void destroyGeometryGroup(kABCGeometryGroup& group) override { delete &group; }
-  kABCLight* createLight(const kLightDesc&) override { return nullptr; }
+  kABCLight* createLight(const kLightDesc& desc) override;
   void destroyLight(kABCLight& light) override { delete &light; }
   kABCShadowMap* createShadowMap(const kShadowMapDesc&) override { return nullptr; }
   void destroyShadowMap(kABCShadowMap& map) override { delete &map; }
@@ -41,9 +63,9 @@ class kNDLRenderer : public kABCRenderer, public NiMemObject {
   void endFrame() override;
   void startRender(const kCameraParams& camera, u32 clearFlags, u32 renderFlags) override;
   void endRender() override;
-  void suspendUsage() override { ++m_suspendCount; }
-  void resumeUsage() override { --m_suspendCount; }
-  void flushCache() override {}
+  void suspendUsage() override;
+  void resumeUsage() override;
+  void flushCache() override;
   void releaseHardware() override {}
   void obtainHardware() override {}
   void invalidateAllMaterials() override {}
@@ -90,16 +112,63 @@ class kNDLRenderer : public kABCRenderer, public NiMemObject {
   void disableEffects(u32 mask) override { m_enabledEffects &= ~mask; }
   void setRenderLimits(float, u32, const kColour&, const kColour&) override {}
 
-  u32 getFrameCount() const { return m_frames; }
+  // ---- the kit's frame steps ----
+  bool Do_BeginFrame() override { return NiNGCRenderer::Do_BeginFrame(); }
+  bool Do_EndFrame() override { return NiNGCRenderer::Do_EndFrame(); }
+  bool Do_DisplayFrame() override { return NiNGCRenderer::Do_DisplayFrame(); }
+
+  // The kit's background colour (alpha 0).
+  virtual void setClearColor(const kColour& colour);
+
+  // The console render mode for the TV format, progressive setting, cable and scan mode;
+  // modeSwitch is set when the video mode must change. None for an unknown TV format.
+  static const GXRenderModeObj* getGXRenderMode(bool& modeSwitch);
+  // The widened copy of the mode in use.
+  static const GXRenderModeObj& getStretchedRenderMode() { return s_horizStretchedGXRenderMode; }
+
+  u32 getSupportedFlags() const { return m_supportedEffects; }
+  u32 getEffectFlags() const { return m_supportedEffects & m_enabledEffects; }
+  u32 getBackBufferWidth() const { return BACK_BUFFER_WIDTH; }
+  u32 getBackBufferHeight() const { return BACK_BUFFER_HEIGHT; }
+  float getAspectRatio() const;
+  // Frames ended since construction.
+  u32 getFrameCount() const { return m_frameCounter; }
   u32 getEnabledEffects() const { return m_enabledEffects; }
   s32 getSuspendCount() const { return m_suspendCount; }
   kABCHeap& getHeap() const { return *m_pHeap; }
+  kNDLPropertyPool& getPropertyPool() { return m_pool; }
+  kNDLTexturePalette& getTexturePalette() const { return *m_spPalette; }
+  kNDLRenderTargetGroup* getBackBufferGroup() const { return m_pBackBufferGroup; }
+  // The console font's buffer, or null when it could not be had.
+  const void* getFontBuffer() const { return m_pFontBuffer; }
+
+ protected:
+  // What the platform does when usage is suspended and resumed: nothing on this console.
+  virtual void suspendUsagePlatform() {}
+  virtual void resumeUsagePlatform() {}
 
  private:
+  void construct();
+  void destruct();
+  // One frame through the kit that only clears the back buffer.
+  void pushClearedFrame();
+  void flushPlatform();
+  template <class T>
+  T* createData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path);
+
+  static GXRenderModeObj s_horizStretchedGXRenderMode;
+
   kABCHeap* m_pHeap;
-  u32 m_frames = 0;
+  kNDLPropertyPool m_pool;
+  NiPointer<kNDLTexturePalette> m_spPalette;
+  kNDLRenderQueue* m_pRenderQueue = nullptr;
+  kNDLRenderTargetGroup* m_pBackBufferGroup = nullptr;
+  u32 m_supportedEffects = 0;
   u32 m_enabledEffects = 0;
+  u32 m_frameCounter = 0;
   s32 m_suspendCount = 0;
-  bool m_inFrame = false;
+  bool m_clearedThisFrame = false;
+  bool m_glowPending = false;
+  void* m_pFontBuffer = nullptr;
   kString m_lastErrorText;
 };

@@ -20,14 +20,14 @@ const char* const kErrorSystemWii::s_dvdErrorMessagesGerman[4] = {
     "Bitte schiebe die\n%s-Disc ein.",
     "Bitte schiebe die\n%s-Disc ein.",
     "Diese Disc kann nicht gelesen werden. Bitte lies die Wii-Bedienungsanleitung, um weitere Informationen zu erhalten.",
-    "Ein Fehler ist aufgetreten.\n\nDr\xFC" "cke den Ausgabeknopf, entnimm die Disc und schalte die Wii-Konsole aus. Bitte lies die Wii-Bedienungsanleitung, um weitere Informationen zu erhalten.",
+    ("Ein Fehler ist aufgetreten.\n\nDr\xFC" "cke den Ausgabeknopf, entnimm die Disc und schalte die Wii-Konsole aus. Bitte lies die Wii-Bedienungsanleitung, um weitere Informationen zu erhalten."),
 };
 
 const char* const kErrorSystemWii::s_dvdErrorMessagesFrench[4] = {
     "Veuillez ins\xE9rer le disque\n%s.",
     "Veuillez ins\xE9rer le disque\n%s.",
-    "Impossible de lire le disque.\nVeuillez vous r\xE9" "f\xE9rer au mode d'emploi Wii pour plus de d\xE9tails.",
-    "Une erreur est survenue.\n\nAppuyez sur le bouton EJECT, retirez le disque et \xE9teignez la console. Veuillez vous r\xE9" "f\xE9rer au mode d'emploi Wii pour plus de d\xE9tails.",
+    ("Impossible de lire le disque.\nVeuillez vous r\xE9" "f\xE9rer au mode d'emploi Wii pour plus de d\xE9tails."),
+    ("Une erreur est survenue.\n\nAppuyez sur le bouton EJECT, retirez le disque et \xE9teignez la console. Veuillez vous r\xE9" "f\xE9rer au mode d'emploi Wii pour plus de d\xE9tails."),
 };
 
 const char* const kErrorSystemWii::s_dvdErrorMessagesSpanish[4] = {

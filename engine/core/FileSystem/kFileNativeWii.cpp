@@ -78,16 +78,28 @@ s32 kFileNativeWii::read(void* buffer, u32 length) {
   m_valid = 0;
   m_cursor = 0;
 
-  if (wanted > m_capacity && reinterpret_cast<uintptr_t>(out + copied) % 32 == 0) {
-    // The caller's memory meets the drive's alignment: the whole 32-byte blocks go straight
-    // into it, and only the tail passes through the file's buffer.
-    const u32 left = m_diskPosition < size ? size - m_diskPosition : 0;
-    const u32 direct = std::min(wanted, left) & ~31u;
+  // The drive writes only to 32-byte aligned memory, from disc offsets that are multiples
+  // of 4. When a few leading bytes bring the caller's memory to that alignment and the disc
+  // offset stays a multiple of 4 (memory aligned to 4, 8 or 16 bytes), those bytes come
+  // through the file's buffer and the whole 32-byte blocks after them go straight into the
+  // caller's memory; only the tail passes through the buffer again.
+  const u32 head = (32u - static_cast<u32>(reinterpret_cast<uintptr_t>(out + copied) % 32u)) % 32u;
+  const u32 left = m_diskPosition < size ? size - m_diskPosition : 0;
+  if (wanted > m_capacity && (m_diskPosition + head) % 4 == 0 && std::min(wanted, left) >= head + 32) {
+    if (head != 0) {
+      const u32 got = std::min(DiskRead(m_pBuffer, head), head);
+      std::memcpy(out + copied, m_pBuffer, got);
+      m_diskPosition += got;
+      copied += got;
+      if (got < head) return static_cast<s32>(copied);
+    }
+    const u32 wantedDirect = wanted - head;
+    const u32 direct = std::min(wantedDirect, left - head) & ~31u;
     if (direct != 0) {
       const u32 got = std::min(DiskRead(out + copied, direct), direct);
       m_diskPosition += got;
       copied += got;
-      const u32 rest = got == direct ? wanted - direct : 0;
+      const u32 rest = got == direct ? wantedDirect - direct : 0;
       if (rest == 0 || m_diskPosition >= size) return static_cast<s32>(copied);
       m_valid = DiskRead(m_pBuffer, m_capacity);
       m_diskPosition = std::min(m_diskPosition + m_valid, size);

@@ -1,9 +1,14 @@
 #include "engine/core/GuiSystem/kGuiPresentation.h"
 
+#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/External/kSystem.h"
 #include "engine/core/GuiSystem/kGuiActions.h"
+#include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
+#include "engine/core/Math/kFrustum.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/StandardLibrary/kAlgorithm.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -26,6 +31,8 @@ kGuiPresentation::kGuiPresentation(const kToken& name, const kCameraParams& came
 }
 
 kGuiPresentation::~kGuiPresentation() {
+  for (tDeferredAction* record : m_deferred) delete record;
+  m_deferred.clear();
   // Each object unregisters its actions from the registry while it goes.
   for (s32 i = 0; i < m_objects.getCount(); ++i) delete m_objects[i].data();
   m_objects.clear();
@@ -269,7 +276,9 @@ const kGuiActionDef* kGuiPresentation::findDefinition(const kToken& target, cons
 void kGuiPresentation::performAction(const kToken& source, const kGuiAction& action, const kGuiNamedArgs& arguments,
                                      bool defer) {
   if (defer) {
-    m_deferred.add(tDeferredAction{source, action, arguments});
+    // Records are held by pointer so that queuing and draining copy the arguments once.
+    tDeferredAction* record = new (heap()) tDeferredAction{source, action, arguments};
+    if (record != nullptr && m_deferred.add(record) == nullptr) delete record;
     return;
   }
   const kToken& target = action.getTarget();
@@ -350,9 +359,10 @@ void kGuiPresentation::performDeferredActions() {
   // Performing a record may queue more (and drain them in turn): take each record out
   // before performing it and look at the queue afresh every time.
   while (m_deferred.getCount() > 0) {
-    const tDeferredAction record = m_deferred[0];
+    tDeferredAction* record = m_deferred[0];
     m_deferred.removeAt(0);
-    performAction(record.source, record.action, record.arguments, false);
+    performAction(record->source, record->action, record->arguments, false);
+    delete record;
   }
 }
 
@@ -374,9 +384,189 @@ void kGuiPresentation::queueRenderable(kiGuiRenderable& renderable) {
 }
 
 void kGuiPresentation::queueCamera(const kToken& root, kiGuiPickCamera& camera) {
-  m_pickCameras.get(root).add(&camera);
+  m_pickCameras.replace(root, &camera);
 }
 
 void kGuiPresentation::queuePickable(const kToken& root, kiGuiPickable& pickable) {
   m_pickables.get(root).add(&pickable);
+}
+
+u32 kGuiPresentation::getQueuedPickableCount() const {
+  u32 count = 0;
+  for (const auto& entry : m_pickables) count += static_cast<u32>(entry.data().getCount());
+  return count;
+}
+
+bool kGuiPresentation::sortSlide(kGuiSlide*& first, kGuiSlide*& second) {
+  return first->getRenderOrder() < second->getRenderOrder();
+}
+
+bool kGuiPresentation::sortLayer(kiGuiLayer*& first, kiGuiLayer*& second) {
+  return first->getRenderOrder() < second->getRenderOrder();
+}
+
+void kGuiPresentation::render() {
+  if (!m_active) return;
+  m_renderSlides.setCount(0);
+  m_renderModalSlides.setCount(0);
+  for (s32 i = 0; i < m_slides.getCount(); ++i) {
+    kGuiSlide* slide = m_slides[i].data();
+    (slide->isModal() ? m_renderModalSlides : m_renderSlides).add(slide);
+  }
+  kAlgorithm::bubbleSort(m_renderSlides, sortSlide);
+  kAlgorithm::bubbleSort(m_renderModalSlides, sortSlide);
+  for (kGuiSlide* slide : m_renderSlides) renderSlide(*slide);
+  for (kGuiSlide* slide : m_renderModalSlides) renderSlide(*slide);
+}
+
+void kGuiPresentation::clearRenderQueue() {
+  m_pCurrentCamera = nullptr;
+  m_queuedLayers.setCount(0);
+  for (auto& entry : m_lightsByLayer) entry.data().setCount(0);
+  for (auto& entry : m_renderablesByLayer) entry.data().setCount(0);
+}
+
+void kGuiPresentation::renderSlide(kGuiSlide& slide) {
+  clearRenderQueue();
+  m_pDefaultCamera->queue(*this);
+  m_pDefaultLayer->queue(*this);
+  m_pDefaultLight->queue(*this);
+  slide.queue(*this);
+  kAlgorithm::bubbleSort(m_queuedLayers, sortLayer);
+  if (m_pCurrentCamera == nullptr) return;
+  const kCameraParams params = m_pCurrentCamera->getParams();
+  kFrustum frustum;
+  params.getFrustum(frustum);
+  for (s32 i = 0; i < m_queuedLayers.getCount(); ++i) {
+    const kiGuiLayer* layer = m_queuedLayers[i];
+    renderLayer(layer->getLayerName(), params, frustum, layer->getClearDepth());
+  }
+}
+
+void kGuiPresentation::renderLayer(const kToken& name, const kCameraParams& params, const kFrustum& frustum,
+                                   bool clearDepth) {
+  const auto* renderables = m_renderablesByLayer.find(name);
+  if (renderables == m_renderablesByLayer.end() || renderables->data().getCount() == 0) return;
+  m_layerLights.setCount(0);
+  const auto* lights = m_lightsByLayer.find(name);
+  if (lights != m_lightsByLayer.end())
+    for (kiGuiLight* light : lights->data()) m_layerLights.add(light);
+  const ktArray<kiGuiRenderable*>& list = renderables->data();
+  for (kiGuiRenderable* renderable : list) renderable->addLights(m_layerLights);
+  // 2 clears the depth buffer before this layer; 4 clears colour and depth only when
+  // nothing has been cleared yet in the frame.
+  const u32 clearFlags = clearDepth ? 2u : 4u;
+  const kRenderer renderer = kRenderer::get();
+  kRenderer::s_inRender = true;
+  if (renderer.isValid()) renderer.startRender(params, clearFlags, 0);
+  for (kiGuiRenderable* renderable : list) renderable->render(frustum);
+  if (renderer.isValid()) renderer.endRender();
+  kRenderer::s_inRender = false;
+  for (kiGuiRenderable* renderable : list) renderable->removeLights(m_layerLights);
+}
+
+void kGuiPresentation::fireEvent(const kGuiEvent& event) {
+  if (!m_active) return;
+  if (m_eventDepth >= cMaximumEventDepth) {
+    // Events firing events without end: the deepest ones are dropped.
+#ifndef NDEBUG
+    OSReport("GUI: presentation %s drops event %s nested %u deep\n", m_name.str(), event.getName().str(),
+             static_cast<unsigned>(m_eventDepth + 1));
+#endif
+    return;
+  }
+  ++m_eventDepth;
+  m_pDefaultCamera->handleEvent(event);
+  m_pDefaultLayer->handleEvent(event);
+  m_pDefaultLight->handleEvent(event);
+  for (s32 i = 0; i < m_slides.getCount(); ++i) m_slides[i].data()->handleEvent(event);
+  performDeferredActions();
+  processPicking(event);
+  if (const ktArray<kiGuiEventListener*>* listeners = getEventListeners(event.getName())) {
+    // A listener may register listeners: this event goes to those of now. A short list is
+    // copied without allocating.
+    constexpr s32 cFew = 8;
+    kiGuiEventListener* few[cFew];
+    ktArray<kiGuiEventListener*> many;
+    kiGuiEventListener* const* copy = few;
+    s32 count = listeners->getCount();
+    if (count <= cFew) {
+      for (s32 i = 0; i < count; ++i) few[i] = (*listeners)[i];
+    } else {
+      many = *listeners;
+      copy = many.getRaw();
+      count = many.getCount();
+    }
+    for (s32 i = 0; i < count; ++i) copy[i]->onEvent(event);
+  }
+  --m_eventDepth;
+}
+
+void kGuiPresentation::processPicking(const kGuiEvent&) {
+  m_pickCameras.clear();
+  m_pickables.clear();
+}
+
+kGuiSlide* kGuiPresentation::findActionSlide(const kGuiNamedArgs& args, const char* action) const {
+  const kString* name = args.findText(kGuiParams::slide());
+  if (name == nullptr) return nullptr;
+  kGuiSlide* slide = findSlide(kToken(*name));
+#ifndef NDEBUG
+  if (slide == nullptr) OSReport("GUI: presentation %s has no slide %s to %s\n", m_name.str(), name->str(), action);
+#else
+  (void)action;
+#endif
+  return slide;
+}
+
+void kGuiPresentation::actionActivateSlide(const kGuiNamedArgs& args) {
+  if (kGuiSlide* slide = findActionSlide(args, "activate")) slide->onActivate(args);
+}
+
+void kGuiPresentation::actionDeactivateSlide(const kGuiNamedArgs& args) {
+  if (kGuiSlide* slide = findActionSlide(args, "deactivate")) slide->onDeactivate(args);
+}
+
+void kGuiPresentation::actionFireEvent(const kGuiNamedArgs& args) {
+  kToken name;
+  if (!args.retrieveArgumentValue(kGuiParams::eventName(), name)) return;
+  kGuiNamedArgs arguments(args);
+  arguments.removeArgument(kGuiParams::eventName());
+  fireEvent(kGuiEvent(name, arguments));
+}
+
+void kGuiPresentation::actionPlaySoundEffect(const kGuiNamedArgs& args) {
+  kToken cue;
+  if (!args.retrieveArgumentValue(kGuiParams::cueName(), cue)) return;
+  kSoundSystem* sound = kSoundSystem::get();
+  if (sound == nullptr) return;
+  if (cue.isEmpty()) {
+    // Only the sounds this presentation started.
+    for (kSoundHandle handle : m_sounds) sound->stopSound(handle);
+    m_sounds.clear();
+    return;
+  }
+  // An unknown cue's -1 is kept too; the next tick drops it as stopped.
+  m_sounds.add(sound->playSound(cue));
+}
+
+void kGuiPresentation::actionPlayMusic(const kGuiNamedArgs& args) {
+  const kString* streamName = args.findText(kGuiParams::streamName());
+  bool loop = false;
+  bool ambient = false;
+  if (streamName == nullptr || !args.retrieveArgumentValue(kGuiParams::loop(), loop) ||
+      !args.retrieveArgumentValue(kGuiParams::ambient(), ambient))
+    return;
+  kSoundSystem* sound = kSoundSystem::get();
+  if (sound == nullptr) return;
+  const kTokenPath path(*streamName);
+  kStreamHandle& slot = ambient ? m_ambientStream : m_musicStream;
+  if (slot != -1) {
+    sound->stopStream(slot);
+    slot = -1;
+  }
+  // An empty name only stops the stream of its slot.
+  if (path.isEmpty()) return;
+  slot = sound->primeStream(path, loop, true, false);
+  sound->startStream(slot);
 }

@@ -86,7 +86,33 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // Puts every slide in its initial state and switches the start slide on.
   void activate();
   void tick(float dt);
+  // Draws the slides, non-modal before modal, each list by render order (equal orders in
+  // name order); each slide layer by layer through the last camera its walk queued.
+  void render();
   void depopulateAssets();
+
+  // Offers the event to the default camera, layer and light, then to every slide in name
+  // order, performs the actions their handlers queued, runs picking and tells the event's
+  // listeners (a copy of the list, in registration order). Re-entrant: actions and
+  // listeners may fire further events, up to cMaximumEventDepth dispatches deep.
+  void fireEvent(const kGuiEvent& event);
+  static constexpr u32 cMaximumEventDepth = 32;
+  // Picks with the cameras and pickables the event's dispatch queued, then empties the pick
+  // queue. Nothing is picked yet: the queue is only emptied.
+  void processPicking(const kGuiEvent& event);
+  u32 getQueuedPickCameraCount() const { return static_cast<u32>(m_pickCameras.getCount()); }
+  u32 getQueuedPickableCount() const;
+
+  // The presentation's own actions.
+  void actionActivateSlide(const kGuiNamedArgs& args) override;
+  void actionDeactivateSlide(const kGuiNamedArgs& args) override;
+  void actionFireEvent(const kGuiNamedArgs& args) override;
+  void actionPlaySoundEffect(const kGuiNamedArgs& args) override;
+  void actionPlayMusic(const kGuiNamedArgs& args) override;
+
+  // Render order comparisons for the stable bubble sort.
+  static bool sortSlide(kGuiSlide*& first, kGuiSlide*& second);
+  static bool sortLayer(kiGuiLayer*& first, kiGuiLayer*& second);
 
   // kiGuiActionRegistry.
   void registerAction(const kToken& target, const kGuiActionDef& definition, kiGuiActionPuppet* puppet) override;
@@ -130,6 +156,13 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // here or the reference has no "]").
   void resolveReferences(kGuiNamedArgs& args, const kGuiNamedArgs& perform) const;
   kABCHeap& heap() const;
+  // Empties the render queue but keeps its storage, so a steady frame allocates nothing.
+  void clearRenderQueue();
+  void renderSlide(kGuiSlide& slide);
+  void renderLayer(const kToken& name, const kCameraParams& params, const kFrustum& frustum, bool clearDepth);
+  // The slide of the name for "activateSlide" and "deactivateSlide"; null (with a debug
+  // report) when the argument is missing or names no slide of this presentation.
+  kGuiSlide* findActionSlide(const kGuiNamedArgs& args, const char* action) const;
 
   kToken m_name;
   ktArrayMap<kToken, kGuiSlide*> m_slides;
@@ -147,13 +180,20 @@ class kGuiPresentation : public kiGuiActionPuppet,
   ktArrayMap<kToken, ktArray<kiGuiEventListener*>> m_listeners;
   ktArrayMap<kToken, kiGuiActionPuppet*> m_puppets;
   ktArrayMap<kToken, tDefinitions> m_definitions;
-  ktArray<tDeferredAction> m_deferred;
+  ktArray<tDeferredAction*> m_deferred;
   kiGuiCamera* m_pCurrentCamera = nullptr;
   ktArray<kiGuiLayer*> m_queuedLayers;
   ktArrayMap<kToken, ktArray<kiGuiLight*>> m_lightsByLayer;
   ktArrayMap<kToken, ktArray<kiGuiRenderable*>> m_renderablesByLayer;
-  ktArrayMap<kToken, ktArray<kiGuiPickCamera*>> m_pickCameras;
+  // Slide lists of render and the lights of the layer being drawn: kept between frames.
+  ktArray<kGuiSlide*> m_renderSlides;
+  ktArray<kGuiSlide*> m_renderModalSlides;
+  ktArray<kiGuiLight*> m_layerLights;
+  // One camera per root name: a later one replaces an earlier one.
+  ktArrayMap<kToken, kiGuiPickCamera*> m_pickCameras;
   ktArrayMap<kToken, ktArray<kiGuiPickable*>> m_pickables;
+  // Dispatches under way, the outermost included.
+  u32 m_eventDepth = 0;
   ktArray<kSoundHandle> m_sounds;
   ktArray<kTokenPath> m_audioBanks;
   kStreamHandle m_musicStream = -1;

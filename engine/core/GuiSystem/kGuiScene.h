@@ -1,6 +1,7 @@
 #pragma once
 // The scene objects of a presentation: the camera it draws a slide with, the layers that
-// order the drawing and the lights that shine in layers.
+// order the drawing and the lights that shine in layers. Each hands itself to the render
+// queue while visible, after deriving its world values from its parent.
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/DisplaySystem/kRendererHandles.h"
 #include "engine/core/GuiSystem/kGuiObject.h"
@@ -12,8 +13,20 @@ class kGuiCamera : public kGuiObject, public kiGuiCamera, public kiGuiPickCamera
 
   const kCameraParams& getParams() const override { return m_params; }
   const kVectorF3& getLocalDirection() const { return m_localDirection; }
+  // Places the output parameters by the world transform, then queues the camera.
+  void queue(kiGuiRenderQueue& queue) override;
+  // Object event handling; on "cursor" the camera also queues itself for picking.
+  void handleEvent(const kGuiEvent& event) override;
   const kVectorF3& getLocalUp() const { return m_localUp; }
   const kVectorF3& getLocalPosition() const { return m_localPosition; }
+
+  // "nearPlane", "farPlane", "fovHeight" (degrees for a perspective camera, the view height
+  // otherwise) and "aspectRatio".
+  void setFloatProperty(const kToken& name, float value, u32 channel) override;
+  float getFloatProperty(const kToken& name, u32 channel) const override;
+  // "projection": 0 perspective, 1 orthographic.
+  void setIntegerProperty(const kToken& name, s32 value, u32 channel) override;
+  s32 getIntegerProperty(const kToken& name, u32 channel) const override;
 
  private:
   kVectorF3 m_localDirection;
@@ -32,6 +45,7 @@ class kGuiLayer : public kGuiObject, public kiGuiLayer {
   bool getClearMask() const override { return m_clearMask; }
   bool getClearDepth() const override { return m_clearDepth; }
   void setClearDepth(bool clear) { m_clearDepth = clear; }
+  void queue(kiGuiRenderQueue& queue) override;
 
   void setFloatProperty(const kToken& name, float value, u32 channel) override;
   float getFloatProperty(const kToken& name, u32 channel) const override;
@@ -58,6 +72,9 @@ class kGuiLight : public kGuiObject, public kiGuiLight {
   kLight getLight() const override { return m_light; }
   void renderLight(const kCameraParams&) override {}
   const kLightDesc& getDesc() const { return m_desc; }
+  // Gives the renderer light its world direction and position and the effective tints as
+  // its colours, then queues the light.
+  void queue(kiGuiRenderQueue& queue) override;
 
   void setFloatProperty(const kToken& name, float value, u32 channel) override;
   float getFloatProperty(const kToken& name, u32 channel) const override;

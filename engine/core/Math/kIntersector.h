@@ -65,13 +65,25 @@ inline kVectorF3 thicken(const kVectorF3& e) {
   return kVectorF3(e.x <= m ? m : e.x, e.y <= m ? m : e.y, e.z <= m ? m : e.z);
 }
 inline float lane(const kVectorF3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+// True when a distance whose square is sq certainly exceeds reach, so that reach - sqrt(sq)
+// is negative. The engine's square root is within 3e-7 of the true one, far inside the
+// margin, so the answer is the one the square root would give; it is known before the long
+// square root chain, which keeps a mispredicted miss cheap. NaN, infinite or negative input
+// is left to the full test.
+inline bool clearlyBeyond(float sq, float reach) {
+  const double r = static_cast<double>(reach);
+  return reach >= 0.0f && static_cast<double>(sq) > r * r * 1.00001 && sq <= kMath::K_FLOAT_MAX;
+}
 }  // namespace kIntersectorDetail
 
 inline bool kIntersector::SphereSphere(const kVectorF3& centre1, float radius1, const kVectorF3& centre2, float radius2,
                                 kContactData& contact) {
   const kVectorF3 d = centre1 - centre2;
-  const float length = d.length();
-  const float depth = radius1 + radius2 - length;
+  const float sq = d.squaredLength();
+  const float reach = radius1 + radius2;
+  if (kIntersectorDetail::clearlyBeyond(sq, reach)) return false;
+  const float length = kMath::sqrt(sq);
+  const float depth = reach - length;
   if (depth < 0.0f) return false;
   contact.setNormal(length < kMath::K_EPSILON ? kUnitVectorF3(kMathUnitX) : kUnitVectorF3(d / length));
   contact.setDepth(depth);
@@ -115,6 +127,7 @@ inline bool kIntersector::BoxSphere(const kVectorF3& boxCentre, const kVectorF3&
   // The length and the normalisation share one reciprocal square root; the results are
   // those of length() and getNormalizedAsUnitVector().
   const float sq = toBox.squaredLength();
+  if (kIntersectorDetail::clearlyBeyond(sq, radius)) return false;
   const float r = kMath::rsqrt(sq);
   const float length = (sq > 0.0f && sq != INFINITY) ? sq * r : kMath::sqrt(sq);
   const float depth = radius - length;

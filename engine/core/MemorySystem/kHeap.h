@@ -113,15 +113,15 @@ private:
   char m_szName[MAX_NAME + 1];
   bool m_flag;
   kSegmentManager* m_pSegmentManager;
-  kOSMemory* m_pMemory;
-  kDebugManager* m_pDebugManager;
+  [[maybe_unused]] kOSMemory* m_pMemory;
+  [[maybe_unused]] kDebugManager* m_pDebugManager;
   s32 m_allocationBytes;
   s32 m_allocationPeak;
   s32 m_commitBytes;
   s32 m_commitPeak;
   kFixedAllocator m_aFixed[FIXED_ALLOCATORS];
-  u32 m_firstBinLevel;
-  u32 m_subBinShift;
+  [[maybe_unused]] u32 m_firstBinLevel;
+  [[maybe_unused]] u32 m_subBinShift;
   tBlockHeader* m_apBins[BINS];
   u64 m_binMask[2];  // bit b set while bin b is not empty
   // Host threads (the C++ runtime, test runners) allocate through the global operators, so

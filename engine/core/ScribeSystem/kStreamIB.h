@@ -58,6 +58,6 @@ class kStreamIB : public kCharStream {
   const char* m_pData;
   s32 m_size;
   s32 m_position;
-  bool m_swap;  // kept; archives are read as they stand
+  [[maybe_unused]] bool m_swap;  // kept; archives are read as they stand
   bool m_overrun;
 };

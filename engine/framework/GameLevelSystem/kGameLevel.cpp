@@ -533,7 +533,7 @@ void kGameLevel::tick(float timeStep, const ktArray<kVectorF3>& positions) {
 void kGameLevel::updatePebblePositions(const ktArray<kVectorF3>& positions) {
   kVectorF3 direction(1.0f, 0.0f, 0.0f);
   kVectorF3 up(0.0f, 0.0f, 1.0f);
-  if (const kGameCamera* camera = m_gameCameraManager.getCurrentCamera()) {
+  if (const kCamera* camera = m_gameCameraManager.getCurrentCamera()) {
     direction = camera->getOutputParams().getDirection();
     up = camera->getOutputParams().getUp();
   }
@@ -587,14 +587,14 @@ void kGameLevel::renderSky(const kCameraParams& camera) {
 }
 
 bool kGameLevel::getLevelCamera(kCameraParams& camera, s32) const {
-  const kGameCamera* current = m_gameCameraManager.getCurrentCamera();
+  const kCamera* current = m_gameCameraManager.getCurrentCamera();
   if (current == nullptr) return false;
   camera = current->getOutputParams();
   return true;
 }
 
 bool kGameLevel::getSkyCamera(kCameraParams& camera, s32) const {
-  const kGameCamera* current = m_gameCameraManager.getCurrentCamera();
+  const kCamera* current = m_gameCameraManager.getCurrentCamera();
   if (current == nullptr || m_pSkyWorld == nullptr) return false;
   camera = current->getOutputParams();
   camera.setPosition(kVectorF3(0.0f, 0.0f, 0.0f));

@@ -146,9 +146,8 @@ void kGameObject::onPostCreate(const kGameObjectRecord& record, kString& error) 
   m_initialiseSent = false;
 }
 
-void kGameObject::tick(float) {
-  if (m_pAttachmentPointInstance != nullptr &&
-      m_pAttachmentPointInstance->getFlags().testFlag(kGameObjectInstanceLiveFlag) &&
+void kGameObject::nudgeFromAttachmentInstance() {
+  if (m_pAttachmentPointInstance->getFlags().testFlag(kGameObjectInstanceLiveFlag) &&
       (m_pAttachmentPointInstance->getPropertyMask() & kGameObjectInstanceNudgeProperty) != 0)
     nudgeAttachments(false);
 }
@@ -215,11 +214,6 @@ void kGameObject::requestMove(const kVectorF3& position) {
   onTransformChanged(false);
 }
 
-void kGameObject::addImpulse(const kVectorF3& impulse) {
-  m_transform.setTranslate(m_transform.getTranslate() + impulse);
-  onTransformChanged(false);
-}
-
 void kGameObject::addRotation(const kQuatF4& rotation) {
   m_transform.setRotate(m_transform.getRotate() * rotation);
   onTransformChanged(false);
@@ -252,8 +246,9 @@ void kGameObject::onTransformChanged(bool teleport) {
   kGameObjectManager* manager = getGameObjectManager();
   if (manager == nullptr || m_pArchetype->getUpdateOrder() > manager->getCurrentUpdateGroup()) return;
   manager->flagDirty(*this);
-  nudgeAttachments(teleport);
-  m_teleportPending = m_teleportPending || teleport;
+  // Most objects carry nothing: skip the walk (and its set-up) for them.
+  if (m_attachments.getCount() != 0) nudgeAttachments(teleport);
+  if (teleport) m_teleportPending = true;
 }
 
 void kGameObject::nudgeAttachments(bool teleport) {
@@ -275,6 +270,14 @@ void kGameObject::nudgeAttachments(bool teleport) {
 void kGameObject::finalizeTransform(s32 pass) {
   if (pass == m_finalizeStamp) return;
   m_finalizeStamp = pass;
+  // Most objects hang from nothing and carry no body: the common case runs straight through.
+  if (m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr) [[unlikely]]
+    finalizeLinks(pass);
+  m_teleportPending = false;
+  onFinalizeTransform(m_transform);
+}
+
+void kGameObject::finalizeLinks(s32 pass) {
   if (m_pAttachmentPoint != nullptr) {
     m_pAttachmentPoint->getAttachee()->finalizeTransform(pass);
     if (m_pAttachmentPoint != nullptr) {
@@ -289,9 +292,7 @@ void kGameObject::finalizeTransform(s32 pass) {
     if (m_pConstraint->repositionWithinConstraints(m_constraintRadius, m_transform))
       onTransformRepositionedInsideConstraints();
   }
-  finalizeBody();
-  m_teleportPending = false;
-  onFinalizeTransform(m_transform);
+  if (m_pBody != nullptr) finalizeBody();
 }
 
 void kGameObject::finalizeBody() {

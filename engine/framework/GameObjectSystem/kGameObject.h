@@ -78,7 +78,11 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 
   // Attachment to the host named by the data, and the constraint object.
   virtual void onPostCreate(const kGameObjectRecord& record, kString& error);
-  virtual void tick(float frameTime);
+  // Inline so that a derived tick calling this one pays nothing when the object rides no
+  // animated instance.
+  virtual void tick(float) {
+    if (m_pAttachmentPointInstance != nullptr) nudgeFromAttachmentInstance();
+  }
   virtual void levelProgressionHasBackTracked();
   virtual void levelProgressionHasAdvanced();
   virtual void onScriptedSequenceStart() {}
@@ -114,7 +118,12 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   kVectorF3 getPosition() const { return m_transform.getTranslate(); }
   kQuatF4 getRotation() const { return m_transform.getRotate(); }
   void requestMove(const kVectorF3& position);
-  void addImpulse(const kVectorF3& impulse);
+  // Inline: callers build the impulse from single floats, and a call would pass it through
+  // memory, where one wide load of lanes written one by one waits for the stores.
+  void addImpulse(const kVectorF3& impulse) {
+    m_transform.setTranslate(m_transform.getTranslate() + impulse);
+    onTransformChanged(false);
+  }
   void addRotation(const kQuatF4& rotation);
   void setRotation(const kQuatF4& rotation);
   void setPosition(const kVectorF3& position);
@@ -251,6 +260,12 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   void disposeComponent(kMessageComponent* component);
   void beginDispatch() { ++m_dispatchDepth; }
   void endDispatch();
+  // Passes the instance's movement on to what hangs from this object, when the instance is
+  // live and asks for it.
+  void nudgeFromAttachmentInstance();
+  // Finalisation steps of objects linked to others or carrying a body: follow the host,
+  // keep within the constraint, move the body.
+  void finalizeLinks(s32 pass);
   // Body step of finalisation: teleport or sweep the body to the translation.
   void finalizeBody();
   // Registration with the level's event manager (add) or its withdrawal.

@@ -1,5 +1,6 @@
 #include "engine/framework/ProximitySystem/kProximitySystem.h"
 
+#include <cstdint>
 #include <new>
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -65,12 +66,22 @@ void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
   ktArray<kProximityObject*> changed;
   ktArray<kProximityObject*> toActivate;
   ktArray<kProximityObject*> toDeactivate;
+  const kVectorF3* const players = &positions[0];
+  const s32 playerCount = positions.getCount();
+  // Entries are handed out from their block in rising address order and the used list runs
+  // newest first, so the entries a few steps further down the list usually sit just below
+  // this one: hinting them hides the wait that chasing the links would otherwise expose. A
+  // prefetch never faults and changes nothing but timing.
   for (kProximityObject* entry = m_pUsedHead; entry != nullptr; entry = entry->m_pUsedNext) {
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(entry) - 8 * sizeof(kProximityObject);
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+    const kVectorF3 at = entry->m_position;
+    const float radiusSq = entry->m_radiusSq;
     bool inside = false;
-    for (s32 i = 0; i < positions.getCount(); ++i) {
-      const kVectorF3 d = positions[i] - entry->m_position;
+    for (s32 i = 0; i < playerCount; ++i) {
+      const kVectorF3 d = players[i] - at;
       const float distanceSq = (d.x * d.x + d.y * d.y) + d.z * d.z;
-      if (distanceSq <= entry->m_radiusSq) inside = true;
+      inside = inside | (distanceSq <= radiusSq);
     }
     if (inside != entry->m_active) {
       changed.add(entry);

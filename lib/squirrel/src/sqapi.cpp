@@ -421,7 +421,7 @@ SQRESULT sq_bindenv(HSQUIRRELVM v, SQInteger idx) {
   SQObjectPtr ret;
   if (sqtype(o) == OT_CLOSURE) {
     ret = _closure(o)->Clone();
-    _closure(ret)->_env = w;
+    _closure(ret)->SetEnv(w);
   } else {
     ret = _nativeclosure(o)->Clone();
     _nativeclosure(ret)->_env = w;
@@ -1076,11 +1076,29 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
   SQObjectPtr res;
   SQInteger entry = v->_top - params - 1;
   SQObjectPtr& fn = v->_stack[entry];
-  // A script function goes straight to the interpreter (the closure is only read before the
-  // stack can move); everything else takes the general path.
-  bool ok = sqtype(fn) == OT_CLOSURE && _closure(fn)->_fastargs >= 0
-                ? v->Execute(fn, params, v->_top - params, res, raiseerror != 0)
-                : v->Call(fn, params, v->_top - params, res, raiseerror != 0);
+  bool ok;
+  if (sqtype(fn) == OT_CLOSURE && _closure(fn)->_fastargs >= 0) {
+    // A script function goes straight to the interpreter (the closure is only read before the
+    // stack can move).
+    ok = v->Execute(fn, params, entry + 1, res, raiseerror != 0);
+    if (ok && !v->_suspended) [[likely]] {
+      // Every return path released the frame's references, the arguments among them: the
+      // slots above the closure hold plain values only.
+      v->_top = entry + 1;
+      if (retval) {
+        SQObjectPtr& dst = v->_stack._vals[entry + 1];
+        if (ISREFCOUNTED(dst._type)) [[unlikely]] dst.Null();
+        dst._type = res._type;
+        dst._unVal = res._unVal;
+        res._type = OT_NULL;
+        res._unVal.raw = 0;
+        v->_top = entry + 2;
+      }
+      return SQ_OK;
+    }
+  } else {
+    ok = v->Call(fn, params, v->_top - params, res, raiseerror != 0);
+  }
   if (ok) {
     if (!v->_suspended) {
       // The call's frame has usually released the arguments already: only drop the slots

@@ -358,7 +358,11 @@ const SQRegFunction kSqTableDelegate[] = {
 // ---------------------------------------------------------------------------------------
 // Arrays
 
-SQInteger array_append(HSQUIRRELVM v) { return SQ_SUCCEEDED(sq_arrayappend(v, 1)) ? 0 : SQ_ERROR; }
+// The parameter checks made sure of an array and one value.
+SQInteger array_append(HSQUIRRELVM v) {
+  _array(sqbase_arg(v, 1))->Append(sqbase_arg(v, 2));
+  return 0;
+}
 
 SQInteger array_extend(HSQUIRRELVM v) {
   SQObjectPtr a = sqbase_arg(v, 1), b = sqbase_arg(v, 2);

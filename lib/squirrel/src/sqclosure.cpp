@@ -86,6 +86,7 @@ SQClosure* SQClosure::Create(SQSharedState* ss, SQFunctionProto* func) { return 
 SQClosure::SQClosure(SQSharedState* ss, SQFunctionProto* func)
     : SQCollectable(ss),
       _fastargs(func->_bgenerator ? -1 : func->_nparameters),
+      _callargs(_fastargs),
       _stacksize(func->_stacksize),
       _code(func->_instructions),
       _literals(func->_literals),
@@ -111,7 +112,7 @@ void SQClosure::EnumRefs(void (*fn)(SQCollectable*, void*), void* ctx) {
 SQClosure* SQClosure::Clone() {
   SQClosure* c = Create(_sharedstate, _funcproto(_function));
   SQObjectPtr guard(c);
-  c->_env = _env;
+  c->SetEnv(_env);
   c->_base = _base;
   c->_outervalues.copy(_outervalues);
   c->_defaultparams.copy(_defaultparams);

@@ -42,10 +42,15 @@ struct SQClosure : public SQCollectable {
   SQObjectType GetType() override { return OT_CLOSURE; }
   void Destroy() override;
   SQClosure* Clone();
+  void SetEnv(const SQObjectPtr& env) {
+    _env = env;
+    _callargs = sqtype(_env) == OT_NULL ? _fastargs : -2;
+  }
 
   // Copied from the prototype for the call path: parameters of a plain call (-1 for a
   // generator, which a call does not enter), registers, code and literals.
   SQInteger _fastargs;
+  SQInteger _callargs;  // _fastargs while no environment is bound, else -2: the inline call's test
   SQInteger _stacksize;
   const SQInstruction* _code;
   SQObjectPtr* _literals;

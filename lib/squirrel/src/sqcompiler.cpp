@@ -1072,9 +1072,14 @@ private:
           SQInteger l = Exp2AnyReg(e);
           SQExpDesc e2;
           SubExpr(e2, bop.prio);
-          if (e2.k == EK_INT && (bop.op == OP_ADD || bop.op == OP_SUB)) {
+          SQOpcode immop = bop.op == OP_ADD   ? OP_ADDI
+                           : bop.op == OP_SUB ? OP_SUBI
+                           : bop.op == OP_MUL ? OP_MULI
+                           : bop.op == OP_MOD ? OP_MODI
+                                              : OP_COUNT;
+          if (e2.k == EK_INT && immop != OP_COUNT) {
             FreeExp(e);
-            e.pc = _fs->Emit(bop.op == OP_ADD ? OP_ADDI : OP_SUBI, 0, l, 0, e2.ival);
+            e.pc = _fs->Emit(immop, 0, l, 0, e2.ival);
           } else if (IsConstant(e2)) {
             SQInteger k = ConstantIndex(e2);
             FreeExp(e);

@@ -74,7 +74,8 @@ static_assert(sizeof(SQInstruction) == 8, "instructions are decoded as one 64-bi
   X(POPTRAP)      /* drop X traps */                                                         \
   X(THROW)        /* raise R[A] */                                                           \
   X(FOREACH)      /* A container, B first of key/value/iterator; at the end jump X */        \
-  X(POSTFOREACH)  /* after a generator step: when R[A] is dead jump X */
+  X(POSTFOREACH)  /* after a generator step: when R[A] is dead jump X */                   \
+  X(MULI) X(MODI) /* R[A] = R[B] op X (an integer literal) */
 
 enum SQOpcode : uint8_t {
 #define SQ_OPCODE_ENUM(name) OP_##name,

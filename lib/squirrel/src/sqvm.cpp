@@ -14,34 +14,32 @@
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "scalar values are stored in the low half of the value word");
 
 namespace {
-SQ_INLINE void sqvm_set_int(SQObjectPtr& o, SQInteger v) {
-  if (ISREFCOUNTED(o._type)) {
-    o = v;
+// Storing a scalar over a reference: kept out of line so that the interpreter's fast paths
+// need not keep the register's old contents alive.
+__attribute__((noinline, cold)) void sqvm_set_scalar_slow(SQObjectPtr& o, SQObjectType t, uint64_t raw) {
+  SQObjectType ot = o._type;
+  SQObjectValue ov = o._unVal;
+  o._type = t;
+  o._unVal.raw = raw;
+  sq_release_raw(ot, ov);
+}
+
+SQ_INLINE void sqvm_set_scalar(SQObjectPtr& o, SQObjectType t, uint32_t raw) {
+  if (ISREFCOUNTED(o._type)) [[unlikely]] {
+    sqvm_set_scalar_slow(o, t, raw);
     return;
   }
-  o._type = OT_INTEGER;
-  o._unVal.raw = static_cast<uint32_t>(v);
+  o._type = t;
+  o._unVal.raw = raw;
 }
+
+SQ_INLINE void sqvm_set_int(SQObjectPtr& o, SQInteger v) { sqvm_set_scalar(o, OT_INTEGER, static_cast<uint32_t>(v)); }
 
 SQ_INLINE void sqvm_set_float(SQObjectPtr& o, SQFloat f) {
-  if (ISREFCOUNTED(o._type)) {
-    o = f;
-    return;
-  }
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof(bits));
-  o._type = OT_FLOAT;
-  o._unVal.raw = bits;
+  sqvm_set_scalar(o, OT_FLOAT, std::bit_cast<uint32_t>(f));
 }
 
-SQ_INLINE void sqvm_set_bool(SQObjectPtr& o, bool b) {
-  if (ISREFCOUNTED(o._type)) {
-    o.SetBool(b);
-    return;
-  }
-  o._type = OT_BOOL;
-  o._unVal.raw = b ? 1u : 0u;
-}
+SQ_INLINE void sqvm_set_bool(SQObjectPtr& o, bool b) { sqvm_set_scalar(o, OT_BOOL, b ? 1u : 0u); }
 
 inline SQInteger sqvm_iadd(SQInteger a, SQInteger b) {
   return static_cast<SQInteger>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -81,6 +79,34 @@ SQ_INLINE const SQObjectPtr& sqvm_member_value(SQInstance* in, SQInteger m) {
 inline bool sqvm_class_member(const SQObjectPtr& self, const SQObjectPtr& key) {
   SQObjectPtr tmp;
   return sqtype(self) == OT_CLASS && _class(self)->Get(key, tmp);
+}
+
+SQ_INLINE void sqvm_drop_ref(sqvector<SQObjectPtr>& stack, SQInteger i) {
+  SQObjectPtr& o = stack._vals[i];
+  if (ISREFCOUNTED(o._type)) {
+    SQObjectValue ov = o._unVal;
+    o._type = OT_NULL;
+    o._unVal.raw = 0;
+    if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] ov.pRefCounted->Release();  // may move the stack
+  }
+}
+
+// Releases the references among stack slots [from, to) of a frame that is gone. Only
+// references need releasing: registers above the top are never read before being written,
+// so plain values stay. Two slots per step, as frames mostly hold plain values.
+SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
+  for (SQObjectPtr *p = stack._vals + from, *end = stack._vals + to; p < end; p++) {
+    if (!ISREFCOUNTED(p->_type)) continue;
+    SQObjectValue ov = p->_unVal;
+    p->_type = OT_NULL;
+    p->_unVal.raw = 0;
+    if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
+      SQInteger at = p - stack._vals;
+      ov.pRefCounted->Release();
+      p = stack._vals + at;  // a release hook may have moved the stack
+      end = stack._vals + to;
+    }
+  }
 }
 
 // The bound environment of a closure (bindenv), if it is still alive.
@@ -194,7 +220,7 @@ void SQVM::PopFrame() {
 SQ_INLINE bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger newbase, bool root,
                                    SQCallKind kind) {
   SQInteger fasttop = newbase + closure->_stacksize;
-  if (nargs == _funcproto(closure->_function)->_nparameters && sqtype(closure->_env) == OT_NULL &&
+  if (nargs == closure->_callargs &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
       _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
     // exact arguments and room everywhere: no argument shuffling, no growth
@@ -332,13 +358,21 @@ SQ_INLINE SQInteger SQVM::RunNative(SQNativeClosure* nc) {
 
 SQ_INLINE bool SQVM::PopPlainNativeFrame(SQCallInfo* nci, SQInteger newbase) {
   if (ci != nci || nci->_etraps != 0 || _stackbase != newbase) return false;
+  PopNativeFrameOnTop(nci, newbase);
+  return true;
+}
+
+SQ_INLINE void SQVM::PopNativeFrameOnTop(SQCallInfo* nci, SQInteger newbase) {
   SQInteger top = _top;
   _stackbase = nci->_prevstkbase;
   _top = nci->_prevtop;
   _callsstack.pop_back_trivial();
   ci = _callsstack.empty() ? nullptr : &_callsstack.back();
-  for (SQInteger j = top - 1; j >= newbase; j--) _stack[j].Null();
-  return true;
+  // Only references need releasing: plain values may stay above the top.
+  for (SQInteger j = top - 1; j >= newbase; j--) {
+    SQObjectPtr& o = _stack[j];
+    if (ISREFCOUNTED(o._type)) o.Null();
+  }
 }
 
 bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval, bool& suspend) {
@@ -764,7 +798,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   try {
     switch (et) {
       case ET_CALL:
-        ok = EnterClosure(_closure(closure), -1, nargs, stackbase, true, CK_SCRIPT);
+        [[likely]] ok = EnterClosure(_closure(closure), -1, nargs, stackbase, true, CK_SCRIPT);
         break;
       case ET_RESUME_GENERATOR:
         ok = ResumeGenerator(_generator(closure), -1, true);
@@ -1084,7 +1118,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQClosure* c = _closure(fn);
         SQInteger newbase = _stackbase + SQ_IB + 1;
         SQInteger newtop = newbase + c->_stacksize;
-        if (SQ_IC == c->_fastargs && sqtype(c->_env) == OT_NULL &&
+        if (SQ_IC == c->_callargs &&
             newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
             _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
           // The common call: exact arguments, room on the stack; the frame is built in place.
@@ -1123,11 +1157,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           SQInteger newtop = newbase + SQ_IC;
           SQInteger code = 0;
           SQCallInfo* nci = nullptr;
-          if (nc->_nparamscheck == 0 && nc->_typecheck.size() == 0 && nc->_outervalues.size() == 0 &&
-              sqtype(nc->_env) == OT_NULL &&
+          if (nc->_outervalues.size() == 0 && sqtype(nc->_env) == OT_NULL &&
               newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
               _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth &&
               _sharedstate->_nesting < SQ_MAX_NATIVE_NESTING) {
+            if ((nc->_nparamscheck != 0 || nc->_typecheck.size() != 0) && !CheckNativeParams(nc, SQ_IC, newbase))
+              goto exception_trap;
             // A plain native runs here; when it returns normally from a frame still on top,
             // its result goes straight to the target.
             PushNativeFrame(nc, newbase, newtop);
@@ -1145,7 +1180,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                 src._type = OT_NULL;
                 src._unVal.raw = 0;
               }
-              PopPlainNativeFrame(nci, newbase);
+              PopNativeFrameOnTop(nci, newbase);
               SQ_REFRESH_STK();
               if (SQ_IA != SQ_NO_TARGET) {
                 SQObjectPtr& dst = SQ_STK(SQ_IA);
@@ -1190,40 +1225,45 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_RETURN: {
-      if (ci->_kind == CK_SCRIPT && !ci->_generator && !(ci->_etraps | ci->_vargscount)) {
+      SQCallInfo* c = ci;
+      if (c->_kind == CK_SCRIPT && !c->_generator && !(c->_etraps | c->_vargscount)) [[likely]] {
         // The common return: a plain script frame.
-        SQInteger base = _stackbase, top = _top, target = ci->_target;
-        bool root = ci->_root != 0;
+        SQInteger base = _stackbase, top = _top, target = c->_target;
         SQObjectPtr* src = SQ_IB ? &SQ_STK(SQ_IA) : nullptr;
-        _stackbase = ci->_prevstkbase;
-        _top = ci->_prevtop;
+        _stackbase = c->_prevstkbase;
+        _top = c->_prevtop;
         _callsstack.pop_back_trivial();
-        // a frame that is not the entry one always has its caller's frame below it
-        ci = root ? (_callsstack.empty() ? nullptr : &_callsstack.back()) : ci - 1;
-        stk = _stack._vals + _stackbase;
-        if (root) {
-          if (src) sq_move_value(outres, *src);
-          else outres.Null();
-        } else if (target >= 0) {
-          SQObjectPtr& dst = SQ_STK(target);
-          if (src) sq_move_value(dst, *src);
-          else dst.Null();
-        }
-        // Only references need releasing: registers above the top are never read before
-        // being written, so plain values may stay behind.
-        for (SQObjectPtr *p = _stack._vals + base, *end = _stack._vals + top; p < end; p++) {
-          if (!ISREFCOUNTED(p->_type)) continue;
-          SQObjectValue ov = p->_unVal;
-          p->_type = OT_NULL;
-          p->_unVal.raw = 0;
-          if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
-            SQInteger at = p - _stack._vals;
-            ov.pRefCounted->Release();
-            p = _stack._vals + at;  // a release hook may have moved the stack
-            end = _stack._vals + top;
+        if (c->_root) [[unlikely]] {
+          ci = _callsstack.empty() ? nullptr : c - 1;
+          outres.Null();
+          if (src) {
+            outres._type = src->_type;
+            outres._unVal = src->_unVal;
+            src->_type = OT_NULL;
+            src->_unVal.raw = 0;
           }
+          sqvm_release_refs(_stack, base, top);
+          return true;
         }
-        if (root) return true;
+        ci = c - 1;  // a frame that is not the entry one always has its caller below it
+        if (target >= 0) {
+          // the result moves by its words; the target's old value goes after
+          SQObjectPtr& dst = _stack._vals[_stackbase + target];
+          SQObjectType ot = dst._type;
+          SQObjectValue ov = dst._unVal;
+          if (src) {
+            dst._type = src->_type;
+            dst._unVal = src->_unVal;
+            src->_type = OT_NULL;
+            src->_unVal.raw = 0;
+          } else {
+            dst._type = OT_NULL;
+            dst._unVal.raw = 0;
+          }
+          sq_release_raw(ot, ov);
+        }
+        sqvm_release_refs(_stack, base, top);
+        stk = _stack._vals + _stackbase;
         ip = ci->_ip;
         k = ci->_literals;
         SQ_DISPATCH();
@@ -1288,7 +1328,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
-    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
@@ -1313,7 +1353,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = k[SQ_IX];                                              \
-    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
@@ -1338,7 +1378,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
 #define SQ_ARITH_RI(LABEL, CH, INTOP, FLTOP)                                    \
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
-    if (sqtype(a) == OT_INTEGER) {                                              \
+    if (sqtype(a) == OT_INTEGER) [[likely]] {                                  \
       sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), SQ_IX));                   \
       SQ_DISPATCH();                                                            \
     }                                                                           \
@@ -1364,6 +1404,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_ARITH_RK(L_MULK, '*', sqvm_imul, *)
       SQ_ARITH_RI(L_ADDI, '+', sqvm_iadd, +)
       SQ_ARITH_RI(L_SUBI, '-', sqvm_isub, -)
+      SQ_ARITH_RI(L_MULI, '*', sqvm_imul, *)
 
 #define SQ_DIVMOD(LABEL, CH, RHS)                                               \
   LABEL : {                                                                     \
@@ -1392,6 +1433,23 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DIVMOD(L_MOD, '%', SQ_STK(SQ_IC))
       SQ_DIVMOD(L_DIVK, '/', k[SQ_IX])
       SQ_DIVMOD(L_MODK, '%', k[SQ_IX])
+
+    L_MODI: {
+      const SQObjectPtr& a = SQ_STK(SQ_IB);
+      SQInteger imm = SQ_IX;
+      if (sqtype(a) == OT_INTEGER && static_cast<uint32_t>(imm) + 1u > 1u) [[likely]] {  // not 0, not -1
+        sqvm_set_int(SQ_STK(SQ_IA), _integer(a) % imm);
+        SQ_DISPATCH();
+      }
+      SQ_SAVE_IP();
+      {
+        SQObjectPtr ca = a, cb(imm), tmp;
+        if (!ArithOp('%', tmp, ca, cb)) goto exception_trap;
+        SQ_REFRESH_STK();
+        SQ_STK(SQ_IA) = tmp;
+      }
+      SQ_DISPATCH();
+    }
 
 #define SQ_BITW(LABEL, OPC)                                                     \
   LABEL : {                                                                     \
@@ -1424,23 +1482,24 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
 
     L_INC: {
       SQObjectPtr& a = SQ_STK(SQ_IA);
-      if (sqtype(a) == OT_INTEGER) {
+      if (sqtype(a) == OT_INTEGER) [[likely]] {
         SQInteger nv = sqvm_iadd(_integer(a), SQ_IX);
         a._unVal.raw = static_cast<uint32_t>(nv);
         // A loop's increment is followed by its `<` test on the same register: run both here.
+        // The next instruction's opcode and B are matched in one compare.
         uint64_t nw;
         std::memcpy(&nw, ip, sizeof(nw));
-        if (((nw >> 16) & 0xFF) == static_cast<uint64_t>(SQ_IA)) {
-          if ((nw & 0xFF) == OP_JLTK) {
-            const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
-            if (sqtype(lim) == OT_INTEGER) {
-              ip++;
-              if ((nv < _integer(lim)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
-            }
-          } else if ((nw & 0xFF) == OP_JLTI) {
+        uint64_t next = nw & 0xFF00FF;
+        uint64_t self = (iw & 0xFF00) << 8;
+        if (next == (OP_JLTK | self)) {
+          const SQObjectPtr& lim = k[(nw >> 24) & 0xFF];
+          if (sqtype(lim) == OT_INTEGER) [[likely]] {
             ip++;
-            if ((nv < static_cast<int8_t>(nw >> 24)) == (((nw >> 8) & 0xFF) != 0)) ip += static_cast<int32_t>(nw >> 32);
+            if ((nv < _integer(lim)) == ((nw & 0xFF00) != 0)) ip += static_cast<int32_t>(nw >> 32);
           }
+        } else if (next == (OP_JLTI | self)) {
+          ip++;
+          if ((nv < static_cast<int8_t>(nw >> 24)) == ((nw & 0xFF00) != 0)) ip += static_cast<int32_t>(nw >> 32);
         }
         SQ_DISPATCH();
       }
@@ -1490,16 +1549,18 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
-    bool r;                                                                     \
-    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
-      r = _integer(a) CMPOP _integer(b);                                        \
-    } else {                                                                    \
-      SQ_SAVE_IP();                                                             \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
+      sqvm_set_bool(SQ_STK(SQ_IA), _integer(a) CMPOP _integer(b));              \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    SQ_SAVE_IP();                                                               \
+    {                                                                           \
+      bool r;                                                                   \
       SQObjectPtr ca = a, cb = b;                                               \
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
+      sqvm_set_bool(SQ_STK(SQ_IA), r);                                          \
     }                                                                           \
-    sqvm_set_bool(SQ_STK(SQ_IA), r);                                              \
     SQ_DISPATCH();                                                              \
   }
       SQ_CMP_VALUE(L_LT, OP_LT, <)
@@ -1507,22 +1568,37 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_CMP_VALUE(L_GT, OP_GT, >)
       SQ_CMP_VALUE(L_GE, OP_GE, >=)
 
+// Jumps when the condition equals A; testing A first leaves one compare-and-branch.
+#define SQ_JUMP_IF(COND)          \
+  do {                            \
+    if (SQ_IA) {                  \
+      if (COND) ip += SQ_IX;      \
+    } else if (!(COND)) {         \
+      ip += SQ_IX;                \
+    }                             \
+  } while (0)
+// The fast paths jump and dispatch on their own: a result shared with the slow path would
+// live in memory (CompareOp writes it through a reference).
 #define SQ_CMP_JUMP(LABEL, OPC, CMPOP, RHS)                                     \
   LABEL : {                                                                     \
-    const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
+    const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     const SQObjectPtr& b = RHS;                                                 \
-    bool r;                                                                     \
-    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) {                   \
-      r = _integer(a) CMPOP _integer(b);                                        \
-    } else if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                \
-      r = _float(a) CMPOP _float(b);                                            \
-    } else {                                                                    \
-      SQ_SAVE_IP();                                                             \
+    if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
+      SQ_JUMP_IF(_integer(a) CMPOP _integer(b));                                \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
+      SQ_JUMP_IF(_float(a) CMPOP _float(b));                                    \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    SQ_SAVE_IP();                                                               \
+    {                                                                           \
+      bool r;                                                                   \
       SQObjectPtr ca = a, cb = b;                                               \
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
+      if (r == (SQ_IA != 0)) ip += SQ_IX;                                       \
     }                                                                           \
-    if (r == (SQ_IA != 0)) ip += SQ_IX;                                             \
     SQ_DISPATCH();                                                              \
   }
       SQ_CMP_JUMP(L_JLT, OP_LT, <, SQ_STK(SQ_IC))
@@ -1537,16 +1613,18 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     SQInteger imm = static_cast<int8_t>(SQ_IC);                                 \
-    bool r;                                                                     \
-    if (sqtype(a) == OT_INTEGER) {                                              \
-      r = _integer(a) CMPOP imm;                                                \
-    } else {                                                                    \
-      SQ_SAVE_IP();                                                             \
+    if (sqtype(a) == OT_INTEGER) [[likely]] {                                   \
+      SQ_JUMP_IF(_integer(a) CMPOP imm);                                        \
+      SQ_DISPATCH();                                                            \
+    }                                                                           \
+    SQ_SAVE_IP();                                                               \
+    {                                                                           \
+      bool r;                                                                   \
       SQObjectPtr ca = a, cb(imm);                                              \
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
+      if (r == (SQ_IA != 0)) ip += SQ_IX;                                       \
     }                                                                           \
-    if (r == (SQ_IA != 0)) ip += SQ_IX;                                         \
     SQ_DISPATCH();                                                              \
   }
       SQ_CMP_JUMPI(L_JLTI, OP_LT, <)

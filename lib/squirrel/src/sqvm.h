@@ -86,16 +86,12 @@ struct SQVM : public SQCollectable {
     EnsureStack(_top + 1);
     _stack[_top++] = o;
   }
+  // Popped slots keep plain values: slots above the top are never read before being written.
   SQ_INLINE void Pop() {
     SQObjectPtr& o = _stack[--_top];
-    if (ISREFCOUNTED(o._type)) {
-      o.Null();
-    } else {
-      o._type = OT_NULL;
-      o._unVal.raw = 0;
-    }
+    if (ISREFCOUNTED(o._type)) o.Null();
   }
-  // The top moves first; then the slots are released from the highest down.
+  // The top moves first; then the references are released from the highest down.
   SQ_INLINE void Pop(SQInteger n) {
     SQInteger newtop = _top - n;
     SQObjectPtr* p = _stack._vals + _top;
@@ -103,12 +99,7 @@ struct SQVM : public SQCollectable {
     _top = newtop;
     while (p > end) {
       --p;
-      if (ISREFCOUNTED(p->_type)) {
-        p->Null();
-      } else {
-        p->_type = OT_NULL;
-        p->_unVal.raw = 0;
-      }
+      if (ISREFCOUNTED(p->_type)) p->Null();
     }
   }
   inline void Remove(SQInteger n) {  // n is relative to the stack base, 0-based
@@ -138,6 +129,8 @@ struct SQVM : public SQCollectable {
   bool FinishNative(SQInteger ret, SQCallInfo* nci, SQInteger newbase, SQObjectPtr& retval, bool& suspend);
   // Pops the native frame nci when it is a plain frame still on top; false leaves it.
   bool PopPlainNativeFrame(SQCallInfo* nci, SQInteger newbase);
+  // The same once the caller has checked that nci is a plain frame on top.
+  void PopNativeFrameOnTop(SQCallInfo* nci, SQInteger newbase);
   bool CheckNativeParams(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase);
   bool ResumeGenerator(SQGenerator* gen, SQInteger target, bool root);
   void YieldGenerator(SQGenerator* gen);

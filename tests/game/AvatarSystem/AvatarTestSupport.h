@@ -24,6 +24,7 @@
 #include "game/BodySystem/aBodySystem.h"
 #include "game/PathSystem/aPath.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
+#include "tests/game/BodySystem/BodyTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateTestSupport.h"
 
 namespace avatartest {
@@ -214,6 +215,9 @@ inline const char* avatarDDF() {
   return "inherits Thing;\n"
          "override string typeName = \"TestAvatar\";\n"
          "float maxHealth = 10.0;\n"
+         "string defaultDeathCallbackFunction = \"state_died\";\n"
+         "string[] deathCallbackFunctions = {};\n"
+         "float healthFountainGiveHealthRatePerSecond = 1.0;\n"
          "bool seekGroundOnFirstActivation = false;\n"
          "string[] deathEvents = {\"gameplay_died\"};\n"
          "string[] destructionEvents = {};\n";
@@ -244,8 +248,10 @@ class AvatarFixture : public objtest::ObjectFixture {
     aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
     machine = statetest::loadDefinition(characterMachine());
     ASSERT_NE(machine.definition, nullptr) << machine.report;
-    body.addPart(kToken("torso"), 0.75f);
     kString error;
+    ASSERT_TRUE(bodytest::build(body, bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.75"))),
+                                world, error))
+        << error.str();
     TestAvatarArchetype::s_parts.machine = machine.definition.get();
     TestAvatarArchetype::s_parts.body = &body;
     TestAvatarArchetype::s_parts.melee = aAttackSystem::get()->loadMeleeAttackComponent(kTokenPath(kToken("A.ADF")), error);
@@ -272,6 +278,7 @@ class AvatarFixture : public objtest::ObjectFixture {
   void activate() { update({kVectorF3(0.0f, 0.0f, 0.0f)}); }
 
   statetest::Loaded machine;
+  colltest::tCollisionWorld world;  // holds the body's collision elements and the parts' spheres
   aBodyComponentFoundation body;
   s32 nextId = 1;
 };

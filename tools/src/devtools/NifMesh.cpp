@@ -292,7 +292,7 @@ std::vector<uint8_t> WriteSkinnedMeshNif(const NifMesh& mesh, const NifSkin& ski
   return nif.Build();
 }
 
-std::vector<uint8_t> WriteGridNif(uint32_t nodes, uint32_t rows, uint32_t columns, bool little) {
+NifMesh GridMesh(uint32_t rows, uint32_t columns) {
   NifMesh grid;
   for (uint32_t r = 0; r <= rows; ++r)
     for (uint32_t c = 0; c <= columns; ++c) {
@@ -306,6 +306,11 @@ std::vector<uint8_t> WriteGridNif(uint32_t nodes, uint32_t rows, uint32_t column
       grid.triangles.insert(grid.triangles.end(), {at(r, c), at(r, c + 1), at(r + 1, c)});
       grid.triangles.insert(grid.triangles.end(), {at(r + 1, c), at(r, c + 1), at(r + 1, c + 1)});
     }
+  return grid;
+}
+
+std::vector<uint8_t> WriteGridNif(uint32_t nodes, uint32_t rows, uint32_t columns, bool little) {
+  NifMesh grid = GridMesh(rows, columns);
   NifBuilder nif(NifBuilder::V(20, 2, 2, 7), little);
   std::vector<uint32_t> children;
   for (uint32_t i = 0; i < nodes; ++i) children.push_back(1 + i * kBlocksPerModel);

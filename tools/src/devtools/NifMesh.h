@@ -58,6 +58,8 @@ bool ParseSkin(const std::string& text, const NifMesh& mesh, NifSkin& skin, std:
 std::vector<uint8_t> WriteSkinnedMeshNif(const NifMesh& mesh, const NifSkin& skin, bool little = false);
 // The model in the newest layout, big-endian unless asked otherwise.
 std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little = false);
+// A rows x columns grid of two triangles a cell (for benchmarks).
+NifMesh GridMesh(uint32_t rows, uint32_t columns);
 // A mesh of count nodes, each a triangle shape over a rows x columns grid (for benchmarks).
 std::vector<uint8_t> WriteGridNif(uint32_t nodes, uint32_t rows, uint32_t columns, bool little);
 

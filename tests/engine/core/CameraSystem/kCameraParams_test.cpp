@@ -253,4 +253,48 @@ TEST(kCameraParams, FrustumTakesTheProjectionAndPose) {
   EXPECT_NEAR(frustum.getHalfHeightFar(), 40.0f, 1e-4f);
 }
 
+TEST(kCameraParams, ProjectionSettersReachTheScreenMappings) {
+  // A point 10 ahead, 1 right and 2 up of an axis camera.
+  const kVectorF3 point(1, 10, 2);
+  struct Case {
+    const char* what;
+    void (*change)(kCameraParams&);
+    kVectorF3 screen;
+  } cases[] = {
+      {"unchanged: 90 degrees, aspect 1", [](kCameraParams&) {}, kVectorF3(0.1f, 0.2f, 0.5f)},
+      // The cached tangent follows the field of view: half-height at depth 10 becomes 5.
+      {"field of view", [](kCameraParams& p) { p.setFovVerticalRad(2.0f * std::atan(0.5f)); },
+       kVectorF3(0.2f, 0.4f, 0.5f)},
+      {"aspect ratio", [](kCameraParams& p) { EXPECT_TRUE(p.setAspectRatio(2.0f)); }, kVectorF3(0.05f, 0.2f, 0.5f)},
+      // Orthographic: the field of view is the view height (pi/2 here), whatever the depth.
+      {"projection", [](kCameraParams& p) { p.setProjectionType(kCameraParams::PROJECTION_ORTHOGRAPHIC); },
+       kVectorF3(1.0f / (kRightAngle * 0.5f), 2.0f / (kRightAngle * 0.5f), 0.5f)},
+      {"near plane", [](kCameraParams& p) { p.setNear(5.0f); }, kVectorF3(0.1f, 0.2f, 5.0f / 15.0f)},
+      {"far plane", [](kCameraParams& p) { p.setFar(19.0f); }, kVectorF3(0.1f, 0.2f, 10.0f / 19.0f)},
+  };
+  for (const Case& c : cases) {
+    kCameraParams p = axisCamera(kRightAngle, 1.0f, kCameraParams::PROJECTION_PERSPECTIVE, 0.0f, 20.0f);
+    c.change(p);
+    kVectorF3 screen;
+    ASSERT_TRUE(p.worldToScreen(point, screen)) << c.what;
+    expectNear(screen, c.screen, 1e-5f, c.what);
+    expectNear(p.screenToWorld(screen), point, 1e-4f, c.what);
+  }
+}
+
+TEST(kCameraParams, AnAspectRatioWithoutInverseChangesNothing) {
+  kCameraParams p = axisCamera(kRightAngle, 1.5f, kCameraParams::PROJECTION_PERSPECTIVE);
+  EXPECT_TRUE(p.setAspectRatio(0.25f));
+  EXPECT_FLOAT_EQ(p.getAspectRatio(), 0.25f);
+  EXPECT_FLOAT_EQ(p.getInverseAspectRatio(), 4.0f);
+  for (float bad : {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 1e-39f}) {
+    EXPECT_FALSE(p.setAspectRatio(bad)) << bad;
+    EXPECT_FLOAT_EQ(p.getAspectRatio(), 0.25f) << bad;
+    EXPECT_FLOAT_EQ(p.getInverseAspectRatio(), 4.0f) << bad;
+  }
+  // A negative ratio mirrors the view but is a ratio all the same.
+  EXPECT_TRUE(p.setAspectRatio(-2.0f));
+  EXPECT_FLOAT_EQ(p.getInverseAspectRatio(), -0.5f);
+}
+
 }  // namespace

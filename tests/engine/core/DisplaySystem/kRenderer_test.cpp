@@ -410,9 +410,11 @@ TEST(kRendererCreation, StartsTheKitUnderTheEngineAllocatorAndShutsItDown) {
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(&display->getHeap(), &kMemorySystem::getDefaultHeap());
     EXPECT_EQ(&kMemorySystem::whatHeap(display), &kMemorySystem::getDefaultHeap());
-    // Headless: creating operations answer none; effects are kept.
+    // Lights exist; an empty asset makes no data; effects are kept.
     const kRenderer r = kRenderer::get();
-    EXPECT_FALSE(r.createLight(kLightDesc()).isValid());
+    const kLight light = r.createLight(kLightDesc());
+    EXPECT_TRUE(light.isValid());
+    r.destroyLight(light);
     EXPECT_FALSE(r.createModelData(ktBuffer<u8, 16>(), kTokenPath()).isValid());
     r.enableEffects(0x18);
     EXPECT_EQ(display->getEnabledEffects(), 0x18u);
@@ -422,29 +424,33 @@ TEST(kRendererCreation, StartsTheKitUnderTheEngineAllocatorAndShutsItDown) {
   }
 }
 
-TEST(kNDLRenderer, ParametersFollowTheConsoleAspectSettingAndFramesPaceTheRetrace) {
+TEST(kNDLRenderer, ParametersFollowTheConsoleAspectSettingAndFramesReachTheDisplay) {
   kRenderer::destroy();
   SCHostSetAspectRatio(SC_ASPECT_RATIO_16x9);
   ASSERT_TRUE(kRenderer::create());
   EXPECT_FLOAT_EQ(kRenderer::getParams().getAspectRatio(), 16.0f / 9.0f);
   EXPECT_EQ(kRenderer::getParams().getBackBufferWidth(), 640u);
   EXPECT_EQ(kRenderer::getParams().getBackBufferHeight(), 480u);
-  EXPECT_EQ(kRenderer::getParams().getFlags(), 0x58u);
-  EXPECT_TRUE(kRenderer::getParams().hasProjectedShadows());
+  // Glow bloom and projected shadows join with the instances that draw them.
+  EXPECT_EQ(kRenderer::getParams().getFlags(), 0x10u);
+  EXPECT_FALSE(kRenderer::getParams().hasProjectedShadows());
   EXPECT_FALSE(kRenderer::getParams().hasDynamicShadows());
   kRenderer::destroy();
   SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
   ASSERT_TRUE(kRenderer::create());
   EXPECT_FLOAT_EQ(kRenderer::getParams().getAspectRatio(), 4.0f / 3.0f);
-  VIHostReset();
   VIHostSetPacing(FALSE);
+  auto* display = dynamic_cast<kNDLRenderer*>(kRenderer::s_renderer);
+  ASSERT_NE(display, nullptr);
+  const u32 displayed = display->GetFrameCount();
   const kRenderer r = kRenderer::get();
   r.startFrame();
   r.endFrame();
   r.renderErrorText("message", 10, 10, kColour::WHITE);  // a frame of its own
-  EXPECT_EQ(VIGetRetraceCount(), 2u);
-  VIHostReset();
+  EXPECT_EQ(display->GetFrameCount(), displayed + 2);
+  EXPECT_EQ(display->getFrameCount(), 2u);
   kRenderer::destroy();
+  VIHostReset();
 }
 
 }  // namespace

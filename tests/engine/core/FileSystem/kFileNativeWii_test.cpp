@@ -89,12 +89,12 @@ TEST_F(NativeDisc, SeekOutsideTheBufferRefillsAtOnce) {
 }
 
 // Random reads and seeks against the same bytes held in memory, into destinations of each
-// alignment (32-byte aligned memory takes the direct path).
+// alignment (memory aligned to 4 bytes or more takes the direct path).
 TEST_F(NativeDisc, RandomReadsAndSeeksMatchTheFile) {
   const std::vector<uint8_t> data = pattern(70001, 4);
   writeLoose("random.bin", data);
   alignas(32) static u8 storage[5000 + 64];
-  for (size_t alignment : {0u, 1u, 16u}) {
+  for (size_t alignment : {0u, 1u, 4u, 16u}) {
     kFileNativeWii* file = openNative("random.bin");
     ASSERT_NE(file, nullptr);
     std::mt19937 random(7 + static_cast<unsigned>(alignment));

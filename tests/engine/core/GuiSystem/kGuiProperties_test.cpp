@@ -101,6 +101,12 @@ TEST_F(GuiPropertyTest, EveryAnsweredPropertyRoundTripsThroughSetPropertyAndItsT
       {"layout", "orientation", "65538", "65538"},
       {"defaultLayer", "renderOrder", "2", "2.00"},
       {"defaultLayer", "blendMode", "3", "3"},
+      {"defaultCamera", "nearPlane", "0.5", "0.50"},
+      {"defaultCamera", "farPlane", "250", "250.00"},
+      {"defaultCamera", "fovHeight", "60", "60.00"},
+      {"defaultCamera", "aspectRatio", "1.6", "1.60"},
+      {"defaultCamera", "projection", "1", "1"},
+      {"defaultCamera", "translateX", "2", "2.00"},
       {"defaultLight", "lightStrength", "0.75", "0.75"},
       {"defaultLight", "lightRadius", "9", "9.00"},
       {"defaultLight", "lightExponent", "2", "2.00"},
@@ -114,6 +120,8 @@ TEST_F(GuiPropertyTest, EveryAnsweredPropertyRoundTripsThroughSetPropertyAndItsT
       {"group", "toggleState", "on", ""},
       {"group", "lightStrength", "1", "0.00"},
       {"slide", "pageMode", "1", "0"},
+      {"defaultCamera", "blendMode", "5", "0"},
+      {"defaultLayer", "projection", "1", "0"},
   };
   for (const Case& c : cases) {
     set(c.object, c.property, c.value);
@@ -138,6 +146,39 @@ TEST_F(GuiPropertyTest, UnknownNamesAndChannelsPastTheWordSetNothing) {
   }
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(get("group", all[i]), before[i]) << all[i];
   EXPECT_EQ(group->getProperty(kToken("Alpha"), 0).str(), std::string());
+}
+
+TEST_F(GuiPropertyTest, CameraPropertiesReachItsParameters) {
+  const kCameraParams& params = presentation.getDefaultCamera()->getParams();
+  struct Case {
+    const char* property;
+    const char* value;
+    const char* reads;
+    float fov;  // stored, in radians for a perspective camera
+    float aspect;
+    float inverseAspect;
+    s32 projection;
+  } cases[] = {
+      {"fovHeight", "45", "45.00", 0.785398f, 4.0f / 3.0f, 0.75f, 0},
+      {"aspectRatio", "2", "2.00", 0.785398f, 2.0f, 0.5f, 0},
+      // A ratio without an inverse and a projection that does not exist change nothing.
+      {"aspectRatio", "0", "2.00", 0.785398f, 2.0f, 0.5f, 0},
+      {"projection", "7", "0", 0.785398f, 2.0f, 0.5f, 0},
+      {"projection", "-1", "0", 0.785398f, 2.0f, 0.5f, 0},
+      // The stored radians read as a height once the camera is orthographic.
+      {"projection", "1", "1", 0.785398f, 2.0f, 0.5f, 1},
+      {"fovHeight", "45", "45.00", 45.0f, 2.0f, 0.5f, 1},
+      {"projection", "0", "0", 45.0f, 2.0f, 0.5f, 0},
+      {"fovHeight", "90", "90.00", 1.570796f, 2.0f, 0.5f, 0},
+  };
+  for (const Case& c : cases) {
+    set("defaultCamera", c.property, c.value);
+    EXPECT_EQ(get("defaultCamera", c.property), c.reads) << c.property << " " << c.value;
+    EXPECT_NEAR(params.getFovVerticalRad(), c.fov, 1e-5f) << c.property << " " << c.value;
+    EXPECT_FLOAT_EQ(params.getAspectRatio(), c.aspect) << c.property << " " << c.value;
+    EXPECT_FLOAT_EQ(params.getInverseAspectRatio(), c.inverseAspect) << c.property << " " << c.value;
+    EXPECT_EQ(static_cast<s32>(params.getProjectionType()), c.projection) << c.property << " " << c.value;
+  }
 }
 
 }  // namespace

@@ -82,6 +82,39 @@ TEST(kIntersectorSphereSphere, Contacts) {
   }
 }
 
+TEST(kIntersectorSphereSphere, PairsAtTheBoundaryAgreeWithTheSquareRoot) {
+  // Misses are told from the squared distance before the square root; right at the
+  // boundary the answer must still be the square root's, bit for bit.
+  uint32_t state = 777u;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return float((state >> 8) & 0xFFFF) / 65535.0f;
+  };
+  int hits = 0, misses = 0;
+  for (int i = 0; i < 400; ++i) {
+    const float r1 = 0.01f + next() * 50.0f, r2 = next() * 20.0f;
+    const kVectorF3 axis = kVectorF3(next() - 0.5f, next() - 0.5f, next() - 0.5f).normalized();
+    const kVectorF3 c2(next() * 10.0f, next() * 10.0f, next() * 10.0f);
+    for (int k = -40; k <= 40; ++k) {
+      const kVectorF3 c1 = c2 + axis * ((r1 + r2) * (1.0f + static_cast<float>(k) * 3e-7f));
+      const float length = (c1 - c2).length();
+      const float depth = r1 + r2 - length;
+      kContactData contact = sentinelContact();
+      const bool hit = kIntersector::SphereSphere(c1, r1, c2, r2, contact);
+      ASSERT_EQ(hit, !(depth < 0.0f)) << i << " " << k;
+      if (!hit) {
+        ++misses;
+        EXPECT_EQ(contact.getDepth(), -99.0f);
+        continue;
+      }
+      ++hits;
+      EXPECT_EQ(mathBits(contact.getDepth()), mathBits(depth));
+    }
+  }
+  EXPECT_GT(hits, 1000);
+  EXPECT_GT(misses, 1000);
+}
+
 TEST(kIntersectorBoxSphere, Contacts) {
   const kOrthoBasis3 z90(mathRotation(kVectorF3(0, 0, 1), kMath::K_HALF_PI));
   const struct {

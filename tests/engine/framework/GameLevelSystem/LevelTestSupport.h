@@ -13,7 +13,7 @@
 #include "tests/support/SoundDoubles.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
-#include "engine/framework/GameCameraSystem/kGameCamera.h"
+#include "tests/support/GameCameraProbe.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameLevelSystem/kiScriptedSequence.h"
 #include "engine/framework/GameObjectSystem/kiGameLevelSystem.h"
@@ -180,9 +180,21 @@ class tSequence : public kiScriptedSequence {
   const kQuerySystem* m_clock;
 };
 
-class tLogCamera : public kGameCamera {
+// A probe camera whose ticks go into the level's call log; created through the level's
+// manager as "tLogCamera".
+class tLogCamera : public tGameCameraProbe {
+  K_DECLARE_GAME_CAMERA_FACTORY(tLogCamera)
+
  public:
-  void tick(float) override { logCall("camera tick"); }
+  static tLogCamera* create(kGameCameraManager& cameras, const char* name) {
+    getFactory().reg(kToken("tLogCamera"), &instantiate);
+    return static_cast<tLogCamera*>(
+        cameras.createCamera(kToken("tLogCamera"), kToken(name), kToken("PLAYER_MAIN"), 0, true));
+  }
+  void tick(float dt) override {
+    logCall("camera tick");
+    tGameCameraProbe::tick(dt);
+  }
 };
 
 class tHearing : public kiAuralNotificationListener {

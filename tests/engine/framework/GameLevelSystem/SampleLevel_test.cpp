@@ -61,11 +61,11 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
   ASSERT_NE(level->getWorld(), nullptr);
-  // The level's world places one light near the player and a floor and a wall as collision
-  // boxes; the sky places nothing.
+  // The level's world places one light near the player, a floor and a wall as collision
+  // boxes and a crate as a visual instance; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 3);
+  ASSERT_EQ(instances.getCount(), 4);
   kInstance* light = nullptr;
   std::vector<kCollisionInstance*> solids;
   for (kInstance* instance : instances) {

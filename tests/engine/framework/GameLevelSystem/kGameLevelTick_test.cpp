@@ -65,8 +65,7 @@ TEST_F(LevelFrame, OneTickRunsEverythingInItsOrder) {
   level->getMediator()->registerDefender(&hero);
   level->getMediator()->registerAttacker(&hero, &enemy);
   level->getMediator()->requestAttackTicket(&enemy, true);
-  leveltest::tLogCamera camera;
-  level->getGameCameraManager()->setActiveCamera(&camera);
+  ASSERT_NE(leveltest::tLogCamera::create(*level->getGameCameraManager(), "Log"), nullptr);
   const float height = a->getPosition().z;
   log.clear();
 
@@ -88,7 +87,6 @@ TEST_F(LevelFrame, OneTickRunsEverythingInItsOrder) {
   // Gravity's impulse is finalised in the same tick: the fall of 10 per second for half a second.
   EXPECT_FLOAT_EQ(a->getPosition().z, height - 5.0f);
   EXPECT_FLOAT_EQ(level->getQuerySystem().getClock(), 1.0f);
-  level->getGameCameraManager()->setActiveCamera(nullptr);
 }
 
 TEST_F(LevelFrame, ScriptedSequencesRunOneAtATime) {
@@ -236,13 +234,12 @@ TEST_F(LevelFrame, CamerasAndListenersFollowTheCurrentCamera) {
   EXPECT_EQ((sound.getListener(0).up - kVectorF3(0, 0, 1)).squaredLength(), 0.0f);
   EXPECT_EQ(level->getWorld()->getViewerPosition(1), kVectorF3(2, 0, 0));
 
-  leveltest::tLogCamera camera;
-  kCameraParams placed;
-  placed.setPosition(kVectorF3(5, 6, 7));
-  placed.setViewDirection(kVectorF3(0, 1, 0), kVectorF3(0, 0, 1));
-  placed.setFar(300.0f);
-  camera.getTessericCamera().initialise(kToken("Placed"), placed);
-  level->getGameCameraManager()->setActiveCamera(&camera);
+  leveltest::tLogCamera* camera = leveltest::tLogCamera::create(*level->getGameCameraManager(), "Placed");
+  ASSERT_NE(camera, nullptr);
+  camera->m_view.setPosition(kVectorF3(5, 6, 7));
+  camera->m_view.setViewDirection(kVectorF3(0, 1, 0), kVectorF3(0, 0, 1));
+  camera->m_view.setFar(300.0f);
+  camera->tick(0.0f);
   ASSERT_TRUE(level->getLevelCamera(params, 0));
   EXPECT_EQ(params.getPosition(), kVectorF3(5, 6, 7));
   EXPECT_FLOAT_EQ(params.getFar(), 300.0f);
@@ -257,7 +254,6 @@ TEST_F(LevelFrame, CamerasAndListenersFollowTheCurrentCamera) {
   level->renderSky(params);
   EXPECT_EQ(level->getWorld()->getRenderCount(), 1u);
   EXPECT_EQ(level->getSkyWorld()->getRenderCount(), 1u);
-  level->getGameCameraManager()->setActiveCamera(nullptr);
 }
 
 TEST_F(LevelFrame, ServicesHandOutTheLevelsManagers) {

@@ -94,16 +94,16 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(manager->getFirstFreeID(), 14);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
-  // The sample world places one light near the player, which the Grunt's target names, and
-  // a floor and a wall as collision boxes.
+  // The sample world places one light near the player, which the Grunt's target names, a
+  // floor and a wall as collision boxes and a crate as a visual instance.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 3);
+  ASSERT_EQ(instances.getCount(), 4);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
-  EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kLightInstance"}));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kLightInstance", "kVisualInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];

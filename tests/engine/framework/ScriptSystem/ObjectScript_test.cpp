@@ -427,7 +427,7 @@ TEST_F(RichLevelFixture, EveryHudFunctionSendsItsLevelMessage) {
 TEST_F(RichLevelFixture, ScreenShakeTakesItsLifeTimeAndStrength) {
   loadRich({placeScripted("Thing", "Alpha", 1, "function run() { screenShake(1.5, 0.25); screenShake(3.0, 2.0); }")});
   manager.getGameObject(kToken("Alpha"))->processMessage(kToken("run"), kMessageVariantArray());
-  const ktArray<kShakeEffect*>& shakes = rich.cameras.getCameraShakes();
+  const auto& shakes = rich.cameras.getCameraShakes();
   ASSERT_EQ(shakes.getCount(), 2);
   EXPECT_EQ(shakes[0]->getLifetime(), 1.5f);
   EXPECT_EQ(shakes[0]->getStrength(), 0.25f);

@@ -1,0 +1,179 @@
+// The game camera manager's own cost. A manager tick with 40 filed probe cameras while a
+// blend runs, against a hand-written peer that ticks the same 40 cameras, keeps a sorted
+// std::vector of entries, finds the first enabled one and blends two kCameraParams along
+// the same ease into a camera of its own. An alpha-prop check with four props on the ray
+// (so every check finds, compares and keeps four blockers) against the bare ray cast of
+// the same scene: the difference is the resolution of each hit to its prop (the cast to the
+// game object, the prop's interface lookup) and the bookkeeping of the two lists. After the run the ratio of throughputs (ours / peer) is printed per pair.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "bench/common/RatioReporter.h"
+#include "engine/core/CollisionSystem/kABCCollisionListener.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameObjectSystem/kGameObject.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/WardlowCommon/kObjectMask.h"
+#include "game/AlphaPropSystem/aiAlphaProp.h"
+#include "game/CameraSystem/aAlphaPropHandlerComponent.h"
+#include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
+#include "tests/support/GameCameraProbe.h"
+
+namespace {
+
+constexpr int kCameras = 40;
+constexpr int kProps = 4;
+constexpr float kFrame = 1.0f / 60.0f;
+
+kCameraParams viewAt(float x) {
+  kCameraParams params;
+  params.setPosition(kVectorF3(x, -10.0f, 2.0f));
+  return params;
+}
+
+void BM_ManagerTick_Ours(benchmark::State& state) {
+  tGameCameraProbe::registerClass();
+  kGameCameraManager cameras;
+  cameras.registerCameraCategory(kToken("DEBUG"), 0);
+  cameras.registerCameraCategory(kToken("PLAYER_MAIN"), 5);
+  for (int i = 0; i < kCameras; ++i) {
+    kiGameCamera* camera = cameras.createCamera(kToken(tGameCameraProbe::className()), kToken("probe"),
+                                                kToken(i == 0 ? "DEBUG" : "PLAYER_MAIN"), i, i != 0);
+    static_cast<tGameCameraProbe*>(camera)->m_view = viewAt(static_cast<float>(i));
+  }
+  // The debug camera, filed first, takes over with a blend that outlasts the run.
+  tGameCameraProbe* debug = static_cast<tGameCameraProbe*>(cameras.getPrioritizedCameras()[0].camera);
+  debug->m_onFocus = tGameCameraProbe::tOffer{tGameCameraProbe::OFFER_BLEND, 1.0e9f, 0.0f};
+  cameras.setCameraEnabled(*debug, true);
+  for (auto _ : state) {
+    cameras.tick(kFrame);
+    benchmark::DoNotOptimize(cameras.getCurrentCamera()->getOutputParams().getPosition());
+  }
+  if (cameras.getTransition() == nullptr) state.SkipWithError("the blend ended");
+}
+BENCHMARK(BM_ManagerTick_Ours);
+
+void BM_ManagerTick_Peer(benchmark::State& state) {
+  struct tEntry {
+    int order, priority;
+    bool enabled;
+    tGameCameraProbe* camera;
+  };
+  std::vector<tGameCameraProbe> probes(kCameras);
+  std::vector<tEntry> entries;
+  for (int i = 0; i < kCameras; ++i) {
+    probes[i].initialise(kToken("probe"), kCameraPreferences());
+    probes[i].m_view = viewAt(static_cast<float>(i));
+    entries.push_back({i == 0 ? 0 : 5, i, true, &probes[i]});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const tEntry& a, const tEntry& b) {
+    return a.order < b.order || (a.order == b.order && a.priority < b.priority);
+  });
+  kCamera shown;
+  const kCameraParams from = viewAt(-5.0f);
+  float elapsed = 0.0f;
+  for (auto _ : state) {
+    for (tEntry& entry : entries) entry.camera->tick(kFrame);
+    const auto first = std::find_if(entries.begin(), entries.end(), [](const tEntry& e) { return e.enabled; });
+    const kCameraParams& to = first->camera->getTessericCamera()->getActualParams();
+    elapsed += kFrame;
+    const float t = std::min(elapsed, 1.0e9f) / 1.0e9f;
+    const float w = 0.5f + 0.5f * std::cos(3.1f * t - 3.1f);
+    kCameraParams& out = shown.getActualParams();
+    out.setPosition(from.getPosition() * (1.0f - w) + to.getPosition() * w);
+    out.setViewDirection((from.getDirection().getReinterpretedAsVectorF3() * (1.0f - w) +
+                          to.getDirection().getReinterpretedAsVectorF3() * w).getNormalizedAsUnitVector(),
+                         (from.getUp().getReinterpretedAsVectorF3() * (1.0f - w) +
+                          to.getUp().getReinterpretedAsVectorF3() * w).getNormalizedAsUnitVector());
+    out.setFovVerticalRad((1.0f - w) * from.getFovVerticalRad() + w * to.getFovVerticalRad());
+    out.setFar((1.0f - w) * from.getFar() + w * to.getFar());
+    shown.tick(kFrame);
+    benchmark::DoNotOptimize(shown.getOutputParams().getPosition());
+  }
+}
+BENCHMARK(BM_ManagerTick_Peer);
+
+// A fading prop with one sphere on the ray; never registered with an object manager. Its
+// interface lookup compares the text, so that the check's own cost shows rather than the
+// interning of names a lookup through tokens would add.
+class tBenchProp : public kGameObject, public kABCCollisionListener, public aiAlphaProp {
+ public:
+  s32 getThunk(const char* name) const override {
+    if (name == nullptr) return -1;
+    if (std::strcmp(name, "kABCCollisionListener") == 0) return offsetOf<kABCCollisionListener>();
+    if (std::strcmp(name, "aiAlphaProp") == 0) return offsetOf<aiAlphaProp>();
+    return kGameObject::getThunk(name);
+  }
+  void alphaOut() override { ++outs; }
+  void alphaIn() override { ++ins; }
+  int outs = 0;
+  int ins = 0;
+
+ private:
+  template <class I>
+  s32 offsetOf() const {
+    return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const I*>(this)) -
+                            reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+  }
+};
+
+struct tPropScene {
+  tPropScene() {
+    const u32 mask = kObjectMask::getMaskFromToken(kToken("AlphaProp")).toMask();
+    for (int i = 0; i < kProps; ++i) {
+      props.push_back(new (kMemorySystem::getDefaultHeap()) tBenchProp());
+      spheres.push_back(colltest::placeSphere(world.collision(), kVectorF3(0.0f, -6.0f + 4.0f * i, 0.0f), 1.0f, mask,
+                                              0u, props.back()));
+    }
+    world.flushSceneDatabase();
+  }
+  ~tPropScene() {
+    for (kCollisionInstance* sphere : spheres) sphere->submitDestroyTransaction();
+    world.flushSceneDatabase();
+    for (tBenchProp* prop : props) delete prop;
+  }
+  colltest::tCollisionWorld world;
+  std::vector<tBenchProp*> props;
+  std::vector<kCollisionInstance*> spheres;
+};
+
+const kVectorF3 kEye(0.0f, -10.0f, 0.0f);
+const kVectorF3 kFocus(0.0f, 10.0f, 0.0f);
+
+void BM_AlphaPropCheck_Ours(benchmark::State& state) {
+  tPropScene scene;
+  kGameObjectManager objects;
+  aAlphaPropHandlerComponent handler;
+  handler.setCollisionComponent(&scene.world.collision());
+  handler.setObjectManager(&objects);
+  handler.setEnabled(true);
+  // Every tick is long enough to check.
+  for (auto _ : state) handler.tick(aAlphaPropHandlerComponent::CHECK_INTERVAL * 2.0f, kEye, kFocus);
+  if (handler.getFadedBlockers().getCount() != kProps) state.SkipWithError("the props were not all found");
+  handler.releaseFocusServices();
+}
+BENCHMARK(BM_AlphaPropCheck_Ours);
+
+void BM_AlphaPropCheck_Peer(benchmark::State& state) {
+  tPropScene scene;
+  const u32 mask = kObjectMask::getMaskFromToken(kToken("AlphaProp")).toMask();
+  const kVectorF3 ray = kFocus - kEye;
+  ktArray<ktCollisionResult<kRaycastData>> hits;
+  for (auto _ : state) {
+    hits.setCount(0);
+    scene.world.collision().raycast(kEye, ray.getNormalizedAsUnitVector(), ray.length(), ktPrimitiveMask<u32>(mask),
+                                    ktPrimitiveMask<u32>(0u), nullptr, hits);
+    benchmark::DoNotOptimize(hits.getCount());
+  }
+  if (hits.getCount() != kProps) state.SkipWithError("the ray missed the props");
+}
+BENCHMARK(BM_AlphaPropCheck_Peer);
+
+}  // namespace
+
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "Ours", "Peer"); }

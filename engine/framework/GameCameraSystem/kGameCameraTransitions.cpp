@@ -1,0 +1,83 @@
+#include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/CameraSystem/kCamera.h"
+#include "engine/framework/GameCameraSystem/kiGameCamera.h"
+
+const kTypeInfo kInstantGameCameraTransition::s_typeinfo = {"kInstantGameCameraTransition", nullptr};
+const kTypeInfo kBasicGameCameraTransition::s_typeinfo = {"kBasicGameCameraTransition", nullptr};
+
+namespace {
+
+s32 transitionThunk(const char* name) {
+  return name != nullptr && std::strcmp(name, "kiGameCameraTransition") == 0 ? 0 : -1;
+}
+
+// The view the target camera is given this tick, or null when it has no engine camera.
+const kCameraParams* targetView(const kiGameCamera* target) {
+  const kCamera* camera = target != nullptr ? target->getTessericCamera() : nullptr;
+  return camera != nullptr ? &camera->getActualParams() : nullptr;
+}
+
+}  // namespace
+
+s32 kInstantGameCameraTransition::getThunk(const char* name) const { return transitionThunk(name); }
+
+void kInstantGameCameraTransition::start(const kCameraParams& from, const kiGameCamera& target) {
+  m_startParams = from;
+  m_pTargetCamera = &target;
+  m_elapsedTime = 0.0f;
+}
+
+void kInstantGameCameraTransition::tick(float dt, kCameraParams& params) {
+  m_elapsedTime += dt;
+  const kCameraParams* target = targetView(m_pTargetCamera);
+  params = (target == nullptr || m_elapsedTime < m_cutTime) ? m_startParams : *target;
+}
+
+s32 kBasicGameCameraTransition::getThunk(const char* name) const { return transitionThunk(name); }
+
+void kBasicGameCameraTransition::start(const kCameraParams& from, const kiGameCamera& target) {
+  m_startParams = from;
+  m_pTargetCamera = &target;
+  m_elapsedTime = 0.0f;
+}
+
+float kBasicGameCameraTransition::blendWeight(float elapsed, float duration) {
+  // A blend without length is over at once rather than dividing by zero.
+  if (!(duration > 0.0f)) return 1.0f;
+  const float t = (elapsed < duration ? elapsed : duration) / duration;
+  return 0.5f + 0.5f * std::cos(EASE_CONSTANT * t - EASE_CONSTANT);
+}
+
+void kBasicGameCameraTransition::tick(float dt, kCameraParams& params) {
+  if (m_pTargetCamera == nullptr) return;
+  m_elapsedTime += dt;
+  const kCameraParams* target = targetView(m_pTargetCamera);
+  if (target == nullptr) return;
+  const kCameraParams& from = m_startParams;
+  const float w = blendWeight(m_elapsedTime, m_duration);
+  const float v = 1.0f - w;
+  const kVectorF3 position = from.getPosition() * v + target->getPosition() * w;
+  const kUnitVectorF3 direction =
+      (from.getDirection().getReinterpretedAsVectorF3() * v + target->getDirection().getReinterpretedAsVectorF3() * w)
+          .getNormalizedAsUnitVector();
+  const kUnitVectorF3 up =
+      (from.getUp().getReinterpretedAsVectorF3() * v + target->getUp().getReinterpretedAsVectorF3() * w)
+          .getNormalizedAsUnitVector();
+  const float fov =
+      (v * from.getFovVerticalRad() * kMath::K_RAD_TO_DEG + w * target->getFovVerticalRad() * kMath::K_RAD_TO_DEG) *
+      kMath::K_DEG_TO_RAD;
+  const float nearDistance = v * from.getNear() + w * target->getNear();
+  const float farDistance = v * from.getFar() + w * target->getFar();
+  const kCameraParams::keProjectionType projection =
+      w < 0.5f ? from.getProjectionType() : target->getProjectionType();
+  // Aspect ratio and viewport stay as the output has them; the basis is then rebuilt from
+  // the blended direction and up (a degenerate pair keeps the output's previous basis).
+  kCameraParams blended(position, params.getDirection(), params.getStrafe(), params.getUp(), nearDistance,
+                        farDistance, fov, params.getAspectRatio(), params.getViewport(), projection);
+  blended.setViewDirection(direction, up);
+  params = blended;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The two camera transitions. The instant one holds the old view for its cut time, then
+// shows the target camera's view and ends after a further hold time. The blended one eases
+// position, orientation, field of view and clip planes from the old view to the target's
+// live view over its duration, switching the projection half way.
+#include "engine/core/CameraSystem/kCameraParams.h"
+#include "engine/framework/GameCameraSystem/kiGameCameraTransition.h"
+
+class kInstantGameCameraTransition : public kiGameCameraTransition {
+ public:
+  static const kTypeInfo s_typeinfo;
+
+  kInstantGameCameraTransition(float cutTime, float holdTime)
+      : m_pTargetCamera(nullptr), m_cutTime(cutTime), m_holdTime(holdTime), m_elapsedTime(0.0f) {}
+
+  s32 getThunk(const char* name) const override;
+  void start(const kCameraParams& from, const kiGameCamera& target) override;
+  bool hasFinished() const override { return m_elapsedTime >= m_cutTime + m_holdTime; }
+  void tick(float dt, kCameraParams& params) override;
+  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+
+ private:
+  kCameraParams m_startParams;
+  const kiGameCamera* m_pTargetCamera;
+  float m_cutTime;
+  float m_holdTime;
+  float m_elapsedTime;
+};
+
+class kBasicGameCameraTransition : public kiGameCameraTransition {
+ public:
+  static const kTypeInfo s_typeinfo;
+  // Not pi: the ease starts just above 0 and reaches 1 exactly at the end.
+  static constexpr float EASE_CONSTANT = 3.1f;
+
+  kBasicGameCameraTransition() : m_duration(1.0f), m_pTargetCamera(nullptr), m_elapsedTime(0.0f) {}
+
+  s32 getThunk(const char* name) const override;
+  void start(const kCameraParams& from, const kiGameCamera& target) override;
+  bool hasFinished() const override { return m_elapsedTime >= m_duration; }
+  void tick(float dt, kCameraParams& params) override;
+  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+
+  // Seconds; a duration of 0 or less ends at the first tick on the target's view.
+  void setDuration(float duration) { m_duration = duration; }
+  float getDuration() const { return m_duration; }
+  // The weight of the target's view after elapsed seconds of a blend of the duration.
+  static float blendWeight(float elapsed, float duration);
+
+ private:
+  float m_duration;
+  kCameraParams m_startParams;
+  const kiGameCamera* m_pTargetCamera;
+  float m_elapsedTime;
+};

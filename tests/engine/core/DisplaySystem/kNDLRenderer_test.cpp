@@ -1,0 +1,326 @@
+#include "engine/core/DisplaySystem/kNDLRenderer.h"
+
+#include <vector>
+
+#include "engine/core/DisplaySystem/kGeometryDesc.h"
+#include "engine/core/Math/kSphere.h"
+#include "engine/core/DisplaySystem/kNDLLight.h"
+#include "engine/core/DisplaySystem/kNDLModelData.h"
+#include "engine/core/DisplaySystem/kNDLTextureData.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/MemorySystem/kOSMemory.h"
+#include "kit/main/NiStream.h"
+#include "kit/renderer/NiPixelData.h"
+#include "kit/renderer/NiPixelFormat.h"
+#include "kit/renderer/NiSourceTexture.h"
+#include "platform/gx/gx.h"
+#include "platform/os/os.h"
+#include "platform/sc/sc.h"
+#include "platform/vi/vi.h"
+#include "tests/engine/core/DisplaySystem/kNDLTestKit.h"
+#include "tests/kit/NiTestStream.h"
+
+namespace {
+
+// Counts the platform halves of suspending and resuming.
+class CountingRenderer : public kNDLRenderer {
+ public:
+  using kNDLRenderer::kNDLRenderer;
+  int suspends = 0;
+  int resumes = 0;
+
+ protected:
+  void suspendUsagePlatform() override { ++suspends; }
+  void resumeUsagePlatform() override { ++resumes; }
+};
+
+// The console settings each test starts from, and a display renderer made on demand.
+class kNDLRendererTest : public kNDLKitTest {
+ protected:
+  void SetUp() override {
+    kOSMemory::get();  // the graphics FIFO comes from its first heap
+    kNDLKitTest::SetUp();
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    GXHostReset();
+    OSHostResetFont();
+    SCHostSetProgressiveMode(0);
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+  }
+  void TearDown() override {
+    delete m_renderer;
+    m_renderer = nullptr;
+    GXHostReset();
+    VIHostReset();
+    OSHostResetFont();
+    SCHostSetProgressiveMode(0);
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+    kNDLKitTest::TearDown();
+  }
+  CountingRenderer& make() {
+    delete m_renderer;
+    m_renderer = new (nullptr, __FILE__, __LINE__) CountingRenderer(kMemorySystem::getDefaultHeap());
+    return *m_renderer;
+  }
+  static u32 events(GXHostCall call) {
+    GXDrawDone();
+    u32 n = 0;
+    const GXHostEvent* e = GXHostGetEvents(&n);
+    u32 count = 0;
+    for (u32 i = 0; i < n; ++i) count += e[i].call == call ? 1 : 0;
+    return count;
+  }
+  static void toBuffer(const std::vector<u8>& bytes, ktBuffer<u8, 16>& buffer) {
+    buffer.expandCount(0);
+    for (u8 b : bytes) buffer.add(b);
+  }
+  static NiPixelData* pixels(u32 faces = 1) {
+    return new (nullptr, __FILE__, __LINE__) NiPixelData(2, 2, NiPixelFormat::RGBA32, 1, faces);
+  }
+
+  CountingRenderer* m_renderer = nullptr;
+};
+
+TEST_F(kNDLRendererTest, RenderModesFollowTheTvFormatProgressiveSettingCableAndScanMode) {
+  struct Case {
+    u32 format;
+    u8 progressive;
+    u32 cable;
+    u32 scan;
+    const GXRenderModeObj* mode;
+    bool modeSwitch;
+  };
+  const Case cases[] = {
+      {VI_NTSC, 0, 0, 0, &GXNtsc480IntDf, false},  {VI_NTSC, 1, 0, 0, &GXNtsc480IntDf, false},
+      {VI_NTSC, 0, 1, 0, &GXNtsc480IntDf, false},  {VI_NTSC, 1, 1, 0, &GXNtsc480Prog, true},
+      {VI_NTSC, 1, 1, 2, &GXNtsc480Prog, false},   {VI_MPAL, 0, 0, 0, &GXMpal480IntDf, false},
+      {VI_MPAL, 1, 1, 0, &GXMpal480Prog, true},    {VI_MPAL, 1, 1, 2, &GXMpal480Prog, false},
+      {VI_PAL, 0, 0, 0, &GXPal528IntDf, false},    {VI_PAL, 1, 1, 0, &GXPal528IntDf, false},
+      {VI_PAL, 0, 0, 2, &GXPal528IntDf, true},     {VI_EURGB60, 0, 0, 0, &GXPal528IntDf, true},
+      {VI_DEBUG, 0, 0, 0, nullptr, false},         {VI_DEBUG_PAL, 1, 1, 0, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << " progressive " << int(c.progressive) << " cable "
+                                    << c.cable << " scan " << c.scan);
+    VIHostSetTvFormat(c.format);
+    SCHostSetProgressiveMode(c.progressive);
+    VIHostSetDTVStatus(c.cable);
+    VIHostSetScanMode(c.scan);
+    bool modeSwitch = false;
+    EXPECT_EQ(kNDLRenderer::getGXRenderMode(modeSwitch), c.mode);
+    EXPECT_EQ(modeSwitch, c.modeSwitch);
+  }
+}
+
+TEST_F(kNDLRendererTest, ConstructionWidensTheModeWaitsOutASwitchAndFallsBackToNtsc) {
+  struct Case {
+    const char* name;
+    u32 format;
+    u8 progressive;
+    u16 xOrigin;  // set on the mode chosen
+    u16 expectedOrigin;
+    u16 widthGain;
+    VITVMode tvMode;
+    u32 extraRetraces;
+  };
+  const Case cases[] = {
+      {"x origin 10", VI_NTSC, 0, 10, 0, 20, GXNtsc480IntDf.viTVmode, 0},
+      {"x origin 40", VI_NTSC, 0, 40, 25, 30, GXNtsc480IntDf.viTVmode, 0},
+      {"progressive switch", VI_NTSC, 1, 40, 25, 30, GXNtsc480Prog.viTVmode, kNDLRenderer::MODE_SWITCH_RETRACES},
+      {"unknown format", VI_DEBUG, 0, 40, 25, 30, GXNtsc480IntDf.viTVmode, 0},
+  };
+  u32 baseRetraces = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    VIHostSetTvFormat(c.format);
+    SCHostSetProgressiveMode(c.progressive);
+    VIHostSetDTVStatus(c.progressive);
+    GXRenderModeObj& source = c.progressive ? GXNtsc480Prog : GXNtsc480IntDf;
+    const GXRenderModeObj saved = source;
+    source.viXOrigin = c.xOrigin;
+    make();
+    source = saved;
+    const GXRenderModeObj& stretched = kNDLRenderer::getStretchedRenderMode();
+    EXPECT_EQ(stretched.viXOrigin, c.expectedOrigin);
+    EXPECT_EQ(stretched.viWidth, saved.viWidth + c.widthGain);
+    EXPECT_EQ(stretched.viTVmode, c.tvMode);
+    EXPECT_EQ(m_renderer->GetRenderMode(), &stretched);
+    if (c.extraRetraces == 0) baseRetraces = VIGetRetraceCount();
+    EXPECT_EQ(VIGetRetraceCount(), baseRetraces + c.extraRetraces);
+    delete m_renderer;
+    m_renderer = nullptr;
+  }
+}
+
+TEST_F(kNDLRendererTest, StartUpPushesThreeClearedFramesAndSetsUpTheFont) {
+  GXHostSetRecording(TRUE);
+  for (u16 encode : {u16(OS_FONT_ENCODE_ANSI), u16(OS_FONT_ENCODE_SJIS)}) {
+    SCOPED_TRACE(encode);
+    OSHostResetFont();
+    OSHostSetFontEncode(encode);
+    GXHostClearRecording();
+    kNDLRenderer& r = make();
+    EXPECT_EQ(r.GetFrameCount(), kNDLRenderer::STARTUP_FRAMES);
+    EXPECT_EQ(r.GetFrameState(), NiRenderer::FRAME_IDLE);
+    EXPECT_EQ(r.getFrameCount(), 0u);
+    // Two copies clear the first frame buffer; each start-up frame clears through a copy and
+    // displays through another.
+    EXPECT_EQ(events(GXHostCall::GXCopyDisp), 2 + 2 * kNDLRenderer::STARTUP_FRAMES);
+    u32 words[GX_HOST_MAX_ARGS] = {};
+    u32 count = 0;
+    ASSERT_TRUE(GXHostGetRegister(GXHostCall::GXSetDispCopyGamma, 0, 0, words, &count));
+    EXPECT_EQ(words[0], u32(GX_GM_1_0));
+    NiColorA background;
+    r.GetBackgroundColor(background);
+    EXPECT_EQ(background.r + background.g + background.b, 0.0f);
+    EXPECT_EQ(r.getSupportedFlags(), u32(kNDLRenderer::eEffectShadowBlur));
+    ASSERT_NE(r.getFontBuffer(), nullptr);
+    EXPECT_EQ(OSHostGetFontInitCount(), 1u);
+    EXPECT_EQ(static_cast<const OSFontHeader*>(r.getFontBuffer())->encoding, encode);
+    EXPECT_NE(r.getBackBufferGroup(), nullptr);
+    EXPECT_EQ(NiRenderer::GetRenderer(), &r);
+  }
+}
+
+TEST_F(kNDLRendererTest, FramesEndAndDisplayWithOrWithoutAPassAndFlushingKeepsAnOpenFrameOpen) {
+  kNDLRenderer& r = make();
+  const u32 kitFrames = r.GetFrameCount();
+  struct Step {
+    const char* name;
+    bool start;
+    bool flush;
+    bool end;
+    NiRenderer::FrameState after;
+    u32 kitFramesAdded;
+    u32 framesEnded;
+  };
+  const Step steps[] = {
+      {"a frame", true, false, true, NiRenderer::FRAME_IDLE, 1, 1},
+      {"an end without a start", false, false, true, NiRenderer::FRAME_IDLE, 0, 1},
+      {"a flush between frames", false, true, false, NiRenderer::FRAME_IDLE, 5, 0},
+      {"a flush inside a frame", true, true, false, NiRenderer::FRAME_DRAWING, 5, 0},
+      {"the frame flushed inside ends", false, false, true, NiRenderer::FRAME_IDLE, 1, 1},
+  };
+  u32 expectedKit = kitFrames;
+  u32 expectedEnded = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.start) {
+      r.startFrame();
+      EXPECT_EQ(r.GetFrameState(), NiRenderer::FRAME_DRAWING);
+      r.startFrame();  // a second start changes nothing
+    }
+    if (s.flush) r.flushCache();
+    if (s.end) r.endFrame();
+    expectedKit += s.kitFramesAdded;
+    expectedEnded += s.framesEnded;
+    EXPECT_EQ(r.GetFrameState(), s.after);
+    EXPECT_EQ(r.GetFrameCount(), expectedKit);
+    EXPECT_EQ(r.getFrameCount(), expectedEnded);
+  }
+}
+
+TEST_F(kNDLRendererTest, SuspensionsNestAndEffectsAndParametersFollowTheSettings) {
+  CountingRenderer& r = make();
+  r.suspendUsage();
+  r.suspendUsage();
+  EXPECT_EQ(r.suspends, 1);
+  r.resumeUsage();
+  EXPECT_EQ(r.resumes, 0);
+  r.resumeUsage();
+  EXPECT_EQ(r.resumes, 1);
+  EXPECT_EQ(r.getSuspendCount(), 0);
+
+  r.enableEffects(0x4FC);
+  EXPECT_EQ(r.getEffectFlags(), 0x10u);
+  r.disableEffects(0x10);
+  EXPECT_EQ(r.getEffectFlags(), 0u);
+
+  const std::pair<u8, float> aspects[] = {{SC_ASPECT_RATIO_4x3, 4.0f / 3.0f}, {SC_ASPECT_RATIO_16x9, 16.0f / 9.0f}};
+  for (const auto& a : aspects) {
+    SCHostSetAspectRatio(a.first);
+    const kRendererParams params = r.getParams();
+    EXPECT_FLOAT_EQ(params.getAspectRatio(), a.second);
+    EXPECT_EQ(params.getBackBufferWidth(), 640u);
+    EXPECT_EQ(params.getBackBufferHeight(), 480u);
+    EXPECT_EQ(params.getFlags(), 0x10u);
+    EXPECT_TRUE(params.isValid());
+  }
+  r.setClearColor(kColour(0.25f, 0.5f, 1.0f, 1.0f));
+  NiColorA background;
+  r.GetBackgroundColor(background);
+  // The kit reports the colour in byte steps.
+  EXPECT_NEAR(background.r / 255.0f, 0.25f, 0.01f);
+  EXPECT_NEAR(background.b / 255.0f, 1.0f, 0.01f);
+}
+
+TEST_F(kNDLRendererTest, HandlesAreMadeAndDestroyedAndFailuresLeaveNothing) {
+  kNDLRenderer& r = make();
+  kABCHeap& heap = kMemorySystem::getDefaultHeap();
+  kTokenPath wall;
+  wall.set("textures/wall.nif");
+
+  // Failing loads: nothing is registered or left allocated.
+  const std::vector<u8> twoPixels = NiTestSaveAllToBytes({pixels(), pixels()});
+  const std::vector<u8> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'n', 'i', 'f'};
+  for (const std::vector<u8>* bytes : {&twoPixels, &garbage}) {
+    ktBuffer<u8, 16> buffer;
+    toBuffer(*bytes, buffer);
+    const s32 before = heap.getAllocationBytes();
+    const u32 objects = NiRefObject::GetTotalObjectCount();
+    EXPECT_EQ(r.createTextureData(buffer, wall), nullptr);
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), objects);
+    EXPECT_EQ(heap.getAllocationBytes(), before);
+  }
+  ktBuffer<u8, 16> empty;
+  EXPECT_EQ(r.createTextureData(empty, wall), nullptr);
+  EXPECT_EQ(r.createModelData(empty, wall), nullptr);
+  EXPECT_TRUE(r.getTexturePalette().getTextures().isEmpty());
+
+  // A texture is registered under its path until it is destroyed.
+  ktBuffer<u8, 16> bytes;
+  toBuffer(NiTestSaveAllToBytes({pixels()}), bytes);
+  kABCTextureData* texture = r.createTextureData(bytes, wall);
+  ASSERT_NE(texture, nullptr);
+  NiTexture* kitTexture = static_cast<kNDLTextureData*>(texture)->getTexture();
+  EXPECT_EQ(r.getTexturePalette().GetTexture("TEXTURES\\WALL.NIF", nullptr), kitTexture);
+  toBuffer(NiTestSaveAllToBytes({pixels(6)}), bytes);
+  kABCTextureData* cube = r.createTextureData(bytes, kTokenPath());
+  ASSERT_NE(cube, nullptr);
+  EXPECT_TRUE(NiIsKindOf(NiSourceCubeMap, static_cast<kNDLTextureData*>(cube)->getTexture()));
+
+  // Model data from a stream and from a description.
+  toBuffer(NiTestSaveAllToBytes({makeTriangle(), makeTriangle()}), bytes);
+  kABCModelData* model = r.createModelData(bytes, wall);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(static_cast<kNDLModelData*>(model)->getGeometryCount(), 2);
+  EXPECT_EQ(r.getPropertyPool().getStates().getCount(), 1);
+  kABCModelData* made = r.createModelData(kGeometryDesc());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(static_cast<kNDLModelData*>(made)->getGeometryCount(), 1);
+
+  kLightDesc desc;
+  desc.setRadius(25.0f);
+  kABCLight* light = r.createLight(desc);
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(static_cast<kNDLLight*>(light)->getDesc().radius, 25.0f);
+
+  // What this console cannot make, or what comes later, is none.
+  EXPECT_EQ(r.createModel(*model), nullptr);
+  EXPECT_EQ(r.createWater(), nullptr);
+  EXPECT_EQ(r.createProjectedShadow(eShadowQualityHigh), nullptr);
+  EXPECT_EQ(r.createScreenTexture(*texture), nullptr);
+  EXPECT_EQ(r.createOccluder(kSphere()), nullptr);
+
+  r.destroyLight(*light);
+  r.destroyModelData(*made);
+  r.destroyModelData(*model);
+  EXPECT_TRUE(r.getPropertyPool().getStates().isEmpty());
+  r.destroyTextureData(*cube);
+  r.destroyTextureData(*texture);
+  EXPECT_TRUE(r.getTexturePalette().getTextures().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Every model and texture asset of the sample disc becomes display data.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/DisplaySystem/kNDLModelData.h"
+#include "engine/core/DisplaySystem/kNDLRenderer.h"
+#include "engine/core/DisplaySystem/kNDLTextureData.h"
+#include "engine/core/Foundation/kTokenPath.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/MemorySystem/kOSMemory.h"
+#include "kit/main/NiTexturingProperty.h"
+#include "platform/gx/gx.h"
+#include "platform/vi/vi.h"
+#include "tests/engine/core/DisplaySystem/kNDLTestKit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class kNDLSampleAssets : public kNDLKitTest {
+ protected:
+  void SetUp() override {
+    kOSMemory::get();
+    kNDLKitTest::SetUp();
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    GXHostReset();
+    m_renderer = new (nullptr, __FILE__, __LINE__) kNDLRenderer(kMemorySystem::getDefaultHeap());
+  }
+  void TearDown() override {
+    delete m_renderer;
+    GXHostReset();
+    VIHostReset();
+    kNDLKitTest::TearDown();
+  }
+  // Disc-relative paths of the NIF files, models (under GAMEDATA/MODELS) or textures.
+  static std::vector<std::string> files(bool models) {
+    std::vector<std::string> out;
+    const fs::path root(QV_SAMPLE_DISC_DIR);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+      if (!e.is_regular_file() || e.path().extension() != ".NIF") continue;
+      const std::string rel = fs::relative(e.path(), root).generic_string();
+      if ((rel.rfind("GAMEDATA/MODELS/", 0) == 0) == models) out.push_back(rel);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static void read(const std::string& rel, ktBuffer<u8, 16>& bytes) {
+    std::ifstream in(fs::path(QV_SAMPLE_DISC_DIR) / rel, std::ios::binary);
+    const std::vector<char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.expandCount(0);
+    for (char c : all) bytes.add(static_cast<u8>(c));
+  }
+  static kTokenPath path(const std::string& rel) {
+    kTokenPath p;
+    p.set(rel.c_str());
+    return p;
+  }
+
+  kNDLRenderer* m_renderer = nullptr;
+};
+
+TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
+  const std::vector<std::string> textures = files(false);
+  const std::vector<std::string> models = files(true);
+  ASSERT_GE(textures.size(), 2u);
+  ASSERT_GE(models.size(), 4u);
+  // Textures first, so that models naming them find them in the palette.
+  std::vector<kABCTextureData*> textureData;
+  for (const std::string& rel : textures) {
+    SCOPED_TRACE(rel);
+    ktBuffer<u8, 16> bytes;
+    read(rel, bytes);
+    kABCTextureData* data = m_renderer->createTextureData(bytes, path(rel));
+    ASSERT_NE(data, nullptr);
+    textureData.push_back(data);
+  }
+  NiTexture* crateTexture = m_renderer->getTexturePalette().GetTexture("GAMEDATA/TEXTURES/CRATE.NIF", nullptr);
+  ASSERT_NE(crateTexture, nullptr);
+
+  std::vector<kABCModelData*> modelData;
+  for (const std::string& rel : models) {
+    SCOPED_TRACE(rel);
+    ktBuffer<u8, 16> bytes;
+    read(rel, bytes);
+    auto* data = static_cast<kNDLModelData*>(m_renderer->createModelData(bytes, path(rel)));
+    ASSERT_NE(data, nullptr);
+    modelData.push_back(data);
+    if (rel == "GAMEDATA/MODELS/SAMPLESCENE.NIF") continue;  // a scene, not a model
+    ASSERT_GE(data->getGeometryCount(), 1);
+    const kNDLGeometryData* first = data->getGeometry(0);
+    EXPECT_GT(first->getRadius(), 0.0f);
+    EXPECT_EQ(first->getSkinnedBoundsMargin(), rel == "GAMEDATA/MODELS/LAMP.NIF" ? 2.0f : 0.0f);
+    if (rel == "GAMEDATA/MODELS/CRATE.NIF") {
+      const NiTexturingProperty* texturing = first->getPropertyState()->GetTexturing();
+      ASSERT_NE(texturing->GetBaseMap(), nullptr);
+      EXPECT_EQ(texturing->GetBaseMap()->GetTexture(), crateTexture);
+    }
+  }
+  for (kABCModelData* data : modelData) m_renderer->destroyModelData(*data);
+  EXPECT_TRUE(m_renderer->getPropertyPool().getStates().isEmpty());
+  for (kABCTextureData* data : textureData) m_renderer->destroyTextureData(*data);
+  EXPECT_TRUE(m_renderer->getTexturePalette().getTextures().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/support/GameCameraProbe.h"
+
+namespace {
+
+// A view at the position looking along the direction, with the given lens.
+kCameraParams view(const kVectorF3& position, const kVectorF3& direction, float fovDegrees, float nearDistance,
+                   float farDistance, kCameraParams::keProjectionType projection) {
+  return kCameraParams(position, direction.getNormalizedAsUnitVector(),
+                       direction.crossed(kVectorF3(0, 0, 1)).getNormalizedAsUnitVector(),
+                       kUnitVectorF3(kVectorF3(0, 0, 1)), nearDistance, farDistance,
+                       fovDegrees * kMath::K_DEG_TO_RAD, 4.0f / 3.0f, kViewport::FULLSCREEN, projection);
+}
+
+// A camera whose engine camera's input is the given view.
+struct tTarget {
+  explicit tTarget(const kCameraParams& params) { place(params); }
+  void place(const kCameraParams& params) { probe.getTessericCamera()->getActualParams() = params; }
+  tGameCameraProbe probe;
+};
+
+const kCameraParams kFrom = view(kVectorF3(0, 0, 0), kVectorF3(0, 1, 0), 40.0f, 1.0f, 100.0f,
+                                 kCameraParams::PROJECTION_PERSPECTIVE);
+const kCameraParams kTo = view(kVectorF3(100, 0, 0), kVectorF3(1, 0, 0), 80.0f, 3.0f, 300.0f,
+                               kCameraParams::PROJECTION_ORTHOGRAPHIC);
+
+TEST(kBasicGameCameraTransition, WeightFollowsTheCosineEase) {
+  const struct {
+    float t;
+    float w;
+  } cases[] = {{0.0f, 0.00043f}, {0.25f, 0.158f}, {0.5f, 0.510f}, {0.75f, 0.857f}, {1.0f, 1.0f}, {2.0f, 1.0f}};
+  for (const auto& c : cases) EXPECT_NEAR(kBasicGameCameraTransition::blendWeight(c.t, 1.0f), c.w, 0.001f) << c.t;
+  EXPECT_EQ(kBasicGameCameraTransition::blendWeight(1.0f, 1.0f), 1.0f);
+}
+
+// A second-long blend ticked every quarter second.
+TEST(kBasicGameCameraTransition, BlendsEveryPartOfTheView) {
+  tTarget target(kTo);
+  kBasicGameCameraTransition blend;
+  EXPECT_FLOAT_EQ(blend.getDuration(), 1.0f);
+  blend.start(kFrom, target.probe);
+  kCameraParams out;
+  const float weights[] = {0.158f, 0.510f, 0.857f, 1.0f};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(blend.hasFinished());
+    blend.tick(0.25f, out);
+    const float w = weights[i];
+    EXPECT_NEAR(out.getPosition().x, 100.0f * w, 0.1f);
+    EXPECT_NEAR(out.getFovVerticalRad() * kMath::K_RAD_TO_DEG, 40.0f + 40.0f * w, 0.05f);
+    EXPECT_NEAR(out.getNear(), 1.0f + 2.0f * w, 0.002f);
+    EXPECT_NEAR(out.getFar(), 100.0f + 200.0f * w, 0.2f);
+    // Direction: the normalised blend of +y and +x; the basis stays orthonormal.
+    const kVectorF3 d = out.getDirection().getReinterpretedAsVectorF3();
+    const kVectorF3 expected = (kVectorF3(0, 1, 0) * (1.0f - w) + kVectorF3(1, 0, 0) * w).getNormalizedAsUnitVector().getReinterpretedAsVectorF3();
+    EXPECT_LT((d - expected).length(), 0.002f);
+    EXPECT_EQ(out.getProjectionType(),
+              w < 0.5f ? kCameraParams::PROJECTION_PERSPECTIVE : kCameraParams::PROJECTION_ORTHOGRAPHIC);
+  }
+  EXPECT_TRUE(blend.hasFinished());
+}
+
+TEST(kBasicGameCameraTransition, FollowsAMovingTargetToItsViewAtTheEnd) {
+  tTarget target(kTo);
+  kBasicGameCameraTransition blend;
+  blend.setDuration(0.5f);
+  blend.start(kFrom, target.probe);
+  kCameraParams out;
+  kCameraParams now = kTo;
+  for (int i = 1; i <= 5; ++i) {
+    now = view(kVectorF3(100.0f + 10.0f * i, 5.0f * i, 2.0f), kVectorF3(1.0f, 0.1f * i, 0.0f), 60.0f + i, 2.0f + i,
+               200.0f + i, kCameraParams::PROJECTION_ORTHOGRAPHIC);
+    target.place(now);
+    blend.tick(0.1f, out);
+  }
+  ASSERT_TRUE(blend.hasFinished());
+  EXPECT_EQ(out.getPosition(), now.getPosition());
+  const kVectorF3 directionError = out.getDirection().getReinterpretedAsVectorF3() - now.getDirection().getReinterpretedAsVectorF3();
+  const kVectorF3 upError = out.getUp().getReinterpretedAsVectorF3() - now.getUp().getReinterpretedAsVectorF3();
+  EXPECT_LT(directionError.length(), 1e-5f);
+  EXPECT_LT(upError.length(), 1e-5f);
+  EXPECT_NEAR(out.getFovVerticalRad(), now.getFovVerticalRad(), 1e-6f);
+  EXPECT_FLOAT_EQ(out.getNear(), now.getNear());
+  EXPECT_FLOAT_EQ(out.getFar(), now.getFar());
+  EXPECT_EQ(out.getProjectionType(), now.getProjectionType());
+}
+
+TEST(kBasicGameCameraTransition, ProjectionSwitchesHalfWayNotAtTheEnd) {
+  tTarget target(kTo);
+  kBasicGameCameraTransition blend;
+  blend.start(kFrom, target.probe);
+  kCameraParams out;
+  float switchedAt = -1.0f;
+  for (int i = 1; i <= 1000 && switchedAt < 0.0f; ++i) {
+    blend.tick(0.001f, out);
+    if (out.getProjectionType() == kCameraParams::PROJECTION_ORTHOGRAPHIC) switchedAt = 0.001f * i;
+  }
+  EXPECT_NEAR(switchedAt, 0.4935f, 0.0015f);
+}
+
+// Without length a blend must not divide by zero: it ends at once on the target's view.
+TEST(kBasicGameCameraTransition, DurationWithoutLengthEndsAtTheFirstTick) {
+  for (float duration : {0.0f, -1.0f}) {
+    SCOPED_TRACE(duration);
+    tTarget target(kTo);
+    kBasicGameCameraTransition blend;
+    blend.setDuration(duration);
+    blend.start(kFrom, target.probe);
+    kCameraParams out;
+    blend.tick(0.0f, out);
+    EXPECT_TRUE(blend.hasFinished());
+    EXPECT_EQ(out.getPosition(), kTo.getPosition());
+    EXPECT_FLOAT_EQ(out.getFar(), kTo.getFar());
+    EXPECT_FALSE(std::isnan(out.getFovVerticalRad()));
+  }
+}
+
+TEST(kBasicGameCameraTransition, UnstartedLeavesTheOutputAlone) {
+  kBasicGameCameraTransition blend;
+  kCameraParams out = kFrom;
+  blend.tick(0.5f, out);
+  EXPECT_EQ(out.getPosition(), kFrom.getPosition());
+  EXPECT_FALSE(blend.hasFinished());
+}
+
+TEST(kInstantGameCameraTransition, HoldsTheOldViewThenCuts) {
+  tTarget target(kTo);
+  kInstantGameCameraTransition instant(0.5f, 0.25f);
+  instant.start(kFrom, target.probe);
+  const struct {
+    float x;
+    bool finished;
+  } ticks[] = {{0.0f, false}, {100.0f, false}, {100.0f, true}};
+  kCameraParams out;
+  for (const auto& t : ticks) {
+    instant.tick(0.25f, out);
+    EXPECT_EQ(out.getPosition().x, t.x);
+    EXPECT_EQ(instant.hasFinished(), t.finished);
+  }
+  // With no times at all the first tick shows the target and ends the transition.
+  kInstantGameCameraTransition cut(0.0f, 0.0f);
+  cut.start(kFrom, target.probe);
+  cut.tick(1.0f / 60.0f, out);
+  EXPECT_EQ(out.getPosition(), kTo.getPosition());
+  EXPECT_TRUE(cut.hasFinished());
+  // Unstarted it writes its (default) start view.
+  kInstantGameCameraTransition idle(0.0f, 0.0f);
+  out = kTo;
+  idle.tick(1.0f, out);
+  EXPECT_EQ(out.getPosition(), kCameraParams().getPosition());
+}
+
+TEST(kGameCameraTransitions, AnswerTheirInterfaceAndTypes) {
+  kInstantGameCameraTransition instant(0.0f, 0.0f);
+  kBasicGameCameraTransition blend;
+  for (const kiGameCameraTransition* t : {static_cast<const kiGameCameraTransition*>(&instant),
+                                          static_cast<const kiGameCameraTransition*>(&blend)}) {
+    EXPECT_EQ(t->getThunk("kiGameCameraTransition"), 0);
+    EXPECT_EQ(t->getThunk("kiGameCamera"), -1);
+    EXPECT_EQ(t->getThunk(nullptr), -1);
+  }
+  EXPECT_STREQ(instant.typeinfo().name, "kInstantGameCameraTransition");
+  EXPECT_STREQ(blend.typeinfo().name, "kBasicGameCameraTransition");
+}
+
+}  // namespace
