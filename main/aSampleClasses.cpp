@@ -13,6 +13,7 @@
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePracticeDummy.h"
+#include "main/aSampleTraversal.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -51,5 +52,11 @@ void registerSampleClasses() {
   registerFactory_aSampleDoorArchetype();
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
+  // Traversal kinds, until the level-play kind table takes them.
+  registerFactory_aGrindableRailArchetype();
+  registerFactory_aPitZoneArchetype();
+  registerFactory_aSampleGrindRailArchetype();
+  registerFactory_aSampleThrowableCrateArchetype();
+  registerFactory_aSamplePitArchetype();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

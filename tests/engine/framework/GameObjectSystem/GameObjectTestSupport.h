@@ -46,7 +46,7 @@ class WallBody : public kDynamicsBody {
 // The level as objects see it: an event manager, bodies and a record of level messages.
 class TestLevel : public kiGameLevel {
  public:
-  kWorld* getWorld() override { return nullptr; }
+  kWorld* getWorld() override { return world; }
   void broadcastLevelMessage(const kToken& name, const kMessageVariantArray&) const override {
     levelMessages.push_back(name.str());
   }
@@ -99,6 +99,7 @@ class TestLevel : public kiGameLevel {
   s32 getDifficulty() const override { return 1; }
 
   kGameObjectManager* manager = nullptr;
+  kWorld* world = nullptr;  // none unless a test gives one
   kEventManager events;
   mutable std::vector<std::string> levelMessages;
   int bodiesMade = 0;
