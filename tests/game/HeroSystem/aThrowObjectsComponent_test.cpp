@@ -11,6 +11,8 @@
 #include "engine/core/CollisionSystem/kGeom.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/HeroSystem/aGrindableRailRiderComponent.h"
+#include "tests/game/HeroSystem/TraversalTestSupport.h"
 #include "game/AvatarSystem/aMovementComponent.h"
 #include "game/AvatarSystem/aVisualsComponent.h"
 #include "game/ThrowableSystem/aiThrowableObject.h"
@@ -176,6 +178,30 @@ TEST_F(ThrowFixture, FoundationReadsItsItems) {
     EXPECT_FALSE(other.initialise(*record, error));
     EXPECT_EQ(std::string(error.str()), c.error);
   }
+}
+
+// The sample hero's record carries the rider's and the throw foundation's items.
+TEST_F(ThrowFixture, TheSampleHeroRecordCarriesRiderAndThrowItems) {
+  owner.add("SampleHero", (std::string("inherits Thing;\n") + travtest::heroItems()).c_str());
+  kString errors;
+  kArchetypeRecord* record = records->loadArchetype(kToken("SampleHero"), errors);
+  ASSERT_NE(record, nullptr) << errors.str();
+  aThrowObjectsComponentFoundation sample;
+  kString error;
+  EXPECT_TRUE(sample.initialise(*record, error)) << error.str();
+  expectNear(sample.lightObjectThrowVelocity, kVectorF3(0, -10, 5), "throw");
+  const kToken* const riderFloats[] = {&aGrindableRailRiderComponent::DDFVALUE_RAIL_GRINDING_MAX_SPEED,
+                                       &aGrindableRailRiderComponent::DDFVALUE_RAIL_GRINDING_ACCELERATION_PER_SECOND,
+                                       &aGrindableRailRiderComponent::DDFVALUE_RAIL_GRINDING_JUMP_MOMENTUM_DECAY_RATE,
+                                       &aGrindableRailRiderComponent::DDFVALUE_MINIMUM_SQUARED_DISTANCE_BEFORE_CLEARING_PREVIOUS_RAIL,
+                                       &aGrindableRailRiderComponent::DDFVALUE_DISTANCE_FROM_END_OF_RAIL_TO_NULLIFY_BEHAVIOUR};
+  for (const kToken* item : riderFloats) {
+    kGameObjectArchetype::getValueFromRecord<float>(*record, *item, error);
+    EXPECT_TRUE(error.isEmpty()) << error.str();
+  }
+  EXPECT_EQ(kGameObjectArchetype::getValueFromRecord<kToken>(
+                *record, aGrindableRailRiderComponent::DDFVALUE_SOUND_CUE_GRINDING_LOOP, error),
+            kToken("RAIL_GRIND"));
 }
 
 TEST_F(ThrowFixture, SmallObjectPhasesThrowInTheHerosFrame) {
