@@ -131,6 +131,7 @@ class aMeleeAttackComponent : public aAttackComponentBase {
             s32 attackerId, bool& hitSomething, aDamageMask& damageMask);
   void debugUpdate(float seconds) { m_damageQuery.debugUpdate(seconds); }
 
+  const aMeleeAttackFoundation* getFoundation() const { return m_pFoundation; }
   const aMeleeAttackData* getCurrentAttack() const { return m_pCurrentAttack; }
   const aMeleeAttackDamageQuery& getDamageQuery() const { return m_damageQuery; }
 
@@ -150,6 +151,7 @@ class aRangedAttackComponent : public aAttackComponentBase {
   const aRangedAttackData* getAttackData(const kToken& name) const;
   const aRangedAttackData* getCurrentAttackData() const { return m_pCurrentAttack; }
   void clearCurrentAttack() { m_pCurrentAttack = nullptr; }
+  const aRangedAttackFoundation* getFoundation() const { return m_pFoundation; }
 
  private:
   const aRangedAttackFoundation* m_pFoundation = nullptr;
