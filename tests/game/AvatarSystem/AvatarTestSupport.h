@@ -95,6 +95,7 @@ class TestAvatar : public aAvatar {
     note("movement");
     aAvatar::doMovement(seconds);
   }
+  void performRangedAttack() override { ++rangedAttacks; }
   void handleHitMessage(s32 attackerId, s32 mask, const kVectorF3& direction, float damage, const kToken& part) override {
     hits.push_back(attackerId);
     aAvatar::handleHitMessage(attackerId, mask, direction, damage, part);
@@ -146,6 +147,7 @@ class TestAvatar : public aAvatar {
 
   tTrace trace;
   std::vector<s32> hits;
+  int rangedAttacks = 0;
   std::vector<s32> probes;
 
  private:
