@@ -208,19 +208,18 @@ bool readAttacks(const kXmlElement* section, const char* word, ktArrayMap<kToken
   return true;
 }
 
-template <class D>
-const D* findAttack(const ktArrayMap<kToken, D>& attacks, const kToken& name) {
-  const typename ktArrayMap<kToken, D>::tPair* found = attacks.find(name);
-  return found != attacks.end() ? &found->data() : nullptr;
-}
 }  // namespace
 
-bool aMeleeAttackFoundation::loadXMLData(const kXmlElement* section, kString& error) {
-  return readAttacks(section, "Melee", m_attacks, error);
+template <class D>
+bool aAttackFoundation<D>::loadXMLData(const kXmlElement* section, kString& error) {
+  return readAttacks(section, SECTION_TAG_NAME, m_attacks, error);
 }
-const aMeleeAttackData* aMeleeAttackFoundation::find(const kToken& name) const { return findAttack(m_attacks, name); }
 
-bool aRangedAttackFoundation::loadXMLData(const kXmlElement* section, kString& error) {
-  return readAttacks(section, "Ranged", m_attacks, error);
+template <class D>
+const D* aAttackFoundation<D>::find(const kToken& name) const {
+  const typename tAttacks::tPair* found = m_attacks.find(name);
+  return found != m_attacks.end() ? &found->data() : nullptr;
 }
-const aRangedAttackData* aRangedAttackFoundation::find(const kToken& name) const { return findAttack(m_attacks, name); }
+
+template class aAttackFoundation<aMeleeAttackData>;
+template class aAttackFoundation<aRangedAttackData>;

@@ -12,6 +12,8 @@ class kXmlElement;
 
 class aMeleeAttackData {
  public:
+  static constexpr const char* SECTION_TAG_NAME = "Melee";
+
   float getRange() const { return m_range; }
   float getRadius() const { return m_radius; }
   float getDamage() const { return m_damage; }
@@ -36,6 +38,7 @@ class aMeleeAttackData {
 
 class aRangedAttackData {
  public:
+  static constexpr const char* SECTION_TAG_NAME = "Ranged";
   static const kToken NONE_ATTACK_TYPE;
   static const kToken OBJECT_ATTACK_TYPE;
   static const kToken AREA_ATTACK_TYPE;
@@ -81,17 +84,19 @@ class aRangedAttackData {
   float m_spread = 0.0f;
 };
 
-// The attacks of one section of a file and those it inherits, by name.
-class aMeleeAttackFoundation {
+// The attacks of one section of a file and those it inherits, by name; the section's tag
+// also names it in messages ("Melee attack number 2 ...").
+template <class D>
+class aAttackFoundation {
  public:
-  typedef ktArrayMap<kToken, aMeleeAttackData> tAttacks;
-  static constexpr const char* SECTION_TAG_NAME = "Melee";
-  virtual ~aMeleeAttackFoundation() = default;
+  typedef ktArrayMap<kToken, D> tAttacks;
+  static constexpr const char* SECTION_TAG_NAME = D::SECTION_TAG_NAME;
+  virtual ~aAttackFoundation() = default;
 
-  // Reads the Attacks list of the file's Melee element; false with the message on the first
-  // bad attack (those read before it stay).
+  // Reads the section's Attacks list; false with the message on the first bad attack (those
+  // read before it stay).
   bool loadXMLData(const kXmlElement* section, kString& error);
-  const aMeleeAttackData* find(const kToken& name) const;
+  const D* find(const kToken& name) const;
   const tAttacks& getAttacks() const { return m_attacks; }
   const kTokenPath& getPath() const { return m_path; }
   void setPath(const kTokenPath& path) { m_path = path; }
@@ -101,19 +106,5 @@ class aMeleeAttackFoundation {
   kTokenPath m_path;
 };
 
-class aRangedAttackFoundation {
- public:
-  typedef ktArrayMap<kToken, aRangedAttackData> tAttacks;
-  static constexpr const char* SECTION_TAG_NAME = "Ranged";
-  virtual ~aRangedAttackFoundation() = default;
-
-  bool loadXMLData(const kXmlElement* section, kString& error);
-  const aRangedAttackData* find(const kToken& name) const;
-  const tAttacks& getAttacks() const { return m_attacks; }
-  const kTokenPath& getPath() const { return m_path; }
-  void setPath(const kTokenPath& path) { m_path = path; }
-
- private:
-  tAttacks m_attacks;
-  kTokenPath m_path;
-};
+class aMeleeAttackFoundation : public aAttackFoundation<aMeleeAttackData> {};
+class aRangedAttackFoundation : public aAttackFoundation<aRangedAttackData> {};
