@@ -105,7 +105,6 @@ class TestLevel : public kiGameLevel {
   s32 getDifficulty() const override { return 1; }
 
   kGameObjectManager* manager = nullptr;
-  kWorld* world = nullptr;  // none unless a test gives one
   kEventManager events;
   mutable std::vector<std::string> levelMessages;
   int bodiesMade = 0;
