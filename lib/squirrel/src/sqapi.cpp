@@ -247,10 +247,36 @@ void sq_push(HSQUIRRELVM v, SQInteger idx) {
   SQ_API_CATCH_VOID(v)
 }
 
+namespace {
+// The rest of a pop once a released object is freed: its release hooks may move the stack, so
+// the slots still to release [newtop, at) are found again by index.
+__attribute__((noinline)) void sqapi_pop_freed(HSQUIRRELVM v, SQRefCounted* freed, SQInteger at, SQInteger newtop) {
+  freed->Release();
+  while (at > newtop) {
+    SQObjectPtr& o = v->_stack[--at];
+    if (ISREFCOUNTED(o._type)) o.Null();
+  }
+}
+}  // namespace
+
+// The same order as SQVM::Pop (top first, then releases from the highest down); freeing an
+// object leaves for a helper, so the usual pop makes no call.
 void sq_pop(HSQUIRRELVM v, SQInteger nelemstopop) {
-  SQInteger avail = v->_top - v->_stackbase;
+  SQInteger top = v->_top;
+  SQInteger avail = top - v->_stackbase;
   if (nelemstopop > avail) nelemstopop = avail;
-  if (nelemstopop > 0) v->Pop(nelemstopop);
+  if (nelemstopop <= 0) return;
+  SQInteger newtop = top - nelemstopop;
+  v->_top = newtop;
+  SQObjectPtr* vals = v->_stack._vals;
+  for (SQInteger at = top; at > newtop;) {
+    SQObjectPtr& o = vals[--at];
+    if (!ISREFCOUNTED(o._type)) continue;
+    SQRefCounted* r = o._unVal.pRefCounted;
+    o._type = OT_NULL;
+    o._unVal.raw = 0;
+    if (--r->_uiRef == 0) [[unlikely]] return sqapi_pop_freed(v, r, at, newtop);
+  }
 }
 
 void sq_poptop(HSQUIRRELVM v) { sq_pop(v, 1); }
@@ -1221,12 +1247,19 @@ SQRESULT sq_getstackobj(HSQUIRRELVM v, SQInteger idx, HSQOBJECT* po) {
   return SQ_OK;
 }
 
+namespace {
+__attribute__((noinline)) void sqapi_push_plain(HSQUIRRELVM v, const SQObject& obj) {
+  SQObjectPtr clean = sqapi_clean(obj);
+  sqapi_push(v, clean._type, clean._unVal);
+}
+}  // namespace
+
+// A reference is pushed without a frame; plain values are cleaned out of line.
 void sq_pushobject(HSQUIRRELVM v, HSQOBJECT obj) {
-  if (ISREFCOUNTED(obj._type)) {
+  if (ISREFCOUNTED(obj._type)) [[likely]] {
     sqapi_push(v, obj._type, obj._unVal);
   } else {
-    SQObjectPtr clean = sqapi_clean(obj);
-    sqapi_push(v, clean._type, clean._unVal);
+    sqapi_push_plain(v, obj);
   }
 }
 

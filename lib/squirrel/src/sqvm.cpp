@@ -795,10 +795,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   };
   SQInteger rootci = CallDepth();
   bool ok = true;
+  // A fresh call starts from registers the entry already knows, not from the frame it just
+  // stored (the first instruction's operands need not wait for those stores).
+  SQClosure* entered = nullptr;
   try {
     switch (et) {
       case ET_CALL:
-        [[likely]] ok = EnterClosure(_closure(closure), -1, nargs, stackbase, true, CK_SCRIPT);
+        entered = _closure(closure);  // the reference may be a stack slot that growth moves
+        [[likely]] ok = EnterClosure(entered, -1, nargs, stackbase, true, CK_SCRIPT);
         break;
       case ET_RESUME_GENERATOR:
         ok = ResumeGenerator(_generator(closure), -1, true);
@@ -833,7 +837,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         pendingerror = false;
         goto exception_trap_ipsaved;
       }
-      SQ_LOAD_FRAME();
+      if (entered) {
+        stk = _stack._vals + stackbase;
+        ip = entered->_code;
+        k = entered->_literals;
+        entered = nullptr;
+      } else {
+        SQ_LOAD_FRAME();
+      }
       SQ_DISPATCH();
 
     L_LOAD:
