@@ -28,9 +28,14 @@ __attribute__((noinline, cold)) SQObjectPtr& sqapi_nowhere() {
 }
 
 SQ_INLINE SQObjectPtr& sqapi_stack(HSQUIRRELVM v, SQInteger idx) {
-  SQInteger pos = idx >= 0 ? v->_stackbase + idx - 1 : v->_top + idx;
-  if (pos < 0 || pos >= v->_top || idx == 0) [[unlikely]] return sqapi_nowhere();
-  return v->_stack[pos];
+  if (idx > 0) [[likely]] {
+    SQInteger pos = v->_stackbase + idx - 1;  // the base is never negative
+    if (pos < v->_top) [[likely]] return v->_stack._vals[pos];
+  } else if (idx < 0) {
+    SQInteger pos = v->_top + idx;
+    if (pos >= 0) return v->_stack._vals[pos];
+  }
+  return sqapi_nowhere();
 }
 
 SQInteger sqapi_abs(HSQUIRRELVM v, SQInteger idx) { return idx >= 0 ? v->_stackbase + idx - 1 : v->_top + idx; }
@@ -539,6 +544,10 @@ SQRESULT sq_getstring(HSQUIRRELVM v, SQInteger idx, const SQChar** c) {
 
 SQRESULT sq_getinteger(HSQUIRRELVM v, SQInteger idx, SQInteger* i) {
   SQObjectPtr& o = sqapi_stack(v, idx);
+  if (sqtype(o) == OT_INTEGER) [[likely]] {
+    *i = _integer(o);
+    return SQ_OK;
+  }
   if (sq_isnumeric(o)) {
     *i = tointeger(o);
     return SQ_OK;

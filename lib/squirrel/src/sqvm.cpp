@@ -109,6 +109,23 @@ SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, S
   }
 }
 
+// The same, releasing from the highest slot down (the order a native frame's pop keeps).
+SQ_INLINE void sqvm_release_down(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
+  for (SQObjectPtr *p = stack._vals + to, *begin = stack._vals + from; p > begin;) {
+    --p;
+    if (!ISREFCOUNTED(p->_type)) continue;
+    SQObjectValue ov = p->_unVal;
+    p->_type = OT_NULL;
+    p->_unVal.raw = 0;
+    if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
+      SQInteger at = p - stack._vals;
+      ov.pRefCounted->Release();
+      p = stack._vals + at;  // a release hook may have moved the stack
+      begin = stack._vals + from;
+    }
+  }
+}
+
 // The bound environment of a closure (bindenv), if it is still alive.
 inline bool sqvm_bound_env(const SQObjectPtr& env, SQObjectPtr& out) {
   if (sqtype(env) != OT_WEAKREF) return false;
@@ -1191,8 +1208,17 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                 src._type = OT_NULL;
                 src._unVal.raw = 0;
               }
-              PopNativeFrameOnTop(nci, newbase);
-              SQ_REFRESH_STK();
+              {
+                // The frame below is this one's: no stored state needs reloading, only the
+                // stack, which the native may have moved.
+                SQInteger top = _top;
+                _stackbase = nci->_prevstkbase;
+                _top = nci->_prevtop;
+                _callsstack.pop_back_trivial();
+                ci = nci - 1;
+                sqvm_release_down(_stack, newbase, top);
+                stk = _stack._vals + (newbase - SQ_IB - 1);
+              }
               if (SQ_IA != SQ_NO_TARGET) {
                 SQObjectPtr& dst = SQ_STK(SQ_IA);
                 dst.Null();
