@@ -91,39 +91,29 @@ SQ_INLINE void sqvm_drop_ref(sqvector<SQObjectPtr>& stack, SQInteger i) {
   }
 }
 
-// Releases the references among stack slots [from, to) of a frame that is gone. Only
-// references need releasing: registers above the top are never read before being written,
-// so plain values stay. Two slots per step, as frames mostly hold plain values.
-SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
-  for (SQObjectPtr *p = stack._vals + from, *end = stack._vals + to; p < end; p++) {
-    if (!ISREFCOUNTED(p->_type)) continue;
-    SQObjectValue ov = p->_unVal;
-    p->_type = OT_NULL;
-    p->_unVal.raw = 0;
+// Releases the references among stack slots [from, to) of a frame that is gone, from the lowest
+// up, or from the highest down (the order a native frame's pop keeps). Only references need
+// releasing: registers above the top are never read before being written, so plain values stay.
+template <bool Down>
+SQ_INLINE void sqvm_release_range(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
+  SQObjectPtr* p = stack._vals + (Down ? to : from);
+  SQObjectPtr* end = stack._vals + (Down ? from : to);
+  while (Down ? p > end : p < end) {
+    SQObjectPtr* slot = Down ? --p : p++;
+    if (!ISREFCOUNTED(slot->_type)) continue;
+    SQObjectValue ov = slot->_unVal;
+    slot->_type = OT_NULL;
+    slot->_unVal.raw = 0;
     if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
       SQInteger at = p - stack._vals;
       ov.pRefCounted->Release();
       p = stack._vals + at;  // a release hook may have moved the stack
-      end = stack._vals + to;
+      end = stack._vals + (Down ? from : to);
     }
   }
 }
-
-// The same, releasing from the highest slot down (the order a native frame's pop keeps).
-SQ_INLINE void sqvm_release_down(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
-  for (SQObjectPtr *p = stack._vals + to, *begin = stack._vals + from; p > begin;) {
-    --p;
-    if (!ISREFCOUNTED(p->_type)) continue;
-    SQObjectValue ov = p->_unVal;
-    p->_type = OT_NULL;
-    p->_unVal.raw = 0;
-    if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
-      SQInteger at = p - stack._vals;
-      ov.pRefCounted->Release();
-      p = stack._vals + at;  // a release hook may have moved the stack
-      begin = stack._vals + from;
-    }
-  }
+SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
+  sqvm_release_range<false>(stack, from, to);
 }
 
 // The bound environment of a closure (bindenv), if it is still alive.
@@ -1216,7 +1206,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                 _top = nci->_prevtop;
                 _callsstack.pop_back_trivial();
                 ci = nci - 1;
-                sqvm_release_down(_stack, newbase, top);
+                sqvm_release_range<true>(_stack, newbase, top);
                 stk = _stack._vals + (newbase - SQ_IB - 1);
               }
               if (SQ_IA != SQ_NO_TARGET) {
