@@ -8,7 +8,7 @@ kNDLGeometryGroup::kNDLGeometryGroup(kNDLModel& model, const kGeometryMask& mask
 }
 
 kNDLGeometryGroup::~kNDLGeometryGroup() {
-  m_pModel->removeGroup(*this);
+  if (m_pModel) m_pModel->removeGroup(*this);
   m_states.clear();
 }
 

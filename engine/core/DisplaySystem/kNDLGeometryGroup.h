@@ -30,7 +30,13 @@ class kNDLGeometryGroup : public kABCGeometryGroup, public kNDLBaseObject {
   void swapTexture(kABCTextureData& texture, const ktPrimitiveMask<u32>& maps) override;
   void restoreTexture(const ktPrimitiveMask<u32>& maps) override;
 
-  kNDLModel& getModel() const { return *m_pModel; }
+  // The model went first: the group selects nothing from now on.
+  void detach() {
+    m_pModel = nullptr;
+    m_states.clear();
+  }
+  // Null once detached.
+  kNDLModel* getModel() const { return m_pModel; }
   const kGeometryMask& getMask() const { return m_mask; }
   // Filled by the model's rebuild.
   ktArray<kNDLPropertyState*>& getStates() { return m_states; }

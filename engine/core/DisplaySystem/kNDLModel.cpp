@@ -8,6 +8,7 @@
 #include "engine/core/DisplaySystem/kNDLModelData.h"
 #include "engine/core/DisplaySystem/kNDLTextureData.h"
 #include "kit/system/NiMemManager.h"
+#include "platform/os/os.h"
 
 namespace {
 
@@ -106,6 +107,13 @@ kNDLModel::kNDLModel(const kNDLModelData& data) : m_pData(&data) {
 }
 
 kNDLModel::~kNDLModel() {
+  // A group still registered would reach freed states; it is cut loose instead.
+  for (kNDLGeometryGroup* group : m_groups) {
+#ifndef NDEBUG
+    OSReport("display: a model was destroyed before one of its geometry groups\n");
+#endif
+    group->detach();
+  }
   for (kNDLPropertyState* state : m_propertyStates) delete state;
   for (kNDLGeometry* geometry : m_geometries) delete geometry;
 }

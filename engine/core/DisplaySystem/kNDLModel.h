@@ -100,7 +100,8 @@ class kNDLGeometry : public kNDLOccluder, public kNDLBaseObject {
 class kNDLModel : public kNDLOccluder, public kABCModel, public kNDLBaseObject {
  public:
   explicit kNDLModel(const kNDLModelData& data);
-  // Groups must be gone first.
+  // Groups should be gone first; any still registered are detached (and reported in debug
+  // builds).
   ~kNDLModel() override;
   kNDLModel(const kNDLModel&) = delete;
   kNDLModel& operator=(const kNDLModel&) = delete;

@@ -4,7 +4,9 @@
 #include <climits>
 
 #include "engine/core/DisplaySystem/kNDLAllocator.h"
+#include "engine/core/DisplaySystem/kNDLGeometryGroup.h"
 #include "engine/core/DisplaySystem/kNDLLight.h"
+#include "engine/core/DisplaySystem/kNDLModel.h"
 #include "engine/core/DisplaySystem/kNDLModelData.h"
 #include "engine/core/DisplaySystem/kNDLRenderQueue.h"
 #include "engine/core/DisplaySystem/kNDLRenderTargetGroup.h"
@@ -229,4 +231,16 @@ void kNDLRenderer::renderErrorText(const kString& text, s32, s32, const kColour&
   if (text == m_lastErrorText) return;
   m_lastErrorText = text;
   OSReport("[screen] %s\n", text.str() != nullptr ? text.str() : "");
+}
+
+kABCModel* kNDLRenderer::createModel(kABCModelData& data) {
+  auto* modelData = dynamic_cast<kNDLModelData*>(&data);
+  if (!modelData) return nullptr;
+  return new (this, __FILE__, __LINE__) kNDLModel(*modelData);
+}
+
+kABCGeometryGroup* kNDLRenderer::createGeometryGroup(kABCModel& model, const kGeometryMask& mask) {
+  auto* ndlModel = dynamic_cast<kNDLModel*>(&model);
+  if (!ndlModel) return nullptr;
+  return new (this, __FILE__, __LINE__) kNDLGeometryGroup(*ndlModel, mask);
 }

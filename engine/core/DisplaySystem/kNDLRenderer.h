@@ -42,9 +42,10 @@ class kNDLRenderer : public kABCRenderer, public NiNGCRenderer {
   void destroyModelData(kABCModelData& data) override { delete &data; }
   kABCTextureData* createTextureData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path) override;
   void destroyTextureData(kABCTextureData& data) override;
-  kABCModel* createModel(kABCModelData&) override { return nullptr; }
+  // Model data and models of another back end give none.
+  kABCModel* createModel(kABCModelData& data) override;
   void destroyModel(kABCModel& model) override { delete &model; }
-  kABCGeometryGroup* createGeometryGroup(kABCModel&, const kGeometryMask&) override { return nullptr; }
+  kABCGeometryGroup* createGeometryGroup(kABCModel& model, const kGeometryMask& mask) override;
   void destroyGeometryGroup(kABCGeometryGroup& group) override { delete &group; }
   kABCLight* createLight(const kLightDesc& desc) override;
   void destroyLight(kABCLight& light) override { delete &light; }

@@ -4,7 +4,9 @@
 
 #include "engine/core/DisplaySystem/kGeometryDesc.h"
 #include "engine/core/Math/kSphere.h"
+#include "engine/core/DisplaySystem/kNDLGeometryGroup.h"
 #include "engine/core/DisplaySystem/kNDLLight.h"
+#include "engine/core/DisplaySystem/kNDLModel.h"
 #include "engine/core/DisplaySystem/kNDLModelData.h"
 #include "engine/core/DisplaySystem/kNDLTextureData.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -307,8 +309,20 @@ TEST_F(kNDLRendererTest, HandlesAreMadeAndDestroyedAndFailuresLeaveNothing) {
   ASSERT_NE(light, nullptr);
   EXPECT_EQ(static_cast<kNDLLight*>(light)->getDesc().radius, 25.0f);
 
+  // Models and their groups; a group the caller forgot is cut loose when its model goes.
+  kABCModel* instance = r.createModel(*model);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(static_cast<kNDLModel*>(instance)->getGeometries().getCount(), 2);
+  kABCGeometryGroup* group = r.createGeometryGroup(*instance, kGeometryMask());
+  ASSERT_NE(group, nullptr);
+  kABCGeometryGroup* forgotten = r.createGeometryGroup(*instance, kGeometryMask());
+  r.destroyGeometryGroup(*group);
+  r.destroyModel(*instance);
+  EXPECT_EQ(static_cast<kNDLGeometryGroup*>(forgotten)->getModel(), nullptr);
+  forgotten->setMaterialValue(eMaterialValueAlpha, 3);
+  r.destroyGeometryGroup(*forgotten);
+
   // What this console cannot make, or what comes later, is none.
-  EXPECT_EQ(r.createModel(*model), nullptr);
   EXPECT_EQ(r.createWater(), nullptr);
   EXPECT_EQ(r.createProjectedShadow(eShadowQualityHigh), nullptr);
   EXPECT_EQ(r.createScreenTexture(*texture), nullptr);
