@@ -303,19 +303,10 @@ bool kNDLPropertyState::setTextureMap(keTextureMap map, NiTexture* texture, u32 
   if (!texture) return false;
   auto* texturing = makePrivateAs<NiTexturingProperty>(ePrivateTexturing);
   if (!texturing) return false;
-  NiTexturingProperty::Map* made;
-  if (map == eTextureMapBump) {
-    made = new (texturing, __FILE__, __LINE__) NiTexturingProperty::BumpMap(texture, set, clamp, filter);
-  } else if (map == eTextureMapParallax) {
-    auto* parallax = new (texturing, __FILE__, __LINE__) NiTexturingProperty::ParallaxMap(texture, set, clamp, filter);
-    if (parallax) parallax->m_fOffset = 0.05f;
-    made = parallax;
-  } else {
-    made = new (texturing, __FILE__, __LINE__) NiTexturingProperty::Map(texture, set, clamp, filter);
-  }
+  const u32 slot = kNDLGeometryData::toNiMapSlot(map);
+  NiTexturingProperty::Map* made = kNDLGeometryData::makeMap(slot, texture, set, clamp, filter, texturing);
   if (!made) return false;
-  made->SetTextureIndex(set);
-  texturing->SetMap(kNDLGeometryData::toNiMapSlot(map), made);
+  texturing->SetMap(slot, made);
   return true;
 }
 
