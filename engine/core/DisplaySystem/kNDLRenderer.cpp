@@ -289,6 +289,17 @@ void kNDLRenderer::setCamera(const kCameraParams& camera, bool leftRightSwap) {
   }
 }
 
+void kNDLRenderer::renderFog(const kColour& colour, float depth, float nearDistance, float farDistance, bool) {
+  NiFogProperty* fog = m_pool.getFog();
+  if (!fog) return;
+  u16 flags = static_cast<u16>((fog->GetFlags() | 0x1u) & ~0x6u);
+  flags = static_cast<u16>(nearDistance != farDistance ? (flags | 0x8u) : (flags & ~0x8u));
+  fog->SetFlags(flags);
+  fog->SetFogColor(NiColor(colour.getRedF(), colour.getGreenF(), colour.getBlueF()));
+  fog->SetDepth(depth > 0.0f ? depth : 0.0f);
+  fog->SetFogRange(nearDistance, farDistance);
+}
+
 bool kNDLRenderer::isBlended(const kNDLGeometry& geometry) {
   const NiPropertyState* state = geometry.getNiPropertyState();
   const NiAlphaProperty* alpha = state ? state->GetAlpha() : nullptr;

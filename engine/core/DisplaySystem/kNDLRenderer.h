@@ -78,7 +78,9 @@ class kNDLRenderer : public kABCRenderer, public NiNGCRenderer {
   // Queues the model's geometries in the current pass; other back ends' models are ignored.
   void renderModel(kABCModel& model, bool whollyInside) override;
   void renderScreenTexture(kABCScreenTexture&) override {}
-  void renderFog(const kColour&, float, float, float, bool) override {}
+  // The pool's fog for the rest of the pass (every state carries it); the copy into an
+  // offscreen target needs an effect this console lacks, so it is never made.
+  void renderFog(const kColour& colour, float depth, float nearDistance, float farDistance, bool copy) override;
 
   void debugLine(const kVectorF3&, const kVectorF3&, const kColour&) override {}
   void debugLines(const ktBuffer<kVectorF2, 16>&, const kColour&) override {}

@@ -509,4 +509,30 @@ TEST_F(kNDLRendererTest, RenderFlagsAndCameraFrusta) {
   EXPECT_FLOAT_EQ(r.getNiFrustum().m_fFar, 100.0f);
 }
 
+TEST_F(kNDLRendererTest, FogLastsUntilThePassEnds) {
+  struct Case {
+    float depth, nearDistance, farDistance;
+    float keptDepth;
+    bool ownRange;
+  };
+  const Case cases[] = {{0.5f, 10, 20, 0.5f, true}, {-1.0f, 10, 10, 0.0f, false}};
+  kNDLRenderer& r = make();
+  NiFogProperty* fog = r.getPropertyPool().getFog();
+  ASSERT_NE(fog, nullptr);
+  for (const Case& c : cases) {
+    r.startFrame();
+    r.startRender(lookingAlongX(), 7, 0);
+    r.renderFog(kColour(0.25f, 0.5f, 0.75f, 0.0f), c.depth, c.nearDistance, c.farDistance, true);
+    EXPECT_TRUE(fog->GetFog());
+    EXPECT_EQ(fog->GetFogFunction(), 0) << "no copy on this console";
+    EXPECT_EQ(fog->GetUseOwnRange(), c.ownRange);
+    EXPECT_EQ(fog->GetDepth(), c.keptDepth);
+    EXPECT_EQ(fog->GetFogColor().b, 0.75f);
+    EXPECT_EQ(fog->GetFogFar(), c.farDistance);
+    r.endRender();
+    EXPECT_FALSE(fog->GetFog());
+    r.endFrame();
+  }
+}
+
 }  // namespace
