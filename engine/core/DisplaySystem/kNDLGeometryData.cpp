@@ -35,6 +35,30 @@ kNDLGeometryData::~kNDLGeometryData() {
   freePending();
 }
 
+NiTexturingProperty::Map* kNDLGeometryData::makeMap(u32 slot, NiTexture* texture, u32 set,
+                                                   NiTexturingProperty::ClampMode clamp,
+                                                   NiTexturingProperty::FilterMode filter, const NiMemObject* owner) {
+  NiTexturingProperty::Map* map;
+  if (slot == NiTexturingProperty::BUMP_INDEX) {
+    auto* bump = new (owner, __FILE__, __LINE__) NiTexturingProperty::BumpMap(texture, set, clamp, filter);
+    if (bump) {
+      bump->m_fLumaScale = 1.0f;
+      bump->m_fLumaOffset = 0.0f;
+      const f32 matrix[4] = {0.5f, 0.0f, 0.0f, 0.5f};
+      std::copy(matrix, matrix + 4, bump->m_afBumpMatrix);
+    }
+    map = bump;
+  } else if (slot == NiTexturingProperty::PARALLAX_INDEX) {
+    auto* parallax = new (owner, __FILE__, __LINE__) NiTexturingProperty::ParallaxMap(texture, set, clamp, filter);
+    if (parallax) parallax->m_fOffset = 0.05f;
+    map = parallax;
+  } else {
+    map = new (owner, __FILE__, __LINE__) NiTexturingProperty::Map(texture, set, clamp, filter);
+  }
+  if (map) map->SetTextureIndex(set & 0xFFu);
+  return map;
+}
+
 u32 kNDLGeometryData::toNiMapSlot(keTextureMap map) {
   switch (map) {
     case eTextureMapBase: return NiTexturingProperty::BASE_INDEX;
@@ -222,26 +246,8 @@ void kNDLGeometryData::setTextureMap(kABCTextureData& texture, keTextureMap map,
   const u32 slot = toNiMapSlot(map);
   NiTexturingProperty::Map* target = texturing->GetMap(slot);
   if (!target) {
-    const NiMemObject* owner = getNiMemObject();
-    if (slot == NiTexturingProperty::BUMP_INDEX) {
-      auto* bump = new (owner, __FILE__, __LINE__)
-          NiTexturingProperty::BumpMap(nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP);
-      if (bump) {
-        bump->m_fLumaScale = 1.0f;
-        bump->m_fLumaOffset = 0.0f;
-        const f32 matrix[4] = {0.5f, 0.0f, 0.0f, 0.5f};
-        std::copy(matrix, matrix + 4, bump->m_afBumpMatrix);
-      }
-      target = bump;
-    } else if (slot == NiTexturingProperty::PARALLAX_INDEX) {
-      auto* parallax = new (owner, __FILE__, __LINE__) NiTexturingProperty::ParallaxMap(
-          nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP);
-      if (parallax) parallax->m_fOffset = 0.05f;
-      target = parallax;
-    } else {
-      target = new (owner, __FILE__, __LINE__)
-          NiTexturingProperty::Map(nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP);
-    }
+    target = makeMap(slot, nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP,
+                     getNiMemObject());
     if (!target) return;
     texturing->SetMap(slot, target);
   }

@@ -13,6 +13,7 @@
 #include "kit/main/NiDynamicEffectState.h"
 #include "kit/main/NiSkinInstance.h"
 #include "kit/main/NiTextureEffect.h"
+#include "kit/main/NiTexturingProperty.h"
 #include "kit/main/NiTriBasedGeom.h"
 
 class kGeometryDesc;
@@ -47,6 +48,11 @@ class kNDLGeometryData : public kNDLBaseObject {
 
   // The kit texturing slot a texture map fills.
   static u32 toNiMapSlot(keTextureMap map);
+  // A new map for a kit slot: a bump map (luminance scale 1, offset 0, matrix 0.5 on the
+  // diagonal) for the bump slot, a parallax map (offset 0.05) for the parallax slot, a plain
+  // map otherwise. Null when it cannot be had.
+  static NiTexturingProperty::Map* makeMap(u32 slot, NiTexture* texture, u32 set, NiTexturingProperty::ClampMode clamp,
+                                           NiTexturingProperty::FilterMode filter, const NiMemObject* owner);
 
   NiTriBasedGeom* getGeometry() const { return m_spGeometry; }
   NiSkinData* getSkinData() const { return m_spSkinData; }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/core/DisplaySystem/kNDLAllocator.h"
+#include "engine/core/DisplaySystem/kNDLGeometryGroup.h"
 #include "engine/core/DisplaySystem/kNDLLight.h"
+#include "engine/core/DisplaySystem/kNDLModel.h"
 #include "engine/core/DisplaySystem/kNDLModelData.h"
 #include "engine/core/DisplaySystem/kNDLRenderQueue.h"
 #include "engine/core/DisplaySystem/kNDLRenderTargetGroup.h"
@@ -221,12 +224,184 @@ void kNDLRenderer::destroyTextureData(kABCTextureData& data) {
 
 kABCLight* kNDLRenderer::createLight(const kLightDesc& desc) { return new (this, __FILE__, __LINE__) kNDLLight(desc); }
 
-void kNDLRenderer::startRender(const kCameraParams&, u32, u32) {}
+u32 kNDLRenderer::filterStartRenderFlags(u32 flags) const {
+  // Occlusion queries and shadow maps have no instance on this console, and the glow bloom
+  // has none yet: their bits go whatever the effect bits say.
+  flags &= ~(eRenderOcclusion | eRenderShadowMapFeatures | eRenderCollectGlow);
+  if (!(getEffectFlags() & 0x100u) || (flags & eRenderNoPostEffects)) flags &= ~eRenderReserved;
+  return flags;
+}
 
-void kNDLRenderer::endRender() {}
+u32 kNDLRenderer::toClearMask(u32 clearFlags) {
+  if (clearFlags & 0x04u) {
+    // A full clear happens once a frame, at its first pass asking for it.
+    if (m_clearedThisFrame) return 0;
+    m_clearedThisFrame = true;
+    return CLEAR_ALL;
+  }
+  u32 mask = 0;
+  if (clearFlags & 0x01u) {
+    mask |= CLEAR_BACKBUFFER;
+    m_clearedThisFrame = true;
+  }
+  if (clearFlags & 0x02u) mask |= CLEAR_STENCIL | CLEAR_ZBUFFER;
+  return mask;
+}
+
+void kNDLRenderer::startRender(const kCameraParams& camera, u32 clearFlags, u32 renderFlags) {
+  m_renderFlags = filterStartRenderFlags(renderFlags);
+  if (m_renderFlags & eRenderSkip) return;
+  const u32 clearMask = toClearMask(clearFlags);
+  if (clearMask & CLEAR_BACKBUFFER) {
+    // A new scene: whatever the last one left offscreen reaches the back buffer first.
+    m_glowPending = false;
+    renderBloomed();
+  }
+  SetTexturePipelineFlag(!(m_renderFlags & eRenderCollectGlow));
+  setRenderTarget(m_pBackBufferGroup ? m_pBackBufferGroup->getGroup() : nullptr, clearMask);
+  setCamera(camera, (m_renderFlags & eRenderLeftRightSwap) != 0);
+}
+
+void kNDLRenderer::setRenderTarget(NiRenderTargetGroup* target, u32 clearMask) {
+  const bool open = GetFrameState() == FRAME_DRAWING;
+  if (GetCurrentRenderTargetGroup() != target || !IsRenderTargetGroupActive()) {
+    if (IsRenderTargetGroupActive() && open) EndUsingRenderTargetGroup();
+    if (open && !IsRenderTargetGroupActive()) BeginUsingRenderTargetGroup(target, clearMask);
+  } else if (clearMask != 0 && open) {
+    Do_ClearBuffer(nullptr, clearMask);
+  }
+}
+
+void kNDLRenderer::setCamera(const kCameraParams& camera, bool leftRightSwap) {
+  m_camera = camera;
+  camera.getFrustum(m_frustum);
+  const bool ortho = camera.getProjectionType() == kCameraParams::PROJECTION_ORTHOGRAPHIC;
+  const float h = ortho ? camera.getFovVerticalRad() * 0.5f : std::tan(camera.getFovVerticalRad() * 0.5f);
+  const float w = h * camera.getAspectRatio();
+  m_niFrustum = NiFrustum(-w, w, h, -h, camera.getNear(), camera.getFar() * kCameraParams::m_farScale, ortho);
+  const kViewport& view = camera.getViewport();
+  const NiRect<float> viewport(view.getLeft(), view.getRight(), 1.0f - view.getTop(), 1.0f - view.getBottom());
+  SetLeftRightSwap(leftRightSwap);
+  if (GetFrameState() == FRAME_DRAWING && IsRenderTargetGroupActive()) {
+    auto point = [](const kVectorF3& v) { return NiPoint3(v.x, v.y, v.z); };
+    Do_SetCameraData(point(camera.getPosition()), point(camera.getDirection()), point(camera.getUp()),
+                     point(camera.getStrafe()), m_niFrustum, viewport, view.getMinZ(), view.getMaxZ());
+  }
+}
+
+void kNDLRenderer::renderFog(const kColour& colour, float depth, float nearDistance, float farDistance, bool) {
+  NiFogProperty* fog = m_pool.getFog();
+  if (!fog) return;
+  u16 flags = static_cast<u16>((fog->GetFlags() | 0x1u) & ~0x6u);
+  flags = static_cast<u16>(nearDistance != farDistance ? (flags | 0x8u) : (flags & ~0x8u));
+  fog->SetFlags(flags);
+  fog->SetFogColor(NiColor(colour.getRedF(), colour.getGreenF(), colour.getBlueF()));
+  fog->SetDepth(depth > 0.0f ? depth : 0.0f);
+  fog->SetFogRange(nearDistance, farDistance);
+}
+
+bool kNDLRenderer::isBlended(const kNDLGeometry& geometry) {
+  const NiPropertyState* state = geometry.getNiPropertyState();
+  const NiAlphaProperty* alpha = state ? state->GetAlpha() : nullptr;
+  if (!alpha) return false;
+  const float fade = alpha->GetAlphaFactor();
+  const u16 flags = alpha->GetFlags();
+  return (fade != 1.0f || (flags & 0x1u)) && !(fade == 1.0f && (flags & 0x2000u));
+}
+
+void kNDLRenderer::renderModel(kABCModel& model, bool) {
+  if (m_renderFlags & eRenderSkip) return;
+  if (auto* ndlModel = dynamic_cast<kNDLModel*>(&model)) queueModel(*ndlModel);
+}
+
+void kNDLRenderer::queueModel(kNDLModel& model) {
+  ktArray<kNDLGeometry*>& opaque = m_pRenderQueue->getOpaque();
+  ktArray<kNDLGeometry*>& blended = m_pRenderQueue->getBlended();
+  for (kNDLGeometry* leader : model.getStateLeaders()) {
+    if (!isBlended(*leader)) {
+      opaque.add(leader);
+      continue;
+    }
+    for (kNDLGeometry* g = leader; g; g = g->getNextSharing()) (isBlended(*g) ? blended : opaque).add(g);
+  }
+}
+
+void kNDLRenderer::prepareGeometry(kNDLGeometry& geometry) {
+  NiTriBasedGeom* kit = geometry.getNiGeometry();
+  if (!kit) return;
+  kit->SetWorldTransform(geometry.getWorldTransform());
+  kit->SetPropertyState(geometry.getNiPropertyState());
+  kit->SetEffectState(geometry.getEffectState() ? geometry.getEffectState()->getState() : nullptr);
+  NiSkinInstance* skin = geometry.getSkinInstance();
+  kit->SetSkinInstance(skin);
+  if (skin) {
+    NiTransform inverse;
+    geometry.getSkinRootTransform().Invert(inverse);
+    skin->SetWorldToRootParent(inverse);
+  }
+}
+
+void kNDLRenderer::drawGeometry(NiTriBasedGeom* geometry) {
+  if (!geometry) return;
+  if (geometry->GetGeometryKind() == 1)
+    Do_RenderTristrips(static_cast<NiTriStrips*>(geometry));
+  else if (geometry->GetGeometryKind() == 2)
+    Do_RenderShape(static_cast<NiTriShape*>(geometry));
+}
+
+void kNDLRenderer::renderGeometry(kNDLGeometry& geometry) {
+  SetCurrentPropertyState(geometry.getNiPropertyState());
+  SetCurrentEffectState(geometry.getEffectState() ? geometry.getEffectState()->getState() : nullptr);
+  drawGeometry(geometry.getNiGeometry());
+}
+
+void kNDLRenderer::drawList(ktArray<kNDLGeometry*>& list) {
+  for (kNDLGeometry* geometry : list) {
+    prepareGeometry(*geometry);
+    if (geometry->getNextSharing() && !isBlended(*geometry)) {
+      // One state set-up for the whole chain.
+      renderGeometry(*geometry);
+      for (kNDLGeometry* member = geometry->getNextSharing(); member; member = member->getNextSharing()) {
+        prepareGeometry(*member);
+        drawGeometry(member->getNiGeometry());
+      }
+    } else {
+      renderGeometry(*geometry);
+    }
+    if ((m_renderFlags & eRenderCollectGlow) && geometry->isGlowing()) m_glowList.add(geometry);
+  }
+}
+
+void kNDLRenderer::endRender() {
+  if (m_renderFlags & eRenderSkip) {
+    m_renderFlags = 0;
+    return;
+  }
+  const kVectorF3& view = m_camera.getDirection();
+  m_glowList.setCount(0);
+  m_pRenderQueue->sort(NiPoint3(view.x, view.y, view.z), true);
+  drawList(m_pRenderQueue->getOpaque());
+  drawList(m_pRenderQueue->getBlended());
+  m_pRenderQueue->empty();
+  // The glow bloom that would take the glow list comes with its own instance.
+  if (NiFogProperty* fog = m_pool.getFog()) fog->SetFlags(static_cast<u16>(fog->GetFlags() & ~1u));
+  m_renderFlags = 0;
+}
 
 void kNDLRenderer::renderErrorText(const kString& text, s32, s32, const kColour&) {
   if (text == m_lastErrorText) return;
   m_lastErrorText = text;
   OSReport("[screen] %s\n", text.str() != nullptr ? text.str() : "");
+}
+
+kABCModel* kNDLRenderer::createModel(kABCModelData& data) {
+  auto* modelData = dynamic_cast<kNDLModelData*>(&data);
+  if (!modelData) return nullptr;
+  return new (this, __FILE__, __LINE__) kNDLModel(*modelData);
+}
+
+kABCGeometryGroup* kNDLRenderer::createGeometryGroup(kABCModel& model, const kGeometryMask& mask) {
+  auto* ndlModel = dynamic_cast<kNDLModel*>(&model);
+  if (!ndlModel) return nullptr;
+  return new (this, __FILE__, __LINE__) kNDLGeometryGroup(*ndlModel, mask);
 }

@@ -7,12 +7,16 @@
 // debug drawing come later: their operations answer none or do nothing, and error texts are
 // reported once each time the text shown changes, so a run still shows what the player would
 // read. Made by the kit's allocation beside its heap, like every display object.
+#include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/DisplaySystem/kABCRenderer.h"
+#include "engine/core/Math/kFrustum.h"
 #include "engine/core/DisplaySystem/kNDLPropertyPool.h"
 #include "engine/core/DisplaySystem/kNDLTexturePalette.h"
 #include "kit/ngc/NiNGCRenderer.h"
 
 class kABCHeap;
+class kNDLGeometry;
+class kNDLModel;
 class kNDLModelData;
 class kNDLRenderQueue;
 class kNDLRenderTargetGroup;
@@ -42,9 +46,10 @@ class kNDLRenderer : public kABCRenderer, public NiNGCRenderer {
   void destroyModelData(kABCModelData& data) override { delete &data; }
   kABCTextureData* createTextureData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path) override;
   void destroyTextureData(kABCTextureData& data) override;
-  kABCModel* createModel(kABCModelData&) override { return nullptr; }
+  // Model data and models of another back end give none.
+  kABCModel* createModel(kABCModelData& data) override;
   void destroyModel(kABCModel& model) override { delete &model; }
-  kABCGeometryGroup* createGeometryGroup(kABCModel&, const kGeometryMask&) override { return nullptr; }
+  kABCGeometryGroup* createGeometryGroup(kABCModel& model, const kGeometryMask& mask) override;
   void destroyGeometryGroup(kABCGeometryGroup& group) override { delete &group; }
   kABCLight* createLight(const kLightDesc& desc) override;
   void destroyLight(kABCLight& light) override { delete &light; }
@@ -70,9 +75,12 @@ class kNDLRenderer : public kABCRenderer, public NiNGCRenderer {
   void obtainHardware() override {}
   void invalidateAllMaterials() override {}
   void timeToVBlank(float&) override {}
-  void renderModel(kABCModel&, bool) override {}
+  // Queues the model's geometries in the current pass; other back ends' models are ignored.
+  void renderModel(kABCModel& model, bool whollyInside) override;
   void renderScreenTexture(kABCScreenTexture&) override {}
-  void renderFog(const kColour&, float, float, float, bool) override {}
+  // The pool's fog for the rest of the pass (every state carries it); the copy into an
+  // offscreen target needs an effect this console lacks, so it is never made.
+  void renderFog(const kColour& colour, float depth, float nearDistance, float farDistance, bool copy) override;
 
   void debugLine(const kVectorF3&, const kVectorF3&, const kColour&) override {}
   void debugLines(const ktBuffer<kVectorF2, 16>&, const kColour&) override {}
@@ -117,6 +125,38 @@ class kNDLRenderer : public kABCRenderer, public NiNGCRenderer {
   bool Do_EndFrame() override { return NiNGCRenderer::Do_EndFrame(); }
   bool Do_DisplayFrame() override { return NiNGCRenderer::Do_DisplayFrame(); }
 
+  // Render flags of a pass.
+  enum : u32 {
+    eRenderOcclusion = 0x01,
+    eRenderShadowMapFeatures = 0x04,
+    eRenderCollectGlow = 0x08,
+    eRenderLeftRightSwap = 0x10,
+    eRenderReserved = 0x80,
+    eRenderSkip = 0x100,
+    eRenderNoPostEffects = 0x800,
+  };
+  // Room the glow list takes at the start of a glow-collecting pass.
+  static constexpr s32 GLOW_LIST_RESERVE = 2048;
+
+  // Clears the render flags whose instances are missing or whose effects are off.
+  u32 filterStartRenderFlags(u32 flags) const;
+  // The kit clear mask of a pass's clear flags; marks the frame as cleared as it goes.
+  u32 toClearMask(u32 clearFlags);
+  // Queues the state leaders of a model: an opaque leader alone (its chain draws as one
+  // batch), a blended leader with every member of its chain by its own test.
+  void queueModel(kNDLModel& model);
+  // Whether the geometry's alpha property blends.
+  static bool isBlended(const kNDLGeometry& geometry);
+  // Binds a kit target group with the kit's begin/end protocol, or clears it when bound.
+  void setRenderTarget(NiRenderTargetGroup* target, u32 clearMask);
+  void setCamera(const kCameraParams& camera, bool leftRightSwap);
+  const kCameraParams& getCamera() const { return m_camera; }
+  const NiFrustum& getNiFrustum() const { return m_niFrustum; }
+  u32 getRenderFlags() const { return m_renderFlags; }
+  kNDLRenderQueue& getRenderQueue() const { return *m_pRenderQueue; }
+  // The glowing geometry collected by the last glow-collecting pass.
+  const ktArray<kNDLGeometry*>& getGlowList() const { return m_glowList; }
+
   // The kit's background colour (alpha 0).
   virtual void setClearColor(const kColour& colour);
 
@@ -153,6 +193,13 @@ class kNDLRenderer : public kABCRenderer, public NiNGCRenderer {
   // One frame through the kit that only clears the back buffer.
   void pushClearedFrame();
   void flushPlatform();
+  // Binds the geometry's placement, states and skin onto its shared kit geometry.
+  void prepareGeometry(kNDLGeometry& geometry);
+  // Draws a strips or shape geometry with the kit's current states.
+  void drawGeometry(NiTriBasedGeom* geometry);
+  // Makes the geometry's states current, then draws it.
+  void renderGeometry(kNDLGeometry& geometry);
+  void drawList(ktArray<kNDLGeometry*>& list);
   template <class T>
   T* createData(const ktBuffer<u8, 16>& bytes, const kTokenPath& path);
 
@@ -168,6 +215,11 @@ class kNDLRenderer : public kABCRenderer, public NiNGCRenderer {
   u32 m_frameCounter = 0;
   s32 m_suspendCount = 0;
   bool m_clearedThisFrame = false;
+  u32 m_renderFlags = 0;
+  kCameraParams m_camera;
+  kFrustum m_frustum;
+  NiFrustum m_niFrustum;
+  ktArray<kNDLGeometry*> m_glowList;
   bool m_glowPending = false;
   void* m_pFontBuffer = nullptr;
   kString m_lastErrorText;

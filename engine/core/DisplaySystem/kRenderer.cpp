@@ -20,7 +20,7 @@ struct tGroupHash {
   static u32 hash(const kGeometryGroup& group) { return static_cast<u32>(group.getValue() % kGroupBuckets); }
 };
 
-typedef ktHashMap<kRenderer::kGeometryGroupData, kGeometryGroup, 0, kGroupBuckets, kGroupNodesPerBlock, 16, tDataHash>
+typedef ktHashMap<kRenderer::kGeometryGroupData, kGeometryGroup, 1, kGroupBuckets, kGroupNodesPerBlock, 16, tDataHash>
     tDatas;
 typedef ktHashMap<kGeometryGroup, const kRenderer::kGeometryGroupData*, 0, kGroupBuckets, kGroupNodesPerBlock, 16,
                   tGroupHash>
@@ -116,7 +116,18 @@ void kRenderer::destroyTextureData(const kTextureData& texture) const {
 }
 
 void kRenderer::destroyModel(const kModel& model) const {
-  if (m_pRenderer && model.isValid()) m_pRenderer->destroyModel(*model.getObject());
+  if (!model.isValid()) return;
+  // Cached groups of the model go first, whoever still holds their handles: a group must
+  // not outlive its model.
+  for (tDatas::iterator it = datas().begin(); it != datas().end();) {
+    tDatas::iterator entry = it++;
+    if (entry->key().model != model) continue;
+    const kGeometryGroup group = entry->data();
+    if (m_pRenderer) m_pRenderer->destroyGeometryGroup(*group.getObject());
+    groups().remove(groups().find(group));
+    datas().remove(entry);
+  }
+  if (m_pRenderer) m_pRenderer->destroyModel(*model.getObject());
 }
 
 void kRenderer::destroyLight(const kLight& light) const {

@@ -1,12 +1,18 @@
 #include "engine/core/DisplaySystem/kNDLRenderer.h"
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/DisplaySystem/kGeometryDesc.h"
 #include "engine/core/Math/kSphere.h"
+#include "engine/core/DisplaySystem/kNDLGeometryGroup.h"
 #include "engine/core/DisplaySystem/kNDLLight.h"
+#include "engine/core/DisplaySystem/kNDLModel.h"
 #include "engine/core/DisplaySystem/kNDLModelData.h"
+#include "engine/core/DisplaySystem/kNDLRenderQueue.h"
 #include "engine/core/DisplaySystem/kNDLTextureData.h"
+#include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/MemorySystem/kOSMemory.h"
 #include "kit/main/NiStream.h"
@@ -22,12 +28,28 @@
 
 namespace {
 
-// Counts the platform halves of suspending and resuming.
+// Counts the platform halves of suspending and resuming, and notes the kit's clears and
+// draws with the states current at each draw.
 class CountingRenderer : public kNDLRenderer {
  public:
   using kNDLRenderer::kNDLRenderer;
   int suspends = 0;
   int resumes = 0;
+  std::vector<u32> clears;  // the mode of every clear that clears something
+  struct Draw {
+    NiTriShape* shape;
+    NiPropertyState* state;
+  };
+  std::vector<Draw> draws;
+
+  void Do_ClearBuffer(const NiRect<float>* rect, unsigned int mode) override {
+    if (mode != 0) clears.push_back(mode);
+    kNDLRenderer::Do_ClearBuffer(rect, mode);
+  }
+  void Do_RenderShape(NiTriShape* shape) override {
+    draws.push_back(Draw{shape, GetCurrentPropertyState()});
+    kNDLRenderer::Do_RenderShape(shape);
+  }
 
  protected:
   void suspendUsagePlatform() override { ++suspends; }
@@ -76,6 +98,15 @@ class kNDLRendererTest : public kNDLKitTest {
   }
   static NiPixelData* pixels(u32 faces = 1) {
     return new (nullptr, __FILE__, __LINE__) NiPixelData(2, 2, NiPixelFormat::RGBA32, 1, faces);
+  }
+
+  // Model data of triangles made in the renderer's pool.
+  static kNDLModelData* triangles(kNDLRenderer& r, int count) {
+    NiStream stream;
+    for (int i = 0; i < count; ++i) stream.InsertObject(makeTriangle());
+    auto* data = new (nullptr, __FILE__, __LINE__) kNDLModelData(r.getPropertyPool());
+    EXPECT_TRUE(data->load(stream, kTokenPath()));
+    return data;
   }
 
   CountingRenderer* m_renderer = nullptr;
@@ -307,8 +338,20 @@ TEST_F(kNDLRendererTest, HandlesAreMadeAndDestroyedAndFailuresLeaveNothing) {
   ASSERT_NE(light, nullptr);
   EXPECT_EQ(static_cast<kNDLLight*>(light)->getDesc().radius, 25.0f);
 
+  // Models and their groups; a group the caller forgot is cut loose when its model goes.
+  kABCModel* instance = r.createModel(*model);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(static_cast<kNDLModel*>(instance)->getGeometries().getCount(), 2);
+  kABCGeometryGroup* group = r.createGeometryGroup(*instance, kGeometryMask());
+  ASSERT_NE(group, nullptr);
+  kABCGeometryGroup* forgotten = r.createGeometryGroup(*instance, kGeometryMask());
+  r.destroyGeometryGroup(*group);
+  r.destroyModel(*instance);
+  EXPECT_EQ(static_cast<kNDLGeometryGroup*>(forgotten)->getModel(), nullptr);
+  forgotten->setMaterialValue(eMaterialValueAlpha, 3);
+  r.destroyGeometryGroup(*forgotten);
+
   // What this console cannot make, or what comes later, is none.
-  EXPECT_EQ(r.createModel(*model), nullptr);
   EXPECT_EQ(r.createWater(), nullptr);
   EXPECT_EQ(r.createProjectedShadow(eShadowQualityHigh), nullptr);
   EXPECT_EQ(r.createScreenTexture(*texture), nullptr);
@@ -321,6 +364,175 @@ TEST_F(kNDLRendererTest, HandlesAreMadeAndDestroyedAndFailuresLeaveNothing) {
   r.destroyTextureData(*cube);
   r.destroyTextureData(*texture);
   EXPECT_TRUE(r.getTexturePalette().getTextures().isEmpty());
+}
+
+kCameraParams lookingAlongX() {
+  return kCameraParams(kVectorF3(-10, 0, 0), kVectorF3(0, 0, 0), kUnitVectorF3(), 1.0f, 100.0f, 1.0f, 4.0f / 3.0f,
+                       kViewport(0, 1, 0, 1, 0, 1), kCameraParams::PROJECTION_PERSPECTIVE);
+}
+
+TEST_F(kNDLRendererTest, AlphaTestDecidesBlending) {
+  struct Case {
+    float fade;
+    u16 flags;
+    bool blended;
+  };
+  const Case cases[] = {
+      {1.0f, 0x0000, false}, {0.999f, 0x0000, true}, {1.0f, 0x0001, true},
+      {1.0f, 0x2001, false}, {0.5f, 0x2000, true},   {0.0f, 0x0000, true},
+  };
+  kNDLRenderer& r = make();
+  std::unique_ptr<kNDLModelData> data(triangles(r, 1));
+  for (const Case& c : cases) {
+    kNDLModel model(*data);
+    NiAlphaProperty* alpha = model.getPropertyStates()[0]->getState()->GetAlpha();
+    ASSERT_NE(alpha, nullptr);
+    // The model's state is a private copy from here on.
+    model.getPropertyStates()[0]->setMaterialValue(eMaterialValueFade, 0);
+    alpha = model.getPropertyStates()[0]->getState()->GetAlpha();
+    alpha->SetAlphaFactor(c.fade);
+    alpha->SetFlags(c.flags);
+    EXPECT_EQ(kNDLRenderer::isBlended(*model.getGeometries()[0]), c.blended) << c.fade << " " << c.flags;
+  }
+}
+
+TEST_F(kNDLRendererTest, ClearMasksWithinAFrame) {
+  struct Case {
+    std::vector<u32> clearFlags;  // one pass each, in one frame
+    std::vector<u32> masks;       // what reached the kit
+  };
+  const Case cases[] = {
+      {{4, 4}, {7}},  // the second full clear of a frame clears nothing (the target stays bound)
+      {{1}, {1}},
+      {{2}, {6}},
+      {{3, 4}, {7}},  // a colour clear marks the frame: a later full clear is skipped
+      {{0, 2}, {6}},
+  };
+  for (const Case& c : cases) {
+    CountingRenderer& r = make();
+    r.startFrame();
+    r.clears.clear();
+    for (u32 flags : c.clearFlags) {
+      r.startRender(lookingAlongX(), flags, 0);
+      r.endRender();
+    }
+    EXPECT_EQ(r.clears, c.masks) << c.clearFlags.size() << " passes from " << c.clearFlags[0];
+    r.endFrame();
+    r.startFrame();
+    r.clears.clear();
+    r.startRender(lookingAlongX(), 4, 0);
+    EXPECT_EQ(r.clears, std::vector<u32>{7}) << "a new frame clears again";
+    r.endRender();
+    r.endFrame();
+  }
+}
+
+TEST_F(kNDLRendererTest, PassesDrawStateLeadersInBatches) {
+  CountingRenderer& r = make();
+  std::unique_ptr<kNDLModelData> data(triangles(r, 3));
+  kNDLModel plain(*data);
+  kNDLModel split(*data);
+  kNDLGeometryGroup faded(split, [] {
+    kGeometryMask m;
+    m.setBit(1);
+    return m;
+  }());
+  faded.setMaterialValue(eMaterialValueFade, 128);
+  ASSERT_EQ(split.getStateLeaders().getCount(), 2);
+  // The plain model is nearer the camera: its chain draws first.
+  plain.setWorldTransform(kTransform(kVectorF3(1, 0, 0), kQuatF4()));
+  split.setWorldTransform(kTransform(kVectorF3(5, 0, 0), kQuatF4()));
+
+  r.startFrame();
+  r.startRender(lookingAlongX(), 7, 0);
+  r.renderModel(plain, true);
+  r.renderModel(split, true);
+  EXPECT_EQ(r.getRenderQueue().getOpaque().getCount(), 2) << "one opaque leader per chain";
+  EXPECT_EQ(r.getRenderQueue().getBlended().getCount(), 1);
+  r.endRender();
+  EXPECT_EQ(r.getRenderQueue().getOpaque().getCount(), 0);
+  EXPECT_EQ(r.getRenderFlags(), 0u);
+  r.endFrame();
+
+  // Every geometry once; a chain's members with the head's state, the blended one last.
+  ASSERT_EQ(r.draws.size(), 6u);
+  for (const CountingRenderer::Draw& d : r.draws) EXPECT_NE(d.state, nullptr);
+  EXPECT_EQ(r.draws.back().state, split.getGeometries()[1]->getNiPropertyState());
+  EXPECT_EQ(r.draws[0].state, r.draws[1].state);
+  EXPECT_EQ(r.draws[1].state, r.draws[2].state);
+  EXPECT_EQ(r.draws[3].state, r.draws[4].state);
+  // The pass leaves its instance's placement on the shared kit geometry.
+  EXPECT_EQ(data->getGeometry(1)->getGeometry()->GetPropertyState(), split.getGeometries()[1]->getNiPropertyState());
+  EXPECT_FALSE(r.getPropertyPool().getFog()->GetFlags() & 1) << "fog is off after a pass";
+}
+
+TEST_F(kNDLRendererTest, SkipFlagQueuesAndDrawsNothing) {
+  CountingRenderer& r = make();
+  std::unique_ptr<kNDLModelData> data(triangles(r, 2));
+  kNDLModel model(*data);
+  r.startFrame();
+  r.clears.clear();
+  r.startRender(lookingAlongX(), 7, 0x100);
+  r.renderModel(model, true);
+  EXPECT_EQ(r.getRenderQueue().getOpaque().getCount(), 0);
+  r.endRender();
+  r.endFrame();
+  EXPECT_TRUE(r.draws.empty());
+  EXPECT_TRUE(r.clears.empty()) << "nothing is bound";
+  EXPECT_EQ(r.getRenderFlags(), 0u);
+}
+
+TEST_F(kNDLRendererTest, RenderFlagsAndCameraFrusta) {
+  kNDLRenderer& r = make();
+  struct Case {
+    u32 given;
+    u32 kept;
+  };
+  const Case flags[] = {
+      {0x01, 0}, {0x04, 0}, {0x08, 0}, {0x80, 0}, {0x10, 0x10}, {0x20 | 0x40, 0x60}, {0x900, 0x900}, {0x02, 0x02},
+  };
+  for (const Case& c : flags) EXPECT_EQ(r.filterStartRenderFlags(c.given), c.kept) << c.given;
+
+  kCameraParams ortho = lookingAlongX();
+  ortho.setProjectionType(kCameraParams::PROJECTION_ORTHOGRAPHIC);
+  ortho.setFovVerticalRad(2.0f);
+  r.setCamera(ortho, false);
+  EXPECT_TRUE(r.getNiFrustum().m_bOrtho);
+  EXPECT_FLOAT_EQ(r.getNiFrustum().m_fTop, 1.0f);
+  EXPECT_FLOAT_EQ(r.getNiFrustum().m_fBottom, -1.0f);
+  EXPECT_FLOAT_EQ(r.getNiFrustum().m_fRight, 4.0f / 3.0f);
+  kCameraParams perspective = lookingAlongX();
+  perspective.setFovVerticalRad(2.0f);
+  r.setCamera(perspective, false);
+  EXPECT_FALSE(r.getNiFrustum().m_bOrtho);
+  EXPECT_FLOAT_EQ(r.getNiFrustum().m_fTop, std::tan(1.0f));
+  EXPECT_FLOAT_EQ(r.getNiFrustum().m_fFar, 100.0f);
+}
+
+TEST_F(kNDLRendererTest, FogLastsUntilThePassEnds) {
+  struct Case {
+    float depth, nearDistance, farDistance;
+    float keptDepth;
+    bool ownRange;
+  };
+  const Case cases[] = {{0.5f, 10, 20, 0.5f, true}, {-1.0f, 10, 10, 0.0f, false}};
+  kNDLRenderer& r = make();
+  NiFogProperty* fog = r.getPropertyPool().getFog();
+  ASSERT_NE(fog, nullptr);
+  for (const Case& c : cases) {
+    r.startFrame();
+    r.startRender(lookingAlongX(), 7, 0);
+    r.renderFog(kColour(0.25f, 0.5f, 0.75f, 0.0f), c.depth, c.nearDistance, c.farDistance, true);
+    EXPECT_TRUE(fog->GetFog());
+    EXPECT_EQ(fog->GetFogFunction(), 0) << "no copy on this console";
+    EXPECT_EQ(fog->GetUseOwnRange(), c.ownRange);
+    EXPECT_EQ(fog->GetDepth(), c.keptDepth);
+    EXPECT_EQ(fog->GetFogColor().b, 0.75f);
+    EXPECT_EQ(fog->GetFogFar(), c.farDistance);
+    r.endRender();
+    EXPECT_FALSE(fog->GetFog());
+    r.endFrame();
+  }
 }
 
 }  // namespace

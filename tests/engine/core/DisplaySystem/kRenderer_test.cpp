@@ -143,6 +143,33 @@ TEST_F(RendererTest, AFeatureTheBackEndLacksGivesTheInvalidHandle) {
   EXPECT_EQ(rec().calls(), (tCalls{"createWater -> none", "createProjectedShadow 2 -> none"}));
 }
 
+TEST_F(RendererTest, DestroyingAModelReleasesItsCachedGroupsFirst) {
+  const kRenderer r = kRenderer::get();
+  const kModelData data = r.createModelData(ktBuffer<u8, 16>(), kTokenPath());
+  const kModel doomed = r.createModel(data);
+  const kModel kept = r.createModel(data);
+  kGeometryMask mask;
+  mask.setBit(1);
+  const kGeometryGroup a = r.createGeometryGroup(doomed, mask);
+  r.createGeometryGroup(doomed, mask);  // a second holder of the same group
+  r.createGeometryGroup(doomed, kGeometryMask());
+  const kGeometryGroup other = r.createGeometryGroup(kept, mask);
+  rec().clear();
+  r.destroyModel(doomed);
+  const tCalls calls = rec().calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].rfind("destroyGeometryGroup", 0), 0u);
+  EXPECT_EQ(calls[1].rfind("destroyGeometryGroup", 0), 0u);
+  EXPECT_EQ(calls[2].rfind("destroyModel", 0), 0u) << "the groups go before their model";
+  EXPECT_EQ(kRenderer::getGeometryGroupCount(), 1);
+  r.destroyGeometryGroup(a);  // a handle of the released group: nothing
+  EXPECT_EQ(rec().count("destroyGeometryGroup"), 2);
+  r.destroyGeometryGroup(other);
+  EXPECT_EQ(kRenderer::getGeometryGroupCount(), 0);
+  r.destroyModel(kept);
+  r.destroyModelData(data);
+}
+
 TEST_F(RendererTest, GeometryGroupsAreSharedByModelAndMaskAndReleasedByCount) {
   const kRenderer r = kRenderer::get();
   const kModelData data = r.createModelData(ktBuffer<u8, 16>(), kTokenPath());
