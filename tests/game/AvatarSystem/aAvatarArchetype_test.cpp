@@ -1,0 +1,125 @@
+// The items every character DDF holds: read in order, the first missing or mistyped one
+// stopping the kind with its name, and the masks and voice-over items kept as read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/AvatarSystem/AvatarTestSupport.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+
+// Item lines in reading order, up to the body data (the fixture's body system has no pack, so
+// a kind that gets that far stops with the body system's own message).
+const std::vector<std::pair<std::string, std::string>> ITEMS = {
+    {"weight", "int weight = 3;"},
+    {"hoverHeight", "float hoverHeight = 0.25;"},
+    {"geometrySphereOffset", "float geometrySphereOffset = 0.5;"},
+    {"sweepRecursionDepth", "int sweepRecursionDepth = 2;"},
+    {"groundRayRadius", "float groundRayRadius = 0.1;"},
+    {"applyGravity", "bool applyGravity = true;"},
+    {"invincibleOnDamageTime", "float invincibleOnDamageTime = 1.5;"},
+    {"takesFallDamage", "bool takesFallDamage = true;"},
+    {"trackGroundOrientation", "bool trackGroundOrientation = true;"},
+    {"allowPushingByAvatars", "bool allowPushingByAvatars = true;"},
+    {"switchToFallingChangeTimeThreshold", "float switchToFallingChangeTimeThreshold = 0.2;"},
+    {"idleChatDelayMinimum", "float idleChatDelayMinimum = 4.0;"},
+    {"idleChatDelayMaximum", "float idleChatDelayMaximum = 8.0;"},
+    {"additionalSlideBackOnDeathMask", "string[] additionalSlideBackOnDeathMask = {\"Shove\", \"Blast\"};"},
+    {"doesNotCauseInvincibilityMask", "string[] doesNotCauseInvincibilityMask = {\"Tickle\"};"},
+    {"VOBoneToTranslate", "string VOBoneToTranslate = \"Jaw\";"},
+    {"VOBoneTranslateAxis", "vector VOBoneTranslateAxis = (0, 1, 0);"},
+    {"VOBoneDetectVarianceTimerCrossesXAxisTolerance", "float VOBoneDetectVarianceTimerCrossesXAxisTolerance = 0.05;"},
+    {"VOBoneBaseTranslateSpeed", "float VOBoneBaseTranslateSpeed = 6.0;"},
+    {"VOBoneMaxVarianceTranslateSpeed", "float VOBoneMaxVarianceTranslateSpeed = 2.0;"},
+    {"VOBoneMinVarianceTranslateSpeed", "float VOBoneMinVarianceTranslateSpeed = 1.0;"},
+    {"VOBoneBaseTranslateAmountInUnits", "float VOBoneBaseTranslateAmountInUnits = 0.3;"},
+    {"VOBoneMaxVarianceTranslateAmountInUnits", "float VOBoneMaxVarianceTranslateAmountInUnits = 0.2;"},
+    {"VOBoneMinVarianceTranslateAmountInUnits", "float VOBoneMinVarianceTranslateAmountInUnits = 0.1;"},
+    {"bodyDataFileName", "string bodyDataFileName = \"GAMEDATA/BDF/KIND.BDF\";"},
+};
+
+class PlainKind : public aAvatarArchetype {};
+
+class AvatarArchetypeItems : public AvatarFixture {
+ protected:
+  // The kind's DDF with one item left out (by name) or given another type.
+  std::string ddf(const std::string& omit, const std::string& mistype) {
+    std::string text = "inherits Thing;\n";
+    for (const auto& item : ITEMS) {
+      if (item.first == omit) continue;
+      text += item.first == mistype ? "string " + item.first + " = \"oops\";\n" : item.second + "\n";
+    }
+    return text;
+  }
+  std::string initialise(PlainKind& kind, const std::string& text) {
+    const std::string name = "Kind" + std::to_string(nextKind++);
+    owner.add(name.c_str(), text.c_str());
+    kString errors;
+    kArchetypeRecord* record = records->loadArchetype(kToken(name.c_str()), errors);
+    EXPECT_NE(record, nullptr) << errors.str();
+    if (record == nullptr) return "<no record>";
+    kString error;
+    EXPECT_FALSE(kind.initialise(*record, manager, level, error));
+    return error.str();
+  }
+  int nextKind = 0;
+};
+
+TEST_F(AvatarArchetypeItems, TheFirstMissingOrMistypedItemStopsTheKindByName) {
+  // Each row leaves out (or mistypes) one item; what was read before it stays, nothing after.
+  const struct {
+    const char* omit;
+    const char* mistype;
+    const char* error;
+    s32 weight;
+    float idleMax;
+    bool slideMask, exemptMask;
+    const char* bone;
+  } cases[] = {
+      {"weight", "", "Could not get item: weight", 0, 0.0f, false, false, ""},
+      {"", "weight", "Could not get item: weight", 0, 0.0f, false, false, ""},
+      {"idleChatDelayMaximum", "", "Could not get item: idleChatDelayMaximum", 3, 0.0f, false, false, ""},
+      {"doesNotCauseInvincibilityMask", "", "Could not get item: doesNotCauseInvincibilityMask", 3, 8.0f, true, false, ""},
+      {"", "VOBoneTranslateAxis", "Could not get item: VOBoneTranslateAxis", 3, 8.0f, true, true, "Jaw"},
+      {"VOBoneMinVarianceTranslateAmountInUnits", "", "Could not get item: VOBoneMinVarianceTranslateAmountInUnits", 3,
+       8.0f, true, true, "Jaw"},
+      // Everything read: the body system, with no pack loaded, says why the body data failed.
+      {"", "", "TextPak hasn't finished loading so aBodySystem can't open file GAMEDATA\\BDF\\KIND.BDF", 3, 8.0f, true,
+       true, "Jaw"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.omit) + c.mistype);
+    PlainKind kind;
+    EXPECT_EQ(initialise(kind, ddf(c.omit, c.mistype)), c.error);
+    EXPECT_EQ(kind.weight, c.weight);
+    EXPECT_FLOAT_EQ(kind.getIdleChatDelayMaximum(), c.idleMax);
+    EXPECT_EQ(kind.additionalSlideBackOnDeathMask.intersects(aDamageMask::getMaskFromToken(kToken("Blast"))), c.slideMask);
+    EXPECT_EQ(kind.doesNotCauseInvincibilityMask.intersects(aDamageMask::getMaskFromToken(kToken("Tickle"))),
+              c.exemptMask);
+    EXPECT_STREQ(kind.getVOBoneToTranslate().str(), c.bone);
+    EXPECT_EQ(kind.bodyFoundation, nullptr);
+  }
+}
+
+TEST_F(AvatarArchetypeItems, MasksAndVoiceOverItemsAreKeptAsRead) {
+  PlainKind kind;
+  initialise(kind, ddf("", ""));
+  EXPECT_FALSE(kind.additionalSlideBackOnDeathMask.intersects(aDamageMask::getMaskFromToken(kToken("Tickle"))));
+  EXPECT_TRUE(kind.additionalSlideBackOnDeathMask.intersects(aDamageMask::getMaskFromToken(kToken("Shove"))));
+  EXPECT_FALSE(kind.doesNotCauseInvincibilityMask.intersects(aDamageMask::getMaskFromToken(kToken("Shove"))));
+  EXPECT_FLOAT_EQ(kind.voBoneTranslateAxis.y, 1.0f);
+  EXPECT_FLOAT_EQ(kind.voBoneTolerance, 0.05f);
+  EXPECT_FLOAT_EQ(kind.voBoneBaseSpeed, 6.0f);
+  EXPECT_FLOAT_EQ(kind.voBoneMaxVarianceSpeed, 2.0f);
+  EXPECT_FLOAT_EQ(kind.voBoneMinVarianceSpeed, 1.0f);
+  EXPECT_FLOAT_EQ(kind.voBoneBaseAmount, 0.3f);
+  EXPECT_FLOAT_EQ(kind.voBoneMaxVarianceAmount, 0.2f);
+  EXPECT_FLOAT_EQ(kind.voBoneMinVarianceAmount, 0.1f);
+  EXPECT_FLOAT_EQ(kind.getIdleChatDelayMinimum(), 4.0f);
+  EXPECT_FLOAT_EQ(kind.getHoverHeight(), 0.25f);
+  EXPECT_TRUE(kind.takesFallDamage);
+}
+
+}  // namespace
