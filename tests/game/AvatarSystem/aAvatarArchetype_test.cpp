@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "engine/framework/TextPakSystem/kTextPakSystem.h"
+#include "tests/engine/core/AssetSystem/AssetFixture.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
+#include "tools/src/devtools/TextPakWriter.h"
 
 namespace {
 
@@ -120,6 +123,126 @@ TEST_F(AvatarArchetypeItems, MasksAndVoiceOverItemsAreKeptAsRead) {
   EXPECT_FLOAT_EQ(kind.getIdleChatDelayMinimum(), 4.0f);
   EXPECT_FLOAT_EQ(kind.getHoverHeight(), 0.25f);
   EXPECT_TRUE(kind.takesFallDamage);
+}
+
+// A disc holding the body and state-machine packs, for kinds that load their data for real.
+class Disc : public qvtest::AssetFixture {
+ public:
+  void TestBody() override {}
+  void up(const std::string& body, const std::string& machine) {
+    SetUp();
+    start({{"GAMEDATA/BDF/BDF_PAK.PAK", pak({{"GAMEDATA/BDF/KIND.BDF", body}})},
+           {"GAMEDATA/SEL/SEL_PAK.PAK", pak({{"GAMEDATA/SEL/KIND.SEL", machine}})}});
+    kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
+    aBodySystem::get()->setPakDirectory(kString("GAMEDATA/BDF"), kString());
+    ASSERT_TRUE(aBodySystem::get()->loadPak(true));
+    kStateEngineSystem::get()->initialise();
+    kStateEngineSystem::get()->setPakDirectory(kString("GAMEDATA/SEL"), kString());
+    ASSERT_TRUE(kStateEngineSystem::get()->loadPak(true));
+  }
+  void down() {
+    aBodySystem::get()->unloadPak();
+    kStateEngineSystem::get()->unloadPak();
+    kTextPakSystem::destroy();
+    TearDown();
+  }
+
+ private:
+  static std::vector<uint8_t> pak(const std::vector<qvtools::TextPakFile>& files) {
+    std::vector<char> bytes;
+    std::string error;
+    EXPECT_TRUE(qvtools::buildTextPak(files, false, bytes, error)) << error;
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  }
+};
+
+class AvatarArchetypeData : public AvatarArchetypeItems {
+ protected:
+  std::string full(const std::string& styles) {
+    return ddf("", "") +
+           "string[] notifiesStateEngineOnCollisionMask = {\"MovingSolid\", \"Wall\"};\n"
+           "string stateMachineName = \"GAMEDATA/SEL/KIND.SEL\";\n"
+           "string attackDataFileName = \"A.ADF\";\n"
+           "bool notifiesStateEngineOnHitTarget = true;\n"
+           "string[] damageResistances = {};\n"
+           "string[] animationStyles = {" + styles + "};\n";
+  }
+  bool load(PlainKind& kind, const std::string& text, std::string& error) {
+    const std::string name = "Kind" + std::to_string(nextKind++);
+    owner.add(name.c_str(), text.c_str());
+    kString errors;
+    kArchetypeRecord* record = records->loadArchetype(kToken(name.c_str()), errors);
+    if (record == nullptr) {
+      error = errors.str();
+      return false;
+    }
+    kString message;
+    const bool ok = kind.initialise(*record, manager, level, message);
+    error = message.str();
+    return ok;
+  }
+};
+
+TEST_F(AvatarArchetypeData, TwoKindsShareTheirLoadedDataAndReadEventsAndStyles) {
+  Disc disc;
+  disc.up(bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.75"))),
+          avatartest::characterMachine());
+  {
+    PlainKind first, second;
+    std::string error;
+    ASSERT_TRUE(load(first, full("\"walk, 3\", \"run, 2\", \"walk, 5\""), error)) << error;
+    ASSERT_TRUE(load(second, full(""), error)) << error;
+    EXPECT_NE(first.bodyFoundation, nullptr);
+    EXPECT_EQ(first.bodyFoundation, second.bodyFoundation);
+    EXPECT_NE(first.stateMachineData, nullptr);
+    EXPECT_EQ(first.stateMachineData, second.stateMachineData);
+    aAttackSystem* attacks = aAttackSystem::get();
+    EXPECT_NE(attacks->getMeleeFoundation(first.meleeAttackHandle), nullptr);
+    EXPECT_EQ(attacks->getMeleeFoundation(first.meleeAttackHandle), attacks->getMeleeFoundation(second.meleeAttackHandle));
+    EXPECT_EQ(attacks->getRangedFoundation(first.rangedAttackHandle),
+              attacks->getRangedFoundation(second.rangedAttackHandle));
+    EXPECT_TRUE(first.notifiesStateEngineOnHitTarget);
+    std::vector<std::string> events;
+    for (auto it = first.collidedObjectEvents.begin(); it != first.collidedObjectEvents.end(); ++it)
+      events.push_back(std::string(it->objectType.str()) + ">" + it->eventName.str());
+    EXPECT_EQ(events, (std::vector<std::string>{"MovingSolid>COLLIDED_WITH_MOVINGSOLID", "Wall>COLLIDED_WITH_WALL"}));
+    // Sorted by name; the repeated style keeps its first count. An empty list is valid.
+    ASSERT_EQ(first.animationStyles.getCount(), 2);
+    EXPECT_STREQ(first.animationStyles[0].name.str(), "run");
+    EXPECT_EQ(first.animationStyles[0].variantCount, 2);
+    EXPECT_STREQ(first.animationStyles[1].name.str(), "walk");
+    EXPECT_EQ(first.animationStyles[1].variantCount, 3);
+    EXPECT_EQ(second.animationStyles.getCount(), 0);
+  }
+  disc.down();
+}
+
+TEST_F(AvatarArchetypeData, MalformedAnimationStylesAndMissingFilesFailWithTheirMessages) {
+  const char* general =
+      "Failed to parse animation styles from DDF. Correct usage is Animation Name, Number of Animations";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"count zero", full("\"idle, 0\""), "Each animation needs at a value of at least 1."},
+      {"negative count", full("\"idle, -2\""), "Each animation needs at a value of at least 1."},
+      {"no comma", full("\"idle 2\""), general},
+      {"no count", full("\"idle,\""), general},
+      {"missing state machine", full("").replace(full("").find("KIND.SEL"), 8, "NONE.SEL"),
+       "The state engine GAMEDATA\\SEL\\NONE.SEL failed to load."},
+  };
+  Disc disc;
+  disc.up(bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.75"))),
+          avatartest::characterMachine());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlainKind kind;
+    std::string error;
+    EXPECT_FALSE(load(kind, c.text, error));
+    EXPECT_EQ(error, c.error);
+  }
+  disc.down();
 }
 
 }  // namespace
