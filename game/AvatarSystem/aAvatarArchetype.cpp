@@ -98,7 +98,7 @@ bool aAvatarArchetype::initialise(const kArchetypeRecord& record, kGameObjectMan
     return false;
   return loadCollisionData(record, error) && loadStateMachine(record, error) && loadAttackData(record, error) &&
          damageResistances.createFromDDFRecord(record, error) && loadVisualsFoundation(record, error) && audioFoundation.initialise(level, error) &&
-         loadAnimationStyles(record, error);
+         soundCueResponseFoundation.initialise(record, error) && loadAnimationStyles(record, error);
 }
 
 bool aAvatarArchetype::loadDamageMask(const kArchetypeRecord& record, const kToken& name, aDamageMask& mask,

@@ -10,6 +10,7 @@
 #include "engine/core/StandardLibrary/ktLinkedList.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "game/AudioSystem/aAudioSystem.h"
+#include "game/AvatarSystem/aSoundCueResponseComponent.h"
 #include "game/AvatarSystem/aVisualsComponent.h"
 #include "game/DamageSystem/aDamageMask.h"
 #include "game/DamageSystem/aDamageResistances.h"
@@ -73,6 +74,7 @@ class aAvatarArchetype : public kGameObjectArchetype {
   ktLinkedList<tCollidedObjectEvent> collidedObjectEvents;
   float invincibleOnDamageTime = 0.0f;
   float switchToFallingChangeTimeThreshold = 0.0f;
+  aSoundCueResponseComponentFoundation soundCueResponseFoundation;
   aDamageMask doesNotCauseInvincibilityMask;
   float idleChatDelayMinimum = 0.0f;
   float idleChatDelayMaximum = 0.0f;

@@ -165,7 +165,46 @@ class AvatarArchetypeData : public AvatarArchetypeItems {
            "string attackDataFileName = \"A.ADF\";\n"
            "bool notifiesStateEngineOnHitTarget = true;\n"
            "string[] damageResistances = {};\n"
+           "string defaultDamageCausedSoundCue = \"hit_default\";\n"
+           "string[] damageCausedSoundCues = {};\n"
+           "string defaultDamageReceivedSoundCue = \"hurt_default\";\n"
+           "string[] damageReceivedSoundCues = {};\n"
+           "string[] noDamageReceivedSoundCues = {};\n"
+           "string[] attackSoundCues = {};\n"
+           "string soundCueDefaultFootFall = \"step\";\n"
+           "string soundCueDefaultBodyFall = \"thud\";\n"
+           "string painSoundCue = \"ouch\";\n"
+           "string deathSoundCue = \"\";\n"
+           "string effortSoundCue = \"\";\n"
+           "float painSoundChance = 0.5;\n"
+           "float deathSoundChance = 1.0;\n"
+           "float effortSoundChance = 0.0;\n"
+           "float painSoundPriority = 1.0;\n"
+           "float deathSoundPriority = 2.0;\n"
+           "float effortSoundPriority = 0.5;\n"
+           "float avatarPriority = 1.0;\n"
+           "string idleStream = \"\";\n"
+           "float idleStreamPriority = 0.0;\n"
+           "float idleStreamChance = 0.0;\n"
+           "int idleStreamNoItems = 0;\n"
+           "string combatIdleStream = \"\";\n"
+           "float combatIdleStreamPriority = 0.0;\n"
+           "float combatIdleStreamChance = 0.0;\n"
+           "int combatIdleStreamNoItems = 0;\n"
+           "string dazedStream = \"\";\n"
+           "float dazedStreamPriority = 0.0;\n"
+           "float dazedStreamChance = 0.0;\n"
+           "int dazedStreamNoItems = 0;\n"
+           "string sightedAlertStream = \"VO/ALERT\";\n"
+           "float sightedAlertStreamPriority = 3.0;\n"
+           "float sightedAlertStreamChance = 0.25;\n"
+           "int sightedAlertStreamNoItems = 4;\n"
            "string[] animationStyles = {" + styles + "};\n";
+  }
+  static std::string without(std::string text, const std::string& line) {
+    const size_t at = text.find(line);
+    if (at != std::string::npos) text.erase(at, line.size());
+    return text;
   }
   bool load(PlainKind& kind, const std::string& text, std::string& error) {
     const std::string name = "Kind" + std::to_string(nextKind++);
@@ -213,6 +252,18 @@ TEST_F(AvatarArchetypeData, TwoKindsShareTheirLoadedDataAndReadEventsAndStyles) 
     EXPECT_STREQ(first.animationStyles[1].name.str(), "walk");
     EXPECT_EQ(first.animationStyles[1].variantCount, 3);
     EXPECT_EQ(second.animationStyles.getCount(), 0);
+    const aSoundCueResponseComponentFoundation& cues = first.soundCueResponseFoundation;
+    EXPECT_STREQ(cues.painSoundCue.str(), "ouch");
+    EXPECT_STREQ(cues.footFallSoundCue.str(), "step");
+    EXPECT_FLOAT_EQ(cues.deathSoundPriority, 2.0f);
+    EXPECT_STREQ(cues.sightedAlertStream.path.asString('/').str(), "VO/ALERT");
+    EXPECT_EQ(cues.sightedAlertStream.itemCount, 4);
+    EXPECT_FLOAT_EQ(cues.sightedAlertStream.chance, 0.25f);
+    // Empty lists: every damaging hit gets the default, a harmless one nothing.
+    EXPECT_STREQ(cues.damageReceivedSoundCues.getString(aDamageMask::getMaskFromToken(kToken("Fire"))).str(),
+                 "hurt_default");
+    EXPECT_EQ(cues.noDamageReceivedSoundCues.getString(aDamageMask::getMaskFromToken(kToken("Fire"))),
+              aSoundCueResponseComponentFoundation::NO_SOUND_CUE);
   }
   disc.down();
 }
@@ -229,6 +280,10 @@ TEST_F(AvatarArchetypeData, MalformedAnimationStylesAndMissingFilesFailWithTheir
       {"negative count", full("\"idle, -2\""), "Each animation needs at a value of at least 1."},
       {"no comma", full("\"idle 2\""), general},
       {"no count", full("\"idle,\""), general},
+      {"missing last voice-over item", without(full(""), "int sightedAlertStreamNoItems = 4;\n"),
+       "Could not get item: sightedAlertStreamNoItems"},
+      {"mistyped pain chance", without(full(""), "float painSoundChance = 0.5;\n") + "string painSoundChance = \"x\";\n",
+       "Could not get item: painSoundChance"},
       {"missing state machine", full("").replace(full("").find("KIND.SEL"), 8, "NONE.SEL"),
        "The state engine GAMEDATA\\SEL\\NONE.SEL failed to load."},
   };
@@ -243,6 +298,33 @@ TEST_F(AvatarArchetypeData, MalformedAnimationStylesAndMissingFilesFailWithTheir
     EXPECT_EQ(error, c.error);
   }
   disc.down();
+}
+
+TEST(SoundCueResponse, VoiceCuesPlayByChanceAndAnEmptyCueDrawsNothing) {
+  // The first draw after seeding 1, as a fraction of 32767.
+  kSystem::srand(1);
+  const float draw = static_cast<float>(kSystem::rand()) / 32767.0f;
+  const struct {
+    const char* cue;
+    float chance;
+    bool plays;
+    bool draws;
+  } cases[] = {
+      {"ouch", 1.0f, true, true},     {"ouch", -0.1f, false, true},       {"ouch", draw, true, true},
+      {"ouch", draw - 0.001f, false, true}, {"", 1.0f, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cue) + " " + std::to_string(c.chance));
+    kSystem::srand(1);
+    EXPECT_EQ(aSoundCueResponseComponentFoundation::voiceCuePlays(kToken(c.cue), c.chance), c.plays);
+    // The next value shows whether the cue took a draw.
+    kSystem::srand(1);
+    const s32 first = kSystem::rand();
+    const s32 second = kSystem::rand();
+    kSystem::srand(1);
+    aSoundCueResponseComponentFoundation::voiceCuePlays(kToken(c.cue), c.chance);
+    EXPECT_EQ(kSystem::rand(), c.draws ? second : first);
+  }
 }
 
 }  // namespace
