@@ -505,7 +505,9 @@ void aAvatar::sufferDamage(s32, const aDamageMask& mask, const kVectorF3& direct
   if (hurt) {
     lifeComponent.receiveDamage(damage, mask);
     const float invincibleTime = archetype != nullptr ? archetype->invincibleOnDamageTime : 0.0f;
-    if (invincibleTime > 0.0f && !isDead()) lifeComponent.startInvincibility(POST_DAMAGE_INVINCIBILITY_STRING, invincibleTime);
+    const bool exempt = archetype != nullptr && mask.intersects(archetype->doesNotCauseInvincibilityMask);
+    if (invincibleTime > 0.0f && !isDead() && !exempt)
+      lifeComponent.startInvincibility(POST_DAMAGE_INVINCIBILITY_STRING, invincibleTime);
     if (bodyComponent != nullptr) bodyComponent->resetTargetIndicators();
   }
   float remaining = 0.0f;

@@ -29,7 +29,19 @@ const kToken DDFVALUE_ALLOW_PUSHING_BY_AVATARS("allowPushingByAvatars");
 const kToken DDFVALUE_SWITCH_TO_FALLING_THRESHOLD("switchToFallingChangeTimeThreshold");
 const kToken DDFVALUE_IDLE_CHAT_DELAY_MINIMUM("idleChatDelayMinimum");
 const kToken DDFVALUE_IDLE_CHAT_DELAY_MAXIMUM("idleChatDelayMaximum");
+const kToken DDFVALUE_ADDITIONAL_SLIDE_BACK_ON_DEATH_MASK("additionalSlideBackOnDeathMask");
+const kToken DDFVALUE_DOES_NOT_CAUSE_INVINCIBILITY_MASK("doesNotCauseInvincibilityMask");
+const kToken DDFVALUE_VO_BONE_TO_TRANSLATE("VOBoneToTranslate");
+const kToken DDFVALUE_VO_BONE_TRANSLATE_AXIS("VOBoneTranslateAxis");
+const kToken DDFVALUE_VO_BONE_TOLERANCE("VOBoneDetectVarianceTimerCrossesXAxisTolerance");
+const kToken DDFVALUE_VO_BONE_BASE_SPEED("VOBoneBaseTranslateSpeed");
+const kToken DDFVALUE_VO_BONE_MAX_VARIANCE_SPEED("VOBoneMaxVarianceTranslateSpeed");
+const kToken DDFVALUE_VO_BONE_MIN_VARIANCE_SPEED("VOBoneMinVarianceTranslateSpeed");
+const kToken DDFVALUE_VO_BONE_BASE_AMOUNT("VOBoneBaseTranslateAmountInUnits");
+const kToken DDFVALUE_VO_BONE_MAX_VARIANCE_AMOUNT("VOBoneMaxVarianceTranslateAmountInUnits");
+const kToken DDFVALUE_VO_BONE_MIN_VARIANCE_AMOUNT("VOBoneMinVarianceTranslateAmountInUnits");
 const kToken DDFVALUE_BODY_DATA_FILE_NAME("bodyDataFileName");
+const kToken DDFVALUE_NOTIFIES_ON_COLLISION_MASK("notifiesStateEngineOnCollisionMask");
 const kToken DDFVALUE_STATE_MACHINE_NAME("stateMachineName");
 const kToken DDFVALUE_ATTACK_DATA_FILE_NAME("attackDataFileName");
 const kToken DDFVALUE_NOTIFIES_ON_HIT_TARGET("notifiesStateEngineOnHitTarget");
@@ -71,11 +83,30 @@ bool aAvatarArchetype::initialise(const kArchetypeRecord& record, kGameObjectMan
       !readItem(record, DDFVALUE_ALLOW_PUSHING_BY_AVATARS, allowPushingByAvatars, error) ||
       !readItem(record, DDFVALUE_SWITCH_TO_FALLING_THRESHOLD, switchToFallingChangeTimeThreshold, error) ||
       !readItem(record, DDFVALUE_IDLE_CHAT_DELAY_MINIMUM, idleChatDelayMinimum, error) ||
-      !readItem(record, DDFVALUE_IDLE_CHAT_DELAY_MAXIMUM, idleChatDelayMaximum, error))
+      !readItem(record, DDFVALUE_IDLE_CHAT_DELAY_MAXIMUM, idleChatDelayMaximum, error) ||
+      !loadDamageMask(record, DDFVALUE_ADDITIONAL_SLIDE_BACK_ON_DEATH_MASK, additionalSlideBackOnDeathMask, error) ||
+      !loadDamageMask(record, DDFVALUE_DOES_NOT_CAUSE_INVINCIBILITY_MASK, doesNotCauseInvincibilityMask, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_TO_TRANSLATE, voBoneToTranslate, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_TRANSLATE_AXIS, voBoneTranslateAxis, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_TOLERANCE, voBoneTolerance, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_BASE_SPEED, voBoneBaseSpeed, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_MAX_VARIANCE_SPEED, voBoneMaxVarianceSpeed, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_MIN_VARIANCE_SPEED, voBoneMinVarianceSpeed, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_BASE_AMOUNT, voBoneBaseAmount, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_MAX_VARIANCE_AMOUNT, voBoneMaxVarianceAmount, error) ||
+      !readItem(record, DDFVALUE_VO_BONE_MIN_VARIANCE_AMOUNT, voBoneMinVarianceAmount, error))
     return false;
   return loadCollisionData(record, error) && loadStateMachine(record, error) && loadAttackData(record, error) &&
          damageResistances.createFromDDFRecord(record, error) && loadVisualsFoundation(record, error) && audioFoundation.initialise(level, error) &&
-         loadAnimationStyles(record, error);
+         soundCueResponseFoundation.initialise(record, error) && loadAnimationStyles(record, error);
+}
+
+bool aAvatarArchetype::loadDamageMask(const kArchetypeRecord& record, const kToken& name, aDamageMask& mask,
+                                      kString& error) {
+  ktArray<kToken> types;
+  if (!readItem(record, name, types, error)) return false;
+  for (s32 i = 0; i < types.getCount(); ++i) mask += types[i];
+  return true;
 }
 
 bool aAvatarArchetype::loadCollisionData(const kArchetypeRecord& record, kString& error) {
@@ -88,7 +119,18 @@ bool aAvatarArchetype::loadCollisionData(const kArchetypeRecord& record, kString
     return false;
   }
   bodyFoundation = bodies->createBodyComponentFoundation(kTokenPath(path), *world, getObjectMask(), error);
-  return bodyFoundation != nullptr;
+  if (bodyFoundation == nullptr) return false;
+  ktArray<kToken> types;
+  if (!readItem(record, DDFVALUE_NOTIFIES_ON_COLLISION_MASK, types, error)) return false;
+  for (s32 i = 0; i < types.getCount(); ++i) {
+    kString event = kString("COLLIDED_WITH_") + types[i].str();
+    event.uppercase();
+    if (!collidedObjectEvents.addTail(tCollidedObjectEvent{types[i], kToken(event.str())})) {
+      error = "Out of memory for the collided-object events";
+      return false;
+    }
+  }
+  return true;
 }
 
 bool aAvatarArchetype::loadStateMachine(const kArchetypeRecord& record, kString& error) {

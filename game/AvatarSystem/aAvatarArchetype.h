@@ -5,10 +5,14 @@
 // character kind derives from it and makes its own character class. Characters (and tests)
 // read the members directly.
 #include "engine/core/Foundation/kString.h"
+#include "engine/core/Math/kVectorF3.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktLinkedList.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "game/AudioSystem/aAudioSystem.h"
+#include "game/AvatarSystem/aSoundCueResponseComponent.h"
 #include "game/AvatarSystem/aVisualsComponent.h"
+#include "game/DamageSystem/aDamageMask.h"
 #include "game/DamageSystem/aDamageResistances.h"
 
 class aBodyComponentFoundation;
@@ -19,6 +23,11 @@ class aAvatarArchetype : public kGameObjectArchetype {
   struct tAnimationStyle {
     kString name;
     s32 variantCount;  // at least 1
+  };
+  // Contact with an object of this type raises eventName ("COLLIDED_WITH_" + the type in upper case).
+  struct tCollidedObjectEvent {
+    kToken objectType;
+    kToken eventName;
   };
 
   static const kFrameworkTypeInfo s_typeinfo;
@@ -44,6 +53,9 @@ class aAvatarArchetype : public kGameObjectArchetype {
   T* instantiateAvatar(const kGameObjectRecord& record, kString& error) const;
 
   float getHoverHeight() const { return hoverHeight; }
+  float getIdleChatDelayMinimum() const { return idleChatDelayMinimum; }
+  float getIdleChatDelayMaximum() const { return idleChatDelayMaximum; }
+  kToken getVOBoneToTranslate() const { return voBoneToTranslate; }
 
   ktArray<tAnimationStyle> animationStyles;
   s32 weight = 0;
@@ -58,10 +70,23 @@ class aAvatarArchetype : public kGameObjectArchetype {
   aVisualsComponentFoundation visualsFoundation;
   aAudioComponentFoundation audioFoundation;
   aDamageResistances damageResistances;
+  aDamageMask additionalSlideBackOnDeathMask;
+  ktLinkedList<tCollidedObjectEvent> collidedObjectEvents;
   float invincibleOnDamageTime = 0.0f;
   float switchToFallingChangeTimeThreshold = 0.0f;
+  aSoundCueResponseComponentFoundation soundCueResponseFoundation;
+  aDamageMask doesNotCauseInvincibilityMask;
   float idleChatDelayMinimum = 0.0f;
   float idleChatDelayMaximum = 0.0f;
+  kVectorF3 voBoneTranslateAxis;
+  kToken voBoneToTranslate;
+  float voBoneTolerance = 0.0f;
+  float voBoneBaseSpeed = 0.0f;
+  float voBoneMaxVarianceSpeed = 0.0f;
+  float voBoneMinVarianceSpeed = 0.0f;
+  float voBoneBaseAmount = 0.0f;
+  float voBoneMaxVarianceAmount = 0.0f;
+  float voBoneMinVarianceAmount = 0.0f;
   bool notifiesStateEngineOnHitTarget = false;
   bool applyGravity = false;
   bool takesFallDamage = false;
@@ -69,6 +94,7 @@ class aAvatarArchetype : public kGameObjectArchetype {
   bool allowPushingByAvatars = false;
 
  private:
+  bool loadDamageMask(const kArchetypeRecord& record, const kToken& name, aDamageMask& mask, kString& error);
   bool loadCollisionData(const kArchetypeRecord& record, kString& error);
   bool loadStateMachine(const kArchetypeRecord& record, kString& error);
   bool loadAttackData(const kArchetypeRecord& record, kString& error);

@@ -20,6 +20,7 @@ class AvatarHits : public AvatarFixture {
     auto* archetype = const_cast<aAvatarArchetype*>(avatar->getAvatarArchetype());
     archetype->damageResistances.setResistance(kToken("Fire"), 0.5f);
     archetype->invincibleOnDamageTime = invincibleTime;
+    archetype->doesNotCauseInvincibilityMask += kToken("Tickle");
     activate();
     avatar->processResetMessage(false);
     return avatar;
@@ -56,6 +57,10 @@ TEST_F(AvatarHits, EachHitCountsWhatItsResistancesInvincibilityAndDeathLetThroug
        {{"hurts", 4.0f, "Punch", false, 6.0f, 0, 1, true}, {"resisted fully", 4.0f, "Punch", false, 6.0f, 0, 0, true}}},
       // 10 resisted to 5 on the way in: the hurt test resists again, the life takes 5.
       {"half resisted fire", {{"fire", 10.0f, "Fire", false, 5.0f, 0, 1, true}}},
+      // The exempt type hurts without starting invincibility, so the next hit hurts too.
+      {"exempt from invincibility",
+       {{"tickled", 2.0f, "Tickle", false, 8.0f, 0, 1, false}, {"again", 2.0f, "Tickle", false, 6.0f, 0, 1, false},
+        {"a punch still starts it", 2.0f, "Punch", false, 4.0f, 0, 1, true}}},
       {"not vulnerable", {{"blocked", 4.0f, "Punch", true, 10.0f, 0, 0, false}}},
       {"below the epsilon", {{"tiny", 1e-7f, "Punch", false, 10.0f, 0, 0, false}}},
       {"the killing hit, then a hit on the dead",
