@@ -3,25 +3,12 @@
 
 #include "engine/core/AnimationSystem/kAnimatedData.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
-#include "tests/support/RecordingRenderer.h"
 
 namespace {
 
 using namespace qvtest;
 
-// The lamp's skinned mesh becomes renderer data: a recording back end stands in.
-class SampleLamp : public AssetFixture {
- protected:
-  void SetUp() override {
-    AssetFixture::SetUp();
-    (new rendertest::RecordingRenderer)->install();
-  }
-  void TearDown() override {
-    // The mesh's asset goes with the asset system, through the renderer.
-    AssetFixture::TearDown();
-    kRenderer::destroy();
-  }
-};
+class SampleLamp : public AssetFixture {};
 
 // The packed sample disc carries the lamp's template, model data and the clips its state
 // machine plays.
@@ -29,10 +16,6 @@ TEST_F(SampleLamp, TemplateModelAndClipsLoad) {
   std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
   ASSERT_TRUE(pak.good());
   writeLoose("MAIN.PAK", std::vector<uint8_t>(std::istreambuf_iterator<char>(pak), {}));
-  // Models lie on the disc beside the archive.
-  std::ifstream mesh(std::string(QV_SAMPLE_DISC_DIR) + "/GAMEDATA/MODELS/LAMP.NIF", std::ios::binary);
-  ASSERT_TRUE(mesh.good());
-  writeLoose("GAMEDATA/MODELS/LAMP.NIF", std::vector<uint8_t>(std::istreambuf_iterator<char>(mesh), {}));
   startReader();
   ASSERT_TRUE(startFileSystem());
   assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
