@@ -12,6 +12,7 @@
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
+#include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
 #include "platform/os/os.h"
 
@@ -51,5 +52,6 @@ void registerSampleClasses() {
   registerFactory_aSampleDoorArchetype();
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
+  registerFactory_aSamplePlayerArchetype();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }
