@@ -14,6 +14,7 @@
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
+#include "main/aSampleTraversal.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -53,5 +54,11 @@ void registerSampleClasses() {
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
   registerFactory_aSamplePlayerArchetype();
+  // Traversal kinds, until the level-play kind table takes them.
+  registerFactory_aGrindableRailArchetype();
+  registerFactory_aPitZoneArchetype();
+  registerFactory_aSampleGrindRailArchetype();
+  registerFactory_aSampleThrowableCrateArchetype();
+  registerFactory_aSamplePitArchetype();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

@@ -6,6 +6,8 @@
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
+#include "game/AttackSystem/aAttackComponent.h"
+#include "game/AttackSystem/aAttackData.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/BodySystem/aBodyComponent.h"
 #include "platform/os/os.h"
@@ -69,6 +71,25 @@ void aSamplePracticeDummy::reportBody() {
   }
   OSReport("dummy %s: health %.0f of %.0f\n", getName().str(), static_cast<double>(lifeComponent.getHealth()),
            static_cast<double>(lifeComponent.getMaxHealth()));
+  reportAttacks();
+}
+
+void aSamplePracticeDummy::reportAttacks() {
+  const aMeleeAttackFoundation* melee = getMeleeAttackComponent() != nullptr ? getMeleeAttackComponent()->getFoundation() : nullptr;
+  for (s32 i = 0; melee != nullptr && i < melee->getAttacks().getCount(); ++i) {
+    const aMeleeAttackData& attack = melee->getAttacks()[i].data();
+    OSReport("dummy %s: melee attack %s, range %.2f, radius %.2f, damage %.0f\n", getName().str(),
+             melee->getAttacks()[i].key().str(), static_cast<double>(attack.getRange()),
+             static_cast<double>(attack.getRadius()), static_cast<double>(attack.getDamage()));
+  }
+  const aRangedAttackFoundation* ranged =
+      getRangedAttackComponent() != nullptr ? getRangedAttackComponent()->getFoundation() : nullptr;
+  for (s32 i = 0; ranged != nullptr && i < ranged->getAttacks().getCount(); ++i) {
+    const aRangedAttackData& attack = ranged->getAttacks()[i].data();
+    OSReport("dummy %s: ranged attack %s, %s %s, speed %.0f, damage %.0f\n", getName().str(),
+             ranged->getAttacks()[i].key().str(), attack.getAttackType().str(), attack.getGameObjectType().str(),
+             static_cast<double>(attack.getSpeed()), static_cast<double>(attack.getDamage()));
+  }
 }
 
 void aSamplePracticeDummy::tick(float seconds) {

@@ -40,6 +40,7 @@ class aSamplePracticeDummy : public aAvatar {
  private:
   void reportStateChange();
   void reportBody();
+  void reportAttacks();
 
   aSamplePracticeDummyController* m_pController = nullptr;
   kToken m_stateName;

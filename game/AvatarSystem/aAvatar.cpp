@@ -37,6 +37,15 @@ const kToken aAvatar::NONE_BONE("NONE");
 const kToken aAvatar::FUNCNAME_PLAY_ANIMATION("playAnimation");
 const kToken aAvatar::FUNCNAME_FOLLOW_PATROL_PATH("followPatrolPath");
 const kToken aAvatar::FUNCNAME_DEAL_DAMAGE("dealDamage");
+const kToken aAvatar::FUNCNAME_MESSAGE_HIT("message_hit");
+const kToken aAvatar::FUNCNAME_BC_DEFAULT_HIT("bc_defaultHit");
+const kToken aAvatar::FUNCNAME_MESSAGE_INSTANT_KILL("message_instantKill");
+const kToken aAvatar::FUNCNAME_MESSAGE_ENTERED_PIT("message_enteredPit");
+const kToken aAvatar::FALLING_DAMAGE_TYPE("GroundedDie");
+const kToken aAvatar::HIT_EVENT("HIT");
+const kToken aAvatar::TAKING_DAMAGE_EVENT("TAKING_DAMAGE");
+const kToken aAvatar::HIT_TARGET_EVENT("HIT_TARGET");
+const kToken aAvatar::POST_DAMAGE_INVINCIBILITY_STRING("PostDamageInvincibility");
 const kToken aAvatar::FUNCNAME_INSTANT_KILL("instantKill");
 
 aAvatar::aAvatar()
@@ -323,6 +332,26 @@ void aAvatar::doMovement(float seconds) {
 void aAvatar::processAttacks(float seconds) {
   meleeAttackComponent->tick(seconds);
   rangedAttackComponent->tick(seconds);
+  if (meleeAttackComponent->isAttacking()) {
+    // The damage node rides one unit ahead of the character until its bone is read.
+    const kTransform node(kVectorF3(0.0f, -1.0f, 0.0f), kQuatF4());
+    const kTransform attack = node * getTransform();
+    bool hitSomething = false;
+    aDamageMask attackMask;
+    meleeAttackComponent->tick(seconds, attack, getPosition(), getRotation().rotated(kVectorF3(0.0f, -1.0f, 0.0f)),
+                               getID(), hitSomething, attackMask);
+    const aAvatarArchetype* archetype = getAvatarArchetype();
+    if (hitSomething && archetype != nullptr && archetype->notifiesStateEngineOnHitTarget)
+      stateEngine->setEvent(HIT_TARGET_EVENT);
+    attackSoundPlayed = true;
+  } else {
+    attackSoundPlayed = false;
+  }
+  if (shootRequested) {
+    shootRequested = false;
+    performRangedAttack();
+  }
+  meleeAttackComponent->debugUpdate(seconds);
 }
 
 // ---- reset, activation --------------------------------------------------------------------------
@@ -384,6 +413,10 @@ void aAvatar::onActivate() {
   registerMessage(FUNCNAME_FOLLOW_PATROL_PATH, ktMessageFunc(*this, &aAvatar::message_followPatrolPath));
   registerMessage(FUNCNAME_DEAL_DAMAGE, ktMessageFunc(*this, &aAvatar::script_dealDamage));
   registerMessage(FUNCNAME_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::script_instantKill));
+  registerMessage(FUNCNAME_MESSAGE_HIT, ktMessageFunc(*this, &aAvatar::message_hit));
+  registerMessage(FUNCNAME_BC_DEFAULT_HIT, ktMessageFunc(*this, &aAvatar::bc_defaultHit));
+  registerMessage(FUNCNAME_MESSAGE_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::message_instantKill));
+  registerMessage(FUNCNAME_MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aAvatar::message_enteredPit));
 }
 
 void aAvatar::onDeactivate() {
@@ -434,19 +467,73 @@ void aAvatar::getSenseTargetPoints(ktArray<kVectorF3>& points) const { points.ad
 
 // ---- damage and death ----------------------------------------------------------------------------
 
-void aAvatar::handleHitMessage(s32, s32 damageMask, const kVectorF3&, float damage, const kToken&) {
+void aAvatar::message_hit(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage,
+                          const kToken& bodyPartName) {
+  handleHitMessage(attackerId, damageMask, direction, damage, bodyPartName);
+}
+
+void aAvatar::handleHitMessage(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage,
+                               const kToken& bodyPartName) {
+  if (bodyComponent != nullptr) {
+    bodyComponent->hitWith(attackerId, damageMask, direction, damage, bodyPartName);
+  } else {
+    bc_defaultHit(attackerId, damageMask, direction, damage, aBodyComponent::INVALID_BODY_PART_INDEX, false);
+  }
+}
+
+void aAvatar::bc_defaultHit(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage,
+                            s32 bodyPartIndex, bool notVulnerable) {
+  aDamageMask mask;
+  mask.setFlagsFromS32(damageMask);
+  sufferDamage(attackerId, mask, direction, getResistedDamage(damage, mask, notVulnerable), bodyPartIndex,
+               notVulnerable);
+}
+
+float aAvatar::getResistedDamage(float damage, const aDamageMask& mask, bool notVulnerable) const {
+  float block = notVulnerable ? 1.0f : 0.0f;
+  block = kMath::maximum(block, damageResistances.getResistanceRatio(mask));
+  if (lifeComponent.getInvincibilityTimerCount() > 0 || lifeComponent.isDead()) block = 1.0f;
+  return kMath::maximum(damage * (1.0f - block), 0.0f);
+}
+
+void aAvatar::sufferDamage(s32, const aDamageMask& mask, const kVectorF3& direction, float damage, s32,
+                           bool notVulnerable) {
+  // A hit through the default handler arrives resisted: the hurt test resists it once more,
+  // while the life component takes it as it came.
+  const bool hurt = !kMath::epsilonZero(getResistedDamage(damage, mask, notVulnerable));
+  const aAvatarArchetype* archetype = getAvatarArchetype();
+  if (hurt) {
+    lifeComponent.receiveDamage(damage, mask);
+    const float invincibleTime = archetype != nullptr ? archetype->invincibleOnDamageTime : 0.0f;
+    if (invincibleTime > 0.0f && !isDead()) lifeComponent.startInvincibility(POST_DAMAGE_INVINCIBILITY_STRING, invincibleTime);
+    if (bodyComponent != nullptr) bodyComponent->resetTargetIndicators();
+  }
+  float remaining = 0.0f;
+  const bool shrugging = !hurt && lifeComponent.getInvincibilityTime(POST_DAMAGE_INVINCIBILITY_STRING, remaining);
+  if (!shrugging && isDead()) {
+    knockbackDirection = -direction;
+    stateEngine->setEvent(HIT_EVENT);
+  }
+  if (hurt) stateEngine->setEvent(TAKING_DAMAGE_EVENT);
+}
+
+void aAvatar::sufferDeath(s32 deathMask) {
   if (isDead()) return;
-  lifeComponent.receiveDamage(damage, aDamageMask(static_cast<u32>(damageMask)));
-  if (isDead()) onDeath();
+  aDamageMask mask;
+  mask.setFlagsFromS32(deathMask);
+  lifeComponent.die(mask);
+  stateEngine->setEvent(HIT_EVENT);
+}
+
+void aAvatar::message_enteredPit(s32 pit, s32 damageMask, bool respawn) { handleFellIntoPit(pit, damageMask, respawn); }
+
+void aAvatar::handleFellIntoPit(s32, s32, bool) {
+  sufferDeath(aDamageMask::getMaskFromToken(FALLING_DAMAGE_TYPE).toS32());
 }
 
 void aAvatar::onDeath() { startDeathEvents(); }
 
-void aAvatar::message_instantKill(s32 damageMask) {
-  if (isDead()) return;
-  lifeComponent.die(aDamageMask(static_cast<u32>(damageMask)));
-  onDeath();
-}
+void aAvatar::message_instantKill(s32 damageMask) { onInstantKill(damageMask); }
 
 void aAvatar::script_dealDamage(kGameObject* attacker, float damage, s32 damageMask, const kVectorF3& direction,
                                 const kToken& bodyPartName) {

@@ -65,6 +65,16 @@ class aAvatar : public kGameObject,
   static const kToken FUNCNAME_FOLLOW_PATROL_PATH;
   static const kToken FUNCNAME_DEAL_DAMAGE;
   static const kToken FUNCNAME_INSTANT_KILL;
+  static const kToken FUNCNAME_MESSAGE_HIT;
+  static const kToken FUNCNAME_BC_DEFAULT_HIT;
+  static const kToken FUNCNAME_MESSAGE_INSTANT_KILL;
+  static const kToken FUNCNAME_MESSAGE_ENTERED_PIT;
+  // The damage type of pits and falls.
+  static const kToken FALLING_DAMAGE_TYPE;
+  static const kToken HIT_EVENT;
+  static const kToken TAKING_DAMAGE_EVENT;
+  static const kToken HIT_TARGET_EVENT;
+  static const kToken POST_DAMAGE_INVINCIBILITY_STRING;
 
   aAvatar();
   ~aAvatar() override;
@@ -105,8 +115,18 @@ class aAvatar : public kGameObject,
   virtual bool createController(const kGameObjectRecord& record, kString& error);
   virtual void doMovement(float seconds);
   virtual void onDeath();
+  // Hands the hit to the body component, which answers with its body-part hit messages.
   virtual void handleHitMessage(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage,
                                 const kToken& bodyPartName);
+  // The reaction to a hit whose damage has been resisted: life, invincibility and events.
+  virtual void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                            s32 bodyPartIndex, bool notVulnerable);
+  // Death without damage; nothing for the dead.
+  virtual void sufferDeath(s32 deathMask);
+  virtual void onInstantKill(s32 damageMask) { sufferDeath(damageMask); }
+  virtual void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn);
+  // The character's own ranged attack, asked for by shoot; nothing in a plain character.
+  virtual void performRangedAttack() {}
   virtual void wasConveyed(const kVectorF3& displacement) { addImpulse(displacement); }
 
   // ---- lifecycle ----------------------------------------------------------------------------
@@ -123,6 +143,15 @@ class aAvatar : public kGameObject,
                          const kToken& bodyPartName);
   void script_instantKill(kGameObject* ignored, s32 damageMask);
   void message_instantKill(s32 damageMask);
+  void message_hit(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage, const kToken& bodyPartName);
+  void message_enteredPit(s32 pit, s32 damageMask, bool respawn);
+  // The default body-part handler: resists the damage and suffers it.
+  void bc_defaultHit(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage, s32 bodyPartIndex,
+                     bool notVulnerable);
+  // The damage left once the flag, the resistances, invincibility and death have blocked it.
+  float getResistedDamage(float damage, const aDamageMask& mask, bool notVulnerable) const;
+  // Asks for one ranged attack at the next attack step, however often it is called.
+  void shoot() { shootRequested = true; }
   void message_playAnimation(const kToken& name, float speed);
   void message_followPatrolPath(const kToken& path, s32 startWaypoint, s32 endWaypoint, bool forward, float speedRatio);
 
@@ -145,6 +174,7 @@ class aAvatar : public kGameObject,
   bool hasContactWithGround() const { return groundConveyable; }
   bool isInitialGroundSeekDone() const { return initialGroundSeekDone; }
   bool isShootRequested() const { return shootRequested; }
+  const kVectorF3& getKnockbackDirection() const { return knockbackDirection; }
   float getFallStartHeight() const { return fallStartHeight; }
   const aAvatarArchetype* getAvatarArchetype() const;
 

@@ -1,5 +1,6 @@
 #include "game/PlayStates/aLevelState.h"
 
+#include "game/AttackSystem/aAttackSystem.h"
 #include "game/BodySystem/aBodySystem.h"
 
 #include "engine/core/AssetSystem/kAssetSystem.h"
@@ -146,6 +147,8 @@ void aLevelState::loadLevel(aGameEngine& engine) {
   if (kStateEngineSystem* states = kStateEngineSystem::get()) m_pLevel->registerPakOwner(*states);
   // ... and their body data.
   if (aBodySystem* bodies = aBodySystem::get()) m_pLevel->registerPakOwner(*bodies);
+  // ... and their attack data.
+  if (aAttackSystem* attacks = aAttackSystem::get()) m_pLevel->registerPakOwner(*attacks);
   m_pLevel->setCollectiblePickupManager(&m_pWorkingData->getGameData().getCollectiblePickupManager());
   m_pLevel->startLoad(m_pLevelOptions->worldPath, ktArray<kToken>(), m_pLevelOptions->skyPath,
                       m_pLevelOptions->audioData.getSounds());

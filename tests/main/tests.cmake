@@ -8,6 +8,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
 # The sample-run tests read the disc the build packs.
@@ -43,6 +44,12 @@ add_test(NAME quorvel_punches_the_practice_dummy
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_punches_the_practice_dummy PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+# The same start: the grind rail, the throwable crate and the pit of the sample level.
+add_test(NAME quorvel_makes_the_sample_traversal_pieces
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_traversal_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_makes_the_sample_traversal_pieces PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
 # An act named on the command line boots the development sequence, which starts the act's level.
 add_test(NAME quorvel_runs_the_development_sequence
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_act_expected.txt"

@@ -28,9 +28,14 @@ __attribute__((noinline, cold)) SQObjectPtr& sqapi_nowhere() {
 }
 
 SQ_INLINE SQObjectPtr& sqapi_stack(HSQUIRRELVM v, SQInteger idx) {
-  SQInteger pos = idx >= 0 ? v->_stackbase + idx - 1 : v->_top + idx;
-  if (pos < 0 || pos >= v->_top || idx == 0) [[unlikely]] return sqapi_nowhere();
-  return v->_stack[pos];
+  if (idx > 0) [[likely]] {
+    SQInteger pos = v->_stackbase + idx - 1;  // the base is never negative
+    if (pos < v->_top) [[likely]] return v->_stack._vals[pos];
+  } else if (idx < 0) {
+    SQInteger pos = v->_top + idx;
+    if (pos >= 0) return v->_stack._vals[pos];
+  }
+  return sqapi_nowhere();
 }
 
 SQInteger sqapi_abs(HSQUIRRELVM v, SQInteger idx) { return idx >= 0 ? v->_stackbase + idx - 1 : v->_top + idx; }
@@ -247,10 +252,36 @@ void sq_push(HSQUIRRELVM v, SQInteger idx) {
   SQ_API_CATCH_VOID(v)
 }
 
+namespace {
+// The rest of a pop once a released object is freed: its release hooks may move the stack, so
+// the slots still to release [newtop, at) are found again by index.
+__attribute__((noinline)) void sqapi_pop_freed(HSQUIRRELVM v, SQRefCounted* freed, SQInteger at, SQInteger newtop) {
+  freed->Release();
+  while (at > newtop) {
+    SQObjectPtr& o = v->_stack[--at];
+    if (ISREFCOUNTED(o._type)) o.Null();
+  }
+}
+}  // namespace
+
+// The same order as SQVM::Pop (top first, then releases from the highest down); freeing an
+// object leaves for a helper, so the usual pop makes no call.
 void sq_pop(HSQUIRRELVM v, SQInteger nelemstopop) {
-  SQInteger avail = v->_top - v->_stackbase;
+  SQInteger top = v->_top;
+  SQInteger avail = top - v->_stackbase;
   if (nelemstopop > avail) nelemstopop = avail;
-  if (nelemstopop > 0) v->Pop(nelemstopop);
+  if (nelemstopop <= 0) return;
+  SQInteger newtop = top - nelemstopop;
+  v->_top = newtop;
+  SQObjectPtr* vals = v->_stack._vals;
+  for (SQInteger at = top; at > newtop;) {
+    SQObjectPtr& o = vals[--at];
+    if (!ISREFCOUNTED(o._type)) continue;
+    SQRefCounted* r = o._unVal.pRefCounted;
+    o._type = OT_NULL;
+    o._unVal.raw = 0;
+    if (--r->_uiRef == 0) [[unlikely]] return sqapi_pop_freed(v, r, at, newtop);
+  }
 }
 
 void sq_poptop(HSQUIRRELVM v) { sq_pop(v, 1); }
@@ -513,6 +544,10 @@ SQRESULT sq_getstring(HSQUIRRELVM v, SQInteger idx, const SQChar** c) {
 
 SQRESULT sq_getinteger(HSQUIRRELVM v, SQInteger idx, SQInteger* i) {
   SQObjectPtr& o = sqapi_stack(v, idx);
+  if (sqtype(o) == OT_INTEGER) [[likely]] {
+    *i = _integer(o);
+    return SQ_OK;
+  }
   if (sq_isnumeric(o)) {
     *i = tointeger(o);
     return SQ_OK;
@@ -1221,12 +1256,19 @@ SQRESULT sq_getstackobj(HSQUIRRELVM v, SQInteger idx, HSQOBJECT* po) {
   return SQ_OK;
 }
 
+namespace {
+__attribute__((noinline)) void sqapi_push_plain(HSQUIRRELVM v, const SQObject& obj) {
+  SQObjectPtr clean = sqapi_clean(obj);
+  sqapi_push(v, clean._type, clean._unVal);
+}
+}  // namespace
+
+// A reference is pushed without a frame; plain values are cleaned out of line.
 void sq_pushobject(HSQUIRRELVM v, HSQOBJECT obj) {
-  if (ISREFCOUNTED(obj._type)) {
+  if (ISREFCOUNTED(obj._type)) [[likely]] {
     sqapi_push(v, obj._type, obj._unVal);
   } else {
-    SQObjectPtr clean = sqapi_clean(obj);
-    sqapi_push(v, clean._type, clean._unVal);
+    sqapi_push_plain(v, obj);
   }
 }
 

@@ -91,22 +91,29 @@ SQ_INLINE void sqvm_drop_ref(sqvector<SQObjectPtr>& stack, SQInteger i) {
   }
 }
 
-// Releases the references among stack slots [from, to) of a frame that is gone. Only
-// references need releasing: registers above the top are never read before being written,
-// so plain values stay. Two slots per step, as frames mostly hold plain values.
-SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
-  for (SQObjectPtr *p = stack._vals + from, *end = stack._vals + to; p < end; p++) {
-    if (!ISREFCOUNTED(p->_type)) continue;
-    SQObjectValue ov = p->_unVal;
-    p->_type = OT_NULL;
-    p->_unVal.raw = 0;
+// Releases the references among stack slots [from, to) of a frame that is gone, from the lowest
+// up, or from the highest down (the order a native frame's pop keeps). Only references need
+// releasing: registers above the top are never read before being written, so plain values stay.
+template <bool Down>
+SQ_INLINE void sqvm_release_range(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
+  SQObjectPtr* p = stack._vals + (Down ? to : from);
+  SQObjectPtr* end = stack._vals + (Down ? from : to);
+  while (Down ? p > end : p < end) {
+    SQObjectPtr* slot = Down ? --p : p++;
+    if (!ISREFCOUNTED(slot->_type)) continue;
+    SQObjectValue ov = slot->_unVal;
+    slot->_type = OT_NULL;
+    slot->_unVal.raw = 0;
     if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
       SQInteger at = p - stack._vals;
       ov.pRefCounted->Release();
       p = stack._vals + at;  // a release hook may have moved the stack
-      end = stack._vals + to;
+      end = stack._vals + (Down ? from : to);
     }
   }
+}
+SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
+  sqvm_release_range<false>(stack, from, to);
 }
 
 // The bound environment of a closure (bindenv), if it is still alive.
@@ -795,10 +802,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   };
   SQInteger rootci = CallDepth();
   bool ok = true;
+  // A fresh call starts from registers the entry already knows, not from the frame it just
+  // stored (the first instruction's operands need not wait for those stores).
+  SQClosure* entered = nullptr;
   try {
     switch (et) {
       case ET_CALL:
-        [[likely]] ok = EnterClosure(_closure(closure), -1, nargs, stackbase, true, CK_SCRIPT);
+        entered = _closure(closure);  // the reference may be a stack slot that growth moves
+        [[likely]] ok = EnterClosure(entered, -1, nargs, stackbase, true, CK_SCRIPT);
         break;
       case ET_RESUME_GENERATOR:
         ok = ResumeGenerator(_generator(closure), -1, true);
@@ -833,7 +844,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         pendingerror = false;
         goto exception_trap_ipsaved;
       }
-      SQ_LOAD_FRAME();
+      if (entered) {
+        stk = _stack._vals + stackbase;
+        ip = entered->_code;
+        k = entered->_literals;
+        entered = nullptr;
+      } else {
+        SQ_LOAD_FRAME();
+      }
       SQ_DISPATCH();
 
     L_LOAD:
@@ -1180,8 +1198,17 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                 src._type = OT_NULL;
                 src._unVal.raw = 0;
               }
-              PopNativeFrameOnTop(nci, newbase);
-              SQ_REFRESH_STK();
+              {
+                // The frame below is this one's: no stored state needs reloading, only the
+                // stack, which the native may have moved.
+                SQInteger top = _top;
+                _stackbase = nci->_prevstkbase;
+                _top = nci->_prevtop;
+                _callsstack.pop_back_trivial();
+                ci = nci - 1;
+                sqvm_release_range<true>(_stack, newbase, top);
+                stk = _stack._vals + (newbase - SQ_IB - 1);
+              }
               if (SQ_IA != SQ_NO_TARGET) {
                 SQObjectPtr& dst = SQ_STK(SQ_IA);
                 dst.Null();

@@ -142,9 +142,11 @@ struct SQVM : public SQCollectable {
 
   sqvector<SQObjectPtr> _stack;
   SQInteger _top = 0;
-  SQInteger _stackbase = 0;
   sqvector<SQCallInfo> _callsstack;
   SQCallInfo* ci = nullptr;
+  // Not next to _top: a frame's copy of both would otherwise be one wide load, which stalls
+  // when the top was just stored on its own (every push does).
+  SQInteger _stackbase = 0;
   sqvector<SQExceptionTrap> _etraps;
   sqvector<SQObjectPtr> _vargsstack;
   SQObjectPtr _roottable;

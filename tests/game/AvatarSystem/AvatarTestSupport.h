@@ -24,6 +24,7 @@
 #include "game/BodySystem/aBodySystem.h"
 #include "game/PathSystem/aPath.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
+#include "tests/game/AttackSystem/AttackTestSupport.h"
 #include "tests/game/BodySystem/BodyTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateTestSupport.h"
 
@@ -94,6 +95,7 @@ class TestAvatar : public aAvatar {
     note("movement");
     aAvatar::doMovement(seconds);
   }
+  void performRangedAttack() override { ++rangedAttacks; }
   void handleHitMessage(s32 attackerId, s32 mask, const kVectorF3& direction, float damage, const kToken& part) override {
     hits.push_back(attackerId);
     aAvatar::handleHitMessage(attackerId, mask, direction, damage, part);
@@ -145,6 +147,7 @@ class TestAvatar : public aAvatar {
 
   tTrace trace;
   std::vector<s32> hits;
+  int rangedAttacks = 0;
   std::vector<s32> probes;
 
  private:
@@ -237,6 +240,9 @@ class AvatarFixture : public objtest::ObjectFixture {
   void SetUp() override {
     kSystem::srand(1);
     objtest::ObjectFixture::SetUp();
+    queries.initialise(&world);
+    level.world = &world;
+    level.queries = &queries;
     TestAvatarArchetype::getFactory().reg(kToken("TestAvatarArchetype"), &TestAvatarArchetype::instantiate);
     registerFactory_aPathArchetype();
     owner.add("Character", avatarDDF());
@@ -244,7 +250,10 @@ class AvatarFixture : public objtest::ObjectFixture {
     owner.add("Route", pathDDF());
     kStateEngineSystem::set(new (kMemorySystem::getDefaultHeap()) kStateEngineSystem());
     aBodySystem::set(new (kMemorySystem::getDefaultHeap()) aBodySystem());
-    aAttackSystem::set(new (kMemorySystem::getDefaultHeap()) aAttackSystem());
+    attacktest::tMemoryAttackSystem* attacks = new (kMemorySystem::getDefaultHeap()) attacktest::tMemoryAttackSystem();
+    attacks->add("A.ADF", attacktest::file(attacktest::melee("<Attack name=\"swipe\"><Range value=\"2\"/><Radius value=\"1\"/>"
+                                                             "<Damage value=\"10\"/></Attack>")));
+    aAttackSystem::set(attacks);
     aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
     machine = statetest::loadDefinition(characterMachine());
     ASSERT_NE(machine.definition, nullptr) << machine.report;
@@ -279,6 +288,7 @@ class AvatarFixture : public objtest::ObjectFixture {
 
   statetest::Loaded machine;
   colltest::tCollisionWorld world;  // holds the body's collision elements and the parts' spheres
+  kQuerySystem queries;             // the melee components' sphere queries
   aBodyComponentFoundation body;
   s32 nextId = 1;
 };

@@ -223,6 +223,9 @@ TEST_F(AvatarFixture, DeadCharacterStaysDeadWhenActivatedAgain) {
   avatar->script_instantKill(nullptr, 0);
   EXPECT_TRUE(avatar->isDead());
   EXPECT_FALSE(avatar->canBePushed());
+  // The death events start when the machine declares the death.
+  EXPECT_EQ(level.events.getCurrentEventCount(died), 0);
+  avatar->onDeath();
   EXPECT_EQ(level.events.getCurrentEventCount(died), 1);
   // Killing again starts nothing more.
   avatar->script_instantKill(nullptr, 0);

@@ -15,6 +15,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/GameObjectSystem/kGameObjectFactory.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
@@ -46,7 +47,7 @@ class WallBody : public kDynamicsBody {
 // The level as objects see it: an event manager, bodies and a record of level messages.
 class TestLevel : public kiGameLevel {
  public:
-  kWorld* getWorld() override { return nullptr; }
+  kWorld* getWorld() override { return world; }
   void broadcastLevelMessage(const kToken& name, const kMessageVariantArray&) const override {
     levelMessages.push_back(name.str());
   }
@@ -84,8 +85,13 @@ class TestLevel : public kiGameLevel {
     ++bodiesReleased;
     delete &body;
   }
-  kSphereQuery* createSphereQuery() override { return nullptr; }
-  void releaseSphereQuery(kSphereQuery&) override {}
+  kSphereQuery* createSphereQuery() override { return queries != nullptr ? queries->createSphereQuery() : nullptr; }
+  void releaseSphereQuery(kSphereQuery& query) override {
+    if (queries != nullptr) queries->releaseSphereQuery(query);
+  }
+  // None unless a test gives them.
+  kWorld* world = nullptr;
+  kQuerySystem* queries = nullptr;
   void enqueueScriptedSequence(kiScriptedSequence& sequence) override { queuedSequences.push_back(&sequence); }
   void dequeueScriptedSequence(kiScriptedSequence& sequence) override {
     std::erase(queuedSequences, &sequence);

@@ -45,9 +45,10 @@ class SampleDisc : public qvtest::AssetFixture {
 TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
-  // The game-object base, five actors (the practice dummy and the hero among them), two
-  // props, the lamp and three script kinds.
-  EXPECT_EQ(names.getCount(), 12);
+  // The game-object base, five actors (the practice dummy and the hero among them), five
+  // props (the grind rail, the throwable crate and the pit among them), the lamp and three
+  // script kinds.
+  EXPECT_EQ(names.getCount(), 15);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -90,8 +91,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 11);
-  EXPECT_EQ(manager->getFirstFreeID(), 11);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 14);
+  EXPECT_EQ(manager->getFirstFreeID(), 14);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places one light near the player, which the Grunt's target names, a

@@ -1,0 +1,99 @@
+#include "main/aSampleTraversal.h"
+
+#include "engine/core/CollisionSystem/kCollisionElement.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/AvatarSystem/aAvatar.h"
+#include "platform/os/os.h"
+
+K_IMPLEMENT_REGISTER_FACTORY(aSampleGrindRailArchetype)
+K_IMPLEMENT_REGISTER_FACTORY(aSampleThrowableCrateArchetype)
+K_IMPLEMENT_REGISTER_FACTORY(aSamplePitArchetype)
+
+const kToken aSamplePit::DDFVALUE_HALF_SIZE("pitHalfSize");
+
+kGameObject* aSampleGrindRailArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
+  kGameObject* made = aGrindableRailArchetype::instantiateGameObject(record, error);
+  const aGrindableRail* rail = static_cast<const aGrindableRail*>(made);
+  if (rail == nullptr) return nullptr;
+  const char* name = rail->getName().str();
+  OSReport("rail %s: %d points, %d segments\n", name, static_cast<int>(rail->getPoints().getCount()),
+           static_cast<int>(rail->getSegments().getCount()));
+  for (s32 i = 0; i < rail->getSegments().getCount(); ++i) {
+    const aGrindableRail::tSegment& s = rail->getSegments()[i];
+    const kCollisionInstance* box = rail->getCollisionInstances()[i];
+    const kVectorF3 half = static_cast<const kCollisionBox*>(box->getElement())->getExtents();
+    const kVectorF3& at = box->getPosition();
+    OSReport("rail %s: segment %d (%g, %g, %g) -> (%g, %g, %g), box at (%g, %g, %g) half (%g, %g, %g)\n", name,
+             static_cast<int>(i), static_cast<double>(s.start.x), static_cast<double>(s.start.y),
+             static_cast<double>(s.start.z), static_cast<double>(s.end.x), static_cast<double>(s.end.y),
+             static_cast<double>(s.end.z), static_cast<double>(at.x), static_cast<double>(at.y),
+             static_cast<double>(at.z), static_cast<double>(half.x), static_cast<double>(half.y),
+             static_cast<double>(half.z));
+  }
+  return made;
+}
+
+s32 aSampleThrowableCrate::getThunk(const char* name) const {
+  if (name == nullptr) return -1;
+  const kToken wanted(name);
+  if (wanted == kToken("aiThrowableObject")) return aInterfaceThunk<aiThrowableObject>(*this);
+  if (wanted == kToken("aiActionable")) return aInterfaceThunk<aiActionable>(*this);
+  return kGameObject::getThunk(name);
+}
+
+void aSampleThrowableCrate::onActivate() {
+  kGameObject::onActivate();
+  const kVectorF3 at = getPosition();
+  OSReport("crate %s: throwable, one hand, at (%g, %g, %g)\n", getName().str(), static_cast<double>(at.x),
+           static_cast<double>(at.y), static_cast<double>(at.z));
+}
+
+kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameObjectRecord& record,
+                                                                   kString& error) const {
+  aSampleThrowableCrate* crate = new (kMemorySystem::whatHeap(this)) aSampleThrowableCrate();
+  if (crate == nullptr) {
+    error = "Out of memory for a crate.";
+    return nullptr;
+  }
+  if (!crate->initialise(record, *this, error)) {
+    crate->del();
+    return nullptr;
+  }
+  return crate;
+}
+
+bool aSamplePit::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error) {
+  if (!aPitZone::initialise(record, archetype, error)) return false;
+  m_halfSize = kGameObjectArchetype::getValueFromRecord<kVectorF3>(record, DDFVALUE_HALF_SIZE, error);
+  return error.isEmpty();
+}
+
+void aSamplePit::tick(float seconds) {
+  aPitZone::tick(seconds);
+  kGameObjectManager* manager = getGameObjectManager();
+  if (manager == nullptr) return;
+  ktArray<kGameObject*> objects;
+  manager->getActiveGameObjects(objects, kObjectMask(0xFFFFFFFFu), kObjectMask(0u));
+  ktArray<s32> inside;
+  for (s32 i = 0; i < objects.getCount(); ++i) {
+    kGameObject* object = objects[i];
+    if (object == this || !object->typeinfo().isKindOf(aAvatar::s_typeinfo)) continue;
+    const kVectorF3 d = object->getPosition() - getPosition();
+    if (kMath::fabsf(d.x) > m_halfSize.x || kMath::fabsf(d.y) > m_halfSize.y || kMath::fabsf(d.z) > m_halfSize.z)
+      continue;
+    inside.add(object->getID());
+    bool wasInside = false;
+    for (s32 j = 0; j < m_inside.getCount(); ++j) wasInside = wasInside || m_inside[j] == object->getID();
+    if (!wasInside) onEnterTriggerZone(*object);
+  }
+  m_inside = inside;
+}
+
+void aSamplePit::onEnterTriggerZone(kGameObject& object) {
+  OSReport("pit %s: %s entered, sending message_enteredPit(%d, %d, %s)\n", getName().str(), object.getName().str(),
+           static_cast<int>(getID()), static_cast<int>(object.getID()), isLiquidBased() ? "true" : "false");
+  aPitZone::onEnterTriggerZone(object);
+}

@@ -1,0 +1,70 @@
+#include "game/MiscZoneSystem/aMiscZones.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
+#include "tests/engine/framework/StateSystem/StateTestSupport.h"
+
+namespace {
+
+// An object that writes every message it receives as "name(arguments)".
+class Listener : public kGameObject {
+ public:
+  bool processMessage(const kToken& name, const kMessageVariantArray& arguments) override {
+    std::string text = std::string(name.str()) + "(";
+    for (s32 i = 0; i < arguments.getCount(); ++i) text += (i > 0 ? "," : "") + statetest::argumentText(arguments[i]);
+    heard.push_back(text + ")");
+    return true;
+  }
+  std::vector<std::string> heard;
+};
+
+class ZoneFixture : public objtest::ObjectFixture {
+ protected:
+  void SetUp() override {
+    objtest::ObjectFixture::SetUp();
+    registerFactory_aJumpZoneArchetype();
+    registerFactory_aBossZoneArchetype();
+    registerFactory_aFountainZoneArchetype();
+    owner.add("Jump", "inherits Thing;\noverride string typeName = \"aJumpZone\";\nfloat jumpHeight = 12.5;\n");
+    owner.add("Boss", "inherits Thing;\noverride string typeName = \"aBossZone\";\n");
+    owner.add("Health", "inherits Thing;\noverride string typeName = \"aFountainZone\";\n"
+                        "bool fuelFountain = false;\nfloat fountainValue = 2.0;\n");
+    owner.add("Fuel", "inherits Health;\noverride bool fuelFountain = true;\noverride float fountainValue = 0.75;\n");
+    owner.add("BrokenFuel", "inherits Thing;\noverride string typeName = \"aFountainZone\";\nbool fuelFountain = true;\n");
+    owner.add("BrokenJump", "inherits Thing;\noverride string typeName = \"aJumpZone\";\n");
+    load({place("Jump", "jump", 5), place("Boss", "boss", 6), place("Health", "health", 7), place("Fuel", "fuel", 8),
+          place("BrokenFuel", "brokenFuel", 9), place("BrokenJump", "brokenJump", 10)});
+  }
+  aZoneBase* zone(const char* name) { return static_cast<aZoneBase*>(manager.getGameObject(kToken(name))); }
+};
+
+TEST_F(ZoneFixture, EnterStayAndLeaveSendTheirMessages) {
+  struct tCase {
+    const char* zone;
+    std::vector<std::string> heard;
+  };
+  const std::vector<tCase> cases = {
+      {"jump", {"message_enteredJumpZone(5,12.5f)", "message_exitedJumpZone(5)"}},
+      {"boss", {"message_inBossFight(true)", "message_inBossFight(true)", "message_inBossFight(false)"}},
+      {"health", {"fountain_onEnterHealth(2f)", "fountain_onExitHealth()"}},
+      {"fuel", {"fountain_onEnterFuel(0.75f)", "fountain_onExitFuel()"}},
+  };
+  for (const tCase& c : cases) {
+    aZoneBase* z = zone(c.zone);
+    ASSERT_NE(z, nullptr) << c.zone;
+    Listener visitor;
+    z->onEnterTriggerZone(visitor);
+    z->onInsideTriggerZone(visitor);
+    z->onExitTriggerZone(visitor);
+    EXPECT_EQ(visitor.heard, c.heard) << c.zone;
+  }
+  EXPECT_EQ(zone("brokenFuel"), nullptr);
+  EXPECT_EQ(zone("brokenJump"), nullptr);
+}
+
+}  // namespace
