@@ -12,6 +12,7 @@
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
+#include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
 #include "main/aSampleTraversal.h"
 #include "platform/os/os.h"
@@ -52,6 +53,7 @@ void registerSampleClasses() {
   registerFactory_aSampleDoorArchetype();
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
+  registerFactory_aSamplePlayerArchetype();
   // Traversal kinds, until the level-play kind table takes them.
   registerFactory_aGrindableRailArchetype();
   registerFactory_aPitZoneArchetype();

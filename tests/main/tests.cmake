@@ -7,6 +7,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
@@ -97,3 +98,10 @@ add_test(NAME quorvel_reports_bad_body_data
           "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
           "${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-body-data")
 set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_run_env}")
+# The sample player over the traversal course: the ledge save at the platform's edge, a
+# jump that catches the block's ledge, the hang, and a run along the wall.
+add_test(NAME quorvel_runs_the_traversal_course
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_traversal_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_runs_the_traversal_course PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")

@@ -61,11 +61,12 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
   ASSERT_NE(level->getWorld(), nullptr);
-  // The level's world places one light near the player, a floor and a wall as collision
-  // boxes and a crate as a visual instance; the sky places nothing.
+  // The level's world places one light near the player, a floor, a wall and the traversal
+  // course's four boxes as collision boxes and a crate as a visual instance; the sky places
+  // nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 4);
+  ASSERT_EQ(instances.getCount(), 8);
   kInstance* light = nullptr;
   std::vector<kCollisionInstance*> solids;
   for (kInstance* instance : instances) {
@@ -74,7 +75,7 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
       solids.push_back(static_cast<kCollisionInstance*>(instance));
   }
   ASSERT_NE(light, nullptr);
-  ASSERT_EQ(solids.size(), 2u);
+  ASSERT_EQ(solids.size(), 6u);
   EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);
   level->getSkyWorld()->getInstances(instances);

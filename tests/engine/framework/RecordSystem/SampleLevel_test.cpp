@@ -45,10 +45,10 @@ class SampleDisc : public qvtest::AssetFixture {
 TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
-  // The game-object base, five actors (the practice dummy and the hero among them), five
-  // props (the grind rail, the throwable crate and the pit among them), the lamp and three
-  // script kinds.
-  EXPECT_EQ(names.getCount(), 15);
+  // The game-object base, six actors (the practice dummy, the hero and the sample player
+  // among them), five props (the grind rail, the throwable crate and the pit among them),
+  // the lamp and three script kinds.
+  EXPECT_EQ(names.getCount(), 16);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -91,20 +91,23 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 14);
-  EXPECT_EQ(manager->getFirstFreeID(), 14);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 15);
+  EXPECT_EQ(manager->getFirstFreeID(), 15);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places one light near the player, which the Grunt's target names, a
-  // floor and a wall as collision boxes and a crate as a visual instance.
+  // floor, a wall and the traversal course's four boxes as collision boxes and a crate as a
+  // visual instance.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 4);
+  ASSERT_EQ(instances.getCount(), 8);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
-  EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kLightInstance", "kVisualInstance"}));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
+                                             "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
+                                             "kLightInstance", "kVisualInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
