@@ -14,23 +14,38 @@ K_IMPLEMENT_REGISTER_FACTORY(aRailSplineNodeArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aRailSplineFollowerArchetype)
 
 namespace {
-void noteMissing(const kToken& key, kString& error) {
-  char text[128];
-  std::snprintf(text, sizeof text, "Could not get item: %s", key.str());
-  error += text;
+// The float "sequenceNumber"; any other kind of value counts as missing.
+bool readSequenceNumber(const kDDFVariant* value, float& out, kString& error) {
+  if (value == nullptr || !value->isType<float>()) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Could not get item: %s", aRailSplineNode::DDFVALUE_SEQUENCE_NUMBER.str());
+    error += text;
+    return false;
+  }
+  out = value->get<float>();
+  return true;
+}
+
+template <class T>
+kGameObject* instantiateRailObject(const kGameObjectArchetype& archetype, const kGameObjectRecord& record,
+                                   kString& error) {
+  T* object = new (kMemorySystem::whatHeap(&archetype)) T();
+  if (object == nullptr) {
+    error = "Out of memory for a rail object.";
+    return nullptr;
+  }
+  if (!object->initialise(record, archetype, error)) {
+    object->del();
+    return nullptr;
+  }
+  return object;
 }
 }  // namespace
 
 bool aRailSplineNode::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype,
                                  kString& error) {
   if (!kGameObject::initialise(record, archetype, error)) return false;
-  const kDDFVariant* number = record.getVariant(DDFVALUE_SEQUENCE_NUMBER);
-  if (number == nullptr || !number->isType<float>()) {
-    noteMissing(DDFVALUE_SEQUENCE_NUMBER, error);
-    return false;
-  }
-  m_sequenceNumber = number->get<float>();
-  return error.isEmpty();
+  return readSequenceNumber(record.getVariant(DDFVALUE_SEQUENCE_NUMBER), m_sequenceNumber, error) && error.isEmpty();
 }
 
 void aRailSplineFollower::tick(float frameTime) {
@@ -42,38 +57,15 @@ void aRailSplineFollower::tick(float frameTime) {
 bool aRailSplineNodeArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
                                           kiGameLevel& level, kString& error) {
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-  const kDDFVariant* number = record.getVariant(aRailSplineNode::DDFVALUE_SEQUENCE_NUMBER);
-  if (number == nullptr || !number->isType<float>()) {
-    noteMissing(aRailSplineNode::DDFVALUE_SEQUENCE_NUMBER, error);
-    return false;
-  }
-  m_sequenceNumber = number->get<float>();
-  return error.isEmpty();
+  return readSequenceNumber(record.getVariant(aRailSplineNode::DDFVALUE_SEQUENCE_NUMBER), m_sequenceNumber, error) &&
+         error.isEmpty();
 }
 
 kGameObject* aRailSplineNodeArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aRailSplineNode* node = new (kMemorySystem::whatHeap(this)) aRailSplineNode();
-  if (node == nullptr) {
-    error = "Out of memory for a rail node.";
-    return nullptr;
-  }
-  if (!node->initialise(record, *this, error)) {
-    node->del();
-    return nullptr;
-  }
-  return node;
+  return instantiateRailObject<aRailSplineNode>(*this, record, error);
 }
 
 kGameObject* aRailSplineFollowerArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                  kString& error) const {
-  aRailSplineFollower* follower = new (kMemorySystem::whatHeap(this)) aRailSplineFollower();
-  if (follower == nullptr) {
-    error = "Out of memory for a rail follower.";
-    return nullptr;
-  }
-  if (!follower->initialise(record, *this, error)) {
-    follower->del();
-    return nullptr;
-  }
-  return follower;
+  return instantiateRailObject<aRailSplineFollower>(*this, record, error);
 }

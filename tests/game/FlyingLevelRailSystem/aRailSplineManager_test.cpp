@@ -381,8 +381,13 @@ TEST_F(RailFixture, CoincidentNodesGiveNoNaN) {
 }
 
 TEST_F(RailFixture, NodesWithoutANumberAreRefused) {
-  load({place("NumberlessNode", "bad", 9)});
+  // A kind without the item, and a placed node whose number is a whole number, not a float.
+  kGameObjectRecord* wholeNumber = place("SplineNode", "whole", 10);
+  setInstanceValue(wholeNumber, "sequenceNumber", kDDFVariant(s32(2)));
+  load({place("NumberlessNode", "bad", 9), wholeNumber});
   EXPECT_EQ(manager.getGameObject(kToken("bad")), nullptr);
+  EXPECT_EQ(manager.getGameObject(kToken("whole")), nullptr);
+  EXPECT_TRUE(rail().getNodes().isEmpty());
 }
 
 }  // namespace
