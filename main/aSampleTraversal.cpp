@@ -12,8 +12,6 @@ K_IMPLEMENT_REGISTER_FACTORY(aSampleGrindRailArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aSampleThrowableCrateArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePitArchetype)
 
-const kToken aSamplePit::DDFVALUE_HALF_SIZE("pitHalfSize");
-
 kGameObject* aSampleGrindRailArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
   kGameObject* made = aGrindableRailArchetype::instantiateGameObject(record, error);
   const aGrindableRail* rail = static_cast<const aGrindableRail*>(made);
@@ -63,33 +61,6 @@ kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameOb
     return nullptr;
   }
   return crate;
-}
-
-bool aSamplePit::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error) {
-  if (!aPitZone::initialise(record, archetype, error)) return false;
-  m_halfSize = kGameObjectArchetype::getValueFromRecord<kVectorF3>(record, DDFVALUE_HALF_SIZE, error);
-  return error.isEmpty();
-}
-
-void aSamplePit::tick(float seconds) {
-  aPitZone::tick(seconds);
-  kGameObjectManager* manager = getGameObjectManager();
-  if (manager == nullptr) return;
-  ktArray<kGameObject*> objects;
-  manager->getActiveGameObjects(objects, kObjectMask(0xFFFFFFFFu), kObjectMask(0u));
-  ktArray<s32> inside;
-  for (s32 i = 0; i < objects.getCount(); ++i) {
-    kGameObject* object = objects[i];
-    if (object == this || !object->typeinfo().isKindOf(aAvatar::s_typeinfo)) continue;
-    const kVectorF3 d = object->getPosition() - getPosition();
-    if (kMath::fabsf(d.x) > m_halfSize.x || kMath::fabsf(d.y) > m_halfSize.y || kMath::fabsf(d.z) > m_halfSize.z)
-      continue;
-    inside.add(object->getID());
-    bool wasInside = false;
-    for (s32 j = 0; j < m_inside.getCount(); ++j) wasInside = wasInside || m_inside[j] == object->getID();
-    if (!wasInside) onEnterTriggerZone(*object);
-  }
-  m_inside = inside;
 }
 
 void aSamplePit::onEnterTriggerZone(kGameObject& object) {

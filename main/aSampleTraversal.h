@@ -43,15 +43,7 @@ class aSampleThrowableCrateArchetype : public kGameObjectArchetype {
 
 class aSamplePit : public aPitZone {
  public:
-  static const kToken DDFVALUE_HALF_SIZE;
-
-  bool initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error);
-  void tick(float seconds) override;
   void onEnterTriggerZone(kGameObject& object) override;
-
- private:
-  kVectorF3 m_halfSize;
-  ktArray<s32> m_inside;  // ids of the characters in the box at the last tick
 };
 
 class aSamplePitArchetype : public kGameObjectArchetype {

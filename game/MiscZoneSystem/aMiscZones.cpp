@@ -14,7 +14,7 @@ K_IMPLEMENT_REGISTER_FACTORY(aBossZoneArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aFountainZoneArchetype)
 
 bool aJumpZone::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error) {
-  if (!kGameObject::initialise(record, archetype, error)) return false;
+  if (!aZoneBase::initialise(record, archetype, error)) return false;
   m_jumpHeight = kGameObjectArchetype::getValueFromRecord<float>(record, DDFVALUE_JUMP_HEIGHT, error);
   return error.isEmpty();
 }
@@ -46,7 +46,7 @@ void aBossZone::onExitTriggerZone(kGameObject& object) { send(object, "message_i
 
 bool aFountainZone::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype,
                                kString& error) {
-  if (!kGameObject::initialise(record, archetype, error)) return false;
+  if (!aZoneBase::initialise(record, archetype, error)) return false;
   m_fuel = kGameObjectArchetype::getValueFromRecord<bool>(record, DDFVALUE_FUEL_FOUNTAIN, error);
   if (!error.isEmpty()) return false;
   m_value = kGameObjectArchetype::getValueFromRecord<float>(record, DDFVALUE_FOUNTAIN_VALUE, error);

@@ -25,7 +25,7 @@ class aBossZone : public aZoneBase {
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
 
   bool initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error) {
-    return kGameObject::initialise(record, archetype, error);
+    return aZoneBase::initialise(record, archetype, error);
   }
   // "message_inBossFight"(true) on entry and each frame inside, (false) on leaving.
   void onEnterTriggerZone(kGameObject& object) override;

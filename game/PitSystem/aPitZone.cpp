@@ -9,7 +9,7 @@ const kToken aPitZone::DDFVALUE_LIQUID_BASED("liquidBased");
 K_IMPLEMENT_REGISTER_FACTORY(aPitZoneArchetype)
 
 bool aPitZone::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error) {
-  if (!kGameObject::initialise(record, archetype, error)) return false;
+  if (!aZoneBase::initialise(record, archetype, error)) return false;
   m_liquidBased = kGameObjectArchetype::getValueFromRecord<bool>(record, DDFVALUE_LIQUID_BASED, error);
   return error.isEmpty();
 }

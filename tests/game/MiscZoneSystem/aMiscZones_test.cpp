@@ -8,6 +8,8 @@
 
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateTestSupport.h"
+#include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
+#include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
 
 namespace {
 
@@ -27,20 +29,30 @@ class ZoneFixture : public objtest::ObjectFixture {
  protected:
   void SetUp() override {
     objtest::ObjectFixture::SetUp();
+    level.world = &world;
+    owner.add("Zone", (std::string("inherits Thing;\n") + zonetest::zoneItems()).c_str());
     registerFactory_aJumpZoneArchetype();
     registerFactory_aBossZoneArchetype();
     registerFactory_aFountainZoneArchetype();
-    owner.add("Jump", "inherits Thing;\noverride string typeName = \"aJumpZone\";\nfloat jumpHeight = 12.5;\n");
-    owner.add("Boss", "inherits Thing;\noverride string typeName = \"aBossZone\";\n");
-    owner.add("Health", "inherits Thing;\noverride string typeName = \"aFountainZone\";\n"
+    owner.add("Jump", "inherits Zone;\noverride string typeName = \"aJumpZone\";\nfloat jumpHeight = 12.5;\n");
+    owner.add("Boss", "inherits Zone;\noverride string typeName = \"aBossZone\";\n");
+    owner.add("Health", "inherits Zone;\noverride string typeName = \"aFountainZone\";\n"
                         "bool fuelFountain = false;\nfloat fountainValue = 2.0;\n");
     owner.add("Fuel", "inherits Health;\noverride bool fuelFountain = true;\noverride float fountainValue = 0.75;\n");
-    owner.add("BrokenFuel", "inherits Thing;\noverride string typeName = \"aFountainZone\";\nbool fuelFountain = true;\n");
-    owner.add("BrokenJump", "inherits Thing;\noverride string typeName = \"aJumpZone\";\n");
+    owner.add("BrokenFuel", "inherits Zone;\noverride string typeName = \"aFountainZone\";\nbool fuelFountain = true;\n");
+    zonetest::registerToucher(owner);
+    owner.add("BrokenJump", "inherits Zone;\noverride string typeName = \"aJumpZone\";\n");
     load({place("Jump", "jump", 5), place("Boss", "boss", 6), place("Health", "health", 7), place("Fuel", "fuel", 8),
-          place("BrokenFuel", "brokenFuel", 9), place("BrokenJump", "brokenJump", 10)});
+          place("BrokenFuel", "brokenFuel", 9), place("BrokenJump", "brokenJump", 10),
+          place("Toucher", "visitor", 11)});
+  }
+  void TearDown() override {
+    objtest::ObjectFixture::TearDown();
+    level.world = nullptr;
   }
   aZoneBase* zone(const char* name) { return static_cast<aZoneBase*>(manager.getGameObject(kToken(name))); }
+
+  colltest::tCollisionWorld world;
 };
 
 TEST_F(ZoneFixture, EnterStayAndLeaveSendTheirMessages) {
@@ -64,6 +76,26 @@ TEST_F(ZoneFixture, EnterStayAndLeaveSendTheirMessages) {
     EXPECT_EQ(visitor.heard, c.heard) << c.zone;
   }
   EXPECT_EQ(zone("brokenFuel"), nullptr);
+  EXPECT_EQ(zone("brokenJump"), nullptr);
+}
+
+// The zone's own tick turns the contacts of its box into its messages.
+TEST_F(ZoneFixture, ContactsReachTheZoneThroughItsTriggerVolume) {
+  aZoneBase* boss = zone("boss");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->getInterface<aiTriggerZoneComponentOwner>("aiTriggerZoneComponentOwner"),
+            static_cast<aiTriggerZoneComponentOwner*>(boss));
+  auto* visitor = static_cast<zonetest::Toucher*>(manager.getGameObject(kToken("visitor")));
+  ASSERT_NE(visitor, nullptr);
+  zonetest::touch(boss->getTriggerZone(), *visitor);
+  boss->tick(0.0f);
+  ASSERT_EQ(boss->getTriggerZone().getPrevious().getCount(), 1);
+  EXPECT_EQ(boss->getTriggerZone().getPrevious()[0], visitor);
+  EXPECT_EQ(visitor->heard, std::vector<std::string>(2, "message_inBossFight"));
+  boss->tick(0.0f);
+  EXPECT_TRUE(boss->getTriggerZone().getPrevious().isEmpty());
+  EXPECT_EQ(visitor->heard.size(), 3u);
+  // A bad record names the zone's own missing item.
   EXPECT_EQ(zone("brokenJump"), nullptr);
 }
 

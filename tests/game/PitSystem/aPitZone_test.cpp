@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
+#include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
 
 namespace {
 
@@ -11,9 +12,11 @@ class PitFixture : public avatartest::AvatarFixture {
   void SetUp() override {
     avatartest::AvatarFixture::SetUp();
     registerFactory_aPitZoneArchetype();
-    owner.add("Pit", "inherits Thing;\noverride string typeName = \"aPitZone\";\nbool liquidBased = false;\n");
+    level.world = &world;
+    owner.add("Zone", (std::string("inherits Thing;\n") + zonetest::zoneItems()).c_str());
+    owner.add("Pit", "inherits Zone;\noverride string typeName = \"aPitZone\";\nbool liquidBased = false;\n");
     owner.add("Lava", "inherits Pit;\noverride bool liquidBased = true;\n");
-    owner.add("BadPit", "inherits Thing;\noverride string typeName = \"aPitZone\";\n");
+    owner.add("BadPit", "inherits Zone;\noverride string typeName = \"aPitZone\";\n");
   }
 };
 
