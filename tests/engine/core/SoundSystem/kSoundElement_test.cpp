@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/core/SoundSystem/kSoundElement.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/WorldSystem/kWorld.h"
@@ -115,6 +116,58 @@ TEST_F(SoundWorld, ActivationPlaysTheStartupCues) {
   ktArray<kSoundHandle> owned;
   kSoundManager::get()->getActiveSounds(owned, instance->getOwner());
   EXPECT_EQ(owned.getCount(), 1);
+}
+
+// Channel 0 goes to a strictly greater claim, or to any claim once its stream has ended;
+// the loser's stream is stopped.
+TEST_F(SoundWorld, TheVoiceOverChannelGoesToAStrictlyGreaterClaimOrWhenItsHolderEnded) {
+  aVoiceOverSystem vo;
+  EXPECT_EQ(vo.getChannelHandle(0), -1);
+  EXPECT_FLOAT_EQ(vo.getChannelPriority(0), -1.0f);
+  const kStreamHandle first = system->primeStream(kTokenPath(kString("VO/a")), false, false, true);
+  ASSERT_NE(first, -1);
+
+  struct tCase {
+    const char* what;
+    float priority;
+    bool holderEnded;
+    s32 answer;
+    float heldPriority;
+  };
+  const tCase cases[] = {
+      {"free channel", 10.0f, false, 0, 10.0f},
+      {"equal claim", 10.0f, false, -1, 10.0f},
+      {"lower claim", 5.0f, false, -1, 10.0f},
+      {"greater claim", 12.0f, false, 0, 12.0f},
+      {"lower claim after the holder ended", 1.0f, true, 0, 1.0f},
+  };
+  bool channelFree = true;
+  for (const tCase& c : cases) {
+    // After the first grant the winner registers a stream on the channel.
+    const kStreamHandle held = c.holderEnded ? 99999 : system->primeStream(kTokenPath(kString("VO/b")), false, false, true);
+    if (!channelFree) vo.setVOStreamChannelHandle(aVoiceOverSystem::eChannel0, held);
+    channelFree = false;
+    const s32 answer = vo.requestVOStreamChannel(c.priority);
+    EXPECT_EQ(answer, c.answer) << c.what;
+    EXPECT_FLOAT_EQ(vo.getChannelPriority(0), c.heldPriority) << c.what;
+    if (answer == 0) {
+      EXPECT_EQ(vo.getChannelHandle(0), -1) << c.what;
+    } else {
+      EXPECT_EQ(vo.getChannelHandle(0), held) << c.what;
+      EXPECT_NE(system->getStreamState(held), eStreamStopped) << c.what;
+    }
+  }
+  // A granted claim stops the stream it displaces.
+  vo.setVOStreamChannelHandle(aVoiceOverSystem::eChannel0, first);
+  ASSERT_EQ(vo.requestVOStreamChannel(50.0f), 0);
+  kSoundManager::get()->update(0.0f);
+  EXPECT_EQ(system->getStreamState(first), eStreamStopped);
+
+  // Channels beyond the three are ignored.
+  vo.setVOStreamChannelHandle(static_cast<aVoiceOverSystem::eVoiceOverChannel>(7), 5);
+  vo.setVOStreamChannelHandle(aVoiceOverSystem::eChannel2, 5);
+  EXPECT_EQ(vo.getChannelHandle(2), 5);
+  EXPECT_EQ(vo.getChannelHandle(7), -1);
 }
 
 }  // namespace
