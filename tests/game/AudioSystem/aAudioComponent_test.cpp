@@ -6,11 +6,10 @@
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "tests/support/SoundDoubles.h"
-#include "tests/game/HeroSystem/HeroTestSupport.h"
 
 namespace {
 
-using herotest::SoundRig;
+using soundtest::SoundRig;
 
 class AudioFixture : public ::testing::Test {
  protected:

@@ -9,29 +9,17 @@
 
 namespace {
 
-// A sound system whose banks know "HUM" and whose manager makes test sounds, and a world
-// with its sound component.
+// A sound system whose banks also know "HUM", and a world with its sound component.
 class SoundWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    system = new kSoundSystem();
-    system->initialise();
-    ktSingleton<kSoundSystem>::set(system);
-    banks = new soundtest::RecordingBankManager();
-    kBankManager::destroy();
-    kBankManager::set(banks);
-    kSoundManager::destroy();
-    kSoundManager::set(new soundtest::TestSoundManager());
-    banks->cues = {{"HUM", &hum}};
+    rig.banks->cues["HUM"] = &hum;
+    system = rig.system;
     world = new (kMemorySystem::getDefaultHeap()) kWorld;
     world->registerWorldableSystem(*system);
     component = static_cast<kSoundComponent*>(world->getComponentOf(*system));
   }
-  void TearDown() override {
-    delete world;
-    ktSingleton<kSoundSystem>::set(nullptr);
-    delete system;
-  }
+  void TearDown() override { delete world; }
 
   kSoundInstance* place(kSoundElement& element) {
     kSoundInstance* instance = static_cast<kSoundInstance*>(element.createInstance(kTransform()));
@@ -43,9 +31,9 @@ class SoundWorld : public ::testing::Test {
     for (int f = 0; f < 20 && !instance.isActive(); ++f) world->flushSceneDatabase();
   }
 
-  kSoundSystem* system = nullptr;
-  soundtest::RecordingBankManager* banks = nullptr;
+  soundtest::SoundRig rig;
   soundtest::TestCue hum{1};
+  kSoundSystem* system = nullptr;
   kWorld* world = nullptr;
   kSoundComponent* component = nullptr;
 };
