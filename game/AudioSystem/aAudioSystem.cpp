@@ -1,7 +1,12 @@
 #include "game/AudioSystem/aAudioSystem.h"
 
+#include <functional>
+
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "game/TranslationSystem/aTranslationSystem.h"
+#include "engine/core/WorldSystem/kAnimatedInstance.h"
 
 namespace {
 template <class T>
@@ -9,6 +14,26 @@ bool contains(const ktArray<T>& items, const T& item) {
   for (s32 i = 0; i < items.getCount(); ++i)
     if (items[i] == item) return true;
   return false;
+}
+
+const char SOUND_PREFIX[] = "SOUND";
+const char R_SOUND_PREFIX[] = "R_SOUND";
+const char VOSOUND_PREFIX[] = "VOSND";
+const char VO_SUBPATH[] = "VO";
+// "VOSND" and its separator.
+constexpr s32 VOSOUND_CUT = 6;
+constexpr float TAG_VO_PRIORITY = 100.0f;
+
+kSoundSystem* soundSystem() { return kSoundSystem::get(); }
+
+keSoundState soundState(kSoundHandle handle) {
+  const kSoundSystem* sound = soundSystem();
+  return sound != nullptr && handle != -1 ? sound->getSoundState(handle) : eSoundStopped;
+}
+
+keStreamState streamState(kStreamHandle handle) {
+  const kSoundSystem* sound = soundSystem();
+  return sound != nullptr && handle != -1 ? sound->getStreamState(handle) : eStreamStopped;
 }
 
 template <class T>
@@ -21,11 +46,14 @@ void removeAll(ktArray<T>& items, const T& item) {
 bool aAudioComponentFoundation::initialise(kiGameLevel&, kString&) { return true; }
 
 aAudioComponent::~aAudioComponent() {
-  for (s32 i = 0; i < m_tracks.getCount(); ++i) {
-    stopHandle(m_tracks[i]->playing);
-    delete m_tracks[i];
-  }
+  clear();
+  stopListeningForAllAnimationTagSoundCues();
+  for (s32 i = 0; i < m_tracks.getCount(); ++i) delete m_tracks[i];
 }
+
+float aAudioComponent::effectsVolume() const { return m_pAudioSystem != nullptr ? m_pAudioSystem->getEffectsVolume() : 1.0f; }
+
+float aAudioComponent::voiceVolume() const { return m_pAudioSystem != nullptr ? m_pAudioSystem->getVoiceVolume() : 1.0f; }
 
 bool aAudioComponent::initialise(const aAudioComponentFoundation& foundation, const kTransform& transform, kString&) {
   m_pFoundation = &foundation;
@@ -43,6 +71,15 @@ void aAudioComponent::stopHandle(kSoundHandle& handle) {
 void aAudioComponent::tick(float seconds) {
   m_time += seconds;
   kSoundSystem* sound = kSoundSystem::get();
+  for (s32 i = m_playingCues.getCount() - 1; i >= 0; --i) {
+    const keSoundState state = soundState(m_playingCues[i]);
+    if (state != eSoundPending && state != eSoundPlaying) m_playingCues.removeAt(i);
+  }
+  if (m_voStreamStartPending && m_voStream != -1 && streamState(m_voStream) == eStreamPrimed && sound != nullptr) {
+    sound->setStreamVolume(m_voStream, kSoundSystem::gainToDecibels(voiceVolume()));
+    sound->startStream(m_voStream);
+    m_voStreamStartPending = false;
+  }
   for (s32 i = 0; i < m_tracks.getCount(); ++i) {
     tTrack& track = *m_tracks[i];
     if (track.queued.getCount() == 0 || sound == nullptr) continue;
@@ -57,10 +94,89 @@ void aAudioComponent::tick(float seconds) {
 
 kSoundHandle aAudioComponent::playSoundCue(const kToken& cue, float volume) {
   kSoundSystem* sound = kSoundSystem::get();
-  if (sound == nullptr) return -1;
+  if (sound == nullptr || cue.isEmpty()) return -1;
   const kSoundHandle handle = sound->playSound(cue);
-  if (handle != -1) sound->setSoundVolume(handle, kSoundSystem::gainToDecibels(volume));
+  if (handle == -1) return -1;
+  sound->setSoundVolume(handle, kSoundSystem::gainToDecibels(volume * effectsVolume()));
+  m_playingCues.add(handle);
   return handle;
+}
+
+void aAudioComponent::stopAllSoundCues() {
+  for (s32 i = 0; i < m_playingCues.getCount(); ++i) {
+    kSoundHandle handle = m_playingCues[i];
+    stopHandle(handle);
+  }
+  m_queuedCues.clear();
+}
+
+void aAudioComponent::stopAllLoopingTracks(float fadeSeconds) {
+  for (s32 i = 0; i < m_tracks.getCount(); ++i) stopLoopingTrack(fadeSeconds, m_tracks[i]->number);
+}
+
+void aAudioComponent::playVOCue(const kToken& cue, float priority, float volume) {
+  const float db = kSoundSystem::gainToDecibels(volume * voiceVolume());
+  // A live stream or cue of equal or higher priority keeps the voice.
+  if (priority <= m_voStreamPriority && m_voStream != -1 && streamState(m_voStream) != eStreamStopped) return;
+  const keSoundState cueState = soundState(m_voCue);
+  if (priority <= m_voCuePriority && (cueState == eSoundPending || cueState == eSoundPlaying)) return;
+  if (m_voStream != -1) {
+    m_voStreamStartPending = false;
+    if (kSoundSystem* sound = soundSystem()) sound->stopStream(m_voStream);
+    m_voStream = -1;
+  }
+  m_voStreamPriority = 0.0f;
+  stopHandle(m_voCue);
+  m_voCuePriority = priority;
+  kSoundSystem* sound = soundSystem();
+  if (sound == nullptr || cue.isEmpty() || !sound->cueExists(cue)) return;
+  m_voCue = sound->playSound(cue);
+  if (m_voCue != -1) sound->setSoundVolume(m_voCue, db);
+}
+
+void aAudioComponent::stopVOCue() {
+  if (m_voCue != -1) {
+    if (kSoundSystem* sound = soundSystem()) sound->stopSound(m_voCue);
+  }
+}
+
+void aAudioComponent::stopVOStream() {
+  if (m_voStream != -1) {
+    m_voStreamStartPending = false;
+    if (kSoundSystem* sound = soundSystem()) sound->stopStream(m_voStream);
+    m_voStream = -1;
+  }
+  m_voStreamPriority = 0.0f;
+}
+
+bool aAudioComponent::isVOPlaying() const {
+  return soundState(m_voCue) == eSoundPlaying || streamState(m_voStream) == eStreamPlaying;
+}
+
+void aAudioComponent::clear() {
+  m_queuedCues.clear();
+  stopVOCue();
+  stopVOStream();
+  for (s32 i = 0; i < m_tracks.getCount(); ++i) {
+    tTrack& track = *m_tracks[i];
+    stopHandle(track.playing);
+    track.playingCue = kToken();
+    track.queued.clear();
+  }
+  m_listeningForForwardTags = true;
+}
+
+bool aAudioComponent::isSilent() const {
+  if (m_pFoundation == nullptr) return true;
+  if (m_playingCues.getCount() > 0 || m_queuedCues.getCount() > 0 || m_voStream != -1) return false;
+  for (s32 i = 0; i < m_tracks.getCount(); ++i)
+    if (m_tracks[i]->playing != -1 || m_tracks[i]->queued.getCount() > 0) return false;
+  return true;
+}
+
+void aAudioComponent::onFoundationDestroyed() {
+  m_pFoundation = nullptr;
+  for (s32 i = 0; i < m_tracks.getCount(); ++i) m_tracks[i]->queued.clear();
 }
 
 aAudioComponent::tTrack* aAudioComponent::findTrack(s32 number) {
@@ -110,52 +226,88 @@ void aAudioComponent::stopLoopingTrack(float, s32 number) {
   }
 }
 
-void aAudioComponent::playVOStream(const kTokenPath& path, float, float volume) {
-  kSoundSystem* sound = kSoundSystem::get();
-  if (sound == nullptr) return;
-  const kStreamHandle stream = sound->primeStream(path, false, false, true);
-  if (stream == -1) return;
-  sound->setStreamVolume(stream, kSoundSystem::gainToDecibels(volume));
-  sound->startStream(stream);
+void aAudioComponent::playVOStream(const kTokenPath& path, float priority, float channelPriority) {
+  const keSoundState cueState = soundState(m_voCue);
+  if (priority <= m_voCuePriority && (cueState == eSoundPending || cueState == eSoundPlaying)) return;
+  if (priority <= m_voStreamPriority && m_voStream != -1 && streamState(m_voStream) != eStreamStopped) return;
+  stopHandle(m_voCue);
+  stopVOStream();
+  aVoiceOverSystem* voice = aVoiceOverSystem::get();
+  kSoundSystem* sound = soundSystem();
+  if (voice == nullptr || sound == nullptr) return;
+  const s32 channel = voice->requestVOStreamChannel(channelPriority + priority);
+  if (channel == -1) return;
+  m_voStream = sound->primeStream(path, false, false, true);
+  if (m_voStream < 0) {
+    m_voStream = -1;
+    return;
+  }
+  voice->setVOStreamChannelHandle(static_cast<aVoiceOverSystem::eVoiceOverChannel>(channel), m_voStream);
+  m_voStreamStartPending = true;
+  m_voStreamPriority = priority;
 }
 
 void aAudioComponent::listenForAnimationTagSoundCues(kAnimatedInstance& instance) {
-  if (!contains<kAnimatedInstance*>(m_listenedInstances, &instance)) m_listenedInstances.add(&instance);
+  instance.registerListener(*this);
+  // Listed once per call, so that each stop call has its entry.
+  m_listenedInstances.add(&instance);
 }
 
 void aAudioComponent::stopListeningForAnimationTagSoundCues(kAnimatedInstance& instance) {
+  instance.unregisterListener(*this);
   removeAll<kAnimatedInstance*>(m_listenedInstances, &instance);
+}
+
+void aAudioComponent::stopListeningForAllAnimationTagSoundCues() {
+  for (s32 i = 0; i < m_listenedInstances.getCount(); ++i) m_listenedInstances[i]->unregisterListener(*this);
+  m_listenedInstances.clear();
+  m_mutedAnimations.clear();
 }
 
 bool aAudioComponent::isListeningTo(const kAnimatedInstance& instance) const {
   return contains<kAnimatedInstance*>(m_listenedInstances, const_cast<kAnimatedInstance*>(&instance));
 }
 
-void aAudioComponent::startIgnoringAllSoundCuesFromAnimation(const kToken& animation) { m_mutedAnimations.add(animation); }
+void aAudioComponent::startIgnoringAllSoundCuesFromAnimation(const kToken& animation) {
+  if (!contains(m_mutedAnimations, animation)) m_mutedAnimations.add(animation);
+}
 
 void aAudioComponent::stopIgnoringAllSoundCuesFromAnimation(const kToken& animation) {
-  // One stop undoes one start, so nested mutes of the same animation stack.
-  for (s32 i = 0; i < m_mutedAnimations.getCount(); ++i)
-    if (m_mutedAnimations[i] == animation) {
-      m_mutedAnimations.removeAt(i);
-      return;
-    }
+  removeAll(m_mutedAnimations, animation);
 }
 
-void aAudioComponent::startIgnoringSoundCueFromAnimations(const kToken& cue) { m_mutedCues.add(cue); }
-
-void aAudioComponent::stopIgnoringSoundCueFromAnimations(const kToken& cue) {
-  for (s32 i = 0; i < m_mutedCues.getCount(); ++i)
-    if (m_mutedCues[i] == cue) {
-      m_mutedCues.removeAt(i);
-      return;
-    }
+void aAudioComponent::startIgnoringSoundCueFromAnimations(const kToken& cue) {
+  if (!contains(m_mutedCues, cue)) m_mutedCues.add(cue);
 }
 
-kSoundHandle aAudioComponent::onAnimationSoundCueTag(const kToken& animation, const kToken& cue) {
-  if (m_listenedInstances.getCount() == 0) return -1;
-  if (contains(m_mutedAnimations, animation) || contains(m_mutedCues, cue)) return -1;
-  return playSoundCue(cue, 1.0f);
+void aAudioComponent::stopIgnoringSoundCueFromAnimations(const kToken& cue) { removeAll(m_mutedCues, cue); }
+
+bool aAudioComponent::voiceOverStreamPath(const kString& tag, const kString& language, kTokenPath& path) {
+  if (tag.length() <= VOSOUND_CUT) return false;
+  const kString name = tag.substr(VOSOUND_CUT);
+  // The name comes from asset text: it must stay a file inside the language folder.
+  if (name.find(0, '/') >= 0 || name.find(0, '\\') >= 0 || name.find(0, ':') >= 0 || name.find(0, "..") >= 0)
+    return false;
+  path = kTokenPath(kString(VO_SUBPATH));
+  if (language.length() > 0) path = path + kTokenPath(language);
+  path = path + kTokenPath(name);
+  return true;
+}
+
+void aAudioComponent::onAnimationTag(const kToken& animation, const kToken& tag, float) {
+  if (m_pFoundation == nullptr || contains(m_mutedAnimations, animation)) return;
+  const kString text(tag.str());
+  const kString prefix(m_listeningForForwardTags ? SOUND_PREFIX : R_SOUND_PREFIX);
+  if (text.length() > prefix.length() + 1 && text.substr(0, prefix.length()) == prefix) {
+    const kToken cue(text.substr(prefix.length() + 1).str());
+    if (!contains(m_mutedCues, cue)) playSoundCue(cue, 1.0f);
+  }
+  if (text.find(0, VOSOUND_PREFIX) >= 0) {
+    const aTranslationSystem* translation = aTranslationSystem::get();
+    kTokenPath path;
+    if (voiceOverStreamPath(text, translation != nullptr ? translation->getVOLanguage() : kString(), path))
+      playVOStream(path, TAG_VO_PRIORITY, TAG_VO_PRIORITY);
+  }
 }
 
 kToken aAudioComponent::getLoopingTrackCue(s32 number) const {
@@ -178,13 +330,67 @@ float aAudioComponent::getLoopingTrackVolume(s32 number) const {
   return track != nullptr ? track->volume : 0.0f;
 }
 
+aAudioSystem::~aAudioSystem() { clear(); }
+
+s32 aAudioSystem::findLive(const aAudioComponent* component) const {
+  s32 low = 0;
+  s32 high = m_live.getCount();
+  while (low < high) {
+    const s32 mid = (low + high) / 2;
+    if (std::less<const aAudioComponent*>()(m_live[mid], component))
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
 aAudioComponent* aAudioSystem::createAudioComponent() {
   aAudioComponent* component = new (kMemorySystem::whatHeap(this)) aAudioComponent();
-  if (component != nullptr) ++m_liveCount;
+  if (component == nullptr) return nullptr;
+  if (m_live.insertAt(findLive(component), component) == nullptr) {
+    delete component;
+    return nullptr;
+  }
+  component->setAudioSystem(this);
   return component;
 }
 
-void aAudioSystem::releaseAudioComponent(aAudioComponent& component, bool, float) {
-  --m_liveCount;
-  delete &component;
+void aAudioSystem::releaseAudioComponent(aAudioComponent& component, bool letCuesFinish, float seconds) {
+  const s32 at = findLive(&component);
+  if (at >= m_live.getCount() || m_live[at] != &component) return;
+  m_live.removeAt(at);
+  m_releasing.add(&component);
+  component.stopListeningForAllAnimationTagSoundCues();
+  component.stopAllLoopingTracks(seconds);
+  if (!letCuesFinish) component.stopAllSoundCues();
+}
+
+void aAudioSystem::tick(float seconds) {
+  for (s32 i = 0; i < m_releasing.getCount();) {
+    aAudioComponent* component = m_releasing[i];
+    component->tick(seconds);
+    if (component->isSilent()) {
+      delete component;
+      m_releasing.removeAt(i);
+    } else {
+      ++i;
+    }
+  }
+}
+
+void aAudioSystem::clear() {
+  for (s32 i = 0; i < m_live.getCount(); ++i) delete m_live[i];
+  for (s32 i = 0; i < m_releasing.getCount(); ++i) delete m_releasing[i];
+  m_live.clear();
+  m_releasing.clear();
+}
+
+void aAudioSystem::onLevelDestroyed() {
+  for (s32 i = 0; i < m_live.getCount(); ++i) m_live[i]->onFoundationDestroyed();
+  for (s32 i = 0; i < m_releasing.getCount(); ++i) m_releasing[i]->onFoundationDestroyed();
+}
+
+void aAudioSystem::playSound2D(const kToken& cue) {
+  if (kSoundSystem* sound = kSoundSystem::get()) sound->playSound(cue);
 }

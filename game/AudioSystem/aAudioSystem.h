@@ -3,7 +3,10 @@
 // live sound component of one object, and the service that hands components out and takes
 // them back. A component plays one-shot cues, keeps numbered looping tracks (each plays one
 // loop at a time, the next cue queued until the track crossfades to it) and can listen to
-// the sound-cue tags of an animated instance, with per-animation and per-cue muting.
+// the sound-cue tags of an animated instance, with per-animation and per-cue muting, and
+// voice-over cues and streams where a new request wins only with a strictly greater
+// priority or once the held one has ended.
+#include "engine/core/AnimationSystem/kAnimationState.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Foundation/kTokenPath.h"
@@ -25,7 +28,15 @@ class aAudioComponentFoundation {
   void onDeload() const {}
 };
 
-class aAudioComponent : public kObject {
+// The global levels the components scale their voice-over and effects by.
+class aiGlobalSoundVolumes {
+ public:
+  virtual ~aiGlobalSoundVolumes() = default;
+  virtual float getVoiceVolume() const = 0;
+  virtual float getEffectsVolume() const = 0;
+};
+
+class aAudioComponent : public kObject, public kiAnimationStateListener {
  public:
   static constexpr float DEFAULT_LOOPING_CROSSFADE_TIME = 0.5f;
 
@@ -48,16 +59,42 @@ class aAudioComponent : public kObject {
   void setLoopingTrackVolume(s32 track, float volume);
   // Fades the track's playing loop out; when none plays yet, drops its oldest queued cue.
   void stopLoopingTrack(float fadeSeconds, s32 track);
-  void playVOStream(const kTokenPath& path, float priority, float volume);
+  // Stops every one-shot cue and forgets the queued ones (handles are pruned by tick).
+  void stopAllSoundCues();
+  void stopAllLoopingTracks(float fadeSeconds);
+  // A voice-over cue at a linear volume scaled by the voice volume.
+  void playVOCue(const kToken& cue, float priority, float volume);
+  void stopVOCue();
+  // Primes a voice-over stream when the voice-over channel grants it (priority plus the
+  // channel priority); it starts at the first tick that finds it primed.
+  void playVOStream(const kTokenPath& path, float priority, float channelPriority);
+  void stopVOStream();
+  bool isVOPlaying() const;
+  // Stops every voice-over and loop and drops what is queued; tags count as forward again.
+  void clear();
+  // Nothing is playing or waiting to: no one-shot cue, queued cue, voice-over stream, or
+  // loop on any track (loops still fading out do not count).
+  bool isSilent() const;
+  void setAudioSystem(aiGlobalSoundVolumes* system) { m_pAudioSystem = system; }
+  // The level's world is gone: pending loop requests are dropped and the component counts
+  // as silent from now on.
+  void onFoundationDestroyed();
 
   void listenForAnimationTagSoundCues(kAnimatedInstance& instance);
   void stopListeningForAnimationTagSoundCues(kAnimatedInstance& instance);
+  void stopListeningForAllAnimationTagSoundCues();
+  // Forward play reads "SOUND" tags, backward play "R_SOUND" tags.
+  void setListeningForForwardTags(bool forward) { m_listeningForForwardTags = forward; }
   void startIgnoringAllSoundCuesFromAnimation(const kToken& animation);
   void stopIgnoringAllSoundCuesFromAnimation(const kToken& animation);
   void startIgnoringSoundCueFromAnimations(const kToken& cue);
   void stopIgnoringSoundCueFromAnimations(const kToken& cue);
-  // An animation tag naming a cue: played unless its animation or the cue is muted.
-  kSoundHandle onAnimationSoundCueTag(const kToken& animation, const kToken& cue);
+  // "SOUND_<cue>" (or "R_SOUND_<cue>" backwards) plays the cue unless its animation or the
+  // cue is ignored; a tag holding "VOSND" speaks the voice-over stream it names.
+  void onAnimationTag(const kToken& animation, const kToken& tag, float time) override;
+  // The voice-over stream path of a "VOSND" tag in a language folder; false for a tag whose
+  // name part is empty or could leave the voice-over folder.
+  static bool voiceOverStreamPath(const kString& tag, const kString& language, kTokenPath& path);
 
   const kTransform& getTransform() const { return m_transform; }
   // Seconds the component has been ticked.
@@ -84,7 +121,19 @@ class aAudioComponent : public kObject {
   const tTrack* findTrack(s32 number) const;
   static void stopHandle(kSoundHandle& handle);
 
+  float effectsVolume() const;
+  float voiceVolume() const;
+
   const aAudioComponentFoundation* m_pFoundation = nullptr;
+  aiGlobalSoundVolumes* m_pAudioSystem = nullptr;
+  ktArray<kSoundHandle> m_playingCues;
+  ktArray<kToken> m_queuedCues;
+  kStreamHandle m_voStream = -1;
+  float m_voStreamPriority = 0.0f;
+  kSoundHandle m_voCue = -1;
+  float m_voCuePriority = 0.0f;
+  bool m_voStreamStartPending = false;
+  bool m_listeningForForwardTags = true;
   ktArray<kAnimatedInstance*> m_listenedInstances;
   ktArray<kToken> m_mutedAnimations;
   ktArray<kToken> m_mutedCues;
@@ -93,17 +142,38 @@ class aAudioComponent : public kObject {
   float m_time = 0.0f;
 };
 
-class aAudioSystem : public kObject, public ktSingleton<aAudioSystem> {
+class aAudioSystem : public kObject, public aiGlobalSoundVolumes, public ktSingleton<aAudioSystem> {
  public:
   aAudioSystem() = default;
-  virtual ~aAudioSystem() = default;
+  ~aAudioSystem() override;
+  aAudioSystem(const aAudioSystem&) = delete;
+  aAudioSystem& operator=(const aAudioSystem&) = delete;
+
+  float getVoiceVolume() const override { return 1.0f; }
+  float getEffectsVolume() const override { return 1.0f; }
 
   // A new live component, or null without memory.
   aAudioComponent* createAudioComponent();
-  // Stops and releases a component; fadeOut asks for its sounds to fade over the seconds.
-  void releaseAudioComponent(aAudioComponent& component, bool fadeOut, float seconds);
-  s32 getLiveComponentCount() const { return m_liveCount; }
+  // Hands a live component back: it stops listening and fades its loops over the seconds,
+  // its one-shot cues finish unless letCuesFinish is false, and it is deleted at the first
+  // tick that finds it silent. A component that is not live is ignored.
+  void releaseAudioComponent(aAudioComponent& component, bool letCuesFinish, float seconds);
+  // Ticks the released components and deletes those that have fallen silent.
+  void tick(float seconds);
+  // Deletes every component, live and released.
+  void clear();
+  // The level's world is gone: every component stops reaching its sounds.
+  void onLevelDestroyed();
+  // A cue with no owner and no position.
+  void playSound2D(const kToken& cue);
+
+  s32 getLiveComponentCount() const { return m_live.getCount(); }
+  s32 getReleasingComponentCount() const { return m_releasing.getCount(); }
 
  private:
-  s32 m_liveCount = 0;
+  s32 findLive(const aAudioComponent* component) const;
+
+  // Sorted by address so that a release finds its component by bisection.
+  ktArray<aAudioComponent*> m_live;
+  ktArray<aAudioComponent*> m_releasing;
 };

@@ -1,6 +1,7 @@
 #include "game/BrindleObjectsSystems/aBrindleObjectsSystems.h"
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
@@ -29,6 +30,7 @@ void aBrindleObjectsSystems::createSystems() {
   brindleRecreate<aBodySystem>();
   brindleRecreate<aAttackSystem>();
   brindleRecreate<aAudioSystem>();
+  brindleRecreate<aVoiceOverSystem>();
   brindleRecreate<aControllerSystem>();
   brindleRecreate<aTranslationSystem>();
   // Object scripts name damage types through the game's damage-mask registry.
@@ -61,11 +63,14 @@ bool aBrindleObjectsSystems::initialise(const kXmlElement* gameObjectSystems, kS
   return result;
 }
 
-void aBrindleObjectsSystems::tickSystems(float) {}
+void aBrindleObjectsSystems::tickSystems(float timeStep) {
+  if (aAudioSystem* audio = aAudioSystem::get()) audio->tick(timeStep);
+}
 
 void aBrindleObjectsSystems::destroySystems() {
   aAttackSystem::destroy();
   aAudioSystem::destroy();
+  aVoiceOverSystem::destroy();
   aBodySystem::destroy();
   aControllerSystem::destroy();
   aTranslationSystem::destroy();

@@ -1,6 +1,7 @@
 #pragma once
 // The game layer's aggregate of global object services: it creates, initialises, ticks and
-// destroys them. So far: the body, attack, audio, controller and translation services.
+// destroys them. So far: the body, attack, audio, voice-over, controller and translation
+// services; of these only the audio service is ticked.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/MemorySystem/kObject.h"

@@ -3,6 +3,7 @@
 // calls and knows the cues a test gives it, cues with a chosen number of tracks, sounds a
 // test can end, and streams a test moves through their states. Every double writes its
 // calls into one shared log.
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/SoundSystem/kBankManager.h"
 #include "engine/core/SoundSystem/kSoundData.h"
 #include "engine/core/SoundSystem/kSoundManager.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
 
 namespace soundtest {
 
@@ -127,6 +129,39 @@ class TestSoundManager : public kSoundManager {
  protected:
   kSound* newSound() override { return new TestSound(); }
   kVorbisStream* newStream() override { return new TestStream(); }
+};
+
+// A started sound facade over these doubles, its banks knowing the cues "GRIND" and "SLIDE"
+// (a test may add more to banks->cues).
+class SoundRig {
+ public:
+  SoundRig() {
+    system = new kSoundSystem();
+    system->initialise();
+    ktSingleton<kSoundSystem>::set(system);
+    banks = new RecordingBankManager();
+    kBankManager::destroy();
+    kBankManager::set(banks);
+    kSoundManager::destroy();
+    kSoundManager::set(new TestSoundManager());
+    banks->cues = {{"GRIND", &grind}, {"SLIDE", &slide}};
+  }
+  ~SoundRig() {
+    ktSingleton<kSoundSystem>::set(nullptr);
+    delete system;
+  }
+  SoundRig(const SoundRig&) = delete;
+  SoundRig& operator=(const SoundRig&) = delete;
+
+  // The decibels the sound was last set to; NaN for a sound that is not there.
+  static float volumeOf(kSoundHandle handle) {
+    kSound* sound = kSoundManager::get() != nullptr ? kSoundManager::get()->findSound(handle) : nullptr;
+    return sound != nullptr ? sound->getVolume() : std::numeric_limits<float>::quiet_NaN();
+  }
+
+  kSoundSystem* system = nullptr;
+  RecordingBankManager* banks = nullptr;
+  TestCue grind{1}, slide{1};
 };
 
 }  // namespace soundtest

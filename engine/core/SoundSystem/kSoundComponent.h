@@ -1,7 +1,12 @@
 #pragma once
 // A world's placed sounds. It writes only the base
-// "kWorldComponent" record until its own record lands.
+// "kWorldComponent" record until its own record lands; sound elements are made in it.
+#include "engine/core/Foundation/kToken.h"
+#include "engine/core/SoundSystem/kStream.h"
+#include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/WorldSystem/kWorldComponent.h"
+
+class kSoundElement;
 
 class kSoundComponent : public kWorldComponent {
   K_DECLARE_FACTORY(kSoundComponent, kWorldComponent)
@@ -15,6 +20,10 @@ class kSoundComponent : public kWorldComponent {
   const char* getScribeName() const override { return "kSoundComponent"; }
   // The system's singleton.
   kABCWorldableSystem* getParentSystem() const override;
+  // A loaded element in this component's world with copies of both lists; null without
+  // memory. The component's world owns it.
+  kSoundElement* loadSoundElement(float radius, const ktArray<kToken>& startupCues,
+                                  const ktArray<kStreamDesc>& startupStreams);
 };
 
 K_DECLARE_REGISTER_FACTORY(kSoundComponent);

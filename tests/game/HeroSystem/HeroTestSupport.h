@@ -22,36 +22,7 @@
 
 namespace herotest {
 
-class SoundRig {
- public:
-  SoundRig() {
-    system = new kSoundSystem();
-    system->initialise();
-    ktSingleton<kSoundSystem>::set(system);
-    banks = new soundtest::RecordingBankManager();
-    kBankManager::destroy();
-    kBankManager::set(banks);
-    kSoundManager::destroy();
-    kSoundManager::set(new soundtest::TestSoundManager());
-    banks->cues = {{"GRIND", &grind}, {"SLIDE", &slide}};
-  }
-  ~SoundRig() {
-    ktSingleton<kSoundSystem>::set(nullptr);
-    delete system;
-  }
-  SoundRig(const SoundRig&) = delete;
-  SoundRig& operator=(const SoundRig&) = delete;
-
-  // The decibels the sound was last set to; NaN for a sound that is not there.
-  static float volumeOf(kSoundHandle handle) {
-    kSound* sound = kSoundManager::get() != nullptr ? kSoundManager::get()->findSound(handle) : nullptr;
-    return sound != nullptr ? sound->getVolume() : std::numeric_limits<float>::quiet_NaN();
-  }
-
-  kSoundSystem* system = nullptr;
-  soundtest::RecordingBankManager* banks = nullptr;
-  soundtest::TestCue grind{1}, slide{1};
-};
+using SoundRig = soundtest::SoundRig;
 
 // A state machine of one idle state with the variable the throw component reads.
 class StateRig {

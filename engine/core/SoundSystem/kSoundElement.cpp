@@ -1,0 +1,138 @@
+#include "engine/core/SoundSystem/kSoundElement.h"
+
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SoundSystem/kSoundComponent.h"
+#include "engine/core/SoundSystem/kSoundManager.h"
+#include "engine/core/StandardLibrary/ktLitePool.h"
+
+const kTypeInfo kSoundElement::s_typeinfo = {"kSoundElement", &kElement::s_typeinfo};
+const kTypeInfo kSoundInstance::s_typeinfo = {"kSoundInstance", &kInstance::s_typeinfo};
+
+namespace {
+ktLitePool<kSoundInstance, 64, 16, 0>& instancePool() {
+  static ktLitePool<kSoundInstance, 64, 16, 0> s_pool;
+  return s_pool;
+}
+
+// Owner handles are never reused, so a dead instance's sounds never answer to a new one.
+kOwnerHandle s_nextOwner = 0;
+}  // namespace
+
+kSoundElement* kSoundComponent::loadSoundElement(float radius, const ktArray<kToken>& startupCues,
+                                                 const ktArray<kStreamDesc>& startupStreams) {
+  kSoundElement* element = new (kMemorySystem::whatHeap(this)) kSoundElement(*this);
+  if (element != nullptr) element->loadElement(radius, startupCues, startupStreams);
+  return element;
+}
+
+void kSoundElement::loadElement(float radius, const ktArray<kToken>& startupCues,
+                                const ktArray<kStreamDesc>& startupStreams) {
+  m_radius = radius;
+  m_startupCues.clear();
+  for (s32 i = 0; i < startupCues.getCount(); ++i) m_startupCues.add(startupCues[i]);
+  m_startupStreams.clear();
+  for (s32 i = 0; i < startupStreams.getCount(); ++i) m_startupStreams.add(startupStreams[i]);
+  addLoadState(eElementLoaded);
+}
+
+kInstance* kSoundElement::createInstance(const kTransform& transform) {
+  void* memory = kSoundInstance::alloc(kMemorySystem::getDefaultHeap(), "kSoundInstance");
+  if (memory == nullptr) return nullptr;
+  return ::new (memory) kSoundInstance(*this, transform, m_radius, INSTANCE_PROPERTIES);
+}
+
+void* kSoundInstance::alloc(kABCHeap&, const char*) { return instancePool().tallocRaw(); }
+
+void kSoundInstance::operator delete(void* p) noexcept { instancePool().treleaseRaw(p); }
+
+kSoundInstance::kSoundInstance(kElement& element, const kTransform& transform, float radius,
+                               ktPrimitiveMask<u32> properties)
+    : kInstance(element, transform, radius, properties), m_owner(s_nextOwner++) {}
+
+kSoundInstance::~kSoundInstance() { kSoundInstance::onDeactivate(); }
+
+void kSoundInstance::ring(s32, s32 newRing) {
+  if (newRing == -1)
+    submitDeactivationTransaction();
+  else
+    submitActivationTransaction();
+}
+
+void kSoundInstance::onActivate() {
+  const kSoundElement* element = static_cast<const kSoundElement*>(getElement());
+  if (element == nullptr) return;
+  for (s32 i = 0; i < element->getStartupCues().getCount(); ++i) playSound(element->getStartupCues()[i]);
+  for (s32 i = 0; i < element->getStartupStreams().getCount(); ++i) {
+    const kStreamHandle stream = primeStream(element->getStartupStreams()[i]);
+    if (stream != -1) startStream(stream);
+  }
+}
+
+void kSoundInstance::onDeactivate() {
+  stopAllSounds();
+  if (kSoundManager* sounds = kSoundManager::get()) {
+    ktArray<kStreamHandle> streams;
+    sounds->getActiveStreams(streams, m_owner);
+    for (s32 i = 0; i < streams.getCount(); ++i) sounds->stopStream(streams[i]);
+  }
+}
+
+kSoundHandle kSoundInstance::playSound(const kToken& cue) {
+  kSoundManager* sounds = kSoundManager::get();
+  if (sounds == nullptr || !isActive()) return -1;
+  return sounds->playSound(cue, m_owner);
+}
+
+void kSoundInstance::stopSound(kSoundHandle handle) {
+  kSoundManager* sounds = kSoundManager::get();
+  const kSound* sound = sounds != nullptr ? sounds->findSound(handle) : nullptr;
+  if (sound != nullptr && sound->getOwner() == m_owner) sounds->stopSound(handle);
+}
+
+void kSoundInstance::setSoundVolume(kSoundHandle handle, float db) {
+  kSoundManager* sounds = kSoundManager::get();
+  kSound* sound = sounds != nullptr ? sounds->findSound(handle) : nullptr;
+  if (sound != nullptr && sound->getOwner() == m_owner) sound->setVolume(db);
+}
+
+void kSoundInstance::stopAllSounds() {
+  kSoundManager* sounds = kSoundManager::get();
+  if (sounds == nullptr) return;
+  ktArray<kSoundHandle> owned;
+  sounds->getActiveSounds(owned, m_owner);
+  for (s32 i = 0; i < owned.getCount(); ++i) sounds->stopSound(owned[i]);
+}
+
+kStreamHandle kSoundInstance::primeStream(const kStreamDesc& desc) {
+  kSoundManager* sounds = kSoundManager::get();
+  if (sounds == nullptr || !isActive()) return -1;
+  return sounds->primeStream(desc, m_owner);
+}
+
+void kSoundInstance::startStream(kStreamHandle handle) {
+  kSoundManager* sounds = kSoundManager::get();
+  const kVorbisStream* stream = sounds != nullptr ? sounds->findStream(handle) : nullptr;
+  if (stream != nullptr && stream->getOwner() == m_owner) sounds->startStream(handle);
+}
+
+void kSoundInstance::stopStream(kStreamHandle handle) {
+  kSoundManager* sounds = kSoundManager::get();
+  const kVorbisStream* stream = sounds != nullptr ? sounds->findStream(handle) : nullptr;
+  if (stream != nullptr && stream->getOwner() == m_owner) sounds->stopStream(handle);
+}
+
+void kSoundInstance::setStreamVolume(kStreamHandle handle, float db) {
+  kSoundManager* sounds = kSoundManager::get();
+  kVorbisStream* stream = sounds != nullptr ? sounds->findStream(handle) : nullptr;
+  if (stream != nullptr && stream->getOwner() == m_owner) stream->setVolume(db);
+}
+
+keSoundState kSoundInstance::getSoundState(kSoundHandle handle) const {
+  const kSoundManager* sounds = kSoundManager::get();
+  return sounds != nullptr ? sounds->getSoundState(handle) : eSoundStopped;
+}
+
+keStreamState kSoundInstance::getStreamState(kStreamHandle handle) const {
+  const kSoundManager* sounds = kSoundManager::get();
+  return sounds != nullptr ? sounds->getStreamState(handle) : eStreamStopped;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Placed sound emitters. An element describes a kind of emitter (audible radius, cues and
+// streams started whenever one of its instances becomes active); an instance is one placed
+// emitter that owns every cue and stream it starts and plays only while the world has it
+// active. Made by game code through kSoundComponent::loadSoundElement.
+#include "engine/core/Foundation/kToken.h"
+#include "engine/core/SoundSystem/kSoundTypes.h"
+#include "engine/core/SoundSystem/kStream.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/WorldSystem/kElement.h"
+#include "engine/core/WorldSystem/kInstance.h"
+
+class kSoundElement : public kElement {
+ public:
+  static const kTypeInfo s_typeinfo;
+  // Given to every new sound instance.
+  static constexpr u32 INSTANCE_PROPERTIES = 0x300;
+
+  explicit kSoundElement(kWorldComponent& component) : kElement(component) {}
+  ~kSoundElement() override = default;
+
+  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+  const char* getScribeName() const override { return "kSoundElement"; }
+  // An inactive instance from the instance pool, or null when the pool gives none.
+  kInstance* createInstance(const kTransform& transform) override;
+
+  // Copies both lists; a sound element has no assets to wait for, so it is loaded at once.
+  void loadElement(float radius, const ktArray<kToken>& startupCues, const ktArray<kStreamDesc>& startupStreams);
+
+  float getRadius() const { return m_radius; }
+  const ktArray<kToken>& getStartupCues() const { return m_startupCues; }
+  const ktArray<kStreamDesc>& getStartupStreams() const { return m_startupStreams; }
+
+ private:
+  ktArray<kToken> m_startupCues;
+  ktArray<kStreamDesc> m_startupStreams;
+  float m_radius = 0.0f;
+};
+
+class kSoundInstance : public kInstance {
+ public:
+  static const kTypeInfo s_typeinfo;
+  // While set, the instance's sounds use the default 3-D parameters rather than ones
+  // derived from its radius.
+  static constexpr u32 PROPERTY_DEFAULT_3D = 0x40000;
+
+  // Every sound instance lives in one program-wide pool; the heap is ignored.
+  static void* alloc(kABCHeap& heap, const char* name);
+  static void operator delete(void* p) noexcept;
+
+  kSoundInstance(kElement& element, const kTransform& transform, float radius, ktPrimitiveMask<u32> properties);
+  // Stops everything the instance still owns.
+  ~kSoundInstance() override;
+
+  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
+  const char* getScribeName() const override { return "kSoundInstance"; }
+  // Active whenever a viewer ring reaches it.
+  void ring(s32 oldRing, s32 newRing) override;
+  // Starts the element's startup cues and streams.
+  void onActivate() override;
+  // Stops every cue and stream the instance owns.
+  void onDeactivate() override;
+
+  // -1 while inactive or for a cue no loaded bank holds.
+  kSoundHandle playSound(const kToken& cue);
+  // Handles the instance does not own are ignored.
+  void stopSound(kSoundHandle sound);
+  void setSoundVolume(kSoundHandle sound, float db);
+  void stopAllSounds();
+  // -1 while inactive or when the stream cannot be opened.
+  kStreamHandle primeStream(const kStreamDesc& desc);
+  void startStream(kStreamHandle stream);
+  void stopStream(kStreamHandle stream);
+  void setStreamVolume(kStreamHandle stream, float db);
+  // States as the sound manager holds them, whoever owns the handle; stopped when unknown.
+  keSoundState getSoundState(kSoundHandle sound) const;
+  keStreamState getStreamState(kStreamHandle stream) const;
+
+  kOwnerHandle getOwner() const { return m_owner; }
+
+ private:
+  kOwnerHandle m_owner;
+};

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SoundSystem/aVoiceOverSystem.h"
+#include "engine/core/SoundSystem/kSoundElement.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "tests/support/SoundDoubles.h"
+
+namespace {
+
+// A sound system whose banks also know "HUM", and a world with its sound component.
+class SoundWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.banks->cues["HUM"] = &hum;
+    system = rig.system;
+    world = new (kMemorySystem::getDefaultHeap()) kWorld;
+    world->registerWorldableSystem(*system);
+    component = static_cast<kSoundComponent*>(world->getComponentOf(*system));
+  }
+  void TearDown() override { delete world; }
+
+  kSoundInstance* place(kSoundElement& element) {
+    kSoundInstance* instance = static_cast<kSoundInstance*>(element.createInstance(kTransform()));
+    world->flushSceneDatabase();
+    return instance;
+  }
+  void activate(kSoundInstance& instance) {
+    instance.submitActivationTransaction();
+    for (int f = 0; f < 20 && !instance.isActive(); ++f) world->flushSceneDatabase();
+  }
+
+  soundtest::SoundRig rig;
+  soundtest::TestCue hum{1};
+  kSoundSystem* system = nullptr;
+  kWorld* world = nullptr;
+  kSoundComponent* component = nullptr;
+};
+
+TEST_F(SoundWorld, ElementsKeepTheirRadiusAndListsAndGiveInactiveInstances) {
+  ASSERT_NE(component, nullptr);
+  ktArray<kToken> cues;
+  cues.add(kToken("HUM"));
+  kSoundElement* element = component->loadSoundElement(2.5f, cues, ktArray<kStreamDesc>());
+  ASSERT_NE(element, nullptr);
+  EXPECT_FLOAT_EQ(element->getRadius(), 2.5f);
+  ASSERT_EQ(element->getStartupCues().getCount(), 1);
+  EXPECT_TRUE(element->getStartupCues()[0] == kToken("HUM"));
+  EXPECT_TRUE(element->isElementLoaded());
+
+  kSoundInstance* a = place(*element);
+  kSoundInstance* b = place(*element);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(a->isActive());
+  EXPECT_FLOAT_EQ(a->getRadius(), 2.5f);
+  EXPECT_EQ(static_cast<u32>(a->getPropertyMask()), kSoundElement::INSTANCE_PROPERTIES);
+  EXPECT_NE(a->getOwner(), b->getOwner());
+}
+
+TEST_F(SoundWorld, InstancesPlayOnlyWhileActiveAndOnlyTouchTheirOwnSounds) {
+  kSoundElement* element = component->loadSoundElement(1.0f, ktArray<kToken>(), ktArray<kStreamDesc>());
+  kSoundInstance* a = place(*element);
+  kSoundInstance* b = place(*element);
+  // Inactive: cue and stream requests answer -1; unknown handles read as stopped.
+  EXPECT_EQ(a->playSound(kToken("HUM")), -1);
+  kStreamDesc desc;
+  desc.path = kTokenPath(kString("VO/line"));
+  EXPECT_EQ(a->primeStream(desc), -1);
+  EXPECT_EQ(a->getSoundState(-1), eSoundStopped);
+  EXPECT_EQ(a->getStreamState(12345), eStreamStopped);
+
+  activate(*a);
+  activate(*b);
+  ASSERT_TRUE(a->isActive());
+  EXPECT_EQ(a->playSound(kToken("NOPE")), -1);
+  const kSoundHandle mine = a->playSound(kToken("HUM"));
+  const kSoundHandle theirs = b->playSound(kToken("HUM"));
+  ASSERT_NE(mine, -1);
+  ASSERT_NE(theirs, -1);
+  EXPECT_EQ(a->getSoundState(mine), eSoundPending);
+
+  // Another instance's handle is ignored.
+  a->setSoundVolume(theirs, -20.0f);
+  a->stopSound(theirs);
+  EXPECT_EQ(b->getSoundState(theirs), eSoundPending);
+  a->setSoundVolume(mine, -20.0f);
+  EXPECT_FLOAT_EQ(kSoundManager::get()->findSound(mine)->getVolume(), -20.0f);
+
+  a->stopAllSounds();
+  kSoundManager::get()->update(0.0f);
+  EXPECT_EQ(a->getSoundState(mine), eSoundStopped);
+  EXPECT_NE(b->getSoundState(theirs), eSoundStopped);
+}
+
+TEST_F(SoundWorld, ActivationPlaysTheStartupCues) {
+  ktArray<kToken> cues;
+  cues.add(kToken("HUM"));
+  cues.add(kToken("NOPE"));
+  kSoundElement* element = component->loadSoundElement(1.0f, cues, ktArray<kStreamDesc>());
+  kSoundInstance* instance = place(*element);
+  activate(*instance);
+  ktArray<kSoundHandle> owned;
+  kSoundManager::get()->getActiveSounds(owned, instance->getOwner());
+  EXPECT_EQ(owned.getCount(), 1);
+}
+
+// Channel 0 goes to a strictly greater claim, or to any claim once its stream has ended;
+// the loser's stream is stopped.
+TEST_F(SoundWorld, TheVoiceOverChannelGoesToAStrictlyGreaterClaimOrWhenItsHolderEnded) {
+  aVoiceOverSystem vo;
+  EXPECT_EQ(vo.getChannelHandle(0), -1);
+  EXPECT_FLOAT_EQ(vo.getChannelPriority(0), -1.0f);
+  const kStreamHandle first = system->primeStream(kTokenPath(kString("VO/a")), false, false, true);
+  ASSERT_NE(first, -1);
+
+  struct tCase {
+    const char* what;
+    float priority;
+    bool holderEnded;
+    s32 answer;
+    float heldPriority;
+  };
+  const tCase cases[] = {
+      {"free channel", 10.0f, false, 0, 10.0f},
+      {"equal claim", 10.0f, false, -1, 10.0f},
+      {"lower claim", 5.0f, false, -1, 10.0f},
+      {"greater claim", 12.0f, false, 0, 12.0f},
+      {"lower claim after the holder ended", 1.0f, true, 0, 1.0f},
+  };
+  bool channelFree = true;
+  for (const tCase& c : cases) {
+    // After the first grant the winner registers a stream on the channel.
+    const kStreamHandle held = c.holderEnded ? 99999 : system->primeStream(kTokenPath(kString("VO/b")), false, false, true);
+    if (!channelFree) vo.setVOStreamChannelHandle(aVoiceOverSystem::eChannel0, held);
+    channelFree = false;
+    const s32 answer = vo.requestVOStreamChannel(c.priority);
+    EXPECT_EQ(answer, c.answer) << c.what;
+    EXPECT_FLOAT_EQ(vo.getChannelPriority(0), c.heldPriority) << c.what;
+    if (answer == 0) {
+      EXPECT_EQ(vo.getChannelHandle(0), -1) << c.what;
+    } else {
+      EXPECT_EQ(vo.getChannelHandle(0), held) << c.what;
+      EXPECT_NE(system->getStreamState(held), eStreamStopped) << c.what;
+    }
+  }
+  // A granted claim stops the stream it displaces.
+  vo.setVOStreamChannelHandle(aVoiceOverSystem::eChannel0, first);
+  ASSERT_EQ(vo.requestVOStreamChannel(50.0f), 0);
+  kSoundManager::get()->update(0.0f);
+  EXPECT_EQ(system->getStreamState(first), eStreamStopped);
+
+  // Channels beyond the three are ignored.
+  vo.setVOStreamChannelHandle(static_cast<aVoiceOverSystem::eVoiceOverChannel>(7), 5);
+  vo.setVOStreamChannelHandle(aVoiceOverSystem::eChannel2, 5);
+  EXPECT_EQ(vo.getChannelHandle(2), 5);
+  EXPECT_EQ(vo.getChannelHandle(7), -1);
+}
+
+}  // namespace
