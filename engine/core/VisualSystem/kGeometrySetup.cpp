@@ -3,6 +3,8 @@
 #include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/ScribeSystem/kScribeMathForms.h"
 
+#include <initializer_list>
+
 namespace {
 template <class T>
 bool copyBuffer(ktBuffer<T, 16>& to, const ktBuffer<T, 16>& from) {
