@@ -14,6 +14,7 @@
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/Math/kFrustum.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
+#include "tests/engine/core/WorldSystem/OneWorld.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
 #include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/support/RecordingRenderer.h"
@@ -75,19 +76,13 @@ class AnimatedWorld : public ClipFixture {
            {"a.xml", text(actorXml(""))},
            {"r.xml", text(actorXml("<Radius Value=\"3\"/><MaxRing Value=\"2\"/>"))}});
     ktSingleton<kWorldAnimatedSystem>::set(&system_);
-    kWorldSystem::set(new (kMemorySystem::getDefaultHeap()) kWorldSystem);
-    kWorldSystem::get()->registerWorldableSystem(system_);
-    world_ = kWorldSystem::get()->createWorld(kViewerSetup(), 1024.0f, kTokenPath());
+    world_ = worldtest::makeOneWorld(system_);
     ASSERT_NE(world_, nullptr);
     component_ = static_cast<kWorldAnimatedComponent*>(world_->getComponentOf(system_));
     ASSERT_NE(component_, nullptr);
   }
   void TearDown() override {
-    if (kWorldSystem* worlds = kWorldSystem::get()) {
-      worlds->releaseAllWorlds();
-      worlds->deregisterWorldableSystem(system_);
-      kWorldSystem::destroy();
-    }
+    worldtest::releaseOneWorld(system_);
     ktSingleton<kWorldAnimatedSystem>::set(nullptr);
     ClipFixture::TearDown();
     kRenderer::destroy();

@@ -12,6 +12,7 @@
 #include "engine/core/VisualSystem/kVisualInstance.h"
 #include "engine/core/VisualSystem/kVisualSystem.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
+#include "tests/engine/core/WorldSystem/OneWorld.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 #include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/support/RecordingRenderer.h"
@@ -54,19 +55,13 @@ class VisualWorld : public AssetFixture {
     worldtest::registerPlainWorldClasses();
     start({{"a.nif", pattern(32, 1)}, {"b.nif", pattern(32, 2)}, {"c.nif", pattern(32, 3)}, {"t.tex", pattern(16, 4)}});
     kVisualSystem::set(&system_);
-    kWorldSystem::set(new (kMemorySystem::getDefaultHeap()) kWorldSystem);
-    kWorldSystem::get()->registerWorldableSystem(system_);
-    world_ = kWorldSystem::get()->createWorld(kViewerSetup(), 1024.0f, kTokenPath());
+    world_ = worldtest::makeOneWorld(system_);
     ASSERT_NE(world_, nullptr);
     component_ = static_cast<kVisualComponent*>(world_->getComponentOf(system_));
     ASSERT_NE(component_, nullptr);
   }
   void TearDown() override {
-    if (kWorldSystem* worlds = kWorldSystem::get()) {
-      worlds->releaseAllWorlds();
-      worlds->deregisterWorldableSystem(system_);
-      kWorldSystem::destroy();
-    }
+    worldtest::releaseOneWorld(system_);
     kVisualSystem::set(nullptr);
     AssetFixture::TearDown();
     kRenderer::destroy();
