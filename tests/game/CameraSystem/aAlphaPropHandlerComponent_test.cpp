@@ -60,12 +60,7 @@ class PropArchetype : public objtest::TestThingArchetype {
   K_DECLARE_FACTORY(PropArchetype, objtest::TestThingArchetype)
  public:
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
-    tProp* object = new (kMemorySystem::whatHeap(this)) tProp();
-    if (!object->initialise(record, *this, error)) {
-      object->del();
-      return nullptr;
-    }
-    return object;
+    return objtest::makeInitialised<tProp>(*this, record, error);
   }
 };
 

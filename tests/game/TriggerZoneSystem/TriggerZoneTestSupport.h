@@ -30,12 +30,7 @@ class ToucherArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(ToucherArchetype, kGameObjectArchetype)
  public:
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
-    Toucher* object = new (kMemorySystem::whatHeap(this)) Toucher();
-    if (!object->initialise(record, *this, error)) {
-      object->del();
-      return nullptr;
-    }
-    return object;
+    return objtest::makeInitialised<Toucher>(*this, record, error);
   }
 };
 

@@ -196,6 +196,18 @@ class TestThing : public kGameObject {
 };
 
 // The test kind's archetype: reads "updateOrder" (int) when the DDF has it; counts its loads.
+// A new object of kind T for an archetype, initialised from its record; null, with the
+// reason in error, when that fails.
+template <class T>
+kGameObject* makeInitialised(const kGameObjectArchetype& archetype, const kGameObjectRecord& record, kString& error) {
+  T* object = new (kMemorySystem::whatHeap(&archetype)) T();
+  if (!object->initialise(record, archetype, error)) {
+    object->del();
+    return nullptr;
+  }
+  return object;
+}
+
 class TestThingArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(TestThingArchetype, kGameObjectArchetype)
  public:
@@ -213,12 +225,7 @@ class TestThingArchetype : public kGameObjectArchetype {
       error = "this kind makes no objects";
       return nullptr;
     }
-    TestThing* object = new (kMemorySystem::whatHeap(this)) TestThing();
-    if (!object->initialise(record, *this, error)) {
-      object->del();
-      return nullptr;
-    }
-    return object;
+    return makeInitialised<TestThing>(*this, record, error);
   }
   s32 getUpdateOrder() const override { return m_order; }
   void onLoad() const override { ++loads; }

@@ -56,12 +56,7 @@ class TargetArchetype : public objtest::TestThingArchetype {
   K_DECLARE_FACTORY(TargetArchetype, objtest::TestThingArchetype)
  public:
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
-    tTarget* object = new (kMemorySystem::whatHeap(this)) tTarget();
-    if (!object->initialise(record, *this, error)) {
-      object->del();
-      return nullptr;
-    }
-    return object;
+    return objtest::makeInitialised<tTarget>(*this, record, error);
   }
 };
 
