@@ -107,6 +107,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getWorld(), world);
     EXPECT_TRUE(prop->isActive());
     EXPECT_EQ(prop->getBoneCount(), 3u);
+    EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
     EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 1);
   }

@@ -15,9 +15,9 @@
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiPixelData.h"
-#include "platform/dvd/dvd.h"
 #include "tests/kit/ngc/NiNGCGoldenCompare.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
+#include "tests/support/PakMembers.h"
 
 namespace {
 
@@ -166,12 +166,12 @@ NiMatrix3 Turn(f32 a, f32 b) {
 
 TEST(NiNGCGolden, TheSampleCrateMatchesItsGoldenImage) {
   NiNGCTestRenderer r;
-  DVDInit();
-  ASSERT_TRUE(DVDHostSetRoot(QV_SAMPLE_DISC_DIR));
   NiNodePtr root;
   {
     NiStream stream;
-    ASSERT_TRUE(stream.Load("GAMEDATA/MODELS/CRATE.NIF")) << stream.GetLastErrorMessage();
+    std::vector<u8> bytes = qvtest::sampleDiscFile("GAMEDATA/MODELS/CRATE.NIF");
+    ASSERT_TRUE(stream.Load(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size())))
+        << stream.GetLastErrorMessage();
     root = NiDynamicCast(NiNode, stream.GetObjectAt(0));
   }
   ASSERT_TRUE(root);
@@ -200,8 +200,6 @@ TEST(NiNGCGolden, TheSampleCrateMatchesItsGoldenImage) {
   r->SetCurrentPropertyState(nullptr);
   r->SetCurrentEffectState(nullptr);
   root = nullptr;
-  DVDHostReset();
-  DVDHostSetRoot(nullptr);
 }
 
 }  // namespace

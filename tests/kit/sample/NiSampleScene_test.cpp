@@ -1,7 +1,6 @@
-// The sample disc's NIF scene, models and textures, read through the kit's disc files.
+// The sample disc's NIF scene, models and textures, as its archive holds them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,30 +15,18 @@
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiSourceTexture.h"
-#include "platform/dvd/dvd.h"
 #include "tests/kit/NiTestAllocator.h"
 #include "tests/kit/NiTestStream.h"
+#include "tests/support/PakMembers.h"
 #include "tools/src/devtools/NifTexture.h"
 
 namespace {
 
-class NiSampleScene : public NiKitTest {
- protected:
-  void SetUp() override {
-    NiKitTest::SetUp();
-    DVDInit();
-    ASSERT_TRUE(DVDHostSetRoot(QV_SAMPLE_DISC_DIR));
-  }
-  void TearDown() override {
-    DVDHostReset();
-    DVDHostSetRoot(nullptr);
-    NiKitTest::TearDown();
-  }
-};
+class NiSampleScene : public NiKitTest {};
 
 TEST_F(NiSampleScene, LoadsFromTheDiscAndUpdates) {
   NiStream stream;
-  ASSERT_TRUE(stream.Load("GAMEDATA/MODELS/SAMPLESCENE.NIF")) << stream.GetLastErrorMessage();
+  ASSERT_TRUE(NiTestLoad(stream, qvtest::sampleDiscFile("GAMEDATA/MODELS/SAMPLESCENE.NIF"))) << stream.GetLastErrorMessage();
   EXPECT_FALSE(stream.GetSourceIsLittleEndian());
   NiNodePtr root = NiDynamicCast(NiNode, stream.GetObjectAt(0));
   ASSERT_TRUE(root);
@@ -71,14 +58,17 @@ TEST_F(NiSampleScene, LoadsFromTheDiscAndUpdates) {
 // with its material, vertex-colour and z-buffer properties, equal again after a save and reload.
 TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
   std::vector<std::string> models;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(QV_SAMPLE_DISC_DIR) + "/GAMEDATA/MODELS"))
-    if (entry.path().filename() != "SAMPLESCENE.NIF" && entry.path().filename() != "LAMP.NIF")
-      models.push_back(entry.path().filename().string());
+  const std::string folder = "GAMEDATA/MODELS/";
+  for (const auto& [path, bytes] : qvtest::sampleDiscMembers()) {
+    if (path.rfind(folder, 0) != 0) continue;
+    const std::string name = path.substr(folder.size());
+    if (name != "SAMPLESCENE.NIF" && name != "LAMP.NIF") models.push_back(name);
+  }
   ASSERT_GE(models.size(), 2u);
   for (const std::string& name : models) {
     SCOPED_TRACE(name);
     NiStream stream;
-    ASSERT_TRUE(stream.Load(("GAMEDATA/MODELS/" + name).c_str())) << stream.GetLastErrorMessage();
+    ASSERT_TRUE(NiTestLoad(stream, qvtest::sampleDiscFile("GAMEDATA/MODELS/" + name))) << stream.GetLastErrorMessage();
     NiNodePtr root = NiDynamicCast(NiNode, stream.GetObjectAt(0));
     ASSERT_TRUE(root);
     auto* shape = NiDynamicCast(NiTriShape, root->GetAt(0));
@@ -136,7 +126,7 @@ TEST_F(NiSampleScene, TexturesHoldTheirImagesAndMipChains) {
     }
 
     NiStream stream;
-    ASSERT_TRUE(stream.Load(t.disc)) << stream.GetLastErrorMessage();
+    ASSERT_TRUE(NiTestLoad(stream, qvtest::sampleDiscFile(t.disc))) << stream.GetLastErrorMessage();
     ASSERT_EQ(stream.GetObjectCount(), 1u);
     NiPixelDataPtr data = NiDynamicCast(NiPixelData, stream.GetObjectAt(0));
     ASSERT_TRUE(data);
@@ -184,21 +174,21 @@ TEST_F(NiSampleScene, CrateNamesItsTextureForThePalette) {
     return NiDynamicCast(NiSourceTexture, texturing->GetBaseMap()->GetTexture());
   };
   NiStream plain;
-  ASSERT_TRUE(plain.Load("GAMEDATA/MODELS/CRATE.NIF")) << plain.GetLastErrorMessage();
+  ASSERT_TRUE(NiTestLoad(plain, qvtest::sampleDiscFile("GAMEDATA/MODELS/CRATE.NIF"))) << plain.GetLastErrorMessage();
   NiSourceTexture* named = baseTexture(plain);
   ASSERT_NE(named, nullptr);
   EXPECT_STREQ(named->GetFilename(), "GAMEDATA/TEXTURES/CRATE.NIF");
   EXPECT_EQ(named->GetSourcePixelData(), nullptr);
 
   NiStream textureStream;
-  ASSERT_TRUE(textureStream.Load("GAMEDATA/TEXTURES/CRATE.NIF")) << textureStream.GetLastErrorMessage();
+  ASSERT_TRUE(NiTestLoad(textureStream, qvtest::sampleDiscFile("GAMEDATA/TEXTURES/CRATE.NIF"))) << textureStream.GetLastErrorMessage();
   NiPointer<OneTexturePalette> palette = new (nullptr, nullptr, 0) OneTexturePalette;
   NiTexture::FormatPrefs prefs;
   palette->path = "GAMEDATA/TEXTURES/CRATE.NIF";
   palette->texture = NiSourceTexture::Create(nullptr, NiDynamicCast(NiPixelData, textureStream.GetObjectAt(0)), prefs);
   NiStream resolved;
   resolved.SetTexturePalette(palette);
-  ASSERT_TRUE(resolved.Load("GAMEDATA/MODELS/CRATE.NIF")) << resolved.GetLastErrorMessage();
+  ASSERT_TRUE(NiTestLoad(resolved, qvtest::sampleDiscFile("GAMEDATA/MODELS/CRATE.NIF"))) << resolved.GetLastErrorMessage();
   EXPECT_EQ(baseTexture(resolved), palette->texture);
 }
 
@@ -207,7 +197,7 @@ TEST_F(NiSampleScene, CrateNamesItsTextureForThePalette) {
 // itself.
 TEST_F(NiSampleScene, TheLampsSkinnedMeshFollowsItsSkeleton) {
   NiStream stream;
-  ASSERT_TRUE(stream.Load("GAMEDATA/MODELS/LAMP.NIF")) << stream.GetLastErrorMessage();
+  ASSERT_TRUE(NiTestLoad(stream, qvtest::sampleDiscFile("GAMEDATA/MODELS/LAMP.NIF"))) << stream.GetLastErrorMessage();
   ASSERT_EQ(stream.GetObjectCount(), 3u);
   NiSkinDataPtr data = NiDynamicCast(NiSkinData, stream.GetObjectAt(0));
   NiSkinPartitionPtr partition = NiDynamicCast(NiSkinPartition, stream.GetObjectAt(1));

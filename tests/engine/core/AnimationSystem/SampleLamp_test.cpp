@@ -3,15 +3,28 @@
 
 #include "engine/core/AnimationSystem/kAnimatedData.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace {
 
 using namespace qvtest;
 
-class SampleLamp : public AssetFixture {};
+// The lamp's skinned mesh becomes renderer data: a recording back end stands in.
+class SampleLamp : public AssetFixture {
+ protected:
+  void SetUp() override {
+    AssetFixture::SetUp();
+    (new rendertest::RecordingRenderer)->install();
+  }
+  void TearDown() override {
+    // The mesh's asset goes with the asset system, through the renderer.
+    AssetFixture::TearDown();
+    kRenderer::destroy();
+  }
+};
 
-// The packed sample disc carries the lamp's template, model data and the clips its state
-// machine plays.
+// The packed sample disc carries the lamp's template, model data, skinned mesh and the clips
+// its state machine plays.
 TEST_F(SampleLamp, TemplateModelAndClipsLoad) {
   std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
   ASSERT_TRUE(pak.good());
@@ -24,6 +37,8 @@ TEST_F(SampleLamp, TemplateModelAndClipsLoad) {
     kAnimatedData lamp{kAnimationTemplate(path("GAMEDATA/ACTORS/Lamp.xml"))};
     lamp.load(true);
     ASSERT_TRUE(lamp.isLoaded());
+    EXPECT_EQ(lamp.getModelData()->getMeshPath(), path("GAMEDATA/MODELS/LAMP.NIF"));
+    EXPECT_TRUE(lamp.getModelData()->getModelData().isValid());
     ASSERT_EQ(lamp.getModelData()->getBoneCount(), 3u);
     EXPECT_EQ(lamp.getModelData()->getBoneIndex(kToken("bulb")), 2u);
     const struct {

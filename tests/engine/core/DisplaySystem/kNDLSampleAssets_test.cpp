@@ -1,8 +1,4 @@
-// Every model and texture asset of the sample disc becomes display data.
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+// Every model and texture asset the sample disc's archive holds becomes display data.
 #include <string>
 #include <vector>
 
@@ -16,10 +12,9 @@
 #include "platform/gx/gx.h"
 #include "platform/vi/vi.h"
 #include "tests/engine/core/DisplaySystem/kNDLTestKit.h"
+#include "tests/support/PakMembers.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class kNDLSampleAssets : public kNDLKitTest {
  protected:
@@ -37,23 +32,18 @@ class kNDLSampleAssets : public kNDLKitTest {
     VIHostReset();
     kNDLKitTest::TearDown();
   }
-  // Disc-relative paths of the NIF files, models (under GAMEDATA/MODELS) or textures.
+  // Archive paths of the NIF members, models (under GAMEDATA/MODELS) or textures, in order.
   static std::vector<std::string> files(bool models) {
     std::vector<std::string> out;
-    const fs::path root(QV_SAMPLE_DISC_DIR);
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-      if (!e.is_regular_file() || e.path().extension() != ".NIF") continue;
-      const std::string rel = fs::relative(e.path(), root).generic_string();
+    for (const auto& [rel, bytes] : qvtest::sampleDiscMembers()) {
+      if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".NIF") != 0) continue;
       if ((rel.rfind("GAMEDATA/MODELS/", 0) == 0) == models) out.push_back(rel);
     }
-    std::sort(out.begin(), out.end());
     return out;
   }
   static void read(const std::string& rel, ktBuffer<u8, 16>& bytes) {
-    std::ifstream in(fs::path(QV_SAMPLE_DISC_DIR) / rel, std::ios::binary);
-    const std::vector<char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bytes.expandCount(0);
-    for (char c : all) bytes.add(static_cast<u8>(c));
+    for (u8 c : qvtest::sampleDiscFile(rel)) bytes.add(c);
   }
   static kTokenPath path(const std::string& rel) {
     kTokenPath p;
