@@ -14,6 +14,9 @@ target_sources(${QV_TEST_TARGET} PRIVATE
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
 add_dependencies(${QV_TEST_TARGET} sample_disc)
+# The golden-frame test runs the game itself.
+target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_QUORVEL_EXE="$<TARGET_FILE:quorvel>")
+add_dependencies(${QV_TEST_TARGET} quorvel)
 set(qv_run_env "QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")

@@ -509,6 +509,41 @@ TEST_F(kNDLRendererTest, RenderFlagsAndCameraFrusta) {
   EXPECT_FLOAT_EQ(r.getNiFrustum().m_fFar, 100.0f);
 }
 
+// Glowing geometry is collected for the glow bloom alone. Without its instance a pass asking
+// for the collection collects nothing and keeps glow maps in the kit's texture pipeline, so
+// that glowing geometry still shows its glow map.
+TEST_F(kNDLRendererTest, WithoutTheGlowBloomNoPassCollectsGlow) {
+  CountingRenderer& r = make();
+  std::unique_ptr<kNDLModelData> data(triangles(r, 2));
+  ktBuffer<u8, 16> bytes;
+  toBuffer(NiTestSaveAllToBytes({pixels()}), bytes);
+  kABCTextureData* texture = r.createTextureData(bytes, kTokenPath());
+  ASSERT_NE(texture, nullptr);
+  {
+    kNDLModel model(*data);
+    kNDLGeometry& glowing = *model.getGeometries()[0];
+    ASSERT_TRUE(glowing.getPropertyState()->setTextureMap(eTextureMapGlow, static_cast<kNDLTextureData*>(texture)->getTexture(),
+                                                          0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                          NiTexturingProperty::FILTER_BILERP));
+    glowing.refreshState();
+    ASSERT_TRUE(glowing.isGlowing());
+    for (u32 flags : {u32(kNDLRenderer::eRenderCollectGlow), u32(0)}) {
+      SCOPED_TRACE(flags);
+      r.draws.clear();
+      r.startFrame();
+      r.startRender(lookingAlongX(), 7, flags);
+      EXPECT_EQ(r.getRenderFlags(), 0u);
+      EXPECT_TRUE(r.GetTexturePipelineFlag()) << "glow maps stay in the pipeline";
+      r.renderModel(model, true);
+      r.endRender();
+      r.endFrame();
+      EXPECT_EQ(r.draws.size(), 2u);
+      EXPECT_TRUE(r.getGlowList().isEmpty());
+    }
+  }
+  r.destroyTextureData(*texture);
+}
+
 TEST_F(kNDLRendererTest, FogLastsUntilThePassEnds) {
   struct Case {
     float depth, nearDistance, farDistance;
