@@ -1,7 +1,13 @@
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/core/TaskSystem/kTaskSystem.h"
 #include "engine/core/FileSystem/kFileCacheBlock.h"
 #include "engine/core/FileSystem/kFileDataMemory.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
+#include "tests/support/PakMembers.h"
 
 namespace {
 
@@ -349,6 +355,39 @@ TEST_F(Assets, SettingsFilesAreCountedAndCombined) {
   DVDHostResetCounters();
   EXPECT_TRUE(kAssetSettings::get()->load(path("one.xml")));
   EXPECT_EQ(DVDHostFinishedReadCount(), 0u);
+}
+
+// The game loads the sample disc's models and textures asynchronously, through the archive's
+// read cache, which serves archive members only: every one of them is a member and loads.
+TEST_F(Assets, TheSampleDiscsModelsAndTexturesLoadAsynchronously) {
+  std::vector<std::string> nifs;
+  for (const auto& [member, bytes] : sampleDiscMembers())
+    if (member.size() > 4 && member.compare(member.size() - 4, 4, ".NIF") == 0) nifs.push_back(member);
+  ASSERT_GE(nifs.size(), 5u);
+  std::vector<uint8_t> archive;
+  {
+    std::ifstream in(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
+    archive.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(archive.empty());
+  writeLoose("MAIN.PAK", archive);
+  startReader();
+  ASSERT_TRUE(startFileSystem());
+  assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
+  kAssetSystem::set(assets_);
+  FakeRenderer renderer;
+  kiAssetRenderer::setRenderer(&renderer);
+  for (const std::string& member : nifs) {
+    SCOPED_TRACE(member);
+    const bool model = member.rfind("GAMEDATA/MODELS/", 0) == 0;
+    kAssetBase* asset = model ? static_cast<kAssetBase*>(assets_->loadModelAsynchronous(path(member.c_str())))
+                              : static_cast<kAssetBase*>(assets_->loadTextureAsynchronous(path(member.c_str())));
+    ASSERT_NE(asset, nullptr);
+    waitFor(asset);
+    EXPECT_EQ(asset->getLoadState(), kAssetBase::eAssetLoaded);
+    EXPECT_EQ(asset->getError(), kAssetBase::eAssetNoError);
+    assets_->returnAsset(*asset, true);
+  }
 }
 
 }  // namespace
