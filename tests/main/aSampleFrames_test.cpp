@@ -3,9 +3,9 @@
 // frames match golden images within a per-channel tolerance.
 //
 // The goldens in golden/ come from the same run of a release build and were checked by eye
-// once: the crate and the sample lamp (grey pole, green shade, yellow bulb) on the cleared
-// background. To write them again, run this test with QV_WRITE_FRAME_GOLDENS=1 and look at
-// them before committing.
+// once: the textured crate and the sample lamp (grey pole, green shade, yellow bulb) on the
+// cleared background (golden/README.txt). To write them again, run this test with
+// QV_WRITE_FRAME_GOLDENS=1 and look at them before committing.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -93,7 +93,7 @@ add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
 # The practice dummy on copies of the sample disc with a cyclic, a malformed and a primary-less
 # body data file: its creation fails with the body system's message and the level runs on.
 add_test(NAME quorvel_reports_bad_body_data
