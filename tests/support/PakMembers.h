@@ -2,6 +2,7 @@
 // (models and textures live only inside "MAIN.PAK"). Members are keyed by their path with
 // '/' separators ("GAMEDATA/MODELS/CRATE.NIF"); both byte orders are read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -41,8 +42,8 @@ inline bool readPakMembers(const std::string& file, PakMemberMap& members, std::
   };
   const uint64_t directoryEnd = number(8, 8);
   const uint64_t count = number(24, 8);
-  if (directoryEnd > image.size()) {
-    error = "directory runs past the end";
+  if (directoryEnd < 32 || directoryEnd > image.size()) {
+    error = "directory outside the file";
     return false;
   }
   size_t at = 32;
