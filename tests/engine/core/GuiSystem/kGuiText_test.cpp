@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -86,6 +87,15 @@ Lines quads(const CapturedMesh& mesh) {
   }
   return out;
 }
+
+// A render queue that only counts what it is given.
+struct kGuiStubQueue : kiGuiRenderQueue {
+  void queueCamera(kiGuiCamera&) override {}
+  void queueLayer(kiGuiLayer&) override {}
+  void queueLight(kiGuiLight&) override {}
+  void queueRenderable(kiGuiRenderable&) override { ++renderables; }
+  int renderables = 0;
+};
 
 template <class T>
 std::string recorded(T* object) {
@@ -340,6 +350,58 @@ TEST_F(GuiTextTest, PropertiesMarkARebuild) {
         << c.name;
   }
   EXPECT_EQ(t->getIntegerProperty(kToken("other"), 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiTextTest, TheRenderPassPushesOnlyTheTintsAndAlphaSetOnThePath) {
+  struct Case {
+    const char* what;
+    float parentAlpha;  // < 0: not set
+    float ownAlpha;     // < 0: not set
+    bool parentEmissive;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"nothing set", -1, -1, false, {}},
+      {"alpha on the parent only", 0.5f, -1, false, {"setMaterialValue 0 127"}},
+      {"alphas multiply", 0.5f, 0.5f, false, {"setMaterialValue 0 63"}},
+      {"alpha past 1 saturates", 1.5f, -1, false, {"setMaterialValue 0 255"}},
+      {"negative alpha is transparent", -0.5f, 0.5f, false, {"setMaterialValue 0 0"}},
+      {"emissive on the parent", -1, -1, true, {"setMaterialColour 3 0.5,0.25,0,1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    parseFont(*font, cFont);
+    kGuiSlide* slide = presentation->createSlide(false, kToken());
+    kGuiGroup* parent = presentation->createGroup(kToken());
+    slide->addChild(parent);
+    kGuiText* t = text("A");
+    parent->addChild(t);
+    t->rebuildModel();
+    ASSERT_TRUE(t->getGeometryGroup().isValid());
+    if (c.parentAlpha != -1) parent->setAlpha(c.parentAlpha);
+    if (c.ownAlpha >= 0) t->setAlpha(c.ownAlpha);
+    if (c.parentEmissive) parent->setTintEmissive(kColour(0.5f, 0.25f, 0.0f, 1.0f));
+    renderer->clear();
+    kGuiStubQueue queue;
+    slide->queue(queue);
+    const std::string group = recorded(t->getGeometryGroup().getObject()) + ".";
+    Lines pushed;
+    for (const std::string& line : renderer->matching(group)) pushed.push_back(line.substr(group.size()));
+    EXPECT_EQ(pushed, c.expected);
+    EXPECT_EQ(queue.renderables, 1);
+  }
+}
+
+TEST(kGuiRenderable, AlphaByteClampsBeforeScaling) {
+  const struct {
+    float alpha;
+    int byte;
+  } cases[] = {{0.0f, 0}, {0.5f, 127}, {1.0f, 255}, {1.5f, 255}, {-0.5f, 0}, {1e30f, 255}, {std::nanf(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(kGuiRenderable::alphaByte(c.alpha), c.byte) << c.alpha;
 }
 
 }  // namespace
