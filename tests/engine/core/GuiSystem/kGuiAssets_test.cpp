@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,6 +287,35 @@ TEST_F(GuiAssets, FontFailures) {
   kGuiTextData font(path("UI/F.NIF"), path("UI/F.XML"));
   font.load();
   EXPECT_TRUE(font.isFailed());
+  font.unload();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> sampleDiscFile(const char* rel) {
+  std::ifstream in(std::string(QV_SAMPLE_DISC_DIR) + "/" + rel, std::ios::binary);
+  EXPECT_TRUE(in.good()) << rel;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The packed sample disc carries the project's bitmap font: every printable character.
+TEST_F(GuiAssets, TheSampleFontLoadsFromThePackedDisc) {
+  start({{"UI/FONT.xml", sampleDiscFile("UI/FONT.xml")}, {"UI/FONT.NIF", sampleDiscFile("UI/FONT.NIF")}});
+  kGuiTextData font(path("UI/FONT.NIF"), path("UI/FONT.xml"));
+  font.load();
+  for (int i = 0; i < 100 && !font.isLoaded() && !font.isFailed(); ++i) appFrame();
+  ASSERT_TRUE(font.isLoaded());
+  EXPECT_EQ(font.getCharacterCount(), 95u);
+  for (u32 code = 32; code < 127; ++code) EXPECT_NE(font.getCharacter(code), nullptr) << code;
+  const kGuiTextData::tGlyph* a = font.getCharacter('A');
+  EXPECT_FLOAT_EQ(a->width, 5.0f);
+  EXPECT_FLOAT_EQ(a->height, 7.0f);
+  EXPECT_FLOAT_EQ(font.getMaxCharacterHeight(), 9.0f) << "descenders reach the ninth row";
+  EXPECT_FLOAT_EQ(font.getLineHeight(), 10.0f);
+  EXPECT_TRUE(font.getTexture().isValid());
+  EXPECT_EQ(renderer_->count("createTextureData"), 1);
   font.unload();
 }
 
