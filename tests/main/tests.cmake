@@ -105,3 +105,10 @@ add_test(NAME quorvel_runs_the_traversal_course
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_traversal_course PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
+# the pointer leaves the screen.
+add_test(NAME quorvel_points_at_the_sample_gui_button
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gui_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_points_at_the_sample_gui_button PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=160;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gui-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gui_button.txt;${qv_run_env}")

@@ -302,7 +302,11 @@ std::vector<uint8_t> sampleDiscFile(const char* rel) {
 
 // The packed sample disc carries the project's bitmap font: every printable character.
 TEST_F(GuiAssets, TheSampleFontLoadsFromThePackedDisc) {
-  start({{"UI/FONT.xml", sampleDiscFile("UI/FONT.xml")}, {"UI/FONT.NIF", sampleDiscFile("UI/FONT.NIF")}});
+  writeLoose("MAIN.PAK", sampleDiscFile("MAIN.PAK"));
+  startReader();
+  ASSERT_TRUE(startFileSystem());
+  assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
+  kAssetSystem::set(assets_);
   kGuiTextData font(path("UI/FONT.NIF"), path("UI/FONT.xml"));
   font.load();
   for (int i = 0; i < 100 && !font.isLoaded() && !font.isFailed(); ++i) appFrame();
