@@ -9,6 +9,7 @@
 #include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiPresentation.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
+#include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "platform/os/os.h"
 
@@ -21,11 +22,21 @@ constexpr u32 cSampleGuiHalfFade = 30;
 // The frame in which the run asks for the options, once the fade and the status are done.
 constexpr u32 cSampleGuiShowOptions = 120;
 
-// Hears the event the title slide's handler fires once it has switched the options on.
+const kToken cSampleGuiButtonPressedEvent{"sampleButtonPressed"};
+
+// Hears the event the title slide's handler fires once it has switched the options on, and
+// the one the sample button fires when pressed.
 class aSampleGuiListener : public kiGuiEventListener {
  public:
   explicit aSampleGuiListener(const kGuiPresentation& presentation) : m_presentation(presentation) {}
   void onEvent(const kGuiEvent& event) override {
+    if (event.getName() == cSampleGuiButtonPressedEvent) {
+      // The run answers the button by rewriting the label.
+      kGuiObject* label = m_presentation.findObject(kToken("sampleLabel"));
+      OSReport("gui: sampleButton pressed; the run rewrites sampleLabel\n");
+      if (label != nullptr) label->setStringProperty(kGuiProperties::string(), kString("Pressed. Thank you!"), 0);
+      return;
+    }
     const kString* name = event.getEventArguments().findText(kGuiParams::slide());
     const kGuiSlide* slide = name != nullptr ? m_presentation.findSlide(kToken(*name)) : nullptr;
     OSReport("gui: listener hears %s; slide %s is %s\n", event.getName().str(), name != nullptr ? name->str() : "-",
@@ -48,7 +59,7 @@ class aSampleGuiSystem : public kABCTemporalSystem {
     group->addChild(pointer);
     group->addChild(layer);
     title->addChild(group);
-    if (!buildFade(*group) || !buildOptionRow(*options)) return;
+    if (!buildFade(*group) || !buildOptionRow(*options) || !buildWidgets(*title)) return;
     buildShowOptions(*title, *options);
     // Only the start slide is switched on by activation.
     for (kGuiSlide* slide : {title, options}) {
@@ -79,9 +90,11 @@ class aSampleGuiSystem : public kABCTemporalSystem {
   }
 
   bool tick(float) override {
+    firePointerEvents();
     m_presentation.tick(cSampleGuiFrame);
     m_presentation.render();
     ++m_ticks;
+    reportWidgets();
     if (m_ticks == cSampleGuiShowOptions) {
       OSReport("gui: the run fires %s\n", cSampleGuiShowOptionsEvent.str());
       m_presentation.fireEvent(kGuiEvent(cSampleGuiShowOptionsEvent, kGuiNamedArgs()));
@@ -165,6 +178,117 @@ class aSampleGuiSystem : public kABCTemporalSystem {
     }
   }
 
+  // A label wrapped to fixed extents, a button with a text child and a pickable, and a model
+  // of the sample lamp playing "glow". Texts glow white through their emissive tint with a
+  // black ambient one, so lights do not change them; the button's text turns yellow while
+  // the button has focus.
+  bool buildWidgets(kGuiSlide& slide) {
+    const kTokenPath texture(kString("UI/FONT.NIF"));
+    const kTokenPath font(kString("UI/FONT.xml"));
+    m_pLabel = m_presentation.createText(texture, font, kToken("sampleLabel"));
+    m_pButton = m_presentation.createInputButton(kToken("sampleButton"));
+    kGuiText* caption = m_presentation.createText(texture, font, kToken("sampleButtonText"));
+    kGuiPickable* pick = m_presentation.createPickable(kToken("sampleButtonPick"));
+    m_pLamp = m_presentation.createModel(kAnimationTemplate(kTokenPath(kString("GAMEDATA/ACTORS/Lamp.xml"))),
+                                         kToken("sampleLamp"));
+    if (m_pLabel == nullptr || m_pButton == nullptr || caption == nullptr || pick == nullptr || m_pLamp == nullptr)
+      return false;
+    for (kGuiText* text : {m_pLabel, caption}) {
+      text->setTintEmissive(kColour(1.0f, 1.0f, 1.0f, 1.0f));
+      text->setTintAmbient(kColour(0.0f, 0.0f, 0.0f, 1.0f));
+      text->setTextSize(1.0f);
+    }
+    m_pLabel->setLocalTranslate(kVectorF3(0.0f, 20.0f, 5.0f));
+    m_pLabel->setExtentsCalculation(kGuiRenderable::eExtentsManual);
+    m_pLabel->setExtents(kVectorF3(7.0f, 0.5f, 1.0f));
+    m_pLabel->setString(kString("Point at the button below, then press A."));
+    slide.addChild(m_pLabel);
+
+    m_pButton->setLocalTranslate(kVectorF3(0.0f, 20.0f, -2.0f));
+    caption->setString(kString("Press"));
+    pick->setPickExtents(kVectorF3(2.0f, 0.5f, 0.8f));
+    m_pButton->addChild(caption);
+    m_pButton->addChild(pick);
+    slide.addChild(m_pButton);
+    // The caption follows the button's focus states, which the button passes down.
+    kGuiTimeline yellow(kGuiTimeline::cMaximumDuration);
+    yellow.addActionList(0.0f, kGuiActionList(kGuiSetPropertyAction<kColour>(
+                                   kGuiAction::cTargetSelf, kGuiProperties::tintEmissive(), kColour(1.0f, 1.0f, 0.0f, 1.0f),
+                                   0, kGuiActions::setPropertyDefaultScalar())));
+    kGuiTimeline white(kGuiTimeline::cMaximumDuration);
+    white.addActionList(0.0f, kGuiActionList(kGuiSetPropertyAction<kColour>(
+                                  kGuiAction::cTargetSelf, kGuiProperties::tintEmissive(), kColour(1.0f, 1.0f, 1.0f, 1.0f),
+                                  0, kGuiActions::setPropertyDefaultScalar())));
+    caption->insertState(kGuiInputObject::cFocusingState, yellow, false);
+    caption->insertState(kGuiInputObject::cDefocusingState, white, false);
+    // "pressed" keeps its way back to "refocused" and also fires the run's event.
+    const kGuiTimeline* pressedDefault = m_pButton->getTimeline(kGuiInputButton::cPressedState);
+    if (pressedDefault != nullptr) {
+      kGuiTimeline pressed = *pressedDefault;
+      pressed.addActionList(0.0f, kGuiActionList(kGuiFireEventAction(cSampleGuiButtonPressedEvent, kGuiNamedArgs())));
+      m_pButton->insertState(kGuiInputButton::cPressedState, pressed, false);
+    }
+    m_presentation.registerEventListener(cSampleGuiButtonPressedEvent, &m_listener);
+
+    m_pLamp->setLocalTranslate(kVectorF3(6.0f, 20.0f, -4.0f));
+    m_pLamp->setExtentsCalculation(kGuiRenderable::eExtentsOnce);
+    slide.addChild(m_pLamp);
+    return true;
+  }
+
+  // Until the screens map menu input, the run fires the pointer of controller 0 as "cursor"
+  // every frame (no position while it is off the screen) and "press" accept on A.
+  void firePointerEvents() {
+    kInputSystem* input = kInputSystem::get();
+    kInputController* controller = input != nullptr ? input->getController(0) : nullptr;
+    if (controller == nullptr) return;
+    if (!controller->isPointerEnabled()) controller->enablePointer();
+    kGuiNamedArgs args;
+    if (controller->isButtonDown(eButtonRemotePointer)) {
+      args.setArgumentValue(kGuiParams::screenX(), controller->getAnalogAxisValue(eAxisPointerX));
+      args.setArgumentValue(kGuiParams::screenY(), -controller->getAnalogAxisValue(eAxisPointerY));
+    }
+    args.setArgumentValue(kGuiParams::channel(), 0u);
+    m_presentation.fireEvent(kGuiEvent(kGuiCursorEvent::name(), args));
+    if (controller->isButtonPressed(eButtonRemoteA)) m_presentation.fireEvent(kGuiPressAcceptEvent(0));
+  }
+
+  // The font, the label's box, focus changes and the lamp's extents, each once they happen.
+  void reportWidgets() {
+    if (m_pLabel == nullptr || m_pButton == nullptr || m_pLamp == nullptr) return;
+    kGuiTextData& font = m_pLabel->getFont();
+    if (!m_fontReported && font.isLoaded()) {
+      m_fontReported = true;
+      OSReport("gui: font %s has %u glyphs\n", kGuiStringConverter::toString<kTokenPath>(font.getTemplatePath()).str(),
+               font.getCharacterCount());
+    }
+    if (!m_labelReported && m_pLabel->getModel().isValid()) {
+      m_labelReported = true;
+      OSReport("gui: sampleLabel box %s x %s\n", kGuiStringConverter::toString<float>(m_pLabel->getBoxHalfWidth()).str(),
+               kGuiStringConverter::toString<float>(m_pLabel->getBoxHalfHeight()).str());
+    }
+    const bool focused = m_pButton->isFocused(0);
+    if (focused != m_buttonFocused) {
+      m_buttonFocused = focused;
+      OSReport("gui: sampleButton %s focus\n", focused ? "gains" : "loses");
+    }
+    // An active presentation no longer polls its assets: the lamp is asked here until its
+    // model is made.
+    if (m_pLamp->getModel() == nullptr) m_pLamp->isPopulated();
+    if (!m_lampPlaying && m_pLamp->getModel() != nullptr) {
+      m_lampPlaying = true;
+      m_presentation.performAction(m_pLamp->getName(),
+                                   kGuiPlayAnimationAction(m_pLamp->getName(), kToken("glow"), true, true, false, 1.0f),
+                                   kGuiNamedArgs(), false);
+    }
+    if (m_lampPlaying && !m_lampReported && m_pLamp->isExtentsComputed()) {
+      m_lampReported = true;
+      const kVectorF3& e = m_pLamp->getExtents();
+      OSReport("gui: sampleLamp extents %s %s %s\n", kGuiStringConverter::toString<float>(e.x).str(),
+               kGuiStringConverter::toString<float>(e.y).str(), kGuiStringConverter::toString<float>(e.z).str());
+    }
+  }
+
   const kToken cSampleGuiShowOptionsEvent{"showOptions"};
   const kToken cSampleGuiOptionsShownEvent{"optionsShown"};
 
@@ -173,6 +297,14 @@ class aSampleGuiSystem : public kABCTemporalSystem {
   kGuiGroup* m_pBanner = nullptr;
   kGuiGroup* m_pStatus = nullptr;
   kGuiLayout* m_pOptionRow = nullptr;
+  kGuiText* m_pLabel = nullptr;
+  kGuiInputButton* m_pButton = nullptr;
+  kGuiModel* m_pLamp = nullptr;
+  bool m_fontReported = false;
+  bool m_labelReported = false;
+  bool m_buttonFocused = false;
+  bool m_lampPlaying = false;
+  bool m_lampReported = false;
   u32 m_ticks = 0;
   bool m_fading = false;
   bool m_statusShown = false;

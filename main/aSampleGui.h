@@ -3,7 +3,9 @@
 // camera, layer and light. On the start slide a group's state fades a banner in and then
 // shows a status line; the second slide lays three options out in a row. Once, the run
 // fires an event that the start slide answers by switching the options on and telling the
-// run's listener. It is made once the sound system exists, reports its objects, start slide,
+// run's listener. The start slide also holds a label in the sample bitmap font, a button
+// that remote 0's pointer focuses and A presses (the run then rewrites the label), and a
+// model of the sample lamp. It is made once the sound system exists, reports its objects, start slide,
 // row, fade and the event heard, is ticked and rendered one video frame at a time with the
 // other temporal systems, and goes before the sound system.
 #include "engine/core/Application/kTessericSystems.h"

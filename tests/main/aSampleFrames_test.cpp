@@ -22,11 +22,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frames are written every kFrameStep retraces up to the last one the run shows; the chosen
-// ones show the level steady and under the camera shake its script starts.
-constexpr u32 kFrameStep = 30;
-constexpr u32 kFrameLimit = 210;
-constexpr u32 kChosenFrames[] = {120, 210};
+// One run of the game with frame pictures on: its pictures are written every `step` retraces up
+// to `limit`, and the chosen ones are compared with golden/<name>_<frame>.png.
+struct FrameRun {
+  const char* name;
+  const char* arguments;    // what the command line gives the game
+  const char* inputScript;  // under data/sample/input, or empty
+  u32 step;
+  u32 limit;
+  std::vector<u32> frames;
+};
+
+// The sample level steady and under the camera shake its script starts; the sample GUI's
+// button defocused, focused with its caption yellow, and after the press with the label
+// rewritten.
+const FrameRun kFrameRuns[] = {
+    {"sample_level", "Sample", "", 30, 210, {120, 210}},
+    {"sample_gui", "", "gui_button.txt", 5, 90, {60, 70, 85}},
+};
 
 struct FrameDiff {
   bool read = false;
@@ -57,17 +70,24 @@ std::string frameName(u32 frame) {
   return name;
 }
 
-TEST(SampleFrames, TheSampleLevelMatchesItsGoldenFrames) {
-  const fs::path scratch = fs::path(QV_TEST_BINARY_DIR) / "sample-frames";
+class SampleFrames : public ::testing::TestWithParam<FrameRun> {};
+
+TEST_P(SampleFrames, MatchGoldenFrames) {
+  const FrameRun& run = GetParam();
+  const fs::path scratch = fs::path(QV_TEST_BINARY_DIR) / (std::string(run.name) + "-frames");
   fs::remove_all(scratch);
   fs::create_directories(scratch / "frames");
   fs::create_directories(scratch / "save");
   const fs::path log = scratch / "run.log";
-  const std::string command = "QV_FIXED_TIME=1 QV_FRAME_LIMIT=" + std::to_string(kFrameLimit) +
-                              " QV_FRAME_DUMP_EVERY=" + std::to_string(kFrameStep) + " QV_FRAME_DUMP='" +
-                              (scratch / "frames").string() + "' QV_DISC_ROOT='" QV_SAMPLE_DISC_DIR "' QV_SAVE_ROOT='" +
-                              (scratch / "save").string() + "' '" QV_QUORVEL_EXE "' Sample > '" + log.string() +
-                              "' 2>&1";
+  std::string command = "QV_FIXED_TIME=1 QV_FRAME_LIMIT=" + std::to_string(run.limit) +
+                        " QV_FRAME_DUMP_EVERY=" + std::to_string(run.step) + " QV_FRAME_DUMP='" +
+                        (scratch / "frames").string() + "' QV_DISC_ROOT='" QV_SAMPLE_DISC_DIR "' QV_SAVE_ROOT='" +
+                        (scratch / "save").string() + "' ";
+  if (run.inputScript[0] != '\0')
+    command += "QV_INPUT_SCRIPT='" + (fs::path(QV_SAMPLE_INPUT_DIR) / run.inputScript).string() + "' ";
+  else
+    command += "QV_INPUT_SCRIPT= ";
+  command += "'" QV_QUORVEL_EXE "' " + std::string(run.arguments) + " > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   std::stringstream output;
   output << std::ifstream(log).rdbuf();
@@ -75,17 +95,20 @@ TEST(SampleFrames, TheSampleLevelMatchesItsGoldenFrames) {
 
   const fs::path goldens = fs::path(QV_TEST_SOURCE_DIR) / "golden";
   const bool write = std::getenv("QV_WRITE_FRAME_GOLDENS") != nullptr;
-  for (u32 frame : kChosenFrames) {
-    const std::string name = frameName(frame);
-    SCOPED_TRACE(name);
-    const fs::path got = scratch / "frames" / name;
+  for (u32 frame : run.frames) {
+    const std::string golden = std::string(run.name) + "_" + frameName(frame);
+    SCOPED_TRACE(golden);
+    const fs::path got = scratch / "frames" / frameName(frame);
     ASSERT_TRUE(fs::exists(got)) << output.str();
-    if (write) fs::copy_file(got, goldens / ("sample_level_" + name), fs::copy_options::overwrite_existing);
-    const FrameDiff diff = compareFrames(got, goldens / ("sample_level_" + name), 8);
+    if (write) fs::copy_file(got, goldens / golden, fs::copy_options::overwrite_existing);
+    const FrameDiff diff = compareFrames(got, goldens / golden, 8);
     ASSERT_TRUE(diff.read);
     ASSERT_TRUE(diff.sameSize);
     EXPECT_EQ(diff.channelsOff, 0u) << "largest channel difference " << diff.largest;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, SampleFrames, ::testing::ValuesIn(kFrameRuns),
+                         [](const ::testing::TestParamInfo<FrameRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

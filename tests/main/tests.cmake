@@ -15,7 +15,8 @@ target_sources(${QV_TEST_TARGET} PRIVATE
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
 add_dependencies(${QV_TEST_TARGET} sample_disc)
 # The golden-frame test runs the game itself.
-target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_QUORVEL_EXE="$<TARGET_FILE:quorvel>")
+target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_QUORVEL_EXE="$<TARGET_FILE:quorvel>"
+  QV_SAMPLE_INPUT_DIR="${PROJECT_SOURCE_DIR}/data/sample/input")
 add_dependencies(${QV_TEST_TARGET} quorvel)
 set(qv_run_env "QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 add_test(NAME quorvel_boots_and_shuts_down
@@ -108,3 +109,10 @@ add_test(NAME quorvel_runs_the_traversal_course
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_traversal_course PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
+# the pointer leaves the screen.
+add_test(NAME quorvel_points_at_the_sample_gui_button
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gui_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_points_at_the_sample_gui_button PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=160;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gui-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gui_button.txt;${qv_run_env}")

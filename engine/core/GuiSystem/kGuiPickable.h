@@ -12,6 +12,12 @@ class kGuiPickable : public kGuiObject, public kiGuiPickable {
   void setPickExtents(const kVectorF3& extents) { setExtents(extents); }
   void setPickObject(const kToken& target) { m_pickObject = target; }
 
+  // Derives the world transform the next pick uses; draws nothing, visible or not.
+  void queue(kiGuiRenderQueue&) override { refreshFromParent(); }
+  // While events are enabled: the object's handling, then on "cursor" the pickable
+  // queues itself under its slide's name.
+  void handleEvent(const kGuiEvent& event) override;
+
   const kToken& getPickObject() const override { return m_pickObject; }
   const kVectorF3& getPickExtents() const override { return getExtents(); }
   const kToken& getPickableName() const override { return getName(); }

@@ -2,11 +2,15 @@
 
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/External/kSystem.h"
+#include "engine/core/GuiSystem/kGuiActionClasses.h"
 #include "engine/core/GuiSystem/kGuiActions.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
 #include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "engine/core/Math/kFrustum.h"
+#include "engine/core/Math/kIntersector.h"
+#include "engine/core/Math/kOrthoBasis3.h"
+#include "engine/core/Math/kRaycastData.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/StandardLibrary/kAlgorithm.h"
 #include "platform/os/os.h"
@@ -502,9 +506,102 @@ void kGuiPresentation::fireEvent(const kGuiEvent& event) {
   --m_eventDepth;
 }
 
-void kGuiPresentation::processPicking(const kGuiEvent&) {
+namespace {
+
+// One queued pickable with the camera of its slide (null when neither the slide nor the
+// default camera queued one) and the first object its pick object names (empty for none).
+struct tGuiPickEntry {
+  kiGuiPickable* pickable;
+  kiGuiPickCamera* camera;
+  kToken target;
+};
+
+// A float argument of the cursor event; -1 when absent or empty.
+float kGuiPickReadScreen(const kGuiNamedArgs& args, const kToken& name) {
+  float value = -1.0f;
+  if (!args.retrieveArgumentValue(name, value)) value = -1.0f;
+  return value;
+}
+
+}  // namespace
+
+void kGuiPresentation::processPicking(const kGuiEvent& event) {
+  if (m_pickables.getCount() == 0) {
+    m_pickCameras.clear();
+    return;
+  }
+  const kGuiNamedArgs& args = event.getEventArguments();
+  const float screenX = kGuiPickReadScreen(args, kGuiParams::screenX());
+  const float screenY = kGuiPickReadScreen(args, kGuiParams::screenY());
+  u32 channel = 0;
+  if (!args.retrieveArgumentValue(kGuiParams::channel(), channel)) channel = 0;
+
+  // Take the queue over first: the pick actions below may fire further events, whose
+  // dispatch then queues into an empty queue of its own.
+  ktArray<tGuiPickEntry> entries;
+  ktArray<kToken> targets;
+  const auto* fallback = m_pickCameras.find(kGuiAction::cTargetDefaultCamera);
+  for (const auto& slide : m_pickables) {
+    const auto* own = m_pickCameras.find(slide.key());
+    kiGuiPickCamera* camera =
+        own != m_pickCameras.end() ? own->data() : (fallback != m_pickCameras.end() ? fallback->data() : nullptr);
+    for (kiGuiPickable* pickable : slide.data()) {
+      targets.setCount(0);
+      resolveTargets(pickable->getPickableName(), pickable->getPickObject(), targets);
+      entries.add(tGuiPickEntry{pickable, camera, targets.getCount() > 0 ? targets[0] : kToken()});
+    }
+  }
   m_pickCameras.clear();
   m_pickables.clear();
+
+  float bestDepth = 1.0f;
+  const kiGuiPickable* best = nullptr;
+  kToken bestTarget;
+  const kiGuiPickCamera* rayCamera = nullptr;
+  kVectorF3 start;
+  kUnitVectorF3 direction;
+  float length = 0.0f;
+  for (const tGuiPickEntry& entry : entries) {
+    if (entry.camera == nullptr || entry.target.isEmpty()) continue;
+    const kCameraParams& params = entry.camera->getParams();
+    if (entry.camera != rayCamera) {
+      rayCamera = entry.camera;
+      start = params.screenToWorld(kVectorF3(screenX, screenY, 0.0f));
+      kVectorF3 toFar = params.screenToWorld(kVectorF3(screenX, screenY, 1.0f)) - start;
+      length = toFar.normalizeLen();
+      direction = kUnitVectorF3(toFar);
+    }
+    const kTransform& transform = entry.pickable->getPickTransform();
+    const float scale = transform.getScale();
+    const kVectorF3 half = entry.pickable->getPickExtents() * scale;
+    kRaycastData hit;
+    if (!kIntersector::RayBox(start, direction, length, transform.getTranslate(), half,
+                              kOrthoBasis3(transform.getRotate()), hit))
+      continue;
+    const kVectorF3 point = start + static_cast<const kVectorF3&>(direction) * hit.getDistance();
+    kVectorF3 screen;
+    // Outside the camera's depth range: behind the near plane or past the far one.
+    if (!params.worldToScreen(point, screen)) continue;
+    if (screen.z <= bestDepth) {
+      bestDepth = screen.z;
+      best = entry.pickable;
+      bestTarget = entry.target;
+    }
+  }
+
+  ktArrayMap<kToken, u8> notified;
+  for (const tGuiPickEntry& entry : entries) {
+    if (entry.target.isEmpty()) continue;
+    const bool picked = best != nullptr && entry.target == bestTarget;
+    if (picked) {
+      if (entry.pickable != best) continue;
+    } else {
+      if (notified.exists(entry.target)) continue;
+      notified.insert(entry.target, 0);
+    }
+    performAction(entry.pickable->getPickableName(), kGuiPickObjectAction(entry.target, picked, channel),
+                  kGuiNamedArgs(), false);
+  }
 }
 
 kGuiSlide* kGuiPresentation::findActionSlide(const kGuiNamedArgs& args, const char* action) const {

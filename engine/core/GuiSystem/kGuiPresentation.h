@@ -97,8 +97,10 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // listeners may fire further events, up to cMaximumEventDepth dispatches deep.
   void fireEvent(const kGuiEvent& event);
   static constexpr u32 cMaximumEventDepth = 32;
-  // Picks with the cameras and pickables the event's dispatch queued, then empties the pick
-  // queue. Nothing is picked yet: the queue is only emptied.
+  // Casts the event's pointer ("screenX", "screenY") through each slide's pick camera (or
+  // the default camera's) against the boxes its pickables queued, and performs
+  // "pickObject" once on every object a pickable stands for: "picked" true for the nearest
+  // hit over all slides, false for the others. Empties the pick queue.
   void processPicking(const kGuiEvent& event);
   u32 getQueuedPickCameraCount() const { return static_cast<u32>(m_pickCameras.getCount()); }
   u32 getQueuedPickableCount() const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiPickable.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
 
 namespace {
@@ -154,4 +155,10 @@ float kGuiLight::getFloatProperty(const kToken& name, u32 channel) const {
   if (name == kGuiProperties::spotAngle()) return m_desc.spotAngle;
   if (name == kGuiProperties::spotExponent()) return m_desc.spotExponent;
   return kGuiObject::getFloatProperty(name, channel);
+}
+
+void kGuiPickable::handleEvent(const kGuiEvent& event) {
+  if (!isEventEnabled()) return;
+  kGuiObject::handleEvent(event);
+  if (event.getName() == kGuiCursorEvent::name()) getContext().getPickQueue().queuePickable(getRootName(), *this);
 }

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiParams.h"
+#include "engine/core/GuiSystem/kGuiPresentation.h"
+#include "engine/core/GuiSystem/kGuiProperties.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A button that writes every "pickObject" it performs into the shared log.
+class SpyButton : public kGuiInputButton {
+ public:
+  SpyButton(const kToken& name, kGuiContext& context, Lines& log) : kGuiInputButton(name, context), m_log(log) {}
+  void actionPickObject(const kGuiNamedArgs& args) override {
+    kString picked;
+    kString channel;
+    args.retrieveArgumentValue(kGuiParams::picked(), picked);
+    args.retrieveArgumentValue(kGuiParams::channel(), channel);
+    m_log.push_back(std::string(getName().str()) + " " + picked.str() + " " + channel.str());
+    kGuiInputButton::actionPickObject(args);
+  }
+
+ private:
+  Lines& m_log;
+};
+
+// Slides seen through the default camera (at the origin, looking along +y, near 1, far
+// 100) or their own; boxes of half size 1 unless told.
+class GuiPickTest : public ::testing::Test {
+ protected:
+  GuiPickTest() {
+    first = slide("a");
+    presentation.activate();
+  }
+  ~GuiPickTest() override {
+    // The spies leave the registry before the presentation goes.
+    owned.clear();
+  }
+  kGuiSlide* slide(const char* name) {
+    kGuiSlide* s = presentation.createSlide(false, kToken(name));
+    s->setEnabled(true);
+    s->setEventEnabled(true);
+    s->setVisible(true);
+    return s;
+  }
+  SpyButton* button(const char* name, kGuiGroup* parent) {
+    auto* b = new SpyButton(kToken(name), presentation.getContext(), log);
+    owned.emplace_back(b);
+    parent->addChild(b);
+    b->changeToInitialState();
+    return b;
+  }
+  kGuiPickable* pickable(const char* name, kGuiGroup* parent, const kVectorF3& at, float half = 1.0f) {
+    kGuiPickable* p = presentation.createPickable(kToken(name));
+    p->setLocalTranslate(at);
+    p->setPickExtents(kVectorF3(half, half, half));
+    parent->addChild(p);
+    return p;
+  }
+  kGuiCamera* camera(const char* name, kGuiGroup* parent, const kVectorF3& eye) {
+    kCameraParams params;
+    params.setPosition(eye);
+    kGuiCamera* c = presentation.createCamera(params, kToken(name));
+    parent->addChild(c);
+    return c;
+  }
+  // A render pass places everything, then the pointer moves.
+  void cursor(float x, float y, const char* channel = "0") {
+    presentation.render();
+    kGuiNamedArgs args;
+    args.setArgumentValue(kGuiParams::screenX(), x);
+    args.setArgumentValue(kGuiParams::screenY(), y);
+    args.setText(kGuiParams::channel(), kString(channel));
+    presentation.fireEvent(kGuiEvent(kGuiCursorEvent::name(), args));
+  }
+  Lines take() {
+    Lines out;
+    out.swap(log);
+    return out;
+  }
+
+  kGuiPresentation presentation{kToken("screen"), kCameraParams(), kLightDesc()};
+  Lines log;
+  std::vector<std::unique_ptr<kGuiObject>> owned;
+  kGuiSlide* first = nullptr;
+};
+
+TEST_F(GuiPickTest, TheButtonUnderThePointerIsPickedAndTheOthersHearFalseOnce) {
+  SpyButton* middle = nullptr;
+  float x = -5.0f;
+  for (const char* name : {"left", "middle", "right"}) {
+    SpyButton* b = button(name, first);
+    pickable((std::string("p") + name).c_str(), b, kVectorF3(x, 20, 0));
+    x += 5.0f;
+    if (std::string(name) == "middle") middle = b;
+  }
+  cursor(0.0f, 0.0f, "2");
+  EXPECT_EQ(take(), (Lines{"left false 2", "middle true 2", "right false 2"}));
+  EXPECT_TRUE(middle->isFocused(2));
+  EXPECT_EQ(presentation.getQueuedPickableCount(), 0u);
+  EXPECT_EQ(presentation.getQueuedPickCameraCount(), 0u);
+  // Over nothing: everyone hears false; the middle one gives its focus up.
+  cursor(0.9f, 0.9f, "2");
+  EXPECT_EQ(take(), (Lines{"left false 2", "middle false 2", "right false 2"}));
+  EXPECT_FALSE(middle->isFocused(2));
+}
+
+TEST_F(GuiPickTest, TwoPickablesOfOneButtonGiveOneTrueAndNoFalse) {
+  SpyButton* b = button("b", first);
+  pickable("p1", b, kVectorF3(0, 20, 0));
+  pickable("p2", b, kVectorF3(6, 20, 0));
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(take(), (Lines{"b true 0"}));
+  // Over the second one only: again one true.
+  cursor(0.0f, 0.0f);
+  take();
+  presentation.findObject(kToken("p1"))->setLocalTranslate(kVectorF3(-6, 20, 0));
+  presentation.findObject(kToken("p2"))->setLocalTranslate(kVectorF3(0, 20, 0));
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(take(), (Lines{"b true 0"}));
+}
+
+TEST_F(GuiPickTest, TheNearerHitWinsAndTheLaterQueuedWinsATie) {
+  struct Case {
+    float nearY;
+    float farY;
+    const char* expected;
+  };
+  // "front" is queued before "back".
+  for (const Case& c : {Case{10, 30, "front"}, Case{30, 10, "back"}, Case{20, 20, "back"}}) {
+    kGuiPresentation screen{kToken("s"), kCameraParams(), kLightDesc()};
+    kGuiSlide* s = screen.createSlide(false, kToken("only"));
+    screen.activate();
+    Lines seen;
+    std::vector<std::unique_ptr<kGuiObject>> spies;
+    for (const char* name : {"front", "back"}) {
+      auto* b = new SpyButton(kToken(name), screen.getContext(), seen);
+      spies.emplace_back(b);
+      s->addChild(b);
+      kGuiPickable* p = screen.createPickable(kToken((std::string("p") + name).c_str()));
+      p->setLocalTranslate(kVectorF3(0, std::string(name) == "front" ? c.nearY : c.farY, 0));
+      p->setPickExtents(kVectorF3(1, 1, 1));
+      b->addChild(p);
+    }
+    screen.render();
+    kGuiNamedArgs args;
+    args.setArgumentValue(kGuiParams::screenX(), 0.0f);
+    args.setArgumentValue(kGuiParams::screenY(), 0.0f);
+    screen.fireEvent(kGuiEvent(kGuiCursorEvent::name(), args));
+    const std::string winner = c.expected;
+    const std::string loser = winner == "front" ? "back" : "front";
+    Lines expected = {winner + " true 0", loser + " false 0"};
+    if (winner == "back") std::swap(expected[0], expected[1]);
+    EXPECT_EQ(seen, expected) << c.nearY << " " << c.farY;
+    spies.clear();
+  }
+}
+
+TEST_F(GuiPickTest, DepthsOfSlidesAreComparedEachThroughItsOwnCamera) {
+  // Slide "a" sees its box 50 units away through its own camera; slide "b" (through the
+  // default camera) sees its box 5 units away: b's hit is nearer whatever the order.
+  SpyButton* far = button("far", first);
+  camera("camA", first, kVectorF3(0, -40, 0));
+  pickable("pf", far, kVectorF3(0, 10, 0));
+  kGuiSlide* second = slide("b");
+  SpyButton* nearButton = button("near", second);
+  pickable("pn", nearButton, kVectorF3(0, 5, 0));
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(take(), (Lines{"far false 0", "near true 0"}));
+  // Move b's box past the far plane of its camera: it no longer counts.
+  presentation.findObject(kToken("pn"))->setLocalTranslate(kVectorF3(0, 150, 0));
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(take(), (Lines{"far true 0", "near false 0"}));
+}
+
+TEST_F(GuiPickTest, OnlyCursorEventsFromEnabledPickablesPick) {
+  SpyButton* on = button("on", first);
+  pickable("pOn", on, kVectorF3(0, 20, 0));
+  SpyButton* off = button("off", first);
+  kGuiPickable* pOff = pickable("pOff", off, kVectorF3(0, 10, 0));
+  pOff->setEventEnabled(false);
+  SpyButton* muted = button("muted", first);
+  muted->setEventEnabled(false);
+  pickable("pMuted", muted, kVectorF3(0, 5, 0));
+  presentation.fireEvent(kGuiPressAcceptEvent(0));
+  EXPECT_TRUE(take().empty()) << "only the cursor event picks";
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(take(), (Lines{"on true 0"}));
+}
+
+TEST_F(GuiPickTest, SlidesWithoutACameraAndPickablesWithoutATargetAreHandledSoundly) {
+  SpyButton* b = button("b", first);
+  pickable("p", b, kVectorF3(0, 20, 0));
+  // A pick object that names nothing: passed over in the search and the telling.
+  kGuiPickable* lost = pickable("lost", b, kVectorF3(0, 10, 0));
+  lost->setPickObject(kGuiAction::cTargetChildren);
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(take(), (Lines{"b true 0"}));
+  // No camera queued at all: no search, but the objects still hear false.
+  presentation.getDefaultCamera()->setEventEnabled(false);
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(take(), (Lines{"b false 0"}));
+  // A cursor event without a position picks at (-1, -1): nothing there.
+  presentation.getDefaultCamera()->setEventEnabled(true);
+  presentation.render();
+  presentation.fireEvent(kGuiEvent(kGuiCursorEvent::name(), kGuiNamedArgs()));
+  EXPECT_EQ(take(), (Lines{"b false 0"}));
+}
+
+}  // namespace
