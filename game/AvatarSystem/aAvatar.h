@@ -29,6 +29,7 @@ class aBodyComponent;
 class aControllerCommandStructure;
 class aMeleeAttackComponent;
 class aRangedAttackComponent;
+class aRangedAttackData;
 class aScriptedAvatarController;
 class aiAvatarController;
 class kStateEngine;
@@ -127,6 +128,16 @@ class aAvatar : public kGameObject,
   virtual void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn);
   // The character's own ranged attack, asked for by shoot; nothing in a plain character.
   virtual void performRangedAttack() {}
+  // Creates the named projectile at the launch transform (its aim corrected toward the target
+  // within the tolerance), fires it, names its creator and reports the shot.
+  virtual void fireProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId,
+                              const kVectorF3& aimTarget, float aimTolerance);
+  // The same for the attack's projectile, fired with the attack's values.
+  virtual void fireProjectile(const kTransform& launch, const aRangedAttackData* attack, s32 creatorId,
+                              const kVectorF3& aimTarget, float aimTolerance);
+  // The launch rotation pitched toward the target within the launch frame's vertical plane,
+  // when the turn's cosine is above the tolerance; the launch rotation otherwise.
+  static kQuatF4 correctAim(const kTransform& launch, const kVectorF3& aimTarget, float aimTolerance);
   virtual void wasConveyed(const kVectorF3& displacement) { addImpulse(displacement); }
 
   // ---- lifecycle ----------------------------------------------------------------------------
@@ -188,6 +199,9 @@ class aAvatar : public kGameObject,
   void startDeathEvents();
   void endDeathEvents();
   void endDestructionEvents();
+  // Creates, fires (the message and its arguments) and reports one projectile.
+  void launchProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId, const kVectorF3& aimTarget,
+                        float aimTolerance, const kToken& message, const kMessageVariantArray& arguments);
 
   ktArray<tMaterialZone> materialZones;
   aLifeComponent lifeComponent;
