@@ -76,9 +76,11 @@ class TestProjectileArchetype : public aProjectileBaseArchetype {
     lastError = "";
     kGameObject* made = makeProjectile<TestProjectile>(record, error);
     lastError = error.str();
+    lastMade = static_cast<TestProjectile*>(made);
     return made;
   }
   static inline std::string lastError;
+  static inline TestProjectile* lastMade = nullptr;
 };
 
 // A target: records the messages it receives; optionally an NPC that dies on a hit, or an
@@ -115,8 +117,11 @@ class TargetArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(TargetArchetype, kGameObjectArchetype)
  public:
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
-    return objtest::makeInitialised<Target>(*this, record, error);
+    kGameObject* made = objtest::makeInitialised<Target>(*this, record, error);
+    lastMade = static_cast<Target*>(made);
+    return made;
   }
+  static inline Target* lastMade = nullptr;
 };
 
 // Every item a projectile archetype and object read; the flight is straight and endless.
