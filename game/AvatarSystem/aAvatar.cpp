@@ -44,6 +44,7 @@ const kToken aAvatar::FUNCNAME_MESSAGE_HIT("message_hit");
 const kToken aAvatar::FUNCNAME_BC_DEFAULT_HIT("bc_defaultHit");
 const kToken aAvatar::FUNCNAME_MESSAGE_INSTANT_KILL("message_instantKill");
 const kToken aAvatar::FUNCNAME_MESSAGE_ENTERED_PIT("message_enteredPit");
+const kToken aAvatar::FUNCNAME_PERFORM_RANGED_ATTACK("se_performRangedAttack");
 const kToken aAvatar::FALLING_DAMAGE_TYPE("GroundedDie");
 const kToken aAvatar::HIT_EVENT("HIT");
 const kToken aAvatar::TAKING_DAMAGE_EVENT("TAKING_DAMAGE");
@@ -420,6 +421,7 @@ void aAvatar::onActivate() {
   registerMessage(FUNCNAME_BC_DEFAULT_HIT, ktMessageFunc(*this, &aAvatar::bc_defaultHit));
   registerMessage(FUNCNAME_MESSAGE_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::message_instantKill));
   registerMessage(FUNCNAME_MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aAvatar::message_enteredPit));
+  registerMessage(FUNCNAME_PERFORM_RANGED_ATTACK, ktMessageFunc(*this, &aAvatar::se_performRangedAttack));
 }
 
 void aAvatar::onDeactivate() {
@@ -578,6 +580,12 @@ void aAvatar::endDeathEvents() { clearAvatarEvents(*this, deathEvents); }
 void aAvatar::endDestructionEvents() { clearAvatarEvents(*this, destructionEvents); }
 
 // ---- projectile firing --------------------------------------------------------------------------
+
+void aAvatar::se_performRangedAttack(const kToken& attackName) {
+  if (shootRequested) return;
+  if (rangedAttackComponent != nullptr) rangedAttackComponent->performAttack(attackName);
+  shoot();
+}
 
 kQuatF4 aAvatar::correctAim(const kTransform& launch, const kVectorF3& aimTarget, float aimTolerance) {
   const kVectorF3 p = launch.getTranslate();

@@ -70,6 +70,7 @@ class aAvatar : public kGameObject,
   static const kToken FUNCNAME_BC_DEFAULT_HIT;
   static const kToken FUNCNAME_MESSAGE_INSTANT_KILL;
   static const kToken FUNCNAME_MESSAGE_ENTERED_PIT;
+  static const kToken FUNCNAME_PERFORM_RANGED_ATTACK;
   // The damage type of pits and falls.
   static const kToken FALLING_DAMAGE_TYPE;
   static const kToken HIT_EVENT;
@@ -162,7 +163,10 @@ class aAvatar : public kGameObject,
   // The damage left once the flag, the resistances, invincibility and death have blocked it.
   float getResistedDamage(float damage, const aDamageMask& mask, bool notVulnerable) const;
   // Asks for one ranged attack at the next attack step, however often it is called.
-  void shoot() { shootRequested = true; }
+  virtual void shoot() { shootRequested = true; }
+  // The state machine's ranged attack: the named attack becomes current and a shot is asked
+  // for, unless one is already pending (then nothing changes).
+  void se_performRangedAttack(const kToken& attackName);
   void message_playAnimation(const kToken& name, float speed);
   void message_followPatrolPath(const kToken& path, s32 startWaypoint, s32 endWaypoint, bool forward, float speedRatio);
 

@@ -96,6 +96,45 @@ TEST_F(AvatarFiringTest, AnObjectThatIsNoSpawnedChildIsFiredButNotReported) {
   EXPECT_TRUE(created().empty());
 }
 
+// The character kind with two ranged attacks.
+class AvatarRangedRequestTest : public AvatarFixture {
+ protected:
+  void SetUp() override {
+    AvatarFixture::SetUp();
+    auto* attacks = static_cast<attacktest::tMemoryAttackSystem*>(aAttackSystem::get());
+    const std::string body = "<Life value=\"3\"/><Speed value=\"20\"/><Accuracy value=\"1\"/>"
+                             "<GameObjectType value=\"Bolt\"/><Damage value=\"5\"/>"
+                             "<Targets><Vulnerable type=\"Character\"/></Targets>"
+                             "<DamageTypes><Type type=\"Fire\"/></DamageTypes></Attack>";
+    attacks->add("R.ADF", attacktest::file(attacktest::ranged("<Attack name=\"Zap\" type=\"Object\">" + body +
+                                                              "<Attack name=\"Bang\" type=\"Object\">" + body)));
+    kString error;
+    TestAvatarArchetype::s_parts.ranged =
+        aAttackSystem::get()->loadRangedAttackComponent(kTokenPath(kToken("R.ADF")), error);
+    ASSERT_NE(TestAvatarArchetype::s_parts.ranged, 0u) << error.str();
+  }
+};
+
+TEST_F(AvatarRangedRequestTest, OneShotPerStepWithTheFirstAttackAsked) {
+  TestAvatar* hero = spawn();
+  ASSERT_NE(hero, nullptr) << TestAvatarArchetype::lastError;
+  activate();
+  hero->processMessage(kToken("se_performRangedAttack"), kMessageVariantArray(kToken("Zap")));
+  hero->processMessage(kToken("se_performRangedAttack"), kMessageVariantArray(kToken("Bang")));
+  EXPECT_TRUE(hero->isShootRequested());
+  ASSERT_NE(hero->getRangedAttackComponent()->getCurrentAttackData(), nullptr);
+  EXPECT_EQ(hero->getRangedAttackComponent()->getCurrentAttackData(),
+            hero->getRangedAttackComponent()->getAttackData(kToken("Zap")));
+  activate();
+  EXPECT_EQ(hero->rangedAttacks, 1);
+  EXPECT_FALSE(hero->isShootRequested());
+  // A name the character lacks leaves no current attack, and still asks for the step.
+  hero->processMessage(kToken("se_performRangedAttack"), kMessageVariantArray(kToken("Nope")));
+  EXPECT_EQ(hero->getRangedAttackComponent()->getCurrentAttackData(), nullptr);
+  activate();
+  EXPECT_EQ(hero->rangedAttacks, 2);
+}
+
 TEST_F(AvatarFiringTest, TheShotLeavesAlongTheCorrectedAim) {
   hero->fireProjectile(kTransform(), kToken("Bolt"), hero->getID(), kVectorF3(0.0f, -10.0f, 1.0f), 0.99f);
   projtest::TestProjectile* bolt = projtest::TestProjectileArchetype::lastMade;
