@@ -21,13 +21,17 @@
 
 namespace projtest {
 
+// The bit of an object category.
+inline u32 bitOf(const char* name) { return kObjectMask::getMaskFromToken(kToken(name)).toMask(); }
+
 // A message argument as text; vectors as (x,y,z).
 inline std::string argText(const kMessageVariant& v) {
   if (v.isType<kVectorF3>()) {
     const kVectorF3& p = v.get<kVectorF3>();
     char text[96];
-    std::snprintf(text, sizeof text, "(%g,%g,%g)", static_cast<double>(p.x), static_cast<double>(p.y),
-                  static_cast<double>(p.z));
+    // Adding zero turns a negative zero into zero.
+    std::snprintf(text, sizeof text, "(%g,%g,%g)", static_cast<double>(p.x) + 0.0, static_cast<double>(p.y) + 0.0,
+                  static_cast<double>(p.z) + 0.0);
     return text;
   }
   return statetest::argumentText(v);

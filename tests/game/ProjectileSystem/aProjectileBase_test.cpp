@@ -315,4 +315,60 @@ TEST(AvatarAimCorrection, PitchesWithinTheLaunchFrameWhenTheToleranceAllows) {
   }
 }
 
+// ---- the landed hazard and attachment to the creator ---------------------------------------------------
+
+TEST_F(ProjectileFiringTest, TheLandedHazardHitsWhoeverTouchesItButItsCreatorUnlessAllowed) {
+  owner.add("Mine", "inherits Bolt;\noverride float onLandRadius = 1.5;\n"
+                    "override float proceduralKnockBackDurationFactor = 0.5;\n");
+  owner.add("OwnMine", "inherits Mine;\noverride bool canCollideWithOwnerWhenLanded = true;\n");
+  begin({{"layer", objtest::at(0.0f)}, {"victim", objtest::at(0.0f)}});
+  Target* layer = target("layer");
+  Target* victim = target("victim");
+  struct tCase {
+    const char* kind;
+    Target* toucher;
+    bool hits;
+  };
+  const tCase cases[] = {{"Mine", layer, false}, {"Mine", victim, true}, {"OwnMine", layer, true}};
+  for (const tCase& c : cases) {
+    c.toucher->messages.clear();
+    TestProjectile* mine = spawn(c.kind);
+    mine->setCreator(layer->getID());
+    mine->processMessage(kToken("message_fireProjectile"), kMessageVariantArray());
+    mine->onProjectileLand(kVectorF3(), kVectorF3(0.0f, 0.0f, 1.0f));
+    kCollisionInstance* hazard = mine->getLandedCollisionInstance();
+    ASSERT_NE(hazard, nullptr);
+    kContactData contact;
+    contact.setNormal(kUnitVectorF3(kVectorF3(0.0f, 1.0f, 0.0f)));
+    kCollisionInstance* other = colltest::placeSphere(world.collision(), kVectorF3(), 0.5f, bitOf("Avatar"), 0u,
+                                                      static_cast<kABCCollisionListener*>(c.toucher));
+    mine->onCollide(*hazard, *other, static_cast<kABCCollisionListener*>(c.toucher), contact);
+    EXPECT_EQ(mine->isDestroyed(), c.hits) << c.kind;
+    if (c.hits) {
+      ASSERT_EQ(c.toucher->messages.size(), 2u) << c.kind;
+      EXPECT_EQ(c.toucher->messages[0].rfind("message_hit(" + std::to_string(layer->getID()) + ",", 0), 0u);
+      EXPECT_NE(c.toucher->messages[0].find(",(0,-1,0),3f,'')"), std::string::npos) << c.toucher->messages[0];
+      EXPECT_EQ(c.toucher->messages[1], "message_slideBack(0.5f,0f,(0,-1,0))");
+      EXPECT_FALSE(mine->getProjectileComponent().isLaunched());
+    } else {
+      EXPECT_TRUE(c.toucher->messages.empty()) << c.kind;
+    }
+    other->setListener(nullptr);
+    delete other;
+  }
+}
+
+TEST_F(ProjectileFiringTest, AnAttachedShotGoesWhenItsCreatorIsHitButNotWhenAnotherIs) {
+  owner.add("Leech", "inherits Bolt;\noverride bool isAttached = true;\n");
+  begin({{"host", objtest::at(3.0f)}, {"bystander", objtest::at(-3.0f)}});
+  Target* host = target("host");
+  TestProjectile* leech = spawn("Leech");
+  leech->setCreator(host->getID());
+  EXPECT_EQ(leech->getAttachee(), host);
+  leech->callback_avatarHit(target("bystander"));
+  EXPECT_FALSE(leech->isDestroyed());
+  leech->callback_avatarHit(host);
+  EXPECT_TRUE(leech->isDestroyed());
+}
+
 }  // namespace

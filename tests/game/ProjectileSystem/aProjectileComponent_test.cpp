@@ -14,8 +14,6 @@ namespace {
 
 using namespace projtest;
 
-u32 bitOf(const char* name) { return kObjectMask::getMaskFromToken(kToken(name)).toMask(); }
-
 class ProjectileFlightTest : public ProjectileFixture {
  protected:
   void SetUp() override {
@@ -315,6 +313,63 @@ TEST_F(ProjectileFlightTest, ATimeOutRequestIsAMiss) {
   callbacks->doProjectileTimeOut();
   EXPECT_TRUE(bolt->isDestroyed());
   EXPECT_EQ(events("gameplayStatistics_projectileMissed").size(), 1u);
+}
+
+TEST_F(ProjectileFlightTest, ALandedShotRidesAMovingSolidAndFallsWhenItsCollisionGoes) {
+  owner.add("Lander", "inherits Bolt;\noverride float bounce = 1.0;\noverride float gravity = 10.0;\n");
+  owner.add("Platform", targetDDF("MovingSolid"));
+  begin({{"lift", objtest::at(0.0f, 0.0f, -1.0f)}}, {"Platform"});
+  Target* lift = target("lift");
+  kCollisionInstance* deck = colltest::placeBox(world.collision(), kVectorF3(0.0f, 0.0f, -1.0f),
+                                                kVectorF3(5.0f, 5.0f, 1.0f), bitOf("MovingSolid"), 0u,
+                                                static_cast<kABCCollisionListener*>(lift));
+  world.flushSceneDatabase();
+  TestProjectile* bolt = fire("Lander");
+  aProjectileComponent& flight = bolt->getProjectileComponent();
+  flight.setVelocity(kVectorF3(1.0f, 0.0f, -3.0f));
+  flight.processBounce(0.1f, deck, kVectorF3(0.0f, 0.0f, 0.3f), kVectorF3(0.0f, 0.0f, 1.0f), 0.1f);
+  ASSERT_EQ(bolt->landings, 1);
+  EXPECT_EQ(bolt->getAttachee(), lift);
+  EXPECT_EQ(flight.getLandedObject(), lift);
+  // It rides the platform.
+  lift->setPosition(kVectorF3(4.0f, 0.0f, -1.0f));
+  step();
+  EXPECT_NEAR(bolt->getPosition().x, 4.0f, 1e-4f);
+  bolt->tick(0.1f);
+  EXPECT_FALSE(flight.isLaunched());
+  // The platform's collision goes: the shot falls on with the velocity it landed with.
+  deck->setEnabled(false);
+  world.flushSceneDatabase();
+  bolt->tick(0.1f);
+  EXPECT_TRUE(flight.isLaunched());
+  EXPECT_EQ(bolt->getAttachee(), nullptr);
+  const float x = bolt->getPosition().x;
+  bolt->tick(0.1f);
+  EXPECT_EQ(flight.getLandedObject(), nullptr);
+  EXPECT_NEAR(bolt->getPosition().x, x + 0.1f, 1e-4f);  // on its way again
+}
+
+TEST_F(ProjectileFlightTest, AnOwnerWithoutTheCallbackInterfaceIsFlownWithoutCallbacks) {
+  begin({{"thing", objtest::at(0.0f)}});
+  wall();
+  manager.loadArchetype(kToken("Bouncer"));
+  const auto* archetype = dynamic_cast<const aProjectileBaseArchetype*>(manager.loadArchetype(kToken("Bouncer")));
+  ASSERT_NE(archetype, nullptr);
+  kGameObjectRecord* record = place("Bouncer", "record", 500);
+  kAnimatedInstance* instance =
+      new (kMemorySystem::getDefaultHeap()) kAnimatedInstance(plainElement(), kTransform(), 1.0f, 0u);
+  instances().emplace_back(instance);
+  Target* thing = target("thing");
+  kString error;
+  {
+    aProjectileComponent flight;
+    ASSERT_TRUE(flight.initialise(*thing, *record, archetype->getProjectileFoundationComponent(), *instance, error))
+        << error.str();
+    flight.fireProjectile(kVectorF3(0.0f, -10.0f, 0.0f));
+    for (int i = 0; i < 6; ++i) flight.tick(0.1f);  // bounces off the wall with nobody to tell
+    EXPECT_GT(flight.getVelocity().y, 0.0f);
+  }
+  EXPECT_TRUE(instance->getListeners().isEmpty());
 }
 
 }  // namespace
