@@ -8,6 +8,8 @@
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
+#include "game/ProjectileSystem/aFlyingLevelProjectile.h"
+#include "game/ProjectileSystem/aProjectile.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
@@ -60,5 +62,10 @@ void registerSampleClasses() {
   registerFactory_aSampleGrindRailArchetype();
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
+  // Projectile kinds, until the game's kind registration takes them.
+  registerFactory_aProjectileArchetype();
+  registerFactory_aAnimDrivenProjectileArchetype();
+  registerFactory_aFlyingLevelProjectileBaseArchetype();
+  registerFactory_aFlyingLevelProjectileArchetype();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

@@ -1,5 +1,6 @@
 #include "main/aSamplePracticeDummy.h"
 
+#include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
@@ -10,6 +11,7 @@
 #include "game/AttackSystem/aAttackData.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/BodySystem/aBodyComponent.h"
+#include "game/UtilitySystem/aMathsUtil.h"
 #include "platform/os/os.h"
 
 const kToken aSamplePracticeDummyController::EVENT_PUNCHED("PUNCHED");
@@ -61,6 +63,39 @@ void aSamplePracticeDummy::onActivate() {
   aAvatar::onActivate();
   OSReport("dummy %s: active, %s\n", getName().str(), isDead() ? "dead" : "standing by");
   reportBody();
+  listenForEvent(kToken("gameplayStatistics_projectileCreated"), kiEventListener::eEventStatusStart,
+                 ktMessageFunc(*this, &aSamplePracticeDummy::event_shotCreated));
+  listenForEvent(kToken("gameplayStatistics_projectileMissed"), kiEventListener::eEventStatusStart,
+                 ktMessageFunc(*this, &aSamplePracticeDummy::event_shotMissed));
+}
+
+// ---- ranged attacks ---------------------------------------------------------------------------
+
+void aSamplePracticeDummy::performRangedAttack() {
+  const aRangedAttackData* attack =
+      getRangedAttackComponent() != nullptr ? getRangedAttackComponent()->getCurrentAttackData() : nullptr;
+  if (attack == nullptr) return;
+  kiGameLevel* level = getGameLevel();
+  const kGameObject* player = level != nullptr ? level->getLogicalPlayer(0) : nullptr;
+  const kVectorF3 target = player != nullptr ? player->getPosition() : getPosition();
+  // Turned toward the player across the ground; the shot's aim pitches it the rest.
+  kVectorF3 across = target - getPosition();
+  across.z = 0.0f;
+  const kQuatF4 facing = across.squaredLength() > kMath::K_ZERO_MARGIN
+                             ? aMathsUtil::alignQuaternion(kVectorF3(0.0f, -1.0f, 0.0f), across.normalized())
+                             : getRotation();
+  const kTransform launch(getPosition() + kVectorF3(0.0f, 0.0f, 1.0f), facing, 1.0f);
+  OSReport("dummy %s: fires %s at (%.1f, %.1f, %.1f)\n", getName().str(), attack->getGameObjectType().str(),
+           static_cast<double>(target.x), static_cast<double>(target.y), static_cast<double>(target.z));
+  fireProjectile(launch, attack, getID(), target, 0.5f);
+}
+
+void aSamplePracticeDummy::event_shotCreated(s32 instigator, s32, s32 creator, s32) {
+  OSReport("statistics: shot created by %d (fired by %d)\n", static_cast<int>(creator), static_cast<int>(instigator));
+}
+
+void aSamplePracticeDummy::event_shotMissed(s32 instigator, s32, s32 creator, s32) {
+  OSReport("statistics: shot %d of %d missed\n", static_cast<int>(instigator), static_cast<int>(creator));
 }
 
 void aSamplePracticeDummy::reportBody() {

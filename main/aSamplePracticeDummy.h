@@ -36,6 +36,11 @@ class aSamplePracticeDummy : public aAvatar {
   void tick(float seconds) override;
   // Runs right after the control manager applied the controller's structure.
   void feedValuesIntoStateEngine(float seconds) override;
+  // Fires the current ranged attack at the level's player (its state machine asks).
+  void performRangedAttack() override;
+  // The statistics' level events of the shots, reported as they start.
+  void event_shotCreated(s32 instigator, s32 running, s32 creator, s32 none);
+  void event_shotMissed(s32 instigator, s32 running, s32 creator, s32 none);
 
  private:
   void reportStateChange();

@@ -16,6 +16,7 @@
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "game/AttackSystem/aAttackComponent.h"
+#include "game/AttackSystem/aAttackData.h"
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
@@ -24,6 +25,8 @@
 #include "game/BodySystem/aBodyComponent.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/DamageSystem/aDamageMask.h"
+#include "game/ProjectileSystem/aiSpawnedChild.h"
+#include "game/UtilitySystem/aMathsUtil.h"
 
 const kFrameworkTypeInfo aAvatar::s_typeinfo = {"aAvatar", &kGameObject::s_typeinfo};
 const kToken aAvatar::AIRBORNE_VARIABLE("airborne");
@@ -41,6 +44,7 @@ const kToken aAvatar::FUNCNAME_MESSAGE_HIT("message_hit");
 const kToken aAvatar::FUNCNAME_BC_DEFAULT_HIT("bc_defaultHit");
 const kToken aAvatar::FUNCNAME_MESSAGE_INSTANT_KILL("message_instantKill");
 const kToken aAvatar::FUNCNAME_MESSAGE_ENTERED_PIT("message_enteredPit");
+const kToken aAvatar::FUNCNAME_PERFORM_RANGED_ATTACK("se_performRangedAttack");
 const kToken aAvatar::FALLING_DAMAGE_TYPE("GroundedDie");
 const kToken aAvatar::HIT_EVENT("HIT");
 const kToken aAvatar::TAKING_DAMAGE_EVENT("TAKING_DAMAGE");
@@ -417,6 +421,7 @@ void aAvatar::onActivate() {
   registerMessage(FUNCNAME_BC_DEFAULT_HIT, ktMessageFunc(*this, &aAvatar::bc_defaultHit));
   registerMessage(FUNCNAME_MESSAGE_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::message_instantKill));
   registerMessage(FUNCNAME_MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aAvatar::message_enteredPit));
+  registerMessage(FUNCNAME_PERFORM_RANGED_ATTACK, ktMessageFunc(*this, &aAvatar::se_performRangedAttack));
 }
 
 void aAvatar::onDeactivate() {
@@ -573,3 +578,60 @@ void clearAvatarEvents(kGameObject& avatar, ktArray<kEventWithStatus>& list) {
 
 void aAvatar::endDeathEvents() { clearAvatarEvents(*this, deathEvents); }
 void aAvatar::endDestructionEvents() { clearAvatarEvents(*this, destructionEvents); }
+
+// ---- projectile firing --------------------------------------------------------------------------
+
+void aAvatar::se_performRangedAttack(const kToken& attackName) {
+  if (shootRequested) return;
+  if (rangedAttackComponent != nullptr) rangedAttackComponent->performAttack(attackName);
+  shoot();
+}
+
+kQuatF4 aAvatar::correctAim(const kTransform& launch, const kVectorF3& aimTarget, float aimTolerance) {
+  const kVectorF3 p = launch.getTranslate();
+  const kQuatF4 q = launch.getRotate();
+  if (aimTolerance >= 1.0f || (aimTarget.x == p.x && aimTarget.y == p.y && aimTarget.z == p.z)) return q;
+  kVectorF3 v = q.inverted().rotated(aimTarget - p);
+  // Only a pitch within the launch frame's own vertical plane; a target behind aims high.
+  v.x = 0.0f;
+  if (v.y > 0.0f) v.y = -1.0f;
+  v.normalize();
+  const kVectorF3 forward(0.0f, -1.0f, 0.0f);
+  const kQuatF4 aimed = q * aMathsUtil::alignQuaternion(forward, v);
+  const float d = q.rotated(forward).dot(aimed.rotated(forward));
+  return d > aimTolerance ? aimed : q;
+}
+
+void aAvatar::launchProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId,
+                               const kVectorF3& aimTarget, float aimTolerance, const kToken& message,
+                               const kMessageVariantArray& arguments) {
+  kTransform corrected = launch;
+  corrected.setRotate(correctAim(launch, aimTarget, aimTolerance));
+  kGameObjectManager* manager = getGameObjectManager();
+  kGameObject* projectile = manager != nullptr ? manager->createGameObject(archetypeName, corrected) : nullptr;
+  if (projectile == nullptr) return;
+  projectile->processMessage(message, arguments);
+  aiSpawnedChild* child = projectile->getInterface<aiSpawnedChild>("aiSpawnedChild");
+  if (child == nullptr) return;
+  child->setCreator(creatorId);
+  kiGameLevel* level = getGameLevel();
+  if (kEventManager* events = level != nullptr ? level->getEventManager() : nullptr)
+    events->startEvent(getID(), kToken("gameplayStatistics_projectileCreated"),
+                       kMessageVariantArray(creatorId, static_cast<s32>(kGameObjectManager::INVALID_OBJECT_ID)));
+}
+
+void aAvatar::fireProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId,
+                             const kVectorF3& aimTarget, float aimTolerance) {
+  launchProjectile(launch, archetypeName, creatorId, aimTarget, aimTolerance, kToken("message_fireProjectile"),
+                   kMessageVariantArray());
+}
+
+void aAvatar::fireProjectile(const kTransform& launch, const aRangedAttackData* attack, s32 creatorId,
+                             const kVectorF3& aimTarget, float aimTolerance) {
+  if (attack == nullptr) return;
+  const kMessageVariantArray arguments(attack->getAccuracy(), attack->getDamage(), attack->getSpeed(), attack->getLife(),
+                                       attack->getDamageMask().toS32(), attack->getTargetMask().toS32(),
+                                       attack->getImmuneMask().toS32());
+  launchProjectile(launch, attack->getGameObjectType(), creatorId, aimTarget, aimTolerance,
+                   kToken("message_fireModifiedProjectile"), arguments);
+}

@@ -29,6 +29,7 @@ class aBodyComponent;
 class aControllerCommandStructure;
 class aMeleeAttackComponent;
 class aRangedAttackComponent;
+class aRangedAttackData;
 class aScriptedAvatarController;
 class aiAvatarController;
 class kStateEngine;
@@ -69,6 +70,7 @@ class aAvatar : public kGameObject,
   static const kToken FUNCNAME_BC_DEFAULT_HIT;
   static const kToken FUNCNAME_MESSAGE_INSTANT_KILL;
   static const kToken FUNCNAME_MESSAGE_ENTERED_PIT;
+  static const kToken FUNCNAME_PERFORM_RANGED_ATTACK;
   // The damage type of pits and falls.
   static const kToken FALLING_DAMAGE_TYPE;
   static const kToken HIT_EVENT;
@@ -127,6 +129,16 @@ class aAvatar : public kGameObject,
   virtual void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn);
   // The character's own ranged attack, asked for by shoot; nothing in a plain character.
   virtual void performRangedAttack() {}
+  // Creates the named projectile at the launch transform (its aim corrected toward the target
+  // within the tolerance), fires it, names its creator and reports the shot.
+  virtual void fireProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId,
+                              const kVectorF3& aimTarget, float aimTolerance);
+  // The same for the attack's projectile, fired with the attack's values.
+  virtual void fireProjectile(const kTransform& launch, const aRangedAttackData* attack, s32 creatorId,
+                              const kVectorF3& aimTarget, float aimTolerance);
+  // The launch rotation pitched toward the target within the launch frame's vertical plane,
+  // when the turn's cosine is above the tolerance; the launch rotation otherwise.
+  static kQuatF4 correctAim(const kTransform& launch, const kVectorF3& aimTarget, float aimTolerance);
   virtual void wasConveyed(const kVectorF3& displacement) { addImpulse(displacement); }
 
   // ---- lifecycle ----------------------------------------------------------------------------
@@ -151,7 +163,10 @@ class aAvatar : public kGameObject,
   // The damage left once the flag, the resistances, invincibility and death have blocked it.
   float getResistedDamage(float damage, const aDamageMask& mask, bool notVulnerable) const;
   // Asks for one ranged attack at the next attack step, however often it is called.
-  void shoot() { shootRequested = true; }
+  virtual void shoot() { shootRequested = true; }
+  // The state machine's ranged attack: the named attack becomes current and a shot is asked
+  // for, unless one is already pending (then nothing changes).
+  void se_performRangedAttack(const kToken& attackName);
   void message_playAnimation(const kToken& name, float speed);
   void message_followPatrolPath(const kToken& path, s32 startWaypoint, s32 endWaypoint, bool forward, float speedRatio);
 
@@ -188,6 +203,9 @@ class aAvatar : public kGameObject,
   void startDeathEvents();
   void endDeathEvents();
   void endDestructionEvents();
+  // Creates, fires (the message and its arguments) and reports one projectile.
+  void launchProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId, const kVectorF3& aimTarget,
+                        float aimTolerance, const kToken& message, const kMessageVariantArray& arguments);
 
   ktArray<tMaterialZone> materialZones;
   aLifeComponent lifeComponent;

@@ -1,0 +1,11 @@
+# Bullet's collision world (libbullet-dev) is the peer of the projectile sweeps (bench only).
+find_path(QV_BULLET_INCLUDE BulletCollision/BroadphaseCollision/btDbvt.h PATHS /usr/include/bullet)
+find_library(QV_BULLET_COLLISION NAMES BulletCollision)
+find_library(QV_BULLET_LINEARMATH NAMES LinearMath)
+if(NOT QV_BULLET_INCLUDE OR NOT QV_BULLET_COLLISION OR NOT QV_BULLET_LINEARMATH)
+  message(FATAL_ERROR "Bullet (libbullet-dev) is needed for the projectile benchmark")
+endif()
+target_include_directories(${QV_BENCH_TARGET} SYSTEM PRIVATE ${QV_BULLET_INCLUDE})
+target_link_libraries(${QV_BENCH_TARGET} PRIVATE ${QV_BULLET_COLLISION} ${QV_BULLET_LINEARMATH})
+# Bullet's inline vector code trips GCC's maybe-uninitialized analysis when instantiated here.
+target_compile_options(${QV_BENCH_TARGET} PRIVATE -Wno-maybe-uninitialized)

@@ -1,0 +1,15 @@
+#pragma once
+// How whoever spawns an object names its creator and hands it a constraint or an activation
+// radius (characters firing, traps, level spawners); found through getThunk("aiSpawnedChild").
+#include "platform/types.h"
+
+class kiConstraint;
+
+class aiSpawnedChild {
+ public:
+  virtual s32 getThunk(const char* name) const = 0;
+  virtual ~aiSpawnedChild() = default;
+  virtual void setCreator(s32 creatorId) = 0;
+  virtual void overrideConstraint(kiConstraint* constraint) = 0;
+  virtual void overrideActivationRadius(float radius) = 0;
+};
