@@ -24,6 +24,7 @@
 #include "game/BodySystem/aBodyComponent.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/DamageSystem/aDamageMask.h"
+#include "game/UtilitySystem/aMathsUtil.h"
 
 const kFrameworkTypeInfo aAvatar::s_typeinfo = {"aAvatar", &kGameObject::s_typeinfo};
 const kToken aAvatar::AIRBORNE_VARIABLE("airborne");
@@ -329,6 +330,24 @@ void aAvatar::doMovement(float seconds) {
   }
 }
 
+namespace {
+// A cue names a sound unless it is empty or a table's "no match".
+bool avatarCueNamesSound(const kToken& cue) {
+  return !cue.isEmpty() && cue != aPrioritizedDamageMaskToStringMapper::NO_STRING;
+}
+
+void avatarPlayCue(aAudioComponent* audio, const kToken& cue) {
+  if (audio != nullptr && avatarCueNamesSound(cue)) audio->playSoundCue(cue, 1.0f);
+}
+
+// A voice cue plays by chance: chance >= r, r uniform in [0, 1] from the C-style generator.
+void avatarPlayVoiceCue(aAudioComponent* audio, const kToken& cue, float chance, float priority) {
+  if (!avatarCueNamesSound(cue)) return;
+  if (!aSoundCueResponseComponentFoundation::voiceCuePlays(cue, chance)) return;
+  if (audio != nullptr) audio->playVOCue(cue, priority, 1.0f);
+}
+}  // namespace
+
 void aAvatar::processAttacks(float seconds) {
   meleeAttackComponent->tick(seconds);
   rangedAttackComponent->tick(seconds);
@@ -343,7 +362,14 @@ void aAvatar::processAttacks(float seconds) {
     const aAvatarArchetype* archetype = getAvatarArchetype();
     if (hitSomething && archetype != nullptr && archetype->notifiesStateEngineOnHitTarget)
       stateEngine->setEvent(HIT_TARGET_EVENT);
-    attackSoundPlayed = true;
+    const aSoundCueResponseComponentFoundation* cues =
+        archetype != nullptr ? &archetype->soundCueResponseFoundation : nullptr;
+    if (hitSomething && cues != nullptr) avatarPlayCue(audioComponent, cues->damageCausedSoundCues.getString(attackMask));
+    // The attack's own cue sounds once, on its first tick.
+    if (!attackSoundPlayed) {
+      attackSoundPlayed = true;
+      if (cues != nullptr) avatarPlayCue(audioComponent, cues->attackSoundCues.getString(attackMask));
+    }
   } else {
     attackSoundPlayed = false;
   }
@@ -496,31 +522,94 @@ float aAvatar::getResistedDamage(float damage, const aDamageMask& mask, bool not
   return kMath::maximum(damage * (1.0f - block), 0.0f);
 }
 
-void aAvatar::sufferDamage(s32, const aDamageMask& mask, const kVectorF3& direction, float damage, s32,
+
+void aAvatar::sufferDamage(s32, const aDamageMask& mask, const kVectorF3& direction, float damage, s32 bodyPartIndex,
                            bool notVulnerable) {
   // A hit through the default handler arrives resisted: the hurt test resists it once more,
   // while the life component takes it as it came.
   const bool hurt = !kMath::epsilonZero(getResistedDamage(damage, mask, notVulnerable));
   const aAvatarArchetype* archetype = getAvatarArchetype();
+  const aSoundCueResponseComponentFoundation* cues =
+      archetype != nullptr ? &archetype->soundCueResponseFoundation : nullptr;
+  const bool onPart = bodyPartIndex != aBodyComponent::INVALID_BODY_PART_INDEX && bodyComponent != nullptr;
+  const float radius = onPart ? bodyComponent->getBodyPartRadius(bodyPartIndex) : 0.0f;
+
+  if (cues != nullptr)
+    avatarPlayCue(audioComponent, hurt ? cues->damageReceivedSoundCues.getString(mask)
+                                       : cues->noDamageReceivedSoundCues.getString(mask));
+  const kVectorF3 forward(0.0f, -1.0f, 0.0f);
+  const kQuatF4 hitRotation = aMathsUtil::alignQuaternion(forward, direction);
+
   if (hurt) {
     lifeComponent.receiveDamage(damage, mask);
+    if (isDead()) {
+      if (cues != nullptr)
+        avatarPlayVoiceCue(audioComponent, cues->deathSoundCue, cues->deathSoundChance, cues->deathSoundPriority);
+      if (archetype != nullptr && mask.intersects(archetype->additionalSlideBackOnDeathMask))
+        movementComponent.slideBackDecayMultiplier = 0.5f;
+    } else if (cues != nullptr) {
+      avatarPlayVoiceCue(audioComponent, cues->painSoundCue, cues->painSoundChance, cues->painSoundPriority);
+    }
     const float invincibleTime = archetype != nullptr ? archetype->invincibleOnDamageTime : 0.0f;
     const bool exempt = archetype != nullptr && mask.intersects(archetype->doesNotCauseInvincibilityMask);
-    if (invincibleTime > 0.0f && !isDead() && !exempt)
+    if (invincibleTime > 0.0f && !isDead() && !exempt) {
+      visualsComponent.setBlinking(invincibleTime);
       lifeComponent.startInvincibility(POST_DAMAGE_INVINCIBILITY_STRING, invincibleTime);
+    }
+    // Several flash entries flash together, in the last entry's colour and time.
+    const ktArray<aBodyPartCommon::tGeometryColourFlash>* flashes =
+        onPart ? &bodyComponent->getGeometryColourFlashes(bodyPartIndex) : nullptr;
+    if (flashes != nullptr && flashes->getCount() > 0) {
+      ktArray<unsigned long> ids;
+      for (s32 i = 0; i < flashes->getCount(); ++i) ids.add(static_cast<unsigned long>((*flashes)[i].geometryId));
+      const aBodyPartCommon::tGeometryColourFlash& last = (*flashes)[flashes->getCount() - 1];
+      visualsComponent.geometryFlashColour(last.colour, last.duration, ids);
+    } else if (bodyComponent != nullptr) {
+      visualsComponent.geometryFlashColour(bodyComponent->getAllBodyPartColourFlashColour(),
+                                           bodyComponent->getAllBodyPartColourFlashDuration());
+    }
     if (bodyComponent != nullptr) bodyComponent->resetTargetIndicators();
   }
+
+  // The first body part shows its hit effect even when the hit does no damage.
+  if (bodyPartIndex == 0 || hurt) {
+    kTransform placement = getTransform();
+    kTransform partTransform;
+    if (onPart && bodyComponent->getBodyPartTransform(bodyPartIndex, partTransform)) placement = partTransform;
+    placement = kTransform(placement.getTranslate() - direction * radius, hitRotation, placement.getScale());
+    visualsComponent.spawnHitEffect(mask, hurt, placement);
+  }
+
   float remaining = 0.0f;
   const bool shrugging = !hurt && lifeComponent.getInvincibilityTime(POST_DAMAGE_INVINCIBILITY_STRING, remaining);
-  if (!shrugging && isDead()) {
-    knockbackDirection = -direction;
-    stateEngine->setEvent(HIT_EVENT);
+  if (!shrugging) {
+    if (visualsComponent.setKnockbackAnimation(mask) || isDead()) {
+      knockbackDirection = -direction;
+      stateEngine->setEvent(HIT_EVENT);
+    }
+    if (movementComponent.shouldSlideBack(mask)) {
+      movementComponent.setSlideBack(mask);
+      movementComponent.slideBackRemaining = 1.0f;
+      movementComponent.slideBackSpeedScale = 1.0f;
+      movementComponent.slideBackDecayScale = 1.0f;
+      kVectorF3 flat(direction.x, direction.y, 0.0f);
+      if (flat.squaredLength() < kMath::K_ZERO_MARGIN) {
+        flat = kVectorF3(0.0f, 0.0f, 0.0f);
+      } else {
+        flat = flat.normalized();
+      }
+      movementComponent.slideBackRotation = aMathsUtil::alignQuaternion(forward, flat);
+    }
   }
   if (hurt) stateEngine->setEvent(TAKING_DAMAGE_EVENT);
 }
 
 void aAvatar::sufferDeath(s32 deathMask) {
   if (isDead()) return;
+  if (const aAvatarArchetype* archetype = getAvatarArchetype()) {
+    const aSoundCueResponseComponentFoundation& cues = archetype->soundCueResponseFoundation;
+    avatarPlayVoiceCue(audioComponent, cues.deathSoundCue, cues.deathSoundChance, cues.deathSoundPriority);
+  }
   aDamageMask mask;
   mask.setFlagsFromS32(deathMask);
   lifeComponent.die(mask);
