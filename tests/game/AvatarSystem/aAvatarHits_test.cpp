@@ -2,9 +2,12 @@
 // not-vulnerable flag, invincibility and death, and the events each hit raises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/UtilitySystem/aMathsUtil.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 #include "tests/game/AvatarSystem/RecordingLooks.h"
+#include "tests/support/SoundDoubles.h"
 
 namespace {
 
@@ -248,7 +251,93 @@ TEST_F(AvatarHitLooks, APartsFlashesFlashTogetherAndItsHitEffectSitsOnItsSurface
 
 // Two characters facing: the first swings at the second through the object manager, the
 // sphere query and the second's body.
-TEST_F(AvatarHits, AMeleeSwingHitsTheOtherCharacterOnceUntilItsVictimsAreCleared) {
+// Every cue a hit asks the sound banks for, in order.
+class CueLog : public soundtest::RecordingBankManager {
+ public:
+  kSoundCue* getSoundCue(const kToken& cue) const override {
+    asked.push_back(cue.str());
+    return soundtest::RecordingBankManager::getSoundCue(cue);
+  }
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    out.swap(asked);
+    return out;
+  }
+  mutable std::vector<std::string> asked;
+};
+
+class AvatarCues : public AvatarHits {
+ protected:
+  // Cues by the hit's types, voices that always speak.
+  static bool setCues(aAvatarArchetype& archetype) {
+    aSoundCueResponseComponentFoundation& cues = archetype.soundCueResponseFoundation;
+    kString error;
+    ktArray<kToken> fire, none;
+    fire.add(kToken("0.5, ow_fire, Fire"));
+    if (!cues.damageReceivedSoundCues.initialise(fire, kToken("ow"), error) ||
+        !cues.noDamageReceivedSoundCues.initialise(none, kToken("clank"), error) ||
+        !cues.damageCausedSoundCues.initialise(none, kToken("thwack"), error) ||
+        !cues.attackSoundCues.initialise(none, kToken("whoosh"), error))
+      return false;
+    cues.painSoundCue = kToken("pain");
+    cues.painSoundChance = 1.0f;
+    cues.painSoundPriority = 1.0f;
+    cues.deathSoundCue = kToken("death");
+    cues.deathSoundChance = 1.0f;
+    cues.deathSoundPriority = 2.0f;
+    return true;
+  }
+  void SetUp() override {
+    AvatarHits::SetUp();
+    kBankManager::destroy();
+    log = new CueLog();
+    kBankManager::set(log);
+    sound.banks = log;
+  }
+  soundtest::SoundRig sound;
+  CueLog* log = nullptr;
+};
+
+TEST_F(AvatarCues, HitsSoundByTheirTypesAndWhetherTheyHurtOrKill) {
+  typedef std::vector<std::string> tLines;
+  TestAvatar* avatar = ready();
+  ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
+  ASSERT_TRUE(setCues(*const_cast<aAvatarArchetype*>(avatar->getAvatarArchetype())));
+  const struct {
+    const char* what;
+    bool reset;
+    float damage;
+    const char* type;
+    tLines cues;
+  } steps[] = {
+      {"a hurting burn", true, 2.0f, "Fire", {"ow_fire", "pain"}},
+      {"shrugged off while invincible", false, 2.0f, "Fire", {"clank"}},
+      {"the killing punch", true, 20.0f, "Punch", {"ow", "death"}},
+      {"a hit on the dead", false, 2.0f, "Punch", {"clank"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.reset) avatar->processResetMessage(false);
+    log->take();
+    hit(*avatar, step.damage, maskOf(step.type));
+    EXPECT_EQ(log->take(), step.cues);
+  }
+  // Death without damage speaks its cue once.
+  avatar->processResetMessage(false);
+  log->take();
+  avatar->sufferDeath(maskOf("Crush"));
+  avatar->sufferDeath(maskOf("Crush"));
+  EXPECT_EQ(log->take(), tLines{"death"});
+  // A voice that never speaks: no pain cue.
+  auto* archetype = const_cast<aAvatarArchetype*>(avatar->getAvatarArchetype());
+  archetype->soundCueResponseFoundation.painSoundChance = -1.0f;
+  avatar->processResetMessage(false);
+  log->take();
+  hit(*avatar, 2.0f, maskOf("Punch"));
+  EXPECT_EQ(log->take(), tLines{"ow"});
+}
+
+TEST_F(AvatarCues, AMeleeSwingHitsTheOtherCharacterOnceUntilItsVictimsAreCleared) {
   // Only walls, moving solids and floors block a swing's sight line, not the swinger's own body.
   ASSERT_EQ(kObjectMask::getMaskFromToken(kToken("Wall")).toMask(), 1u);
   ASSERT_EQ(kObjectMask::getMaskFromToken(kToken("Floor")).toMask(), 4u);
@@ -274,6 +363,7 @@ TEST_F(AvatarHits, AMeleeSwingHitsTheOtherCharacterOnceUntilItsVictimsAreCleared
   ASSERT_NE(hero, nullptr) << TestAvatarArchetype::lastError;
   ASSERT_NE(foe, nullptr) << TestAvatarArchetype::lastError;
   const_cast<aAvatarArchetype*>(hero->getAvatarArchetype())->notifiesStateEngineOnHitTarget = true;
+  ASSERT_TRUE(setCues(*const_cast<aAvatarArchetype*>(hero->getAvatarArchetype())));
   activate();
   hero->processResetMessage(false);
   foe->processResetMessage(false);
@@ -286,7 +376,10 @@ TEST_F(AvatarHits, AMeleeSwingHitsTheOtherCharacterOnceUntilItsVictimsAreCleared
 
   hero->getMeleeAttackComponent()->startAttacking(kToken("smack"));
   const s32 targetsBefore = events(*hero, aAvatar::HIT_TARGET_EVENT);
+  log->take();
   hero->tick(1.0f / 60.0f);
+  // The foe's hurt, then the hero's hit and, on the attack's first tick, its swing.
+  EXPECT_EQ(log->take(), (std::vector<std::string>{"ow", "pain", "thwack", "whoosh"}));
   // The hero's own body lies within the swing too: its immunity spares it.
   EXPECT_TRUE(hero->hits.empty());
   ASSERT_EQ(foe->hits.size(), 1u);
@@ -297,15 +390,26 @@ TEST_F(AvatarHits, AMeleeSwingHitsTheOtherCharacterOnceUntilItsVictimsAreCleared
   hero->tick(1.0f / 60.0f);
   EXPECT_EQ(foe->hits.size(), 1u);
   EXPECT_EQ(events(*hero, aAvatar::HIT_TARGET_EVENT) - targetsBefore, 1);
+  EXPECT_TRUE(log->take().empty());
   hero->getMeleeAttackComponent()->clearVictims();
   hero->tick(1.0f / 60.0f);
   EXPECT_EQ(foe->hits.size(), 2u);
+  // The swing sounds once per attack.
+  const std::vector<std::string> again = log->take();
+  EXPECT_NE(std::find(again.begin(), again.end(), "thwack"), again.end());
+  EXPECT_EQ(std::find(again.begin(), again.end(), "whoosh"), again.end());
   EXPECT_FLOAT_EQ(foe->getLifeComponent().getHealth(), 4.0f);
   // Stopped: no sweep, no hit.
   hero->getMeleeAttackComponent()->stopAttacking();
   hero->getMeleeAttackComponent()->clearVictims();
   hero->tick(1.0f / 60.0f);
   EXPECT_EQ(foe->hits.size(), 2u);
+  // The next attack sounds its swing again.
+  hero->getMeleeAttackComponent()->startAttacking(kToken("smack"));
+  log->take();
+  hero->tick(1.0f / 60.0f);
+  const std::vector<std::string> next = log->take();
+  EXPECT_NE(std::find(next.begin(), next.end(), "whoosh"), next.end());
 }
 
 TEST_F(AvatarHits, InstantKillsAndPitsIgnoreInvincibilityAndKillOnce) {
