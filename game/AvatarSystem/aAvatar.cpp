@@ -42,6 +42,7 @@ const kToken aAvatar::FUNCNAME_MESSAGE_HIT("message_hit");
 const kToken aAvatar::FUNCNAME_BC_DEFAULT_HIT("bc_defaultHit");
 const kToken aAvatar::FUNCNAME_MESSAGE_INSTANT_KILL("message_instantKill");
 const kToken aAvatar::FUNCNAME_MESSAGE_ENTERED_PIT("message_enteredPit");
+const kToken aAvatar::FUNCNAME_DEATH_DEFAULT_HANDLER("death_defaultHandler");
 const kToken aAvatar::FALLING_DAMAGE_TYPE("GroundedDie");
 const kToken aAvatar::HIT_EVENT("HIT");
 const kToken aAvatar::TAKING_DAMAGE_EVENT("TAKING_DAMAGE");
@@ -352,8 +353,10 @@ void aAvatar::processAttacks(float seconds) {
   meleeAttackComponent->tick(seconds);
   rangedAttackComponent->tick(seconds);
   if (meleeAttackComponent->isAttacking()) {
-    // The damage node rides one unit ahead of the character until its bone is read.
-    const kTransform node(kVectorF3(0.0f, -1.0f, 0.0f), kQuatF4());
+    // Without a damage bone the attack sweeps from one unit ahead of the character.
+    kTransform node(kVectorF3(0.0f, -1.0f, 0.0f), kQuatF4());
+    kTransform bone;
+    if (visualsComponent.getModelSpaceBoneTransform(aVisualsComponent::DAMAGE_NODE, bone)) node = bone;
     const kTransform attack = node * getTransform();
     bool hitSomething = false;
     aDamageMask attackMask;
@@ -443,6 +446,7 @@ void aAvatar::onActivate() {
   registerMessage(FUNCNAME_BC_DEFAULT_HIT, ktMessageFunc(*this, &aAvatar::bc_defaultHit));
   registerMessage(FUNCNAME_MESSAGE_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::message_instantKill));
   registerMessage(FUNCNAME_MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aAvatar::message_enteredPit));
+  registerMessage(FUNCNAME_DEATH_DEFAULT_HANDLER, ktMessageFunc(*this, &aAvatar::death_defaultHandler));
 }
 
 void aAvatar::onDeactivate() {
@@ -623,6 +627,8 @@ void aAvatar::handleFellIntoPit(s32, s32, bool) {
 }
 
 void aAvatar::onDeath() { startDeathEvents(); }
+
+void aAvatar::death_defaultHandler(float) { visualsComponent.setDefaultDeathAnimation(); }
 
 void aAvatar::message_instantKill(s32 damageMask) { onInstantKill(damageMask); }
 

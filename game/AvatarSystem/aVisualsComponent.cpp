@@ -50,3 +50,9 @@ void aVisualsComponent::processDamageEffects(float healthRatio, aAudioComponent*
 void aVisualsComponent::onAnimationEnd(const kToken&) {
   if (m_pStateEngine != nullptr) m_pStateEngine->visualRepresentationFinished();
 }
+
+bool aVisualsComponent::getModelSpaceBoneTransform(const kToken& bone, kTransform& out) const {
+  if (m_pAnimatedInstance == nullptr) return false;
+  const u32 index = m_pAnimatedInstance->getBoneId(bone);
+  return index != 255u && m_pAnimatedInstance->getModelSpaceBoneTransform(index, out);
+}

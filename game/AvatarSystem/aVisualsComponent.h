@@ -92,6 +92,13 @@ class aVisualsComponent : public kiAnimationStateListener {
   void clearDamageEffects(aAudioComponent* audio) { m_damageEffects.clearDamageEffects(audio); }
   aDamageEffects& getDamageEffects() { return m_damageEffects; }
 
+  // The bone a character's melee attacks sweep from.
+  static inline const kToken DAMAGE_NODE{"DamageNode"};
+  // False without an actor or without the bone.
+  bool getModelSpaceBoneTransform(const kToken& bone, kTransform& out) const;
+  // The kind's default death animation arrives with the visuals' data.
+  void setDefaultDeathAnimation() {}
+
  private:
   aDamageEffects m_damageEffects;
 };
