@@ -214,6 +214,28 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
   EXPECT_EQ(movement.slideBackDecayMultiplier, 1.0f);
 }
 
+TEST_F(AvatarHitLooks, TheCharactersTickRunsItsLooksAndItsResetStopsThem) {
+  TestAvatar* avatar = readyWithLooks();
+  ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
+  const aDamageEffects& state = avatar->getVisualsComponent().getDamageEffects();
+  hit(*avatar, 2.0f, maskOf("Fire"));
+  EXPECT_FLOAT_EQ(state.getBlinkTimeRemaining(), 1.5f);
+  ASSERT_EQ(state.getColourFlashes().getCount(), 1);
+  // The flash (the body's default 0.2 s) is over after a quarter second; blinking goes on,
+  // back at its low alpha after two toggles.
+  for (int frame = 0; frame < 15; ++frame) avatar->tick(1.0f / 60.0f);
+  EXPECT_EQ(state.getColourFlashes().getCount(), 0);
+  EXPECT_EQ(state.getCurrentAlpha(), aDamageEffects::BLINK_LOW_ALPHA);
+  EXPECT_NEAR(state.getBlinkTimeRemaining(), 1.25f, 1e-4f);
+  // A reset drops the flash and stops blinking.
+  avatar->processResetMessage(false);
+  hit(*avatar, 2.0f, maskOf("Fire"));
+  ASSERT_EQ(state.getColourFlashes().getCount(), 1);
+  avatar->processResetMessage(false);
+  EXPECT_EQ(state.getColourFlashes().getCount(), 0);
+  EXPECT_FALSE(state.getBlinkTimeRemaining() > 0.0f);
+}
+
 TEST_F(AvatarHitLooks, APartsFlashesFlashTogetherAndItsHitEffectSitsOnItsSurface) {
   aBodyComponentFoundation& flashing = ownBody;
   kString error;
