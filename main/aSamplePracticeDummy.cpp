@@ -4,6 +4,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
@@ -16,6 +17,7 @@
 
 const kToken aSamplePracticeDummyController::EVENT_PUNCHED("PUNCHED");
 const kToken aSamplePracticeDummyController::VARIABLE_HITS("hits");
+const kToken aSamplePracticeDummyController::PUNCH_DAMAGE_TYPE("Punch");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePracticeDummyArchetype)
 
@@ -23,6 +25,21 @@ namespace {
 // The camera shake of each swing: seconds, then strength.
 constexpr float kSwingShakeTime = 0.5f;
 constexpr float kSwingShakeStrength = 2.0f;
+const kToken kDummyToppledMessage("dummy_toppled");
+const kToken kDummyFallenMessage("dummy_fallen");
+
+// The damage types of a mask, comma-separated, in bit order.
+kString dummyDamageTypes(const aDamageMask& mask) {
+  kString names;
+  for (s32 bit = 0; bit < 32; ++bit) {
+    if ((mask.toMask() & (1u << bit)) == 0u) continue;
+    kToken name;
+    if (!aDamageMask::getTokenFromIndex(bit, name)) continue;
+    if (!names.isEmpty()) names += ",";
+    names += name.str();
+  }
+  return names.isEmpty() ? kString("none") : names;
+}
 }  // namespace
 
 void aSamplePracticeDummyController::tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) {
@@ -61,6 +78,8 @@ bool aSamplePracticeDummy::createController(const kGameObjectRecord&, kString& e
 
 void aSamplePracticeDummy::onActivate() {
   aAvatar::onActivate();
+  registerMessage(kDummyToppledMessage, ktMessageFunc(*this, &aSamplePracticeDummy::message_toppled));
+  registerMessage(kDummyFallenMessage, ktMessageFunc(*this, &aSamplePracticeDummy::message_fallen));
   OSReport("dummy %s: active, %s\n", getName().str(), isDead() ? "dead" : "standing by");
   reportBody();
   listenForEvent(kToken("gameplayStatistics_projectileCreated"), kiEventListener::eEventStatusStart,
@@ -146,6 +165,49 @@ void aSamplePracticeDummy::feedValuesIntoStateEngine(float seconds) {
            aSamplePracticeDummyController::EVENT_PUNCHED.str(),
            static_cast<int>(data->eventOccurranceCount(aSamplePracticeDummyController::EVENT_PUNCHED)),
            aSamplePracticeDummyController::VARIABLE_HITS.str(), static_cast<int>(hits));
+  // The partner's punch lands on the dummy from the front, through its body.
+  kMessageVariantArray punch;
+  punch.add(kMessageVariant(static_cast<s32>(kGameObjectManager::INVALID_OBJECT_ID)));
+  punch.add(kMessageVariant(aDamageMask::getMaskFromToken(aSamplePracticeDummyController::PUNCH_DAMAGE_TYPE).toS32()));
+  punch.add(kMessageVariant(getRotation().rotated(kVectorF3(0.0f, 1.0f, 0.0f))));
+  punch.add(kMessageVariant(aSamplePracticeDummyController::PUNCH_DAMAGE));
+  punch.add(kMessageVariant(kToken()));
+  processMessage(FUNCNAME_MESSAGE_HIT, punch);
+}
+
+void aSamplePracticeDummy::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction,
+                                        float damage, s32 bodyPartIndex, bool notVulnerable) {
+  const bool wasDead = isDead();
+  // What counts is decided before the hit changes the dummy.
+  const float counted = kMath::epsilonZero(getResistedDamage(damage, mask, notVulnerable)) ? 0.0f : damage;
+  aAvatar::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
+  OSReport("dummy %s: hit by %s for %.0f, health %.0f of %.0f\n", getName().str(), dummyDamageTypes(mask).str(),
+           static_cast<double>(counted),
+           static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
+  reportDeath(wasDead, mask);
+}
+
+void aSamplePracticeDummy::sufferDeath(s32 deathMask) {
+  const bool wasDead = isDead();
+  aAvatar::sufferDeath(deathMask);
+  aDamageMask mask;
+  mask.setFlagsFromS32(deathMask);
+  reportDeath(wasDead, mask);
+}
+
+void aSamplePracticeDummy::reportDeath(bool wasDead, const aDamageMask& mask) {
+  if (wasDead || !isDead()) return;
+  OSReport("dummy %s: dead by %s\n", getName().str(), dummyDamageTypes(mask).str());
+}
+
+void aSamplePracticeDummy::message_toppled(float damage) {
+  OSReport("dummy %s: death callback %s(%.0f)\n", getName().str(), kDummyToppledMessage.str(),
+           static_cast<double>(damage));
+}
+
+void aSamplePracticeDummy::message_fallen(float damage) {
+  OSReport("dummy %s: death callback %s(%.0f)\n", getName().str(), kDummyFallenMessage.str(),
+           static_cast<double>(damage));
 }
 
 void aSamplePracticeDummy::reportStateChange() {

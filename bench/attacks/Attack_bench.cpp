@@ -105,4 +105,4 @@ BENCHMARK(BM_LoadAttackFiles_Pugixml)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "Ours", {"Pugixml"}); }
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "Ours", {"Pugixml", "BruteForce"}); }

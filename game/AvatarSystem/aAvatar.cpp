@@ -45,6 +45,7 @@ const kToken aAvatar::FUNCNAME_BC_DEFAULT_HIT("bc_defaultHit");
 const kToken aAvatar::FUNCNAME_MESSAGE_INSTANT_KILL("message_instantKill");
 const kToken aAvatar::FUNCNAME_MESSAGE_ENTERED_PIT("message_enteredPit");
 const kToken aAvatar::FUNCNAME_PERFORM_RANGED_ATTACK("se_performRangedAttack");
+const kToken aAvatar::FUNCNAME_DEATH_DEFAULT_HANDLER("death_defaultHandler");
 const kToken aAvatar::FALLING_DAMAGE_TYPE("GroundedDie");
 const kToken aAvatar::HIT_EVENT("HIT");
 const kToken aAvatar::TAKING_DAMAGE_EVENT("TAKING_DAMAGE");
@@ -333,12 +334,32 @@ void aAvatar::doMovement(float seconds) {
   }
 }
 
+namespace {
+// A cue names a sound unless it is empty or a table's "no match".
+bool avatarCueNamesSound(const kToken& cue) {
+  return !cue.isEmpty() && cue != aPrioritizedDamageMaskToStringMapper::NO_STRING;
+}
+
+void avatarPlayCue(aAudioComponent* audio, const kToken& cue) {
+  if (audio != nullptr && avatarCueNamesSound(cue)) audio->playSoundCue(cue, 1.0f);
+}
+
+// A voice cue plays by chance: chance >= r, r uniform in [0, 1] from the C-style generator.
+void avatarPlayVoiceCue(aAudioComponent* audio, const kToken& cue, float chance, float priority) {
+  if (!avatarCueNamesSound(cue)) return;
+  if (!aSoundCueResponseComponentFoundation::voiceCuePlays(cue, chance)) return;
+  if (audio != nullptr) audio->playVOCue(cue, priority, 1.0f);
+}
+}  // namespace
+
 void aAvatar::processAttacks(float seconds) {
   meleeAttackComponent->tick(seconds);
   rangedAttackComponent->tick(seconds);
   if (meleeAttackComponent->isAttacking()) {
-    // The damage node rides one unit ahead of the character until its bone is read.
-    const kTransform node(kVectorF3(0.0f, -1.0f, 0.0f), kQuatF4());
+    // Without a damage bone the attack sweeps from one unit ahead of the character.
+    kTransform node(kVectorF3(0.0f, -1.0f, 0.0f), kQuatF4());
+    kTransform bone;
+    if (visualsComponent.getModelSpaceBoneTransform(aVisualsComponent::DAMAGE_NODE, bone)) node = bone;
     const kTransform attack = node * getTransform();
     bool hitSomething = false;
     aDamageMask attackMask;
@@ -347,7 +368,14 @@ void aAvatar::processAttacks(float seconds) {
     const aAvatarArchetype* archetype = getAvatarArchetype();
     if (hitSomething && archetype != nullptr && archetype->notifiesStateEngineOnHitTarget)
       stateEngine->setEvent(HIT_TARGET_EVENT);
-    attackSoundPlayed = true;
+    const aSoundCueResponseComponentFoundation* cues =
+        archetype != nullptr ? &archetype->soundCueResponseFoundation : nullptr;
+    if (hitSomething && cues != nullptr) avatarPlayCue(audioComponent, cues->damageCausedSoundCues.getString(attackMask));
+    // The attack's own cue sounds once, on its first tick.
+    if (!attackSoundPlayed) {
+      attackSoundPlayed = true;
+      if (cues != nullptr) avatarPlayCue(audioComponent, cues->attackSoundCues.getString(attackMask));
+    }
   } else {
     attackSoundPlayed = false;
   }
@@ -422,6 +450,7 @@ void aAvatar::onActivate() {
   registerMessage(FUNCNAME_MESSAGE_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::message_instantKill));
   registerMessage(FUNCNAME_MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aAvatar::message_enteredPit));
   registerMessage(FUNCNAME_PERFORM_RANGED_ATTACK, ktMessageFunc(*this, &aAvatar::se_performRangedAttack));
+  registerMessage(FUNCNAME_DEATH_DEFAULT_HANDLER, ktMessageFunc(*this, &aAvatar::death_defaultHandler));
 }
 
 void aAvatar::onDeactivate() {
@@ -501,31 +530,94 @@ float aAvatar::getResistedDamage(float damage, const aDamageMask& mask, bool not
   return kMath::maximum(damage * (1.0f - block), 0.0f);
 }
 
-void aAvatar::sufferDamage(s32, const aDamageMask& mask, const kVectorF3& direction, float damage, s32,
+
+void aAvatar::sufferDamage(s32, const aDamageMask& mask, const kVectorF3& direction, float damage, s32 bodyPartIndex,
                            bool notVulnerable) {
   // A hit through the default handler arrives resisted: the hurt test resists it once more,
   // while the life component takes it as it came.
   const bool hurt = !kMath::epsilonZero(getResistedDamage(damage, mask, notVulnerable));
   const aAvatarArchetype* archetype = getAvatarArchetype();
+  const aSoundCueResponseComponentFoundation* cues =
+      archetype != nullptr ? &archetype->soundCueResponseFoundation : nullptr;
+  const bool onPart = bodyPartIndex != aBodyComponent::INVALID_BODY_PART_INDEX && bodyComponent != nullptr;
+  const float radius = onPart ? bodyComponent->getBodyPartRadius(bodyPartIndex) : 0.0f;
+
+  if (cues != nullptr)
+    avatarPlayCue(audioComponent, hurt ? cues->damageReceivedSoundCues.getString(mask)
+                                       : cues->noDamageReceivedSoundCues.getString(mask));
+  const kVectorF3 forward(0.0f, -1.0f, 0.0f);
+  const kQuatF4 hitRotation = aMathsUtil::alignQuaternion(forward, direction);
+
   if (hurt) {
     lifeComponent.receiveDamage(damage, mask);
+    if (isDead()) {
+      if (cues != nullptr)
+        avatarPlayVoiceCue(audioComponent, cues->deathSoundCue, cues->deathSoundChance, cues->deathSoundPriority);
+      if (archetype != nullptr && mask.intersects(archetype->additionalSlideBackOnDeathMask))
+        movementComponent.slideBackDecayMultiplier = 0.5f;
+    } else if (cues != nullptr) {
+      avatarPlayVoiceCue(audioComponent, cues->painSoundCue, cues->painSoundChance, cues->painSoundPriority);
+    }
     const float invincibleTime = archetype != nullptr ? archetype->invincibleOnDamageTime : 0.0f;
     const bool exempt = archetype != nullptr && mask.intersects(archetype->doesNotCauseInvincibilityMask);
-    if (invincibleTime > 0.0f && !isDead() && !exempt)
+    if (invincibleTime > 0.0f && !isDead() && !exempt) {
+      visualsComponent.setBlinking(invincibleTime);
       lifeComponent.startInvincibility(POST_DAMAGE_INVINCIBILITY_STRING, invincibleTime);
+    }
+    // Several flash entries flash together, in the last entry's colour and time.
+    const ktArray<aBodyPartCommon::tGeometryColourFlash>* flashes =
+        onPart ? &bodyComponent->getGeometryColourFlashes(bodyPartIndex) : nullptr;
+    if (flashes != nullptr && flashes->getCount() > 0) {
+      ktArray<unsigned long> ids;
+      for (s32 i = 0; i < flashes->getCount(); ++i) ids.add(static_cast<unsigned long>((*flashes)[i].geometryId));
+      const aBodyPartCommon::tGeometryColourFlash& last = (*flashes)[flashes->getCount() - 1];
+      visualsComponent.geometryFlashColour(last.colour, last.duration, ids);
+    } else if (bodyComponent != nullptr) {
+      visualsComponent.geometryFlashColour(bodyComponent->getAllBodyPartColourFlashColour(),
+                                           bodyComponent->getAllBodyPartColourFlashDuration());
+    }
     if (bodyComponent != nullptr) bodyComponent->resetTargetIndicators();
   }
+
+  // The first body part shows its hit effect even when the hit does no damage.
+  if (bodyPartIndex == 0 || hurt) {
+    kTransform placement = getTransform();
+    kTransform partTransform;
+    if (onPart && bodyComponent->getBodyPartTransform(bodyPartIndex, partTransform)) placement = partTransform;
+    placement = kTransform(placement.getTranslate() - direction * radius, hitRotation, placement.getScale());
+    visualsComponent.spawnHitEffect(mask, hurt, placement);
+  }
+
   float remaining = 0.0f;
   const bool shrugging = !hurt && lifeComponent.getInvincibilityTime(POST_DAMAGE_INVINCIBILITY_STRING, remaining);
-  if (!shrugging && isDead()) {
-    knockbackDirection = -direction;
-    stateEngine->setEvent(HIT_EVENT);
+  if (!shrugging) {
+    if (visualsComponent.setKnockbackAnimation(mask) || isDead()) {
+      knockbackDirection = -direction;
+      stateEngine->setEvent(HIT_EVENT);
+    }
+    if (movementComponent.shouldSlideBack(mask)) {
+      movementComponent.setSlideBack(mask);
+      movementComponent.slideBackRemaining = 1.0f;
+      movementComponent.slideBackSpeedScale = 1.0f;
+      movementComponent.slideBackDecayScale = 1.0f;
+      kVectorF3 flat(direction.x, direction.y, 0.0f);
+      if (flat.squaredLength() < kMath::K_ZERO_MARGIN) {
+        flat = kVectorF3(0.0f, 0.0f, 0.0f);
+      } else {
+        flat = flat.normalized();
+      }
+      movementComponent.slideBackRotation = aMathsUtil::alignQuaternion(forward, flat);
+    }
   }
   if (hurt) stateEngine->setEvent(TAKING_DAMAGE_EVENT);
 }
 
 void aAvatar::sufferDeath(s32 deathMask) {
   if (isDead()) return;
+  if (const aAvatarArchetype* archetype = getAvatarArchetype()) {
+    const aSoundCueResponseComponentFoundation& cues = archetype->soundCueResponseFoundation;
+    avatarPlayVoiceCue(audioComponent, cues.deathSoundCue, cues.deathSoundChance, cues.deathSoundPriority);
+  }
   aDamageMask mask;
   mask.setFlagsFromS32(deathMask);
   lifeComponent.die(mask);
@@ -539,6 +631,8 @@ void aAvatar::handleFellIntoPit(s32, s32, bool) {
 }
 
 void aAvatar::onDeath() { startDeathEvents(); }
+
+void aAvatar::death_defaultHandler(float) { visualsComponent.setDefaultDeathAnimation(); }
 
 void aAvatar::message_instantKill(s32 damageMask) { onInstantKill(damageMask); }
 

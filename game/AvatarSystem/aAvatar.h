@@ -71,6 +71,7 @@ class aAvatar : public kGameObject,
   static const kToken FUNCNAME_MESSAGE_INSTANT_KILL;
   static const kToken FUNCNAME_MESSAGE_ENTERED_PIT;
   static const kToken FUNCNAME_PERFORM_RANGED_ATTACK;
+  static const kToken FUNCNAME_DEATH_DEFAULT_HANDLER;
   // The damage type of pits and falls.
   static const kToken FALLING_DAMAGE_TYPE;
   static const kToken HIT_EVENT;
@@ -157,6 +158,8 @@ class aAvatar : public kGameObject,
   void message_instantKill(s32 damageMask);
   void message_hit(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage, const kToken& bodyPartName);
   void message_enteredPit(s32 pit, s32 damageMask, bool respawn);
+  // A death callback the kind's data may name: the default death animation.
+  void death_defaultHandler(float damage);
   // The default body-part handler: resists the damage and suffers it.
   void bc_defaultHit(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage, s32 bodyPartIndex,
                      bool notVulnerable);

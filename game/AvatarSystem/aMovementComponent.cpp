@@ -30,6 +30,9 @@ void aMovementComponent::reset(bool) {
   m_translateFinished = false;
   m_allowTurning = true;
   m_allow3dRotation = m_defaultAllows3dRotation;
+  slideBackRemaining = 0.0f;
+  slideBackRotation = kQuatF4();
+  slideBackSpeedScale = slideBackDecayScale = slideBackDecayMultiplier = 1.0f;
 }
 
 void aMovementComponent::processResetMessage(bool partial, const kTransform& transform) {
@@ -87,4 +90,25 @@ bool aMovementComponent::needToFinishTranslateOverTime(kVectorF3& end) {
   end = translateTarget;
   m_translateFinished = false;
   return true;
+}
+
+bool aMovementComponent::shouldSlideBack(const aDamageMask& mask) const {
+  for (s32 i = 0; i < slideBackData.getCount(); ++i)
+    if (mask.intersects(aDamageMask::getMaskFromToken(slideBackData[i].key()))) return true;
+  return false;
+}
+
+void aMovementComponent::setSlideBack(const aDamageMask& mask) {
+  const tSlideBackData* best = nullptr;
+  for (s32 bit = 0; bit < 32; ++bit) {
+    if ((mask.toMask() & (1u << bit)) == 0u) continue;
+    kToken type;
+    if (!aDamageMask::getTokenFromIndex(bit, type)) continue;
+    const auto* entry = slideBackData.find(type);
+    if (entry == slideBackData.end() || !(entry->data().priority > 0.0f)) continue;
+    if (best == nullptr || entry->data().priority > best->priority) best = &entry->data();
+  }
+  if (best == nullptr) return;
+  slideBackSpeed = best->speed;
+  slideBackDecayRate = best->decayRate;
 }

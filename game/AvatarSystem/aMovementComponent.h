@@ -6,6 +6,8 @@
 #include "engine/core/Math/kQuatF4.h"
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/Math/kVectorF3.h"
+#include "engine/core/StandardLibrary/ktArrayMap.h"
+#include "game/DamageSystem/aDamageMask.h"
 
 class kGameObjectRecord;
 
@@ -52,4 +54,26 @@ class aMovementComponent {
   bool m_defaultAllows3dRotation;
   bool m_allow3dRotation;
   bool m_translateFinished;
+
+ public:
+  // ---- slide back after a hit ----------------------------------------------------------------
+  struct tSlideBackData {
+    float priority;  // 0 to 1
+    float speed;
+    float decayRate;
+  };
+  // True when some damage type of the mask has slide-back data.
+  bool shouldSlideBack(const aDamageMask& mask) const;
+  // The speed and decay of the mask's type with the highest priority above 0 (the lower bit on
+  // a tie); with none, both keep their values.
+  void setSlideBack(const aDamageMask& mask);
+
+  ktArrayMap<kToken, tSlideBackData> slideBackData;
+  kQuatF4 slideBackRotation;
+  float slideBackSpeed = 0.0f;
+  float slideBackDecayRate = 0.0f;
+  float slideBackRemaining = 0.0f;
+  float slideBackSpeedScale = 1.0f;
+  float slideBackDecayScale = 1.0f;
+  float slideBackDecayMultiplier = 1.0f;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "game/AvatarSystem/aDamageEffects.h"
 
 class aAudioComponent;
 class aAvatar;
@@ -34,6 +35,10 @@ class aVisualsComponentFoundation {
 
  private:
   ktArray<kToken> prerequisiteArchetypes;
+
+ public:
+  // Hit effects, knockback animations and damage effects of the kind.
+  aDamageEffectsFoundation damageEffectTables;
 };
 
 class aVisualsComponent : public kiAnimationStateListener {
@@ -67,4 +72,33 @@ class aVisualsComponent : public kiAnimationStateListener {
   float m_time = 0.0f;
   float m_lastHealthRatio = 1.0f;
   bool m_endPending = false;
+
+ public:
+  // ---- hit looks, flashes, blinking, fading and damage effects ----------------------------
+  static constexpr u32 ALL_GEOMETRY = aDamageEffects::ALL_GEOMETRY;
+  void spawnHitEffect(const aDamageMask& mask, bool damaged, const kTransform& transform) {
+    m_damageEffects.spawnHitEffect(mask, damaged, transform);
+  }
+  bool setKnockbackAnimation(const aDamageMask& mask) { return m_damageEffects.setKnockbackAnimation(mask); }
+  void geometryFlashColour(const kColour& colour, float seconds) { m_damageEffects.geometryFlashColour(colour, seconds); }
+  // The geometry ids do not narrow the flash: it covers the whole character.
+  void geometryFlashColour(const kColour& colour, float seconds, const ktArray<unsigned long>&) {
+    m_damageEffects.geometryFlashColour(colour, seconds);
+  }
+  void processColourFlashing(float seconds) { m_damageEffects.processColourFlashing(seconds); }
+  void setBlinking(float seconds) { m_damageEffects.setBlinking(seconds); }
+  void setVisibility(bool visible, bool fade) { m_damageEffects.setVisibility(visible, fade); }
+  void updateInvisibility(float seconds) { m_damageEffects.updateInvisibility(seconds); }
+  void clearDamageEffects(aAudioComponent* audio) { m_damageEffects.clearDamageEffects(audio); }
+  aDamageEffects& getDamageEffects() { return m_damageEffects; }
+
+  // The bone a character's melee attacks sweep from.
+  static inline const kToken DAMAGE_NODE{"DamageNode"};
+  // False without an actor or without the bone.
+  bool getModelSpaceBoneTransform(const kToken& bone, kTransform& out) const;
+  // The kind's default death animation arrives with the visuals' data.
+  void setDefaultDeathAnimation() {}
+
+ private:
+  aDamageEffects m_damageEffects;
 };

@@ -13,6 +13,7 @@
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
+#include "engine/framework/WardlowSystems/kWardlowSystems.h"
 #include "game/AttackSystem/aAttackComponent.h"
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
@@ -239,6 +240,9 @@ class AvatarFixture : public objtest::ObjectFixture {
  protected:
   void SetUp() override {
     kSystem::srand(1);
+    // The start-up categories come first, as in the game: melee sight lines are blocked by
+    // the first three only.
+    kWardlowSystems::registerObjectMasks();
     objtest::ObjectFixture::SetUp();
     queries.initialise(&world);
     level.world = &world;

@@ -2,7 +2,12 @@
 // not-vulnerable flag, invincibility and death, and the events each hit raises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/UtilitySystem/aMathsUtil.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
+#include "tests/game/AvatarSystem/RecordingLooks.h"
+#include "tests/support/SoundDoubles.h"
 
 namespace {
 
@@ -25,11 +30,11 @@ class AvatarHits : public AvatarFixture {
     avatar->processResetMessage(false);
     return avatar;
   }
-  static void hit(TestAvatar& avatar, float damage, s32 mask) {
+  static void hit(TestAvatar& avatar, float damage, s32 mask, const kVectorF3& direction = kVectorF3(0.0f, 1.0f, 0.0f)) {
     kMessageVariantArray arguments;
     arguments.add(kMessageVariant(static_cast<s32>(99)));
     arguments.add(kMessageVariant(mask));
-    arguments.add(kMessageVariant(kVectorF3(0.0f, 1.0f, 0.0f)));
+    arguments.add(kMessageVariant(direction));
     arguments.add(kMessageVariant(damage));
     arguments.add(kMessageVariant(kToken()));
     avatar.processMessage(aAvatar::FUNCNAME_MESSAGE_HIT, arguments);
@@ -37,6 +42,8 @@ class AvatarHits : public AvatarFixture {
   static s32 events(TestAvatar& avatar, const kToken& name) {
     return avatar.getStateEngine()->getWorkingData()->eventOccurranceCount(name);
   }
+  // A body data of a test's own, kept until the characters are gone.
+  aBodyComponentFoundation ownBody;
 };
 
 TEST_F(AvatarHits, EachHitCountsWhatItsResistancesInvincibilityAndDeathLetThrough) {
@@ -94,6 +101,366 @@ TEST_F(AvatarHits, EachHitCountsWhatItsResistancesInvincibilityAndDeathLetThroug
   hit(*avatar, 1.0f, maskOf("Punch"));
   ASSERT_EQ(avatar->trace.size(), 2u);
   EXPECT_EQ(avatar->trace[1].rfind("message bc_defaultHit(99,", 0), 0u) << avatar->trace[1];
+}
+
+// The looks, knockback and slide back a hit starts, as the visuals and movement receive them.
+class AvatarHitLooks : public AvatarHits {
+ protected:
+  TestAvatar* readyWithLooks() {
+    TestAvatar* avatar = ready();
+    if (avatar == nullptr) return nullptr;
+    auto* archetype = const_cast<aAvatarArchetype*>(avatar->getAvatarArchetype());
+    archetype->additionalSlideBackOnDeathMask += kToken("Crush");
+    aDamageEffectsFoundation& tables = archetype->visualsFoundation.damageEffectTables;
+    kString error;
+    ktArray<kToken> knockbacks;
+    knockbacks.add(kToken("0.5, reel, Punch"));
+    knockbacks.add(kToken("0.6, flatten, Crush"));
+    ktArray<kToken> none;
+    if (!tables.knockbackAnimations.initialise(knockbacks, kToken("noKnock"), error) ||
+        !tables.hitEffects.initialise(none, kToken("Sparks"), error))
+      return nullptr;
+    tables.noKnockbackAnimToken = kToken("noKnock");
+    tables.noDamageHitEffect = kToken("Ping");
+    aMovementComponent& movement = avatar->getMovementComponent();
+    movement.slideBackData.replace(kToken("Punch"), aMovementComponent::tSlideBackData{0.5f, 4.0f, 2.0f});
+    movement.slideBackData.replace(kToken("Crush"), aMovementComponent::tSlideBackData{0.7f, 6.0f, 1.0f});
+    movement.slideBackData.replace(kToken("Poke"), aMovementComponent::tSlideBackData{0.0f, 9.0f, 9.0f});
+    avatar->getVisualsComponent().getDamageEffects().setTarget(&looks);
+    return avatar;
+  }
+  avatartest::RecordingLooks looks;
+};
+
+TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
+  typedef std::vector<std::string> tLines;
+  struct Step {
+    const char* what;
+    float damage;
+    const char* type;
+    kVectorF3 direction;
+    tLines looks;           // what reached the visuals, in order
+    s32 hitEvents;
+    bool slides;            // a slide back starts
+    float slideSpeed;       // the one chosen
+    float decayMultiplier;
+  };
+  const kVectorF3 along(0.0f, 1.0f, 0.0f);
+  const kVectorF3 down(0.0f, 0.0f, -1.0f);
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a punch, then one during the post-damage invincibility",
+       {{"hurts", 4.0f, "Punch", along,
+         {"alpha actor 77", "emissive 1 0 0", "create Sparks here", "var knockbackAnimationName=reel"}, 1, true, 4.0f,
+         1.0f},
+        // Resisted fully while the timer runs: no hit effect off the first part, no knockback, no slide.
+        {"shrugged off", 4.0f, "Punch", along, {}, 0, false, 0.0f, 1.0f}}},
+      {"fire has no knockback and no slide data",
+       {{"burns", 2.0f, "Fire", along, {"alpha actor 77", "emissive 1 0 0", "create Sparks here"}, 0, false, 0.0f,
+         1.0f}}},
+      // Priority 0 slide data is found but never chosen: the speed keeps its value.
+      {"a zero-priority slide", {{"poke", 1.0f, "Poke", along, {"alpha actor 77", "emissive 1 0 0", "create Sparks here"}, 0, true, 0.0f, 1.0f}}},
+      {"straight down", {{"stomp", 1.0f, "Punch", down,
+         {"alpha actor 77", "emissive 1 0 0", "create Sparks here", "var knockbackAnimationName=reel"}, 1, true, 4.0f,
+         1.0f}}},
+      // The killing crush: no blinking, the knockback starts and the slide decays half as fast.
+      {"the killing crush",
+       {{"crushed", 20.0f, "Crush", along, {"emissive 1 0 0", "create Sparks here", "var knockbackAnimationName=flatten"},
+         1, true, 6.0f, 0.5f}}},
+  };
+  TestAvatar* avatar = readyWithLooks();
+  ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
+  aMovementComponent& movement = avatar->getMovementComponent();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    avatar->processResetMessage(false);
+    movement.slideBackSpeed = 0.0f;
+    looks.take();
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.what);
+      movement.slideBackRemaining = 0.0f;
+      const s32 hitsBefore = events(*avatar, aAvatar::HIT_EVENT);
+      tLines expected = step.looks;
+      for (std::string& line : expected)
+        if (line == "create Sparks here")
+          line = avatartest::RecordingLooks::fmt("create Sparks at %g", avatar->getPosition().x);
+      hit(*avatar, step.damage, maskOf(step.type), step.direction);
+      EXPECT_EQ(looks.take(), expected);
+      EXPECT_EQ(events(*avatar, aAvatar::HIT_EVENT) - hitsBefore, step.hitEvents);
+      EXPECT_EQ(movement.slideBackRemaining, step.slides ? 1.0f : 0.0f);
+      if (step.slides) {
+        EXPECT_EQ(movement.slideBackSpeed, step.slideSpeed);
+      }
+      EXPECT_EQ(movement.slideBackDecayMultiplier, step.decayMultiplier);
+      if (step.hitEvents > 0) {
+        EXPECT_EQ(avatar->getKnockbackDirection(), -step.direction);
+      }
+    }
+  }
+  // The slide runs along the flattened hit direction; straight down it has none.
+  const kQuatF4 none = aMathsUtil::alignQuaternion(kVectorF3(0.0f, -1.0f, 0.0f), kVectorF3(0.0f, 0.0f, 0.0f));
+  avatar->processResetMessage(false);
+  hit(*avatar, 1.0f, maskOf("Punch"), kVectorF3(0.0f, 0.0f, -1.0f));
+  EXPECT_EQ(movement.slideBackRotation.x, none.x);
+  EXPECT_EQ(movement.slideBackRotation.w, none.w);
+  avatar->processResetMessage(false);
+  hit(*avatar, 1.0f, maskOf("Punch"), kVectorF3(3.0f, 0.0f, 4.0f));
+  const kVectorF3 slide = movement.slideBackRotation.rotated(kVectorF3(0.0f, -1.0f, 0.0f));
+  EXPECT_NEAR(slide.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(slide.z, 0.0f, 1e-5f);
+  // The reset restores the slide's decay.
+  EXPECT_EQ(movement.slideBackDecayMultiplier, 1.0f);
+}
+
+TEST_F(AvatarHitLooks, TheCharactersTickRunsItsLooksAndItsResetStopsThem) {
+  TestAvatar* avatar = readyWithLooks();
+  ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
+  const aDamageEffects& state = avatar->getVisualsComponent().getDamageEffects();
+  hit(*avatar, 2.0f, maskOf("Fire"));
+  EXPECT_FLOAT_EQ(state.getBlinkTimeRemaining(), 1.5f);
+  ASSERT_EQ(state.getColourFlashes().getCount(), 1);
+  // The flash (the body's default 0.2 s) is over after a quarter second; blinking goes on,
+  // back at its low alpha after two toggles.
+  for (int frame = 0; frame < 15; ++frame) avatar->tick(1.0f / 60.0f);
+  EXPECT_EQ(state.getColourFlashes().getCount(), 0);
+  EXPECT_EQ(state.getCurrentAlpha(), aDamageEffects::BLINK_LOW_ALPHA);
+  EXPECT_NEAR(state.getBlinkTimeRemaining(), 1.25f, 1e-4f);
+  // A reset drops the flash and stops blinking.
+  avatar->processResetMessage(false);
+  hit(*avatar, 2.0f, maskOf("Fire"));
+  ASSERT_EQ(state.getColourFlashes().getCount(), 1);
+  avatar->processResetMessage(false);
+  EXPECT_EQ(state.getColourFlashes().getCount(), 0);
+  EXPECT_FALSE(state.getBlinkTimeRemaining() > 0.0f);
+}
+
+TEST_F(AvatarHitLooks, APartsFlashesFlashTogetherAndItsHitEffectSitsOnItsSurface) {
+  aBodyComponentFoundation& flashing = ownBody;
+  kString error;
+  const std::string flashes =
+      "<GeometryColourFlashOnHit>"
+      "<Geometry><ID value=\"3\"/><Duration value=\"0.2\"/><Colour><Red value=\"1\"/></Colour></Geometry>"
+      "<Geometry><ID value=\"5\"/><Duration value=\"0.4\"/><Colour><Blue value=\"1\"/></Colour></Geometry>"
+      "</GeometryColourFlashOnHit>";
+  ASSERT_TRUE(bodytest::build(flashing, bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.75") + flashes)),
+                              world, error))
+      << error.str();
+  TestAvatarArchetype::s_parts.body = &flashing;
+  TestAvatar* avatar = readyWithLooks();
+  ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
+  kTransform part;
+  ASSERT_TRUE(avatar->getBodyComponent()->getBodyPartTransform(0, part));
+  looks.take();
+  // A hurting hit on the part: one flash, the last entry's colour and time.
+  avatar->bc_defaultHit(99, maskOf("Fire"), kVectorF3(1.0f, 0.0f, 0.0f), 2.0f, 0, false);
+  const std::string at = avatartest::RecordingLooks::fmt("create Sparks at %g", part.getTranslate().x - 0.75f);
+  EXPECT_EQ(looks.take(), (std::vector<std::string>{"alpha actor 77", "emissive 0 0 1", at}));
+  const aDamageEffects& state = avatar->getVisualsComponent().getDamageEffects();
+  ASSERT_EQ(state.getColourFlashes().getCount(), 1);
+  EXPECT_FLOAT_EQ(state.getColourFlashes()[0].data(), 0.4f);
+  // Not vulnerable on the first part: the no-damage effect still shows, nothing else.
+  avatar->processResetMessage(false);
+  looks.take();
+  avatar->bc_defaultHit(99, maskOf("Fire"), kVectorF3(1.0f, 0.0f, 0.0f), 2.0f, 0, true);
+  EXPECT_EQ(looks.take(), (std::vector<std::string>{avatartest::RecordingLooks::fmt("create Ping at %g", part.getTranslate().x - 0.75f)}));
+  // A part index the body lacks: no flashes, radius 0, the character's own place.
+  avatar->bc_defaultHit(99, maskOf("Fire"), kVectorF3(1.0f, 0.0f, 0.0f), 2.0f, 7, false);
+  EXPECT_EQ(looks.take(), (std::vector<std::string>{"alpha actor 77", "emissive 1 0 0",
+                                                    avatartest::RecordingLooks::fmt("create Sparks at %g", avatar->getPosition().x)}));
+}
+
+// Two characters facing: the first swings at the second through the object manager, the
+// sphere query and the second's body.
+// Every cue a hit asks the sound banks for, in order.
+class CueLog : public soundtest::RecordingBankManager {
+ public:
+  kSoundCue* getSoundCue(const kToken& cue) const override {
+    asked.push_back(cue.str());
+    return soundtest::RecordingBankManager::getSoundCue(cue);
+  }
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    out.swap(asked);
+    return out;
+  }
+  mutable std::vector<std::string> asked;
+};
+
+class AvatarCues : public AvatarHits {
+ protected:
+  // Cues by the hit's types, voices that always speak.
+  static bool setCues(aAvatarArchetype& archetype) {
+    aSoundCueResponseComponentFoundation& cues = archetype.soundCueResponseFoundation;
+    kString error;
+    ktArray<kToken> fire, none;
+    fire.add(kToken("0.5, ow_fire, Fire"));
+    if (!cues.damageReceivedSoundCues.initialise(fire, kToken("ow"), error) ||
+        !cues.noDamageReceivedSoundCues.initialise(none, kToken("clank"), error) ||
+        !cues.damageCausedSoundCues.initialise(none, kToken("thwack"), error) ||
+        !cues.attackSoundCues.initialise(none, kToken("whoosh"), error))
+      return false;
+    cues.painSoundCue = kToken("pain");
+    cues.painSoundChance = 1.0f;
+    cues.painSoundPriority = 1.0f;
+    cues.deathSoundCue = kToken("death");
+    cues.deathSoundChance = 1.0f;
+    cues.deathSoundPriority = 2.0f;
+    return true;
+  }
+  void SetUp() override {
+    AvatarHits::SetUp();
+    kBankManager::destroy();
+    log = new CueLog();
+    kBankManager::set(log);
+    sound.banks = log;
+  }
+  soundtest::SoundRig sound;
+  CueLog* log = nullptr;
+};
+
+TEST_F(AvatarCues, HitsSoundByTheirTypesAndWhetherTheyHurtOrKill) {
+  typedef std::vector<std::string> tLines;
+  TestAvatar* avatar = ready();
+  ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
+  ASSERT_TRUE(setCues(*const_cast<aAvatarArchetype*>(avatar->getAvatarArchetype())));
+  const struct {
+    const char* what;
+    bool reset;
+    float damage;
+    const char* type;
+    tLines cues;
+  } steps[] = {
+      {"a hurting burn", true, 2.0f, "Fire", {"ow_fire", "pain"}},
+      {"shrugged off while invincible", false, 2.0f, "Fire", {"clank"}},
+      {"the killing punch", true, 20.0f, "Punch", {"ow", "death"}},
+      {"a hit on the dead", false, 2.0f, "Punch", {"clank"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.reset) avatar->processResetMessage(false);
+    log->take();
+    hit(*avatar, step.damage, maskOf(step.type));
+    EXPECT_EQ(log->take(), step.cues);
+  }
+  // Death without damage speaks its cue once.
+  avatar->processResetMessage(false);
+  log->take();
+  avatar->sufferDeath(maskOf("Crush"));
+  avatar->sufferDeath(maskOf("Crush"));
+  EXPECT_EQ(log->take(), tLines{"death"});
+  // A voice that never speaks: no pain cue.
+  auto* archetype = const_cast<aAvatarArchetype*>(avatar->getAvatarArchetype());
+  archetype->soundCueResponseFoundation.painSoundChance = -1.0f;
+  avatar->processResetMessage(false);
+  log->take();
+  hit(*avatar, 2.0f, maskOf("Punch"));
+  EXPECT_EQ(log->take(), tLines{"ow"});
+}
+
+TEST_F(AvatarCues, AMeleeSwingHitsTheOtherCharacterOnceUntilItsVictimsAreCleared) {
+  // Only walls, moving solids and floors block a swing's sight line, not the swinger's own body.
+  ASSERT_EQ(kObjectMask::getMaskFromToken(kToken("Wall")).toMask(), 1u);
+  ASSERT_EQ(kObjectMask::getMaskFromToken(kToken("Floor")).toMask(), 4u);
+  auto* attacks = static_cast<attacktest::tMemoryAttackSystem*>(aAttackSystem::get());
+  attacks->add("SMACK.ADF", attacktest::file(attacktest::melee(
+                                "<Attack name=\"smack\"><Range value=\"1\"/><Radius value=\"1\"/><Damage value=\"3\"/>"
+                                "<Targets><Vulnerable type=\"Avatar\"/></Targets>"
+                                "<DamageTypes><Type type=\"Punch\"/></DamageTypes></Attack>")));
+  kString error;
+  const u32 smack = attacks->loadMeleeAttackComponent(kTokenPath(kToken("SMACK.ADF")), error);
+  ASSERT_NE(smack, 0u) << error.str();
+  // Bodies the query can find: their collision is of the character type.
+  aBodyComponentFoundation& bodies = ownBody;
+  ASSERT_TRUE(bodytest::build(bodies, bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.75"))),
+                              world, error, kObjectMask::getMaskFromToken(kToken("Avatar"))))
+      << error.str();
+  TestAvatarArchetype::s_parts.body = &bodies;
+  TestAvatarArchetype::s_parts.melee = smack;
+  // The foe stands 1.5 ahead of the hero, who faces -Y.
+  load({place("Character", "hero", nextId++), place("Character", "foe", nextId++, objtest::at(0.0f, -1.5f))});
+  auto* hero = static_cast<TestAvatar*>(manager.getGameObject(kToken("hero")));
+  auto* foe = static_cast<TestAvatar*>(manager.getGameObject(kToken("foe")));
+  ASSERT_NE(hero, nullptr) << TestAvatarArchetype::lastError;
+  ASSERT_NE(foe, nullptr) << TestAvatarArchetype::lastError;
+  const_cast<aAvatarArchetype*>(hero->getAvatarArchetype())->notifiesStateEngineOnHitTarget = true;
+  ASSERT_TRUE(setCues(*const_cast<aAvatarArchetype*>(hero->getAvatarArchetype())));
+  activate();
+  hero->processResetMessage(false);
+  foe->processResetMessage(false);
+  // The body parts enter the collision space once the world's rings activate them and the
+  // world commits its changes, as it does every frame in the game.
+  for (TestAvatar* one : {hero, foe})
+    for (s32 i = 0; i < one->getBodyComponent()->getBodyPartCount(); ++i)
+      one->getBodyComponent()->getBodyPart(i)->getCollisionInstance()->ring(-1, 0);
+  world.flushSceneDatabase();
+
+  hero->getMeleeAttackComponent()->startAttacking(kToken("smack"));
+  const s32 targetsBefore = events(*hero, aAvatar::HIT_TARGET_EVENT);
+  log->take();
+  hero->tick(1.0f / 60.0f);
+  // The foe's hurt, then the hero's hit and, on the attack's first tick, its swing.
+  EXPECT_EQ(log->take(), (std::vector<std::string>{"ow", "pain", "thwack", "whoosh"}));
+  // The hero's own body lies within the swing too: its immunity spares it.
+  EXPECT_TRUE(hero->hits.empty());
+  ASSERT_EQ(foe->hits.size(), 1u);
+  EXPECT_EQ(foe->hits[0], hero->getID());
+  EXPECT_FLOAT_EQ(foe->getLifeComponent().getHealth(), 7.0f);
+  EXPECT_EQ(events(*hero, aAvatar::HIT_TARGET_EVENT) - targetsBefore, 1);
+  // Once per body until the victims are cleared.
+  hero->tick(1.0f / 60.0f);
+  EXPECT_EQ(foe->hits.size(), 1u);
+  EXPECT_EQ(events(*hero, aAvatar::HIT_TARGET_EVENT) - targetsBefore, 1);
+  EXPECT_TRUE(log->take().empty());
+  hero->getMeleeAttackComponent()->clearVictims();
+  hero->tick(1.0f / 60.0f);
+  EXPECT_EQ(foe->hits.size(), 2u);
+  // The swing sounds once per attack.
+  const std::vector<std::string> again = log->take();
+  EXPECT_NE(std::find(again.begin(), again.end(), "thwack"), again.end());
+  EXPECT_EQ(std::find(again.begin(), again.end(), "whoosh"), again.end());
+  EXPECT_FLOAT_EQ(foe->getLifeComponent().getHealth(), 4.0f);
+  // Stopped: no sweep, no hit.
+  hero->getMeleeAttackComponent()->stopAttacking();
+  hero->getMeleeAttackComponent()->clearVictims();
+  hero->tick(1.0f / 60.0f);
+  EXPECT_EQ(foe->hits.size(), 2u);
+  // The next attack sounds its swing again.
+  hero->getMeleeAttackComponent()->startAttacking(kToken("smack"));
+  log->take();
+  hero->tick(1.0f / 60.0f);
+  const std::vector<std::string> next = log->take();
+  EXPECT_NE(std::find(next.begin(), next.end(), "whoosh"), next.end());
+}
+
+TEST(SlideBackChoice, TheHighestPriorityAboveZeroWinsAndTheLowerBitBreaksATie) {
+  aMovementComponent movement;
+  const aDamageMask low = aDamageMask::getMaskFromToken(kToken("SlideLow"));
+  const aDamageMask high = aDamageMask::getMaskFromToken(kToken("SlideHigh"));
+  const aDamageMask never = aDamageMask::getMaskFromToken(kToken("SlideNever"));
+  ASSERT_LT(low.toMask(), high.toMask());
+  const struct {
+    const char* what;
+    float lowPriority, highPriority;
+    aDamageMask mask;
+    float speed;  // 0: unchanged
+  } cases[] = {
+      {"the higher priority", 0.3f, 0.6f, low | high, 6.0f},
+      {"a tie: the lower bit", 0.5f, 0.5f, low | high, 3.0f},
+      {"one type alone", 0.3f, 0.6f, low, 3.0f},
+      {"priority 0 is found but never chosen", 0.0f, 0.0f, low | high, 0.0f},
+      {"no data for the type", 0.3f, 0.6f, never, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    movement.slideBackData.replace(kToken("SlideLow"), aMovementComponent::tSlideBackData{c.lowPriority, 3.0f, 1.0f});
+    movement.slideBackData.replace(kToken("SlideHigh"), aMovementComponent::tSlideBackData{c.highPriority, 6.0f, 2.0f});
+    movement.slideBackSpeed = 0.0f;
+    EXPECT_EQ(movement.shouldSlideBack(c.mask), c.mask.intersects(low | high));
+    movement.setSlideBack(c.mask);
+    EXPECT_EQ(movement.slideBackSpeed, c.speed);
+  }
 }
 
 TEST_F(AvatarHits, InstantKillsAndPitsIgnoreInvincibilityAndKillOnce) {

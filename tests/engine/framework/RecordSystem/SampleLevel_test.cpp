@@ -45,17 +45,18 @@ class SampleDisc : public qvtest::AssetFixture {
 TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
-  // The game-object base, six actors (the practice dummy, the hero and the sample player
-  // among them), five props (the grind rail, the throwable crate and the pit among them),
-  // the lamp and three script kinds.
-  EXPECT_EQ(names.getCount(), 16);
+  // The game-object base, the common character items, six actors (the practice dummy, the
+  // hero and the sample player among them), five props (the grind rail, the throwable crate
+  // and the pit among them), the lamp and three script kinds.
+  EXPECT_EQ(names.getCount(), 17);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
     ASSERT_NE(record, nullptr) << names[i].str() << ": " << errors.str();
-    // Only the base (which names no object kind) and the guard (whose team each level names)
+    // Only the bases (which name no object kind) and the guard (whose team each level names)
     // leave items to supply.
-    const bool abstract = names[i] == kToken("GAMEOBJECT") || names[i] == kToken("GUARD");
+    const bool abstract =
+        names[i] == kToken("GAMEOBJECT") || names[i] == kToken("AVATAR") || names[i] == kToken("GUARD");
     EXPECT_EQ(record->errorMessage.isEmpty(), !abstract) << names[i].str() << ": " << record->errorMessage.str();
     ddf().releaseDDFRecord(*record);
   }
