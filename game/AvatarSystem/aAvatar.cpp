@@ -318,17 +318,6 @@ void aAvatar::feedValuesIntoStateEngine(float) {
   stateEngine->setVariable(HEALTH_RATIO_VARIABLE, lifeComponent.getHealthRatio());
 }
 
-void aAvatar::doMovement(float seconds) {
-  justTeleported = false;
-  const kVectorF3 step = movementComponent.updateTranslateOverTime(seconds);
-  kVectorF3 end;
-  if (movementComponent.needToFinishTranslateOverTime(end)) {
-    setPosition(end);
-  } else if (step.squaredLength() > 0.0f) {
-    addImpulse(step);
-  }
-}
-
 void aAvatar::processAttacks(float seconds) {
   meleeAttackComponent->tick(seconds);
   rangedAttackComponent->tick(seconds);
@@ -399,6 +388,7 @@ void aAvatar::reset(bool partial) {
     endDeathEvents();
     endDestructionEvents();
   }
+  setImpactCues(kToken());
   justTeleported = false;
   voBoneActive = false;
   voPhase = 0.0f;
@@ -409,14 +399,7 @@ void aAvatar::reset(bool partial) {
 void aAvatar::onActivate() {
   kGameObject::onActivate();
   processResetMessage(true);
-  registerMessage(FUNCNAME_PLAY_ANIMATION, ktMessageFunc(*this, &aAvatar::message_playAnimation));
-  registerMessage(FUNCNAME_FOLLOW_PATROL_PATH, ktMessageFunc(*this, &aAvatar::message_followPatrolPath));
-  registerMessage(FUNCNAME_DEAL_DAMAGE, ktMessageFunc(*this, &aAvatar::script_dealDamage));
-  registerMessage(FUNCNAME_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::script_instantKill));
-  registerMessage(FUNCNAME_MESSAGE_HIT, ktMessageFunc(*this, &aAvatar::message_hit));
-  registerMessage(FUNCNAME_BC_DEFAULT_HIT, ktMessageFunc(*this, &aAvatar::bc_defaultHit));
-  registerMessage(FUNCNAME_MESSAGE_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::message_instantKill));
-  registerMessage(FUNCNAME_MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aAvatar::message_enteredPit));
+  registerAvatarHandlers();
 }
 
 void aAvatar::onDeactivate() {
@@ -440,13 +423,6 @@ void aAvatar::onScriptedSequenceEnd() {
   if (!isDead()) doProcessResetMessage(true);
   controlManager.setScriptedSequenceMode(false);
   stateEngine->setVariable(SCRIPTED_SEQUENCE_VARIABLE, false);
-}
-
-void aAvatar::onFinalizeTransform(const kTransform& transform) {
-  kGameObject::onFinalizeTransform(transform);
-  initialGroundSeekDone = true;
-  seekGroundRequested = false;
-  updateGroundContact();
 }
 
 // ---- small operations --------------------------------------------------------------------------
