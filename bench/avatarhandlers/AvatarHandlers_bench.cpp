@@ -64,7 +64,10 @@ struct HandlerLevel {
     owner.add("Character", "inherits Avatar;\noverride string typeName = \"HandlerBench\";\n");
     kStateEngineSystem::set(new (kMemorySystem::getDefaultHeap()) kStateEngineSystem());
     aBodySystem::set(new (kMemorySystem::getDefaultHeap()) aBodySystem());
-    aAttackSystem::set(new (kMemorySystem::getDefaultHeap()) aAttackSystem());
+    attacktest::tMemoryAttackSystem* attacks = new (kMemorySystem::getDefaultHeap()) attacktest::tMemoryAttackSystem();
+    attacks->add("H.ADF", attacktest::file(attacktest::melee("<Attack name=\"swipe\"><Range value=\"2\"/><Radius value=\"1\"/>"
+                                                             "<Damage value=\"10\"/></Attack>")));
+    aAttackSystem::set(attacks);
     aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
     machine = statetest::loadDefinition(avatartest::characterMachine());
     kString error;
@@ -77,6 +80,10 @@ struct HandlerLevel {
         aAttackSystem::get()->loadRangedAttackComponent(kTokenPath(kToken("H.ADF")), error);
     kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
     records->setDDFOwner(&owner);
+    // The melee components run their sphere queries in the level's world.
+    queries.initialise(&world);
+    level.world = &world;
+    level.queries = &queries;
     level.manager = &manager;
     manager.initialise1(records, level, error);
     manager.initialise3(error);
@@ -100,6 +107,7 @@ struct HandlerLevel {
   kGameObjectManager manager;
   statetest::Loaded machine;
   colltest::tCollisionWorld world;
+  kQuerySystem queries;
   aBodyComponentFoundation body;
   std::vector<HandlerBenchAvatar*> characters;
 };
@@ -116,6 +124,7 @@ void BM_ActivateDeactivate_aAvatar(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (HandlerBenchAvatar* c : level.characters) c->onActivate();
+    benchmark::ClobberMemory();
     for (HandlerBenchAvatar* c : level.characters) c->onDeactivate();
   }
   state.SetItemsProcessed(state.iterations() * kHandlerCharacters);
