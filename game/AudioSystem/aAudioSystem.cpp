@@ -95,7 +95,10 @@ void aAudioComponent::tick(float seconds) {
 kSoundHandle aAudioComponent::playSoundCue(const kToken& cue, float volume) {
   kSoundSystem* sound = kSoundSystem::get();
   if (sound == nullptr || cue.isEmpty()) return -1;
-  const kSoundHandle handle = sound->playSound(cue);
+  const auto* substitution = m_cueSubstitutions.find(cue);
+  const kToken& played = substitution != m_cueSubstitutions.end() ? substitution->data() : cue;
+  if (played.isEmpty()) return -1;
+  const kSoundHandle handle = sound->playSound(played);
   if (handle == -1) return -1;
   sound->setSoundVolume(handle, kSoundSystem::gainToDecibels(volume * effectsVolume()));
   m_playingCues.add(handle);

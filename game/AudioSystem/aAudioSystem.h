@@ -14,6 +14,7 @@
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/SoundSystem/kSoundTypes.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktArrayMap.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 
 class kAnimatedInstance;
@@ -52,6 +53,9 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
 
   // Plays the cue once at a linear volume (as decibels, floor -80); -1 when nothing started.
   kSoundHandle playSoundCue(const kToken& cue, float volume);
+  // Plays the mapped cue in place of a substituted name (footsteps by surface).
+  void setCueSubstitution(const kToken& cue, const kToken& replacement) { m_cueSubstitutions.replace(cue, replacement); }
+  const ktArrayMap<kToken, kToken>& getCueSubstitutions() const { return m_cueSubstitutions; }
   // Queues the cue as the track's next loop (the track is made when first named); a cue the
   // sound banks do not know stops the track's loop over the time instead.
   void playLoopingTrack(const kToken& cue, float crossfadeSeconds, s32 track);
@@ -138,6 +142,7 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   ktArray<kToken> m_mutedAnimations;
   ktArray<kToken> m_mutedCues;
   ktArray<tTrack*> m_tracks;
+  ktArrayMap<kToken, kToken> m_cueSubstitutions;
   kTransform m_transform;
   float m_time = 0.0f;
 };

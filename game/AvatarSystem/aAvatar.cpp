@@ -323,17 +323,6 @@ void aAvatar::feedValuesIntoStateEngine(float) {
   stateEngine->setVariable(HEALTH_RATIO_VARIABLE, lifeComponent.getHealthRatio());
 }
 
-void aAvatar::doMovement(float seconds) {
-  justTeleported = false;
-  const kVectorF3 step = movementComponent.updateTranslateOverTime(seconds);
-  kVectorF3 end;
-  if (movementComponent.needToFinishTranslateOverTime(end)) {
-    setPosition(end);
-  } else if (step.squaredLength() > 0.0f) {
-    addImpulse(step);
-  }
-}
-
 namespace {
 // A cue names a sound unless it is empty or a table's "no match".
 bool avatarCueNamesSound(const kToken& cue) {
@@ -431,6 +420,7 @@ void aAvatar::reset(bool partial) {
     endDeathEvents();
     endDestructionEvents();
   }
+  setImpactCues(kToken());
   justTeleported = false;
   voBoneActive = false;
   voPhase = 0.0f;
@@ -441,16 +431,7 @@ void aAvatar::reset(bool partial) {
 void aAvatar::onActivate() {
   kGameObject::onActivate();
   processResetMessage(true);
-  registerMessage(FUNCNAME_PLAY_ANIMATION, ktMessageFunc(*this, &aAvatar::message_playAnimation));
-  registerMessage(FUNCNAME_FOLLOW_PATROL_PATH, ktMessageFunc(*this, &aAvatar::message_followPatrolPath));
-  registerMessage(FUNCNAME_DEAL_DAMAGE, ktMessageFunc(*this, &aAvatar::script_dealDamage));
-  registerMessage(FUNCNAME_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::script_instantKill));
-  registerMessage(FUNCNAME_MESSAGE_HIT, ktMessageFunc(*this, &aAvatar::message_hit));
-  registerMessage(FUNCNAME_BC_DEFAULT_HIT, ktMessageFunc(*this, &aAvatar::bc_defaultHit));
-  registerMessage(FUNCNAME_MESSAGE_INSTANT_KILL, ktMessageFunc(*this, &aAvatar::message_instantKill));
-  registerMessage(FUNCNAME_MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aAvatar::message_enteredPit));
-  registerMessage(FUNCNAME_PERFORM_RANGED_ATTACK, ktMessageFunc(*this, &aAvatar::se_performRangedAttack));
-  registerMessage(FUNCNAME_DEATH_DEFAULT_HANDLER, ktMessageFunc(*this, &aAvatar::death_defaultHandler));
+  registerAvatarHandlers();
 }
 
 void aAvatar::onDeactivate() {
@@ -474,13 +455,6 @@ void aAvatar::onScriptedSequenceEnd() {
   if (!isDead()) doProcessResetMessage(true);
   controlManager.setScriptedSequenceMode(false);
   stateEngine->setVariable(SCRIPTED_SEQUENCE_VARIABLE, false);
-}
-
-void aAvatar::onFinalizeTransform(const kTransform& transform) {
-  kGameObject::onFinalizeTransform(transform);
-  initialGroundSeekDone = true;
-  seekGroundRequested = false;
-  updateGroundContact();
 }
 
 // ---- small operations --------------------------------------------------------------------------
@@ -632,8 +606,6 @@ void aAvatar::handleFellIntoPit(s32, s32, bool) {
 
 void aAvatar::onDeath() { startDeathEvents(); }
 
-void aAvatar::death_defaultHandler(float) { visualsComponent.setDefaultDeathAnimation(); }
-
 void aAvatar::message_instantKill(s32 damageMask) { onInstantKill(damageMask); }
 
 void aAvatar::script_dealDamage(kGameObject* attacker, float damage, s32 damageMask, const kVectorF3& direction,
@@ -674,12 +646,6 @@ void aAvatar::endDeathEvents() { clearAvatarEvents(*this, deathEvents); }
 void aAvatar::endDestructionEvents() { clearAvatarEvents(*this, destructionEvents); }
 
 // ---- projectile firing --------------------------------------------------------------------------
-
-void aAvatar::se_performRangedAttack(const kToken& attackName) {
-  if (shootRequested) return;
-  if (rangedAttackComponent != nullptr) rangedAttackComponent->performAttack(attackName);
-  shoot();
-}
 
 kQuatF4 aAvatar::correctAim(const kTransform& launch, const kVectorF3& aimTarget, float aimTolerance) {
   const kVectorF3 p = launch.getTranslate();

@@ -91,20 +91,23 @@ class aAvatar : public kGameObject,
   void onScriptedSequenceEnd() override;
   bool processMessage(const kToken& name, const kMessageVariantArray& arguments) override;
   void onFinalizeTransform(const kTransform& transform) override;
+  void onAttachmentMovement(const kTransform& previous, const kTransform& current) override;
+  void onCollide(kCollisionInstance& own, kCollisionInstance& other, kABCCollisionListener* otherListener,
+                 const kContactData& contact) override;
   void onActivate() override;
   void onDeactivate() override;
   void onLevelProgressionBackTrackInitialiseState() override;
 
   // ---- interfaces -----------------------------------------------------------------------
   void playAnimation(const kToken& name, kAnimationParams params, float loopValue, bool restart) override;
-  void onGroundObjectChange(kABCCollisionListener*) override {}
+  void onGroundObjectChange(kABCCollisionListener* ground) override;
   void onGroundContactStatusChange(bool) override {}
   void getBodyPartName(const kCollisionInstance* instance, kToken& name) const override;
   void getSenseTargetPoints(ktArray<kVectorF3>& points) const override;
   bool canBeGroundConveyed() const override { return groundConveyable; }
   void convey(const kVectorF3& displacement) override { wasConveyed(displacement); }
-  void enterMaterialZone(const kToken&, const float&) override {}
-  void exitMaterialZone(const kToken&, const float&) override {}
+  void enterMaterialZone(const kToken& material, const float& priority) override;
+  void exitMaterialZone(const kToken& material, const float& priority) override;
 
   // ---- the character's own virtual operations ---------------------------------------------
   virtual bool isDead() const { return lifeComponent.isDead(); }
@@ -117,6 +120,12 @@ class aAvatar : public kGameObject,
   // Fails in aAvatar: every concrete character class makes its own controller.
   virtual bool createController(const kGameObjectRecord& record, kString& error);
   virtual void doMovement(float seconds);
+  // Lets a character kind change this tick's impulse before it is applied.
+  virtual void onMovement(kVectorF3&) {}
+  virtual void doTeleport(const kTransform& transform);
+  virtual void handleChangeFacingOnKnockBack();
+  virtual void setAlpha(u8 alpha);
+  virtual void setVisible(bool visible);
   virtual void onDeath();
   // Hands the hit to the body component, which answers with its body-part hit messages.
   virtual void handleHitMessage(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage,
@@ -171,6 +180,66 @@ class aAvatar : public kGameObject,
   // for, unless one is already pending (then nothing changes).
   void se_performRangedAttack(const kToken& attackName);
   void message_playAnimation(const kToken& name, float speed);
+  void message_teleport(const kVectorF3& position, const kVectorF3& facing);
+  void message_respawn(const kVectorF3& position, const kVectorF3& facing);
+  void message_broadcast(const kToken& name);
+  void message_slideBack(float durationFactor, float speedScale, const kVectorF3& direction);
+
+  // ---- state-machine actions and other handlers of the table ----------------------------------
+  void se_spawnEffect(const kToken& archetype, const kToken& position, bool following);
+  void se_shakeCamera(float lifetime, float strength);
+  void se_setKnockbackDirection();
+  void se_resetPreKnockbackDirection();
+  void se_stopSlideBack();
+  void se_attachAttachment(const kToken& archetype, const kToken& name);
+  void se_detachAttachment(const kToken& name);
+  void se_reset();
+  void se_bodyPartIgnoresAttacks(const kToken& part, bool ignore);
+  void se_clearDamageEffects();
+  void se_startInvincibility(const kToken& timer);
+  void se_startTimedInvincibility(const kToken& timer, float seconds);
+  void se_extendTimedInvincibility(const kToken& timer, float seconds);
+  void se_stopInvincibility(const kToken& timer);
+  void se_startMeleeAttacking(const kToken& attack);
+  void se_stopMeleeAttacking();
+  void se_performRangedAttack(const kToken& attack);
+  void se_allowToBePushedByAvatars(bool allow);
+  void se_setRandomFloat(const kToken& variable, float a, float b);
+  void se_setRandomInt(const kToken& variable, s32 a, s32 b);
+  void se_fireInstantAuralNotification(float radius, const kToken& type);
+  void se_fireTimedAuralNotification(float duration, float radius, const kToken& type);
+  void se_startAuralNotification(const kToken& name, float radius, const kToken& type);
+  void se_setAuralNotificationEnabled(const kToken& name, bool enabled);
+  void se_setAuralNotificationRadius(const kToken& name, float radius);
+  void se_setAuralNotificationType(const kToken& name, const kToken& type);
+  void se_stopAuralNotification(const kToken& name);
+  void se_setDamageResistance(const kToken& damageType, float ratio);
+  void se_resetDamageResistance(const kToken& damageType);
+  void se_isDead();
+  void se_setCollisionActive(bool active);
+  void se_setAllowToBePushedByAvatars(bool allow);
+  void se_resetFallingHeight();
+  void se_clearDestinationDirection();
+  void se_playEffortSound();
+  void se_setAnimation(const kToken& style);
+  void se_setRandomAnimation(const kToken& style);
+  void se_setSequentialAnimation(const kToken& style);
+  void se_setDeathAnimation();
+  void se_seekAndPlaceOnGround();
+  void death_defaultHandler(float damage);
+  kAuralNotificationComponent& getAuralNotificationComponent() { return auralNotificationComponent; }
+  const kVectorF3& getPreKnockbackDirection() const { return preKnockbackDirection; }
+
+  // ---- movement, surfaces and held objects ----------------------------------------------------
+  // Counted: nested pick-ups of one object need as many removals.
+  void addGameObjectCollisionIgnorance(const kGameObject& object);
+  void removeGameObjectCollisionIgnorance(const kGameObject& object);
+  bool isCollisionIgnored(const kGameObject& object) const { return collisionIgnoredObjects.exists(&object); }
+  void setHighestMaterial();
+  // Points the footstep and body-fall sound tags at the material's cues (the defaults for none).
+  void setImpactCues(const kToken& material);
+  void setHeightSynch(bool synch);
+  void setCollisionActivated(bool activated);
   void message_followPatrolPath(const kToken& path, s32 startWaypoint, s32 endWaypoint, bool forward, float speedRatio);
 
   // ---- accessors --------------------------------------------------------------------------
@@ -187,11 +256,14 @@ class aAvatar : public kGameObject,
   aiAvatarController* getController() const { return controller; }
   const aDamageResistances& getDamageResistances() const { return damageResistances; }
   const ktArrayMap<kToken, tAnimationStyleState>& getAnimationStyleStates() const { return animationStyleStates; }
+  const ktArray<tMaterialZone>& getMaterialZones() const { return materialZones; }
   const ktArray<kEventWithStatus>& getDeathEvents() const { return deathEvents; }
   const ktArray<kEventWithStatus>& getDestructionEvents() const { return destructionEvents; }
   bool hasContactWithGround() const { return groundConveyable; }
   bool isInitialGroundSeekDone() const { return initialGroundSeekDone; }
   bool isShootRequested() const { return shootRequested; }
+  bool isSeekGroundRequested() const { return seekGroundRequested; }
+  bool canBePushedByAvatars() const { return allowToBePushedByAvatars; }
   const kVectorF3& getKnockbackDirection() const { return knockbackDirection; }
   float getFallStartHeight() const { return fallStartHeight; }
   const aAvatarArchetype* getAvatarArchetype() const;
@@ -201,6 +273,10 @@ class aAvatar : public kGameObject,
   template <class I>
   s32 interfaceOffset() const;
   void processAttacks(float seconds);
+  // The fixed handler table, registered afresh at every activation.
+  void registerAvatarHandlers();
+  // The style's name with the variant number (Idle with 2 gives Idle2).
+  static kToken animationStyleName(const kToken& style, s32 variant);
   void processBoneMovementFromVO(float) {}
   void updateGroundContact();
   void startDeathEvents();

@@ -11,13 +11,17 @@
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/AvatarSystem/aDamageEffects.h"
+#include "engine/core/StandardLibrary/ktArrayMap.h"
 
 class aAudioComponent;
 class aAvatar;
 class kAnimatedInstance;
 class kArchetypeRecord;
+class kDynamicsBody;
+class kGameObject;
 class kGameObjectManager;
 class kGameObjectRecord;
+class kInstance;
 class kStateEngine;
 class kWorld;
 class kiGameLevel;
@@ -32,6 +36,12 @@ class aVisualsComponentFoundation {
   void onDeload() const {}
   // Archetypes the visuals need loaded with the character's kind.
   const ktArray<kToken>& getPrerequisiteArchetypes() const { return prerequisiteArchetypes; }
+
+  // Stands for the bone of an attachment name the table does not hold.
+  static const kToken ATTACHMENT_NAME_NOT_MAPPED_TO_A_BONE;
+  ktArrayMap<kToken, kToken> attachmentBoneNames;
+  kToken deactivatedAnimationName;
+  kToken defaultDeathAnimationName;
 
  private:
   ktArray<kToken> prerequisiteArchetypes;
@@ -54,6 +64,47 @@ class aVisualsComponent : public kiAnimationStateListener {
   void playAnimation(const kToken& name, kAnimationParams params, float loopValue, bool restart);
   void playDeactivatedAnimation() {}
   void processDamageEffects(float healthRatio, aAudioComponent* audio);
+  // Removes the effects that low health brought.
+  void clearDamageEffects(aAudioComponent* audio);
+
+  // Blends two animations; a new pair continues from the old animation's position.
+  void playBlendedAnimations(const kToken& first, const kToken& second, float weight, float speed);
+  void stopBlendedAnimations();
+  // State-machine variables that name the animation to play next and the death animation.
+  void setTempAnimationName(const kToken& name);
+  void setDeathAnimationName(const kToken& name);
+  void setDefaultDeathAnimation();
+
+  // Attach and detach requests are carried out once a frame, at the next tick.
+  void addAttachment(const kToken& archetype, const kToken& name, const kVectorF3& offset, s32 creatorId);
+  void removeAttachment(const kToken& name);
+  // Spawns at a named position: the centre, the ground, between the feet, on the ground
+  // beneath a bone ("GROUND_BENEATH " and its name) or at a bone; silently nothing on failure.
+  void spawnObject(const kToken& archetype, const kString& position, bool following, kGameObject& owner,
+                   const kDynamicsBody& body) const;
+  bool getWorldSpaceBoneTransform(const kToken& boneName, kTransform& out) const;
+  const ktArrayMap<kToken, s32>& getAttachedObjects() const { return m_attachedObjects; }
+  const kToken* getBlendedAnimationNames() const { return m_blendedAnimationNames; }
+  float getBlendWeight() const { return m_blendWeight; }
+  float getAnimationSpeed() const { return m_animationSpeed; }
+
+  static const kToken CENTER_POSITION;
+  static const kToken GROUND_POSITION;
+  static const kToken BETWEEN_FEET_POSITION;
+  static const kToken GROUND_BENEATH;
+  // This frame's root motion of the animation; the identity while nothing drives it.
+  kTransform getAnimationDriveDelta() const { return m_animationDriveDelta; }
+  void setAnimationDriveDelta(const kTransform& delta) { m_animationDriveDelta = delta; }
+  // Places the visuals with the character each frame; the ground values place the shadow.
+  void setTransform(const kTransform& transform, float groundDistance, float hoverHeight, const kVectorF3& groundNormal);
+  const kTransform& getTransform() const { return m_transform; }
+  // The bone's model-space transform; false without an actor, a model or such a bone.
+  bool getModelSpaceBoneTransform(const kToken& boneName, kTransform& out) const;
+  void setAlpha(u8 alpha) { m_alpha = alpha; }
+  u8 getAlpha() const { return m_alpha; }
+  // The actor and its blob shadow; null while the character has none.
+  kInstance* getActorInstance() const;
+  kInstance* getShadowInstance() const { return m_pShadowInstance; }
 
   // Null while the character has no actor.
   kAnimatedInstance* getAnimatedInstance() const { return m_pAnimatedInstance; }
@@ -61,10 +112,35 @@ class aVisualsComponent : public kiAnimationStateListener {
   float getTime() const { return m_time; }
   float getLastHealthRatio() const { return m_lastHealthRatio; }
 
+  // Animation tags become state-machine events; an end tells the machine its visual is done.
+  void onAnimationTag(const kToken& animation, const kToken& tag, float time) override;
+  void onAnimationStart(const kToken& animation) override;
   void onAnimationEnd(const kToken& animation) override;
 
  private:
+  struct tAttachmentRequest {
+    kToken archetypeName;
+    kVectorF3 offset;
+    s32 creatorId;
+  };
+  void processAttachments();
+  void destroyAttachedObjects();
+
+  ktArrayMap<kToken, s32> m_attachedObjects;
+  ktArrayMap<kToken, tAttachmentRequest> m_pendingAttachments;
+  ktArray<kToken> m_pendingDetachments;
+  kToken m_blendedAnimationNames[2];
+  float m_animationSpeed = 1.0f;
+  float m_blendWeight = 0.0f;
+  kGameObjectManager* m_pGameObjectManager = nullptr;
   kAnimatedInstance* m_pAnimatedInstance = nullptr;
+  kInstance* m_pShadowInstance = nullptr;
+  kTransform m_animationDriveDelta;
+  kTransform m_transform;
+  kVectorF3 m_groundNormal;
+  float m_groundDistance = 0.0f;
+  float m_hoverHeight = 0.0f;
+  u8 m_alpha = 255;
   kStateEngine* m_pStateEngine = nullptr;
   kiMessageHandler* m_pMessageHandler = nullptr;
   const aVisualsComponentFoundation* m_pFoundation = nullptr;
@@ -89,15 +165,10 @@ class aVisualsComponent : public kiAnimationStateListener {
   void setBlinking(float seconds) { m_damageEffects.setBlinking(seconds); }
   void setVisibility(bool visible, bool fade) { m_damageEffects.setVisibility(visible, fade); }
   void updateInvisibility(float seconds) { m_damageEffects.updateInvisibility(seconds); }
-  void clearDamageEffects(aAudioComponent* audio) { m_damageEffects.clearDamageEffects(audio); }
   aDamageEffects& getDamageEffects() { return m_damageEffects; }
 
   // The bone a character's melee attacks sweep from.
   static inline const kToken DAMAGE_NODE{"DamageNode"};
-  // False without an actor or without the bone.
-  bool getModelSpaceBoneTransform(const kToken& bone, kTransform& out) const;
-  // The kind's default death animation arrives with the visuals' data.
-  void setDefaultDeathAnimation() {}
 
  private:
   aDamageEffects m_damageEffects;

@@ -47,6 +47,8 @@ void kDynamicsBody::initialise(kGameObject& object, kCollisionComponent* collisi
   m_pSystem = system;
   m_groundNormal = kUnitVectorF3(kMathUnitZ);
   m_slideDampingDirection = kVectorF3();
+  m_heightSynchVector = kVectorF3();
+  m_heightSynch = false;
   m_fallSpeed = 0.0f;
   m_groundDistance = kMath::K_FLOAT_MAX;
   m_sphereRadius = DEFAULT_SPHERE_RADIUS;

@@ -112,6 +112,13 @@ class kDynamicsBody : public kObject {
   bool tracksGround() const { return m_tracksGround; }
   void setTracksGround(bool tracks) { m_tracksGround = tracks; }
   const kDynamicsSystem* getDynamicsSystem() const { return m_pSystem; }
+  // Set by characters that keep their height in step with something they hold or ride.
+  void setHeightSynch(bool synch, const kVectorF3& direction) {
+    m_heightSynch = synch;
+    m_heightSynchVector = direction;
+  }
+  bool isHeightSynch() const { return m_heightSynch; }
+  const kVectorF3& getHeightSynchVector() const { return m_heightSynchVector; }
 
  private:
   friend class kDynamicsSystem;
@@ -120,6 +127,8 @@ class kDynamicsBody : public kObject {
   kUnitVectorF3 m_groundNormal;
   kUnitVectorF3 m_gravityDirection;
   kVectorF3 m_slideDampingDirection;
+  kVectorF3 m_heightSynchVector;
+  bool m_heightSynch = false;
   float m_fallSpeed;
   float m_groundDistance;
   float m_gravityAcceleration;

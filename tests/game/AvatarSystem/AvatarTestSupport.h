@@ -44,7 +44,10 @@ inline std::string characterMachine() {
       "<Variable name=\"scriptedSequence\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
       "<Variable name=\"scriptedAnimationToPlay\" type=\"string\" defaultValue=\"\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
       "<Variable name=\"scriptedAnimationPlaySpeed\" type=\"float\" defaultValue=\"1\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-      "<Variable name=\"mood\" type=\"int\" defaultValue=\"0\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
+      "<Variable name=\"mood\" type=\"int\" defaultValue=\"0\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
+      "<Variable name=\"randomValue\" type=\"float\" defaultValue=\"0\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
+      "<Variable name=\"tempAnimationName\" type=\"string\" defaultValue=\"\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
+      "<Variable name=\"deathAnimationName\" type=\"string\" defaultValue=\"\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
   const std::string states =
       "<State name=\"Idle\" type=\"classic\">"
       "<EventBasedActions><Action ifEvent=\"POKE\" sendMessage=\"state_poked(int mood)\"/></EventBasedActions>"
@@ -224,7 +227,13 @@ inline const char* avatarDDF() {
          "float healthFountainGiveHealthRatePerSecond = 1.0;\n"
          "bool seekGroundOnFirstActivation = false;\n"
          "string[] deathEvents = {\"gameplay_died\"};\n"
-         "string[] destructionEvents = {};\n";
+         "string[] destructionEvents = {};\n"
+         "int turnRate = 180;\n"
+         "float aerialAccelerationInUnitsPerSecondSquared = 10.0;\n"
+         "bool moveInControllerDirection = false;\n"
+         "bool defaultAllows3dRotation = false;\n"
+         "float turningAmountTweenRate = 2.0;\n"
+         "string[] slideBackDamageMaskData = {\"0.5, Push, 4, 2\"};\n";
 }
 
 inline const char* pathDDF() {

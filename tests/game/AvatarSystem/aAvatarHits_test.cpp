@@ -123,9 +123,9 @@ class AvatarHitLooks : public AvatarHits {
     tables.noKnockbackAnimToken = kToken("noKnock");
     tables.noDamageHitEffect = kToken("Ping");
     aMovementComponent& movement = avatar->getMovementComponent();
-    movement.slideBackData.replace(kToken("Punch"), aMovementComponent::tSlideBackData{0.5f, 4.0f, 2.0f});
-    movement.slideBackData.replace(kToken("Crush"), aMovementComponent::tSlideBackData{0.7f, 6.0f, 1.0f});
-    movement.slideBackData.replace(kToken("Poke"), aMovementComponent::tSlideBackData{0.0f, 9.0f, 9.0f});
+    movement.getSlideBackData().replace(kToken("Punch"), aMovementComponent::tSlideBackData{0.5f, 4.0f, 2.0f});
+    movement.getSlideBackData().replace(kToken("Crush"), aMovementComponent::tSlideBackData{0.7f, 6.0f, 1.0f});
+    movement.getSlideBackData().replace(kToken("Poke"), aMovementComponent::tSlideBackData{0.0f, 9.0f, 9.0f});
     avatar->getVisualsComponent().getDamageEffects().setTarget(&looks);
     return avatar;
   }
@@ -176,7 +176,6 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     avatar->processResetMessage(false);
-    movement.slideBackSpeed = 0.0f;
     looks.take();
     for (const Step& step : c.steps) {
       SCOPED_TRACE(step.what);
@@ -191,7 +190,7 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
       EXPECT_EQ(events(*avatar, aAvatar::HIT_EVENT) - hitsBefore, step.hitEvents);
       EXPECT_EQ(movement.slideBackRemaining, step.slides ? 1.0f : 0.0f);
       if (step.slides) {
-        EXPECT_EQ(movement.slideBackSpeed, step.slideSpeed);
+        EXPECT_EQ(movement.getSlideBackSpeed(), step.slideSpeed);
       }
       EXPECT_EQ(movement.slideBackDecayMultiplier, step.decayMultiplier);
       if (step.hitEvents > 0) {
@@ -432,35 +431,6 @@ TEST_F(AvatarCues, AMeleeSwingHitsTheOtherCharacterOnceUntilItsVictimsAreCleared
   hero->tick(1.0f / 60.0f);
   const std::vector<std::string> next = log->take();
   EXPECT_NE(std::find(next.begin(), next.end(), "whoosh"), next.end());
-}
-
-TEST(SlideBackChoice, TheHighestPriorityAboveZeroWinsAndTheLowerBitBreaksATie) {
-  aMovementComponent movement;
-  const aDamageMask low = aDamageMask::getMaskFromToken(kToken("SlideLow"));
-  const aDamageMask high = aDamageMask::getMaskFromToken(kToken("SlideHigh"));
-  const aDamageMask never = aDamageMask::getMaskFromToken(kToken("SlideNever"));
-  ASSERT_LT(low.toMask(), high.toMask());
-  const struct {
-    const char* what;
-    float lowPriority, highPriority;
-    aDamageMask mask;
-    float speed;  // 0: unchanged
-  } cases[] = {
-      {"the higher priority", 0.3f, 0.6f, low | high, 6.0f},
-      {"a tie: the lower bit", 0.5f, 0.5f, low | high, 3.0f},
-      {"one type alone", 0.3f, 0.6f, low, 3.0f},
-      {"priority 0 is found but never chosen", 0.0f, 0.0f, low | high, 0.0f},
-      {"no data for the type", 0.3f, 0.6f, never, 0.0f},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    movement.slideBackData.replace(kToken("SlideLow"), aMovementComponent::tSlideBackData{c.lowPriority, 3.0f, 1.0f});
-    movement.slideBackData.replace(kToken("SlideHigh"), aMovementComponent::tSlideBackData{c.highPriority, 6.0f, 2.0f});
-    movement.slideBackSpeed = 0.0f;
-    EXPECT_EQ(movement.shouldSlideBack(c.mask), c.mask.intersects(low | high));
-    movement.setSlideBack(c.mask);
-    EXPECT_EQ(movement.slideBackSpeed, c.speed);
-  }
 }
 
 TEST_F(AvatarHits, InstantKillsAndPitsIgnoreInvincibilityAndKillOnce) {

@@ -104,14 +104,19 @@ TEST_F(CommandFixture, FacingIsRecordedNormalisedWithItsShortestArcRotation) {
 
 TEST_F(CommandFixture, TimedMoveStartsFromTheTeleportOfTheSameTick) {
   aControllerCommandStructure commands;
-  commands.teleportOverTime(kVectorF3(4.0f, 10.0f, 0.0f), 2.0f);
+  commands.teleportOverTime(kVectorF3(4.0f, 20.0f, 0.0f), 4.0f);
   commands.teleport(kVectorF3(4.0f, 0.0f, 0.0f));
   control().processCommands(commands);
   EXPECT_FLOAT_EQ(avatar->getPosition().x, 4.0f);
+  // The tick in which the controller moved the character adds no impulse of its own.
   avatar->doMovement(1.0f);
-  EXPECT_FLOAT_EQ(avatar->getPosition().y, 5.0f);
-  avatar->doMovement(1.0f);
-  EXPECT_FLOAT_EQ(avatar->getPosition().y, 10.0f);
+  EXPECT_FLOAT_EQ(avatar->getPosition().y, 0.0f);
+  const float expected[] = {5.0f, 10.0f, 20.0f};  // the last tick lands on the end point
+  for (float y : expected) {
+    control().tick(0.0f);
+    avatar->doMovement(1.0f);
+    EXPECT_FLOAT_EQ(avatar->getPosition().y, y);
+  }
   EXPECT_FLOAT_EQ(avatar->getPosition().x, 4.0f);
 }
 

@@ -62,12 +62,12 @@ class TestLevel : public kiGameLevel {
   const kInventory* getInventory() const override { return nullptr; }
   kiCollectiblePickupManager* getCollectiblePickupManager() override { return nullptr; }
   const kiCollectiblePickupManager* getCollectiblePickupManager() const override { return nullptr; }
-  kAuralNotificationManager* getAuralNotificationManager() override { return nullptr; }
-  const kAuralNotificationManager* getAuralNotificationManager() const override { return nullptr; }
+  kAuralNotificationManager* getAuralNotificationManager() override { return aural; }
+  const kAuralNotificationManager* getAuralNotificationManager() const override { return aural; }
   kGameObjectManager* getGameObjectManager() override { return manager; }
   const kGameObjectManager* getGameObjectManager() const override { return manager; }
-  kGameCameraManager* getGameCameraManager() override { return nullptr; }
-  const kGameCameraManager* getGameCameraManager() const override { return nullptr; }
+  kGameCameraManager* getGameCameraManager() override { return cameras; }
+  const kGameCameraManager* getGameCameraManager() const override { return cameras; }
   kEventManager* getEventManager() override { return &events; }
   const kEventManager* getEventManager() const override { return &events; }
   kMediator* getMediator() override { return nullptr; }
@@ -91,6 +91,8 @@ class TestLevel : public kiGameLevel {
   }
   // None unless a test gives them.
   kWorld* world = nullptr;
+  kAuralNotificationManager* aural = nullptr;
+  kGameCameraManager* cameras = nullptr;
   kQuerySystem* queries = nullptr;
   void enqueueScriptedSequence(kiScriptedSequence& sequence) override { queuedSequences.push_back(&sequence); }
   void dequeueScriptedSequence(kiScriptedSequence& sequence) override {
