@@ -8,6 +8,7 @@
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
+#include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
@@ -60,5 +61,8 @@ void registerSampleClasses() {
   registerFactory_aSampleGrindRailArchetype();
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
+  // The flying level's rail markers and the follower the rail moves along them.
+  registerFactory_aRailSplineNodeArchetype();
+  registerFactory_aRailSplineFollowerArchetype();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

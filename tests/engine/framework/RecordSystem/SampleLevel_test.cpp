@@ -47,8 +47,8 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   ddf().getDDFNameList(names);
   // The game-object base, six actors (the practice dummy, the hero and the sample player
   // among them), five props (the grind rail, the throwable crate and the pit among them),
-  // the lamp and three script kinds.
-  EXPECT_EQ(names.getCount(), 16);
+  // the lamp, three script kinds and the rail's node and follower.
+  EXPECT_EQ(names.getCount(), 18);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
