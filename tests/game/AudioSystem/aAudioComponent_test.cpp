@@ -130,6 +130,15 @@ TEST_F(AudioFixture, LoopingTracksCrossfadeAsScripted) {
     EXPECT_EQ(component.getLoopingTrackHandle(5), -1) << script.what;
     component.stopLoopingTrack(0.0f, 7);
   }
+  // A level set while the track has no current loop is dropped, not kept for the next one;
+  // the first tick after initialising sets new loops to the effects volume.
+  aAudioComponent fresh;
+  fresh.playLoopingTrack(kToken("GRIND"), 0.5f, 0);
+  fresh.setLoopingTrackVolume(0, 0.25f);
+  fresh.tick(0.1f);
+  EXPECT_EQ(std::string(fresh.getLoopingTrackCue(0).str()), "GRIND");
+  EXPECT_FLOAT_EQ(fresh.getLoopingTrackVolume(0), 1.0f);
+  EXPECT_NEAR(SoundRig::volumeOf(fresh.getLoopingTrackHandle(0)), 0.0f, 1e-4f);
 }
 
 // Global volumes a test can change.
