@@ -10,6 +10,7 @@
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
+#include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
@@ -67,5 +68,8 @@ void registerSampleClasses() {
   registerFactory_aAnimDrivenProjectileArchetype();
   registerFactory_aFlyingLevelProjectileBaseArchetype();
   registerFactory_aFlyingLevelProjectileArchetype();
+  // The flying level's rail markers and the follower the rail moves along them.
+  registerFactory_aRailSplineNodeArchetype();
+  registerFactory_aRailSplineFollowerArchetype();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

@@ -26,6 +26,11 @@ const kToken ACTION_BOUNDS_OFFSET("actionBoundsOffset");
 const kToken ACTION_TRIGGERS_MASK("actionTriggersMask");
 const kToken MESSAGE_SET_HINT_POPUP("message_setHintPopup");
 
+// Empties a list but keeps its storage: the lists are refilled every tick.
+void emptyActionableList(ktArray<kGameObject*>& objects) {
+  while (objects.getCount() > 0) objects.removeAt(objects.getCount() - 1);
+}
+
 bool isListed(const ktArray<kGameObject*>& objects, const kGameObject* object) {
   for (s32 i = 0; i < objects.getCount(); ++i)
     if (objects[i] == object) return true;
@@ -158,8 +163,10 @@ void aActionableComponent::broadcastHint(const kToken& text, bool show) const {
 }
 
 void aActionableComponent::tick(float) {
-  ktArray<kGameObject*> entered;
-  ktArray<kGameObject*> exited;
+  ktArray<kGameObject*>& entered = m_entered;
+  ktArray<kGameObject*>& exited = m_exited;
+  emptyActionableList(entered);
+  emptyActionableList(exited);
   for (s32 i = 0; i < m_touchingNow.getCount(); ++i) {
     kGameObject* object = m_touchingNow[i];
     if (isListed(m_touchingLastTick, object)) continue;
@@ -194,8 +201,10 @@ void aActionableComponent::tick(float) {
       m_inReach[i].data() = allow;
     }
   }
-  m_touchingLastTick = m_touchingNow;
-  m_touchingNow.clear();
+  emptyActionableList(m_touchingLastTick);
+  if (m_touchingLastTick.reserve(m_touchingNow.getCount()))
+    for (s32 i = 0; i < m_touchingNow.getCount(); ++i) m_touchingLastTick.add(m_touchingNow[i]);
+  emptyActionableList(m_touchingNow);
 }
 
 void aActionableComponent::onFinalizeTransform(const kTransform& transform) {

@@ -107,4 +107,7 @@ class aActionableComponent : public kABCCollisionListener, public kiGameObjectRe
   ktArray<tSavedEntry> m_savedInReach;
   bool m_canBeActioned = true;
   bool m_savedCanBeActioned = true;
+  // Who arrived and who left at the last tick; kept so that a steady reach takes no memory.
+  ktArray<kGameObject*> m_entered;
+  ktArray<kGameObject*> m_exited;
 };

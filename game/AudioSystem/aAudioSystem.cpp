@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
@@ -45,6 +46,66 @@ void removeAll(ktArray<T>& items, const T& item) {
 
 bool aAudioComponentFoundation::initialise(kiGameLevel&, kString&) { return true; }
 
+// ---- looping sounds -----------------------------------------------------------------------
+
+namespace {
+float loopingEffectsVolume() {
+  const aAudioSystem* system = aAudioSystem::get();
+  return system != nullptr ? system->getEffectsVolume() : 1.0f;
+}
+}  // namespace
+
+aLoopingSound::aLoopingSound(const kToken& cue, float fadeInSeconds)
+    : m_cue(cue), m_fadeRate(fadeInSeconds == 0.0f ? kMath::K_FLOAT_MAX : 1.0f / fadeInSeconds) {
+  if (kSoundSystem* sound = kSoundSystem::get()) m_handle = sound->playSound(cue);
+}
+
+aLoopingSound::~aLoopingSound() {
+  if (m_attached && m_handle >= 0) {
+    if (kSoundSystem* sound = kSoundSystem::get()) sound->stopSound(m_handle);
+  }
+}
+
+void aLoopingSound::fadeOut(float seconds) {
+  m_fadeRate = seconds == 0.0f ? -kMath::K_FLOAT_MAX : -1.0f / seconds;
+}
+
+bool aLoopingSound::tick(float seconds) {
+  kSoundSystem* sound = kSoundSystem::get();
+  if (!m_attached || m_handle < 0 || sound == nullptr) return false;
+  if ((m_fadeRate < 0.0f && m_volume > 0.0f) || (m_fadeRate > 0.0f && m_volume < 1.0f)) {
+    const float ceiling = loopingEffectsVolume();
+    float volume = m_volume + m_fadeRate * seconds;
+    if (volume > ceiling) volume = ceiling;
+    if (!(volume > 0.0f)) volume = 0.0f;
+    m_volume = volume;
+    sound->setSoundVolume(m_handle, kSoundSystem::gainToDecibels(m_volume));
+  }
+  if (m_volume == 0.0f) {
+    sound->stopSound(m_handle);
+    return false;
+  }
+  return true;
+}
+
+void aLoopingSound::setSoundVolume(float volume) {
+  m_volume = volume;
+  const float db = kSoundSystem::gainToDecibels(volume);
+  const float ceiling = kSoundSystem::gainToDecibels(loopingEffectsVolume());
+  kSoundSystem* sound = kSoundSystem::get();
+  if (m_attached && m_handle >= 0 && sound != nullptr) sound->setSoundVolume(m_handle, db < ceiling ? db : ceiling);
+}
+
+// ---- component ----------------------------------------------------------------------------
+
+aAudioComponent::tTrack::~tTrack() { deleteSounds(); }
+
+void aAudioComponent::tTrack::deleteSounds() {
+  for (s32 i = 0; i < sounds.getCount(); ++i) delete sounds[i];
+  sounds.clear();
+  current = nullptr;
+}
+
 aAudioComponent::~aAudioComponent() {
   clear();
   stopListeningForAllAnimationTagSoundCues();
@@ -57,7 +118,12 @@ float aAudioComponent::voiceVolume() const { return m_pAudioSystem != nullptr ? 
 
 bool aAudioComponent::initialise(const aAudioComponentFoundation& foundation, const kTransform& transform, kString&) {
   m_pFoundation = &foundation;
+  m_levelGone = false;
   m_transform = transform;
+  clear();
+  m_voCue = -1;
+  m_voCuePriority = 0.0f;
+  m_lastEffectsVolume = 0.0f;
   return true;
 }
 
@@ -75,30 +141,69 @@ void aAudioComponent::tick(float seconds) {
     const keSoundState state = soundState(m_playingCues[i]);
     if (state != eSoundPending && state != eSoundPlaying) m_playingCues.removeAt(i);
   }
+  updateLoopingTracks(seconds);
   if (m_voStreamStartPending && m_voStream != -1 && streamState(m_voStream) == eStreamPrimed && sound != nullptr) {
     sound->setStreamVolume(m_voStream, kSoundSystem::gainToDecibels(voiceVolume()));
     sound->startStream(m_voStream);
     m_voStreamStartPending = false;
   }
-  for (s32 i = 0; i < m_tracks.getCount(); ++i) {
-    tTrack& track = *m_tracks[i];
-    if (track.queued.getCount() == 0 || sound == nullptr) continue;
-    // The crossfade: the old loop gives way as the queued one starts.
-    stopHandle(track.playing);
-    track.playingCue = track.queued[0];
-    track.queued.removeAt(0);
-    track.playing = sound->playSound(track.playingCue);
-    if (track.playing != -1) sound->setSoundVolume(track.playing, kSoundSystem::gainToDecibels(track.volume));
-  }
 }
 
-kSoundHandle aAudioComponent::playSoundCue(const kToken& cue, float volume) {
+void aAudioComponent::updateLoopingTracks(float seconds) {
+  if (m_levelGone) return;
   kSoundSystem* sound = kSoundSystem::get();
-  if (sound == nullptr || cue.isEmpty()) return -1;
-  const auto* substitution = m_cueSubstitutions.find(cue);
-  const kToken& played = substitution != m_cueSubstitutions.end() ? substitution->data() : cue;
-  if (played.isEmpty()) return -1;
-  const kSoundHandle handle = sound->playSound(played);
+  for (s32 i = 0; i < m_tracks.getCount(); ++i) {
+    tTrack& track = *m_tracks[i];
+    for (s32 j = 0; j < track.sounds.getCount();) {
+      aLoopingSound* looping = track.sounds[j];
+      if (looping->tick(seconds)) {
+        ++j;
+        continue;
+      }
+      if (track.current == looping) track.current = nullptr;
+      track.sounds.removeAt(j);
+      delete looping;
+    }
+    if (track.requests.getCount() == 0 || sound == nullptr) continue;
+    // One request a tick: the old loop fades out over the new one's fade-in time.
+    const tLoopingSoundRequest request = track.requests[0];
+    track.requests.removeAt(0);
+    if (track.current != nullptr) track.current->fadeOut(request.fadeSeconds);
+    track.current = nullptr;
+    aLoopingSound* next = new (kMemorySystem::whatHeap(this)) aLoopingSound(request.cue, request.fadeSeconds);
+    if (next == nullptr) continue;
+    if (track.sounds.add(next) == nullptr) {
+      delete next;
+      continue;
+    }
+    track.current = next;
+  }
+  setAllLoopingTrackVolume();
+}
+
+void aAudioComponent::setAllLoopingTrackVolume() {
+  const float effects = effectsVolume();
+  if (effects != m_lastEffectsVolume) {
+    for (s32 i = 0; i < m_tracks.getCount(); ++i)
+      if (m_tracks[i]->current != nullptr) m_tracks[i]->current->setSoundVolume(effects);
+  }
+  m_lastEffectsVolume = effects;
+}
+
+void aAudioComponent::setCueSubstitution(const kToken& cue, const kToken& replacement) {
+  m_cueSubstitutions.replace(cue, replacement);
+}
+
+kToken aAudioComponent::getCueSubstitution(const kToken& cue) const {
+  const ktArrayMap<kToken, kToken>::tPair* found = m_cueSubstitutions.find(cue);
+  return found != m_cueSubstitutions.end() ? found->data() : cue;
+}
+
+kSoundHandle aAudioComponent::playSoundCue(const kToken& requested, float volume) {
+  const kToken cue = getCueSubstitution(requested);
+  kSoundSystem* sound = kSoundSystem::get();
+  if (sound == nullptr || cue.isEmpty() || !sound->cueExists(cue)) return -1;
+  const kSoundHandle handle = sound->playSound(cue);
   if (handle == -1) return -1;
   sound->setSoundVolume(handle, kSoundSystem::gainToDecibels(volume * effectsVolume()));
   m_playingCues.add(handle);
@@ -161,10 +266,8 @@ void aAudioComponent::clear() {
   stopVOCue();
   stopVOStream();
   for (s32 i = 0; i < m_tracks.getCount(); ++i) {
-    tTrack& track = *m_tracks[i];
-    stopHandle(track.playing);
-    track.playingCue = kToken();
-    track.queued.clear();
+    m_tracks[i]->deleteSounds();
+    m_tracks[i]->requests.clear();
   }
   m_listeningForForwardTags = true;
 }
@@ -173,19 +276,36 @@ bool aAudioComponent::isSilent() const {
   if (m_pFoundation == nullptr) return true;
   if (m_playingCues.getCount() > 0 || m_queuedCues.getCount() > 0 || m_voStream != -1) return false;
   for (s32 i = 0; i < m_tracks.getCount(); ++i)
-    if (m_tracks[i]->playing != -1 || m_tracks[i]->queued.getCount() > 0) return false;
+    if (m_tracks[i]->current != nullptr || m_tracks[i]->requests.getCount() > 0) return false;
   return true;
 }
 
 void aAudioComponent::onFoundationDestroyed() {
   m_pFoundation = nullptr;
-  for (s32 i = 0; i < m_tracks.getCount(); ++i) m_tracks[i]->queued.clear();
+  m_levelGone = true;
+  for (s32 i = 0; i < m_tracks.getCount(); ++i) {
+    tTrack& track = *m_tracks[i];
+    for (s32 j = 0; j < track.sounds.getCount(); ++j) track.sounds[j]->detach();
+    track.requests.clear();
+  }
+}
+
+s32 aAudioComponent::trackPosition(s32 number) const {
+  s32 low = 0;
+  s32 high = m_tracks.getCount();
+  while (low < high) {
+    const s32 mid = (low + high) / 2;
+    if (m_tracks[mid]->number < number)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
 }
 
 aAudioComponent::tTrack* aAudioComponent::findTrack(s32 number) {
-  for (s32 i = 0; i < m_tracks.getCount(); ++i)
-    if (m_tracks[i]->number == number) return m_tracks[i];
-  return nullptr;
+  const s32 at = trackPosition(number);
+  return at < m_tracks.getCount() && m_tracks[at]->number == number ? m_tracks[at] : nullptr;
 }
 
 const aAudioComponent::tTrack* aAudioComponent::findTrack(s32 number) const {
@@ -193,39 +313,39 @@ const aAudioComponent::tTrack* aAudioComponent::findTrack(s32 number) const {
 }
 
 void aAudioComponent::playLoopingTrack(const kToken& cue, float crossfadeSeconds, s32 number) {
-  tTrack* track = findTrack(number);
-  if (track == nullptr) {
-    track = new (kMemorySystem::whatHeap(this)) tTrack(number);
-    if (track == nullptr) return;
-    if (m_tracks.add(track) == nullptr) {
-      delete track;
-      return;
-    }
-  }
   kSoundSystem* sound = kSoundSystem::get();
   if (sound == nullptr || !sound->cueExists(cue)) {
     stopLoopingTrack(crossfadeSeconds, number);
     return;
   }
-  track->queued.add(cue);
+  tTrack* track = findTrack(number);
+  if (track == nullptr) {
+    track = new (kMemorySystem::whatHeap(this)) tTrack(number);
+    if (track == nullptr) return;
+    if (m_tracks.insertAt(trackPosition(number), track) == nullptr) {
+      delete track;
+      return;
+    }
+  }
+  tLoopingSoundRequest request;
+  request.cue = cue;
+  request.fadeSeconds = crossfadeSeconds;
+  track->requests.add(request);
 }
 
 void aAudioComponent::setLoopingTrackVolume(s32 number, float volume) {
   tTrack* track = findTrack(number);
-  if (track == nullptr || track->playing == -1) return;
-  track->volume = volume;
-  if (kSoundSystem* sound = kSoundSystem::get())
-    sound->setSoundVolume(track->playing, kSoundSystem::gainToDecibels(volume));
+  if (track != nullptr && track->current != nullptr) track->current->setSoundVolume(volume);
 }
 
-void aAudioComponent::stopLoopingTrack(float, s32 number) {
+void aAudioComponent::stopLoopingTrack(float fadeSeconds, s32 number) {
   tTrack* track = findTrack(number);
   if (track == nullptr) return;
-  if (track->playing != -1) {
-    stopHandle(track->playing);
-    track->playingCue = kToken();
-  } else if (track->queued.getCount() > 0) {
-    track->queued.removeAt(0);
+  if (track->current != nullptr) {
+    track->current->fadeOut(fadeSeconds);
+    track->current = nullptr;
+  } else if (track->requests.getCount() > 0) {
+    track->requests.removeAt(0);
   }
 }
 
@@ -315,22 +435,32 @@ void aAudioComponent::onAnimationTag(const kToken& animation, const kToken& tag,
 
 kToken aAudioComponent::getLoopingTrackCue(s32 number) const {
   const tTrack* track = findTrack(number);
-  return track != nullptr ? track->playingCue : kToken();
+  return track != nullptr && track->current != nullptr ? track->current->getCue() : kToken();
 }
 
 kSoundHandle aAudioComponent::getLoopingTrackHandle(s32 number) const {
   const tTrack* track = findTrack(number);
-  return track != nullptr ? track->playing : -1;
+  return track != nullptr && track->current != nullptr ? track->current->getHandle() : -1;
 }
 
 s32 aAudioComponent::getLoopingTrackQueueLength(s32 number) const {
   const tTrack* track = findTrack(number);
-  return track != nullptr ? track->queued.getCount() : 0;
+  return track != nullptr ? track->requests.getCount() : 0;
 }
 
 float aAudioComponent::getLoopingTrackVolume(s32 number) const {
   const tTrack* track = findTrack(number);
-  return track != nullptr ? track->volume : 0.0f;
+  return track != nullptr && track->current != nullptr ? track->current->getVolume() : 0.0f;
+}
+
+s32 aAudioComponent::getLoopingTrackSoundCount(s32 number) const {
+  const tTrack* track = findTrack(number);
+  return track != nullptr ? track->sounds.getCount() : 0;
+}
+
+const aLoopingSound* aAudioComponent::getLoopingTrackSound(s32 number, s32 index) const {
+  const tTrack* track = findTrack(number);
+  return track != nullptr && index >= 0 && index < track->sounds.getCount() ? track->sounds[index] : nullptr;
 }
 
 aAudioSystem::~aAudioSystem() { clear(); }

@@ -2,7 +2,7 @@
 // The sound side of game objects: the sound set of one object kind (its foundation), the
 // live sound component of one object, and the service that hands components out and takes
 // them back. A component plays one-shot cues, keeps numbered looping tracks (each plays one
-// loop at a time, the next cue queued until the track crossfades to it) and can listen to
+// loop at a time; the next cue fades in while the old one fades out) and can listen to
 // the sound-cue tags of an animated instance, with per-animation and per-cue muting, and
 // voice-over cues and streams where a new request wins only with a strictly greater
 // priority or once the held one has ended.
@@ -37,6 +37,37 @@ class aiGlobalSoundVolumes {
   virtual float getEffectsVolume() const = 0;
 };
 
+// One playing looping cue with a linear volume fade. Its volume never rises above the effects
+// volume; once a fade-out reaches silence the cue is stopped and the owner deletes the sound.
+class aLoopingSound : public kObject {
+ public:
+  // Plays the cue at once; fades in from silence over the seconds (0 jumps at the first tick).
+  aLoopingSound(const kToken& cue, float fadeInSeconds);
+  virtual ~aLoopingSound();
+  aLoopingSound(const aLoopingSound&) = delete;
+  aLoopingSound& operator=(const aLoopingSound&) = delete;
+
+  void fadeOut(float seconds);
+  // Advances the fade; false once the sound is finished (never started, cut off or faded out).
+  bool tick(float seconds);
+  // Sets the linear volume; the level sent down is the lower of it and the effects volume.
+  void setSoundVolume(float volume);
+  // The level's sounds are gone: the sound neither plays nor stops anything again.
+  void detach() { m_attached = false; }
+
+  const kToken& getCue() const { return m_cue; }
+  kSoundHandle getHandle() const { return m_handle; }
+  float getVolume() const { return m_volume; }
+  float getFadeRate() const { return m_fadeRate; }
+
+ private:
+  kToken m_cue;
+  kSoundHandle m_handle = -1;
+  float m_volume = 0.0f;
+  float m_fadeRate = 0.0f;
+  bool m_attached = true;
+};
+
 class aAudioComponent : public kObject, public kiAnimationStateListener {
  public:
   static constexpr float DEFAULT_LOOPING_CROSSFADE_TIME = 0.5f;
@@ -52,16 +83,21 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   void setTransform(const kTransform& transform) { m_transform = transform; }
 
   // Plays the cue once at a linear volume (as decibels, floor -80); -1 when nothing started.
+  // A cue named in the substitution table plays its replacement.
   kSoundHandle playSoundCue(const kToken& cue, float volume);
-  // Plays the mapped cue in place of a substituted name (footsteps by surface).
-  void setCueSubstitution(const kToken& cue, const kToken& replacement) { m_cueSubstitutions.replace(cue, replacement); }
+  // From now on playSoundCue(cue) plays the replacement (an earlier entry is replaced).
+  void setCueSubstitution(const kToken& cue, const kToken& replacement);
+  // The replacement of a cue, or the cue itself when the table has none.
+  kToken getCueSubstitution(const kToken& cue) const;
   const ktArrayMap<kToken, kToken>& getCueSubstitutions() const { return m_cueSubstitutions; }
-  // Queues the cue as the track's next loop (the track is made when first named); a cue the
-  // sound banks do not know stops the track's loop over the time instead.
+  // Queues the cue as the track's next loop (the track is made when first named); one request
+  // per track is served each tick, fading the playing loop out while the new one fades in
+  // over the request's time. A cue the sound banks do not know stops the track instead.
   void playLoopingTrack(const kToken& cue, float crossfadeSeconds, s32 track);
-  // The linear volume of the track's playing loop; nothing when the track has none.
+  // The linear volume of the track's current loop; nothing when the track has none.
   void setLoopingTrackVolume(s32 track, float volume);
-  // Fades the track's playing loop out; when none plays yet, drops its oldest queued cue.
+  // Fades the track's current loop out (its queued cues stay); when none plays, drops the
+  // oldest queued cue.
   void stopLoopingTrack(float fadeSeconds, s32 track);
   // Stops every one-shot cue and forgets the queued ones (handles are pruned by tick).
   void stopAllSoundCues();
@@ -77,11 +113,15 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   // Stops every voice-over and loop and drops what is queued; tags count as forward again.
   void clear();
   // Nothing is playing or waiting to: no one-shot cue, queued cue, voice-over stream, or
-  // loop on any track (loops still fading out do not count).
+  // current loop or request on any track (loops still fading out do not count).
   bool isSilent() const;
+  // Fades and effects volume of every track, as tick does.
+  void updateLoopingTracks(float seconds);
+  // When the effects volume has changed since last applied, every track's current loop takes it.
+  void setAllLoopingTrackVolume();
   void setAudioSystem(aiGlobalSoundVolumes* system) { m_pAudioSystem = system; }
-  // The level's world is gone: pending loop requests are dropped and the component counts
-  // as silent from now on.
+  // The level's world is gone: pending loop requests are dropped, loops are cut loose from
+  // their sounds and the component counts as silent from now on.
   void onFoundationDestroyed();
 
   void listenForAnimationTagSoundCues(kAnimatedInstance& instance);
@@ -104,23 +144,33 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   // Seconds the component has been ticked.
   float getTime() const { return m_time; }
   bool isListeningTo(const kAnimatedInstance& instance) const;
-  // The track's playing loop (empty token and -1 when none), its queued cue count and the
-  // linear volume last set.
+  // The track's current loop (empty token and -1 when none), its queued cue count, the
+  // current loop's linear volume, and how many of its loops still sound (fading ones too).
   kToken getLoopingTrackCue(s32 track) const;
   kSoundHandle getLoopingTrackHandle(s32 track) const;
   s32 getLoopingTrackQueueLength(s32 track) const;
   float getLoopingTrackVolume(s32 track) const;
+  s32 getLoopingTrackSoundCount(s32 track) const;
+  const aLoopingSound* getLoopingTrackSound(s32 track, s32 index) const;
 
  private:
+  struct tLoopingSoundRequest {
+    kToken cue;
+    float fadeSeconds = 0.0f;
+  };
   struct tTrack : public kObject {
     explicit tTrack(s32 n) : number(n) {}
+    ~tTrack();
+    void deleteSounds();
     s32 number;
-    kToken playingCue;
-    kSoundHandle playing = -1;
-    float volume = 1.0f;
-    ktArray<kToken> queued;
+    aLoopingSound* current = nullptr;
+    // Every unfinished loop: the current one and those fading out.
+    ktArray<aLoopingSound*> sounds;
+    ktArray<tLoopingSoundRequest> requests;
   };
 
+  // Tracks are kept sorted by number and found by bisection.
+  s32 trackPosition(s32 number) const;
   tTrack* findTrack(s32 number);
   const tTrack* findTrack(s32 number) const;
   static void stopHandle(kSoundHandle& handle);
@@ -143,6 +193,8 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   ktArray<kToken> m_mutedCues;
   ktArray<tTrack*> m_tracks;
   ktArrayMap<kToken, kToken> m_cueSubstitutions;
+  float m_lastEffectsVolume = 0.0f;
+  bool m_levelGone = false;
   kTransform m_transform;
   float m_time = 0.0f;
 };

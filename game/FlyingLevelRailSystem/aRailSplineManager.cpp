@@ -52,6 +52,14 @@ bool aRailSplineManager::initialise(kiGameLevel& level) {
 
 // ---- object system ------------------------------------------------------------------------
 
+void aRailSplineManager::onLevelDeregister(kiGameLevel& level) {
+  if (&level != m_pLevel) return;
+  if (level.getEventManager() != nullptr)
+    level.getEventManager()->unregisterEventListener(*this, CHECKPOINT_EVENT, eEventStatusStart);
+  m_pLevel = nullptr;
+  m_pFollower = nullptr;
+}
+
 kObjectMask aRailSplineManager::getObjectsOfInterest() const { return kObjectMask::getMaskFromToken(NODE_TYPE); }
 
 void aRailSplineManager::tick(float) {

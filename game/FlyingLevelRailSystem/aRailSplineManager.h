@@ -48,7 +48,8 @@ class aRailSplineManager : public kObject,
   void onGameObjectDestroy(kGameObject& object) override;
   kObjectMask getObjectsOfInterest() const override;
   void onLevelRegister(kiGameLevel&) override {}
-  void onLevelDeregister(kiGameLevel&) override {}
+  // The level is going: its event manager and objects, the follower among them, are let go.
+  void onLevelDeregister(kiGameLevel& level) override;
   void onEventStatusChange(const kToken& name, s32 instigatorId, keEventStatusChangeType change, s32 runningCount,
                            const kMessageVariantArray& args) override;
   void event_checkpointReached(s32, s32, s32);

@@ -5,7 +5,7 @@
 const kFrameworkTypeInfo aJumpZone::s_typeinfo = {"aJumpZone", &aZoneBase::s_typeinfo};
 const kFrameworkTypeInfo aBossZone::s_typeinfo = {"aBossZone", &aZoneBase::s_typeinfo};
 const kFrameworkTypeInfo aFountainZone::s_typeinfo = {"aFountainZone", &aZoneBase::s_typeinfo};
-const kToken aJumpZone::DDFVALUE_JUMP_HEIGHT("jumpHeight");
+const kToken aJumpZone::DDFVALUE_JUMP_HEIGHT("jumpHeightInUnits");
 const kToken aFountainZone::DDFVALUE_FUEL_FOUNTAIN("fuelFountain");
 const kToken aFountainZone::DDFVALUE_FOUNTAIN_VALUE("fountainValue");
 

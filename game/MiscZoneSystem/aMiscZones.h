@@ -1,7 +1,7 @@
 #pragma once
 // The jump, boss-fight and fountain zones: each tells the objects that enter, stay inside or
-// leave it by message. Jump zones carry their jump height (DDF "jumpHeight"); fountains heal
-// at a rate or refill fuel to a level (DDF "fuelFountain" and "fountainValue").
+// leave it by message. Jump zones carry their jump height (DDF "jumpHeightInUnits");
+// fountains heal at a rate or refill fuel to a level (DDF "fuelFountain" and "fountainValue").
 #include "game/MiscZoneSystem/aZoneBase.h"
 
 class aJumpZone : public aZoneBase {

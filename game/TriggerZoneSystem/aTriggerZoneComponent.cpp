@@ -18,6 +18,17 @@ const char* const aTriggerZoneComponent::DDFVALUE_ZONE_COLLIDES_WITH_MASK = "zon
 namespace {
 bool holds(const ktArray<kGameObject*>& set, const kGameObject* object) { return set.find(const_cast<kGameObject*>(object)) != set.end(); }
 
+// Empties a set but keeps its storage: the sets are refilled every tick.
+void emptyKeepingStorage(ktArray<kGameObject*>& set) {
+  while (set.getCount() > 0) set.removeAt(set.getCount() - 1);
+}
+
+void copyKeepingStorage(ktArray<kGameObject*>& to, const ktArray<kGameObject*>& from) {
+  emptyKeepingStorage(to);
+  if (!to.reserve(from.getCount())) return;
+  for (kGameObject* object : from) to.add(object);
+}
+
 void removeAll(ktArray<kGameObject*>& set, const kGameObject* object) {
   for (s32 i = set.getCount() - 1; i >= 0; --i)
     if (set[i] == object) set.removeAt(i);
@@ -116,11 +127,14 @@ void aTriggerZoneComponent::withdraw(kGameObject& object) {
 
 void aTriggerZoneComponent::processCollisionEvents() {
   if (m_pOwner == nullptr) return;
-  // The owner's handlers must not see the sets change under them: walk copies.
-  const ktArray<kGameObject*> current = m_current;
-  const ktArray<kGameObject*> previous = m_previous;
-  m_previous = m_current;
-  m_current.clear();
+  // The owner's handlers must not see the sets change under them: walk copies, kept from
+  // tick to tick so that a steady zone takes no memory.
+  copyKeepingStorage(m_walkCurrent, m_current);
+  copyKeepingStorage(m_walkPrevious, m_previous);
+  copyKeepingStorage(m_previous, m_current);
+  emptyKeepingStorage(m_current);
+  const ktArray<kGameObject*>& current = m_walkCurrent;
+  const ktArray<kGameObject*>& previous = m_walkPrevious;
   for (kGameObject* object : current) {
     if (!holds(previous, object)) m_pOwner->onEnterTriggerZone(*object);
     m_pOwner->onInsideTriggerZone(*object);

@@ -68,4 +68,7 @@ class aTriggerZoneComponent : public kABCCollisionListener, public kiGameObjectR
   // Every object registered with the manager and not yet withdrawn or gone: contacts not yet
   // ticked and the back-track reset leave registrations that no set holds any more.
   ktArray<kGameObject*> m_registered;
+  // The sets as the last tick began, walked while the owner hears its notices.
+  ktArray<kGameObject*> m_walkCurrent;
+  ktArray<kGameObject*> m_walkPrevious;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/LightSystem/kLightComponent.h"
 #include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/SoundSystem/kSoundComponent.h"
+#include "engine/core/SoundSystem/kSoundElement.h"
 #include "engine/core/VisualSystem/kVisualComponent.h"
 #include "engine/core/VisualSystem/kVisualElement.h"
 #include "engine/core/VisualSystem/kVisualInstance.h"
@@ -49,6 +50,8 @@ void registerTessericClasses() {
   registerFactory_kSubLightMap();
   registerFactory_kLightElement();
   registerFactory_kLightInstance();
+  registerFactory_kSoundElement();
+  registerFactory_kSoundInstance();
   registerFactory_kCollisionComponent();
   registerFactory_kCollisionElement();
   registerFactory_kCollisionSphere();

@@ -1,6 +1,6 @@
 #pragma once
-// A world's placed sounds. It writes only the base
-// "kWorldComponent" record until its own record lands; sound elements are made in it.
+// A world's placed sounds: the base "kWorldComponent" record and an empty record of its own;
+// sound elements are made in it or read with the world.
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/SoundSystem/kStream.h"
 #include "engine/core/StandardLibrary/ktArray.h"
@@ -18,6 +18,7 @@ class kSoundComponent : public kWorldComponent {
 
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kSoundComponent"; }
+  void scribecall_transcribe(kScribe& scribe) override;
   // The system's singleton.
   kABCWorldableSystem* getParentSystem() const override;
   // A loaded element in this component's world with copies of both lists; null without

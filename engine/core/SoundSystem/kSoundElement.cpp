@@ -1,12 +1,17 @@
 #include "engine/core/SoundSystem/kSoundElement.h"
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/ScribeSystem/kScribe.h"
+#include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/SoundSystem/kSoundComponent.h"
 #include "engine/core/SoundSystem/kSoundManager.h"
 #include "engine/core/StandardLibrary/ktLitePool.h"
 
 const kTypeInfo kSoundElement::s_typeinfo = {"kSoundElement", &kElement::s_typeinfo};
 const kTypeInfo kSoundInstance::s_typeinfo = {"kSoundInstance", &kInstance::s_typeinfo};
+
+K_IMPLEMENT_REGISTER_FACTORY(kSoundElement)
+K_IMPLEMENT_REGISTER_FACTORY(kSoundInstance)
 
 namespace {
 ktLitePool<kSoundInstance, 64, 16, 0>& instancePool() {
@@ -16,7 +21,26 @@ ktLitePool<kSoundInstance, 64, 16, 0>& instancePool() {
 
 // Owner handles are never reused, so a dead instance's sounds never answer to a new one.
 kOwnerHandle s_nextOwner = 0;
+
+constexpr s32 kSoundElementRevision = 2;
+constexpr s32 kSoundElementOldestRevision = 1;
+constexpr s32 kSoundInstanceRevision = 1;
 }  // namespace
+
+void kSoundElement::scribecall_onPostLoad(kScribe& scribe) {
+  kElement::onPostLoad(scribe);
+  addLoadState(eElementLoaded);
+}
+
+void kSoundElement::scribecall_transcribe(kScribe& scribe) {
+  kElement::scribecall_transcribe(scribe);
+  const s32 revision = scribe.transcribeRevision("kSoundElement", kSoundElementRevision, kSoundElementOldestRevision);
+  if (revision < kSoundElementOldestRevision || revision > kSoundElementRevision) return;
+  scribe.transcribe("Radius", m_radius);
+  scribe.transcribe("StartupCues", m_startupCues);
+  // The first revision had no startup streams.
+  if (revision >= 2) scribe.transcribe("StartupStreams", m_startupStreams);
+}
 
 kSoundElement* kSoundComponent::loadSoundElement(float radius, const ktArray<kToken>& startupCues,
                                                  const ktArray<kStreamDesc>& startupStreams) {
@@ -42,6 +66,20 @@ kInstance* kSoundElement::createInstance(const kTransform& transform) {
 }
 
 void* kSoundInstance::alloc(kABCHeap&, const char*) { return instancePool().tallocRaw(); }
+
+void* kSoundInstance::instantiate(kABCHeap& heap) {
+  void* memory = alloc(heap, "kSoundInstance");
+  return memory != nullptr ? ::new (memory) kSoundInstance() : nullptr;
+}
+
+kSoundInstance::kSoundInstance() : m_owner(s_nextOwner++) {}
+
+void kSoundInstance::scribecall_onPostLoad(kScribe& scribe) { kInstance::onPostLoad(scribe); }
+
+void kSoundInstance::scribecall_transcribe(kScribe& scribe) {
+  kInstance::scribecall_transcribe(scribe);
+  scribe.transcribeRevision("kSoundInstance", kSoundInstanceRevision, kSoundInstanceRevision);
+}
 
 void kSoundInstance::operator delete(void* p) noexcept { instancePool().treleaseRaw(p); }
 

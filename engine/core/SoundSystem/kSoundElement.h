@@ -11,13 +11,21 @@
 #include "engine/core/WorldSystem/kInstance.h"
 
 class kSoundElement : public kElement {
+  K_DECLARE_FACTORY(kSoundElement, kElement)
  public:
   static const kTypeInfo s_typeinfo;
   // Given to every new sound instance.
   static constexpr u32 INSTANCE_PROPERTIES = 0x300;
 
+  // Made by an archive: no component until the record is read.
+  kSoundElement() = default;
   explicit kSoundElement(kWorldComponent& component) : kElement(component) {}
   ~kSoundElement() override = default;
+
+  // A sound element has no assets to wait for: loaded once read.
+  void scribecall_onPostLoad(kScribe& scribe) override;
+  // "Radius", "StartupCues" and (from the second revision) "StartupStreams".
+  void scribecall_transcribe(kScribe& scribe) override;
 
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kSoundElement"; }
@@ -37,6 +45,8 @@ class kSoundElement : public kElement {
   float m_radius = 0.0f;
 };
 
+K_DECLARE_REGISTER_FACTORY(kSoundElement);
+
 class kSoundInstance : public kInstance {
  public:
   static const kTypeInfo s_typeinfo;
@@ -46,14 +56,24 @@ class kSoundInstance : public kInstance {
 
   // Every sound instance lives in one program-wide pool; the heap is ignored.
   static void* alloc(kABCHeap& heap, const char* name);
+  static void* instantiate(kABCHeap& heap);
+  static kFactory& getFactory() {
+    static kFactory s_factory(&kInstance::getFactory());
+    return s_factory;
+  }
   static void operator delete(void* p) noexcept;
 
+  // Made by an archive, with a fresh owner handle.
+  kSoundInstance();
   kSoundInstance(kElement& element, const kTransform& transform, float radius, ktPrimitiveMask<u32> properties);
   // Stops everything the instance still owns.
   ~kSoundInstance() override;
 
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kSoundInstance"; }
+  void scribecall_onPostLoad(kScribe& scribe) override;
+  // The base's record and an empty record of its own; the owner handle is never stored.
+  void scribecall_transcribe(kScribe& scribe) override;
   // Active whenever a viewer ring reaches it.
   void ring(s32 oldRing, s32 newRing) override;
   // Starts the element's startup cues and streams.
@@ -81,3 +101,5 @@ class kSoundInstance : public kInstance {
  private:
   kOwnerHandle m_owner;
 };
+
+K_DECLARE_REGISTER_FACTORY(kSoundInstance);

@@ -1,5 +1,37 @@
 #include "engine/core/SoundSystem/kStream.h"
 
+#include "engine/core/ScribeSystem/kScribe.h"
+#include "engine/core/ScribeSystem/kScribeImp.h"
+
+namespace {
+// The 3-D parameters as their own section.
+struct tStreamParametersSection {
+  k3dParameters& parameters;
+  void scribecall_transcribe(kScribe& scribe) {
+    scribe.transcribe("MinRolloff", parameters.MinRolloff);
+    scribe.transcribe("MaxRolloff", parameters.MaxRolloff);
+    scribe.transcribe("DistanceFactor", parameters.DistanceFactor);
+    scribe.transcribe("RolloffFactor", parameters.RolloffFactor);
+    scribe.transcribe("Disable3d", parameters.Disable3d);
+  }
+};
+
+void transcribeStreamFlag(kScribe& scribe, const char* name, u8& flags, u8 bit) {
+  bool set = (flags & bit) != 0;
+  scribe.transcribe(name, set);
+  if (scribe.loading() && !scribe.failed()) flags = static_cast<u8>(set ? (flags | bit) : (flags & ~bit));
+}
+}  // namespace
+
+void kStreamDesc::scribecall_transcribe(kScribe& scribe) {
+  scribe.transcribe("Filename", path);
+  tStreamParametersSection section{parameters};
+  scribe.transcribe("Parameters", section);
+  transcribeStreamFlag(scribe, "Loop", flags, eLoop);
+  transcribeStreamFlag(scribe, "Music", flags, eMusic);
+  transcribeStreamFlag(scribe, "Mono", flags, eMono);
+}
+
 #include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
 
 kStreamBase::~kStreamBase() { giveBackHardwareStream(); }

@@ -9,6 +9,8 @@
 #include "engine/core/SoundSystem/kHardwareManager.h"
 #include "engine/core/SoundSystem/kSoundTypes.h"
 
+class kScribe;
+
 struct kStreamDesc {
   enum : u8 { eLoop = 0x80, eMusic = 0x40, eMono = 0x20, eStoredFlags = 0xE0 };
 
@@ -16,6 +18,9 @@ struct kStreamDesc {
   kTokenPath path;
   k3dParameters parameters;
   u8 flags = 0;
+
+  // "Filename" (a "Path"), "Parameters", then the "Loop", "Music" and "Mono" flags.
+  void scribecall_transcribe(kScribe& scribe);
 };
 
 class kStreamBase {

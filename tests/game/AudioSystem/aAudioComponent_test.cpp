@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
@@ -35,34 +37,173 @@ TEST_F(AudioFixture, OneShotCuesPlayAtTheirVolumeInDecibels) {
   }
 }
 
-TEST_F(AudioFixture, LoopingTracksQueueCrossfadeAndStop) {
-  audio.playLoopingTrack(kToken("GRIND"), aAudioComponent::DEFAULT_LOOPING_CROSSFADE_TIME, 2);
-  audio.playLoopingTrack(kToken("SLIDE"), 0.5f, 2);
-  EXPECT_EQ(audio.getLoopingTrackQueueLength(2), 2);
-  // No loop plays yet: a stop drops the oldest queued cue.
-  audio.stopLoopingTrack(0.0f, 2);
-  EXPECT_EQ(audio.getLoopingTrackQueueLength(2), 1);
-  audio.setLoopingTrackVolume(2, 0.25f);  // nothing plays: ignored
+// One step of a looping-track script: play (p), stop (s) or tick (t) on track 0, then what
+// the track shows: its current cue ("" none), queued requests, unfinished sounds and the
+// current loop's linear volume (negative: not checked).
+struct tLoopStep {
+  char op;
+  const char* cue;
+  float value;  // fade seconds for p and s, frame time for t
+  const char* current;
+  s32 queued;
+  s32 sounds;
+  float volume;
+};
+struct tLoopScript {
+  const char* what;
+  std::vector<tLoopStep> steps;
+};
+
+TEST_F(AudioFixture, LoopingTracksCrossfadeAsScripted) {
+  const tLoopScript scripts[] = {
+      {"crossfade",
+       {{'t', "", 0.1f, "", 0, 0, -1},  // the first tick takes the effects volume
+        {'p', "GRIND", 1.0f, "", 1, 0, -1},
+        {'t', "", 0.5f, "GRIND", 0, 1, 0.0f},  // made, not yet ticked
+        {'t', "", 0.5f, "GRIND", 0, 1, 0.5f},
+        {'p', "SLIDE", 0.5f, "GRIND", 1, 1, 0.5f},
+        {'t', "", 0.25f, "SLIDE", 0, 2, 0.0f},  // grind at 0.75 starts down at 2 a second
+        {'t', "", 0.25f, "SLIDE", 0, 2, 0.5f},  // grind at 0.25
+        {'t', "", 0.25f, "SLIDE", 0, 1, 1.0f}}},  // grind silent: stopped and gone
+      {"two requests in one frame",
+       {{'t', "", 0.1f, "", 0, 0, -1},
+        {'p', "GRIND", 0.5f, "", 1, 0, -1},
+        {'p', "SLIDE", 0.5f, "", 2, 0, -1},
+        {'t', "", 0.1f, "GRIND", 1, 1, 0.0f},
+        {'t', "", 0.1f, "SLIDE", 0, 2, 0.0f}}},
+      {"zero fade jumps, a zero first frame loses the loop",
+       {{'t', "", 0.1f, "", 0, 0, -1},
+        {'p', "GRIND", 0.0f, "", 1, 0, -1},
+        {'t', "", 0.1f, "GRIND", 0, 1, 0.0f},
+        {'t', "", 0.1f, "GRIND", 0, 1, 1.0f},
+        {'p', "SLIDE", 0.0f, "GRIND", 1, 1, -1},
+        {'t', "", 0.1f, "SLIDE", 0, 2, 0.0f},
+        // No time passes: grind keeps its level, slide never rose and is stopped.
+        {'t', "", 0.0f, "", 0, 1, -1}}},
+      {"an unknown cue fades the track out",
+       {{'t', "", 0.1f, "", 0, 0, -1},
+        {'p', "GRIND", 0.5f, "", 1, 0, -1},
+        {'t', "", 0.1f, "GRIND", 0, 1, 0.0f},
+        {'t', "", 0.5f, "GRIND", 0, 1, 1.0f},
+        {'p', "MISSING", 0.5f, "", 0, 1, -1},
+        {'t', "", 0.25f, "", 0, 1, -1},
+        {'t', "", 0.25f, "", 0, 0, -1}}},
+      {"a stop keeps the requests behind a playing loop",
+       {{'t', "", 0.1f, "", 0, 0, -1},
+        {'p', "GRIND", 0.5f, "", 1, 0, -1},
+        {'t', "", 0.1f, "GRIND", 0, 1, 0.0f},
+        {'t', "", 0.25f, "GRIND", 0, 1, 0.5f},
+        {'p', "SLIDE", 0.5f, "GRIND", 1, 1, -1},
+        {'s', "", 0.5f, "", 1, 1, -1},
+        {'t', "", 0.1f, "SLIDE", 0, 2, 0.0f}}},
+      {"a stop with nothing playing drops the oldest request",
+       {{'t', "", 0.1f, "", 0, 0, -1},
+        {'p', "GRIND", 0.5f, "", 1, 0, -1},
+        {'p', "SLIDE", 0.5f, "", 2, 0, -1},
+        {'s', "", 0.5f, "", 1, 0, -1},
+        {'t', "", 0.1f, "SLIDE", 0, 1, 0.0f},
+        {'s', "", 0.0f, "", 0, 1, -1},  // a zero fade-out ends at the next tick
+        {'t', "", 0.1f, "", 0, 0, -1}}},
+  };
+  for (const tLoopScript& script : scripts) {
+    aAudioComponent component;
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+      const tLoopStep& step = script.steps[i];
+      if (step.op == 'p') component.playLoopingTrack(kToken(step.cue), step.value, 0);
+      if (step.op == 's') component.stopLoopingTrack(step.value, 0);
+      if (step.op == 't') component.tick(step.value);
+      const std::string where = std::string(script.what) + ", step " + std::to_string(i);
+      EXPECT_EQ(std::string(component.getLoopingTrackCue(0).str()), step.current) << where;
+      EXPECT_EQ(component.getLoopingTrackQueueLength(0), step.queued) << where;
+      EXPECT_EQ(component.getLoopingTrackSoundCount(0), step.sounds) << where;
+      if (step.volume >= 0.0f) {
+        EXPECT_NEAR(component.getLoopingTrackVolume(0), step.volume, 1e-5f) << where;
+      }
+      // A new loop's level is first sent down by its first tick.
+      if (step.volume > 0.0f) {
+        EXPECT_NEAR(SoundRig::volumeOf(component.getLoopingTrackHandle(0)), kSoundSystem::gainToDecibels(step.volume),
+                    1e-3f)
+            << where;
+      }
+    }
+    // Tracks stand apart; a stop of a track never named does nothing.
+    EXPECT_EQ(component.getLoopingTrackHandle(5), -1) << script.what;
+    component.stopLoopingTrack(0.0f, 7);
+  }
+  // A level set while the track has no current loop is dropped, not kept for the next one;
+  // the first tick after initialising sets new loops to the effects volume.
+  aAudioComponent fresh;
+  fresh.playLoopingTrack(kToken("GRIND"), 0.5f, 0);
+  fresh.setLoopingTrackVolume(0, 0.25f);
+  fresh.tick(0.1f);
+  EXPECT_EQ(std::string(fresh.getLoopingTrackCue(0).str()), "GRIND");
+  EXPECT_FLOAT_EQ(fresh.getLoopingTrackVolume(0), 1.0f);
+  EXPECT_NEAR(SoundRig::volumeOf(fresh.getLoopingTrackHandle(0)), 0.0f, 1e-4f);
+}
+
+// Global volumes a test can change.
+class tTestVolumes : public aiGlobalSoundVolumes {
+ public:
+  float getVoiceVolume() const override { return voice; }
+  float getEffectsVolume() const override { return effects; }
+  float voice = 1.0f;
+  float effects = 1.0f;
+};
+
+TEST_F(AudioFixture, LoopsTakeTheEffectsVolumeWhenItChanges) {
+  tTestVolumes volumes;
+  audio.setAudioSystem(&volumes);
   audio.tick(0.1f);
-  EXPECT_EQ(std::string(audio.getLoopingTrackCue(2).str()), "SLIDE");
-  const kSoundHandle slide = audio.getLoopingTrackHandle(2);
-  ASSERT_NE(slide, -1);
-  EXPECT_NEAR(SoundRig::volumeOf(slide), 0.0f, 1e-4f);
-  audio.setLoopingTrackVolume(2, 0.5f);
-  EXPECT_NEAR(SoundRig::volumeOf(slide), -6.0206f, 1e-3f);
-  // The next cue takes over at the next tick; the track keeps its volume.
-  audio.playLoopingTrack(kToken("GRIND"), 0.5f, 2);
+  audio.playLoopingTrack(kToken("GRIND"), 10.0f, 3);
   audio.tick(0.1f);
-  EXPECT_EQ(std::string(audio.getLoopingTrackCue(2).str()), "GRIND");
-  EXPECT_NE(audio.getLoopingTrackHandle(2), slide);
-  EXPECT_NEAR(SoundRig::volumeOf(audio.getLoopingTrackHandle(2)), -6.0206f, 1e-3f);
-  // A cue the banks do not know stops the loop.
-  audio.playLoopingTrack(kToken("MISSING"), 0.5f, 2);
-  EXPECT_EQ(audio.getLoopingTrackHandle(2), -1);
-  EXPECT_EQ(audio.getLoopingTrackQueueLength(2), 0);
-  // Other tracks are apart.
-  EXPECT_EQ(audio.getLoopingTrackHandle(0), -1);
-  audio.stopLoopingTrack(0.0f, 7);
+  const kSoundHandle grind = audio.getLoopingTrackHandle(3);
+  ASSERT_NE(grind, -1);
+  struct tCase {
+    float effects;
+    float dt;
+    float volume;
+  };
+  const tCase cases[] = {
+      {0.5f, 1.0f, 0.5f},   // faded to 0.1, then the new effects volume is applied
+      {0.5f, 1.0f, 0.6f},   // unchanged: the fade goes on from there
+      {0.2f, 0.0f, 0.2f},   // changed again
+      {0.2f, 0.0f, 0.2f},
+  };
+  for (const tCase& c : cases) {
+    volumes.effects = c.effects;
+    audio.tick(c.dt);
+    EXPECT_NEAR(audio.getLoopingTrackVolume(3), c.volume, 1e-5f) << c.effects;
+    EXPECT_NEAR(SoundRig::volumeOf(grind), kSoundSystem::gainToDecibels(c.volume), 1e-3f) << c.effects;
+  }
+  // A loop's own level never goes above the effects volume (1.0 without the audio service).
+  audio.setLoopingTrackVolume(3, 2.0f);
+  EXPECT_NEAR(SoundRig::volumeOf(grind), 0.0f, 1e-4f);
+  audio.setLoopingTrackVolume(3, 0.25f);
+  EXPECT_NEAR(SoundRig::volumeOf(grind), kSoundSystem::gainToDecibels(0.25f), 1e-3f);
+}
+
+TEST_F(AudioFixture, SubstitutedCuesPlayTheirReplacement) {
+  struct tCase {
+    const char* from;
+    const char* to;  // null: no entry written
+    const char* played;
+    bool plays;
+  };
+  const tCase cases[] = {
+      {"FOOTFALL", "GRIND", "FOOTFALL", true},    // unknown to the banks, but mapped to a known cue
+      {"BODYFALL", "MISSING", "BODYFALL", false},
+      {"FOOTFALL", "MISSING", "FOOTFALL", false},  // a later entry replaces the earlier one
+      {"FOOTFALL", "SLIDE", "FOOTFALL", true},
+      {"SLIDE", nullptr, "SLIDE", true},          // names not in the table play themselves
+      {"NOTHING", nullptr, "NOTHING", false},
+  };
+  for (const tCase& c : cases) {
+    if (c.to != nullptr) audio.setCueSubstitution(kToken(c.from), kToken(c.to));
+    const kSoundHandle handle = audio.playSoundCue(kToken(c.played), 1.0f);
+    EXPECT_EQ(handle != -1, c.plays) << c.from << " -> " << (c.to ? c.to : "");
+  }
+  EXPECT_EQ(audio.getCueSubstitution(kToken("FOOTFALL")), kToken("SLIDE"));
+  EXPECT_EQ(audio.getCueSubstitution(kToken("GRIND")), kToken("GRIND"));
 }
 
 // An initialised component with a voice-over channel, and a way to read back streams.
@@ -110,6 +251,12 @@ TEST_F(ReadyAudio, TagPrefixesFollowThePlayDirectionAndTheIgnoreLists) {
     if (c.ignoredAnimation) audio.stopIgnoringAllSoundCuesFromAnimation(kToken(c.ignoredAnimation));
     if (c.ignoredCue) audio.stopIgnoringSoundCueFromAnimations(kToken(c.ignoredCue));
   }
+  // Tag cues go through the substitution table.
+  audio.setListeningForForwardTags(true);
+  audio.setCueSubstitution(kToken("FOOTFALL"), kToken("GRIND"));
+  const s32 beforeFootfall = playedCount();
+  audio.onAnimationTag(walk, kToken("SOUND_FOOTFALL"), 0.0f);
+  EXPECT_EQ(playedCount() - beforeFootfall, 1);
   // Ignoring is a set: one stop undoes any number of starts.
   audio.setListeningForForwardTags(true);
   audio.startIgnoringAllSoundCuesFromAnimation(walk);

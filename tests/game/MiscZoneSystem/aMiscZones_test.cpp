@@ -34,7 +34,7 @@ class ZoneFixture : public objtest::ObjectFixture {
     registerFactory_aJumpZoneArchetype();
     registerFactory_aBossZoneArchetype();
     registerFactory_aFountainZoneArchetype();
-    owner.add("Jump", "inherits Zone;\noverride string typeName = \"aJumpZone\";\nfloat jumpHeight = 12.5;\n");
+    owner.add("Jump", "inherits Zone;\noverride string typeName = \"aJumpZone\";\nfloat jumpHeightInUnits = 12.5;\n");
     owner.add("Boss", "inherits Zone;\noverride string typeName = \"aBossZone\";\n");
     owner.add("Health", "inherits Zone;\noverride string typeName = \"aFountainZone\";\n"
                         "bool fuelFountain = false;\nfloat fountainValue = 2.0;\n");

@@ -4,7 +4,13 @@
 #include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/core/SoundSystem/kSoundElement.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/ScribeSystem/kScribeImp.h"
+#include "engine/core/WorldSystem/kPebble.h"
+#include "engine/core/WorldSystem/kSphereView.h"
+#include "engine/core/WorldSystem/kViewerSetup.h"
 #include "engine/core/WorldSystem/kWorld.h"
+#include "engine/core/WorldSystem/kWorldSystem.h"
+#include "tests/support/ScribeInMemory.h"
 #include "tests/support/SoundDoubles.h"
 
 namespace {
@@ -156,6 +162,104 @@ TEST_F(SoundWorld, TheVoiceOverChannelGoesToAStrictlyGreaterClaimOrWhenItsHolder
   vo.setVOStreamChannelHandle(aVoiceOverSystem::eChannel2, 5);
   EXPECT_EQ(vo.getChannelHandle(2), 5);
   EXPECT_EQ(vo.getChannelHandle(7), -1);
+}
+
+// A stream description in its own section: every flag and parameter comes back.
+TEST(kStreamDesc, RoundTripsItsPathParametersAndFlags) {
+  const u8 flagSets[] = {0, kStreamDesc::eLoop, kStreamDesc::eMusic | kStreamDesc::eMono, kStreamDesc::eStoredFlags};
+  for (auto modes : {std::pair{kScribe::eScribeTextWrite, kScribe::eScribeTextRead},
+                     std::pair{kScribe::eScribeBinaryWrite, kScribe::eScribeBinaryRead}}) {
+    for (u8 flags : flagSets) {
+      kStreamDesc desc;
+      desc.path = kTokenPath(kString("MUSIC/THEME"));
+      desc.parameters.MinRolloff = 2.0f;
+      desc.parameters.MaxRolloff = 90.0f;
+      desc.parameters.DistanceFactor = 0.5f;
+      desc.parameters.RolloffFactor = 3.0f;
+      desc.parameters.Disable3d = (flags & kStreamDesc::eLoop) != 0;
+      desc.flags = flags;
+      const std::string bytes = scribetest::saveArchive(modes.first, [&](kScribe& s) { s.transcribe("Stream", desc); });
+      kStreamDesc read;
+      EXPECT_EQ(scribetest::loadArchive(modes.second, bytes, [&](kScribe& s) { s.transcribe("Stream", read); }), "");
+      EXPECT_EQ(std::string(read.path.asString('/').str()), "MUSIC/THEME");
+      EXPECT_EQ(read.flags, flags);
+      EXPECT_FLOAT_EQ(read.parameters.MinRolloff, 2.0f);
+      EXPECT_FLOAT_EQ(read.parameters.MaxRolloff, 90.0f);
+      EXPECT_FLOAT_EQ(read.parameters.DistanceFactor, 0.5f);
+      EXPECT_FLOAT_EQ(read.parameters.RolloffFactor, 3.0f);
+      EXPECT_EQ(read.parameters.Disable3d, desc.parameters.Disable3d);
+    }
+  }
+  // A description missing its flags fails the load.
+  const std::string partial = scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) {
+    kTokenPath path(kString("A"));
+    s.section("Stream", &path, [&] { s.transcribe("Filename", path); });
+  });
+  kStreamDesc read;
+  EXPECT_NE(scribetest::loadArchive(kScribe::eScribeTextRead, partial, [&](kScribe& s) { s.transcribe("Stream", read); }),
+            "");
+}
+
+// A world holding a sound element and one of its instances saves and reads back.
+TEST(kSoundElement, ElementsAndInstancesRoundTripWithTheirWorld) {
+  registerFactory_kWorld();
+  registerFactory_kSphereView();
+  registerFactory_kPebble();
+  registerFactory_kViewerSetup();
+  registerFactory_kSoundComponent();
+  registerFactory_kSoundElement();
+  registerFactory_kSoundInstance();
+  soundtest::SoundRig rig;
+  kWorldSystem::set(new (kMemorySystem::getDefaultHeap()) kWorldSystem);
+  kWorldSystem& worlds = *kWorldSystem::get();
+  worlds.registerWorldableSystem(*rig.system);
+  kWorld* world = worlds.createWorld(kViewerSetup(), 1024.0f, kTokenPath());
+  ASSERT_NE(world, nullptr);
+  kSoundComponent* component = world->getWorldComponent<kSoundSystem>();
+  ASSERT_NE(component, nullptr);
+  ktArray<kToken> cues;
+  cues.add(kToken("HUM"));
+  cues.add(kToken("GRIND"));
+  ktArray<kStreamDesc> streams;
+  kStreamDesc stream;
+  stream.path = kTokenPath(kString("MUSIC/THEME"));
+  stream.flags = kStreamDesc::eLoop | kStreamDesc::eMono;
+  streams.add(stream);
+  kSoundElement* element = component->loadSoundElement(2.5f, cues, streams);
+  ASSERT_NE(element, nullptr);
+  kSoundInstance* placed = static_cast<kSoundInstance*>(element->createInstance(kTransform(kVectorF3(1, 2, 3), kQuatF4(), 1.0f)));
+  ASSERT_NE(placed, nullptr);
+  world->flushSceneDatabase();
+
+  for (auto modes : {std::pair{kScribe::eScribeTextWrite, kScribe::eScribeTextRead},
+                     std::pair{kScribe::eScribeBinaryWrite, kScribe::eScribeBinaryRead}}) {
+    const std::string bytes = scribetest::saveArchive(modes.first, [&](kScribe& s) { EXPECT_TRUE(worlds.saveWorld(*world, s)); });
+    kWorld* read = nullptr;
+    EXPECT_EQ(scribetest::loadArchive(modes.second, bytes, [&](kScribe& s) { read = worlds.loadWorld(s); }), "");
+    ASSERT_NE(read, nullptr);
+    ktArray<kInstance*> instances;
+    read->getInstances(instances);
+    ASSERT_EQ(instances.getCount(), 1);
+    ASSERT_EQ(std::string(instances[0]->getScribeName()), "kSoundInstance");
+    const kSoundInstance& instance = *static_cast<kSoundInstance*>(instances[0]);
+    EXPECT_EQ(instance.getPosition(), kVectorF3(1, 2, 3));
+    EXPECT_FALSE(instance.isActive());
+    // The owner handle is never stored: the read instance takes a fresh one.
+    EXPECT_NE(instance.getOwner(), placed->getOwner());
+    ASSERT_NE(instance.getElement(), nullptr);
+    kSoundElement& readElement = *static_cast<kSoundElement*>(instance.getElement());
+    EXPECT_TRUE(readElement.isElementLoaded());
+    EXPECT_FLOAT_EQ(readElement.getRadius(), 2.5f);
+    ASSERT_EQ(readElement.getStartupCues().getCount(), 2);
+    EXPECT_EQ(readElement.getStartupCues()[1], kToken("GRIND"));
+    ASSERT_EQ(readElement.getStartupStreams().getCount(), 1);
+    EXPECT_EQ(std::string(readElement.getStartupStreams()[0].path.asString('/').str()), "MUSIC/THEME");
+    EXPECT_EQ(readElement.getStartupStreams()[0].flags, kStreamDesc::eLoop | kStreamDesc::eMono);
+    EXPECT_NE(read->getWorldComponent<kSoundSystem>(), nullptr);
+  }
+  worlds.releaseAllWorlds();
+  worlds.deregisterWorldableSystem(*rig.system);
+  kWorldSystem::destroy();
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
   // The game-object base, the common character items, six actors (the practice dummy, the
-  // hero and the sample player among them), five props (the grind rail, the throwable crate
-  // and the pit among them), the lamp and three script kinds.
-  EXPECT_EQ(names.getCount(), 17);
+  // hero and the sample player among them), six props (the grind rail, the throwable crate,
+  // the pit and the bolt among them), the lamp, three script kinds and the rail's node and
+  // follower.
+  EXPECT_EQ(names.getCount(), 20);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);

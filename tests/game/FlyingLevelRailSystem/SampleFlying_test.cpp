@@ -1,0 +1,145 @@
+// The sample disc's rail level: its nodes load through the level with the rail manager
+// registered, and the follower runs the whole rail.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/framework/DDFSystem/kDDFSystem.h"
+#include "engine/framework/TextPakSystem/kTextPakSystem.h"
+#include "game/FlyingLevelRailSystem/aRailSplineManager.h"
+#include "game/FlyingLevelRailSystem/aRailSplineNode.h"
+#include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
+#include "tools/src/devtools/TextPakWriter.h"
+
+namespace {
+
+std::string readFlyingLevel() {
+  std::ifstream in(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/SampleFlying.lvl", std::ios::binary);
+  EXPECT_TRUE(in.good());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The level's nodes as placed: position and scale, in sequence order.
+struct tPlacedNode {
+  kVectorF3 at;
+  float scale;
+};
+const tPlacedNode kSampleNodes[] = {{kVectorF3(0, 0, 0), 1.0f},
+                                    {kVectorF3(20, 5, 0), 1.0f},
+                                    {kVectorF3(35, 20, 2), 2.0f},
+                                    {kVectorF3(45, 40, 4), 1.0f},
+                                    {kVectorF3(45, 60, 4), 1.0f}};
+constexpr s32 kSampleNodeCount = static_cast<s32>(sizeof kSampleNodes / sizeof kSampleNodes[0]);
+
+float distanceBetween(const kVectorF3& a, const kVectorF3& b) { return (a - b).length(); }
+
+class SampleFlyingLevel : public leveltest::LevelFixture {
+ protected:
+  void SetUp() override {
+    leveltest::LevelFixture::SetUp();
+    registerFactory_aRailSplineNodeArchetype();
+    registerFactory_aRailSplineFollowerArchetype();
+    std::vector<qvtools::TextPakFile> files;
+    std::string error;
+    ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/textpaks/GAMEDATA/DDF/DDF_PAK", files,
+                                           error))
+        << error;
+    std::vector<char> pack;
+    ASSERT_TRUE(qvtools::buildTextPak(files, false, pack, error)) << error;
+    disc({{"GAMEDATA/LEVELS/SAMPLEFLYING.LVL", readFlyingLevel()},
+          {"GAMEDATA/DDF/DDF_PAK.PAK", std::string(pack.begin(), pack.end())}});
+    kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
+    kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
+    kDDFSystem::get()->setPakDirectory(kString("GAMEDATA/DDF"), kString());
+    aRailSplineManager::set(new (kMemorySystem::getDefaultHeap()) aRailSplineManager());
+  }
+  void TearDown() override {
+    // The level goes first, as at the end of play: the rail lets go of it when told.
+    delete level;
+    aRailSplineManager::destroy();
+    kDDFSystem::destroy();
+    kTextPakSystem::destroy();
+    leveltest::LevelFixture::TearDown();
+  }
+
+  kGameLevel* level = nullptr;
+};
+
+TEST_F(SampleFlyingLevel, FollowerRunsThroughEveryNodeToTheEnd) {
+  kDDFSystem& ddf = *kDDFSystem::get();
+  aRailSplineManager& rail = *aRailSplineManager::get();
+  level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+  level->initialise(nullptr, ddf, 1, false);
+  level->registerPakOwner(ddf);
+  // Registered before the load, so that every node is heard of as it is made.
+  level->registerGameLevelSystem(rail);
+  level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYING.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+  const std::vector<keResult> results = loadAll(*level);
+  ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+  for (keResult result : results) EXPECT_NE(result, eResultFailed);
+
+  // Every node is keyed by its number; each segment is at least its chord and at most the
+  // path through its control points (half the chord each way), so between 1 and 2 chords.
+  ASSERT_EQ(rail.getNodes().getCount(), kSampleNodeCount);
+  float total = 0.0f;
+  for (s32 i = 0; i < kSampleNodeCount; ++i) {
+    const aRailSplineNode* node = rail.getNodes()[i].data();
+    EXPECT_FLOAT_EQ(node->getSequenceNumber(), static_cast<float>(i + 1));
+    EXPECT_LT(distanceBetween(node->getTransform().getTranslate(), kSampleNodes[i].at), 1e-4f) << i;
+    EXPECT_FLOAT_EQ(node->getTransform().getScale(), kSampleNodes[i].scale) << i;
+    if (i + 1 < kSampleNodeCount) {
+      const float chord = distanceBetween(kSampleNodes[i].at, kSampleNodes[i + 1].at);
+      EXPECT_GE(node->getDistanceToNextNode(), chord * 0.999f) << i;
+      EXPECT_LE(node->getDistanceToNextNode(), chord * 2.0f) << i;
+      EXPECT_FLOAT_EQ(rail.getNodes()[i + 1].data()->getDistanceToPrevNode(), node->getDistanceToNextNode()) << i;
+      total += node->getDistanceToNextNode();
+    } else {
+      EXPECT_EQ(node->getDistanceToNextNode(), 0.0f);
+    }
+  }
+
+  // The follower's kind came in with the nodes: the rail makes it after the load.
+  ASSERT_TRUE(rail.initialise(*level));
+  kGameObject* follower = rail.getFollower();
+  ASSERT_NE(follower, nullptr);
+  const float speed = 10.0f;
+  const float dt = 1.0f / 30.0f;
+  rail.setSplineSpeed(speed);
+  rail.initialiseSplineTransform();
+  ASSERT_TRUE(rail.setSplineIndex(0));
+
+  std::vector<kVectorF3> path;
+  float widest = 0.0f;
+  const int limit = static_cast<int>(total / (speed * dt)) + 10;
+  for (int frame = 0; frame < limit && !rail.isSplineFinished(); ++frame) {
+    follower->tick(dt);
+    rail.tick(dt);
+    path.push_back(follower->getPosition());
+    widest = std::max(widest, rail.getCurrentSplineBounds().x);
+  }
+  ASSERT_TRUE(rail.isSplineFinished());
+  // One frame's travel a frame (each place found to within 0.05 of its distance along the
+  // segment), the whole rail in all.
+  const float expectedFrames = total / (speed * dt);
+  EXPECT_NEAR(static_cast<float>(path.size()), expectedFrames, 2.0f);
+  const float step = speed * dt + 0.1f;
+  for (size_t i = 1; i < path.size(); ++i) EXPECT_LE(distanceBetween(path[i], path[i - 1]), step) << "frame " << i;
+  // The path passes every node, starting at the first and stopping at the last.
+  EXPECT_LT(distanceBetween(path.front(), kSampleNodes[0].at), step);
+  EXPECT_LT(distanceBetween(path.back(), kSampleNodes[kSampleNodeCount - 1].at), step);
+  for (const tPlacedNode& node : kSampleNodes) {
+    float nearest = 1e9f;
+    for (const kVectorF3& p : path) nearest = std::min(nearest, distanceBetween(p, node.at));
+    EXPECT_LT(nearest, step) << node.at.x << " " << node.at.y;
+  }
+  // The bounds grow with the node scale: the twice-sized node doubles them as it passes.
+  EXPECT_NEAR(widest, aRailSplineManager::BOUNDS_X * 2.0f, 3.0f);
+  // Once finished, the follower stays put.
+  const kVectorF3 last = follower->getPosition();
+  follower->tick(dt);
+  rail.tick(dt);
+  EXPECT_EQ(follower->getPosition(), last);
+}
+
+}  // namespace
