@@ -125,6 +125,8 @@ class aAvatar : public kGameObject,
   virtual void sufferDeath(s32 deathMask);
   virtual void onInstantKill(s32 damageMask) { sufferDeath(damageMask); }
   virtual void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn);
+  // The sighted-alert voice stream; silent until the character voice streams exist.
+  void playSightedAlertStream() {}
   // The character's own ranged attack, asked for by shoot; nothing in a plain character.
   virtual void performRangedAttack() {}
   virtual void wasConveyed(const kVectorF3& displacement) { addImpulse(displacement); }
