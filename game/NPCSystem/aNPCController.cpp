@@ -7,6 +7,7 @@
 #include "engine/core/StandardLibrary/ktMemFuncHandler.h"
 #include "engine/framework/AuralNotificationSystem/kAuralNotification.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/GameObjectSystem/kiConstraint.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
@@ -92,6 +93,7 @@ void aNPCNotification::tick(float seconds) {
 // ---- aNPCController ------------------------------------------------------------------------------
 
 aNPCController::~aNPCController() {
+  unwatchPath();
   if (senses != nullptr) {
     if (aSenseSystem* system = aSenseSystem::get())
       system->releaseSenseComponent(*senses);
@@ -167,6 +169,33 @@ bool aNPCController::initialise(const kGameObjectRecord& record, aControllerComm
   }
   reset(false, commands);
   return true;
+}
+
+void aNPCController::unwatchPath() {
+  if (m_watchedPath != nullptr && objectManager != nullptr)
+    const_cast<kGameObjectManager*>(objectManager)->deregisterReference(*m_watchedPath, *this);
+  m_watchedPath = nullptr;
+}
+
+bool aNPCController::setPatrolPath(const kToken& name) {
+  const bool result = aComputerAvatarController::setPatrolPath(name);
+  if (patrolPath != static_cast<const aPath*>(static_cast<const kGameObject*>(m_watchedPath))) {
+    unwatchPath();
+    if (patrolPath != nullptr && objectManager != nullptr) {
+      m_watchedPath = patrolPath;
+      const_cast<kGameObjectManager*>(objectManager)->registerReference(*m_watchedPath, *this);
+    }
+  }
+  return result;
+}
+
+void aNPCController::detachReference(kGameObject& object) {
+  if (&object != m_watchedPath) return;
+  m_watchedPath = nullptr;
+  // The walker is freed without asking the path, which is on its way out.
+  delete patrolIterator;
+  patrolIterator = nullptr;
+  patrolPath = nullptr;
 }
 
 void aNPCController::restartPath() {

@@ -7,6 +7,7 @@
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/framework/GameObjectSystem/kFrameworkTypeInfo.h"
+#include "engine/framework/GameObjectSystem/kiGameObjectReferent.h"
 #include "game/AvatarSystem/aAvatarController.h"
 #include "game/AvoidanceSystem/aAvoidanceComponent.h"
 
@@ -56,7 +57,7 @@ class aNPCNotification {
   bool active = false;
 };
 
-class aNPCController : public aComputerAvatarController, public aiObstacleAvoider {
+class aNPCController : public aComputerAvatarController, public aiObstacleAvoider, public kiGameObjectReferent {
  public:
   static const kFrameworkTypeInfo s_typeinfo;
   static const kToken NONE_STRING;
@@ -85,6 +86,11 @@ class aNPCController : public aComputerAvatarController, public aiObstacleAvoide
   void tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) override;
   virtual void onActivate() {}
   virtual void onDeactivate() { awareOfPlayer = false; }
+
+  // The base's, and the path is watched: a path that leaves the level first takes the
+  // walker with it instead of leaving it dangling.
+  bool setPatrolPath(const kToken& name);
+  void detachReference(kGameObject& object) override;
 
   void setFocus(const kToken& focus, bool snap);
   bool getAutoAimTargetPosition(kVectorF3& position) const;
@@ -134,6 +140,7 @@ class aNPCController : public aComputerAvatarController, public aiObstacleAvoide
   void faceTarget(const kTransform& transform, aControllerCommandStructure& commands);
   void sendPartialDistances(const aSenseRecord& record, aControllerCommandStructure& commands);
   kVectorF3 ownerPosition() const { return lastTransform.getTranslate(); }
+  void unwatchPath();
 
   aAvoidanceComponent* avoidance = nullptr;
   aSenseComponent* senses = nullptr;
@@ -148,6 +155,7 @@ class aNPCController : public aComputerAvatarController, public aiObstacleAvoide
   kVectorF3 targetPosition;
   kVectorF3 randomDirection;
   kiConstraint* constraint = nullptr;
+  kGameObject* m_watchedPath = nullptr;
   float driftSpeed = 0.0f;
   float notificationTimeOut = 0.0f;
   float minAuralIntensity = 0.0f;
