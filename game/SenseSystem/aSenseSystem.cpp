@@ -290,7 +290,8 @@ void aSenseComponent::removeDuplicates() {
 }
 
 aSenseRecord* aSenseComponent::getClosestPlayer(const kToken& sensorName) {
-  const u32 players = kObjectMask::getMaskFromToken(kToken("Player")).toMask();
+  static const kToken playerName("Player");
+  const u32 players = kObjectMask::getMaskFromToken(playerName).toMask();
   const kGameObjectManager* manager = level != nullptr ? level->getGameObjectManager() : nullptr;
   aSenseRecord* best = nullptr;
   float bestDistance = kMath::K_FLOAT_MAX;
