@@ -239,7 +239,12 @@ TEST_F(NPCTest, HandlersReachTheController) {
   EXPECT_TRUE(npc->processMessage(kToken("controller_playLoopingSound"), on));
   EXPECT_TRUE(npc->processMessage(kToken("death_defaultNPCHandler"), kMessageVariantArray()));
   // Spawning skips the empty name and makes the rest at the NPC.
+  // What an NPC spawns is loaded with the level, as its prerequisite.
+  ASSERT_NE(manager.loadArchetype(kToken("Character")), nullptr);
+  const s32 before = manager.getRegisteredCount();
   EXPECT_TRUE(npc->processMessage(kToken("se_spawnObjectsOnDeath"), kMessageVariantArray()));
+  activate();
+  EXPECT_EQ(manager.getRegisteredCount(), before + 1);
   // Death reaches the controller's next tick.
   npc->onDeath();
   aControllerCommandStructure commands;
