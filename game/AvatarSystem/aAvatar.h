@@ -137,6 +137,8 @@ class aAvatar : public kGameObject,
   virtual void sufferDeath(s32 deathMask);
   virtual void onInstantKill(s32 damageMask) { sufferDeath(damageMask); }
   virtual void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn);
+  // The sighted-alert voice stream; silent until the character voice streams exist.
+  void playSightedAlertStream() {}
   // The character's own ranged attack, asked for by shoot; nothing in a plain character.
   virtual void performRangedAttack() {}
   // Creates the named projectile at the launch transform (its aim corrected toward the target

@@ -8,6 +8,7 @@
 #include "game/BodySystem/aBodySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/DamageSystem/aDamageMask.h"
+#include "game/SenseSystem/aSenseSystem.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
 
 const kToken aBrindleObjectsSystems::DATA_TAG_CONTROLLERSYSTEM("ControllerSystem");
@@ -33,6 +34,7 @@ void aBrindleObjectsSystems::createSystems() {
   brindleRecreate<aVoiceOverSystem>();
   brindleRecreate<aControllerSystem>();
   brindleRecreate<aTranslationSystem>();
+  brindleRecreate<aSenseSystem>();
   // Object scripts name damage types through the game's damage-mask registry.
   aGameObjectScript::setDamageMaskLookup(&aDamageMask::lookupForScripts);
 }
@@ -65,6 +67,8 @@ bool aBrindleObjectsSystems::initialise(const kXmlElement* gameObjectSystems, kS
 
 void aBrindleObjectsSystems::tickSystems(float timeStep) {
   if (aAudioSystem* audio = aAudioSystem::get()) audio->tick(timeStep);
+  // Senses run before the level's objects tick, from the placement of the previous frame.
+  if (aSenseSystem* senses = aSenseSystem::get()) senses->tick(timeStep);
 }
 
 void aBrindleObjectsSystems::destroySystems() {
@@ -74,5 +78,6 @@ void aBrindleObjectsSystems::destroySystems() {
   aBodySystem::destroy();
   aControllerSystem::destroy();
   aTranslationSystem::destroy();
+  aSenseSystem::destroy();
   aGameObjectScript::setDamageMaskLookup(nullptr);
 }

@@ -1,10 +1,13 @@
 #include "game/PathSystem/aPath.h"
 
+#include "engine/core/DisplaySystem/kABCRenderer.h"
+#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/External/kSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 
 const kFrameworkTypeInfo aPath::s_typeinfo = {"aPath", &kGameObject::s_typeinfo};
+bool aPath::s_drawPath = false;
 const kToken aPath::DDFVALUE_PATH_IS_CIRCULAR("pathIsCircular");
 const kToken aPath::DDFVALUE_WAYPOINT_DISTANCE_TOLERANCE("waypointDistanceTolerance");
 const kToken aPath::DDFVALUE_WAYPOINT_POSITIONS("waypointPositions");
@@ -33,11 +36,12 @@ bool aPathIterator::update(const kVectorF3& position) {
 }
 
 void aPathIterator::incrementWaypoint() {
-  // The step counter wraps as an unsigned number, so a backward walk past 0 stays in range.
-  m_step += static_cast<u32>(direction);
+  // The step is kept reduced into the cycle with a signed modulo, so a backward walk past 0
+  // comes round to the far end. A one-waypoint open path has no cycle and stays on 0.
   s32 p = 0;
   if (m_cycleLength > 0) {
-    p = static_cast<s32>(m_step % static_cast<u32>(m_cycleLength));
+    m_step = ((m_step + direction) % m_cycleLength + m_cycleLength) % m_cycleLength;
+    p = m_step;
     if (p >= m_count) p = m_cycleLength - p;
   }
   waypointChanged = p != currentWaypoint;
@@ -49,7 +53,7 @@ void aPathIterator::incrementWaypoint() {
 void aPathIterator::setWaypoint(s32 index) {
   // Data can name any index: keep the walk on the path.
   if (index < 0 || index >= m_count) index = index < 0 || m_count == 0 ? 0 : m_count - 1;
-  m_step = static_cast<u32>(index);
+  m_step = index;
   previousWaypoint = index;
   currentWaypoint = index;
 }
@@ -124,6 +128,27 @@ s32 aPath::getClosestWaypoint(const kVectorF3& position) const {
     }
   }
   return best;
+}
+
+void aPath::tick(float seconds) {
+  kGameObject::tick(seconds);
+  if (s_drawPath) drawPath();
+}
+
+void aPath::drawPath() const {
+  const kRenderer renderer = kRenderer::get();
+  const s32 count = m_waypoints.getCount();
+  if (!renderer.isValid() || count == 0) return;
+  kVectorF3 previous = getWaypointPosition(m_circular ? count - 1 : 0);
+  for (s32 i = 0; i < count; ++i) {
+    const kVectorF3 point = getWaypointPosition(i);
+    renderer->debugRectangle(point, m_tolerance, kQuatF4(), m_debugColour);
+    const kVectorF3 segment = point - previous;
+    const kVectorF3 extents(0.3f, 0.5f * segment.length(), 0.3f);
+    renderer->debugRectangle((point + previous) * 0.5f, extents, kQuatF4::aligned(kVectorF3(0.0f, 1.0f, 0.0f), segment),
+                             m_debugColour);
+    previous = point;
+  }
 }
 
 // ---- aPathArchetype ---------------------------------------------------------------------------

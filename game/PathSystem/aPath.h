@@ -34,7 +34,7 @@ class aPathIterator : public kObject {
  private:
   const aPath* m_pPath;
   s32 currentWaypoint;
-  u32 m_step;
+  s32 m_step;  // the walk's position, kept within the cycle
   s32 m_count;
   s32 m_cycleLength;
   bool m_circular;
@@ -49,6 +49,8 @@ class aPath : public kGameObject {
   };
 
   static const kFrameworkTypeInfo s_typeinfo;
+  // Debug display of every path; nothing in the game sets it.
+  static bool s_drawPath;
   static const kToken DDFVALUE_PATH_IS_CIRCULAR;
   static const kToken DDFVALUE_WAYPOINT_DISTANCE_TOLERANCE;
   static const kToken DDFVALUE_WAYPOINT_POSITIONS;
@@ -56,6 +58,7 @@ class aPath : public kGameObject {
 
   aPath() : m_circular(false) {}
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
+  void tick(float seconds) override;
 
   bool initialise(const kGameObjectRecord& record, const aPathArchetype& archetype, kString& error);
   // A new iterator in the path's heap, owned by the caller until released; null without memory.
@@ -73,6 +76,8 @@ class aPath : public kGameObject {
   const kColour& getDebugColour() const { return m_debugColour; }
 
  private:
+  void drawPath() const;
+
   kVectorF3 m_tolerance;
   kColour m_debugColour;
   ktArray<tWaypoint> m_waypoints;

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/NPCSystem/aNPC.h"
+#include "game/NPCSystem/aNPCController.h"
+#include "game/SenseSystem/aSenseSystem.h"
+#include "tests/game/AvatarSystem/AvatarTestSupport.h"
+
+namespace {
+
+using avatartest::TestAvatarArchetype;
+
+// An NPC kind whose avatar parts come from the character tests' fixture.
+class TestNPCArchetype : public aNPCArchetype {
+  K_DECLARE_FACTORY(TestNPCArchetype, kGameObjectArchetype)
+ public:
+  ~TestNPCArchetype() override {
+    stateMachineData = nullptr;
+    bodyFoundation = nullptr;
+    meleeAttackHandle = rangedAttackHandle = 0;
+  }
+  bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                  kString& error) override {
+    if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+    stateMachineData = TestAvatarArchetype::s_parts.machine;
+    bodyFoundation = TestAvatarArchetype::s_parts.body;
+    meleeAttackHandle = TestAvatarArchetype::s_parts.melee;
+    rangedAttackHandle = TestAvatarArchetype::s_parts.ranged;
+    applyGravity = false;
+    sweepRecursionDepth = 4;
+    return readNPCItems(record, error);
+  }
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
+    kGameObject* made = aNPCArchetype::instantiateGameObject(record, error);
+    lastError = error.str();
+    return made;
+  }
+  static inline std::string lastError;
+};
+
+const char* npcDDF() {
+  return "inherits Character;\noverride string typeName = \"TestNPC\";\n"
+         "string idleLoopingSoundCueName = \"\";\nstring engagedLoopingSoundCueName = \"\";\n"
+         "bool typeIsRevivable = true;\nfloat notificationExaminationDistance = 2.5;\nfloat deathFadeOutTime = 2.0;\n"
+         "string[] objectsToSpawnOnDeath = {\"\", \"Character\"};\nvector npcFaceDirection = (0, -1, 0);\n"
+         "float driftSpeed = 2.0;\nbool followsPathForwardsInitially = true;\nint startWaypoint = 0;\n"
+         "string patrolPath = \"route\";\nstring sightSenseShape = \"sphere\";\nfloat sightSenseFOVH = 90.0;\n"
+         "float sightSenseFOVV = 90.0;\nfloat sightSenseRange = 10.0;\nvector sightSenseOffset = (0, 0, 0);\n"
+         "string[] sightSenseObjectMask = {\"Player\"};\nstring[] sightSenseObstructionMask = {};\n"
+         "string[] sightSenseObstructionIgnoreMask = {};\nfloat notificationTimeOut = 1.0;\n"
+         "bool usesAvoidanceComponent = true;\n";
+}
+
+class NPCTest : public avatartest::AvatarFixture {
+ protected:
+  void SetUp() override {
+    avatartest::AvatarFixture::SetUp();
+    TestNPCArchetype::getFactory().reg(kToken("TestNPCArchetype"), &TestNPCArchetype::instantiate);
+    owner.add("Sentry", npcDDF());
+    owner.add("QuickSentry", "inherits Sentry;\noverride float deathFadeOutTime = 0.0;\n");
+    aSenseSystem::set(new (kMemorySystem::getDefaultHeap()) aSenseSystem());
+  }
+  void TearDown() override {
+    avatartest::AvatarFixture::TearDown();
+    aSenseSystem::destroy();
+  }
+  // Each NPC has its own path; the names count up from "npc1".
+  aNPC* make(const char* kind = "Sentry", const kTransform& where = objtest::at(0.0f), const char* face = nullptr) {
+    const std::string name = "npc" + std::to_string(++made);
+    kGameObjectRecord* record = place(kind, name.c_str(), nextId++, where);
+    if (face != nullptr) {
+      kVectorF3 v;
+      std::sscanf(face, "%f %f %f", &v.x, &v.y, &v.z);
+      setInstanceValue(record, "npcFaceDirection", kDDFVariant(v));
+    }
+    const std::vector<kGameObjectRecord*> placed{record};
+    if (made == 1) {
+      load({record, place("Route", "route", nextId++)});
+    } else {
+      load(placed);
+    }
+    return static_cast<aNPC*>(manager.getGameObject(kToken(name.c_str())));
+  }
+  int made = 0;
+};
+
+TEST_F(NPCTest, FacesThePlacedDirection) {
+  struct tCase {
+    const char* face;
+    kTransform placed;
+    kVectorF3 front;  // where -Y ends up
+  };
+  const float h = 0.70710678f;
+  const tCase cases[] = {
+      {"0 -1 0", objtest::at(0.0f), kVectorF3(0, -1, 0)},
+      {"0 1 0", objtest::at(0.0f), kVectorF3(0, 1, 0)},
+      {"1 0 0", objtest::at(0.0f), kVectorF3(1, 0, 0)},
+      // In the placed object's frame: a quarter turn about z takes +x to +y.
+      {"1 0 0", kTransform(kVectorF3(3, 0, 0), kQuatF4(0, 0, h, h), 1.0f), kVectorF3(0, 1, 0)},
+      // No direction: the identity, whatever the placed turn.
+      {"0 0 0", kTransform(kVectorF3(3, 0, 0), kQuatF4(0, 0, h, h), 1.0f), kVectorF3(0, -1, 0)},
+  };
+  for (const tCase& c : cases) {
+    aNPC* npc = make("Sentry", c.placed, c.face);
+    ASSERT_NE(npc, nullptr) << TestNPCArchetype::lastError;
+    const kVectorF3 front = npc->getRotation().rotated(kVectorF3(0, -1, 0));
+    EXPECT_NEAR(front.x, c.front.x, 1e-5f) << c.face;
+    EXPECT_NEAR(front.y, c.front.y, 1e-5f) << c.face;
+    EXPECT_NEAR(front.z, c.front.z, 1e-5f) << c.face;
+    EXPECT_NEAR(npc->getPosition().x, c.placed.getTranslate().x, 1e-6f);
+    EXPECT_NEAR(npc->getSavedTransform().getRotate().w, npc->getRotation().w, 1e-6f);
+  }
+  // The path may leave the level before the NPCs that walk it.
+  manager.destroyGameObject(*manager.getGameObject(kToken("route")));
+  update({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_FALSE(static_cast<aNPC*>(manager.getGameObject(kToken("npc1")))->getNPCController()->pathIsValid());
+}
+
+TEST_F(NPCTest, MissingItemsFailTheKind) {
+  aNPC* npc = make();
+  ASSERT_NE(npc, nullptr) << TestNPCArchetype::lastError;
+  EXPECT_NE(npc->getNPCController(), nullptr);
+  EXPECT_EQ(npc->getObjectsToSpawnOnDeath().getCount(), 2);
+  EXPECT_GE(npc->getThunk("aiNPC"), 0);
+  EXPECT_GE(npc->getThunk("aiRevivable"), 0);
+  EXPECT_GE(npc->getThunk("aiSpawnedChild"), 0);
+  EXPECT_GE(npc->getThunk("kiAuralNotificationListener"), 0);
+  EXPECT_GE(npc->getThunk("aiSenseTarget"), 0);
+  EXPECT_EQ(npc->getThunk("aiPlayer"), -1);
+  EXPECT_TRUE(npc->canBeRevived());
+  // Each item missing: no NPC; object items say which.
+  struct tCase {
+    const char* key;
+    bool objectItem;
+  };
+  const tCase cases[] = {{"idleLoopingSoundCueName", false}, {"typeIsRevivable", false}, {"deathFadeOutTime", false},
+                         {"objectsToSpawnOnDeath", true}, {"npcFaceDirection", true}, {"patrolPath", true}};
+  for (const tCase& c : cases) {
+    std::string ddf;
+    const std::string all = npcDDF();
+    size_t start = 0;
+    while (start < all.size()) {
+      const size_t end = all.find('\n', start);
+      const std::string line = all.substr(start, end - start + 1);
+      if (line.find(std::string(" ") + c.key + " =") == std::string::npos) ddf += line;
+      start = end + 1;
+    }
+    const std::string kind = std::string("Without_") + c.key;
+    owner.add(kind.c_str(), ddf.c_str());
+    TestNPCArchetype::lastError.clear();
+    const std::string name = std::string("npc_") + c.key;
+    load({place(kind.c_str(), name.c_str(), nextId++)});
+    EXPECT_EQ(manager.getGameObject(kToken(name.c_str())), nullptr) << c.key;
+    if (c.objectItem) {
+      EXPECT_EQ(TestNPCArchetype::lastError, std::string("Could not get item: ") + c.key);
+    }
+  }
+}
+
+TEST_F(NPCTest, KillsWithAndWithoutFade) {
+  aNPC* npc = make("QuickSentry");
+  ASSERT_NE(npc, nullptr) << TestNPCArchetype::lastError;
+  activate();
+  // A fade of 0 hides at once.
+  EXPECT_TRUE(npc->processMessage(kToken("se_killMe"), kMessageVariantArray()));
+  EXPECT_TRUE(npc->isHidden());
+  EXPECT_EQ(npc->getAlpha(), 0);
+  EXPECT_TRUE(npc->isKillRequested());
+  // Not made by a creator: it stays in the level.
+  EXPECT_FALSE(objtest::ObjectFixture::inList(manager.getDestroyList(), npc));
+
+  npc = make();
+  ASSERT_NE(npc, nullptr);
+  activate();
+  npc->setCreator(77);
+  npc->se_killMe();
+  EXPECT_FALSE(npc->isHidden());
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 2.0f);
+  npc->tick(1.0f);
+  EXPECT_EQ(npc->getAlpha(), 127);
+  npc->tick(1.5f);
+  EXPECT_TRUE(npc->isHidden());
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 0.0f);
+  EXPECT_TRUE(objtest::ObjectFixture::inList(manager.getDestroyList(), npc));
+}
+
+TEST_F(NPCTest, RevivalWaitsPostponeTheRemoval) {
+  aNPC* npc = make();
+  ASSERT_NE(npc, nullptr) << TestNPCArchetype::lastError;
+  activate();
+  const kGameObject& reviver = *npc;
+  // A cancel without a kill only lowers the count, which may go negative...
+  npc->cancelWaitForRevival(reviver);
+  EXPECT_EQ(npc->getRevivalWaitCount(), -1);
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 0.0f);
+  // ...and a negative count does not hold a kill back.
+  npc->se_killMe();
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 2.0f);
+
+  // A full reset ends the fade and forgets the kill; waits start from 0.
+  npc->processResetMessage(false);
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 0.0f);
+  EXPECT_EQ(npc->getAlpha(), 255);
+  EXPECT_FALSE(npc->isKillRequested());
+  EXPECT_EQ(npc->getRevivalWaitCount(), 0);
+
+  npc->waitForRevival(reviver);
+  npc->waitForRevival(reviver);
+  npc->se_killMe();
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 0.0f);
+  npc->cancelWaitForRevival(reviver);
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 0.0f);
+  npc->cancelWaitForRevival(reviver);
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 2.0f);
+  // A partial reset keeps the fade running.
+  npc->processResetMessage(true);
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 2.0f);
+  EXPECT_TRUE(npc->isKillRequested());
+}
+
+TEST_F(NPCTest, HandlersReachTheController) {
+  aNPC* npc = make();
+  ASSERT_NE(npc, nullptr) << TestNPCArchetype::lastError;
+  activate();
+  aNPCController* controller = npc->getNPCController();
+  kMessageVariantArray focus;
+  focus.add(kMessageVariant(aNPCController::PLAYER_STRING));
+  EXPECT_TRUE(npc->processMessage(kToken("se_turnToFaceFocus"), focus));
+  EXPECT_EQ(controller->getFocus(), aNPCController::PLAYER_STRING);
+  kMessageVariantArray on;
+  on.add(kMessageVariant(true));
+  EXPECT_TRUE(npc->processMessage(kToken("se_setAutoAim"), on));
+  EXPECT_TRUE(controller->isAutoAimOn());
+  EXPECT_TRUE(npc->processMessage(kToken("se_driftToNextWaypoint"), on));
+  EXPECT_TRUE(controller->isDrifting());
+  EXPECT_TRUE(npc->processMessage(kToken("se_setConstraintStatus"), on));
+  EXPECT_TRUE(npc->isConstraintEnabled());
+  EXPECT_TRUE(npc->processMessage(kToken("controller_playLoopingSound"), on));
+  EXPECT_TRUE(npc->processMessage(kToken("death_defaultNPCHandler"), kMessageVariantArray()));
+  // Spawning skips the empty name and makes the rest at the NPC.
+  // What an NPC spawns is loaded with the level, as its prerequisite.
+  ASSERT_NE(manager.loadArchetype(kToken("Character")), nullptr);
+  const s32 before = manager.getRegisteredCount();
+  EXPECT_TRUE(npc->processMessage(kToken("se_spawnObjectsOnDeath"), kMessageVariantArray()));
+  activate();
+  EXPECT_EQ(manager.getRegisteredCount(), before + 1);
+  // Death reaches the controller's next tick.
+  npc->onDeath();
+  aControllerCommandStructure commands;
+  controller->tick(0.1f, npc->getTransform(), commands);
+  EXPECT_FALSE(controller->isAwareOfPlayer());
+  // Deactivated, the handlers are gone.
+  npc->onDeactivate();
+  EXPECT_FALSE(controller->isAwareOfPlayer());
+}
+
+}  // namespace
