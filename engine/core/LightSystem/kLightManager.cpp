@@ -1,5 +1,7 @@
 #include "engine/core/LightSystem/kLightManager.h"
 
+#include <cmath>
+
 #include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/Math/kSphere.h"
 #include "engine/core/WorldSystem/kRenderableInstance.h"
@@ -86,7 +88,8 @@ kLightCollector::kLightCollector(kLightRegistry& registry, kLightInstance& light
       m_light(light) {}
 
 keOverlap kLightCollector::intersects(const kSphere& sphere) const {
-  const float d = (sphere.getCentre() - m_centre).length();
+  // Exact square root: spheres that just touch must count as overlapping.
+  const float d = std::sqrt((sphere.getCentre() - m_centre).squaredLength());
   const float s = sphere.getRadius();
   if (d + s <= m_radius) return eOverlapInside;
   if (d + m_radius <= s) return eOverlapEncloses;
