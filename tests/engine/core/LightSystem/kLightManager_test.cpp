@@ -383,3 +383,32 @@ TEST_F(LightComponentWorld, AnArchivedComponentIsSetUpAtPostLoadOnly) {
 }
 
 }  // namespace
+namespace {
+
+// The light arrives after the renderables were evaluated, so only its own query can pair
+// them: a small one inside its sphere, a big one whose sphere encloses the light's, and one
+// out of reach.
+TEST_F(LightComponentWorld, ALightsQueryFindsWhatItsSphereMeets) {
+  makeWorld();
+  auto place = [this](const kVectorF3& at, float radius) {
+    auto* r = new (kMemorySystem::getDefaultHeap()) tCountingRenderable(*element, at, radius, kLit);
+    r->submitActivationTransaction();
+    world->flushSceneDatabase();
+    return r;
+  };
+  tCountingRenderable* big = place(kVectorF3(0, 0, 0), 30.0f);
+  tCountingRenderable* small = place(kVectorF3(4, 0, 6), 0.5f);
+  tCountingRenderable* away = place(kVectorF3(40, 0, 0), 0.5f);
+  runManager(1000);
+  kLightInstance& lamp = light(lightDesc(eLightPoint, 10.0f), kVectorF3(2, 0, 6));
+  EXPECT_EQ(component->getManager()->getPendingLightCount(), 1);
+  EXPECT_EQ(component->getManager()->getPendingRenderableCount(), 0);
+  runManager(1000);
+  kLightRegistry& registry = *component->getRegistry();
+  ASSERT_NE(registry.getInstanceCollection(lamp), nullptr);
+  EXPECT_TRUE(registry.getInstanceCollection(lamp)->getInstances().exists(big));
+  EXPECT_TRUE(registry.getInstanceCollection(lamp)->getInstances().exists(small));
+  EXPECT_FALSE(registry.getInstanceCollection(lamp)->getInstances().exists(away));
+}
+
+}  // namespace
