@@ -104,25 +104,7 @@ void kSphereView::renderUnfinalized(const kFrustum& frustum, u32 required, u32 e
     if (kSphereTreeNode::isRenderable(instance)) renderOne(instance);
 }
 
-void kSphereView::query(kABCSpatialQuery& spatialQuery) {
-  m_root.queryNode(spatialQuery, eOverlapPartial);
-  if (m_finalized) return;
-  // Unfinalized, the instances sit in single nodes and on the moving list, not below the
-  // root: each is tested on its own sphere.
-  auto queryOne = [&spatialQuery](kInstance& instance) {
-    if (!spatialQuery.maskInstance(instance)) return;
-    const keOverlap overlap = spatialQuery.intersects(kSphere(instance.getPosition(), instance.getBoundingRadius()));
-    if (overlap != eOverlapNone) spatialQuery.onInstanceSelect(instance, overlap);
-  };
-  ktArray<kInstance*> found;
-  for (kSphereTreeNode* node : m_singleNodes) {
-    for (kInstance& instance : node->getRenderableInstances()) found.add(&instance);
-    for (kInstance& instance : node->getOtherInstances()) found.add(&instance);
-  }
-  for (kInstance& instance : m_moving) found.add(&instance);
-  // Gathered first: a selection may file an instance elsewhere.
-  for (kInstance* instance : found) queryOne(*instance);
-}
+void kSphereView::query(kABCSpatialQuery& spatialQuery) { m_root.queryNode(spatialQuery, eOverlapPartial); }
 
 void kSphereView::scribecall_transcribe(kScribe& scribe) {
   scribe.registerForPostLoad(*this);
