@@ -12,6 +12,7 @@
 
 #include "bench/common/RatioReporter.h"
 #include "engine/core/LightSystem/kLightComponent.h"
+#include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/LightSystem/kLightManager.h"
 #include "engine/core/LightSystem/kLightRegistry.h"
 #include "engine/core/LightSystem/kLightSystem.h"
