@@ -254,7 +254,15 @@ const kLightRegistry::tElementInstances* kLightRegistry::getElementLights(kLight
 }
 
 void kLightRegistry::eraseLightCollection(tLightCollections::iterator it) {
-  delete it->data();
+  // Lights still waiting as potential must not keep naming a renderable the registry forgot.
+  kRenderableInstance* renderable = it->key();
+  kLightCollection* collection = it->data();
+  for (auto potential = collection->potentialLights.begin(); potential != collection->potentialLights.end(); ++potential)
+    if (kInstanceCollection* lit = getInstanceCollection(*potential->key())) {
+      auto entry = lit->potentialInstances.find(renderable);
+      if (entry != lit->potentialInstances.end()) lit->potentialInstances.remove(entry);
+    }
+  delete collection;
   m_lightCollections.remove(it);
 }
 
@@ -313,6 +321,9 @@ void kLightRegistry::unpair(kLightInstance& light, kRenderableInstance& renderab
   auto it = m_lightCollections.find(&renderable);
   if (it == m_lightCollections.end()) return;
   kLightCollection& collection = *it->data();
+  // A light the renderable does not know has nothing to withdraw (the common case when a
+  // moved renderable is tested against every light).
+  if (!collection.isActive(light) && !collection.isPotential(light)) return;
   kLightInstance* added = nullptr;
   kLightInstance* removed = nullptr;
   collection.removeLight(renderable, light, added, removed);

@@ -10,6 +10,7 @@
 #include "engine/core/LightSystem/kShadowManagers.h"
 #include "engine/core/Math/kSphere.h"
 #include "engine/core/TaskSystem/kTaskSystem.h"
+#include "engine/core/WorldSystem/kSphereView.h"
 #include "engine/core/WorldSystem/kTransaction.h"
 #include "platform/os/os.h"
 #include "tests/engine/core/LightSystem/LightTestSupport.h"
@@ -390,6 +391,24 @@ namespace {
 // out of reach.
 TEST_F(LightComponentWorld, ALightsQueryFindsWhatItsSphereMeets) {
   makeWorld();
+  // Queries walk the sphere tree, which only a finalized view files instances into: the
+  // world's view is read back finalized before anything is placed.
+  struct tViewRecord {
+    kSphereView& view;
+    void scribecall_transcribe(kScribe& s) { view.scribecall_transcribe(s); }
+  } record{world->getSphereView()};
+  std::string bytes =
+      scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { s.transcribe("View", record); });
+  const size_t at = bytes.find("Finalized: 0");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 12, "Finalized: 1");
+  // The root's sphere encloses the whole scene, so that each instance is tested on its own.
+  const size_t radius = bytes.find("Radius: 0", at);
+  ASSERT_NE(radius, std::string::npos);
+  bytes.replace(radius, 9, "Radius: 1000");
+  ASSERT_EQ(scribetest::loadArchive(kScribe::eScribeTextRead, bytes, [&](kScribe& s) { s.transcribe("View", record); }),
+            "");
+  ASSERT_TRUE(world->getSphereView().isFinalized());
   auto place = [this](const kVectorF3& at, float radius) {
     auto* r = new (kMemorySystem::getDefaultHeap()) tCountingRenderable(*element, at, radius, kLit);
     r->submitActivationTransaction();

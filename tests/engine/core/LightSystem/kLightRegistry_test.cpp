@@ -397,6 +397,12 @@ void checkRegistryInvariants(kLightRegistry& registry, const std::vector<kLightI
       ASSERT_TRUE(c->isActive(*l)) << step;
       ASSERT_FALSE(lit->getPotentialInstances().exists(it->key())) << step;
     }
+    // A renderable a light waits for still has a collection that lists the light as potential.
+    for (auto it = lit->getPotentialInstances().begin(); it != lit->getPotentialInstances().end(); ++it) {
+      kLightCollection* c = registry.getLightCollection(*it->key());
+      ASSERT_NE(c, nullptr) << step;
+      ASSERT_TRUE(c->isPotential(*l)) << step;
+    }
   }
 }
 
