@@ -6,6 +6,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
