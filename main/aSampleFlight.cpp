@@ -1,5 +1,7 @@
 #include "main/aSampleFlight.h"
 
+#include "main/aSampleLight.h"
+
 #include "engine/core/CameraSystem/kFlyController.h"
 #include "engine/core/Math/kFrustum.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -199,12 +201,14 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       ticked();
       break;
     case aLevelState::eLevelRendered:
+      sampleLightsRendered(level);
       if (g_flight.countNextFrame) {
         g_flight.countNextFrame = false;
         OSReport("sample: the next frame drew %d models\n", modelsInView(level));
       }
       break;
     case aLevelState::eLevelUnloading:
+      sampleLightsUnloading();
       stop(level);
       break;
   }

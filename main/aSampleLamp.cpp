@@ -3,6 +3,7 @@
 #include "engine/core/AnimationSystem/kPropElement.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
@@ -12,11 +13,13 @@
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "main/aSampleLampArchetype.h"
+#include "main/aSampleLight.h"
 #include "platform/os/os.h"
 
 const kToken aSampleLamp::EVENT_TOGGLE("TOGGLE");
 const kToken aSampleLamp::EVENT_REPAIR("REPAIR");
 const kToken aSampleLamp::STATE_BURNT_OUT("BurntOut");
+const kToken aSampleLamp::STATE_ON("On");
 
 namespace {
 // One message argument as the lamp prints it: 5, 1.5, 'text', true.
@@ -132,6 +135,21 @@ void aSampleLamp::tick(float frameTime) {
   }
   m_pStateEngine->tick(frameTime);
   reportStateChange();
+  followWithLight();
+}
+
+void aSampleLamp::followWithLight() const {
+  kiGameLevel* level = getGameLevel();
+  kWorld* world = level != nullptr ? level->getWorld() : nullptr;
+  const kVectorF3 at = getPosition();
+  kLightInstance* light = world != nullptr ? sampleNearestPointLight(*world, at.x, at.y, at.z) : nullptr;
+  if (light == nullptr) return;
+  const bool on = m_stateName == STATE_ON;
+  if (light->isActive() == on) return;
+  if (on)
+    light->submitActivationTransaction();
+  else
+    light->submitDeactivationTransaction();
 }
 
 bool aSampleLamp::clipIsMissing(const kToken& name) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The sample lamp: a game object that runs its kind's state machine while it is active and
-// reports what the machine does. Headless, it stands in for the player: it toggles itself
+// reports what the machine does; the level's nearest point light shines while it is on.
+// Headless, it stands in for the player: it toggles itself
 // every TOGGLE_PERIOD_FRAMES frames (or is repaired, once burnt out). Its looks are a prop of
 // its level's world, made from the lamp's actor template: the clips its machine plays run
 // on that prop against the world's clock, and a one-shot clip's end tells the machine.
@@ -17,6 +18,7 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnim
   static const kToken EVENT_TOGGLE;
   static const kToken EVENT_REPAIR;
   static const kToken STATE_BURNT_OUT;
+  static const kToken STATE_ON;
 
   aSampleLamp() = default;
   ~aSampleLamp() override;
@@ -44,6 +46,8 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnim
 
  private:
   void reportStateChange();
+  // The level's point light nearest the lamp shines exactly while the lamp is on.
+  void followWithLight() const;
   // Takes the lamp's prop element from the world's animated component and places a prop.
   void placeProp();
   void releaseProp();

@@ -5,6 +5,7 @@
 
 #include "engine/core/DisplaySystem/kNDLGeometryData.h"
 #include "engine/core/DisplaySystem/kNDLGeometryGroup.h"
+#include "engine/core/DisplaySystem/kNDLLight.h"
 #include "engine/core/DisplaySystem/kNDLModelData.h"
 #include "engine/core/DisplaySystem/kNDLTextureData.h"
 #include "kit/system/NiMemManager.h"
@@ -114,6 +115,8 @@ kNDLModel::~kNDLModel() {
 #endif
     group->detach();
   }
+  // Lights still attached would keep pointers to this model and its geometries.
+  while (m_lights.getCount() > 0) m_lights[m_lights.getCount() - 1]->removeModel(*this);
   for (kNDLPropertyState* state : m_propertyStates) delete state;
   for (kNDLGeometry* geometry : m_geometries) delete geometry;
 }
@@ -286,4 +289,21 @@ void kNDLModel::updateGroups() {
     for (s32 e = 2; e < keys[i].getCount(); ++e) m_groups[static_cast<s32>(keys[i][e])]->getStates().add(state);
   }
   for (kNDLPropertyState* state : old) delete state;
+}
+
+void kNDLModel::addLight(kABCLight& light) {
+  if (kNDLLight* display = dynamic_cast<kNDLLight*>(&light)) display->addModel(*this);
+}
+
+void kNDLModel::removeLight(kABCLight& light) {
+  if (kNDLLight* display = dynamic_cast<kNDLLight*>(&light)) display->removeModel(*this);
+}
+
+void kNDLModel::onLightAttached(kNDLLight& light) {
+  if (m_lights.find(&light) == m_lights.end()) m_lights.add(&light);
+}
+
+void kNDLModel::onLightDetached(kNDLLight& light) {
+  kNDLLight** slot = m_lights.find(&light);
+  if (slot != m_lights.end()) m_lights.remove(slot);
 }

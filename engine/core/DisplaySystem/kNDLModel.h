@@ -19,6 +19,7 @@
 
 class kNDLGeometryData;
 class kNDLGeometryGroup;
+class kNDLLight;
 class kNDLModelData;
 
 // Something that could hide other geometry; this console culls no occluded geometry.
@@ -116,9 +117,9 @@ class kNDLModel : public kNDLOccluder, public kABCModel, public kNDLBaseObject {
   // missing keeps its previous placement.
   void updateBones(const kTransform& world, const ktBuffer<kTransform, 16>& bones, const ktBuffer<u8, 16>& skinIndices,
                    const ktBuffer<u8, 16>& rigidIndices) override;
-  // Lights reach geometry with the light system; until then they attach to nothing.
-  void addLight(kABCLight&) override {}
-  void removeLight(kABCLight&) override {}
+  // The display light joins (leaves) the effect states of this model's geometries.
+  void addLight(kABCLight& light) override;
+  void removeLight(kABCLight& light) override;
   void setLightMap(kABCTextureData& texture, u32 index, const ktFixedArray<kTextureTransform, 3>& transforms,
                    bool threeMaps) override;
   void removeLightMaps() override;
@@ -131,6 +132,11 @@ class kNDLModel : public kNDLOccluder, public kABCModel, public kNDLBaseObject {
   // Partitions the geometries into sharing classes; overrides survive (each new state is
   // copied from the geometry's previous one).
   void updateGroups();
+
+  // Kept by the display light, so that whichever of the two goes first leaves the other.
+  void onLightAttached(kNDLLight& light);
+  void onLightDetached(kNDLLight& light);
+  const ktArray<kNDLLight*>& getLights() const { return m_lights; }
 
   const kTransform& getWorldTransform() const { return m_worldTransform; }
   const kNDLModelData& getData() const { return *m_pData; }
@@ -149,6 +155,7 @@ class kNDLModel : public kNDLOccluder, public kABCModel, public kNDLBaseObject {
   ktArray<kNDLGeometryGroup*> m_groups;
   ktArray<kNDLGeometry*> m_stateLeaders;
   ktArray<kNDLPropertyState*> m_propertyStates;
+  ktArray<kNDLLight*> m_lights;
   f32 m_fade = 1.0f;
   bool m_uniqueStates = false;
 };

@@ -222,7 +222,11 @@ void kNDLRenderer::destroyTextureData(kABCTextureData& data) {
   delete &data;
 }
 
-kABCLight* kNDLRenderer::createLight(const kLightDesc& desc) { return new (this, __FILE__, __LINE__) kNDLLight(desc); }
+// A light of no known type would light nothing: the caller gets the invalid handle.
+kABCLight* kNDLRenderer::createLight(const kLightDesc& desc) {
+  if (desc.type < eLightAmbient || desc.type > eLightSpot) return nullptr;
+  return new (this, __FILE__, __LINE__) kNDLLight(desc);
+}
 
 u32 kNDLRenderer::filterStartRenderFlags(u32 flags) const {
   // Occlusion queries and shadow maps have no instance on this console, and the glow bloom

@@ -147,7 +147,9 @@ kVectorF3 kLightInstance::getDirection() const {
 }
 
 void kLightInstance::onAddition() {
-  m_light = kRenderer::get().createLight(getLightDesc());
+  // The registry announces a light again when it is added twice: the renderer light it
+  // already has stays (a second one would be lost).
+  if (!m_light.isValid()) m_light = kRenderer::get().createLight(getLightDesc());
   if (m_light.isValid()) m_light.getObject()->setLightMapped(wasUsedDuringLightMapping());
   onTransformModified();
 }

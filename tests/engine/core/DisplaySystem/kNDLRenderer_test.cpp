@@ -336,7 +336,9 @@ TEST_F(kNDLRendererTest, HandlesAreMadeAndDestroyedAndFailuresLeaveNothing) {
   desc.setRadius(25.0f);
   kABCLight* light = r.createLight(desc);
   ASSERT_NE(light, nullptr);
-  EXPECT_EQ(static_cast<kNDLLight*>(light)->getDesc().radius, 25.0f);
+  EXPECT_EQ(static_cast<kNDLLight*>(light)->getRadius(), 25.0f);
+  desc.setType(static_cast<keLightType>(4));
+  EXPECT_EQ(r.createLight(desc), nullptr) << "a light of no known type is not made";
 
   // Models and their groups; a group the caller forgot is cut loose when its model goes.
   kABCModel* instance = r.createModel(*model);

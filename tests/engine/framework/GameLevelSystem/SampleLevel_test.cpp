@@ -61,20 +61,22 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
   ASSERT_NE(level->getWorld(), nullptr);
-  // The level's world places one light near the player, a floor, a wall and the traversal
-  // course's four boxes as collision boxes and a crate as a visual instance; the sky places
-  // nothing.
+  // The level's world places a point light at the lamp and a dim ambient light, a floor, a
+  // wall and the traversal course's four boxes as collision boxes and a crate as a visual
+  // instance; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 8);
+  ASSERT_EQ(instances.getCount(), 9);
   kInstance* light = nullptr;
+  int lights = 0;
   std::vector<kCollisionInstance*> solids;
   for (kInstance* instance : instances) {
-    if (std::string(instance->getScribeName()) == "kLightInstance") light = instance;
+    if (std::string(instance->getScribeName()) == "kLightInstance") light = instance, ++lights;
     if (std::string(instance->getScribeName()) == "kCollisionInstance")
       solids.push_back(static_cast<kCollisionInstance*>(instance));
   }
   ASSERT_NE(light, nullptr);
+  EXPECT_EQ(lights, 2);
   ASSERT_EQ(solids.size(), 6u);
   EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);

@@ -97,19 +97,19 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(manager->getFirstFreeID(), 15);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
-  // The sample world places one light near the player, which the Grunt's target names, a
-  // floor, a wall and the traversal course's four boxes as collision boxes and a crate as a
-  // visual instance.
+  // The sample world places a point light at the lamp, which the Grunt's target names, and a
+  // dim ambient light, a floor, a wall and the traversal course's four boxes as collision
+  // boxes and a crate as a visual instance.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 8);
+  ASSERT_EQ(instances.getCount(), 9);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
-                                             "kLightInstance", "kVisualInstance"}));
+                                             "kLightInstance", "kLightInstance", "kVisualInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];

@@ -1,0 +1,83 @@
+#pragma once
+// The world's shadow managers, both registry views. The shadow-map manager is a placeholder
+// task for renderers with shadow maps. The projected-shadow manager shares two projected
+// shadow maps among the shadow casters nearest the viewers, fading each shadow in when it
+// gets a map and out when it loses it; until its first shadow-casting light arrives it
+// holds no maps and does nothing.
+#include "engine/core/DisplaySystem/kRendererHandles.h"
+#include "engine/core/LightSystem/kLightRegistry.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktHashMap.h"
+#include "engine/core/TaskSystem/kManagedTask.h"
+#include "engine/core/CameraSystem/kCameraParams.h"
+
+class kSphere;
+class kWorld;
+
+class kShadowMapManager : public kManagedTask, public kABCRegistryView {
+ public:
+  const char* taskName() const override { return "kShadowMapManager"; }
+  void onReset() override {}
+  void onSetupStages() override {}
+};
+
+struct kShadowInstanceWeighted {
+  kRenderableInstance* caster;
+  kLightInstance* light;
+  float weight;
+};
+
+// A caster and light pair.
+struct kShadowedInstanceSort {
+  kRenderableInstance* caster;
+  kLightInstance* light;
+  bool operator==(const kShadowedInstanceSort& other) const {
+    return caster == other.caster && light == other.light;
+  }
+};
+
+template <>
+struct ktGenHash<kShadowedInstanceSort> {
+  static u32 hash(const kShadowedInstanceSort& key);
+};
+
+struct kShadowedInstance {
+  kRenderableInstance* caster = nullptr;
+  kLightInstance* light = nullptr;
+  // One of the manager's maps, or null.
+  kProjectedShadow* map = nullptr;
+  float fade = 0.0f;
+  bool wanted = false;
+};
+
+class kProjectedShadowManager : public kABCRegistryView {
+ public:
+  static constexpr float PROJECTED_SHADOW_CAST_DISTANCE = 10000.0f;
+
+  kProjectedShadowManager(kWorld& world, kLightRegistry& registry);
+  ~kProjectedShadowManager() override;
+  kProjectedShadowManager(const kProjectedShadowManager&) = delete;
+  kProjectedShadowManager& operator=(const kProjectedShadowManager&) = delete;
+
+  void onLightAddition(kLightInstance& light) override;
+  void onLightRemoval(kLightInstance& light) override;
+  void onInstanceActivation(kRenderableInstance& renderable) override;
+  void onInstanceAddition(kRenderableInstance&) override {}
+  void onInstanceRemoval(kRenderableInstance& renderable) override;
+  void onInstanceUpdate(kRenderableInstance&) override {}
+
+  void tick(float timeStep);
+  void update(const kCameraParams& camera);
+
+  bool areMapsAllocated() const { return m_mapsAllocated; }
+
+ private:
+  kWorld& m_world;
+  kLightRegistry& m_registry;
+  ktArray<kProjectedShadow> m_maps;
+  ktArray<kProjectedShadow*> m_freeMaps;
+  ktArray<kShadowInstanceWeighted> m_weighted;
+  ktHashMap<kRenderableInstance*, kRenderableInstance*, 1, 31, 32> m_casters;
+  ktHashMap<kShadowedInstanceSort, kShadowedInstance, 1, 31, 32> m_shadowed;
+  bool m_mapsAllocated = false;
+};
