@@ -169,8 +169,6 @@ class aAvatar : public kGameObject,
   void message_instantKill(s32 damageMask);
   void message_hit(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage, const kToken& bodyPartName);
   void message_enteredPit(s32 pit, s32 damageMask, bool respawn);
-  // A death callback the kind's data may name: the default death animation.
-  void death_defaultHandler(float damage);
   // The default body-part handler: resists the damage and suffers it.
   void bc_defaultHit(s32 attackerId, s32 damageMask, const kVectorF3& direction, float damage, s32 bodyPartIndex,
                      bool notVulnerable);
@@ -178,9 +176,6 @@ class aAvatar : public kGameObject,
   float getResistedDamage(float damage, const aDamageMask& mask, bool notVulnerable) const;
   // Asks for one ranged attack at the next attack step, however often it is called.
   virtual void shoot() { shootRequested = true; }
-  // The state machine's ranged attack: the named attack becomes current and a shot is asked
-  // for, unless one is already pending (then nothing changes).
-  void se_performRangedAttack(const kToken& attackName);
   void message_playAnimation(const kToken& name, float speed);
   void message_teleport(const kVectorF3& position, const kVectorF3& facing);
   void message_respawn(const kVectorF3& position, const kVectorF3& facing);
