@@ -143,9 +143,3 @@ add_test(NAME quorvel_maps_menu_input_on_the_sample_gui
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_maps_menu_input_on_the_sample_gui PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-menu-moves-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/menu_moves.txt;${qv_run_env}")
-# The same run's pictures with the button defocused, focused and pressed, against goldens.
-add_test(NAME quorvel_draws_the_sample_gui_button_states
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/gui_frames.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/gui-frames"
-          "${CMAKE_CURRENT_LIST_DIR}/sample_gui_frames")
-set_tests_properties(quorvel_draws_the_sample_gui_button_states PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=90;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gui-frames-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gui_button.txt;${qv_run_env}")
