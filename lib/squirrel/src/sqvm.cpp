@@ -805,9 +805,11 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   // A fresh call starts from registers the entry already knows, not from the frame it just
   // stored (the first instruction's operands need not wait for those stores).
   SQClosure* entered = nullptr;
+  const bool inplace = et == ET_CALL_INPLACE;
   try {
     switch (et) {
       case ET_CALL:
+      case ET_CALL_INPLACE:
         entered = _closure(closure);  // the reference may be a stack slot that growth moves
         [[likely]] ok = EnterClosure(entered, -1, nargs, stackbase, true, CK_SCRIPT);
         break;
@@ -1262,6 +1264,27 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         _callsstack.pop_back_trivial();
         if (c->_root) [[unlikely]] {
           ci = _callsstack.empty() ? nullptr : c - 1;
+          if (inplace) {
+            // The result takes the place of `this`, whose value is released first (the
+            // frame's order, from the lowest slot up).
+            SQObjectPtr& dst = _stack._vals[base];
+            if (src != &dst) {
+              SQObjectType ot = dst._type;
+              SQObjectValue ov = dst._unVal;
+              if (src) {
+                dst._type = src->_type;
+                dst._unVal = src->_unVal;
+                src->_type = OT_NULL;
+                src->_unVal.raw = 0;
+              } else {
+                dst._type = OT_NULL;
+                dst._unVal.raw = 0;
+              }
+              sq_release_raw(ot, ov);
+            }
+            sqvm_release_refs(_stack, base + 1, top);
+            return true;
+          }
           outres.Null();
           if (src) {
             outres._type = src->_type;
@@ -1302,9 +1325,10 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         if (ci->_generator) ci->_generator->Kill();
         bool root = ci->_root != 0;
         SQInteger target = ci->_target;
+        SQInteger base = _stackbase;
         PopFrame();
         if (root) {
-          sq_move_value(outres, ret);
+          sq_move_value(inplace ? _stack[base] : outres, ret);
           return true;
         }
         SQ_LOAD_FRAME();
@@ -1326,11 +1350,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         YieldGenerator(gen);
         bool root = ci->_root != 0;
         SQInteger target = ci->_target;
+        SQInteger base = _stackbase;
         ci->_etraps = 0;
         ci->_vargscount = 0;
         PopFrame();
         if (root) {
-          sq_move_value(outres, val);
+          sq_move_value(inplace ? _stack[base] : outres, val);
           return true;
         }
         SQ_LOAD_FRAME();
