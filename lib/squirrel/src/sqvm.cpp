@@ -805,7 +805,6 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   // A fresh call starts from registers the entry already knows, not from the frame it just
   // stored (the first instruction's operands need not wait for those stores).
   SQClosure* entered = nullptr;
-  const bool inplace = et == ET_CALL_INPLACE;
   try {
     switch (et) {
       case ET_CALL:
@@ -1264,35 +1263,25 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         _callsstack.pop_back_trivial();
         if (c->_root) [[unlikely]] {
           ci = _callsstack.empty() ? nullptr : c - 1;
-          if (inplace) {
-            // The result takes the place of `this`, whose value is released first (the
-            // frame's order, from the lowest slot up).
-            SQObjectPtr& dst = _stack._vals[base];
-            if (src != &dst) {
-              SQObjectType ot = dst._type;
-              SQObjectValue ov = dst._unVal;
-              if (src) {
-                dst._type = src->_type;
-                dst._unVal = src->_unVal;
-                src->_type = OT_NULL;
-                src->_unVal.raw = 0;
-              } else {
-                dst._type = OT_NULL;
-                dst._unVal.raw = 0;
-              }
-              sq_release_raw(ot, ov);
+          // The result goes to outres, or for an in-place entry takes the place of `this`;
+          // the old value there is released first, in the frame's order from the lowest slot up.
+          bool inplace = et == ET_CALL_INPLACE;
+          SQObjectPtr& dst = inplace ? _stack._vals[base] : outres;
+          if (src != &dst) {
+            SQObjectType ot = dst._type;
+            SQObjectValue ov = dst._unVal;
+            if (src) {
+              dst._type = src->_type;
+              dst._unVal = src->_unVal;
+              src->_type = OT_NULL;
+              src->_unVal.raw = 0;
+            } else {
+              dst._type = OT_NULL;
+              dst._unVal.raw = 0;
             }
-            sqvm_release_refs(_stack, base + 1, top);
-            return true;
+            sq_release_raw(ot, ov);
           }
-          outres.Null();
-          if (src) {
-            outres._type = src->_type;
-            outres._unVal = src->_unVal;
-            src->_type = OT_NULL;
-            src->_unVal.raw = 0;
-          }
-          sqvm_release_refs(_stack, base, top);
+          sqvm_release_refs(_stack, base + (inplace ? 1 : 0), top);
           return true;
         }
         ci = c - 1;  // a frame that is not the entry one always has its caller below it
@@ -1325,10 +1314,10 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         if (ci->_generator) ci->_generator->Kill();
         bool root = ci->_root != 0;
         SQInteger target = ci->_target;
-        SQInteger base = _stackbase;
         PopFrame();
         if (root) {
-          sq_move_value(inplace ? _stack[base] : outres, ret);
+          // an in-place entry's result goes to its `this` slot, the entry's stack base
+          sq_move_value(et == ET_CALL_INPLACE ? _stack[stackbase] : outres, ret);
           return true;
         }
         SQ_LOAD_FRAME();
@@ -1350,12 +1339,11 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         YieldGenerator(gen);
         bool root = ci->_root != 0;
         SQInteger target = ci->_target;
-        SQInteger base = _stackbase;
         ci->_etraps = 0;
         ci->_vargscount = 0;
         PopFrame();
         if (root) {
-          sq_move_value(inplace ? _stack[base] : outres, val);
+          sq_move_value(et == ET_CALL_INPLACE ? _stack[stackbase] : outres, val);
           return true;
         }
         SQ_LOAD_FRAME();
