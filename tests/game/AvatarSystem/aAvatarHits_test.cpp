@@ -181,6 +181,7 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
       SCOPED_TRACE(step.what);
       movement.slideBackRemaining = 0.0f;
       const s32 hitsBefore = events(*avatar, aAvatar::HIT_EVENT);
+      const float speedBefore = movement.getSlideBackSpeed();
       tLines expected = step.looks;
       for (std::string& line : expected)
         if (line == "create Sparks here")
@@ -189,8 +190,9 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
       EXPECT_EQ(looks.take(), expected);
       EXPECT_EQ(events(*avatar, aAvatar::HIT_EVENT) - hitsBefore, step.hitEvents);
       EXPECT_EQ(movement.slideBackRemaining, step.slides ? 1.0f : 0.0f);
+      // A slide whose types have no chosen entry (speed 0 here) keeps the speed it had.
       if (step.slides) {
-        EXPECT_EQ(movement.getSlideBackSpeed(), step.slideSpeed);
+        EXPECT_EQ(movement.getSlideBackSpeed(), step.slideSpeed > 0.0f ? step.slideSpeed : speedBefore);
       }
       EXPECT_EQ(movement.slideBackDecayMultiplier, step.decayMultiplier);
       if (step.hitEvents > 0) {
