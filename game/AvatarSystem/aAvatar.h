@@ -204,7 +204,6 @@ class aAvatar : public kGameObject,
   void se_stopInvincibility(const kToken& timer);
   void se_startMeleeAttacking(const kToken& attack);
   void se_stopMeleeAttacking();
-  void se_performRangedAttack(const kToken& attack);
   void se_allowToBePushedByAvatars(bool allow);
   void se_setRandomFloat(const kToken& variable, float a, float b);
   void se_setRandomInt(const kToken& variable, s32 a, s32 b);
@@ -228,7 +227,6 @@ class aAvatar : public kGameObject,
   void se_setSequentialAnimation(const kToken& style);
   void se_setDeathAnimation();
   void se_seekAndPlaceOnGround();
-  void death_defaultHandler(float damage);
   kAuralNotificationComponent& getAuralNotificationComponent() { return auralNotificationComponent; }
   const kVectorF3& getPreKnockbackDirection() const { return preKnockbackDirection; }
 
