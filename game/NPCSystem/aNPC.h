@@ -7,7 +7,7 @@
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/NPCSystem/aiNPC.h"
 #include "game/NPCSystem/aiRevivable.h"
-#include "game/NPCSystem/aiSpawnedChild.h"
+#include "game/ProjectileSystem/aiSpawnedChild.h"
 
 class aNPCController;
 
