@@ -11,12 +11,16 @@
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
+#include "game/NPCSystem/aNPC.h"
+#include "game/PathSystem/aPath.h"
+#include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
+#include "main/aSampleSentry.h"
 #include "main/aSampleTraversal.h"
 #include "platform/os/os.h"
 
@@ -71,5 +75,10 @@ void registerSampleClasses() {
   // The flying level's rail markers and the follower the rail moves along them.
   registerFactory_aRailSplineNodeArchetype();
   registerFactory_aRailSplineFollowerArchetype();
+  // Computer characters, the paths they patrol and the boxes that hold them; the sentry.
+  registerFactory_aNPCArchetype();
+  registerFactory_aPathArchetype();
+  registerFactory_aPhysicalConstraintArchetype();
+  registerFactory_aSampleSentryArchetype();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

@@ -309,6 +309,13 @@ aSamplePlayer::~aSamplePlayer() {
   delete m_pController;
 }
 
+s32 aSamplePlayer::getThunk(const char* name) const {
+  const s32 avatar = aAvatar::getThunk(name);
+  if (avatar >= 0 || name == nullptr || kToken(name) != kToken("aiPlayer")) return avatar;
+  return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const aiPlayer*>(this)) -
+                          reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+}
+
 bool aSamplePlayer::createController(const kGameObjectRecord&, kString& error) {
   m_pController = new (kMemorySystem::whatHeap(this)) aSamplePlayerController(getName());
   if (m_pController == nullptr) {

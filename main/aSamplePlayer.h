@@ -12,6 +12,7 @@
 #include "game/HeroSystem/aLedgeSaveComponent.h"
 #include "game/HeroSystem/aWallClimbComponent.h"
 #include "game/HeroSystem/aWallRunComponent.h"
+#include "game/PlayerSystem/aiPlayer.h"
 #include "main/aSamplePlayerGear.h"
 
 class kDynamicsBody;
@@ -73,10 +74,15 @@ class aSamplePlayerController : public aAvatarControllerBase {
   bool m_collisionReady = false;
 };
 
-class aSamplePlayer : public aAvatar {
+class aSamplePlayer : public aAvatar, public aiPlayer {
  public:
   aSamplePlayer() = default;
   ~aSamplePlayer() override;
+
+  // Computer characters find the player through "aiPlayer".
+  s32 getThunk(const char* name) const override;
+  bool isPlayerDead() const override { return isDead(); }
+  bool isPlayerVisibleToEnemies() const override { return true; }
 
   bool createController(const kGameObjectRecord& record, kString& error) override;
   void onPostCreate(const kGameObjectRecord& record, kString& error) override;

@@ -8,6 +8,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleSentry.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
@@ -123,6 +124,12 @@ add_test(NAME quorvel_runs_the_traversal_course
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_traversal_course PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The same run, the sentry alone: its patrol, the player seen and lost, and the notice.
+add_test(NAME quorvel_sentry_watches_the_traversal_course
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_sentry_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_sentry_watches_the_traversal_course PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
 # the pointer leaves the screen.
 add_test(NAME quorvel_points_at_the_sample_gui_button
