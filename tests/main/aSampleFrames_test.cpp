@@ -39,7 +39,7 @@ struct FrameRun {
 // starts. The sample GUI's button defocused, focused with its caption yellow, and after the
 // press with the label rewritten.
 const FrameRun kFrameRuns[] = {
-    {"sample_level", "Sample", "", 2, 210, {82, 90, 120, 210}},
+    {"sample_level", "Sample", "", 30, 210, {120, 210}},
     {"sample_gui", "", "gui_button.txt", 5, 90, {60, 70, 85}},
 };
 

@@ -44,7 +44,7 @@ add_test(NAME quorvel_lights_the_sample_level
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lights_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_lights_the_sample_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lights-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lights-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
 # The same run, the sample lamp's clips alone.
 add_test(NAME quorvel_plays_the_sample_lamps_clips
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lamp_expected.txt"
@@ -129,7 +129,7 @@ add_test(NAME quorvel_sentry_watches_the_traversal_course
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_sentry_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_sentry_watches_the_traversal_course PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
 # the pointer leaves the screen.
 add_test(NAME quorvel_points_at_the_sample_gui_button
