@@ -1,8 +1,14 @@
 #include "main/aSampleFlight.h"
 
+#include <cmath>
+
 #include "main/aSampleLight.h"
 
 #include "engine/core/CameraSystem/kFlyController.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/Math/kFrustum.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/VisualSystem/kGeometryElement.h"
@@ -12,7 +18,10 @@
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
+#include "engine/framework/MessageSystem/kMessageVariant.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "game/DamageSystem/aDamageMask.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -231,7 +240,92 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
 
 }  // namespace
 
+// ---- the bolt target ---------------------------------------------------------------------------
+
+const kToken aSampleBoltTarget::MESSAGE_HIT("message_hit");
+
+K_IMPLEMENT_REGISTER_FACTORY(aSampleBoltTargetArchetype)
+
+namespace {
+// The damage types of a mask, comma-separated, in bit order.
+kString boltTargetDamageTypes(u32 mask) {
+  kString names;
+  for (s32 bit = 0; bit < 32; ++bit) {
+    kToken name;
+    if ((mask & (1u << bit)) == 0u || !aDamageMask::getTokenFromIndex(bit, name)) continue;
+    if (!names.isEmpty()) names += ",";
+    names += name.str();
+  }
+  return names.isEmpty() ? kString("none") : names;
+}
+
+// A heading component to one decimal, a spread too small to show printed as 0.
+double boltTargetHeading(float value) { return std::fabs(value) < 0.05f ? 0.0 : static_cast<double>(value); }
+}  // namespace
+
+aSampleBoltTarget::~aSampleBoltTarget() {
+  if (m_pSphere != nullptr) {
+    m_pSphere->setListener(nullptr);
+    m_pSphere->submitDestroyTransaction();
+  }
+}
+
+s32 aSampleBoltTarget::getThunk(const char* name) const {
+  if (name != nullptr && kToken(name) == kToken("kABCCollisionListener"))
+    return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const kABCCollisionListener*>(this)) -
+                            reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+  return kGameObject::getThunk(name);
+}
+
+bool aSampleBoltTarget::placeSphere(const kGameObjectRecord& record, kString& error) {
+  const float radius = kGameObjectArchetype::getValueFromRecord<float>(record, kToken("radius"), error);
+  if (!error.isEmpty()) return false;
+  kiGameLevel* level = getGameLevel();
+  kWorld* world = level != nullptr ? level->getWorld() : nullptr;
+  kCollisionComponent* collision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
+  if (collision == nullptr) {
+    error = "The bolt target's world has no collision component.";
+    return false;
+  }
+  // Other things find the target by its categories; it looks for nothing itself.
+  kCollisionSphere* sphere = collision->loadCollisionSphere(radius, getObjectMask().toMask(), 0u);
+  m_pSphere = sphere != nullptr ? static_cast<kCollisionInstance*>(sphere->createInstance(getTransform())) : nullptr;
+  if (m_pSphere == nullptr) {
+    error = "Out of memory for the bolt target's sphere.";
+    return false;
+  }
+  m_pSphere->setListener(this);
+  return true;
+}
+
+bool aSampleBoltTarget::processMessage(const kToken& name, const kMessageVariantArray& args) {
+  if (name == MESSAGE_HIT && args.getCount() >= 4 && args[0].isType<s32>() && args[1].isType<s32>() &&
+      args[2].isType<kVectorF3>() && args[3].isType<float>()) {
+    ++m_hits;
+    const kVectorF3& from = args[2].get<kVectorF3>();
+    OSReport("target %s: hit %d by a shot of %d, %.0f %s damage heading (%.1f, %.1f, %.1f)\n", getName().str(),
+             static_cast<int>(m_hits), static_cast<int>(args[0].get<s32>()), static_cast<double>(args[3].get<float>()),
+             boltTargetDamageTypes(static_cast<u32>(args[1].get<s32>())).str(), boltTargetHeading(from.x),
+             boltTargetHeading(from.y), boltTargetHeading(from.z));
+  }
+  return kGameObject::processMessage(name, args);
+}
+
+kGameObject* aSampleBoltTargetArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
+  aSampleBoltTarget* target = new (kMemorySystem::whatHeap(this)) aSampleBoltTarget();
+  if (target == nullptr) {
+    error = "Out of memory for a bolt target.";
+    return nullptr;
+  }
+  if (!target->initialise(record, *this, error) || !target->placeSphere(record, error)) {
+    target->del();
+    return nullptr;
+  }
+  return target;
+}
+
 void registerSampleFlight() {
   registerFactory_aSampleFlyCamera();
+  registerFactory_aSampleBoltTargetArchetype();
   aLevelState::setLevelHook(&onLevel, nullptr);
 }

@@ -3,7 +3,46 @@
 // world, and a game camera that controller 0 flies about, through which the level is drawn.
 // It reports when the floor becomes active, how many models the frame after that drew, and
 // where the camera is and looks once it stops moving.
+//
+// The level also holds a bolt target: a still sphere of its own categories in the level's
+// collision, in the practice dummy's line of fire, that reports each shot that hits it.
+#include "engine/core/CollisionSystem/kABCCollisionListener.h"
+#include "engine/framework/GameObjectSystem/kGameObject.h"
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "game/PlayStates/aLevelState.h"
 
-// Installs the reports as the level state's hook.
+class kCollisionInstance;
+
+class aSampleBoltTarget : public kGameObject, public kABCCollisionListener {
+ public:
+  static const kToken MESSAGE_HIT;
+
+  aSampleBoltTarget() = default;
+  ~aSampleBoltTarget() override;
+
+  s32 getThunk(const char* name) const override;
+  // Places the sphere ("radius") at the object's transform; false with a message without a
+  // world collision component or memory.
+  bool placeSphere(const kGameObjectRecord& record, kString& error);
+  // Reports "message_hit" (attacker, damage types, direction, damage, body part) and passes
+  // every message on.
+  bool processMessage(const kToken& name, const kMessageVariantArray& args) override;
+
+  kCollisionInstance* getSphere() const { return m_pSphere; }
+  s32 getHitCount() const { return m_hits; }
+
+ private:
+  kCollisionInstance* m_pSphere = nullptr;
+  s32 m_hits = 0;
+};
+
+class aSampleBoltTargetArchetype : public kGameObjectArchetype {
+  K_DECLARE_FACTORY(aSampleBoltTargetArchetype, kGameObjectArchetype)
+ public:
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+};
+
+K_DECLARE_REGISTER_FACTORY(aSampleBoltTargetArchetype);
+
+// Installs the reports as the level state's hook and registers the bolt target's kind.
 void registerSampleFlight();
