@@ -19,6 +19,7 @@
 #include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/MessageSystem/kMessageVariant.h"
+#include "engine/framework/MessageSystem/kiMessageHandler.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/DamageSystem/aDamageMask.h"
@@ -133,8 +134,29 @@ kGeometrySetup floorSetup() {
   return setup;
 }
 
+// Hears the level's messages for the sample: the hint pop-up that actionable objects ask for
+// while they are the player's choice.
+class aSampleHintListener : public kiMessageHandler {
+ public:
+  bool processMessage(const kToken& name, const kMessageVariantArray& args) override {
+    if (name != kToken("message_setHintPopup")) return false;
+    const bool show = args.getCount() > 1 && args[1].isType<bool>() && args[1].get<bool>();
+    if (show)
+      OSReport("hint: shown \"%s\"\n", args[0].isType<kToken>() ? args[0].get<kToken>().str() : "");
+    else
+      OSReport("hint: cleared\n");
+    return true;
+  }
+};
+
+aSampleHintListener& sampleHintListener() {
+  static aSampleHintListener s_listener;
+  return s_listener;
+}
+
 void start(kGameLevel& level) {
   g_flight = tFlight();
+  level.registerLevelEventListener(sampleHintListener());
   kVisualComponent* visuals = level.getVisualComponent();
   if (kGeometryElement* element = visuals != nullptr ? visuals->loadGeometryElement(floorSetup()) : nullptr)
     g_flight.floor = static_cast<kGeometryInstance*>(element->createInstance(kTransform()));

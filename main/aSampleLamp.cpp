@@ -4,14 +4,18 @@
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/LightSystem/kLightElement.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
+#include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/AudioSystem/aAudioSystem.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleLight.h"
 #include "platform/os/os.h"
@@ -20,6 +24,7 @@ const kToken aSampleLamp::EVENT_TOGGLE("TOGGLE");
 const kToken aSampleLamp::EVENT_REPAIR("REPAIR");
 const kToken aSampleLamp::STATE_BURNT_OUT("BurntOut");
 const kToken aSampleLamp::STATE_ON("On");
+const kToken aSampleLamp::STATE_OFF("Off");
 
 namespace {
 // One message argument as the lamp prints it: 5, 1.5, 'text', true.
@@ -33,6 +38,8 @@ kString sampleLampArgumentText(const kMessageVariant& value) {
 }  // namespace
 
 aSampleLamp::~aSampleLamp() {
+  // The audio component stops listening to the prop before the prop goes.
+  releaseAudio();
   releaseProp();
   if (m_pStateEngine != nullptr) {
     if (kStateEngineSystem* states = kStateEngineSystem::get()) states->releaseStateEngine(*m_pStateEngine);
@@ -81,6 +88,44 @@ void aSampleLamp::releaseProp() {
   m_pProp = nullptr;
 }
 
+s32 aSampleLamp::getThunk(const char* name) const {
+  if (name != nullptr && kToken(name) == kToken("aiActionable")) return aInterfaceThunk<aiActionable>(*this);
+  return kGameObject::getThunk(name);
+}
+
+bool aSampleLamp::initialiseActionable(const kGameObjectRecord& record, kString& error) {
+  const aSampleLampArchetype* kind = static_cast<const aSampleLampArchetype*>(getArchetype());
+  kiGameLevel* level = getGameLevel();
+  if (kind == nullptr || level == nullptr) {
+    error = "a lamp needs its kind and a level to be actionable";
+    return false;
+  }
+  return m_actionable.initialise(*this, record, getTransform(), *level, kind->getActionable(), error);
+}
+
+void aSampleLamp::createAudio() {
+  aAudioSystem* audio = aAudioSystem::get();
+  const aSampleLampArchetype* kind = static_cast<const aSampleLampArchetype*>(getArchetype());
+  if (audio == nullptr || kind == nullptr || m_pAudio != nullptr) return;
+  m_pAudio = audio->createAudioComponent();
+  kString error;
+  if (m_pAudio == nullptr || !m_pAudio->initialise(kind->getAudioFoundation(), getTransform(), error)) {
+    OSReport("lamp %s: no audio: %s\n", getName().str(), error.isEmpty() ? "no memory" : error.str());
+    releaseAudio();
+    return;
+  }
+  if (m_pProp != nullptr) m_pAudio->listenForAnimationTagSoundCues(*m_pProp);
+  OSReport("lamp %s: its audio listens for its clips' sound tags\n", getName().str());
+}
+
+void aSampleLamp::releaseAudio() {
+  if (m_pAudio == nullptr) return;
+  // Cues already started finish; the service deletes the component once it is silent.
+  if (aAudioSystem* audio = aAudioSystem::get())
+    audio->releaseAudioComponent(*m_pAudio, true, aAudioComponent::DEFAULT_LOOPING_CROSSFADE_TIME);
+  m_pAudio = nullptr;
+}
+
 void aSampleLamp::onActivate() {
   kGameObject::onActivate();
   if (getBody() == nullptr && getGameLevel() != nullptr && createBody() == nullptr)
@@ -93,6 +138,7 @@ void aSampleLamp::onActivate() {
     return;
   }
   if (m_pProp == nullptr) placeProp();
+  createAudio();
   m_pStateEngine = states->createStateEngine(*kind->getStateMachine(), *this);
   if (m_pStateEngine == nullptr) {
     OSReport("lamp %s: no memory for its state machine\n", getName().str());
@@ -104,6 +150,8 @@ void aSampleLamp::onActivate() {
 
 void aSampleLamp::onFinalizeTransform(const kTransform& transform) {
   kGameObject::onFinalizeTransform(transform);
+  m_actionable.onFinalizeTransform(transform);
+  if (m_pAudio != nullptr) m_pAudio->setTransform(transform);
   if (m_pProp != nullptr && !sameTransform(m_pProp->getTransform(), transform))
     m_pProp->submitTransformTransaction(transform);
 }
@@ -116,6 +164,8 @@ void aSampleLamp::tick(float frameTime) {
     OSReport("lamp %s: came to rest at (%g, %g, %g)\n", getName().str(), static_cast<double>(at.x),
              static_cast<double>(at.y), static_cast<double>(at.z));
   }
+  m_actionable.tick(frameTime);
+  if (m_pAudio != nullptr) m_pAudio->tick(frameTime);
   if (m_pStateEngine == nullptr) return;
   ++m_activeFrames;
   if (m_activeFrames % TOGGLE_PERIOD_FRAMES == 0) {
@@ -188,7 +238,45 @@ void aSampleLamp::onAnimationStart(const kToken& animation) {
 
 void aSampleLamp::onAnimationTag(const kToken& animation, const kToken& tag, float time) {
   OSReport("lamp %s: %s tag %s at %.2f s\n", getName().str(), animation.str(), tag.str(), static_cast<double>(time));
+  // The audio component hears the same tag; what it can do with a sound tag's cue.
+  const kString text(tag.str());
+  const kString prefix("SOUND_");
+  if (m_pAudio == nullptr || text.length() <= prefix.length() || text.substr(0, prefix.length()) != prefix) return;
+  const kToken cue(text.substr(prefix.length()).str());
+  const kSoundSystem* sound = kSoundSystem::get();
+  OSReport("lamp %s: sound cue %s %s\n", getName().str(), cue.str(),
+           sound != nullptr && sound->cueExists(cue) ? "plays" : "is in no loaded sound bank");
 }
+
+void aSampleLamp::onAction(kGameObject& actor) {
+  OSReport("lamp %s: actioned by %s while %s\n", getName().str(), actor.getName().str(),
+           m_stateName.isEmpty() ? "starting" : m_stateName.str());
+  if (m_pStateEngine == nullptr || m_stateName != STATE_OFF) return;
+  OSReport("lamp %s: switching on\n", getName().str());
+  m_pStateEngine->setEvent(EVENT_TOGGLE);
+}
+
+bool aSampleLamp::shouldAllowAction(kGameObject& actor) const {
+  const bool allowed = m_stateName == STATE_OFF;
+  // Asked every tick: only a change of answer is told.
+  if (allowed != m_actionAllowed)
+    OSReport("lamp %s: %s %s switch it on\n", getName().str(), actor.getName().str(), allowed ? "may" : "may no longer");
+  m_actionAllowed = allowed;
+  return allowed;
+}
+
+void aSampleLamp::onEnteredActionableRadius(kGameObject& actor) {
+  OSReport("lamp %s: %s comes within reach\n", getName().str(), actor.getName().str());
+}
+
+void aSampleLamp::onExitedActionableRadius(kGameObject& actor) {
+  m_actionAllowed = false;
+  OSReport("lamp %s: %s goes out of reach\n", getName().str(), actor.getName().str());
+}
+
+void aSampleLamp::showActionableIndicator(bool show) { m_actionable.showActionableIndicator(show); }
+
+kVectorF3 aSampleLamp::getActionablePoint() { return m_actionable.getActionablePoint(); }
 
 void aSampleLamp::onAnimationLoop(const kToken& animation) {
   OSReport("lamp %s: %s loops\n", getName().str(), animation.str());

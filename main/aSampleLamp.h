@@ -5,23 +5,36 @@
 // every TOGGLE_PERIOD_FRAMES frames (or is repaired, once burnt out). Its looks are a prop of
 // its level's world, made from the lamp's actor template: the clips its machine plays run
 // on that prop against the world's clock, and a one-shot clip's end tells the machine.
+// It is actionable: whoever its action bounds let in may switch it on while it is off. Its
+// audio component hears the "SOUND_" tags of its clips.
 #include "engine/core/AnimationSystem/kAnimationState.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/StateSystem/kiStateEngineOwner.h"
+#include "game/ActionableSystem/aActionableComponent.h"
+#include "game/ActionableSystem/aiActionable.h"
 
+class aAudioComponent;
 class kPropInstance;
 class kStateEngine;
 
-class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnimationStateListener {
+class aSampleLamp : public kGameObject,
+                    public kiStateEngineOwner,
+                    public kiAnimationStateListener,
+                    public aiActionable {
  public:
   static constexpr s32 TOGGLE_PERIOD_FRAMES = 15;
   static const kToken EVENT_TOGGLE;
   static const kToken EVENT_REPAIR;
   static const kToken STATE_BURNT_OUT;
   static const kToken STATE_ON;
+  static const kToken STATE_OFF;
 
   aSampleLamp() = default;
   ~aSampleLamp() override;
+
+  s32 getThunk(const char* name) const override;
+  // Places the action bounds the placement's record describes.
+  bool initialiseActionable(const kGameObjectRecord& record, kString& error);
 
   void onActivate() override;
   void tick(float frameTime) override;
@@ -38,11 +51,23 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnim
   void onAnimationLoop(const kToken& animation) override;
   void onAnimationEnd(const kToken& animation) override;
 
+  // aiActionable: the action is allowed while the lamp is off and switches it on.
+  void onAction(kGameObject& actor) override;
+  bool shouldAllowAction(kGameObject& actor) const override;
+  void onEnteredActionableRadius(kGameObject& actor) override;
+  void onExitedActionableRadius(kGameObject& actor) override;
+  void showActionableIndicator(bool show) override;
+  kVectorF3 getActionablePoint() override;
+  bool isAutomaticallyActioned() override { return false; }
+
   kStateEngine* getStateEngine() const { return m_pStateEngine; }
   // The machine's current state; empty before its first tick.
   const kToken& getStateName() const { return m_stateName; }
   // The lamp's prop in its world; null without a world (or memory for it).
   kPropInstance* getPropInstance() const { return m_pProp; }
+  const aActionableComponent& getActionableComponent() const { return m_actionable; }
+  // Null without the audio service (or when its sound element could not be used).
+  aAudioComponent* getAudioComponent() const { return m_pAudio; }
 
  private:
   void reportStateChange();
@@ -51,6 +76,9 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnim
   // Takes the lamp's prop element from the world's animated component and places a prop.
   void placeProp();
   void releaseProp();
+  // An audio component from the audio service listening to the prop's clips.
+  void createAudio();
+  void releaseAudio();
   // True once the prop's data has settled without a clip of that name: it will never play.
   bool clipIsMissing(const kToken& name) const;
   // The playing clip's state, or null while the prop has no model.
@@ -67,4 +95,8 @@ class aSampleLamp : public kGameObject, public kiStateEngineOwner, public kiAnim
   // The lamp stands on the level's floor through a dynamics body; where it first came to
   // rest is reported once.
   bool m_restReported = false;
+  aActionableComponent m_actionable;
+  // The last answer to shouldAllowAction, so that the run tells only its changes.
+  mutable bool m_actionAllowed = false;
+  aAudioComponent* m_pAudio = nullptr;
 };

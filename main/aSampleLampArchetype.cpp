@@ -19,7 +19,9 @@ aSampleLampArchetype::~aSampleLampArchetype() {
 
 bool aSampleLampArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                                       kString& error) {
-  if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+  if (!kGameObjectArchetype::initialise(record, manager, level, error) || !m_actionable.initialise(record, error) ||
+      !m_audio.initialise(level, error))
+    return false;
   const kToken& path = getValueFromRecord<kToken>(record, DDFVALUE_STATE_MACHINE, error);
   if (!error.isEmpty()) return false;
   kStateEngineSystem* states = kStateEngineSystem::get();
@@ -37,5 +39,10 @@ bool aSampleLampArchetype::initialise(const kArchetypeRecord& record, kGameObjec
 }
 
 kGameObject* aSampleLampArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return aSampleInstantiate<aSampleLamp>(*this, record, error);
+  aSampleLamp* lamp = aSampleInstantiate<aSampleLamp>(*this, record, error);
+  if (lamp != nullptr && !lamp->initialiseActionable(record, error)) {
+    lamp->del();
+    return nullptr;
+  }
+  return lamp;
 }

@@ -2,7 +2,10 @@
 // The sample lamp's kind: reads the state-machine definition its DDF names ("stateMachine")
 // and holds one reference on it for as long as the kind is loaded, so every lamp shares it.
 // The lamps' looks come from ACTOR_TEMPLATE, which their world loads once for all of them.
+// The kind also holds the lamps' translated action hint and their sound element.
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "game/ActionableSystem/aActionableComponent.h"
+#include "game/AudioSystem/aAudioSystem.h"
 
 class kStateEngineCommonData;
 
@@ -21,8 +24,12 @@ class aSampleLampArchetype : public kGameObjectArchetype {
 
   // Null when the definition could not be loaded: the lamps then stay dark.
   const kStateEngineCommonData* getStateMachine() const { return m_pStateMachine; }
+  const aActionableArchetypeComponent& getActionable() const { return m_actionable; }
+  const aAudioComponentFoundation& getAudioFoundation() const { return m_audio; }
 
  private:
+  aActionableArchetypeComponent m_actionable;
+  aAudioComponentFoundation m_audio;
   kStateEngineCommonData* m_pStateMachine = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
@@ -42,6 +43,46 @@ s32 aSampleThrowableCrate::getThunk(const char* name) const {
   return kGameObject::getThunk(name);
 }
 
+bool aSampleThrowableCrate::initialiseActionable(const kGameObjectRecord& record,
+                                                 const aActionableArchetypeComponent& archetype, kString& error) {
+  kiGameLevel* level = getGameLevel();
+  if (level == nullptr) {
+    error = "a crate needs a level to be actionable";
+    return false;
+  }
+  return m_actionable.initialise(*this, record, getTransform(), *level, archetype, error);
+}
+
+void aSampleThrowableCrate::tick(float seconds) {
+  kGameObject::tick(seconds);
+  m_actionable.tick(seconds);
+}
+
+void aSampleThrowableCrate::onFinalizeTransform(const kTransform& transform) {
+  kGameObject::onFinalizeTransform(transform);
+  m_actionable.onFinalizeTransform(transform);
+}
+
+void aSampleThrowableCrate::onEnteredActionableRadius(kGameObject& actor) {
+  OSReport("crate %s: %s comes within reach\n", getName().str(), actor.getName().str());
+}
+
+void aSampleThrowableCrate::onExitedActionableRadius(kGameObject& actor) {
+  OSReport("crate %s: %s goes out of reach\n", getName().str(), actor.getName().str());
+}
+
+void aSampleThrowableCrate::hasBeenPickedUp(aiThrowableObjectHandler&) {
+  OSReport("crate %s: picked up\n", getName().str());
+  m_held = true;
+  m_actionable.setCanBeActioned(false);
+}
+
+void aSampleThrowableCrate::hasBeenThrown(s32, const kVectorF3& velocity) {
+  m_velocity = velocity;
+  m_held = false;
+  m_actionable.setCanBeActioned(true);
+}
+
 void aSampleThrowableCrate::onActivate() {
   kGameObject::onActivate();
   const kVectorF3 at = getPosition();
@@ -56,11 +97,16 @@ kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameOb
     error = "Out of memory for a crate.";
     return nullptr;
   }
-  if (!crate->initialise(record, *this, error)) {
+  if (!crate->initialise(record, *this, error) || !crate->initialiseActionable(record, m_actionable, error)) {
     crate->del();
     return nullptr;
   }
   return crate;
+}
+
+bool aSampleThrowableCrateArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
+                                                kiGameLevel& level, kString& error) {
+  return kGameObjectArchetype::initialise(record, manager, level, error) && m_actionable.initialise(record, error);
 }
 
 void aSamplePit::onEnterTriggerZone(kGameObject& object) {

@@ -1,9 +1,10 @@
 #pragma once
 // The sample level's traversal pieces until the hero, the throwables and the trigger zones
-// arrive: a grind rail that reports its segments and boxes as it is made, a throwable crate,
-// and a pit that checks its own box for characters each tick and calls its entry operation
+// arrive: a grind rail that reports its segments and boxes as it is made, a throwable crate
+// (actionable: its action bounds tell who may pick it up), and a pit that checks its own box for characters each tick and calls its entry operation
 // for each one found inside (once per stay).
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "game/ActionableSystem/aActionableComponent.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
 #include "game/PitSystem/aPitZone.h"
 #include "game/ThrowableSystem/aiThrowableObject.h"
@@ -18,27 +19,48 @@ class aSampleThrowableCrate : public kGameObject, public aiThrowableObject {
  public:
   s32 getThunk(const char* name) const override;
   void onActivate() override;
+  void tick(float seconds) override;
+  void onFinalizeTransform(const kTransform& transform) override;
+  // Places the action bounds the placement's record describes.
+  bool initialiseActionable(const kGameObjectRecord& record, const aActionableArchetypeComponent& archetype,
+                            kString& error);
 
-  kVectorF3 getActionablePoint() override { return getPosition(); }
-  void showActionableIndicator(bool) override {}
+  // aiActionable: anyone in reach may pick the crate up while nobody holds it.
+  bool shouldAllowAction(kGameObject&) const override { return !m_held; }
+  void onEnteredActionableRadius(kGameObject& actor) override;
+  void onExitedActionableRadius(kGameObject& actor) override;
+  kVectorF3 getActionablePoint() override { return m_actionable.getActionablePoint(); }
+  void showActionableIndicator(bool show) override { m_actionable.showActionableIndicator(show); }
   bool isAutomaticallyActioned() override { return false; }
-  void hasBeenPickedUp(aiThrowableObjectHandler&) override {}
+  // Held, the crate is out of everyone's reach until it is thrown or set down.
+  void hasBeenPickedUp(aiThrowableObjectHandler&) override;
   void moveToAttachmentPoint(float) override {}
-  void hasBeenThrown(s32, const kVectorF3& velocity) override { m_velocity = velocity; }
+  void hasBeenThrown(s32, const kVectorF3& velocity) override;
   kTransform getRigidAttachmentOffset() const override { return kTransform(); }
   kVectorF3 getPickUpPoint(const kVectorF3& holder, const float&) const override { return holder; }
   bool requiresTwoHands() const override { return false; }
   kVectorF3 getLightDropVelocity() const override { return kVectorF3(); }
   kCollisionInstance* getCollisionInstance() const override { return nullptr; }
 
+  const aActionableComponent& getActionableComponent() const { return m_actionable; }
+  bool isHeld() const { return m_held; }
+  const kVectorF3& getThrowVelocity() const { return m_velocity; }
+
  private:
   kVectorF3 m_velocity;
+  aActionableComponent m_actionable;
+  bool m_held = false;
 };
 
 class aSampleThrowableCrateArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(aSampleThrowableCrateArchetype, kGameObjectArchetype)
  public:
+  bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                  kString& error) override;
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+
+ private:
+  aActionableArchetypeComponent m_actionable;
 };
 
 class aSamplePit : public aPitZone {

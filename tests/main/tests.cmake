@@ -150,3 +150,10 @@ add_test(NAME quorvel_maps_menu_input_on_the_sample_gui
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_maps_menu_input_on_the_sample_gui PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-menu-moves-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/menu_moves.txt;${qv_run_env}")
+# The sample player walks through the lamp's action bounds: the lamp hears it come and go and
+# allows the action while it is off; its audio component hears the clips' sound tags.
+add_test(NAME quorvel_walks_past_the_sample_lamp
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_lamp_reach_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")

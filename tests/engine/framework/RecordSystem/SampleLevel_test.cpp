@@ -46,10 +46,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
   // The game-object base, the common character items, seven actors (the practice dummy, the
-  // hero, the sample player and the sentry among them), eight props (the grind rail, the
-  // throwable crate, the pit, the bolt and the sentry's path and box among them), the lamp,
-  // three script kinds and the rail's node and follower.
-  EXPECT_EQ(names.getCount(), 23);
+  // hero, the sample player and the sentry among them), nine props (the grind rail, the
+  // throwable crate, the pit, the bolt, the bolt target and the sentry's path and box among
+  // them), the lamp, three script kinds and the rail's node and follower.
+  EXPECT_EQ(names.getCount(), 24);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -93,7 +93,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 18);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 19);
   EXPECT_EQ(manager->getFirstFreeID(), 18);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
