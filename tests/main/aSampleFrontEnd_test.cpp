@@ -17,6 +17,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/PlayStates/aLevelState.h"
+#include "game/AudioSystem/aAudioSystem.h"
 #include "game/aQuorvel.h"
 #include "main/aSampleClasses.h"
 #include "main/aSampleLamp.h"
@@ -154,6 +155,49 @@ TEST_F(SampleFrontEndTest, AnActOnTheCommandLineStartsItsLevelAtOnce) {
   EXPECT_TRUE(app.getGameEngine().getForcedActRef().isEmpty());
   expectTheLevelRuns(app);
   finish(app);
+}
+
+// The lamp as the level runs it: its audio component listens to its prop, its action bounds
+// stand below it, and the action is allowed, and switches it on, only while it is off.
+TEST_F(SampleFrontEndTest, TheLampHearsItsClipsAndIsSwitchedOnByAnActionOnlyWhileOff) {
+  aQuorvel app;
+  run(app, {"quorvel", "Sample"}, 180);
+  ASSERT_STREQ(app.getGameEngine().getCurrentState()->typeinfo().name, "aLevelState");
+  kGameLevel* level = static_cast<const aLevelState*>(app.getGameEngine().getCurrentState())->getLevel();
+  ASSERT_NE(level, nullptr);
+  auto* lamp = dynamic_cast<aSampleLamp*>(level->getGameObjectManager()->getGameObject(kToken("Lamp1")));
+  kGameObject* player = level->getGameObjectManager()->getGameObject(kToken("Player1"));
+  ASSERT_NE(lamp, nullptr);
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(lamp->getAudioComponent(), nullptr);
+  ASSERT_NE(lamp->getPropInstance(), nullptr);
+  EXPECT_TRUE(lamp->getAudioComponent()->isListeningTo(*lamp->getPropInstance()));
+  ASSERT_NE(lamp->getActionableComponent().getActionBoundsInstance(), nullptr);
+  const kVectorF3 point = lamp->getActionablePoint();
+  EXPECT_NEAR(point.z, lamp->getPosition().z - 3.0f, 1e-3f);
+  EXPECT_FALSE(lamp->isAutomaticallyActioned());
+
+  const auto step = [&app]() {
+    OSHostSetFrameLimit(1);
+    app.mainLoop();
+  };
+  // It switches itself every quarter second: right after it has gone off, the next change
+  // can only come from the action.
+  for (int i = 0; i < 120 && lamp->getStateName() != aSampleLamp::STATE_OFF; ++i) step();
+  ASSERT_STREQ(lamp->getStateName().str(), aSampleLamp::STATE_OFF.str());
+  EXPECT_TRUE(lamp->shouldAllowAction(*player));
+  lamp->onAction(*player);
+  step();
+  EXPECT_STREQ(lamp->getStateName().str(), "SwitchingOn");
+  EXPECT_FALSE(lamp->shouldAllowAction(*player));
+  lamp->onAction(*player);  // not off: nothing happens
+  step();
+  EXPECT_STREQ(lamp->getStateName().str(), "SwitchingOn");
+  const std::string report = finish(app);
+  EXPECT_NE(report.find("lamp Lamp1: actioned by Player1 while Off\nlamp Lamp1: switching on\n"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("lamp Lamp1: actioned by Player1 while SwitchingOn\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("switching on", report.find("switching on") + 1), std::string::npos) << report;
 }
 
 // Stopping during the load (the frame limit comes first) deletes the half-loaded level.
