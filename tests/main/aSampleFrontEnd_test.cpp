@@ -15,12 +15,14 @@
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "game/AudioSystem/aAudioSystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/PlayStates/aLevelState.h"
-#include "game/AudioSystem/aAudioSystem.h"
+#include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 #include "game/aQuorvel.h"
 #include "main/aSampleClasses.h"
 #include "main/aSampleLamp.h"
+#include "main/aSampleTraversal.h"
 #include "platform/dvd/dvd.h"
 #include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
@@ -198,6 +200,42 @@ TEST_F(SampleFrontEndTest, TheLampHearsItsClipsAndIsSwitchedOnByAnActionOnlyWhil
       << report;
   EXPECT_NE(report.find("lamp Lamp1: actioned by Player1 while SwitchingOn\n"), std::string::npos) << report;
   EXPECT_EQ(report.find("switching on", report.find("switching on") + 1), std::string::npos) << report;
+}
+
+// The throwable crate's action bounds stand around it; nobody may pick it up while it is held.
+TEST_F(SampleFrontEndTest, TheCrateMayBePickedUpOnlyWhileNobodyHoldsIt) {
+  aQuorvel app;
+  run(app, {"quorvel", "Sample"}, 180);
+  kGameLevel* level = static_cast<const aLevelState*>(app.getGameEngine().getCurrentState())->getLevel();
+  ASSERT_NE(level, nullptr);
+  auto* crate =
+      dynamic_cast<aSampleThrowableCrate*>(level->getGameObjectManager()->getGameObject(kToken("ThrowCrate1")));
+  kGameObject* player = level->getGameObjectManager()->getGameObject(kToken("Player1"));
+  ASSERT_NE(crate, nullptr);
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(crate->getActionableComponent().getActionBoundsInstance(), nullptr);
+  EXPECT_NEAR(crate->getActionablePoint().x, crate->getPosition().x, 1e-3f);
+  EXPECT_TRUE(crate->shouldAllowAction(*player));
+  // A holder that only has to be there.
+  struct tHolder : aiThrowableObjectHandler {
+    s32 getThunk(const char*) const override { return -1; }
+    void beginThrowableObjectPickUp(aiThrowableObject&) override {}
+    void throwableHasForcedDrop(aiThrowableObject&, bool) override {}
+    void setThrowableIgnoreListener(kABCCollisionListener*) override {}
+    bool canPickUpThrowableObject(const aiThrowableObject&) const override { return true; }
+    kVectorF3 getWorldSpaceAttachmentPoint() const override { return kVectorF3(); }
+    aiThrowableObject* getCurrentHeldThrowableObject() const override { return nullptr; }
+  } holder;
+  crate->hasBeenPickedUp(holder);
+  EXPECT_TRUE(crate->isHeld());
+  EXPECT_FALSE(crate->shouldAllowAction(*player));
+  EXPECT_FALSE(crate->getActionableComponent().canBeActioned());
+  crate->hasBeenThrown(player->getID(), kVectorF3(0.0f, 2.0f, 1.0f));
+  EXPECT_TRUE(crate->shouldAllowAction(*player));
+  EXPECT_TRUE(crate->getActionableComponent().canBeActioned());
+  EXPECT_NEAR(crate->getThrowVelocity().y, 2.0f, 1e-6f);
+  const std::string report = finish(app);
+  EXPECT_NE(report.find("crate ThrowCrate1: picked up\n"), std::string::npos) << report;
 }
 
 // Stopping during the load (the frame limit comes first) deletes the half-loaded level.
