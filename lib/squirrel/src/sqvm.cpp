@@ -99,17 +99,19 @@ SQ_INLINE void sqvm_release_range(sqvector<SQObjectPtr>& stack, SQInteger from, 
   SQObjectPtr* p = stack._vals + (Down ? to : from);
   SQObjectPtr* end = stack._vals + (Down ? from : to);
   while (Down ? p > end : p < end) {
-    SQObjectPtr* slot = Down ? --p : p++;
-    if (!ISREFCOUNTED(slot->_type)) continue;
-    SQObjectValue ov = slot->_unVal;
-    slot->_type = OT_NULL;
-    slot->_unVal.raw = 0;
-    if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
-      SQInteger at = p - stack._vals;
-      ov.pRefCounted->Release();
-      p = stack._vals + at;  // a release hook may have moved the stack
-      end = stack._vals + (Down ? from : to);
+    if constexpr (Down) --p;
+    if (ISREFCOUNTED(p->_type)) {
+      SQObjectValue ov = p->_unVal;
+      p->_type = OT_NULL;
+      p->_unVal.raw = 0;
+      if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
+        SQInteger at = p - stack._vals;
+        ov.pRefCounted->Release();
+        p = stack._vals + at;  // a release hook may have moved the stack
+        end = stack._vals + (Down ? from : to);
+      }
     }
+    if constexpr (!Down) ++p;
   }
 }
 SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
@@ -793,13 +795,44 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
 #define SQ_IX (static_cast<int32_t>(iw >> 32))
 #define SQ_TARGET() (SQ_IA == SQ_NO_TARGET ? -1 : SQ_IA)
 
-bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+// The API call's result becomes the top, or is dropped with the `this` slot it took.
+SQ_INLINE void sqvm_settle_inplace(SQVM* v, SQInteger base, SQVM::ExecutionType et) {
+  if (et == SQVM::ET_CALL_INPLACE) {
+    v->_top = base + 1;
+  } else {
+    v->_top = base;
+    SQObjectPtr& r = v->_stack._vals[base];
+    if (ISREFCOUNTED(r._type)) [[unlikely]] r.Null();
+  }
+}
+
+bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr* outres,
                      bool raiseerror, ExecutionType et) {
   static void* const sq_labels[] = {
 #define SQ_OPCODE_LABEL(name) &&L_##name,
       SQ_OPCODES(SQ_OPCODE_LABEL)
 #undef SQ_OPCODE_LABEL
   };
+  if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) [[unlikely]] {
+    Raise_Error("native stack overflow");
+    ReportUncaught(raiseerror);
+    if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
+    return false;
+  }
+  // The entry's bookkeeping is undone on every way out; the saved mode is only read then, so
+  // it stays in memory rather than in a register the script could use.
+  struct EntryGuard {
+    SQVM* v;
+    bool savedraise;
+    ~EntryGuard() {
+      v->_nnativecalls--;
+      v->_currentraise = savedraise;
+      v->_sharedstate->_nesting--;
+    }
+  } entryguard{this, _currentraise};
+  _sharedstate->_nesting++;
+  _nnativecalls++;
+  _currentraise = raiseerror;
   SQInteger rootci = CallDepth();
   bool ok = true;
   // A fresh call starts from registers the entry already knows, not from the frame it just
@@ -809,6 +842,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     switch (et) {
       case ET_CALL:
       case ET_CALL_INPLACE:
+      case ET_CALL_INPLACE_DROP:
         entered = _closure(closure);  // the reference may be a stack slot that growth moves
         [[likely]] ok = EnterClosure(entered, -1, nargs, stackbase, true, CK_SCRIPT);
         break;
@@ -819,7 +853,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         rootci = _suspend_rootci;
         _suspended = false;
         if (CallDepth() <= rootci) {
-          outres.Null();
+          outres->Null();
           return true;
         }
         break;
@@ -830,6 +864,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   }
   if (!ok) {
     ReportUncaught(raiseerror);
+    if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
     return false;
   }
 
@@ -1240,7 +1275,13 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
             _suspended_target = SQ_TARGET();
             _suspended_nulltarget = _lastsuspendbyflag;
             _suspend_rootci = rootci;
-            outres = ret;
+            if (et <= ET_CALL_INPLACE_DROP) {
+              // the API call returns with the thread suspended: the value goes on top
+              _suspend_entry = stackbase - 1;
+              if (et == ET_CALL_INPLACE) Push(ret);
+            } else {
+              *outres = ret;
+            }
             return true;
           }
           if (SQ_IA != SQ_NO_TARGET) sq_move_value(SQ_STK(SQ_IA), ret);
@@ -1265,8 +1306,8 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           ci = _callsstack.empty() ? nullptr : c - 1;
           // The result goes to outres, or for an in-place entry takes the place of `this`;
           // the old value there is released first, in the frame's order from the lowest slot up.
-          bool inplace = et == ET_CALL_INPLACE;
-          SQObjectPtr& dst = inplace ? _stack._vals[base] : outres;
+          bool inplace = et <= ET_CALL_INPLACE_DROP;
+          SQObjectPtr& dst = inplace ? _stack._vals[base] : *outres;
           if (src != &dst) {
             SQObjectType ot = dst._type;
             SQObjectValue ov = dst._unVal;
@@ -1282,6 +1323,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
             sq_release_raw(ot, ov);
           }
           sqvm_release_refs(_stack, base + (inplace ? 1 : 0), top);
+          if (inplace) sqvm_settle_inplace(this, base, et);
           return true;
         }
         ci = c - 1;  // a frame that is not the entry one always has its caller below it
@@ -1317,7 +1359,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         PopFrame();
         if (root) {
           // an in-place entry's result goes to its `this` slot, the entry's stack base
-          sq_move_value(et == ET_CALL_INPLACE ? _stack[stackbase] : outres, ret);
+          if (et <= ET_CALL_INPLACE_DROP) {
+            sq_move_value(_stack[stackbase], ret);
+            sqvm_settle_inplace(this, stackbase, et);
+          } else {
+            sq_move_value(*outres, ret);
+          }
           return true;
         }
         SQ_LOAD_FRAME();
@@ -1343,7 +1390,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         ci->_vargscount = 0;
         PopFrame();
         if (root) {
-          sq_move_value(et == ET_CALL_INPLACE ? _stack[stackbase] : outres, val);
+          if (et <= ET_CALL_INPLACE_DROP) {
+            sq_move_value(_stack[stackbase], val);
+            sqvm_settle_inplace(this, stackbase, et);
+          } else {
+            sq_move_value(*outres, val);
+          }
           return true;
         }
         SQ_LOAD_FRAME();
@@ -1939,6 +1991,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
             PopFrame();
           }
           _lasterror = currerror;
+          if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
           return false;
         }
       }
