@@ -795,6 +795,23 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
 #define SQ_IX (static_cast<int32_t>(iw >> 32))
 #define SQ_TARGET() (SQ_IA == SQ_NO_TARGET ? -1 : SQ_IA)
 
+// A returning frame's result (src, or null without one) moves into dst by its words; dst's old
+// value is released after.
+SQ_INLINE void sqvm_move_result(SQObjectPtr& dst, SQObjectPtr* src) {
+  SQObjectType ot = dst._type;
+  SQObjectValue ov = dst._unVal;
+  if (src) {
+    dst._type = src->_type;
+    dst._unVal = src->_unVal;
+    src->_type = OT_NULL;
+    src->_unVal.raw = 0;
+  } else {
+    dst._type = OT_NULL;
+    dst._unVal.raw = 0;
+  }
+  sq_release_raw(ot, ov);
+}
+
 // The API call's result becomes the top, or is dropped with the `this` slot it took.
 SQ_INLINE void sqvm_settle_inplace(SQVM* v, SQInteger base, SQVM::ExecutionType et) {
   if (et == SQVM::ET_CALL_INPLACE) {
@@ -813,27 +830,19 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_OPCODES(SQ_OPCODE_LABEL)
 #undef SQ_OPCODE_LABEL
   };
+  SQInteger rootci = CallDepth();
   if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) [[unlikely]] {
     Raise_Error("native stack overflow");
     ReportUncaught(raiseerror);
     if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
     return false;
   }
-  // The entry's bookkeeping is undone on every way out; the saved mode is only read then, so
-  // it stays in memory rather than in a register the script could use.
-  struct EntryGuard {
-    SQVM* v;
-    bool savedraise;
-    ~EntryGuard() {
-      v->_nnativecalls--;
-      v->_currentraise = savedraise;
-      v->_sharedstate->_nesting--;
-    }
-  } entryguard{this, _currentraise};
+  // The entry's bookkeeping; every return below undoes it through LeaveEntry. The saved mode
+  // is only read then, so it stays in memory rather than in a register the script could use.
+  bool savedraise = _currentraise;
   _sharedstate->_nesting++;
   _nnativecalls++;
   _currentraise = raiseerror;
-  SQInteger rootci = CallDepth();
   bool ok = true;
   // A fresh call starts from registers the entry already knows, not from the frame it just
   // stored (the first instruction's operands need not wait for those stores).
@@ -854,7 +863,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         _suspended = false;
         if (CallDepth() <= rootci) {
           outres->Null();
-          return true;
+          return LeaveEntry(savedraise, true);
         }
         break;
     }
@@ -865,7 +874,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   if (!ok) {
     ReportUncaught(raiseerror);
     if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
-    return false;
+    return LeaveEntry(savedraise, false);
   }
 
   bool pendingerror = false;
@@ -1156,7 +1165,8 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           if (old._root) {
             // the entry frame itself is gone: nothing of this run can catch the error
             ReportUncaught(raiseerror);
-            return false;
+            if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
+            return LeaveEntry(savedraise, false);
           }
           SQ_LOAD_FRAME();
           ip = ci->_ip;
@@ -1282,7 +1292,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
             } else {
               *outres = ret;
             }
-            return true;
+            return LeaveEntry(savedraise, true);
           }
           if (SQ_IA != SQ_NO_TARGET) sq_move_value(SQ_STK(SQ_IA), ret);
         }
@@ -1306,43 +1316,20 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           ci = _callsstack.empty() ? nullptr : c - 1;
           // The result goes to outres, or for an in-place entry takes the place of `this`;
           // the old value there is released first, in the frame's order from the lowest slot up.
-          bool inplace = et <= ET_CALL_INPLACE_DROP;
-          SQObjectPtr& dst = inplace ? _stack._vals[base] : *outres;
-          if (src != &dst) {
-            SQObjectType ot = dst._type;
-            SQObjectValue ov = dst._unVal;
-            if (src) {
-              dst._type = src->_type;
-              dst._unVal = src->_unVal;
-              src->_type = OT_NULL;
-              src->_unVal.raw = 0;
-            } else {
-              dst._type = OT_NULL;
-              dst._unVal.raw = 0;
-            }
-            sq_release_raw(ot, ov);
+          if (et <= ET_CALL_INPLACE_DROP) {
+            SQObjectPtr& dst = _stack._vals[base];
+            if (src != &dst) sqvm_move_result(dst, src);
+            sqvm_release_refs(_stack, base + 1, top);
+            sqvm_settle_inplace(this, base, et);
+            return LeaveEntry(savedraise, true);
           }
-          sqvm_release_refs(_stack, base + (inplace ? 1 : 0), top);
-          if (inplace) sqvm_settle_inplace(this, base, et);
-          return true;
+          if (src != outres) sqvm_move_result(*outres, src);
+          sqvm_release_refs(_stack, base, top);
+          return LeaveEntry(savedraise, true);
         }
         ci = c - 1;  // a frame that is not the entry one always has its caller below it
-        if (target >= 0) {
-          // the result moves by its words; the target's old value goes after
-          SQObjectPtr& dst = _stack._vals[_stackbase + target];
-          SQObjectType ot = dst._type;
-          SQObjectValue ov = dst._unVal;
-          if (src) {
-            dst._type = src->_type;
-            dst._unVal = src->_unVal;
-            src->_type = OT_NULL;
-            src->_unVal.raw = 0;
-          } else {
-            dst._type = OT_NULL;
-            dst._unVal.raw = 0;
-          }
-          sq_release_raw(ot, ov);
-        }
+        // the result moves into the target by its words; the target's old value goes after
+        if (target >= 0) sqvm_move_result(_stack._vals[_stackbase + target], src);
         sqvm_release_refs(_stack, base, top);
         stk = _stack._vals + _stackbase;
         ip = ci->_ip;
@@ -1365,7 +1352,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           } else {
             sq_move_value(*outres, ret);
           }
-          return true;
+          return LeaveEntry(savedraise, true);
         }
         SQ_LOAD_FRAME();
         if (target >= 0) sq_move_value(SQ_STK(target), ret);
@@ -1396,7 +1383,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           } else {
             sq_move_value(*outres, val);
           }
-          return true;
+          return LeaveEntry(savedraise, true);
         }
         SQ_LOAD_FRAME();
         if (target >= 0) sq_move_value(SQ_STK(target), val);
@@ -1992,7 +1979,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           }
           _lasterror = currerror;
           if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
-          return false;
+          return LeaveEntry(savedraise, false);
         }
       }
       SQ_DISPATCH();

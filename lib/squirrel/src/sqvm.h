@@ -36,6 +36,13 @@ struct SQVM : public SQCollectable {
   // The interpreter itself, with the entry's bookkeeping (nesting, raise mode, entry count).
   __attribute__((noinline)) bool Interpret(const SQObjectPtr& func, SQInteger nargs, SQInteger stackbase,
                                            SQObjectPtr* outres, bool raiseerror, ExecutionType et);
+  // Undoes an interpreter entry's bookkeeping on its way out.
+  bool LeaveEntry(bool savedraise, bool result) {
+    _nnativecalls--;
+    _currentraise = savedraise;
+    _sharedstate->_nesting--;
+    return result;
+  }
   bool WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror);
 
   // Object protocol; raw skips delegates and metamethods, fetchroot falls back to the root table.
