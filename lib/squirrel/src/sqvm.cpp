@@ -776,6 +776,10 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
 }
 
 #define SQ_STK(n) (stk[(n)])
+// Register A's slot from the instruction's bits scaled in place (a slot is 16 bytes): the
+// same few instructions whichever register the compiler picks for the index.
+#define SQ_STK_IA (*reinterpret_cast<SQObjectPtr*>(reinterpret_cast<char*>(stk) + ((iw >> 4) & 0xFF0)))
+static_assert(sizeof(SQObjectPtr) == 16, "SQ_STK_IA scales register indices by 16");
 #define SQ_LOAD_FRAME()              \
   do {                               \
     stk = _stack._vals + _stackbase; \
@@ -900,28 +904,28 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
 
     L_LOAD:
-      SQ_STK(SQ_IA) = k[SQ_IX];
+      SQ_STK_IA = k[SQ_IX];
       SQ_DISPATCH();
     L_LOADINT:
-      sqvm_set_int(SQ_STK(SQ_IA), SQ_IX);
+      sqvm_set_int(SQ_STK_IA, SQ_IX);
       SQ_DISPATCH();
     L_LOADFLOAT:
-      sqvm_set_float(SQ_STK(SQ_IA), std::bit_cast<SQFloat>(SQ_IX));
+      sqvm_set_float(SQ_STK_IA, std::bit_cast<SQFloat>(SQ_IX));
       SQ_DISPATCH();
     L_LOADNULLS:
       for (int32_t n = 0; n < SQ_IX; n++) SQ_STK(SQ_IA + n).Null();
       SQ_DISPATCH();
     L_LOADBOOL:
-      sqvm_set_bool(SQ_STK(SQ_IA), SQ_IX != 0);
+      sqvm_set_bool(SQ_STK_IA, SQ_IX != 0);
       SQ_DISPATCH();
     L_LOADROOT:
-      SQ_STK(SQ_IA) = _roottable;
+      SQ_STK_IA = _roottable;
       SQ_DISPATCH();
     L_MOVE:
-      SQ_STK(SQ_IA) = SQ_STK(SQ_IB);
+      SQ_STK_IA = SQ_STK(SQ_IB);
       SQ_DISPATCH();
     L_GETOUTER:
-      SQ_STK(SQ_IA) = _closure(ci->_closure)->_outervalues[SQ_IX];
+      SQ_STK_IA = _closure(ci->_closure)->_outervalues[SQ_IX];
       SQ_DISPATCH();
     L_SETOUTER:
       _closure(ci->_closure)->_outervalues[SQ_IX] = SQ_STK(SQ_IB);
@@ -934,14 +938,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         if (sqtype(o) == OT_TABLE) {
           SQObjectPtr* v = _table(o)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
           if (v) {
-            sqvm_realval(SQ_STK(SQ_IA), *v);
+            sqvm_realval(SQ_STK_IA, *v);
             SQ_DISPATCH();
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
           SQInteger m = sqvm_instance_member(in, k, SQ_IX);
           if (m >= 0) {
-            sqvm_realval(SQ_STK(SQ_IA), sqvm_member_value(in, m));
+            sqvm_realval(SQ_STK_IA, sqvm_member_value(in, m));
             SQ_DISPATCH();
           }
         }
@@ -951,7 +955,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr self = o, tmp;
         if (!Get(self, key, tmp, false, SQ_IC != 0)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -961,13 +965,13 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       if (sqtype(o) == OT_ARRAY && sqtype(key) == OT_INTEGER) {
         SQInteger n = _integer(key);
         if (n >= 0 && n < _array(o)->Size()) {
-          sqvm_realval(SQ_STK(SQ_IA), _array(o)->_values[n]);
+          sqvm_realval(SQ_STK_IA, _array(o)->_values[n]);
           SQ_DISPATCH();
         }
       } else if (sqtype(o) == OT_TABLE) {
         SQObjectPtr* v = _table(o)->Find(key);
         if (v) {
-          sqvm_realval(SQ_STK(SQ_IA), *v);
+          sqvm_realval(SQ_STK_IA, *v);
           SQ_DISPATCH();
         }
       }
@@ -976,12 +980,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr self = o, kk = key, tmp;
         if (!Get(self, kk, tmp, false, false)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
     L_SETK: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         if (sqtype(o) == OT_TABLE) {
@@ -1008,7 +1012,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_SET: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       SQObjectPtr& key = SQ_STK(SQ_IC);
       if (sqtype(o) == OT_ARRAY && sqtype(key) == OT_INTEGER) {
         SQInteger n = _integer(key);
@@ -1032,7 +1036,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_NEWSLOTK: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       if (sqtype(o) == OT_TABLE && !_table(o)->_delegate) {
         _table(o)->NewSlot(k[SQ_IX], SQ_STK(SQ_IB));
         SQ_DISPATCH();
@@ -1046,7 +1050,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_NEWSLOT: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       if (sqtype(o) == OT_TABLE && !_table(o)->_delegate && sqtype(SQ_STK(SQ_IC)) != OT_NULL) {
         _table(o)->NewSlot(SQ_STK(SQ_IC), SQ_STK(SQ_IB));
         SQ_DISPATCH();
@@ -1062,7 +1066,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     L_NEWMEMBER: {
       SQ_SAVE_IP();
       {
-        SQObjectPtr cls = SQ_STK(SQ_IA), key = SQ_STK(SQ_IC), val = SQ_STK(SQ_IB);
+        SQObjectPtr cls = SQ_STK_IA, key = SQ_STK(SQ_IC), val = SQ_STK(SQ_IB);
         SQObjectPtr attrs;
         bool hasattrs = (SQ_IX & 0x100) != 0;
         if (hasattrs) attrs = SQ_STK(SQ_IX & 0xFF);
@@ -1085,7 +1089,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr self = SQ_STK(SQ_IB), kk = SQ_STK(SQ_IC), res;
         if (!DeleteSlot(self, kk, res)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = res;
+        SQ_STK_IA = res;
       }
       SQ_DISPATCH();
     }
@@ -1109,7 +1113,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         if (v) {
           if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
           // a loop calling one function keeps it in the register: no reference-count traffic
-          SQObjectPtr& dst = SQ_STK(SQ_IA);
+          SQObjectPtr& dst = SQ_STK_IA;
           if (dst._unVal.raw != v->_unVal.raw || sqtype(dst) != sqtype(*v)) sqvm_realval(dst, *v);
           SQ_DISPATCH();
         }
@@ -1123,7 +1127,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         // default methods keep the class)
         if (sqvm_class_member(self, key)) SQ_STK(SQ_IA + 1) = SQ_STK(0);
         else SQ_STK(SQ_IA + 1) = self;
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1135,7 +1139,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQ_REFRESH_STK();
         if (sqvm_class_member(self, kk)) SQ_STK(SQ_IA + 1) = SQ_STK(0);
         else SQ_STK(SQ_IA + 1) = self;
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1256,7 +1260,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                 stk = _stack._vals + (newbase - SQ_IB - 1);
               }
               if (SQ_IA != SQ_NO_TARGET) {
-                SQObjectPtr& dst = SQ_STK(SQ_IA);
+                SQObjectPtr& dst = SQ_STK_IA;
                 dst.Null();
                 dst._type = res._type;
                 dst._unVal = res._unVal;
@@ -1280,7 +1284,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
               Raise_Error("cannot suspend through native calls or metamethods");
               goto exception_trap;
             }
-            if (SQ_IA != SQ_NO_TARGET) SQ_STK(SQ_IA) = ret;
+            if (SQ_IA != SQ_NO_TARGET) SQ_STK_IA = ret;
             _suspended = true;
             _suspended_target = SQ_TARGET();
             _suspended_nulltarget = _lastsuspendbyflag;
@@ -1294,7 +1298,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
             }
             return LeaveEntry(savedraise, true);
           }
-          if (SQ_IA != SQ_NO_TARGET) sq_move_value(SQ_STK(SQ_IA), ret);
+          if (SQ_IA != SQ_NO_TARGET) sq_move_value(SQ_STK_IA, ret);
         }
         SQ_DISPATCH();
       }
@@ -1308,7 +1312,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       if (c->_kind == CK_SCRIPT && !c->_generator && !(c->_etraps | c->_vargscount)) [[likely]] {
         // The common return: a plain script frame.
         SQInteger base = _stackbase, top = _top, target = c->_target;
-        SQObjectPtr* src = SQ_IB ? &SQ_STK(SQ_IA) : nullptr;
+        SQObjectPtr* src = SQ_IB ? &SQ_STK_IA : nullptr;
         _stackbase = c->_prevstkbase;
         _top = c->_prevtop;
         _callsstack.pop_back_trivial();
@@ -1339,7 +1343,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       {
         SQObjectPtr ret;
         if (ci->_kind == CK_CONSTRUCTOR) ret = SQ_STK(0);
-        else if (SQ_IB) ret.Swap(SQ_STK(SQ_IA));
+        else if (SQ_IB) ret.Swap(SQ_STK_IA);
         if (ci->_generator) ci->_generator->Kill();
         bool root = ci->_root != 0;
         SQInteger target = ci->_target;
@@ -1368,7 +1372,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       }
       {
         SQObjectPtr val;
-        if (SQ_IB) val = SQ_STK(SQ_IA);
+        if (SQ_IB) val = SQ_STK_IA;
         SQ_SAVE_IP();
         YieldGenerator(gen);
         bool root = ci->_root != 0;
@@ -1408,15 +1412,15 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
-      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
+      sqvm_set_int(SQ_STK_IA, INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                 \
+      sqvm_set_float(SQ_STK_IA, _float(a) FLTOP _float(b));                 \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
-      sqvm_set_float(SQ_STK(SQ_IA), tofloat(a) FLTOP tofloat(b));               \
+      sqvm_set_float(SQ_STK_IA, tofloat(a) FLTOP tofloat(b));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1424,7 +1428,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, cb = b, tmp;                                          \
       if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(SQ_IA) = tmp;                                                        \
+      SQ_STK_IA = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1433,15 +1437,15 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = k[SQ_IX];                                              \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
-      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
+      sqvm_set_int(SQ_STK_IA, INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                 \
+      sqvm_set_float(SQ_STK_IA, _float(a) FLTOP _float(b));                 \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
-      sqvm_set_float(SQ_STK(SQ_IA), tofloat(a) FLTOP tofloat(b));               \
+      sqvm_set_float(SQ_STK_IA, tofloat(a) FLTOP tofloat(b));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1449,7 +1453,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, tmp;                                                  \
       if (!ArithOp(CH, tmp, ca, b)) goto exception_trap;                        \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(SQ_IA) = tmp;                                                        \
+      SQ_STK_IA = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1458,11 +1462,11 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     if (sqtype(a) == OT_INTEGER) [[likely]] {                                  \
-      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), SQ_IX));                   \
+      sqvm_set_int(SQ_STK_IA, INTOP(_integer(a), SQ_IX));                   \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT) {                                                \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP static_cast<SQFloat>(SQ_IX)); \
+      sqvm_set_float(SQ_STK_IA, _float(a) FLTOP static_cast<SQFloat>(SQ_IX)); \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1470,7 +1474,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, cb(static_cast<SQInteger>(SQ_IX)), tmp;               \
       if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(SQ_IA) = tmp;                                                      \
+      SQ_STK_IA = tmp;                                                      \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1491,12 +1495,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& b = RHS;                                                 \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER &&                   \
         static_cast<uint32_t>(_integer(b)) + 1u > 1u) { /* not 0, not -1 */     \
-      sqvm_set_int(SQ_STK(SQ_IA), CH == '/' ? _integer(a) / _integer(b)         \
+      sqvm_set_int(SQ_STK_IA, CH == '/' ? _integer(a) / _integer(b)         \
                                             : _integer(a) % _integer(b));       \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT && CH == '/') {          \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) / _float(b));                     \
+      sqvm_set_float(SQ_STK_IA, _float(a) / _float(b));                     \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1504,7 +1508,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, cb = b, tmp;                                          \
       if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(SQ_IA) = tmp;                                                        \
+      SQ_STK_IA = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1517,7 +1521,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       const SQObjectPtr& a = SQ_STK(SQ_IB);
       SQInteger imm = SQ_IX;
       if (sqtype(a) == OT_INTEGER && static_cast<uint32_t>(imm) + 1u > 1u) [[likely]] {  // not 0, not -1
-        sqvm_set_int(SQ_STK(SQ_IA), _integer(a) % imm);
+        sqvm_set_int(SQ_STK_IA, _integer(a) % imm);
         SQ_DISPATCH();
       }
       SQ_SAVE_IP();
@@ -1525,7 +1529,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr ca = a, cb(imm), tmp;
         if (!ArithOp('%', tmp, ca, cb)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1541,14 +1545,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                     : OPC == OP_SHL  ? ua << (ub & 31)                          \
                     : OPC == OP_SHR  ? static_cast<uint32_t>(_integer(SQ_STK(SQ_IB)) >> (ub & 31)) \
                                      : ua >> (ub & 31);                         \
-      sqvm_set_int(SQ_STK(SQ_IA), static_cast<SQInteger>(ur));                  \
+      sqvm_set_int(SQ_STK_IA, static_cast<SQInteger>(ur));                  \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
     {                                                                           \
       SQObjectPtr tmp;                                                          \
       if (!BitwiseOp(OPC, tmp, SQ_STK(SQ_IB), SQ_STK(SQ_IC))) goto exception_trap;  \
-      SQ_STK(SQ_IA) = tmp;                                                        \
+      SQ_STK_IA = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1560,7 +1564,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_BITW(L_USHR, OP_USHR)
 
     L_INC: {
-      SQObjectPtr& a = SQ_STK(SQ_IA);
+      SQObjectPtr& a = SQ_STK_IA;
       if (sqtype(a) == OT_INTEGER) [[likely]] {
         SQInteger nv = sqvm_iadd(_integer(a), SQ_IX);
         a._unVal.raw = static_cast<uint32_t>(nv);
@@ -1591,7 +1595,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr ca = a, tmp;
         if (!ArithOp('+', tmp, ca, SQObjectPtr(static_cast<SQInteger>(SQ_IX)))) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1601,12 +1605,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr ca = SQ_STK(SQ_IB), tmp;
         if (!NegOp(tmp, ca)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
     L_NOT:
-      sqvm_set_bool(SQ_STK(SQ_IA), sq_isfalse(SQ_STK(SQ_IB)));
+      sqvm_set_bool(SQ_STK_IA, sq_isfalse(SQ_STK(SQ_IB)));
       SQ_DISPATCH();
     L_BNOT:
       if (sqtype(SQ_STK(SQ_IB)) != OT_INTEGER) {
@@ -1614,14 +1618,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         Raise_Error("attempt to perform a bitwise op on a %s", GetTypeName(SQ_STK(SQ_IB)));
         goto exception_trap;
       }
-      sqvm_set_int(SQ_STK(SQ_IA), ~_integer(SQ_STK(SQ_IB)));
+      sqvm_set_int(SQ_STK_IA, ~_integer(SQ_STK(SQ_IB)));
       SQ_DISPATCH();
 
     L_EQ:
-      sqvm_set_bool(SQ_STK(SQ_IA), IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
+      sqvm_set_bool(SQ_STK_IA, IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
       SQ_DISPATCH();
     L_NE:
-      sqvm_set_bool(SQ_STK(SQ_IA), !IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
+      sqvm_set_bool(SQ_STK_IA, !IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
       SQ_DISPATCH();
 
 #define SQ_CMP_VALUE(LABEL, OPC, CMPOP)                                         \
@@ -1629,7 +1633,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
-      sqvm_set_bool(SQ_STK(SQ_IA), _integer(a) CMPOP _integer(b));              \
+      sqvm_set_bool(SQ_STK_IA, _integer(a) CMPOP _integer(b));              \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1638,7 +1642,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, cb = b;                                               \
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
-      sqvm_set_bool(SQ_STK(SQ_IA), r);                                          \
+      sqvm_set_bool(SQ_STK_IA, r);                                          \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1726,26 +1730,26 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       ip += SQ_IX;
       SQ_DISPATCH();
     L_JZ:
-      if (sq_isfalse(SQ_STK(SQ_IA))) ip += SQ_IX;
+      if (sq_isfalse(SQ_STK_IA)) ip += SQ_IX;
       SQ_DISPATCH();
     L_JNZ:
-      if (!sq_isfalse(SQ_STK(SQ_IA))) ip += SQ_IX;
+      if (!sq_isfalse(SQ_STK_IA)) ip += SQ_IX;
       SQ_DISPATCH();
 
     L_NEWTABLE:
       SQ_SAVE_IP();
-      SQ_STK(SQ_IA) = SQTable::Create(_sharedstate, SQ_IX);
+      SQ_STK_IA = SQTable::Create(_sharedstate, SQ_IX);
       SQ_DISPATCH();
     L_NEWARRAY: {
       SQ_SAVE_IP();
       SQArray* a = SQArray::Create(_sharedstate, 0);
-      SQ_STK(SQ_IA) = a;
+      SQ_STK_IA = a;
       a->Reserve(SQ_IX);
       SQ_DISPATCH();
     }
     L_APPEND:
       SQ_SAVE_IP();
-      _array(SQ_STK(SQ_IA))->Append(SQ_STK(SQ_IB));
+      _array(SQ_STK_IA)->Append(SQ_STK(SQ_IB));
       SQ_DISPATCH();
     L_CLASS: {
       SQ_SAVE_IP();
@@ -1756,7 +1760,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         if (!NewClass(dest, SQ_IB != SQ_NO_TARGET ? &base : nullptr, SQ_IC != SQ_NO_TARGET ? &attrs : nullptr))
           goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = dest;
+        SQ_STK_IA = dest;
       }
       SQ_DISPATCH();
     }
@@ -1792,7 +1796,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
             }
           }
         }
-        SQ_STK(SQ_IA) = nc;
+        SQ_STK_IA = nc;
       }
       SQ_DISPATCH();
     }
@@ -1802,7 +1806,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr o = SQ_STK(SQ_IB), tmp;
         if (!TypeOf(o, tmp)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1810,14 +1814,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       bool r;
       SQ_SAVE_IP();
       if (!InstanceOf(SQ_STK(SQ_IB), SQ_STK(SQ_IC), r)) goto exception_trap;
-      sqvm_set_bool(SQ_STK(SQ_IA), r);
+      sqvm_set_bool(SQ_STK_IA, r);
       SQ_DISPATCH();
     }
     L_IN: {
       bool r;
       SQ_SAVE_IP();
       if (!Exists(SQ_STK(SQ_IB), SQ_STK(SQ_IC), r)) goto exception_trap;
-      sqvm_set_bool(SQ_STK(SQ_IA), r);
+      sqvm_set_bool(SQ_STK_IA, r);
       SQ_DISPATCH();
     }
     L_CLONE: {
@@ -1826,12 +1830,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr o = SQ_STK(SQ_IB), tmp;
         if (!Clone(o, tmp)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
     L_VARGC:
-      sqvm_set_int(SQ_STK(SQ_IA), ci->_vargscount);
+      sqvm_set_int(SQ_STK_IA, ci->_vargscount);
       SQ_DISPATCH();
     L_VARGV: {
       const SQObjectPtr& idx = SQ_STK(SQ_IB);
@@ -1842,7 +1846,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         else Raise_Error("vargv index out of range");
         goto exception_trap;
       }
-      SQ_STK(SQ_IA) = _vargsstack[ci->_vargsbase + tointeger(idx)];
+      SQ_STK_IA = _vargsstack[ci->_vargsbase + tointeger(idx)];
       SQ_DISPATCH();
     }
     L_DELEGATE: {
@@ -1852,24 +1856,24 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         goto exception_trap;
       }
       if (!SetDelegate(SQ_STK(SQ_IC), SQ_STK(SQ_IB))) goto exception_trap;
-      SQ_STK(SQ_IA) = SQ_STK(SQ_IC);
+      SQ_STK_IA = SQ_STK(SQ_IC);
       SQ_DISPATCH();
     }
     L_GETBASE:
-      SQ_STK(SQ_IA) = _closure(ci->_closure)->_base;
+      SQ_STK_IA = _closure(ci->_closure)->_base;
       SQ_DISPATCH();
     L_GETPARENT: {
       const SQObjectPtr& o = SQ_STK(SQ_IB);
       if (sqtype(o) == OT_TABLE) {
         SQTable* d = _table(o)->_delegate;
-        if (d) SQ_STK(SQ_IA) = SQObjectPtr(d);
-        else SQ_STK(SQ_IA).Null();
+        if (d) SQ_STK_IA = SQObjectPtr(d);
+        else SQ_STK_IA.Null();
         SQ_DISPATCH();
       }
       if (sqtype(o) == OT_CLASS) {
         SQClass* b = _class(o)->_base;
-        if (b) SQ_STK(SQ_IA) = SQObjectPtr(b);
-        else SQ_STK(SQ_IA).Null();
+        if (b) SQ_STK_IA = SQObjectPtr(b);
+        else SQ_STK_IA.Null();
         SQ_DISPATCH();
       }
       SQ_SAVE_IP();
@@ -1895,10 +1899,10 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     L_THROW:
       SQ_SAVE_IP();
-      Raise_Error(SQ_STK(SQ_IA));
+      Raise_Error(SQ_STK_IA);
       goto exception_trap;
     L_FOREACH: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       if (sqtype(o) == OT_ARRAY) {
         SQObjectPtr& iter = SQ_STK(SQ_IB + 2);
         SQInteger idx = sqtype(iter) == OT_INTEGER ? _integer(iter) : 0;
@@ -1939,7 +1943,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_POSTFOREACH:
-      if (sqtype(SQ_STK(SQ_IA)) == OT_GENERATOR && _generator(SQ_STK(SQ_IA))->_state == SQGenerator::eDead) ip += SQ_IX;
+      if (sqtype(SQ_STK_IA) == OT_GENERATOR && _generator(SQ_STK_IA)->_state == SQGenerator::eDead) ip += SQ_IX;
       SQ_DISPATCH();
 
     exception_trap:
