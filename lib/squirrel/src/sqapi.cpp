@@ -1109,8 +1109,8 @@ SQRESULT sq_clear(HSQUIRRELVM v, SQInteger idx) {
 // Calls
 
 // Anything but a plain script function: natives, classes, generators, _call.
-__attribute__((noinline)) static SQRESULT sqapi_call_other(HSQUIRRELVM v, SQInteger entry, SQInteger params, SQBool retval,
-                                 SQBool raiseerror) {
+__attribute__((noinline)) static SQRESULT sqapi_call_other(HSQUIRRELVM v, SQInteger entry, SQInteger params,
+                                                           SQBool retval, SQBool raiseerror) {
   SQ_API_TRY
   SQObjectPtr res;
   if (v->Call(v->_stack[entry], params, v->_top - params, res, raiseerror != 0)) {
