@@ -889,15 +889,15 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr* stk;
       SQObjectPtr* k;
       uint64_t iw;  // the current instruction, decoded from a register
-      if (pendingerror) {
-        pendingerror = false;
-        goto exception_trap_ipsaved;
-      }
+      // A fresh call comes first; an error can only be pending once it has started.
       if (entered) {
         stk = _stack._vals + stackbase;
         ip = entered->_code;
         k = entered->_literals;
         entered = nullptr;
+      } else if (pendingerror) {
+        pendingerror = false;
+        goto exception_trap_ipsaved;
       } else {
         SQ_LOAD_FRAME();
       }
