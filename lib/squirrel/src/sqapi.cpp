@@ -274,14 +274,17 @@ void sq_pop(HSQUIRRELVM v, SQInteger nelemstopop) {
   SQInteger newtop = top - nelemstopop;
   v->_top = newtop;
   SQObjectPtr* vals = v->_stack._vals;
-  for (SQInteger at = top; at > newtop;) {
-    SQObjectPtr& o = vals[--at];
-    if (!ISREFCOUNTED(o._type)) continue;
-    SQRefCounted* r = o._unVal.pRefCounted;
-    o._type = OT_NULL;
-    o._unVal.raw = 0;
-    if (--r->_uiRef == 0) [[unlikely]] return sqapi_pop_freed(v, r, at, newtop);
-  }
+  SQObjectPtr* p = vals + top;
+  SQObjectPtr* end = vals + newtop;
+  do {
+    --p;
+    if (ISREFCOUNTED(p->_type)) {
+      SQRefCounted* r = p->_unVal.pRefCounted;
+      p->_type = OT_NULL;
+      p->_unVal.raw = 0;
+      if (--r->_uiRef == 0) [[unlikely]] return sqapi_pop_freed(v, r, p - vals, newtop);
+    }
+  } while (p > end);
 }
 
 void sq_poptop(HSQUIRRELVM v) { sq_pop(v, 1); }
@@ -1105,33 +1108,12 @@ SQRESULT sq_clear(HSQUIRRELVM v, SQInteger idx) {
 // ---------------------------------------------------------------------------------------
 // Calls
 
-SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror) {
+// Anything but a plain script function: natives, classes, generators, _call.
+__attribute__((noinline)) static SQRESULT sqapi_call_other(HSQUIRRELVM v, SQInteger entry, SQInteger params,
+                                                           SQBool retval, SQBool raiseerror) {
   SQ_API_TRY
-  if (params < 1 || params + 1 > sq_gettop(v)) return sq_throwerror(v, "wrong number of parameters for sq_call");
   SQObjectPtr res;
-  SQInteger entry = v->_top - params - 1;
-  SQObjectPtr& fn = v->_stack[entry];
-  bool ok;
-  if (sqtype(fn) == OT_CLOSURE && _closure(fn)->_fastargs >= 0) {
-    // A script function goes straight to the interpreter (the closure is only read before the
-    // stack can move); its result is left in the `this` slot, just above the closure.
-    ok = v->Execute(fn, params, entry + 1, res, raiseerror != 0, SQVM::ET_CALL_INPLACE);
-    if (ok && !v->_suspended) [[likely]] {
-      // Every return path released the frame's other references, the arguments among them:
-      // the slots above the result hold plain values only.
-      if (retval) {
-        v->_top = entry + 2;
-      } else {
-        v->_top = entry + 1;
-        SQObjectPtr& r = v->_stack._vals[entry + 1];
-        if (ISREFCOUNTED(r._type)) [[unlikely]] r.Null();
-      }
-      return SQ_OK;
-    }
-  } else {
-    ok = v->Call(fn, params, v->_top - params, res, raiseerror != 0);
-  }
-  if (ok) {
+  if (v->Call(v->_stack[entry], params, v->_top - params, res, raiseerror != 0)) {
     if (!v->_suspended) {
       // The call's frame has usually released the arguments already: only drop the slots
       // (plain values may stay above the top, as a returning frame leaves them).
@@ -1159,6 +1141,22 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
   v->Pop(params);
   return SQ_ERROR;
   SQ_API_CATCH(v)
+}
+
+SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror) {
+  SQInteger top = v->_top;
+  if (params < 1 || params + 1 > top - v->_stackbase) return sq_throwerror(v, "wrong number of parameters for sq_call");
+  SQInteger entry = top - params - 1;
+  const SQObjectPtr& fn = v->_stack._vals[entry];
+  if (sqtype(fn) == OT_CLOSURE && _closure(fn)->_fastargs >= 0) [[likely]] {
+    // A script function goes straight to the interpreter, which settles the stack itself: the
+    // result replaces `this`, just above the closure, and becomes the top. The interpreter
+    // handles its own out-of-memory errors.
+    bool ok = v->Interpret(fn, params, entry + 1, nullptr, raiseerror != 0,
+                           retval ? SQVM::ET_CALL_INPLACE : SQVM::ET_CALL_INPLACE_DROP);
+    return ok ? SQ_OK : SQ_ERROR;
+  }
+  return sqapi_call_other(v, entry, params, retval, raiseerror);
 }
 
 SQRESULT sq_resume(HSQUIRRELVM v, SQBool retval, SQBool raiseerror) {

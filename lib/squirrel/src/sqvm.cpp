@@ -99,17 +99,19 @@ SQ_INLINE void sqvm_release_range(sqvector<SQObjectPtr>& stack, SQInteger from, 
   SQObjectPtr* p = stack._vals + (Down ? to : from);
   SQObjectPtr* end = stack._vals + (Down ? from : to);
   while (Down ? p > end : p < end) {
-    SQObjectPtr* slot = Down ? --p : p++;
-    if (!ISREFCOUNTED(slot->_type)) continue;
-    SQObjectValue ov = slot->_unVal;
-    slot->_type = OT_NULL;
-    slot->_unVal.raw = 0;
-    if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
-      SQInteger at = p - stack._vals;
-      ov.pRefCounted->Release();
-      p = stack._vals + at;  // a release hook may have moved the stack
-      end = stack._vals + (Down ? from : to);
+    if constexpr (Down) --p;
+    if (ISREFCOUNTED(p->_type)) {
+      SQObjectValue ov = p->_unVal;
+      p->_type = OT_NULL;
+      p->_unVal.raw = 0;
+      if (--ov.pRefCounted->_uiRef == 0) [[unlikely]] {
+        SQInteger at = p - stack._vals;
+        ov.pRefCounted->Release();
+        p = stack._vals + at;  // a release hook may have moved the stack
+        end = stack._vals + (Down ? from : to);
+      }
     }
+    if constexpr (!Down) ++p;
   }
 }
 SQ_INLINE void sqvm_release_refs(sqvector<SQObjectPtr>& stack, SQInteger from, SQInteger to) {
@@ -774,6 +776,10 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
 }
 
 #define SQ_STK(n) (stk[(n)])
+// Register A's slot from the instruction's bits scaled in place (a slot is 16 bytes): the
+// same few instructions whichever register the compiler picks for the index.
+#define SQ_STK_IA (*reinterpret_cast<SQObjectPtr*>(reinterpret_cast<char*>(stk) + ((iw >> 4) & 0xFF0)))
+static_assert(sizeof(SQObjectPtr) == 16, "SQ_STK_IA scales register indices by 16");
 #define SQ_LOAD_FRAME()              \
   do {                               \
     stk = _stack._vals + _stackbase; \
@@ -793,7 +799,35 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
 #define SQ_IX (static_cast<int32_t>(iw >> 32))
 #define SQ_TARGET() (SQ_IA == SQ_NO_TARGET ? -1 : SQ_IA)
 
-bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+// A returning frame's result (src, or null without one) moves into dst by its words; dst's old
+// value is released after.
+SQ_INLINE void sqvm_move_result(SQObjectPtr& dst, SQObjectPtr* src) {
+  SQObjectType ot = dst._type;
+  SQObjectValue ov = dst._unVal;
+  if (src) {
+    dst._type = src->_type;
+    dst._unVal = src->_unVal;
+    src->_type = OT_NULL;
+    src->_unVal.raw = 0;
+  } else {
+    dst._type = OT_NULL;
+    dst._unVal.raw = 0;
+  }
+  sq_release_raw(ot, ov);
+}
+
+// The API call's result becomes the top, or is dropped with the `this` slot it took.
+SQ_INLINE void sqvm_settle_inplace(SQVM* v, SQInteger base, SQVM::ExecutionType et) {
+  if (et == SQVM::ET_CALL_INPLACE) {
+    v->_top = base + 1;
+  } else {
+    v->_top = base;
+    SQObjectPtr& r = v->_stack._vals[base];
+    if (ISREFCOUNTED(r._type)) [[unlikely]] r.Null();
+  }
+}
+
+bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr* outres,
                      bool raiseerror, ExecutionType et) {
   static void* const sq_labels[] = {
 #define SQ_OPCODE_LABEL(name) &&L_##name,
@@ -801,6 +835,18 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
 #undef SQ_OPCODE_LABEL
   };
   SQInteger rootci = CallDepth();
+  if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) [[unlikely]] {
+    Raise_Error("native stack overflow");
+    ReportUncaught(raiseerror);
+    if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
+    return false;
+  }
+  // The entry's bookkeeping; every return below undoes it through LeaveEntry. The saved mode
+  // is only read then, so it stays in memory rather than in a register the script could use.
+  bool savedraise = _currentraise;
+  _sharedstate->_nesting++;
+  _nnativecalls++;
+  _currentraise = raiseerror;
   bool ok = true;
   // A fresh call starts from registers the entry already knows, not from the frame it just
   // stored (the first instruction's operands need not wait for those stores).
@@ -809,6 +855,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     switch (et) {
       case ET_CALL:
       case ET_CALL_INPLACE:
+      case ET_CALL_INPLACE_DROP:
         entered = _closure(closure);  // the reference may be a stack slot that growth moves
         [[likely]] ok = EnterClosure(entered, -1, nargs, stackbase, true, CK_SCRIPT);
         break;
@@ -819,8 +866,8 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         rootci = _suspend_rootci;
         _suspended = false;
         if (CallDepth() <= rootci) {
-          outres.Null();
-          return true;
+          outres->Null();
+          return LeaveEntry(savedraise, true);
         }
         break;
     }
@@ -830,7 +877,8 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   }
   if (!ok) {
     ReportUncaught(raiseerror);
-    return false;
+    if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
+    return LeaveEntry(savedraise, false);
   }
 
   bool pendingerror = false;
@@ -841,43 +889,43 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr* stk;
       SQObjectPtr* k;
       uint64_t iw;  // the current instruction, decoded from a register
-      if (pendingerror) {
-        pendingerror = false;
-        goto exception_trap_ipsaved;
-      }
+      // A fresh call comes first; an error can only be pending once it has started.
       if (entered) {
         stk = _stack._vals + stackbase;
         ip = entered->_code;
         k = entered->_literals;
         entered = nullptr;
+      } else if (pendingerror) {
+        pendingerror = false;
+        goto exception_trap_ipsaved;
       } else {
         SQ_LOAD_FRAME();
       }
       SQ_DISPATCH();
 
     L_LOAD:
-      SQ_STK(SQ_IA) = k[SQ_IX];
+      SQ_STK_IA = k[SQ_IX];
       SQ_DISPATCH();
     L_LOADINT:
-      sqvm_set_int(SQ_STK(SQ_IA), SQ_IX);
+      sqvm_set_int(SQ_STK_IA, SQ_IX);
       SQ_DISPATCH();
     L_LOADFLOAT:
-      sqvm_set_float(SQ_STK(SQ_IA), std::bit_cast<SQFloat>(SQ_IX));
+      sqvm_set_float(SQ_STK_IA, std::bit_cast<SQFloat>(SQ_IX));
       SQ_DISPATCH();
     L_LOADNULLS:
       for (int32_t n = 0; n < SQ_IX; n++) SQ_STK(SQ_IA + n).Null();
       SQ_DISPATCH();
     L_LOADBOOL:
-      sqvm_set_bool(SQ_STK(SQ_IA), SQ_IX != 0);
+      sqvm_set_bool(SQ_STK_IA, SQ_IX != 0);
       SQ_DISPATCH();
     L_LOADROOT:
-      SQ_STK(SQ_IA) = _roottable;
+      SQ_STK_IA = _roottable;
       SQ_DISPATCH();
     L_MOVE:
-      SQ_STK(SQ_IA) = SQ_STK(SQ_IB);
+      SQ_STK_IA = SQ_STK(SQ_IB);
       SQ_DISPATCH();
     L_GETOUTER:
-      SQ_STK(SQ_IA) = _closure(ci->_closure)->_outervalues[SQ_IX];
+      SQ_STK_IA = _closure(ci->_closure)->_outervalues[SQ_IX];
       SQ_DISPATCH();
     L_SETOUTER:
       _closure(ci->_closure)->_outervalues[SQ_IX] = SQ_STK(SQ_IB);
@@ -890,14 +938,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         if (sqtype(o) == OT_TABLE) {
           SQObjectPtr* v = _table(o)->GetStrHint(_string(key), sq_member_cache(k, SQ_IX).node);
           if (v) {
-            sqvm_realval(SQ_STK(SQ_IA), *v);
+            sqvm_realval(SQ_STK_IA, *v);
             SQ_DISPATCH();
           }
         } else if (sqtype(o) == OT_INSTANCE) {
           SQInstance* in = _instance(o);
           SQInteger m = sqvm_instance_member(in, k, SQ_IX);
           if (m >= 0) {
-            sqvm_realval(SQ_STK(SQ_IA), sqvm_member_value(in, m));
+            sqvm_realval(SQ_STK_IA, sqvm_member_value(in, m));
             SQ_DISPATCH();
           }
         }
@@ -907,7 +955,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr self = o, tmp;
         if (!Get(self, key, tmp, false, SQ_IC != 0)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -917,13 +965,13 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       if (sqtype(o) == OT_ARRAY && sqtype(key) == OT_INTEGER) {
         SQInteger n = _integer(key);
         if (n >= 0 && n < _array(o)->Size()) {
-          sqvm_realval(SQ_STK(SQ_IA), _array(o)->_values[n]);
+          sqvm_realval(SQ_STK_IA, _array(o)->_values[n]);
           SQ_DISPATCH();
         }
       } else if (sqtype(o) == OT_TABLE) {
         SQObjectPtr* v = _table(o)->Find(key);
         if (v) {
-          sqvm_realval(SQ_STK(SQ_IA), *v);
+          sqvm_realval(SQ_STK_IA, *v);
           SQ_DISPATCH();
         }
       }
@@ -932,12 +980,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr self = o, kk = key, tmp;
         if (!Get(self, kk, tmp, false, false)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
     L_SETK: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       const SQObjectPtr& key = k[SQ_IX];
       if (sqtype(key) == OT_STRING) {
         if (sqtype(o) == OT_TABLE) {
@@ -964,7 +1012,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_SET: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       SQObjectPtr& key = SQ_STK(SQ_IC);
       if (sqtype(o) == OT_ARRAY && sqtype(key) == OT_INTEGER) {
         SQInteger n = _integer(key);
@@ -988,7 +1036,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_NEWSLOTK: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       if (sqtype(o) == OT_TABLE && !_table(o)->_delegate) {
         _table(o)->NewSlot(k[SQ_IX], SQ_STK(SQ_IB));
         SQ_DISPATCH();
@@ -1002,7 +1050,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_NEWSLOT: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       if (sqtype(o) == OT_TABLE && !_table(o)->_delegate && sqtype(SQ_STK(SQ_IC)) != OT_NULL) {
         _table(o)->NewSlot(SQ_STK(SQ_IC), SQ_STK(SQ_IB));
         SQ_DISPATCH();
@@ -1018,7 +1066,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     L_NEWMEMBER: {
       SQ_SAVE_IP();
       {
-        SQObjectPtr cls = SQ_STK(SQ_IA), key = SQ_STK(SQ_IC), val = SQ_STK(SQ_IB);
+        SQObjectPtr cls = SQ_STK_IA, key = SQ_STK(SQ_IC), val = SQ_STK(SQ_IB);
         SQObjectPtr attrs;
         bool hasattrs = (SQ_IX & 0x100) != 0;
         if (hasattrs) attrs = SQ_STK(SQ_IX & 0xFF);
@@ -1041,7 +1089,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr self = SQ_STK(SQ_IB), kk = SQ_STK(SQ_IC), res;
         if (!DeleteSlot(self, kk, res)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = res;
+        SQ_STK_IA = res;
       }
       SQ_DISPATCH();
     }
@@ -1065,7 +1113,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         if (v) {
           if (SQ_IA + 1 != SQ_IB) SQ_STK(SQ_IA + 1) = o;
           // a loop calling one function keeps it in the register: no reference-count traffic
-          SQObjectPtr& dst = SQ_STK(SQ_IA);
+          SQObjectPtr& dst = SQ_STK_IA;
           if (dst._unVal.raw != v->_unVal.raw || sqtype(dst) != sqtype(*v)) sqvm_realval(dst, *v);
           SQ_DISPATCH();
         }
@@ -1079,7 +1127,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         // default methods keep the class)
         if (sqvm_class_member(self, key)) SQ_STK(SQ_IA + 1) = SQ_STK(0);
         else SQ_STK(SQ_IA + 1) = self;
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1091,7 +1139,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQ_REFRESH_STK();
         if (sqvm_class_member(self, kk)) SQ_STK(SQ_IA + 1) = SQ_STK(0);
         else SQ_STK(SQ_IA + 1) = self;
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1121,7 +1169,8 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           if (old._root) {
             // the entry frame itself is gone: nothing of this run can catch the error
             ReportUncaught(raiseerror);
-            return false;
+            if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
+            return LeaveEntry(savedraise, false);
           }
           SQ_LOAD_FRAME();
           ip = ci->_ip;
@@ -1211,7 +1260,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                 stk = _stack._vals + (newbase - SQ_IB - 1);
               }
               if (SQ_IA != SQ_NO_TARGET) {
-                SQObjectPtr& dst = SQ_STK(SQ_IA);
+                SQObjectPtr& dst = SQ_STK_IA;
                 dst.Null();
                 dst._type = res._type;
                 dst._unVal = res._unVal;
@@ -1235,15 +1284,21 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
               Raise_Error("cannot suspend through native calls or metamethods");
               goto exception_trap;
             }
-            if (SQ_IA != SQ_NO_TARGET) SQ_STK(SQ_IA) = ret;
+            if (SQ_IA != SQ_NO_TARGET) SQ_STK_IA = ret;
             _suspended = true;
             _suspended_target = SQ_TARGET();
             _suspended_nulltarget = _lastsuspendbyflag;
             _suspend_rootci = rootci;
-            outres = ret;
-            return true;
+            if (et <= ET_CALL_INPLACE_DROP) {
+              // the API call returns with the thread suspended: the value goes on top
+              _suspend_entry = stackbase - 1;
+              if (et == ET_CALL_INPLACE) Push(ret);
+            } else {
+              *outres = ret;
+            }
+            return LeaveEntry(savedraise, true);
           }
-          if (SQ_IA != SQ_NO_TARGET) sq_move_value(SQ_STK(SQ_IA), ret);
+          if (SQ_IA != SQ_NO_TARGET) sq_move_value(SQ_STK_IA, ret);
         }
         SQ_DISPATCH();
       }
@@ -1257,7 +1312,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       if (c->_kind == CK_SCRIPT && !c->_generator && !(c->_etraps | c->_vargscount)) [[likely]] {
         // The common return: a plain script frame.
         SQInteger base = _stackbase, top = _top, target = c->_target;
-        SQObjectPtr* src = SQ_IB ? &SQ_STK(SQ_IA) : nullptr;
+        SQObjectPtr* src = SQ_IB ? &SQ_STK_IA : nullptr;
         _stackbase = c->_prevstkbase;
         _top = c->_prevtop;
         _callsstack.pop_back_trivial();
@@ -1265,42 +1320,20 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           ci = _callsstack.empty() ? nullptr : c - 1;
           // The result goes to outres, or for an in-place entry takes the place of `this`;
           // the old value there is released first, in the frame's order from the lowest slot up.
-          bool inplace = et == ET_CALL_INPLACE;
-          SQObjectPtr& dst = inplace ? _stack._vals[base] : outres;
-          if (src != &dst) {
-            SQObjectType ot = dst._type;
-            SQObjectValue ov = dst._unVal;
-            if (src) {
-              dst._type = src->_type;
-              dst._unVal = src->_unVal;
-              src->_type = OT_NULL;
-              src->_unVal.raw = 0;
-            } else {
-              dst._type = OT_NULL;
-              dst._unVal.raw = 0;
-            }
-            sq_release_raw(ot, ov);
+          if (et <= ET_CALL_INPLACE_DROP) {
+            SQObjectPtr& dst = _stack._vals[base];
+            if (src != &dst) sqvm_move_result(dst, src);
+            sqvm_release_refs(_stack, base + 1, top);
+            sqvm_settle_inplace(this, base, et);
+            return LeaveEntry(savedraise, true);
           }
-          sqvm_release_refs(_stack, base + (inplace ? 1 : 0), top);
-          return true;
+          if (src != outres) sqvm_move_result(*outres, src);
+          sqvm_release_refs(_stack, base, top);
+          return LeaveEntry(savedraise, true);
         }
         ci = c - 1;  // a frame that is not the entry one always has its caller below it
-        if (target >= 0) {
-          // the result moves by its words; the target's old value goes after
-          SQObjectPtr& dst = _stack._vals[_stackbase + target];
-          SQObjectType ot = dst._type;
-          SQObjectValue ov = dst._unVal;
-          if (src) {
-            dst._type = src->_type;
-            dst._unVal = src->_unVal;
-            src->_type = OT_NULL;
-            src->_unVal.raw = 0;
-          } else {
-            dst._type = OT_NULL;
-            dst._unVal.raw = 0;
-          }
-          sq_release_raw(ot, ov);
-        }
+        // the result moves into the target by its words; the target's old value goes after
+        if (target >= 0) sqvm_move_result(_stack._vals[_stackbase + target], src);
         sqvm_release_refs(_stack, base, top);
         stk = _stack._vals + _stackbase;
         ip = ci->_ip;
@@ -1310,15 +1343,20 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       {
         SQObjectPtr ret;
         if (ci->_kind == CK_CONSTRUCTOR) ret = SQ_STK(0);
-        else if (SQ_IB) ret.Swap(SQ_STK(SQ_IA));
+        else if (SQ_IB) ret.Swap(SQ_STK_IA);
         if (ci->_generator) ci->_generator->Kill();
         bool root = ci->_root != 0;
         SQInteger target = ci->_target;
         PopFrame();
         if (root) {
           // an in-place entry's result goes to its `this` slot, the entry's stack base
-          sq_move_value(et == ET_CALL_INPLACE ? _stack[stackbase] : outres, ret);
-          return true;
+          if (et <= ET_CALL_INPLACE_DROP) {
+            sq_move_value(_stack[stackbase], ret);
+            sqvm_settle_inplace(this, stackbase, et);
+          } else {
+            sq_move_value(*outres, ret);
+          }
+          return LeaveEntry(savedraise, true);
         }
         SQ_LOAD_FRAME();
         if (target >= 0) sq_move_value(SQ_STK(target), ret);
@@ -1334,7 +1372,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       }
       {
         SQObjectPtr val;
-        if (SQ_IB) val = SQ_STK(SQ_IA);
+        if (SQ_IB) val = SQ_STK_IA;
         SQ_SAVE_IP();
         YieldGenerator(gen);
         bool root = ci->_root != 0;
@@ -1343,8 +1381,13 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         ci->_vargscount = 0;
         PopFrame();
         if (root) {
-          sq_move_value(et == ET_CALL_INPLACE ? _stack[stackbase] : outres, val);
-          return true;
+          if (et <= ET_CALL_INPLACE_DROP) {
+            sq_move_value(_stack[stackbase], val);
+            sqvm_settle_inplace(this, stackbase, et);
+          } else {
+            sq_move_value(*outres, val);
+          }
+          return LeaveEntry(savedraise, true);
         }
         SQ_LOAD_FRAME();
         if (target >= 0) sq_move_value(SQ_STK(target), val);
@@ -1369,15 +1412,15 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
-      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
+      sqvm_set_int(SQ_STK_IA, INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                 \
+      sqvm_set_float(SQ_STK_IA, _float(a) FLTOP _float(b));                 \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
-      sqvm_set_float(SQ_STK(SQ_IA), tofloat(a) FLTOP tofloat(b));               \
+      sqvm_set_float(SQ_STK_IA, tofloat(a) FLTOP tofloat(b));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1385,7 +1428,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, cb = b, tmp;                                          \
       if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(SQ_IA) = tmp;                                                        \
+      SQ_STK_IA = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1394,15 +1437,15 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = k[SQ_IX];                                              \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
-      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), _integer(b)));               \
+      sqvm_set_int(SQ_STK_IA, INTOP(_integer(a), _integer(b)));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT) {                       \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP _float(b));                 \
+      sqvm_set_float(SQ_STK_IA, _float(a) FLTOP _float(b));                 \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sq_isnumeric(a) && sq_isnumeric(b)) {                                   \
-      sqvm_set_float(SQ_STK(SQ_IA), tofloat(a) FLTOP tofloat(b));               \
+      sqvm_set_float(SQ_STK_IA, tofloat(a) FLTOP tofloat(b));               \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1410,7 +1453,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, tmp;                                                  \
       if (!ArithOp(CH, tmp, ca, b)) goto exception_trap;                        \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(SQ_IA) = tmp;                                                        \
+      SQ_STK_IA = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1419,11 +1462,11 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   LABEL : {                                                                     \
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                       \
     if (sqtype(a) == OT_INTEGER) [[likely]] {                                  \
-      sqvm_set_int(SQ_STK(SQ_IA), INTOP(_integer(a), SQ_IX));                   \
+      sqvm_set_int(SQ_STK_IA, INTOP(_integer(a), SQ_IX));                   \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT) {                                                \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) FLTOP static_cast<SQFloat>(SQ_IX)); \
+      sqvm_set_float(SQ_STK_IA, _float(a) FLTOP static_cast<SQFloat>(SQ_IX)); \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1431,7 +1474,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, cb(static_cast<SQInteger>(SQ_IX)), tmp;               \
       if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(SQ_IA) = tmp;                                                      \
+      SQ_STK_IA = tmp;                                                      \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1452,12 +1495,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& b = RHS;                                                 \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER &&                   \
         static_cast<uint32_t>(_integer(b)) + 1u > 1u) { /* not 0, not -1 */     \
-      sqvm_set_int(SQ_STK(SQ_IA), CH == '/' ? _integer(a) / _integer(b)         \
+      sqvm_set_int(SQ_STK_IA, CH == '/' ? _integer(a) / _integer(b)         \
                                             : _integer(a) % _integer(b));       \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     if (sqtype(a) == OT_FLOAT && sqtype(b) == OT_FLOAT && CH == '/') {          \
-      sqvm_set_float(SQ_STK(SQ_IA), _float(a) / _float(b));                     \
+      sqvm_set_float(SQ_STK_IA, _float(a) / _float(b));                     \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1465,7 +1508,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, cb = b, tmp;                                          \
       if (!ArithOp(CH, tmp, ca, cb)) goto exception_trap;                       \
       SQ_REFRESH_STK();                                                         \
-      SQ_STK(SQ_IA) = tmp;                                                        \
+      SQ_STK_IA = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1478,7 +1521,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       const SQObjectPtr& a = SQ_STK(SQ_IB);
       SQInteger imm = SQ_IX;
       if (sqtype(a) == OT_INTEGER && static_cast<uint32_t>(imm) + 1u > 1u) [[likely]] {  // not 0, not -1
-        sqvm_set_int(SQ_STK(SQ_IA), _integer(a) % imm);
+        sqvm_set_int(SQ_STK_IA, _integer(a) % imm);
         SQ_DISPATCH();
       }
       SQ_SAVE_IP();
@@ -1486,7 +1529,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr ca = a, cb(imm), tmp;
         if (!ArithOp('%', tmp, ca, cb)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1502,14 +1545,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
                     : OPC == OP_SHL  ? ua << (ub & 31)                          \
                     : OPC == OP_SHR  ? static_cast<uint32_t>(_integer(SQ_STK(SQ_IB)) >> (ub & 31)) \
                                      : ua >> (ub & 31);                         \
-      sqvm_set_int(SQ_STK(SQ_IA), static_cast<SQInteger>(ur));                  \
+      sqvm_set_int(SQ_STK_IA, static_cast<SQInteger>(ur));                  \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
     {                                                                           \
       SQObjectPtr tmp;                                                          \
       if (!BitwiseOp(OPC, tmp, SQ_STK(SQ_IB), SQ_STK(SQ_IC))) goto exception_trap;  \
-      SQ_STK(SQ_IA) = tmp;                                                        \
+      SQ_STK_IA = tmp;                                                        \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1521,7 +1564,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_BITW(L_USHR, OP_USHR)
 
     L_INC: {
-      SQObjectPtr& a = SQ_STK(SQ_IA);
+      SQObjectPtr& a = SQ_STK_IA;
       if (sqtype(a) == OT_INTEGER) [[likely]] {
         SQInteger nv = sqvm_iadd(_integer(a), SQ_IX);
         a._unVal.raw = static_cast<uint32_t>(nv);
@@ -1552,7 +1595,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr ca = a, tmp;
         if (!ArithOp('+', tmp, ca, SQObjectPtr(static_cast<SQInteger>(SQ_IX)))) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1562,12 +1605,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr ca = SQ_STK(SQ_IB), tmp;
         if (!NegOp(tmp, ca)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
     L_NOT:
-      sqvm_set_bool(SQ_STK(SQ_IA), sq_isfalse(SQ_STK(SQ_IB)));
+      sqvm_set_bool(SQ_STK_IA, sq_isfalse(SQ_STK(SQ_IB)));
       SQ_DISPATCH();
     L_BNOT:
       if (sqtype(SQ_STK(SQ_IB)) != OT_INTEGER) {
@@ -1575,14 +1618,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         Raise_Error("attempt to perform a bitwise op on a %s", GetTypeName(SQ_STK(SQ_IB)));
         goto exception_trap;
       }
-      sqvm_set_int(SQ_STK(SQ_IA), ~_integer(SQ_STK(SQ_IB)));
+      sqvm_set_int(SQ_STK_IA, ~_integer(SQ_STK(SQ_IB)));
       SQ_DISPATCH();
 
     L_EQ:
-      sqvm_set_bool(SQ_STK(SQ_IA), IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
+      sqvm_set_bool(SQ_STK_IA, IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
       SQ_DISPATCH();
     L_NE:
-      sqvm_set_bool(SQ_STK(SQ_IA), !IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
+      sqvm_set_bool(SQ_STK_IA, !IsEqual(SQ_STK(SQ_IB), SQ_STK(SQ_IC)));
       SQ_DISPATCH();
 
 #define SQ_CMP_VALUE(LABEL, OPC, CMPOP)                                         \
@@ -1590,7 +1633,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     const SQObjectPtr& a = SQ_STK(SQ_IB);                                         \
     const SQObjectPtr& b = SQ_STK(SQ_IC);                                         \
     if (sqtype(a) == OT_INTEGER && sqtype(b) == OT_INTEGER) [[likely]] {        \
-      sqvm_set_bool(SQ_STK(SQ_IA), _integer(a) CMPOP _integer(b));              \
+      sqvm_set_bool(SQ_STK_IA, _integer(a) CMPOP _integer(b));              \
       SQ_DISPATCH();                                                            \
     }                                                                           \
     SQ_SAVE_IP();                                                               \
@@ -1599,7 +1642,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQObjectPtr ca = a, cb = b;                                               \
       if (!CompareOp(OPC, ca, cb, r)) goto exception_trap;                      \
       SQ_REFRESH_STK();                                                         \
-      sqvm_set_bool(SQ_STK(SQ_IA), r);                                          \
+      sqvm_set_bool(SQ_STK_IA, r);                                          \
     }                                                                           \
     SQ_DISPATCH();                                                              \
   }
@@ -1687,26 +1730,26 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       ip += SQ_IX;
       SQ_DISPATCH();
     L_JZ:
-      if (sq_isfalse(SQ_STK(SQ_IA))) ip += SQ_IX;
+      if (sq_isfalse(SQ_STK_IA)) ip += SQ_IX;
       SQ_DISPATCH();
     L_JNZ:
-      if (!sq_isfalse(SQ_STK(SQ_IA))) ip += SQ_IX;
+      if (!sq_isfalse(SQ_STK_IA)) ip += SQ_IX;
       SQ_DISPATCH();
 
     L_NEWTABLE:
       SQ_SAVE_IP();
-      SQ_STK(SQ_IA) = SQTable::Create(_sharedstate, SQ_IX);
+      SQ_STK_IA = SQTable::Create(_sharedstate, SQ_IX);
       SQ_DISPATCH();
     L_NEWARRAY: {
       SQ_SAVE_IP();
       SQArray* a = SQArray::Create(_sharedstate, 0);
-      SQ_STK(SQ_IA) = a;
+      SQ_STK_IA = a;
       a->Reserve(SQ_IX);
       SQ_DISPATCH();
     }
     L_APPEND:
       SQ_SAVE_IP();
-      _array(SQ_STK(SQ_IA))->Append(SQ_STK(SQ_IB));
+      _array(SQ_STK_IA)->Append(SQ_STK(SQ_IB));
       SQ_DISPATCH();
     L_CLASS: {
       SQ_SAVE_IP();
@@ -1717,7 +1760,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         if (!NewClass(dest, SQ_IB != SQ_NO_TARGET ? &base : nullptr, SQ_IC != SQ_NO_TARGET ? &attrs : nullptr))
           goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = dest;
+        SQ_STK_IA = dest;
       }
       SQ_DISPATCH();
     }
@@ -1753,7 +1796,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
             }
           }
         }
-        SQ_STK(SQ_IA) = nc;
+        SQ_STK_IA = nc;
       }
       SQ_DISPATCH();
     }
@@ -1763,7 +1806,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr o = SQ_STK(SQ_IB), tmp;
         if (!TypeOf(o, tmp)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
@@ -1771,14 +1814,14 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       bool r;
       SQ_SAVE_IP();
       if (!InstanceOf(SQ_STK(SQ_IB), SQ_STK(SQ_IC), r)) goto exception_trap;
-      sqvm_set_bool(SQ_STK(SQ_IA), r);
+      sqvm_set_bool(SQ_STK_IA, r);
       SQ_DISPATCH();
     }
     L_IN: {
       bool r;
       SQ_SAVE_IP();
       if (!Exists(SQ_STK(SQ_IB), SQ_STK(SQ_IC), r)) goto exception_trap;
-      sqvm_set_bool(SQ_STK(SQ_IA), r);
+      sqvm_set_bool(SQ_STK_IA, r);
       SQ_DISPATCH();
     }
     L_CLONE: {
@@ -1787,12 +1830,12 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQObjectPtr o = SQ_STK(SQ_IB), tmp;
         if (!Clone(o, tmp)) goto exception_trap;
         SQ_REFRESH_STK();
-        SQ_STK(SQ_IA) = tmp;
+        SQ_STK_IA = tmp;
       }
       SQ_DISPATCH();
     }
     L_VARGC:
-      sqvm_set_int(SQ_STK(SQ_IA), ci->_vargscount);
+      sqvm_set_int(SQ_STK_IA, ci->_vargscount);
       SQ_DISPATCH();
     L_VARGV: {
       const SQObjectPtr& idx = SQ_STK(SQ_IB);
@@ -1803,7 +1846,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         else Raise_Error("vargv index out of range");
         goto exception_trap;
       }
-      SQ_STK(SQ_IA) = _vargsstack[ci->_vargsbase + tointeger(idx)];
+      SQ_STK_IA = _vargsstack[ci->_vargsbase + tointeger(idx)];
       SQ_DISPATCH();
     }
     L_DELEGATE: {
@@ -1813,24 +1856,24 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         goto exception_trap;
       }
       if (!SetDelegate(SQ_STK(SQ_IC), SQ_STK(SQ_IB))) goto exception_trap;
-      SQ_STK(SQ_IA) = SQ_STK(SQ_IC);
+      SQ_STK_IA = SQ_STK(SQ_IC);
       SQ_DISPATCH();
     }
     L_GETBASE:
-      SQ_STK(SQ_IA) = _closure(ci->_closure)->_base;
+      SQ_STK_IA = _closure(ci->_closure)->_base;
       SQ_DISPATCH();
     L_GETPARENT: {
       const SQObjectPtr& o = SQ_STK(SQ_IB);
       if (sqtype(o) == OT_TABLE) {
         SQTable* d = _table(o)->_delegate;
-        if (d) SQ_STK(SQ_IA) = SQObjectPtr(d);
-        else SQ_STK(SQ_IA).Null();
+        if (d) SQ_STK_IA = SQObjectPtr(d);
+        else SQ_STK_IA.Null();
         SQ_DISPATCH();
       }
       if (sqtype(o) == OT_CLASS) {
         SQClass* b = _class(o)->_base;
-        if (b) SQ_STK(SQ_IA) = SQObjectPtr(b);
-        else SQ_STK(SQ_IA).Null();
+        if (b) SQ_STK_IA = SQObjectPtr(b);
+        else SQ_STK_IA.Null();
         SQ_DISPATCH();
       }
       SQ_SAVE_IP();
@@ -1856,10 +1899,10 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     L_THROW:
       SQ_SAVE_IP();
-      Raise_Error(SQ_STK(SQ_IA));
+      Raise_Error(SQ_STK_IA);
       goto exception_trap;
     L_FOREACH: {
-      SQObjectPtr& o = SQ_STK(SQ_IA);
+      SQObjectPtr& o = SQ_STK_IA;
       if (sqtype(o) == OT_ARRAY) {
         SQObjectPtr& iter = SQ_STK(SQ_IB + 2);
         SQInteger idx = sqtype(iter) == OT_INTEGER ? _integer(iter) : 0;
@@ -1900,7 +1943,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
       SQ_DISPATCH();
     }
     L_POSTFOREACH:
-      if (sqtype(SQ_STK(SQ_IA)) == OT_GENERATOR && _generator(SQ_STK(SQ_IA))->_state == SQGenerator::eDead) ip += SQ_IX;
+      if (sqtype(SQ_STK_IA) == OT_GENERATOR && _generator(SQ_STK_IA)->_state == SQGenerator::eDead) ip += SQ_IX;
       SQ_DISPATCH();
 
     exception_trap:
@@ -1939,7 +1982,8 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
             PopFrame();
           }
           _lasterror = currerror;
-          return false;
+          if (et <= ET_CALL_INPLACE_DROP) Pop(nargs);
+          return LeaveEntry(savedraise, false);
         }
       }
       SQ_DISPATCH();

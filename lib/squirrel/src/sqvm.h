@@ -8,9 +8,10 @@ struct SQClass;
 struct SQInstance;
 
 struct SQVM : public SQCollectable {
-  // ET_CALL_INPLACE is a call whose result replaces its `this` slot (stackbase) instead of going
-  // to outres: the API's call leaves it there without a copy.
-  enum ExecutionType { ET_CALL, ET_CALL_INPLACE, ET_RESUME_GENERATOR, ET_RESUME_VM };
+  // ET_CALL_INPLACE and ET_CALL_INPLACE_DROP are the API's call: the closure sits just below
+  // stackbase and stays; the result replaces the `this` slot and becomes the top (or is dropped),
+  // the arguments are popped on failure, and a suspension pushes its value. outres is unused.
+  enum ExecutionType { ET_CALL_INPLACE, ET_CALL_INPLACE_DROP, ET_CALL, ET_RESUME_GENERATOR, ET_RESUME_VM };
 
   explicit SQVM(SQSharedState* ss);
   ~SQVM() override;
@@ -28,11 +29,20 @@ struct SQVM : public SQCollectable {
   // The same without raising: a failure only returns false (metamethods whose failure the
   // caller turns into its own error).
   bool CallWithTopQuiet(const SQObjectPtr& closure, SQInteger nparams, SQObjectPtr& outres);
-  inline bool Execute(const SQObjectPtr& func, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
-                      bool raiseerror, ExecutionType et = ET_CALL);
-  // The interpreter itself; Execute wraps it with the run's bookkeeping.
+  bool Execute(const SQObjectPtr& func, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres, bool raiseerror,
+               ExecutionType et = ET_CALL) {
+    return Interpret(func, nargs, stackbase, &outres, raiseerror, et);
+  }
+  // The interpreter itself, with the entry's bookkeeping (nesting, raise mode, entry count).
   __attribute__((noinline)) bool Interpret(const SQObjectPtr& func, SQInteger nargs, SQInteger stackbase,
-                                           SQObjectPtr& outres, bool raiseerror, ExecutionType et);
+                                           SQObjectPtr* outres, bool raiseerror, ExecutionType et);
+  // Undoes an interpreter entry's bookkeeping on its way out.
+  bool LeaveEntry(bool savedraise, bool result) {
+    _nnativecalls--;
+    _currentraise = savedraise;
+    _sharedstate->_nesting--;
+    return result;
+  }
   bool WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror);
 
   // Object protocol; raw skips delegates and metamethods, fetchroot falls back to the root table.
@@ -175,29 +185,6 @@ struct SQNestingGuard {
   ~SQNestingGuard() { _ss->_nesting--; }
   SQSharedState* _ss;
 };
-
-inline bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
-                          bool raiseerror, ExecutionType et) {
-  if (_sharedstate->_nesting >= SQ_MAX_NATIVE_NESTING) {
-    Raise_Error("native stack overflow");
-    ReportUncaught(raiseerror);
-    return false;
-  }
-  // The run's bookkeeping lives out here: kept out of the interpreter, it leaves the
-  // interpreter's registers to the script (a host call into a short function is much faster).
-  SQNestingGuard nesting(_sharedstate);
-  struct RunGuard {
-    SQVM* v;
-    bool savedraise;
-    ~RunGuard() {
-      v->_nnativecalls--;
-      v->_currentraise = savedraise;
-    }
-  } runguard{this, _currentraise};
-  _nnativecalls++;
-  _currentraise = raiseerror;
-  return Interpret(closure, nargs, stackbase, outres, raiseerror, et);
-}
 
 bool sq_compile_buffer(SQVM* vm, const SQChar* src, SQInteger len, const SQChar* sourcename,
                        SQObjectPtr& out, bool raiseerror);

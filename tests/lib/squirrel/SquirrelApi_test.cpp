@@ -236,6 +236,18 @@ std::vector<ApiCase> ApiCases() {
            {[](HSQUIRRELVM v) { sq_pushroottable(v); sq_call(v, 1, SQTrue, SQTrue); SQUnsignedInteger np = 0, nf = 0; sq_getclosureinfo(v, -1, &np, &nf); return static_cast<SQInteger>(np); }, 1, 7, nullptr},
            {[](HSQUIRRELVM v) { SQUnsignedInteger np, nf; return sq_getclosureinfo(v, 1, &np, &nf); }, SQ_ERROR, 7, "the object is not a closure"},
        }},
+      {"TailCallsFromTheEntryFrame",
+       {
+           {[](HSQUIRRELVM v) { return Compile(v, "function two(a, b) { return a + b; } function bad(x) { return two(x); } function good(x) { return two(x, 1); }"); }, SQ_OK, 1, nullptr},
+           {[](HSQUIRRELVM v) { sq_pushroottable(v); return sq_call(v, 1, SQFalse, SQTrue); }, SQ_OK, 1, nullptr},
+           {[](HSQUIRRELVM v) { sq_pop(v, 1); sq_pushroottable(v); return PushKeyGet(v, "bad", -2); }, SQ_OK, 2, nullptr},
+           // the failing tail call replaced the entry frame: the arguments still go, the closure stays
+           {[](HSQUIRRELVM v) { sq_pushroottable(v); sq_pushinteger(v, 1); return sq_call(v, 2, SQTrue, SQFalse); }, SQ_ERROR, 2, "wrong number of parameters"},
+           {[](HSQUIRRELVM v) { sq_pushroottable(v); sq_pushinteger(v, 1); return sq_call(v, 2, SQFalse, SQFalse); }, SQ_ERROR, 2, "wrong number of parameters"},
+           {[](HSQUIRRELVM v) { sq_pop(v, 1); return PushKeyGet(v, "good", -2); }, SQ_OK, 2, nullptr},
+           {[](HSQUIRRELVM v) { sq_pushroottable(v); sq_pushinteger(v, 4); return sq_call(v, 2, SQFalse, SQFalse); }, SQ_OK, 2, nullptr},
+           {[](HSQUIRRELVM v) { sq_pushroottable(v); sq_pushinteger(v, 4); return sq_call(v, 2, SQTrue, SQFalse) == SQ_OK ? IntAt(v, -1) : -1; }, 5, 3, nullptr},
+       }},
       {"NativeClosuresAndParameterChecks",
        {
            {[](HSQUIRRELVM v) { PushNative(v, NatAdd, 3, ".nn"); return 0; }, 0, 1, nullptr},
