@@ -2,7 +2,8 @@
 //
 // Activation: 30 characters activated and deactivated, each activation registering the
 // table's 70 names afresh. Dispatch: 1,000 "message_hit" messages through the named-message
-// dispatch. The peer is the table a user would write instead: a std::unordered_map from name
+// dispatch (the whole hit path runs behind it), and 1,000 of a handler that does next to
+// nothing, for the table's own cost. The peer is the table a user would write instead: a std::unordered_map from name
 // to a std::vector of std::function, filled at activation and cleared at deactivation, and a
 // call through it with the same arguments.
 //
@@ -146,6 +147,35 @@ void BM_HitDispatch_Std(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kHits);
 }
 
+// The table's own cost: 1,000 dispatches of a handler that does next to nothing
+// ("se_stopSlideBack" clears one float) against the peer's lookup and call of the same.
+void BM_NamedDispatch_aAvatar(benchmark::State& state) {
+  HandlerLevel level;
+  if (level.characters.empty()) {
+    state.SkipWithError("the characters did not initialise");
+    return;
+  }
+  HandlerBenchAvatar& target = *level.characters[0];
+  target.onActivate();
+  const kMessageVariantArray none;
+  const kToken name("se_stopSlideBack");
+  for (auto _ : state)
+    for (int i = 0; i < kHits; ++i) benchmark::DoNotOptimize(target.processMessage(name, none));
+  state.SetItemsProcessed(state.iterations() * kHits);
+}
+
+void BM_NamedDispatch_Std(benchmark::State& state) {
+  StdCharacter target;
+  std::vector<std::string> names = stdHandlerNames();
+  names[1] = "se_stopSlideBack";
+  target.activate(names);
+  const std::vector<float> none;
+  const std::string name = "se_stopSlideBack";
+  for (auto _ : state)
+    for (int i = 0; i < kHits; ++i) benchmark::DoNotOptimize(target.dispatch(name, none));
+  state.SetItemsProcessed(state.iterations() * kHits);
+}
+
 // ---- movement and visuals --------------------------------------------------------------------
 
 void BM_MovementVisualsFrame_aAvatar(benchmark::State& state) {
@@ -216,6 +246,8 @@ BENCHMARK(BM_ActivateDeactivate_aAvatar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ActivateDeactivate_Std)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitDispatch_aAvatar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitDispatch_Std)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NamedDispatch_aAvatar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NamedDispatch_Std)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovementVisualsFrame_aAvatar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovementVisualsFrame_Std)->Unit(benchmark::kMicrosecond);
 
