@@ -4,10 +4,9 @@
 // command structure, for the state-machine event SWING and the variable "swings" set to its
 // count, and the machine swings the dummy's strike. PUNCH_DELAY seconds after every
 // HIT_EVERY_SWINGS-th swing a sparring partner's punch lands on it as a "message_hit" would
-// from an attacker. The dummy reports
-// its activation with its body parts, health and attacks, what its control manager applied,
-// each hit with the damage that counted, its death and its return through a reset, its state
-// changes and the animations its machine plays.
+// from an attacker. The dummy reports its activation with its body parts, health and attacks,
+// what its control manager applied, each hit with the damage that counted, its death and its
+// return through a reset, its state changes and the animations its machine plays.
 #include "game/AvatarSystem/aAvatar.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/AvatarSystem/aAvatarController.h"
