@@ -2,7 +2,6 @@
 
 #include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
-#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/StateSystem/kState.h"
@@ -15,16 +14,13 @@
 #include "game/UtilitySystem/aMathsUtil.h"
 #include "platform/os/os.h"
 
-const kToken aSamplePracticeDummyController::EVENT_PUNCHED("PUNCHED");
-const kToken aSamplePracticeDummyController::VARIABLE_HITS("hits");
+const kToken aSamplePracticeDummyController::EVENT_SWING("SWING");
+const kToken aSamplePracticeDummyController::VARIABLE_SWINGS("swings");
 const kToken aSamplePracticeDummyController::PUNCH_DAMAGE_TYPE("Punch");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePracticeDummyArchetype)
 
 namespace {
-// The camera shake of each swing: seconds, then strength.
-constexpr float kSwingShakeTime = 0.5f;
-constexpr float kSwingShakeStrength = 2.0f;
 const kToken kDummyToppledMessage("dummy_toppled");
 const kToken kDummyFallenMessage("dummy_fallen");
 
@@ -45,21 +41,26 @@ kString dummyDamageTypes(const aDamageMask& mask) {
 void aSamplePracticeDummyController::tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) {
   aAvatarControllerBase::tick(seconds, transform, commands);
   m_clock += seconds;
-  m_punchedThisTick = m_clock >= PUNCH_PERIOD;
-  if (!m_punchedThisTick) return;
-  m_clock -= PUNCH_PERIOD;
-  ++m_hits;
-  commands.addEvent(EVENT_PUNCHED);
-  commands.addVariableChange(VARIABLE_HITS, m_hits);
+  m_punchedThisTick = m_punchDue && m_clock >= PUNCH_DELAY;
+  if (m_punchedThisTick) m_punchDue = false;
+  m_swungThisTick = m_clock >= SWING_PERIOD;
+  if (!m_swungThisTick) return;
+  m_clock -= SWING_PERIOD;
+  ++m_swings;
+  m_punchDue = m_swings % HIT_EVERY_SWINGS == 0;
+  commands.addEvent(EVENT_SWING);
+  commands.addVariableChange(VARIABLE_SWINGS, m_swings);
 }
 
 void aSamplePracticeDummyController::processResetMessage(bool partial, aControllerCommandStructure& commands) {
   aAvatarControllerBase::processResetMessage(partial, commands);
+  m_swungThisTick = false;
   m_punchedThisTick = false;
-  // Only a full reset forgets the punches taken.
+  // Only a full reset starts the count of swings again.
   if (partial) return;
+  m_punchDue = false;
   m_clock = 0.0f;
-  m_hits = 0;
+  m_swings = 0;
 }
 
 aSamplePracticeDummy::~aSamplePracticeDummy() { delete m_pController; }
@@ -152,27 +153,28 @@ void aSamplePracticeDummy::tick(float seconds) {
 }
 
 void aSamplePracticeDummy::feedValuesIntoStateEngine(float seconds) {
+  if (m_pController != nullptr && m_pController->swungThisTick()) {
+    // What reached the machine, read back from it.
+    const kStateEngineWorkingData* data = getStateEngine()->getWorkingData();
+    s32 swings = -1;
+    getStateEngine()->getVariable(aSamplePracticeDummyController::VARIABLE_SWINGS, swings);
+    OSReport("dummy %s: applied event %s (x%d), variable %s = %d\n", getName().str(),
+             aSamplePracticeDummyController::EVENT_SWING.str(),
+             static_cast<int>(data->eventOccurranceCount(aSamplePracticeDummyController::EVENT_SWING)),
+             aSamplePracticeDummyController::VARIABLE_SWINGS.str(), static_cast<int>(swings));
+  }
+  // The partner's punch reaches the dummy from the front as an attacker's hit message would,
+  // before the health is fed: the health's change is forgotten at the end of the tick.
+  if (m_pController != nullptr && m_pController->punchedThisTick()) {
+    kMessageVariantArray punch;
+    punch.add(kMessageVariant(static_cast<s32>(kGameObjectManager::INVALID_OBJECT_ID)));
+    punch.add(kMessageVariant(aDamageMask::getMaskFromToken(aSamplePracticeDummyController::PUNCH_DAMAGE_TYPE).toS32()));
+    punch.add(kMessageVariant(getRotation().rotated(kVectorF3(0.0f, 1.0f, 0.0f))));
+    punch.add(kMessageVariant(aSamplePracticeDummyController::PUNCH_DAMAGE));
+    punch.add(kMessageVariant(kToken()));
+    processMessage(FUNCNAME_MESSAGE_HIT, punch);
+  }
   aAvatar::feedValuesIntoStateEngine(seconds);
-  if (m_pController == nullptr || !m_pController->punchedThisTick()) return;
-  // Each swing shakes the level's cameras.
-  if (kGameCameraManager* cameras = getGameLevel() != nullptr ? getGameLevel()->getGameCameraManager() : nullptr)
-    cameras->createCameraShake(kSwingShakeTime, kSwingShakeStrength);
-  // What reached the machine, read back from it.
-  const kStateEngineWorkingData* data = getStateEngine()->getWorkingData();
-  s32 hits = -1;
-  getStateEngine()->getVariable(aSamplePracticeDummyController::VARIABLE_HITS, hits);
-  OSReport("dummy %s: applied event %s (x%d), variable %s = %d\n", getName().str(),
-           aSamplePracticeDummyController::EVENT_PUNCHED.str(),
-           static_cast<int>(data->eventOccurranceCount(aSamplePracticeDummyController::EVENT_PUNCHED)),
-           aSamplePracticeDummyController::VARIABLE_HITS.str(), static_cast<int>(hits));
-  // The partner's punch lands on the dummy from the front, through its body.
-  kMessageVariantArray punch;
-  punch.add(kMessageVariant(static_cast<s32>(kGameObjectManager::INVALID_OBJECT_ID)));
-  punch.add(kMessageVariant(aDamageMask::getMaskFromToken(aSamplePracticeDummyController::PUNCH_DAMAGE_TYPE).toS32()));
-  punch.add(kMessageVariant(getRotation().rotated(kVectorF3(0.0f, 1.0f, 0.0f))));
-  punch.add(kMessageVariant(aSamplePracticeDummyController::PUNCH_DAMAGE));
-  punch.add(kMessageVariant(kToken()));
-  processMessage(FUNCNAME_MESSAGE_HIT, punch);
 }
 
 void aSamplePracticeDummy::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction,
@@ -200,14 +202,31 @@ void aSamplePracticeDummy::reportDeath(bool wasDead, const aDamageMask& mask) {
   OSReport("dummy %s: dead by %s\n", getName().str(), dummyDamageTypes(mask).str());
 }
 
+// A punch topples the dummy over with its default death animation; a fall sinks it into the
+// ground with the fall's style.
 void aSamplePracticeDummy::message_toppled(float damage) {
   OSReport("dummy %s: death callback %s(%.0f)\n", getName().str(), kDummyToppledMessage.str(),
            static_cast<double>(damage));
+  death_defaultHandler(damage);
 }
 
 void aSamplePracticeDummy::message_fallen(float damage) {
   OSReport("dummy %s: death callback %s(%.0f)\n", getName().str(), kDummyFallenMessage.str(),
            static_cast<double>(damage));
+  se_setDeathAnimation();
+}
+
+void aSamplePracticeDummy::doProcessResetMessage(bool partial) {
+  const bool wasDead = isDead();
+  aAvatar::doProcessResetMessage(partial);
+  if (wasDead && !isDead())
+    OSReport("dummy %s: back on its feet, health %.0f of %.0f\n", getName().str(),
+             static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
+}
+
+void aSamplePracticeDummy::playAnimation(const kToken& name, kAnimationParams params, float loopValue, bool restart) {
+  OSReport("dummy %s: plays %s%s\n", getName().str(), name.str(), params.m_loop ? " (looping)" : "");
+  aAvatar::playAnimation(name, params, loopValue, restart);
 }
 
 void aSamplePracticeDummy::reportStateChange() {

@@ -1,31 +1,38 @@
 #pragma once
-// The sample's practice dummy: the smallest character kind. Its controller stands in for a
-// sparring partner: every PUNCH_PERIOD seconds it asks, through its command structure, for
-// the state-machine event PUNCHED and the variable "hits" set to its count of punches, and
-// the partner's punch lands as a hit through the dummy's body. The dummy reports its
-// activation with its body parts, health and attacks, what its control manager applied, each
-// hit with the damage that counted, its death and its state changes.
+// The sample's practice dummy: the smallest character kind, acting through the character's
+// handler table. Its controller is its timer: every SWING_PERIOD seconds it asks, through its
+// command structure, for the state-machine event SWING and the variable "swings" set to its
+// count, and the machine swings the dummy's strike. PUNCH_DELAY seconds after every
+// HIT_EVERY_SWINGS-th swing a sparring partner's punch lands on it as a "message_hit" would
+// from an attacker. The dummy reports its activation with its body parts, health and attacks,
+// what its control manager applied, each hit with the damage that counted, its death and its
+// return through a reset, its state changes and the animations its machine plays.
 #include "game/AvatarSystem/aAvatar.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/AvatarSystem/aAvatarController.h"
 
 class aSamplePracticeDummyController : public aAvatarControllerBase {
  public:
-  static constexpr float PUNCH_PERIOD = 1.0f;
-  static constexpr float PUNCH_DAMAGE = 30.0f;
+  static constexpr float SWING_PERIOD = 1.0f;
+  static constexpr s32 HIT_EVERY_SWINGS = 2;
+  static constexpr float PUNCH_DELAY = 0.5f;
+  static constexpr float PUNCH_DAMAGE = 40.0f;
   static const kToken PUNCH_DAMAGE_TYPE;
-  static const kToken EVENT_PUNCHED;
-  static const kToken VARIABLE_HITS;
+  static const kToken EVENT_SWING;
+  static const kToken VARIABLE_SWINGS;
 
   void tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) override;
   void processResetMessage(bool partial, aControllerCommandStructure& commands) override;
-  // True in the tick whose structure carried a punch.
+  // True in the tick whose structure carried a swing, and in the tick the partner's punch lands.
+  bool swungThisTick() const { return m_swungThisTick; }
   bool punchedThisTick() const { return m_punchedThisTick; }
-  s32 getHits() const { return m_hits; }
+  s32 getSwings() const { return m_swings; }
 
  private:
   float m_clock = 0.0f;
-  s32 m_hits = 0;
+  s32 m_swings = 0;
+  bool m_swungThisTick = false;
+  bool m_punchDue = false;
   bool m_punchedThisTick = false;
 };
 
@@ -47,7 +54,10 @@ class aSamplePracticeDummy : public aAvatar {
   void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
                     s32 bodyPartIndex, bool notVulnerable) override;
   void sufferDeath(s32 deathMask) override;
-  // The death-callback messages the dummy's data names.
+  void doProcessResetMessage(bool partial) override;
+  // Reports each animation its state machine plays.
+  void playAnimation(const kToken& name, kAnimationParams params, float loopValue, bool restart) override;
+  // The death-callback messages the dummy's data names: each picks the death animation.
   void message_toppled(float damage);
   void message_fallen(float damage);
 

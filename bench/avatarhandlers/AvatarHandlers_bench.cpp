@@ -2,7 +2,8 @@
 //
 // Activation: 30 characters activated and deactivated, each activation registering the
 // table's 70 names afresh. Dispatch: 1,000 "message_hit" messages through the named-message
-// dispatch. The peer is the table a user would write instead: a std::unordered_map from name
+// dispatch (the whole hit path runs behind it), and 1,000 of a handler that does next to
+// nothing, for the table's own cost. The peer is the table a user would write instead: a std::unordered_map from name
 // to a std::vector of std::function, filled at activation and cleared at deactivation, and a
 // call through it with the same arguments.
 //
@@ -16,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/common/AvatarBenchLevel.h"
 #include "bench/common/RatioReporter.h"
 #include "engine/core/MemorySystem/kHeap.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -55,61 +57,8 @@ class HandlerBenchArchetype : public avatartest::TestAvatarArchetype {
   }
 };
 
-struct HandlerLevel {
-  HandlerLevel() {
-    HandlerBenchArchetype::getFactory().reg(kToken("HandlerBenchArchetype"), &HandlerBenchArchetype::instantiate);
-    registerFactory_kGameObjectArchetype();
-    owner.add("Thing", objtest::baseDDF());
-    owner.add("Avatar", avatartest::avatarDDF());
-    owner.add("Character", "inherits Avatar;\noverride string typeName = \"HandlerBench\";\n");
-    kStateEngineSystem::set(new (kMemorySystem::getDefaultHeap()) kStateEngineSystem());
-    aBodySystem::set(new (kMemorySystem::getDefaultHeap()) aBodySystem());
-    attacktest::tMemoryAttackSystem* attacks = new (kMemorySystem::getDefaultHeap()) attacktest::tMemoryAttackSystem();
-    attacks->add("H.ADF", attacktest::file(attacktest::melee("<Attack name=\"swipe\"><Range value=\"2\"/><Radius value=\"1\"/>"
-                                                             "<Damage value=\"10\"/></Attack>")));
-    aAttackSystem::set(attacks);
-    aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
-    machine = statetest::loadDefinition(avatartest::characterMachine());
-    kString error;
-    bodytest::build(body, bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.5"))), world, error);
-    avatartest::TestAvatarArchetype::s_parts.machine = machine.definition.get();
-    avatartest::TestAvatarArchetype::s_parts.body = &body;
-    avatartest::TestAvatarArchetype::s_parts.melee =
-        aAttackSystem::get()->loadMeleeAttackComponent(kTokenPath(kToken("H.ADF")), error);
-    avatartest::TestAvatarArchetype::s_parts.ranged =
-        aAttackSystem::get()->loadRangedAttackComponent(kTokenPath(kToken("H.ADF")), error);
-    kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
-    records->setDDFOwner(&owner);
-    // The melee components run their sphere queries in the level's world.
-    queries.initialise(&world);
-    level.world = &world;
-    level.queries = &queries;
-    level.manager = &manager;
-    manager.initialise1(records, level, error);
-    manager.initialise3(error);
-    manager.loadArchetype(kToken("Character"));
-    for (int i = 0; i < kHandlerCharacters; ++i) {
-      kGameObject* object = manager.createGameObject(
-          kToken("Character"), kTransform(kVectorF3(static_cast<float>(i) * 3.0f, 0.0f, 0.0f), kQuatF4(), 1.0f));
-      if (object != nullptr) characters.push_back(static_cast<HandlerBenchAvatar*>(object));
-    }
-  }
-  ~HandlerLevel() {
-    manager.clear();
-    aAudioSystem::destroy();
-    aAttackSystem::destroy();
-    aBodySystem::destroy();
-    kStateEngineSystem::destroy();
-  }
-
-  ddftest::tMemoryDDFOwner owner;
-  objtest::TestLevel level;
-  kGameObjectManager manager;
-  statetest::Loaded machine;
-  colltest::tCollisionWorld world;
-  kQuerySystem queries;
-  aBodyComponentFoundation body;
-  std::vector<HandlerBenchAvatar*> characters;
+struct HandlerLevel : qvbench::AvatarBenchLevel<HandlerBenchArchetype, HandlerBenchAvatar> {
+  HandlerLevel() : AvatarBenchLevel("HandlerBench", avatartest::characterMachine(), kHandlerCharacters, 3.0f) {}
 };
 
 u64 handlerBenchMallocs() { return static_cast<kHeap&>(kMemorySystem::getDefaultHeap()).getMallocCount(); }
@@ -198,6 +147,35 @@ void BM_HitDispatch_Std(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kHits);
 }
 
+// The table's own cost: 1,000 dispatches of a handler that does next to nothing
+// ("se_stopSlideBack" clears one float) against the peer's lookup and call of the same.
+void BM_NamedDispatch_aAvatar(benchmark::State& state) {
+  HandlerLevel level;
+  if (level.characters.empty()) {
+    state.SkipWithError("the characters did not initialise");
+    return;
+  }
+  HandlerBenchAvatar& target = *level.characters[0];
+  target.onActivate();
+  const kMessageVariantArray none;
+  const kToken name("se_stopSlideBack");
+  for (auto _ : state)
+    for (int i = 0; i < kHits; ++i) benchmark::DoNotOptimize(target.processMessage(name, none));
+  state.SetItemsProcessed(state.iterations() * kHits);
+}
+
+void BM_NamedDispatch_Std(benchmark::State& state) {
+  StdCharacter target;
+  std::vector<std::string> names = stdHandlerNames();
+  names[1] = "se_stopSlideBack";
+  target.activate(names);
+  const std::vector<float> none;
+  const std::string name = "se_stopSlideBack";
+  for (auto _ : state)
+    for (int i = 0; i < kHits; ++i) benchmark::DoNotOptimize(target.dispatch(name, none));
+  state.SetItemsProcessed(state.iterations() * kHits);
+}
+
 // ---- movement and visuals --------------------------------------------------------------------
 
 void BM_MovementVisualsFrame_aAvatar(benchmark::State& state) {
@@ -268,6 +246,8 @@ BENCHMARK(BM_ActivateDeactivate_aAvatar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ActivateDeactivate_Std)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitDispatch_aAvatar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitDispatch_Std)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NamedDispatch_aAvatar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NamedDispatch_Std)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovementVisualsFrame_aAvatar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovementVisualsFrame_Std)->Unit(benchmark::kMicrosecond);
 

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/common/AvatarBenchLevel.h"
 #include "bench/common/RatioReporter.h"
 #include "engine/core/MemorySystem/kHeap.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -75,75 +76,35 @@ class BenchAvatarArchetype : public avatartest::TestAvatarArchetype {
   }
 };
 
-// A level's object manager with the character services and thirty active characters.
-struct EngineLevel {
-  EngineLevel() {
+// The tests' machine without its reporting action: the machine takes the events and variables
+// but sends nothing back, so the figure is the character's own.
+std::string silentCharacterMachine() {
+  std::string xml = avatartest::characterMachine();
+  const size_t from = xml.find("<EventBasedActions>");
+  const std::string endTag = "</EventBasedActions>";
+  xml.erase(from, xml.find(endTag) + endTag.size() - from);
+  return xml;
+}
+
+// Seeded, with the object masks known, before the level makes its characters.
+struct EngineLevelStart {
+  EngineLevelStart() {
     kSystem::srand(1);
     kWardlowSystems::registerObjectMasks();
-    BenchAvatarArchetype::getFactory().reg(kToken("BenchAvatarArchetype"), &BenchAvatarArchetype::instantiate);
-    registerFactory_kGameObjectArchetype();
-    owner.add("Thing", objtest::baseDDF());
-    owner.add("Avatar", avatartest::avatarDDF());
-    owner.add("Character", "inherits Avatar;\noverride string typeName = \"BenchAvatar\";\n");
-    kStateEngineSystem::set(new (kMemorySystem::getDefaultHeap()) kStateEngineSystem());
-    aBodySystem::set(new (kMemorySystem::getDefaultHeap()) aBodySystem());
-    // The characters' attacks come from an attack file held in memory, as in the tests.
-    attacktest::tMemoryAttackSystem* attacks = new (kMemorySystem::getDefaultHeap()) attacktest::tMemoryAttackSystem();
-    attacks->add("B.ADF", attacktest::file(attacktest::melee("<Attack name=\"swipe\"><Range value=\"2\"/><Radius value=\"1\"/>"
-                                                             "<Damage value=\"10\"/></Attack>")));
-    aAttackSystem::set(attacks);
-    aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
-    // The tests' machine without its reporting action: the machine takes the events and
-    // variables but sends nothing back, so the figure is the character's own.
-    std::string xml = avatartest::characterMachine();
-    const size_t from = xml.find("<EventBasedActions>");
-    const std::string endTag = "</EventBasedActions>";
-    xml.erase(from, xml.find(endTag) + endTag.size() - from);
-    machine = statetest::loadDefinition(xml);
-    kString error;
-    bodytest::build(body, bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.5"))), world, error);
-    avatartest::TestAvatarArchetype::s_parts.machine = machine.definition.get();
-    avatartest::TestAvatarArchetype::s_parts.body = &body;
-    avatartest::TestAvatarArchetype::s_parts.melee = aAttackSystem::get()->loadMeleeAttackComponent(kTokenPath(kToken("B.ADF")), error);
-    avatartest::TestAvatarArchetype::s_parts.ranged = aAttackSystem::get()->loadRangedAttackComponent(kTokenPath(kToken("B.ADF")), error);
-    kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
-    records->setDDFOwner(&owner);
-    // Movement, contacts and attacks ask the level for its world and sphere queries.
-    queries.initialise(&world);
-    level.world = &world;
-    level.queries = &queries;
-    level.manager = &manager;
-    manager.initialise1(records, level, error);
-    manager.initialise3(error);
-    manager.loadArchetype(kToken("Character"));
-    for (int i = 0; i < kCharacters; ++i) {
-      kGameObject* object = manager.createGameObject(
-          kToken("Character"), kTransform(kVectorF3(static_cast<float>(i), 0.0f, 0.0f), kQuatF4(), 1.0f));
-      if (object != nullptr) characters.push_back(static_cast<aAvatar*>(object));
-    }
+  }
+};
+
+// Thirty characters, active, near the one player.
+struct EngineLevel : EngineLevelStart, qvbench::AvatarBenchLevel<BenchAvatarArchetype, aAvatar> {
+  EngineLevel() : AvatarBenchLevel("BenchAvatar", silentCharacterMachine(), kCharacters, 1.0f) {
     players.add(kVectorF3(0.0f, 0.0f, 0.0f));
     for (aAvatar* c : characters) c->setActivationRadius(1.0e6f);
     manager.prime(players);
-  }
-  ~EngineLevel() {
-    manager.clear();
-    aAudioSystem::destroy();
-    aAttackSystem::destroy();
-    aBodySystem::destroy();
-    kStateEngineSystem::destroy();
   }
   void frame() {
     for (aAvatar* c : characters) c->tick(kFrame);
   }
 
-  ddftest::tMemoryDDFOwner owner;
-  objtest::TestLevel level;
-  kGameObjectManager manager;
-  statetest::Loaded machine;
-  colltest::tCollisionWorld world;
-  kQuerySystem queries;
-  aBodyComponentFoundation body;
-  std::vector<aAvatar*> characters;
   ktArray<kVectorF3> players;
 };
 

@@ -625,15 +625,15 @@ void aAvatar::message_followPatrolPath(const kToken& path, s32 startWaypoint, s3
   if (scriptedController != nullptr) scriptedController->followPatrolPath(path, startWaypoint, endWaypoint, forward, speedRatio);
 }
 
-void aAvatar::startDeathEvents() {
-  kiGameLevel* level = getGameLevel();
+namespace {
+void startAvatarEvents(kGameObject& avatar, ktArray<kEventWithStatus>& list) {
+  kiGameLevel* level = avatar.getGameLevel();
   kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
   if (events == nullptr) return;
   const kMessageVariantArray none;
-  for (s32 i = 0; i < deathEvents.getCount(); ++i) deathEvents[i].tryToStartEvent(*events, getID(), none);
+  for (s32 i = 0; i < list.getCount(); ++i) list[i].tryToStartEvent(*events, avatar.getID(), none);
 }
 
-namespace {
 void clearAvatarEvents(kGameObject& avatar, ktArray<kEventWithStatus>& list) {
   kiGameLevel* level = avatar.getGameLevel();
   kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
@@ -642,6 +642,8 @@ void clearAvatarEvents(kGameObject& avatar, ktArray<kEventWithStatus>& list) {
 }
 }  // namespace
 
+void aAvatar::startDeathEvents() { startAvatarEvents(*this, deathEvents); }
+void aAvatar::startDestructionEvents() { startAvatarEvents(*this, destructionEvents); }
 void aAvatar::endDeathEvents() { clearAvatarEvents(*this, deathEvents); }
 void aAvatar::endDestructionEvents() { clearAvatarEvents(*this, destructionEvents); }
 

@@ -281,6 +281,7 @@ class aAvatar : public kGameObject,
   void updateGroundContact();
   void startDeathEvents();
   void endDeathEvents();
+  void startDestructionEvents();
   void endDestructionEvents();
   // Creates, fires (the message and its arguments) and reports one projectile.
   void launchProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId, const kVectorF3& aimTarget,

@@ -209,6 +209,8 @@ class aVisualsComponent : public kiAnimationStateListener {
 
   // The bone a character's melee attacks sweep from.
   static inline const kToken DAMAGE_NODE{"DamageNode"};
+  // The bone shots leave from, which auto-aim turns towards the focus.
+  static inline const kToken PROJECTILE_NODE{"ProjNode"};
 
  private:
   aDamageEffects m_damageEffects;

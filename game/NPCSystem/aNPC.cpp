@@ -16,7 +16,6 @@
 const kFrameworkTypeInfo aNPCArchetype::s_typeinfo = {"aNPCArchetype", &aAvatarArchetype::s_typeinfo};
 const kToken aNPCArchetype::NO_LOOPING_SOUND_CUE_NAME("");
 const kFrameworkTypeInfo aNPC::s_typeinfo = {"aNPC", &aAvatar::s_typeinfo};
-const kToken aNPC::PROJECTILE_NODE("ProjNode");
 
 K_IMPLEMENT_REGISTER_FACTORY(aNPCArchetype)
 
@@ -165,7 +164,7 @@ void aNPC::onFinalizeTransform(const kTransform& transform) {
   if (controller == nullptr || !controller->isAutoAimOn()) return;
   // Aims from the projectile bone; without one, from the character's own transform.
   kTransform bone;
-  if (getVisualsComponent().getModelSpaceBoneTransform(PROJECTILE_NODE, bone))
+  if (getVisualsComponent().getModelSpaceBoneTransform(aVisualsComponent::PROJECTILE_NODE, bone))
     controller->setAutoAimSourceTransform(bone);
   else
     controller->setAutoAimSourceTransform(transform);
@@ -282,14 +281,6 @@ void aNPC::hideAndStartDestruction() {
   getVisualsComponent().setVisibility(false, false);
   startDestructionEvents();
   if (spawnedByCreator) destroySelf();
-}
-
-void aNPC::startDestructionEvents() {
-  kiGameLevel* level = getGameLevel();
-  kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
-  if (events == nullptr) return;
-  const kMessageVariantArray none;
-  for (s32 i = 0; i < destructionEvents.getCount(); ++i) destructionEvents[i].tryToStartEvent(*events, getID(), none);
 }
 
 bool aNPC::isHidden() { return getVisualsComponent().getDamageEffects().isTransparent(); }

@@ -104,12 +104,9 @@ class aNPC : public aAvatar, public aiNPC, public aiRevivable, public aiSpawnedC
   // The alpha the character shows (0 while hidden) and whether its visuals are hidden.
   u8 getAlpha();
   bool isHidden();
-  // The bone that auto-aim turns towards the focus.
-  static const kToken PROJECTILE_NODE;
 
  protected:
   void hideAndStartDestruction();
-  void startDestructionEvents();
   void removalStep();
   void stopLoopingSound();
 

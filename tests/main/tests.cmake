@@ -51,18 +51,18 @@ add_test(NAME quorvel_plays_the_sample_lamps_clips
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_sample_lamps_clips PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
-# The same start, run longer: the practice dummy's punches and state changes.
+# The same start, run longer: the practice dummy's swings, the hits it takes, its deaths and returns.
 add_test(NAME quorvel_punches_the_practice_dummy
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_dummy_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_punches_the_practice_dummy PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=720;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
 # The same start: the practice dummy's bolts and their statistics events.
 add_test(NAME quorvel_fires_the_practice_dummys_bolts
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_bolts_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_fires_the_practice_dummys_bolts PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-bolts-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=720;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-bolts-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
 # The same start: the grind rail, the throwable crate and the pit of the sample level.
 add_test(NAME quorvel_makes_the_sample_traversal_pieces
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_traversal_expected.txt"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/NPCSystem/aNPC.h"
 #include "game/NPCSystem/aNPCController.h"
@@ -49,7 +50,8 @@ const char* npcDDF() {
          "float sightSenseFOVV = 90.0;\nfloat sightSenseRange = 10.0;\nvector sightSenseOffset = (0, 0, 0);\n"
          "string[] sightSenseObjectMask = {\"Player\"};\nstring[] sightSenseObstructionMask = {};\n"
          "string[] sightSenseObstructionIgnoreMask = {};\nfloat notificationTimeOut = 1.0;\n"
-         "bool usesAvoidanceComponent = true;\n";
+         "bool usesAvoidanceComponent = true;\n"
+         "override string[] destructionEvents = {\"npc_gone\"};\n";
 }
 
 class NPCTest : public avatartest::AvatarFixture {
@@ -162,17 +164,26 @@ TEST_F(NPCTest, KillsWithAndWithoutFade) {
   aNPC* npc = make("QuickSentry");
   ASSERT_NE(npc, nullptr) << TestNPCArchetype::lastError;
   activate();
-  // A fade of 0 hides at once.
+  // The characters' destruction events started, by instigator.
+  auto gone = [this]() {
+    std::vector<s32> out;
+    const kEventManager::tInstanceList* list = level.events.getEventInstances(kToken("npc_gone"));
+    for (s32 i = 0; list != nullptr && i < list->getCount(); ++i) out.push_back((*list)[i].instigatorId);
+    return out;
+  };
+  // A fade of 0 hides at once and starts the destruction events.
   EXPECT_TRUE(npc->processMessage(kToken("se_killMe"), kMessageVariantArray()));
   EXPECT_TRUE(npc->isHidden());
+  EXPECT_EQ(gone(), std::vector<s32>{npc->getID()});
   EXPECT_EQ(npc->getAlpha(), 0);
   EXPECT_TRUE(npc->isKillRequested());
   // Not made by a creator: it stays in the level.
   EXPECT_FALSE(objtest::ObjectFixture::inList(manager.getDestroyList(), npc));
-  // A full reset brings the hidden character back, opaque.
+  // A full reset brings the hidden character back, opaque, and ends its destruction events.
   npc->processResetMessage(false);
   EXPECT_FALSE(npc->isHidden());
   EXPECT_EQ(npc->getAlpha(), 255);
+  EXPECT_TRUE(gone().empty());
 
   npc = make();
   ASSERT_NE(npc, nullptr);
@@ -183,8 +194,10 @@ TEST_F(NPCTest, KillsWithAndWithoutFade) {
   EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 2.0f);
   npc->tick(1.0f);
   EXPECT_EQ(npc->getAlpha(), 127);
+  EXPECT_TRUE(gone().empty()) << "not while it fades";
   npc->tick(1.5f);
   EXPECT_TRUE(npc->isHidden());
+  EXPECT_EQ(gone(), std::vector<s32>{npc->getID()});
   EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 0.0f);
   EXPECT_TRUE(objtest::ObjectFixture::inList(manager.getDestroyList(), npc));
 }

@@ -62,7 +62,10 @@ TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
   for (const auto& [path, bytes] : qvtest::sampleDiscMembers()) {
     if (path.rfind(folder, 0) != 0) continue;
     const std::string name = path.substr(folder.size());
-    if (name != "SAMPLESCENE.NIF" && name != "LAMP.NIF") models.push_back(name);
+    // The scene and the skinned models (their skin data comes first) are tested below.
+    const bool skinned = name == "LAMP.NIF" || name == "PRACTICEDUMMY.NIF" || name == "SAMPLEPLAYER.NIF" ||
+                         name == "SENTRY.NIF" || name == "BLOBSHADOW.NIF";
+    if (name != "SAMPLESCENE.NIF" && !skinned) models.push_back(name);
   }
   ASSERT_GE(models.size(), 2u);
   for (const std::string& name : models) {
@@ -197,57 +200,70 @@ TEST_F(NiSampleScene, CrateNamesItsTextureForThePalette) {
   EXPECT_EQ(baseTexture(resolved), palette->texture);
 }
 
-// The lamp's skinned mesh: skin data, partition and shape as the display layer reads them,
-// with one skin bone per bone of the lamp's skeleton; posed at the bind pose it deforms to
-// itself.
-TEST_F(NiSampleScene, TheLampsSkinnedMeshFollowsItsSkeleton) {
-  NiStream stream;
-  ASSERT_TRUE(NiTestLoad(stream, qvtest::sampleDiscFile("GAMEDATA/MODELS/LAMP.NIF"))) << stream.GetLastErrorMessage();
-  ASSERT_EQ(stream.GetObjectCount(), 3u);
-  NiSkinDataPtr data = NiDynamicCast(NiSkinData, stream.GetObjectAt(0));
-  NiSkinPartitionPtr partition = NiDynamicCast(NiSkinPartition, stream.GetObjectAt(1));
-  NiTriShapePtr shape = NiDynamicCast(NiTriShape, stream.GetObjectAt(2));
-  ASSERT_TRUE(data && partition && shape);
+// Each skinned model (the lamp, the characters' and the blob shadow's): skin data, partition
+// and shape as the display layer reads them, with one skin bone per bone of its skeleton and
+// weights that add up to one; posed at the bind pose it deforms to itself.
+TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
+  const struct {
+    const char* model;
+    const char* skeleton;
+  } cases[] = {{"LAMP.NIF", "Lamp.txt"},
+               {"PRACTICEDUMMY.NIF", "PracticeDummy.txt"},
+               {"SAMPLEPLAYER.NIF", "SamplePlayer.txt"},
+               {"SENTRY.NIF", "Sentry.txt"},
+               {"BLOBSHADOW.NIF", "BlobShadow.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    NiStream stream;
+    ASSERT_TRUE(NiTestLoad(stream, qvtest::sampleDiscFile(std::string("GAMEDATA/MODELS/") + c.model)))
+        << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 3u);
+    NiSkinDataPtr data = NiDynamicCast(NiSkinData, stream.GetObjectAt(0));
+    NiSkinPartitionPtr partition = NiDynamicCast(NiSkinPartition, stream.GetObjectAt(1));
+    NiTriShapePtr shape = NiDynamicCast(NiTriShape, stream.GetObjectAt(2));
+    ASSERT_TRUE(data && partition && shape);
 
-  // The skeleton's bones and their bind positions, from the animation source.
-  std::ifstream source(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/anim/Lamp.txt");
-  std::vector<NiPoint3> bind;
-  std::vector<int> parents;
-  for (std::string line; std::getline(source, line);) {
-    std::istringstream in(line);
-    std::string tag, name;
-    int parent = 0;
-    NiPoint3 p;
-    if (in >> tag && tag == "bone" && in >> name >> parent >> p.x >> p.y >> p.z) {
-      bind.push_back(parent >= 0 ? bind[parent] + p : p);
-      parents.push_back(parent);
+    // The skeleton's bones and their bind positions, from the animation source.
+    std::ifstream source(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/anim/" + c.skeleton);
+    std::vector<NiPoint3> bind;
+    std::vector<int> parents;
+    for (std::string line; std::getline(source, line);) {
+      std::istringstream in(line);
+      std::string tag, name;
+      int parent = 0;
+      NiPoint3 p;
+      if (in >> tag && tag == "bone" && in >> name >> parent >> p.x >> p.y >> p.z) {
+        bind.push_back(parent >= 0 ? bind[parent] + p : p);
+        parents.push_back(parent);
+      }
     }
-  }
-  ASSERT_EQ(data->GetBoneCount(), bind.size());
-  ASSERT_EQ(partition->GetPartitionCount(), 1u);
-  EXPECT_EQ(partition->GetPartitions()[0].m_usBones, bind.size());
+    ASSERT_EQ(data->GetBoneCount(), bind.size());
+    ASSERT_EQ(partition->GetPartitionCount(), 1u);
+    EXPECT_EQ(partition->GetPartitions()[0].m_usBones, bind.size());
 
-  NiTriShapeData* mesh = NiDynamicCast(NiTriShapeData, shape->GetModelData());
-  ASSERT_TRUE(mesh);
-  const u32 n = mesh->GetVertexCount();
-  std::vector<f32> total(n, 0.0f);
-  for (u32 b = 0; b < data->GetBoneCount(); ++b)
-    for (u16 w = 0; w < data->GetBoneData()[b].m_usWeights; ++w)
-      total[data->GetBoneData()[b].m_pkWeights[w].m_usVert] += data->GetBoneData()[b].m_pkWeights[w].m_fWeight;
-  for (u32 v = 0; v < n; ++v) EXPECT_NEAR(total[v], 1.0f, 1e-6f) << v;
+    NiTriShapeData* mesh = NiDynamicCast(NiTriShapeData, shape->GetModelData());
+    ASSERT_TRUE(mesh);
+    const u32 n = mesh->GetVertexCount();
+    std::vector<f32> total(n, 0.0f);
+    for (u32 b = 0; b < data->GetBoneCount(); ++b)
+      for (u16 w = 0; w < data->GetBoneData()[b].m_usWeights; ++w)
+        total[data->GetBoneData()[b].m_pkWeights[w].m_usVert] += data->GetBoneData()[b].m_pkWeights[w].m_fWeight;
+    for (u32 v = 0; v < n; ++v) EXPECT_NEAR(total[v], 1.0f, 1e-6f) << v;
 
-  NiSkinInstancePtr skin = new (nullptr, __FILE__, __LINE__) NiSkinInstance;
-  skin->SetSkinData(data);
-  for (u32 b = 0; b < bind.size(); ++b) {
-    NiTransform t = NiTransform::IDENTITY;
-    t.m_kTranslation = bind[b];
-    ASSERT_TRUE(skin->SetBoneTransform(b, t));
-  }
-  std::vector<NiPoint3> out(n);
-  skin->Deform(mesh->GetVertices(), nullptr, n, out.data(), nullptr, nullptr, nullptr, sizeof(NiPoint3));
-  for (u32 v = 0; v < n; ++v) {
-    EXPECT_NEAR(out[v].x, mesh->GetVertices()[v].x, 1e-5f) << v;
-    EXPECT_NEAR(out[v].z, mesh->GetVertices()[v].z, 1e-5f) << v;
+    NiSkinInstancePtr skin = new (nullptr, __FILE__, __LINE__) NiSkinInstance;
+    skin->SetSkinData(data);
+    for (u32 b = 0; b < bind.size(); ++b) {
+      NiTransform t = NiTransform::IDENTITY;
+      t.m_kTranslation = bind[b];
+      ASSERT_TRUE(skin->SetBoneTransform(b, t));
+    }
+    std::vector<NiPoint3> out(n);
+    skin->Deform(mesh->GetVertices(), nullptr, n, out.data(), nullptr, nullptr, nullptr, sizeof(NiPoint3));
+    for (u32 v = 0; v < n; ++v) {
+      EXPECT_NEAR(out[v].x, mesh->GetVertices()[v].x, 1e-5f) << v;
+      EXPECT_NEAR(out[v].y, mesh->GetVertices()[v].y, 1e-5f) << v;
+      EXPECT_NEAR(out[v].z, mesh->GetVertices()[v].z, 1e-5f) << v;
+    }
   }
 }
 

@@ -1,0 +1,149 @@
+// The sample disc's character models against the names the characters' code and data use:
+// every bone a body part, an attachment, a melee sweep or an aim asks for is in its skeleton,
+// every clip the practice dummy's machine plays is there, and on a live actor of the dummy's
+// model the swing's tag is heard and the damage node moves with the arm.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/AnimationSystem/kActorElement.h"
+#include "engine/core/AnimationSystem/kActorInstance.h"
+#include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/StandardLibrary/ktSingleton.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "game/AvatarSystem/aAvatar.h"
+#include "game/AvatarSystem/aVisualsComponent.h"
+#include "tests/engine/core/AnimationSystem/ClipFixture.h"
+#include "tests/engine/core/WorldSystem/OneWorld.h"
+#include "tests/support/RecordingRenderer.h"
+
+namespace {
+
+using namespace qvtest;
+
+// The packed sample disc's MAIN.PAK served as the disc's archive.
+class SampleCharacterModels : public AssetFixture {
+ protected:
+  void SetUp() override {
+    AssetFixture::SetUp();
+    (new rendertest::RecordingRenderer)->install();
+    std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
+    ASSERT_TRUE(pak.good());
+    writeLoose("MAIN.PAK", std::vector<uint8_t>(std::istreambuf_iterator<char>(pak), {}));
+    startReader();
+    ASSERT_TRUE(startFileSystem());
+    assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
+    kAssetSystem::set(assets_);
+  }
+  void TearDown() override {
+    AssetFixture::TearDown();
+    kRenderer::destroy();
+  }
+};
+
+TEST_F(SampleCharacterModels, SkeletonsHoldTheBonesAndClipsTheCharactersName) {
+  const std::string fallDeath = std::string(aAvatar::FALLING_DAMAGE_TYPE.str()) + "1";
+  const struct {
+    const char* file;
+    std::vector<std::string> bones;
+    std::vector<std::string> clips;
+  } cases[] = {
+      // Body parts on Root, Head and Base; melee sweeps from the damage node; idle and wobble
+      // styles of two each, the fall's death style, the default death and the swing.
+      {"GAMEDATA/ACTORS/PracticeDummy.xml",
+       {"Root", "Head", "Base", aVisualsComponent::DAMAGE_NODE.str()},
+       {"idle1", "idle2", "wobble1", "wobble2", fallDeath, "topple", "swing"}},
+      // Body parts on Root and Head; the weapon on its hand, the flutter eye on its back.
+      {"GAMEDATA/ACTORS/SamplePlayer.xml", {"Root", "Head", "Hand", "Back"}, {"idle"}},
+      // Body parts on Root and Head; auto-aim from the projectile node.
+      {"GAMEDATA/ACTORS/Sentry.xml", {"Root", "Head", aVisualsComponent::PROJECTILE_NODE.str()}, {"idle"}},
+      // A shadow prop plays its "Default" clip.
+      {"GAMEDATA/ACTORS/BlobShadow.xml", {"root"}, {"Default"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    kAnimatedData model{kAnimationTemplate(path(c.file))};
+    model.load(true);
+    ASSERT_TRUE(model.isLoaded());
+    kAnimationModelData* data = model.getModelData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->getModelData().isValid()) << "the skinned mesh loads";
+    for (const std::string& bone : c.bones) EXPECT_LT(data->getBoneIndex(kToken(bone.c_str())), data->getBoneCount()) << bone;
+    EXPECT_GE(data->getBoneIndex(kToken("NoSuchBone")), data->getBoneCount());
+    for (const std::string& name : c.clips) {
+      kAnimationData* clip = model.getAnimation(kToken(name.c_str()));
+      ASSERT_NE(clip, nullptr) << name;
+      clip->incRefCount();
+      EXPECT_GT(clip->getDuration(), 0.0f) << name;
+      EXPECT_TRUE(clip->isBoneMapValid(data->getBoneCount())) << name;
+      clip->decRefCount();
+    }
+    model.unload();
+  }
+}
+
+// Logs the tags it hears.
+struct SampleTagsHeard : kiAnimationStateListener {
+  void onAnimationTag(const kToken& animation, const kToken& tag, float) override {
+    log.push_back(std::string(animation.str()) + ":" + tag.str());
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(SampleCharacterModels, TheDummysSwingTagsItsReachAndCarriesTheDamageNode) {
+  kWorldAnimatedSystem system;
+  ktSingleton<kWorldAnimatedSystem>::set(&system);
+  kWorld* world = worldtest::makeOneWorld(system);
+  ASSERT_NE(world, nullptr);
+  auto* component = static_cast<kWorldAnimatedComponent*>(world->getComponentOf(system));
+  ASSERT_NE(component, nullptr);
+  kActorElement* element = component->loadActorElement(path("GAMEDATA/ACTORS/PracticeDummy.xml"), 10.0f, 0);
+  ASSERT_NE(element, nullptr);
+  auto* actor = static_cast<kActorInstance*>(element->createInstance(kTransform()));
+  ASSERT_NE(actor, nullptr);
+  actor->ring(-1, 0);
+  for (int f = 0; f < 200 && !actor->isActive(); ++f) {
+    world->flushSceneDatabase();
+    appFrame();
+  }
+  ASSERT_TRUE(actor->isActive());
+  SampleTagsHeard heard;
+  actor->registerListener(heard);
+  kAnimationParams once;
+  once.m_loop = false;
+  actor->playAnimation(kToken("swing"), once);
+  world->tick(0.0f);
+
+  const u32 node = actor->getBoneId(aVisualsComponent::DAMAGE_NODE);
+  ASSERT_LT(node, actor->getBoneCount());
+  EXPECT_EQ(actor->getBoneId(kToken("NoSuchBone")), 255u);
+  kTransform rest;
+  ASSERT_TRUE(actor->getModelSpaceBoneTransform(node, rest));
+  // Held out in front, 0.7 from the trunk's axis, 0.3 above its centre.
+  EXPECT_NEAR(rest.getTranslate().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(rest.getTranslate().y, -0.7f, 1e-3f);
+  EXPECT_NEAR(rest.getTranslate().z, 0.3f, 1e-3f);
+
+  // At the widest reach the arm has turned an eighth of a turn about the up axis.
+  world->tick(0.31f);
+  kTransform reach;
+  ASSERT_TRUE(actor->getModelSpaceBoneTransform(node, reach));
+  EXPECT_NEAR(std::hypot(reach.getTranslate().x, reach.getTranslate().y), 0.7f, 1e-2f);
+  EXPECT_GT(std::fabs(reach.getTranslate().x), 0.4f);
+  EXPECT_NEAR(reach.getTranslate().z, 0.3f, 1e-3f);
+  ASSERT_EQ(heard.log.size(), 1u);
+  EXPECT_EQ(heard.log[0], "swing:SWING_REACH");
+
+  actor->unregisterListener(heard);
+  actor->submitDestroyTransaction();
+  world->flushSceneDatabase();
+  worldtest::releaseOneWorld(system);
+  ktSingleton<kWorldAnimatedSystem>::set(nullptr);
+}
+
+}  // namespace
