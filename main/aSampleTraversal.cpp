@@ -1,9 +1,16 @@
 #include "main/aSampleTraversal.h"
 
+#include "engine/core/AnimationSystem/kPropElement.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/Foundation/kTokenPath.h"
+#include "engine/core/WorldSystem/kInstance.h"
+#include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/AvatarSystem/aAvatar.h"
@@ -13,10 +20,68 @@ K_IMPLEMENT_REGISTER_FACTORY(aSampleGrindRailArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aSampleThrowableCrateArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePitArchetype)
 
+const kToken DDFVALUE_SAMPLE_PROP_XML_FILE("propXMLFile");
+
+namespace {
+// The prop element of the actor file the kind's record names, from the level world's
+// animated component; null with the error written.
+kElement* sampleTraversalLoadProp(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
+  const kToken& file = kGameObjectArchetype::getValueFromRecord<kToken>(record, DDFVALUE_SAMPLE_PROP_XML_FILE, error);
+  if (!error.isEmpty()) return nullptr;
+  kWorld* world = level.getWorld();
+  kWorldAnimatedComponent* animated = world != nullptr ? world->getWorldComponent<kWorldAnimatedSystem>() : nullptr;
+  if (animated == nullptr) {
+    error = "Failed to get an animated component from the world.";
+    return nullptr;
+  }
+  kElement* prop = animated->loadPropElement(kTokenPath(kString(file.str())), kWorldAnimatedComponent::cDefaultRadius,
+                                             kWorldAnimatedComponent::cDefaultMaxRing, kPropElement::DEFAULT_ANIMATION);
+  if (prop == nullptr) error = kString::format("Failed to create the prop element from %s.", file.str());
+  return prop;
+}
+}  // namespace
+
+aSampleGrindRail::~aSampleGrindRail() {
+  for (s32 i = 0; i < m_bars.getCount(); ++i) m_bars[i]->submitDestroyTransaction();
+}
+
+bool aSampleGrindRail::createSegmentBars(kElement& bar, kString& error) {
+  const kVectorF3 barAxis(0.0f, -1.0f, 0.0f);  // the model's, the same axis the boxes turn
+  for (s32 i = 0; i < getSegments().getCount(); ++i) {
+    const tSegment& s = getSegments()[i];
+    const kVectorF3 e = s.end - s.start;
+    if (e.dot(e) < kMath::K_ZERO_MARGIN) continue;
+    const float length = e.length();
+    kInstance* made = bar.createInstance(
+        kTransform((s.start + s.end) * 0.5f, kQuatF4::aligned(barAxis, e * (1.0f / length)), length));
+    if (made == nullptr || m_bars.add(made) == nullptr) {
+      if (made != nullptr) made->submitDestroyTransaction();
+      error = kString::format("No bar for segment %d of the rail.", static_cast<int>(i));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool aSampleGrindRailArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
+                                           kiGameLevel& level, kString& error) {
+  if (!aGrindableRailArchetype::initialise(record, manager, level, error)) return false;
+  m_pBarElement = sampleTraversalLoadProp(record, level, error);
+  return m_pBarElement != nullptr;
+}
+
 kGameObject* aSampleGrindRailArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  kGameObject* made = aGrindableRailArchetype::instantiateGameObject(record, error);
-  const aGrindableRail* rail = static_cast<const aGrindableRail*>(made);
-  if (rail == nullptr) return nullptr;
+  aSampleGrindRail* rail = new (kMemorySystem::whatHeap(this)) aSampleGrindRail();
+  if (rail == nullptr) {
+    error = "Out of memory for a grind rail.";
+    return nullptr;
+  }
+  if (!rail->initialise(record, *this, error) || m_pBarElement == nullptr ||
+      !rail->createSegmentBars(*m_pBarElement, error)) {
+    if (error.isEmpty()) error = "The rail's kind has no bar to draw.";
+    rail->del();
+    return nullptr;
+  }
   const char* name = rail->getName().str();
   OSReport("rail %s: %d points, %d segments\n", name, static_cast<int>(rail->getPoints().getCount()),
            static_cast<int>(rail->getSegments().getCount()));
@@ -32,8 +97,24 @@ kGameObject* aSampleGrindRailArchetype::instantiateGameObject(const kGameObjectR
              static_cast<double>(at.z), static_cast<double>(half.x), static_cast<double>(half.y),
              static_cast<double>(half.z));
   }
-  return made;
+  return rail;
 }
+
+aSampleThrowableCrate::~aSampleThrowableCrate() {
+  if (m_pProp != nullptr) m_pProp->submitDestroyTransaction();
+}
+
+bool aSampleThrowableCrate::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype,
+                                       kElement* prop, kString& error) {
+  if (!kGameObject::initialise(record, archetype, error)) return false;
+  m_pProp = prop != nullptr ? prop->createInstance(getTransform()) : nullptr;
+  if (m_pProp == nullptr) {
+    error = "Failed to create the crate's prop instance.";
+    return false;
+  }
+  return true;
+}
+
 
 s32 aSampleThrowableCrate::getThunk(const char* name) const {
   if (name == nullptr) return -1;
@@ -61,6 +142,7 @@ void aSampleThrowableCrate::tick(float seconds) {
 void aSampleThrowableCrate::onFinalizeTransform(const kTransform& transform) {
   kGameObject::onFinalizeTransform(transform);
   m_actionable.onFinalizeTransform(transform);
+  if (m_pProp != nullptr) m_pProp->submitTransformTransaction(transform);
 }
 
 void aSampleThrowableCrate::onEnteredActionableRadius(kGameObject& actor) {
@@ -90,6 +172,15 @@ void aSampleThrowableCrate::onActivate() {
            static_cast<double>(at.y), static_cast<double>(at.z));
 }
 
+bool aSampleThrowableCrateArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
+                                                kiGameLevel& level, kString& error) {
+  if (!kGameObjectArchetype::initialise(record, manager, level, error) || !m_actionable.initialise(record, error)) {
+    return false;
+  }
+  m_pPropElement = sampleTraversalLoadProp(record, level, error);
+  return m_pPropElement != nullptr;
+}
+
 kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                    kString& error) const {
   aSampleThrowableCrate* crate = new (kMemorySystem::whatHeap(this)) aSampleThrowableCrate();
@@ -97,16 +188,12 @@ kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameOb
     error = "Out of memory for a crate.";
     return nullptr;
   }
-  if (!crate->initialise(record, *this, error) || !crate->initialiseActionable(record, m_actionable, error)) {
+  if (!crate->initialise(record, *this, m_pPropElement, error) ||
+      !crate->initialiseActionable(record, m_actionable, error)) {
     crate->del();
     return nullptr;
   }
   return crate;
-}
-
-bool aSampleThrowableCrateArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
-                                                kiGameLevel& level, kString& error) {
-  return kGameObjectArchetype::initialise(record, manager, level, error) && m_actionable.initialise(record, error);
 }
 
 void aSamplePit::onEnterTriggerZone(kGameObject& object) {

@@ -1,6 +1,7 @@
 // The sample disc's NIF scene, models and textures, as its archive holds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "kit/main/NiCamera.h"
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/main/NiNode.h"
+#include "kit/main/NiProperty.h"
 #include "kit/main/NiSkinInstance.h"
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTexturingProperty.h"
@@ -56,7 +58,20 @@ TEST_F(NiSampleScene, LoadsFromTheDiscAndUpdates) {
 
 // Every model the build wrote from the mesh sources: a node holding one triangle shape
 // with its material, vertex-colour and z-buffer properties, equal again after a save and reload.
+// Models drawn in the sample level test and write depth, so nearer models hide farther ones
+// whatever order they are drawn in. The models listed below have their own shapes and lighting:
+// lit ones are shaded by the level's lights through their normals (a texture or the material
+// giving their colour), unlit ones show their emissive colour.
 TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
+  const struct {
+    const char* name;
+    bool lit;
+    u16 vertices;
+    u16 triangles;
+  } known[] = {
+      {"BEACON.NIF", false, 5, 6},         {"BOLT.NIF", false, 6, 8},         {"CRATE.NIF", true, 24, 12},
+      {"RAILBAR.NIF", true, 24, 12},       {"THROWABLECRATE.NIF", true, 24, 12},
+  };
   std::vector<std::string> models;
   const std::string folder = "GAMEDATA/MODELS/";
   for (const auto& [path, bytes] : qvtest::sampleDiscMembers()) {
@@ -67,7 +82,7 @@ TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
                          name == "SENTRY.NIF" || name == "BLOBSHADOW.NIF";
     if (name != "SAMPLESCENE.NIF" && !skinned) models.push_back(name);
   }
-  ASSERT_GE(models.size(), 2u);
+  for (const auto& k : known) EXPECT_NE(std::find(models.begin(), models.end(), k.name), models.end()) << k.name;
   for (const std::string& name : models) {
     SCOPED_TRACE(name);
     NiStream stream;
@@ -81,18 +96,21 @@ TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
     EXPECT_GT(data->GetTriangleCount(), 0);
     EXPECT_GT(data->GetBound().m_fRadius, 0.0f);
     auto* vc = static_cast<NiVertexColorProperty*>(shape->GetProperty(NiVertexColorProperty::TYPE));
-    ASSERT_TRUE(vc && shape->GetProperty(NiMaterialProperty::TYPE) && shape->GetProperty(NiZBufferProperty::TYPE));
-    // The crate is lit: its texture takes the material's colours, not vertex colours; the
-    // other models show their emissive colour.
-    if (name == "CRATE.NIF") {
-      EXPECT_EQ(vc->GetLightingMode(), NiVertexColorProperty::LIGHTING_E_A_D);
-      EXPECT_EQ(data->GetVertexCount(), 24);
-      EXPECT_EQ(data->GetTriangleCount(), 12);
+    auto* z = static_cast<NiZBufferProperty*>(shape->GetProperty(NiZBufferProperty::TYPE));
+    ASSERT_TRUE(vc && shape->GetProperty(NiMaterialProperty::TYPE) && z);
+    EXPECT_TRUE(z->GetZBufferTest());
+    EXPECT_TRUE(z->GetZBufferWrite());
+    EXPECT_EQ(z->GetTestFunction(), NiProperty::TEST_LESSEQUAL);
+    for (const auto& k : known) {
+      if (name != k.name) continue;
+      EXPECT_EQ(data->GetVertexCount(), k.vertices);
+      EXPECT_EQ(data->GetTriangleCount(), k.triangles);
       EXPECT_EQ(data->GetColors(), nullptr);
-      EXPECT_NE(data->GetNormals(), nullptr);
       EXPECT_EQ(vc->GetSourceMode(), NiVertexColorProperty::SOURCE_IGNORE);
-    } else {
-      EXPECT_EQ(vc->GetLightingMode(), NiVertexColorProperty::LIGHTING_E);
+      EXPECT_EQ(vc->GetLightingMode(), k.lit ? NiVertexColorProperty::LIGHTING_E_A_D : NiVertexColorProperty::LIGHTING_E);
+      if (k.lit) {
+        EXPECT_NE(data->GetNormals(), nullptr);
+      }
     }
     root->Update(0.0f);
     root->UpdateProperties();

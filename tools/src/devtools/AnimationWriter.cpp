@@ -406,6 +406,14 @@ bool parseAnimationText(const std::string& text, AnimationSet& out, std::string&
       std::string name;
       if (clips.empty() || !(in >> time >> name)) return fail("tag TIME NAME inside a clip");
       clips.back().tags.push_back({time, name});
+    } else if (word == "rigid") {
+      std::string bone;
+      if (!(in >> bone)) return fail("rigid BONE");
+      const auto found = boneIndex.find(bone);
+      if (found == boneIndex.end()) return fail("unknown bone " + bone);
+      ModelNode node;
+      node.word = static_cast<uint32_t>(found->second);
+      out.model.third.push_back(node);
     } else if (word == "pos" || word == "rot" || word == "scale") {
       const int channel = word == "pos" ? 0 : word == "rot" ? 1 : 2;
       const int values = channel == 0 ? 3 : channel == 1 ? 4 : 1;

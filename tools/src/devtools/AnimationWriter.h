@@ -107,6 +107,8 @@ std::vector<uint8_t> buildModelData(const ModelData& model);
 
 // A model and its clips from text, one statement a line ('#' starts a comment):
 //   bone NAME PARENT(-1 for none) TX TY TZ
+//   rigid BONE               the mesh's next rigid shape rides BONE (a third-table record
+//                            with no offset of its own), in the mesh's shape order
 //   clip NAME DURATION
 //   pos BONE TIME X Y Z      rot BONE TIME X Y Z W      scale BONE TIME S
 //   tag TIME NAME

@@ -65,7 +65,9 @@ void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   const uint16_t lighting = mesh.lit ? 1 : 0;
   nif.Add("NiVertexColorProperty",
           b().property((mesh.name + ":VertexColor").c_str()).flags(static_cast<uint16_t>((source << 4) | (lighting << 3))));
-  nif.Add("NiZBufferProperty", b().property((mesh.name + ":ZBuffer").c_str()).flags(0x0003));
+  // Tested (less or equal) and written, so nearer models hide farther ones whatever the
+  // drawing order.
+  nif.Add("NiZBufferProperty", b().property((mesh.name + ":ZBuffer").c_str()).flags(0x000F));
   if (mesh.texture.empty()) return;
   nif.Add("NiTexturingProperty", b().baseTexturing((mesh.name + ":Texturing").c_str(), base + 6));
   nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Texture").c_str(), true, mesh.texture.c_str(), NUL));

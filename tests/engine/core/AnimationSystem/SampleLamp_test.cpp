@@ -1,7 +1,10 @@
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "engine/core/AnimationSystem/kAnimationModelData.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
 #include "tests/support/RecordingRenderer.h"
 
@@ -21,18 +24,22 @@ class SampleLamp : public AssetFixture {
     AssetFixture::TearDown();
     kRenderer::destroy();
   }
+  // The packed sample disc's archive as the asset system reads it.
+  void mountSampleDisc() {
+    std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
+    ASSERT_TRUE(pak.good());
+    writeLoose("MAIN.PAK", std::vector<uint8_t>(std::istreambuf_iterator<char>(pak), {}));
+    startReader();
+    ASSERT_TRUE(startFileSystem());
+    assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
+    kAssetSystem::set(assets_);
+  }
 };
 
 // The packed sample disc carries the lamp's template, model data, skinned mesh and the clips
 // its state machine plays.
 TEST_F(SampleLamp, TemplateModelAndClipsLoad) {
-  std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
-  ASSERT_TRUE(pak.good());
-  writeLoose("MAIN.PAK", std::vector<uint8_t>(std::istreambuf_iterator<char>(pak), {}));
-  startReader();
-  ASSERT_TRUE(startFileSystem());
-  assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
-  kAssetSystem::set(assets_);
+  ASSERT_NO_FATAL_FAILURE(mountSampleDisc());
   {
     kAnimatedData lamp{kAnimationTemplate(path("GAMEDATA/ACTORS/Lamp.xml"))};
     lamp.load(true);
@@ -56,6 +63,40 @@ TEST_F(SampleLamp, TemplateModelAndClipsLoad) {
     }
     EXPECT_EQ(lamp.getAnimation(kToken("flicker"))->getTags().getCount(), 1);
     lamp.unload();
+  }
+}
+
+// The sample's props with a rigid mesh: each template, its model data, mesh and clip load
+// from the packed disc, and the mesh's one rigid shape rides the bone that places it (without
+// one the renderer never moves the shape from the world's origin).
+TEST_F(SampleLamp, RigidPropTemplatesLoadWithTheirMeshes) {
+  ASSERT_NO_FATAL_FAILURE(mountSampleDisc());
+  const struct {
+    const char* actor;
+    const char* mesh;
+    u32 bones;
+    const char* rigidBone;
+    const char* clip;
+  } props[] = {
+      {"GAMEDATA/ACTORS/Bolt.xml", "GAMEDATA/MODELS/BOLT.NIF", 2, "body", "fly"},
+      {"GAMEDATA/ACTORS/RailBar.xml", "GAMEDATA/MODELS/RAILBAR.NIF", 1, "root", "Default"},
+      {"GAMEDATA/ACTORS/ThrowableCrate.xml", "GAMEDATA/MODELS/THROWABLECRATE.NIF", 1, "root", "Default"},
+  };
+  for (const auto& p : props) {
+    SCOPED_TRACE(p.actor);
+    kAnimatedData prop{kAnimationTemplate(path(p.actor))};
+    prop.load(true);
+    ASSERT_TRUE(prop.isLoaded());
+    kAnimationModelData* model = prop.getModelData();
+    EXPECT_EQ(model->getMeshPath(), path(p.mesh));
+    EXPECT_TRUE(model->getModelData().isValid());
+    EXPECT_EQ(model->getBoneCount(), p.bones);
+    EXPECT_EQ(model->getSecondCount(), 0u);
+    ASSERT_EQ(model->getThirdCount(), 1u);
+    ASSERT_EQ(model->getThirdBytes().getCount(), 1u);
+    EXPECT_EQ(model->getThirdBytes()[0], model->getBoneIndex(kToken(p.rigidBone)));
+    EXPECT_NE(prop.getAnimation(kToken(p.clip)), nullptr);
+    prop.unload();
   }
 }
 
