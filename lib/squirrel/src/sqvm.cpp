@@ -536,7 +536,7 @@ bool sqvm_make_generator(SQVM* v, SQClosure* c, SQInteger nargs, SQInteger base,
   gen->_ci._literals = f->_literals;
   gen->_ci._closure._type = OT_CLOSURE;
   gen->_ci._closure._unVal.pClosure = c;
-  gen->_ci._kind = CK_SCRIPT;
+  gen->_ci._kind = CK_GENERATOR;
   gen->_ci._target = -1;
   gen->_ci._vargscount = nargs > nparams ? nargs - nparams : 0;
   out = g;
@@ -1309,7 +1309,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     }
     L_RETURN: {
       SQCallInfo* c = ci;
-      if (c->_kind == CK_SCRIPT && !c->_generator && !(c->_etraps | c->_vargscount)) [[likely]] {
+      if (c->_kind == CK_SCRIPT && !(c->_etraps | c->_vargscount)) [[likely]] {
         // The common return: a plain script frame.
         SQInteger base = _stackbase, top = _top, target = c->_target;
         SQObjectPtr* src = SQ_IB ? &SQ_STK_IA : nullptr;
