@@ -139,6 +139,7 @@ void SQVM::Init(SQVM* friendvm, SQInteger stacksize) {
   if (stacksize > SQ_MAX_STACK_SLOTS) stacksize = SQ_MAX_STACK_SLOTS;
   _stack.resize(stacksize);
   _callsstack.reserve(8);
+  SyncFrameLimit();
   if (friendvm) {
     _roottable = friendvm->_roottable;
     _errorhandler = friendvm->_errorhandler;
@@ -188,6 +189,7 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   // The handler runs on top of the failing frames: a stack overflow still gets reported.
   SQInteger savedmax = _maxdepth;
   _maxdepth = SQ_MAX_CALL_DEPTH + 64;
+  SyncFrameLimit();
   try {
     Push(_roottable);
     Push(err);
@@ -196,6 +198,7 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   } catch (const SQOutOfMemory&) {
   }
   _maxdepth = savedmax;
+  SyncFrameLimit();
 }
 
 void SQVM::ReportUncaught(bool raiseerror) {
@@ -231,7 +234,7 @@ SQ_INLINE bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQIntege
   SQInteger fasttop = newbase + closure->_stacksize;
   if (nargs == closure->_callargs &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-      _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
+      _callsstack.size() < _framelimit) {
     // exact arguments and room everywhere: no argument shuffling, no growth
     SQCallInfo& nci = _callsstack.push_back_unchecked();
     nci._ip = closure->_code;
@@ -277,6 +280,7 @@ bool SQVM::EnterClosureSlow(SQClosure* closure, SQInteger target, SQInteger narg
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
+  SyncFrameLimit();
   for (SQInteger j = 0; j < ndef; j++) {
     SQInteger ndefs = static_cast<SQInteger>(closure->_defaultparams.size());
     _stack[newbase + nargs + j] = closure->_defaultparams[ndefs - ndef + j];
@@ -399,6 +403,7 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
+  SyncFrameLimit();
   for (SQInteger i = 0; i < nouters; i++) _stack[newbase + nargs + i] = nc->_outervalues[i];
   if (sqtype(nc->_env) != OT_NULL) {
     SQObjectPtr env;
@@ -455,6 +460,7 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
+  SyncFrameLimit();
   _etraps.reserve_more(gen->_etraps.size());
   _vargsstack.reserve_more(gen->_vargs.size());
   _stack[newbase - 1] = gen->_closure;
@@ -476,6 +482,7 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
   }
   gen->_etraps.resize(0);
   SQCallInfo& nci = _callsstack.push_back(gen->_ci);
+  SyncFrameLimit();
   nci._prevstkbase = _stackbase;
   nci._prevtop = _top;
   nci._target = target;
@@ -1188,7 +1195,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQInteger newtop = newbase + c->_stacksize;
         if (SQ_IC == c->_callargs &&
             newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-            _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
+            _callsstack.size() < _framelimit) {
           // The common call: exact arguments, room on the stack; the frame is built in place.
           ci->_ip = ip;
           SQCallInfo& nci = _callsstack.push_back_unchecked();
@@ -1227,7 +1234,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           SQCallInfo* nci = nullptr;
           if (nc->_outervalues.size() == 0 && sqtype(nc->_env) == OT_NULL &&
               newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-              _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth &&
+              _callsstack.size() < _framelimit &&
               _sharedstate->_nesting < SQ_MAX_NATIVE_NESTING) {
             if ((nc->_nparamscheck != 0 || nc->_typecheck.size() != 0) && !CheckNativeParams(nc, SQ_IC, newbase))
               goto exception_trap;
