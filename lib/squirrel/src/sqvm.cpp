@@ -481,8 +481,8 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
     _etraps.push_back(t);
   }
   gen->_etraps.resize(0);
+  // growth here leaves the frame limit low: the next slow call brings it up
   SQCallInfo& nci = _callsstack.push_back(gen->_ci);
-  SyncFrameLimit();
   nci._prevstkbase = _stackbase;
   nci._prevtop = _top;
   nci._target = target;
