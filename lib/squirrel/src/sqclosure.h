@@ -31,7 +31,7 @@ struct SQCallInfo {
   SQInteger _vargsbase;
   SQInteger _vargscount;
   uint8_t _root;             // first frame of an interpreter entry: returning leaves it
-  uint8_t _kind;             // SQCallKind
+  uint8_t _kind;             // SQCallKind (read with _root as one 16-bit word: keep them adjacent)
 };
 
 struct SQClosure : public SQCollectable {

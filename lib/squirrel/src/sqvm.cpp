@@ -3,6 +3,7 @@
 #include "sqvm.h"
 
 #include <bit>
+#include <cstddef>
 #include <cmath>
 
 #include "sqarray.h"
@@ -782,6 +783,8 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
   return Execute(SQObjectPtr(), 0, 0, outres, raiseerror, ET_RESUME_VM);
 }
 
+static_assert(offsetof(SQCallInfo, _kind) == offsetof(SQCallInfo, _root) + 1 && CK_SCRIPT == 0,
+              "a return reads a frame's entry flag and kind as one word, zero for a plain frame");
 #define SQ_STK(n) (stk[(n)])
 // Register A's slot from the instruction's bits scaled in place (a slot is 16 bytes): the
 // same few instructions whichever register the compiler picks for the index.
@@ -1316,28 +1319,17 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     }
     L_RETURN: {
       SQCallInfo* c = ci;
-      if (c->_kind == CK_SCRIPT && !(c->_etraps | c->_vargscount)) [[likely]] {
-        // The common return: a plain script frame.
+      // A frame's entry flag and kind read as one: zero is a plain script frame that is not
+      // an entry's own.
+      uint16_t rootkind;
+      std::memcpy(&rootkind, &c->_root, sizeof(rootkind));
+      bool plain = !(c->_etraps | c->_vargscount);
+      if (rootkind == 0 && plain) [[likely]] {
         SQInteger base = _stackbase, top = _top, target = c->_target;
         SQObjectPtr* src = SQ_IB ? &SQ_STK_IA : nullptr;
         _stackbase = c->_prevstkbase;
         _top = c->_prevtop;
         _callsstack.pop_back_trivial();
-        if (c->_root) [[unlikely]] {
-          ci = _callsstack.empty() ? nullptr : c - 1;
-          // The result goes to outres, or for an in-place entry takes the place of `this`;
-          // the old value there is released first, in the frame's order from the lowest slot up.
-          if (et <= ET_CALL_INPLACE_DROP) {
-            SQObjectPtr& dst = _stack._vals[base];
-            if (src != &dst) sqvm_move_result(dst, src);
-            sqvm_release_refs(_stack, base + 1, top);
-            sqvm_settle_inplace(this, base, et);
-            return LeaveEntry(savedraise, true);
-          }
-          if (src != outres) sqvm_move_result(*outres, src);
-          sqvm_release_refs(_stack, base, top);
-          return LeaveEntry(savedraise, true);
-        }
         ci = c - 1;  // a frame that is not the entry one always has its caller below it
         // the result moves into the target by its words; the target's old value goes after
         if (target >= 0) sqvm_move_result(_stack._vals[_stackbase + target], src);
@@ -1346,6 +1338,27 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         ip = ci->_ip;
         k = ci->_literals;
         SQ_DISPATCH();
+      }
+      if (c->_kind == CK_SCRIPT && plain) {
+        // The entry's own plain frame: the result goes to outres, or for an in-place entry
+        // takes the place of `this`; the old value there is released first, in the frame's
+        // order from the lowest slot up.
+        SQInteger base = _stackbase, top = _top;
+        SQObjectPtr* src = SQ_IB ? &SQ_STK_IA : nullptr;
+        _stackbase = c->_prevstkbase;
+        _top = c->_prevtop;
+        _callsstack.pop_back_trivial();
+        ci = _callsstack.empty() ? nullptr : c - 1;
+        if (et <= ET_CALL_INPLACE_DROP) {
+          SQObjectPtr& dst = _stack._vals[base];
+          if (src != &dst) sqvm_move_result(dst, src);
+          sqvm_release_refs(_stack, base + 1, top);
+          sqvm_settle_inplace(this, base, et);
+          return LeaveEntry(savedraise, true);
+        }
+        if (src != outres) sqvm_move_result(*outres, src);
+        sqvm_release_refs(_stack, base, top);
+        return LeaveEntry(savedraise, true);
       }
       {
         SQObjectPtr ret;
