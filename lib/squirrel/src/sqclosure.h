@@ -16,7 +16,8 @@ struct SQExceptionTrap {
 
 // CK_TAIL: a script frame taken over by a tail call; the frame holds a reference to its closure
 // (no stack slot below the frame keeps it alive).
-enum SQCallKind : uint8_t { CK_SCRIPT = 0, CK_NATIVE = 1, CK_CONSTRUCTOR = 2, CK_TAIL = 3 };
+// A generator's frame has a kind of its own, so that a plain return tests the kind alone.
+enum SQCallKind : uint8_t { CK_SCRIPT = 0, CK_NATIVE = 1, CK_CONSTRUCTOR = 2, CK_TAIL = 3, CK_GENERATOR = 4 };
 
 struct SQCallInfo {
   const SQInstruction* _ip;  // next instruction (saved when the frame calls out)
@@ -30,7 +31,7 @@ struct SQCallInfo {
   SQInteger _vargsbase;
   SQInteger _vargscount;
   uint8_t _root;             // first frame of an interpreter entry: returning leaves it
-  uint8_t _kind;             // SQCallKind
+  uint8_t _kind;             // SQCallKind (read with _root as one 16-bit word: keep them adjacent)
 };
 
 struct SQClosure : public SQCollectable {

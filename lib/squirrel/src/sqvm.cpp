@@ -3,6 +3,7 @@
 #include "sqvm.h"
 
 #include <bit>
+#include <cstddef>
 #include <cmath>
 
 #include "sqarray.h"
@@ -139,6 +140,7 @@ void SQVM::Init(SQVM* friendvm, SQInteger stacksize) {
   if (stacksize > SQ_MAX_STACK_SLOTS) stacksize = SQ_MAX_STACK_SLOTS;
   _stack.resize(stacksize);
   _callsstack.reserve(8);
+  SyncFrameLimit();
   if (friendvm) {
     _roottable = friendvm->_roottable;
     _errorhandler = friendvm->_errorhandler;
@@ -188,6 +190,7 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   // The handler runs on top of the failing frames: a stack overflow still gets reported.
   SQInteger savedmax = _maxdepth;
   _maxdepth = SQ_MAX_CALL_DEPTH + 64;
+  SyncFrameLimit();
   try {
     Push(_roottable);
     Push(err);
@@ -196,6 +199,7 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   } catch (const SQOutOfMemory&) {
   }
   _maxdepth = savedmax;
+  SyncFrameLimit();
 }
 
 void SQVM::ReportUncaught(bool raiseerror) {
@@ -231,7 +235,7 @@ SQ_INLINE bool SQVM::EnterClosure(SQClosure* closure, SQInteger target, SQIntege
   SQInteger fasttop = newbase + closure->_stacksize;
   if (nargs == closure->_callargs &&
       fasttop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-      _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
+      _callsstack.size() < _framelimit) {
     // exact arguments and room everywhere: no argument shuffling, no growth
     SQCallInfo& nci = _callsstack.push_back_unchecked();
     nci._ip = closure->_code;
@@ -277,6 +281,7 @@ bool SQVM::EnterClosureSlow(SQClosure* closure, SQInteger target, SQInteger narg
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
+  SyncFrameLimit();
   for (SQInteger j = 0; j < ndef; j++) {
     SQInteger ndefs = static_cast<SQInteger>(closure->_defaultparams.size());
     _stack[newbase + nargs + j] = closure->_defaultparams[ndefs - ndef + j];
@@ -399,6 +404,7 @@ bool SQVM::CallNative(SQNativeClosure* nc, SQInteger nargs, SQInteger newbase, S
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
+  SyncFrameLimit();
   for (SQInteger i = 0; i < nouters; i++) _stack[newbase + nargs + i] = nc->_outervalues[i];
   if (sqtype(nc->_env) != OT_NULL) {
     SQObjectPtr env;
@@ -455,6 +461,7 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
   }
   EnsureStack(newtop + SQ_MIN_STACK_OVERHEAD);
   _callsstack.reserve_more(1);
+  SyncFrameLimit();
   _etraps.reserve_more(gen->_etraps.size());
   _vargsstack.reserve_more(gen->_vargs.size());
   _stack[newbase - 1] = gen->_closure;
@@ -475,6 +482,7 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQInteger target, bool root) {
     _etraps.push_back(t);
   }
   gen->_etraps.resize(0);
+  // growth here leaves the frame limit low: the next slow call brings it up
   SQCallInfo& nci = _callsstack.push_back(gen->_ci);
   nci._prevstkbase = _stackbase;
   nci._prevtop = _top;
@@ -536,7 +544,7 @@ bool sqvm_make_generator(SQVM* v, SQClosure* c, SQInteger nargs, SQInteger base,
   gen->_ci._literals = f->_literals;
   gen->_ci._closure._type = OT_CLOSURE;
   gen->_ci._closure._unVal.pClosure = c;
-  gen->_ci._kind = CK_SCRIPT;
+  gen->_ci._kind = CK_GENERATOR;
   gen->_ci._target = -1;
   gen->_ci._vargscount = nargs > nparams ? nargs - nparams : 0;
   out = g;
@@ -775,6 +783,8 @@ bool SQVM::WakeUp(bool resumedret, SQObjectPtr& outres, bool raiseerror) {
   return Execute(SQObjectPtr(), 0, 0, outres, raiseerror, ET_RESUME_VM);
 }
 
+static_assert(offsetof(SQCallInfo, _kind) == offsetof(SQCallInfo, _root) + 1 && CK_SCRIPT == 0,
+              "a return reads a frame's entry flag and kind as one word, zero for a plain frame");
 #define SQ_STK(n) (stk[(n)])
 // Register A's slot from the instruction's bits scaled in place (a slot is 16 bytes): the
 // same few instructions whichever register the compiler picks for the index.
@@ -1188,7 +1198,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQInteger newtop = newbase + c->_stacksize;
         if (SQ_IC == c->_callargs &&
             newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-            _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth) {
+            _callsstack.size() < _framelimit) {
           // The common call: exact arguments, room on the stack; the frame is built in place.
           ci->_ip = ip;
           SQCallInfo& nci = _callsstack.push_back_unchecked();
@@ -1227,7 +1237,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
           SQCallInfo* nci = nullptr;
           if (nc->_outervalues.size() == 0 && sqtype(nc->_env) == OT_NULL &&
               newtop + SQ_MIN_STACK_OVERHEAD <= static_cast<SQInteger>(_stack.size()) &&
-              _callsstack.size() < _callsstack.capacity() && CallDepth() < _maxdepth &&
+              _callsstack.size() < _framelimit &&
               _sharedstate->_nesting < SQ_MAX_NATIVE_NESTING) {
             if ((nc->_nparamscheck != 0 || nc->_typecheck.size() != 0) && !CheckNativeParams(nc, SQ_IC, newbase))
               goto exception_trap;
@@ -1309,28 +1319,17 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
     }
     L_RETURN: {
       SQCallInfo* c = ci;
-      if (c->_kind == CK_SCRIPT && !c->_generator && !(c->_etraps | c->_vargscount)) [[likely]] {
-        // The common return: a plain script frame.
+      // A frame's entry flag and kind read as one: zero is a plain script frame that is not
+      // an entry's own.
+      uint16_t rootkind;
+      std::memcpy(&rootkind, &c->_root, sizeof(rootkind));
+      bool plain = !(c->_etraps | c->_vargscount);
+      if (rootkind == 0 && plain) [[likely]] {
         SQInteger base = _stackbase, top = _top, target = c->_target;
         SQObjectPtr* src = SQ_IB ? &SQ_STK_IA : nullptr;
         _stackbase = c->_prevstkbase;
         _top = c->_prevtop;
         _callsstack.pop_back_trivial();
-        if (c->_root) [[unlikely]] {
-          ci = _callsstack.empty() ? nullptr : c - 1;
-          // The result goes to outres, or for an in-place entry takes the place of `this`;
-          // the old value there is released first, in the frame's order from the lowest slot up.
-          if (et <= ET_CALL_INPLACE_DROP) {
-            SQObjectPtr& dst = _stack._vals[base];
-            if (src != &dst) sqvm_move_result(dst, src);
-            sqvm_release_refs(_stack, base + 1, top);
-            sqvm_settle_inplace(this, base, et);
-            return LeaveEntry(savedraise, true);
-          }
-          if (src != outres) sqvm_move_result(*outres, src);
-          sqvm_release_refs(_stack, base, top);
-          return LeaveEntry(savedraise, true);
-        }
         ci = c - 1;  // a frame that is not the entry one always has its caller below it
         // the result moves into the target by its words; the target's old value goes after
         if (target >= 0) sqvm_move_result(_stack._vals[_stackbase + target], src);
@@ -1339,6 +1338,27 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         ip = ci->_ip;
         k = ci->_literals;
         SQ_DISPATCH();
+      }
+      if (c->_kind == CK_SCRIPT && plain) {
+        // The entry's own plain frame: the result goes to outres, or for an in-place entry
+        // takes the place of `this`; the old value there is released first, in the frame's
+        // order from the lowest slot up.
+        SQInteger base = _stackbase, top = _top;
+        SQObjectPtr* src = SQ_IB ? &SQ_STK_IA : nullptr;
+        _stackbase = c->_prevstkbase;
+        _top = c->_prevtop;
+        _callsstack.pop_back_trivial();
+        ci = _callsstack.empty() ? nullptr : c - 1;
+        if (et <= ET_CALL_INPLACE_DROP) {
+          SQObjectPtr& dst = _stack._vals[base];
+          if (src != &dst) sqvm_move_result(dst, src);
+          sqvm_release_refs(_stack, base + 1, top);
+          sqvm_settle_inplace(this, base, et);
+          return LeaveEntry(savedraise, true);
+        }
+        if (src != outres) sqvm_move_result(*outres, src);
+        sqvm_release_refs(_stack, base, top);
+        return LeaveEntry(savedraise, true);
       }
       {
         SQObjectPtr ret;

@@ -178,6 +178,13 @@ struct SQVM : public SQCollectable {
   bool _lastsuspendbyflag = false;  // the last suspending native returned SQ_SUSPEND_FLAG
   SQInteger _suspend_rootci = 0;    // first frame of the suspended interpreter entry
   SQInteger _maxdepth = SQ_MAX_CALL_DEPTH;  // script frames allowed (more while the error handler runs)
+  // Frames a fast call may push without a check of its own: the lower of the frame stack's
+  // capacity and the depth allowed. The capacity never shrinks, so a stale value is only low.
+  SQUnsignedInteger _framelimit = 0;
+  void SyncFrameLimit() {
+    SQUnsignedInteger cap = _callsstack.capacity();
+    _framelimit = cap < static_cast<SQUnsignedInteger>(_maxdepth) ? cap : static_cast<SQUnsignedInteger>(_maxdepth);
+  }
 };
 
 struct SQNestingGuard {
