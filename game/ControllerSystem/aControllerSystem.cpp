@@ -2,6 +2,7 @@
 
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
+#include "engine/core/Xml/kXmlElement.h"
 
 aControllerSystem::aControllerSystem() {
   if (kInputSystem* input = kInputSystem::get()) input->addConnectReceiver(this);
