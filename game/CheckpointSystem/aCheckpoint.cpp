@@ -24,6 +24,7 @@ const char* const aCheckpoint::DEFAULT_ANIMATION_NAME = "Default";
 const char* const aCheckpoint::DDFVALUE_PLAYER_SPAWN_POSITIONS = "playerSpawnPositions";
 const char* const aCheckpoint::DDFVALUE_PLAYER_FACE_DIRECTION = "playerFaceDirection";
 
+const kFrameworkTypeInfo aCheckpointArchetype::s_typeinfo = {"aCheckpointArchetype", &kGameObjectArchetype::s_typeinfo};
 const char* const aCheckpointArchetype::DDFVALUE_PROP_MESH_NAME = "propMeshName";
 const char* const aCheckpointArchetype::DDFVALUE_SOUND_CUE_NAME_ACTIVATE = "soundCueNameActivate";
 const char* const aCheckpointArchetype::DDFVALUE_SOUND_CUE_NAME_ACTIVE_LOOPING = "soundCueNameActiveLooping";
@@ -223,6 +224,10 @@ bool aCheckpointArchetype::initialise(const kArchetypeRecord& record, kGameObjec
     error = "Failed to create the Prop Element.";
     return false;
   }
+  return readSettings(record, error);
+}
+
+bool aCheckpointArchetype::readSettings(const kArchetypeRecord& record, kString& error) {
   if (!checkpointReadArchetypeItem(record, DDFVALUE_SOUND_CUE_NAME_ACTIVATE, m_activationCue, error)) return false;
   if (!checkpointReadArchetypeItem(record, DDFVALUE_SOUND_CUE_NAME_ACTIVE_LOOPING, m_activeLoopCue, error)) return false;
   if (!checkpointReadArchetypeItem(record, DDFVALUE_SOUND_CUE_NAME_INACTIVE_LOOPING, m_inactiveLoopCue, error))

@@ -88,6 +88,8 @@ class aCheckpoint : public kGameObject, public aiTriggerZoneComponentOwner, publ
 class aCheckpointArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(aCheckpointArchetype, kGameObjectArchetype)
  public:
+  static const kFrameworkTypeInfo s_typeinfo;
+  const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   static const char* const DDFVALUE_PROP_MESH_NAME;
   static const char* const DDFVALUE_SOUND_CUE_NAME_ACTIVATE;
   static const char* const DDFVALUE_SOUND_CUE_NAME_ACTIVE_LOOPING;
@@ -108,6 +110,10 @@ class aCheckpointArchetype : public kGameObjectArchetype {
   const kToken& getInactiveLoopCue() const { return m_inactiveLoopCue; }
   float getFadeOutTime() const { return m_fadeOutTime; }
   bool getPlayAnimationOnActivation() const { return m_playAnimationOnActivation; }
+
+ protected:
+  // The cue, fade and animation keys, read after the marker model is loaded.
+  bool readSettings(const kArchetypeRecord& record, kString& error);
 
  private:
   aAudioComponentFoundation m_audioFoundation;

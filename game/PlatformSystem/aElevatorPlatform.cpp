@@ -8,6 +8,8 @@ const aTwoStateNames aElevatorPlatform::NAMES = {"offIsDefaultState", "offAnimat
                                                  "TURN_OFF",          "se_playOffAnimation", "se_playOffToOnAnimation",
                                                  "se_playOnAnimation", "se_playOnToOffAnimation"};
 
+const kFrameworkTypeInfo aElevatorPlatformArchetype::s_typeinfo = {"aElevatorPlatformArchetype", &kGameObjectArchetype::s_typeinfo};
+
 K_IMPLEMENT_REGISTER_FACTORY(aElevatorPlatformArchetype)
 
 kGameObject* aElevatorPlatformArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {

@@ -13,6 +13,8 @@ class aElevatorPlatform : public aTwoStateObject {
 class aElevatorPlatformArchetype : public aTwoStateArchetype {
   K_DECLARE_FACTORY(aElevatorPlatformArchetype, kGameObjectArchetype)
  public:
+  static const kFrameworkTypeInfo s_typeinfo;
+  const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   aElevatorPlatformArchetype() : aTwoStateArchetype(aElevatorPlatform::NAMES) {}
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
 };

@@ -8,6 +8,8 @@ const aTwoStateNames aDoor::NAMES = {"closedIsDefaultState", "closedAnimation", 
                                      "CLOSE_DOOR",           "se_playClosedAnimation", "se_playOpeningAnimation",
                                      "se_playOpenAnimation", "se_playClosingAnimation"};
 
+const kFrameworkTypeInfo aDoorArchetype::s_typeinfo = {"aDoorArchetype", &kGameObjectArchetype::s_typeinfo};
+
 K_IMPLEMENT_REGISTER_FACTORY(aDoorArchetype)
 
 kGameObject* aDoorArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {

@@ -12,6 +12,8 @@ class aDoor : public aTwoStateObject {
 class aDoorArchetype : public aTwoStateArchetype {
   K_DECLARE_FACTORY(aDoorArchetype, kGameObjectArchetype)
  public:
+  static const kFrameworkTypeInfo s_typeinfo;
+  const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   aDoorArchetype() : aTwoStateArchetype(aDoor::NAMES) {}
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
 };

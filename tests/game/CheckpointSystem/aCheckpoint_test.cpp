@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AnimationSystem/kPropInstance.h"
 #include "game/CheckpointSystem/aCheckpointSystem.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
@@ -49,19 +50,50 @@ TEST(CheckpointPlacement, SpawnPositionsAndFaceDirectionInWorldSpace) {
   EXPECT_EQ(none, kVectorF3(0.0f, 0.0f, 0.0f));
 }
 
-// A checkpoint without a marker, sounds or zone: just its number from its name.
+// A marker outside any world: notes play requests.
+class FakeMarker : public kPropInstance {
+ public:
+  void playAnimation(const kToken& name, const kAnimationParams& params) override {
+    plays.push_back(std::string(name.str()) + (params.m_loop ? " loop" : "") + " speed " +
+                    std::to_string(static_cast<int>(params.m_playSpeed)));
+  }
+  std::vector<std::string> plays;
+};
+
+// A checkpoint without sounds or zone: its number from its name, and a marker when given one.
 class BareCheckpoint : public aCheckpoint {
  public:
   bool initialiseBare(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error) {
     if (!kGameObject::initialise(record, archetype, error)) return false;
     if (!calculateCheckpointNumber()) error = "invalid name";
+    m_pCheckpointArchetype = dynamic_cast<const aCheckpointArchetype*>(&archetype);
     return error.isEmpty();
   }
+  void giveMarker(kPropInstance& marker) { m_prop.m_pInstance = &marker; }
+  void dropMarker() { m_prop.m_pInstance = nullptr; }
 };
 
 class BareCheckpointArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(BareCheckpointArchetype, kGameObjectArchetype)
  public:
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
+    BareCheckpoint* c = new (kMemorySystem::whatHeap(this)) BareCheckpoint();
+    if (!c->initialiseBare(record, *this, error)) {
+      c->del();
+      return nullptr;
+    }
+    return c;
+  }
+};
+
+// Bare checkpoints of an archetype that reads the marker settings but loads no model.
+class SettingsCheckpointArchetype : public aCheckpointArchetype {
+  K_DECLARE_FACTORY(SettingsCheckpointArchetype, aCheckpointArchetype)
+ public:
+  bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                  kString& error) override {
+    return kGameObjectArchetype::initialise(record, manager, level, error) && readSettings(record, error);
+  }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
     BareCheckpoint* c = new (kMemorySystem::whatHeap(this)) BareCheckpoint();
     if (!c->initialiseBare(record, *this, error)) {
@@ -90,6 +122,8 @@ class CheckpointFixture : public objtest::ObjectFixture {
     MarkerlessCheckpointArchetype::getFactory().reg(kToken("MarkerlessCheckpointArchetype"),
                                                     &MarkerlessCheckpointArchetype::instantiate);
     registerFactory_aCheckpointArchetype();
+    SettingsCheckpointArchetype::getFactory().reg(kToken("SettingsCheckpointArchetype"),
+                                                  &SettingsCheckpointArchetype::instantiate);
     owner.add("Bare", "inherits Thing;\noverride string typeName = \"BareCheckpoint\";\n"
                       "override string[] objectMask = {\"Checkpoint\"};\n");
     owner.add("NotACheckpoint", "inherits Thing;\noverride string[] objectMask = {\"Checkpoint\"};\n");
@@ -179,6 +213,40 @@ std::string checkpointArchetypeItems() {
          "string soundCueNameInactiveLooping = \"CP_LOOP_OFF\";\n"
          "float fadeOutTime = 2.0;\n"
          "bool playAnimationOnActivation = false;\n";
+}
+
+TEST_F(CheckpointFixture, TheMarkerFadesOrPlaysItsActivation) {
+  for (const char* animate : {"false", "true"}) {
+    const std::string kind = std::string("Settings") + animate;
+    owner.add(kind.c_str(), ("inherits Thing;\noverride string typeName = \"SettingsCheckpoint\";\n"
+                             "override string[] objectMask = {\"Checkpoint\"};\n" +
+                             checkpointArchetypeItems() + "override bool playAnimationOnActivation = " + animate + ";\n")
+                                .c_str());
+  }
+  ASSERT_EQ(load({place("Settingsfalse", "Fade_1", 1), place("Settingstrue", "Anim_2", 2)}), eResultSucceeded);
+  FakeMarker fadeMarker, animMarker;
+  BareCheckpoint& fade = *static_cast<BareCheckpoint*>(checkpoint("Fade_1"));
+  BareCheckpoint& anim = *static_cast<BareCheckpoint*>(checkpoint("Anim_2"));
+  fade.giveMarker(fadeMarker);
+  anim.giveMarker(animMarker);
+  // Fade-out time 2 s: alpha 127 one second after being reached, hidden after two.
+  fade.onEnterTriggerZone(fade);
+  EXPECT_TRUE(fade.isFading());
+  EXPECT_TRUE(fadeMarker.plays.empty());
+  fade.tick(1.0f);
+  EXPECT_EQ(fade.getPropAlpha(), 127);
+  fade.tick(1.0f);
+  EXPECT_EQ(fade.getPropAlpha(), 0);
+  EXPECT_FALSE(fade.isFading());
+  // The animated marker plays "Activating" once, without looping, and does not fade.
+  anim.onEnterTriggerZone(anim);
+  anim.onEnterTriggerZone(anim);
+  EXPECT_EQ(animMarker.plays, std::vector<std::string>{"Activating speed 1"});
+  EXPECT_FALSE(anim.isFading());
+  anim.onAnimationEnd(kToken("Other"));
+  anim.onAnimationEnd(kToken("Activating"));
+  fade.dropMarker();
+  anim.dropMarker();
 }
 
 TEST_F(CheckpointFixture, ArchetypeFailures) {
