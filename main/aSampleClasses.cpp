@@ -12,6 +12,7 @@
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "main/aSampleActState.h"
+#include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
@@ -71,5 +72,7 @@ void registerSampleClasses() {
   // The flying level's rail markers and the follower the rail moves along them.
   registerFactory_aRailSplineNodeArchetype();
   registerFactory_aRailSplineFollowerArchetype();
+  // Checkpoints, until the play states own their system.
+  registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

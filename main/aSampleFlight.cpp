@@ -1,5 +1,6 @@
 #include "main/aSampleFlight.h"
 
+#include "main/aSampleCheckpoints.h"
 #include "main/aSampleLight.h"
 
 #include "engine/core/CameraSystem/kFlyController.h"
@@ -194,9 +195,11 @@ void stop(kGameLevel& level) {
 void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
   switch (event) {
     case aLevelState::eLevelStarted:
+      sampleCheckpointsLevelStarted(level);
       start(level);
       break;
     case aLevelState::eLevelTicked:
+      sampleCheckpointsLevelTicked(level, 1.0f / 60.0f);
       printEachSecond(level);
       ticked();
       break;
@@ -208,6 +211,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       }
       break;
     case aLevelState::eLevelUnloading:
+      sampleCheckpointsLevelUnloading(level);
       sampleLightsUnloading();
       stop(level);
       break;

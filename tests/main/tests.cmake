@@ -122,6 +122,13 @@ add_test(NAME quorvel_runs_the_traversal_course
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_traversal_course PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sample level's checkpoints over the traversal course: both registered, the player put
+# at the level start and the event of the second as the player runs along the wall past it.
+add_test(NAME quorvel_reaches_the_sample_checkpoints
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_checkpoints_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_reaches_the_sample_checkpoints PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-checkpoints-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
 # the pointer leaves the screen.
 add_test(NAME quorvel_points_at_the_sample_gui_button

@@ -47,9 +47,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   ddf().getDDFNameList(names);
   // The game-object base, the common character items, six actors (the practice dummy, the
   // hero and the sample player among them), six props (the grind rail, the throwable crate,
-  // the pit and the bolt among them), the lamp, three script kinds and the rail's node and
-  // follower.
-  EXPECT_EQ(names.getCount(), 20);
+  // the pit and the bolt among them), the lamp, three script kinds, the rail's node and
+  // follower and the checkpoint.
+  EXPECT_EQ(names.getCount(), 21);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -93,8 +93,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 15);
-  EXPECT_EQ(manager->getFirstFreeID(), 15);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 17);
+  EXPECT_EQ(manager->getFirstFreeID(), 17);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, and a
