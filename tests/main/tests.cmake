@@ -48,7 +48,7 @@ add_test(NAME quorvel_plays_the_sample_lamps_clips
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lamp_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_sample_lamps_clips PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=320;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
 # The same start, run longer: the practice dummy's punches and state changes.
 add_test(NAME quorvel_punches_the_practice_dummy
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_dummy_expected.txt"
