@@ -1,6 +1,7 @@
 # The program's sample code and host set-up live in the executable's folder: the unit tests
 # compile them in, and more tests run the real executable headless on the sample disc.
 target_sources(${QV_TEST_TARGET} PRIVATE
+  ${PROJECT_SOURCE_DIR}/main/aSampleCheckpoints.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleClasses.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
