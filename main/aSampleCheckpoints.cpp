@@ -92,8 +92,12 @@ void sampleCheckpointsLevelStarted(kGameLevel& level) {
   OSReport("sample: the level starts at checkpoint %d (%s), facing (%.2f, %.2f, %.2f)\n",
            static_cast<int>(start->getCheckpointNumber()), start->getName().str(), face.x + 0.0f, face.y + 0.0f,
            face.z + 0.0f);
-  // The players begin there: it counts as reached without an event.
+  // The players begin there: it counts as reached without an event. The objects ticked once
+  // before this hook, and a player spawned inside the start checkpoint has entered it: the
+  // event that raised is withdrawn, so the event's listeners first hear a checkpoint reached.
   start->activateCheckpoint();
+  if (kEventManager* events = level.getEventManager())
+    events->endEvent(start->getID(), kToken(aCheckpoint::LEVELEVENT_CHECKPOINT_REACHED));
   for (s32 i = 0; i < s.playerIds.getCount(); ++i) {
     kGameObject* player = objects->getGameObject(s.playerIds[i]);
     if (player == nullptr) continue;

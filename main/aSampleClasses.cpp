@@ -10,7 +10,11 @@
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
+#include "game/PropSystem/aDoor.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
+#include "game/NPCSystem/aNPC.h"
+#include "game/PathSystem/aPath.h"
+#include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
@@ -18,6 +22,7 @@
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
+#include "main/aSampleSentry.h"
 #include "main/aSampleTraversal.h"
 #include "platform/os/os.h"
 
@@ -55,6 +60,8 @@ void registerSampleClasses() {
   registerFactory_kGameObjectArchetype();
   registerFactory_aSampleObjectArchetype();
   registerFactory_aSampleDoorArchetype();
+  // The two-state door the checkpoints open.
+  registerFactory_aDoorArchetype();
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
   registerFactory_aSamplePlayerArchetype();
@@ -72,6 +79,11 @@ void registerSampleClasses() {
   // The flying level's rail markers and the follower the rail moves along them.
   registerFactory_aRailSplineNodeArchetype();
   registerFactory_aRailSplineFollowerArchetype();
+  // Computer characters, the paths they patrol and the boxes that hold them; the sentry.
+  registerFactory_aNPCArchetype();
+  registerFactory_aPathArchetype();
+  registerFactory_aPhysicalConstraintArchetype();
+  registerFactory_aSampleSentryArchetype();
   // Checkpoints, until the play states own their system.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

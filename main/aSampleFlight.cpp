@@ -1,6 +1,7 @@
 #include "main/aSampleFlight.h"
 
 #include "main/aSampleCheckpoints.h"
+#include "main/aSampleDoor.h"
 #include "main/aSampleLight.h"
 
 #include "engine/core/CameraSystem/kFlyController.h"
@@ -87,26 +88,41 @@ struct tFlight {
 };
 tFlight g_flight;
 
-// A square of two triangles on the ground, white, facing up.
+// Cells along each side of the floor: lights shade its vertices, so a pool of light needs
+// vertices near the lamp.
+constexpr s32 kFloorCells = 20;
+
+// A square grid on the ground, light grey, facing up (counter-clockwise seen from above), lit:
+// the renderer takes its normals from the faces.
 kGeometrySetup floorSetup() {
   ktArray<kVectorF3> corners;
-  corners.add(kVectorF3(-kFloorHalfSide, -kFloorHalfSide, 0.0f));
-  corners.add(kVectorF3(kFloorHalfSide, -kFloorHalfSide, 0.0f));
-  corners.add(kVectorF3(kFloorHalfSide, kFloorHalfSide, 0.0f));
-  corners.add(kVectorF3(-kFloorHalfSide, kFloorHalfSide, 0.0f));
   ktArray<kUVCoordF2> uvs;
-  uvs.add(kUVCoordF2(0.0f, 0.0f));
-  uvs.add(kUVCoordF2(1.0f, 0.0f));
-  uvs.add(kUVCoordF2(1.0f, 1.0f));
-  uvs.add(kUVCoordF2(0.0f, 1.0f));
+  for (s32 row = 0; row <= kFloorCells; ++row) {
+    for (s32 column = 0; column <= kFloorCells; ++column) {
+      const float u = static_cast<float>(column) / kFloorCells;
+      const float v = static_cast<float>(row) / kFloorCells;
+      corners.add(kVectorF3((2.0f * u - 1.0f) * kFloorHalfSide, (2.0f * v - 1.0f) * kFloorHalfSide, 0.0f));
+      uvs.add(kUVCoordF2(u, v));
+    }
+  }
   ktArray<kTriangleI3> faces;
-  faces.add(kTriangleI3(0, 1, 2));
-  faces.add(kTriangleI3(0, 2, 3));
+  for (s32 row = 0; row < kFloorCells; ++row) {
+    for (s32 column = 0; column < kFloorCells; ++column) {
+      const u16 first = static_cast<u16>(row * (kFloorCells + 1) + column);
+      const u16 above = static_cast<u16>(first + kFloorCells + 1);
+      faces.add(kTriangleI3(first, static_cast<u16>(first + 1), static_cast<u16>(above + 1)));
+      faces.add(kTriangleI3(first, static_cast<u16>(above + 1), above));
+    }
+  }
   kGeometrySetup setup;
   setup.setVertices(ktBuffer<kVectorF3, 16>(corners));
   setup.setUVCoords(0, ktBuffer<kUVCoordF2, 16>(uvs));
   setup.setTriangles(ktBuffer<kTriangleI3, 16>(faces));
   setup.setRadius(kFloorHalfSide * 1.5f);
+  // Lit by the material's colours alone, not by vertex colours (it has none).
+  const kColour grey(0.8f, 0.8f, 0.8f, 1.0f);
+  setup.setMaterialColour(eMaterialColourAmbient, grey);
+  setup.setMaterialColour(eMaterialColourDiffuse, grey);
   return setup;
 }
 
@@ -196,10 +212,12 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
   switch (event) {
     case aLevelState::eLevelStarted:
       sampleCheckpointsLevelStarted(level);
+      sampleDoorsLevelStarted(level);
       start(level);
       break;
     case aLevelState::eLevelTicked:
       sampleCheckpointsLevelTicked(level, 1.0f / 60.0f);
+      sampleDoorsLevelTicked(level);
       printEachSecond(level);
       ticked();
       break;
@@ -212,6 +230,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       break;
     case aLevelState::eLevelUnloading:
       sampleCheckpointsLevelUnloading(level);
+      sampleDoorsLevelUnloading(level);
       sampleLightsUnloading();
       stop(level);
       break;

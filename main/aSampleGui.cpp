@@ -11,6 +11,7 @@
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "game/Presentations/aBasePresentation.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -23,13 +24,26 @@ constexpr u32 cSampleGuiHalfFade = 30;
 constexpr u32 cSampleGuiShowOptions = 120;
 
 const kToken cSampleGuiButtonPressedEvent{"sampleButtonPressed"};
+const kToken cSampleGuiFadeInEvent{"fadeInEvent"};
+const kToken cSampleGuiShowOptionsEvent{"showOptions"};
+const kToken cSampleGuiOptionsShownEvent{"optionsShown"};
 
-// Hears the event the title slide's handler fires once it has switched the options on, and
-// the one the sample button fires when pressed.
+// Hears the event the title slide's handler fires once it has switched the options on, the
+// one the sample button fires when pressed, and the move and press events that the screen's
+// menu input mapping fires.
 class aSampleGuiListener : public kiGuiEventListener {
  public:
   explicit aSampleGuiListener(const kGuiPresentation& presentation) : m_presentation(presentation) {}
   void onEvent(const kGuiEvent& event) override {
+    if (event.getName() == kGuiMoveEvent::name() || event.getName() == kGuiPressEvent::name()) {
+      const kGuiNamedArgs& args = event.getEventArguments();
+      const kToken& what = event.getName() == kGuiMoveEvent::name() ? kGuiParams::direction() : kGuiParams::button();
+      const kString* value = args.findText(what);
+      const kString* channel = args.findText(kGuiParams::channel());
+      OSReport("gui: the run hears %s %s %s on channel %s\n", event.getName().str(), what.str(),
+               value != nullptr ? value->str() : "-", channel != nullptr ? channel->str() : "-");
+      return;
+    }
     if (event.getName() == cSampleGuiButtonPressedEvent) {
       // The run answers the button by rewriting the label.
       kGuiObject* label = m_presentation.findObject(kToken("sampleLabel"));
@@ -47,75 +61,42 @@ class aSampleGuiListener : public kiGuiEventListener {
   const kGuiPresentation& m_presentation;
 };
 
-class aSampleGuiSystem : public kABCTemporalSystem {
+// The sample's screen: built in code by createPresentation, with the base's menu input
+// mapping turning remote input into move and press events.
+class aSampleGuiScreen : public aBasePresentation {
  public:
-  aSampleGuiSystem() : m_presentation(kToken("sampleMenu"), kCameraParams(), kLightDesc()), m_listener(m_presentation) {
+  aSampleGuiScreen() : aBasePresentation(kToken("sampleMenu"), kCameraParams(), true) {}
+
+  bool createPresentation() override {
     kGuiSlide* title = m_presentation.createSlide(false, kToken("titleSlide"));
     kGuiSlide* options = m_presentation.createSlide(false, kToken("optionsSlide"));
-    kGuiGroup* group = m_presentation.createGroup(kToken());
+    m_pFadeGroup = m_presentation.createGroup(kToken());
     kGuiPickable* pointer = m_presentation.createPickable(kToken());
     kGuiLayer* layer = m_presentation.createLayer(kToken());
-    if (title == nullptr || options == nullptr || group == nullptr || pointer == nullptr || layer == nullptr) return;
-    group->addChild(pointer);
-    group->addChild(layer);
-    title->addChild(group);
-    if (!buildFade(*group) || !buildOptionRow(*options) || !buildWidgets(*title)) return;
-    buildShowOptions(*title, *options);
+    if (title == nullptr || options == nullptr || m_pFadeGroup == nullptr || pointer == nullptr || layer == nullptr)
+      return false;
+    m_pFadeGroup->addChild(pointer);
+    m_pFadeGroup->addChild(layer);
+    title->addChild(m_pFadeGroup);
+    if (!buildFade(*m_pFadeGroup) || !buildOptionRow(*options) || !buildWidgets(*title)) return false;
+    buildTitleHandlers(*title, *options, *m_pFadeGroup);
     // Only the start slide is switched on by activation.
     for (kGuiSlide* slide : {title, options}) {
       slide->setEnabled(false);
       slide->setVisible(false);
       slide->setEventEnabled(false);
     }
-    std::string names;
-    for (const auto& entry : m_presentation.getObjects()) names += std::string(" ") + entry.key().str();
-    OSReport("gui: %s objects:%s\n", m_presentation.getName().str(), names.c_str());
-    m_presentation.populateAssets();
-    m_presentation.activate();
-    for (const auto& entry : m_presentation.getSlides()) {
-      const kGuiSlide* slide = entry.data();
-      OSReport("gui: slide %s is %s\n", slide->getName().str(), slide->isVisible() && slide->isEnabled() ? "on" : "off");
-    }
-    OSReport("gui: start slide %s\n", m_presentation.getFirstSlideName().str());
-    reportOptionRow();
-    // The group enters its fading state at once, as a screen's own action would make it.
-    m_presentation.performAction(group->getName(), kGuiSetStateAction(group->getName(), kToken("fadeIn"), true, true, true),
-                                 kGuiNamedArgs(), false);
-    OSReport("gui: %s enters %s; %s alpha %s\n", group->getName().str(), group->getCurrentStateName().str(),
-             m_pBanner->getName().str(), m_pBanner->getProperty(kGuiProperties::alpha(), 0).str());
-  }
-  ~aSampleGuiSystem() override {
-    m_presentation.depopulateAssets();
-    OSReport("gui: %s ticked %u times\n", m_presentation.getName().str(), m_ticks);
+    return true;
   }
 
-  bool tick(float) override {
-    firePointerEvents();
-    m_presentation.tick(cSampleGuiFrame);
-    m_presentation.render();
-    ++m_ticks;
-    reportWidgets();
-    if (m_ticks == cSampleGuiShowOptions) {
-      OSReport("gui: the run fires %s\n", cSampleGuiShowOptionsEvent.str());
-      m_presentation.fireEvent(kGuiEvent(cSampleGuiShowOptionsEvent, kGuiNamedArgs()));
-    }
-    if (m_pBanner == nullptr || m_pStatus == nullptr) return false;
-    // The fade starts in the frame its state's first entry runs, the first one here.
-    const bool fading = m_pBanner->isInterpolating(kGuiProperties::alpha());
-    if (fading && m_ticks == cSampleGuiHalfFade)
-      OSReport("gui: %s alpha %s half-way through the fade\n", m_pBanner->getName().str(),
-               m_pBanner->getProperty(kGuiProperties::alpha(), 0).str());
-    if (m_fading && !fading)
-      OSReport("gui: %s alpha %s at the end of the fade\n", m_pBanner->getName().str(),
-               m_pBanner->getProperty(kGuiProperties::alpha(), 0).str());
-    m_fading = fading;
-    if (!m_statusShown && m_pStatus->isVisible()) {
-      m_statusShown = true;
-      OSReport("gui: %s visible %s after the fade\n", m_pStatus->getName().str(),
-               m_pStatus->getProperty(kGuiProperties::visible(), 0).str());
-    }
-    return false;
-  }
+  using aBasePresentation::getPresentation;
+  kGuiGroup* getFadeGroup() const { return m_pFadeGroup; }
+  kGuiGroup* getBanner() const { return m_pBanner; }
+  kGuiGroup* getStatus() const { return m_pStatus; }
+  kGuiLayout* getOptionRow() const { return m_pOptionRow; }
+  kGuiText* getLabel() const { return m_pLabel; }
+  kGuiInputButton* getButton() const { return m_pButton; }
+  kGuiModel* getLamp() const { return m_pLamp; }
 
  private:
   // A banner that the group's "fadeIn" state fades in over one second along a Bezier curve,
@@ -139,16 +120,18 @@ class aSampleGuiSystem : public kABCTemporalSystem {
     return true;
   }
 
-  // The title slide's initial state answers the run's event: it switches the options slide
-  // on and tells the run's listener which slide that was.
-  void buildShowOptions(kGuiSlide& title, const kGuiSlide& options) {
+  // The title slide's initial state answers the run's two events: the first puts the fading
+  // group into its "fadeIn" state; the second switches the options slide on and tells the
+  // run's listener which slide that was.
+  static void buildTitleHandlers(kGuiSlide& title, const kGuiSlide& options, const kGuiGroup& group) {
     kGuiActionList show(kGuiActivateSlideAction(options.getName(), false, true, true, true, false));
     show.addAction(kGuiFireEventAction(cSampleGuiOptionsShownEvent,
                                        kGuiNamedArgs(kGuiParams::slide(), kString(options.getName()))));
     kGuiTimeline waiting;
+    waiting.addEventHandler(kGuiEventHandler(
+        cSampleGuiFadeInEvent, kGuiActionList(kGuiSetStateAction(group.getName(), kToken("fadeIn"), true, true, true))));
     waiting.addEventHandler(kGuiEventHandler(cSampleGuiShowOptionsEvent, show));
     title.insertState(kToken("waiting"), waiting, true);
-    m_presentation.registerEventListener(cSampleGuiOptionsShownEvent, &m_listener);
   }
 
   // Three options side by side, each in a cell two units wide.
@@ -164,18 +147,6 @@ class aSampleGuiSystem : public kABCTemporalSystem {
       m_pOptionRow->addChild(option);
     }
     return true;
-  }
-
-  // The options slide starts switched off, so its row is laid out here, once.
-  void reportOptionRow() {
-    if (m_pOptionRow == nullptr) return;
-    m_pOptionRow->layout(kVectorF3(0.0f, 0.0f, 0.0f));
-    for (u32 i = 0; i < m_pOptionRow->getChildCount(); ++i) {
-      const kGuiObject* option = m_pOptionRow->getChildAt(i);
-      OSReport("gui: %s cell %s at x %s, half-width %s\n", m_pOptionRow->getName().str(), option->getName().str(),
-               option->getProperty(kGuiProperties::localTranslateX(), 0).str(),
-               kGuiStringConverter::toString<float>(option->getComputedCellSize().x).str());
-    }
   }
 
   // A label wrapped to fixed extents, a button with a text child and a pickable, and a model
@@ -228,16 +199,114 @@ class aSampleGuiSystem : public kABCTemporalSystem {
       pressed.addActionList(0.0f, kGuiActionList(kGuiFireEventAction(cSampleGuiButtonPressedEvent, kGuiNamedArgs())));
       m_pButton->insertState(kGuiInputButton::cPressedState, pressed, false);
     }
-    m_presentation.registerEventListener(cSampleGuiButtonPressedEvent, &m_listener);
 
     m_pLamp->setLocalTranslate(kVectorF3(6.0f, 20.0f, -4.0f));
     m_pLamp->setExtentsCalculation(kGuiRenderable::eExtentsOnce);
+    kGuiTimeline glowing(kGuiTimeline::cMaximumDuration);
+    glowing.addActionList(0.0f, kGuiActionList(kGuiPlayAnimationAction(kGuiAction::cTargetSelf, kToken("glow"), true,
+                                                                       true, false, 1.0f)));
+    m_pLamp->insertState(kToken("glowing"), glowing, true);
     slide.addChild(m_pLamp);
     return true;
   }
 
-  // Until the screens map menu input, the run fires the pointer of controller 0 as "cursor"
-  // every frame (no position while it is off the screen) and "press" accept on A.
+  kGuiGroup* m_pFadeGroup = nullptr;
+  kGuiGroup* m_pBanner = nullptr;
+  kGuiGroup* m_pStatus = nullptr;
+  kGuiLayout* m_pOptionRow = nullptr;
+  kGuiText* m_pLabel = nullptr;
+  kGuiInputButton* m_pButton = nullptr;
+  kGuiModel* m_pLamp = nullptr;
+};
+
+// The sample screen's owner: it builds and loads the screen, activates it once its assets
+// are in and fires its set-up event, then ticks and renders it one video frame at a time.
+class aSampleGuiSystem : public kABCTemporalSystem {
+ public:
+  aSampleGuiSystem() : m_listener(m_screen.getPresentation()) {
+    for (const kToken* event : {&cSampleGuiOptionsShownEvent, &cSampleGuiButtonPressedEvent, &kGuiMoveEvent::name(),
+                                &kGuiPressEvent::name()})
+      m_screen.registerEventListener(*event, &m_listener);
+    m_screen.createPresentation();
+    std::string names;
+    for (const auto& entry : m_screen.getPresentation().getObjects()) names += std::string(" ") + entry.key().str();
+    OSReport("gui: %s objects:%s\n", m_screen.getPresentation().getName().str(), names.c_str());
+    m_screen.loadPresentation();
+  }
+  ~aSampleGuiSystem() override {
+    m_screen.unloadPresentation();
+    OSReport("gui: %s ticked %u times\n", m_screen.getPresentation().getName().str(), m_ticks);
+  }
+
+  bool tick(float) override {
+    if (!m_screen.isActive()) {
+      if (!m_screen.isPresentationLoaded()) return false;
+      activate();
+    }
+    firePointerEvents();
+    m_screen.tick(cSampleGuiFrame);
+    m_screen.render();
+    ++m_ticks;
+    reportWidgets();
+    if (m_ticks == cSampleGuiShowOptions) {
+      OSReport("gui: the run fires %s\n", cSampleGuiShowOptionsEvent.str());
+      m_screen.fireEvent(kGuiEvent(cSampleGuiShowOptionsEvent, kGuiNamedArgs()));
+    }
+    kGuiGroup* banner = m_screen.getBanner();
+    kGuiGroup* status = m_screen.getStatus();
+    if (banner == nullptr || status == nullptr) return false;
+    // The fade starts in the frame its state's first entry runs, the first one here.
+    const bool fading = banner->isInterpolating(kGuiProperties::alpha());
+    if (fading && m_ticks == cSampleGuiHalfFade)
+      OSReport("gui: %s alpha %s half-way through the fade\n", banner->getName().str(),
+               banner->getProperty(kGuiProperties::alpha(), 0).str());
+    if (m_fading && !fading)
+      OSReport("gui: %s alpha %s at the end of the fade\n", banner->getName().str(),
+               banner->getProperty(kGuiProperties::alpha(), 0).str());
+    m_fading = fading;
+    if (!m_statusShown && status->isVisible()) {
+      m_statusShown = true;
+      OSReport("gui: %s visible %s after the fade\n", status->getName().str(),
+               status->getProperty(kGuiProperties::visible(), 0).str());
+    }
+    return false;
+  }
+
+ private:
+  // The first frame the screen is loaded: activation, then the set-up event that starts the
+  // fade.
+  void activate() {
+    m_screen.activate();
+    const kGuiPresentation& presentation = m_screen.getPresentation();
+    for (const auto& entry : presentation.getSlides()) {
+      const kGuiSlide* slide = entry.data();
+      OSReport("gui: slide %s is %s\n", slide->getName().str(), slide->isVisible() && slide->isEnabled() ? "on" : "off");
+    }
+    OSReport("gui: start slide %s\n", presentation.getFirstSlideName().str());
+    reportOptionRow();
+    m_screen.fireEvent(kGuiEvent(cSampleGuiFadeInEvent, kGuiNamedArgs()));
+    const kGuiGroup* group = m_screen.getFadeGroup();
+    const kGuiGroup* banner = m_screen.getBanner();
+    if (group != nullptr && banner != nullptr)
+      OSReport("gui: %s enters %s; %s alpha %s\n", group->getName().str(), group->getCurrentStateName().str(),
+               banner->getName().str(), banner->getProperty(kGuiProperties::alpha(), 0).str());
+  }
+
+  // The options slide starts switched off, so its row is laid out here, once.
+  void reportOptionRow() {
+    kGuiLayout* row = m_screen.getOptionRow();
+    if (row == nullptr) return;
+    row->layout(kVectorF3(0.0f, 0.0f, 0.0f));
+    for (u32 i = 0; i < row->getChildCount(); ++i) {
+      const kGuiObject* option = row->getChildAt(i);
+      OSReport("gui: %s cell %s at x %s, half-width %s\n", row->getName().str(), option->getName().str(),
+               option->getProperty(kGuiProperties::localTranslateX(), 0).str(),
+               kGuiStringConverter::toString<float>(option->getComputedCellSize().x).str());
+    }
+  }
+
+  // Until the screens have their pointer cursor, the run fires the pointer of controller 0
+  // as "cursor" every frame (no position while it is off the screen).
   void firePointerEvents() {
     kInputSystem* input = kInputSystem::get();
     kInputController* controller = input != nullptr ? input->getController(0) : nullptr;
@@ -249,61 +318,44 @@ class aSampleGuiSystem : public kABCTemporalSystem {
       args.setArgumentValue(kGuiParams::screenY(), -controller->getAnalogAxisValue(eAxisPointerY));
     }
     args.setArgumentValue(kGuiParams::channel(), 0u);
-    m_presentation.fireEvent(kGuiEvent(kGuiCursorEvent::name(), args));
-    if (controller->isButtonPressed(eButtonRemoteA)) m_presentation.fireEvent(kGuiPressAcceptEvent(0));
+    m_screen.fireEvent(kGuiEvent(kGuiCursorEvent::name(), args));
   }
 
   // The font, the label's box, focus changes and the lamp's extents, each once they happen.
   void reportWidgets() {
-    if (m_pLabel == nullptr || m_pButton == nullptr || m_pLamp == nullptr) return;
-    kGuiTextData& font = m_pLabel->getFont();
+    kGuiText* label = m_screen.getLabel();
+    kGuiInputButton* button = m_screen.getButton();
+    kGuiModel* lamp = m_screen.getLamp();
+    if (label == nullptr || button == nullptr || lamp == nullptr) return;
+    kGuiTextData& font = label->getFont();
     if (!m_fontReported && font.isLoaded()) {
       m_fontReported = true;
       OSReport("gui: font %s has %u glyphs\n", kGuiStringConverter::toString<kTokenPath>(font.getTemplatePath()).str(),
                font.getCharacterCount());
     }
-    if (!m_labelReported && m_pLabel->getModel().isValid()) {
+    if (!m_labelReported && label->getModel().isValid()) {
       m_labelReported = true;
-      OSReport("gui: sampleLabel box %s x %s\n", kGuiStringConverter::toString<float>(m_pLabel->getBoxHalfWidth()).str(),
-               kGuiStringConverter::toString<float>(m_pLabel->getBoxHalfHeight()).str());
+      OSReport("gui: sampleLabel box %s x %s\n", kGuiStringConverter::toString<float>(label->getBoxHalfWidth()).str(),
+               kGuiStringConverter::toString<float>(label->getBoxHalfHeight()).str());
     }
-    const bool focused = m_pButton->isFocused(0);
+    const bool focused = button->isFocused(0);
     if (focused != m_buttonFocused) {
       m_buttonFocused = focused;
       OSReport("gui: sampleButton %s focus\n", focused ? "gains" : "loses");
     }
-    // An active presentation no longer polls its assets: the lamp is asked here until its
-    // model is made.
-    if (m_pLamp->getModel() == nullptr) m_pLamp->isPopulated();
-    if (!m_lampPlaying && m_pLamp->getModel() != nullptr) {
-      m_lampPlaying = true;
-      m_presentation.performAction(m_pLamp->getName(),
-                                   kGuiPlayAnimationAction(m_pLamp->getName(), kToken("glow"), true, true, false, 1.0f),
-                                   kGuiNamedArgs(), false);
-    }
-    if (m_lampPlaying && !m_lampReported && m_pLamp->isExtentsComputed()) {
+    if (!m_lampReported && lamp->getModel() != nullptr && lamp->isExtentsComputed()) {
       m_lampReported = true;
-      const kVectorF3& e = m_pLamp->getExtents();
+      const kVectorF3& e = lamp->getExtents();
       OSReport("gui: sampleLamp extents %s %s %s\n", kGuiStringConverter::toString<float>(e.x).str(),
                kGuiStringConverter::toString<float>(e.y).str(), kGuiStringConverter::toString<float>(e.z).str());
     }
   }
 
-  const kToken cSampleGuiShowOptionsEvent{"showOptions"};
-  const kToken cSampleGuiOptionsShownEvent{"optionsShown"};
-
-  kGuiPresentation m_presentation;
+  aSampleGuiScreen m_screen;
   aSampleGuiListener m_listener;
-  kGuiGroup* m_pBanner = nullptr;
-  kGuiGroup* m_pStatus = nullptr;
-  kGuiLayout* m_pOptionRow = nullptr;
-  kGuiText* m_pLabel = nullptr;
-  kGuiInputButton* m_pButton = nullptr;
-  kGuiModel* m_pLamp = nullptr;
   bool m_fontReported = false;
   bool m_labelReported = false;
   bool m_buttonFocused = false;
-  bool m_lampPlaying = false;
   bool m_lampReported = false;
   u32 m_ticks = 0;
   bool m_fading = false;

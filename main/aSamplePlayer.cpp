@@ -15,6 +15,10 @@ const kVectorF3 aSamplePlayerController::JUMP_OFFSET(0.0f, -1.5f, 1.5f);
 const kToken aSamplePlayerController::JUMP_EVENT("JUMP");
 const kToken aSamplePlayerController::JUMP_ENDED_EVENT("JUMP_ENDED");
 const kToken aSamplePlayerController::LEDGE_DROP_EVENT("LEDGE_DROP");
+const kToken aSamplePlayerController::GEAR_ATTACK_EVENT("GEAR_ATTACK");
+const kToken aSamplePlayerController::GEAR_ATTACK_END_EVENT("GEAR_ATTACK_END");
+const kToken aSamplePlayerController::GEAR_HOVER_EVENT("GEAR_HOVER");
+const kToken aSamplePlayerController::GEAR_GLIDE_EVENT("GEAR_GLIDE");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePlayerArchetype)
 
@@ -224,6 +228,12 @@ void aSamplePlayerController::readPad(float seconds, const kTransform& transform
   const kVectorF3 direction = intensity > 0.0f ? stick.normalized() : kVectorF3();
   const bool jumpPressed = pad != nullptr && pad->isButtonPressed(eButtonRemoteA);
   const bool dropPressed = pad != nullptr && pad->isButtonPressed(eButtonRemoteB);
+  if (pad != nullptr) {
+    if (pad->isButtonPressed(eButtonRemote1)) commands.addEvent(GEAR_ATTACK_EVENT);
+    if (pad->isButtonReleased(eButtonRemote1)) commands.addEvent(GEAR_ATTACK_END_EVENT);
+    if (pad->isButtonPressed(eButtonRemote2)) commands.addEvent(GEAR_HOVER_EVENT);
+    if (pad->isButtonReleased(eButtonRemote2)) commands.addEvent(GEAR_GLIDE_EVENT);
+  }
 
   if (ledgeGrab.isCurrentlyHangingOnLedge()) {
     m_jumpClock = -1.0f;
@@ -294,7 +304,17 @@ bool aSamplePlayerController::handleStateMessage(const kToken& name, const kMess
 
 // ---- the character -------------------------------------------------------------------------
 
-aSamplePlayer::~aSamplePlayer() { delete m_pController; }
+aSamplePlayer::~aSamplePlayer() {
+  delete m_pGear;
+  delete m_pController;
+}
+
+s32 aSamplePlayer::getThunk(const char* name) const {
+  const s32 avatar = aAvatar::getThunk(name);
+  if (avatar >= 0 || name == nullptr || kToken(name) != kToken("aiPlayer")) return avatar;
+  return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const aiPlayer*>(this)) -
+                          reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+}
 
 bool aSamplePlayer::createController(const kGameObjectRecord&, kString& error) {
   m_pController = new (kMemorySystem::whatHeap(this)) aSamplePlayerController(getName());
@@ -317,17 +337,34 @@ void aSamplePlayer::onPostCreate(const kGameObjectRecord& record, kString& error
     return;
   }
   aAvatar::onPostCreate(record, error);
+  // The gear is optional: a record without its items gives a player without it.
+  const kArchetypeRecord* kind = record.getArchetypeRecord();
+  if (level == nullptr || kind == nullptr || m_pGear != nullptr) return;
+  m_pGear = new (kMemorySystem::whatHeap(this)) aSamplePlayerGear(getName());
+  kString gearError;
+  if (m_pGear != nullptr && !m_pGear->initialise(*kind, *this, *level, gearError))
+    OSReport("player %s: no gear: %s\n", getName().str(), gearError.str());
 }
 
 void aSamplePlayer::onActivate() {
   aAvatar::onActivate();
   OSReport("player %s: active at %s, traversal %s\n", getName().str(), vectorText(getPosition()).str(),
            m_pController != nullptr && m_pController->isTraversalReady() ? "ready" : "off");
+  if (m_pGear != nullptr && m_pGear->isReady()) {
+    m_pGear->onActivate();
+    OSReport("player %s: gear ready: weapon with %d ammunition types, flutter eye with fuel %.2f\n", getName().str(),
+             static_cast<int>(m_pGear->getWeapon().getAmmoComponent().getAmmoTypesCount()),
+             static_cast<double>(m_pGear->getFlutterEye().getFuelLevel()));
+  }
 }
 
 void aSamplePlayer::tick(float seconds) {
   aAvatar::tick(seconds);
   reportStateChange();
+  if (m_pGear == nullptr) return;
+  m_pGear->tick(seconds);
+  // Placed every tick, moving or not: each placement samples the weapon's trail.
+  m_pGear->place(getTransform());
 }
 
 void aSamplePlayer::doMovement(float seconds) {
@@ -352,6 +389,7 @@ void aSamplePlayer::doMovement(float seconds) {
 
 bool aSamplePlayer::processMessage(const kToken& name, const kMessageVariantArray& arguments) {
   if (m_pController != nullptr && m_pController->handleStateMessage(name, arguments)) return true;
+  if (m_pGear != nullptr && m_pGear->handleStateMessage(name, arguments)) return true;
   if (name == kToken("se_keepToGround")) {
     kDynamicsBody* body = getBody();
     if (arguments.getCount() != 1 || !arguments[0].isType<bool>()) {

@@ -12,6 +12,8 @@
 #include "game/HeroSystem/aLedgeSaveComponent.h"
 #include "game/HeroSystem/aWallClimbComponent.h"
 #include "game/HeroSystem/aWallRunComponent.h"
+#include "game/PlayerSystem/aiPlayer.h"
+#include "main/aSamplePlayerGear.h"
 
 class kDynamicsBody;
 class kInputController;
@@ -26,6 +28,12 @@ class aSamplePlayerController : public aAvatarControllerBase {
   static const kToken JUMP_EVENT;
   static const kToken JUMP_ENDED_EVENT;
   static const kToken LEDGE_DROP_EVENT;
+  // Button 1 swings the weapon while held; button 2 hovers with the flutter eye while held and
+  // glides down when let go.
+  static const kToken GEAR_ATTACK_EVENT;
+  static const kToken GEAR_ATTACK_END_EVENT;
+  static const kToken GEAR_HOVER_EVENT;
+  static const kToken GEAR_GLIDE_EVENT;
 
   explicit aSamplePlayerController(const kToken& ownerName) : m_ownerName(ownerName) {}
 
@@ -66,10 +74,15 @@ class aSamplePlayerController : public aAvatarControllerBase {
   bool m_collisionReady = false;
 };
 
-class aSamplePlayer : public aAvatar {
+class aSamplePlayer : public aAvatar, public aiPlayer {
  public:
   aSamplePlayer() = default;
   ~aSamplePlayer() override;
+
+  // Computer characters find the player through "aiPlayer".
+  s32 getThunk(const char* name) const override;
+  bool isPlayerDead() const override { return isDead(); }
+  bool isPlayerVisibleToEnemies() const override { return true; }
 
   bool createController(const kGameObjectRecord& record, kString& error) override;
   void onPostCreate(const kGameObjectRecord& record, kString& error) override;
@@ -79,11 +92,13 @@ class aSamplePlayer : public aAvatar {
   // The walk of the frame, cut short by the ledge save when it would leave the ground.
   void doMovement(float seconds) override;
   aSamplePlayerController* getPlayerController() const { return m_pController; }
+  aSamplePlayerGear* getGear() const { return m_pGear; }
 
  private:
   void reportStateChange();
 
   aSamplePlayerController* m_pController = nullptr;
+  aSamplePlayerGear* m_pGear = nullptr;
   kToken m_stateName;
   bool m_ledgeSaved = false;
 };

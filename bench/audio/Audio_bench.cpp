@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/common/RatioReporter.h"
+#include "bench/common/CountingAllocator.h"
 #include "engine/core/Math/kContactData.h"
 #include "engine/core/MemorySystem/kHeap.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -35,24 +36,7 @@
 
 namespace {
 
-// Counts the blocks the peer's containers take.
-unsigned long long g_audioBenchNews = 0;
-template <class T>
-struct tCountingAllocator {
-  typedef T value_type;
-  tCountingAllocator() = default;
-  template <class U>
-  tCountingAllocator(const tCountingAllocator<U>&) {}
-  T* allocate(std::size_t n) {
-    ++g_audioBenchNews;
-    return std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
-  template <class U>
-  bool operator==(const tCountingAllocator<U>&) const { return true; }
-};
-template <class T>
-using tCountedVector = std::vector<T, tCountingAllocator<T>>;
+using qvbench::tCountedVector;
 
 constexpr int kComponents = 500;
 constexpr int kTracks = 3;
@@ -111,7 +95,7 @@ void BM_LoopFrame_FlatFades(benchmark::State& state) {
   const char* cues[kTracks] = {"GRIND", "SLIDE", "GRIND"};
   for (int i = 0; i < kComponents; ++i)
     for (int t = 0; t < kTracks; ++t) fades.push_back({sound.system->playSound(kToken(cues[t])), 0.0f, 1.0f / kFadeSeconds});
-  const unsigned long long before = g_audioBenchNews;
+  const unsigned long long before = qvbench::g_peerAllocations;
   for (auto _ : state) {
     for (tFade& fade : fades) {
       fade.volume = std::min(1.0f, std::max(0.0f, fade.volume + fade.rate * kFrame));
@@ -119,7 +103,7 @@ void BM_LoopFrame_FlatFades(benchmark::State& state) {
     }
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(g_audioBenchNews - before) / static_cast<double>(state.iterations());
+      static_cast<double>(qvbench::g_peerAllocations - before) / static_cast<double>(state.iterations());
 }
 
 // ---- actionable components ----------------------------------------------------------------
@@ -267,14 +251,14 @@ void BM_ReachCycle_SortedVector(benchmark::State& state) {
   };
   tick(true);
   tick(false);
-  const unsigned long long before = g_audioBenchNews;
+  const unsigned long long before = qvbench::g_peerAllocations;
   for (auto _ : state) {
     tick(true);
     tick(true);
     tick(false);
   }
   benchmark::DoNotOptimize(components.front().messages);
-  state.counters["allocs/tick"] = static_cast<double>(g_audioBenchNews - before) /
+  state.counters["allocs/tick"] = static_cast<double>(qvbench::g_peerAllocations - before) /
                                   (3.0 * kActionables * static_cast<double>(state.iterations()));
 }
 

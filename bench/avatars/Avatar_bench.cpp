@@ -78,6 +78,8 @@ class BenchAvatarArchetype : public avatartest::TestAvatarArchetype {
 // A level's object manager with the character services and thirty active characters.
 struct EngineLevel {
   EngineLevel() {
+    kSystem::srand(1);
+    kWardlowSystems::registerObjectMasks();
     BenchAvatarArchetype::getFactory().reg(kToken("BenchAvatarArchetype"), &BenchAvatarArchetype::instantiate);
     registerFactory_kGameObjectArchetype();
     owner.add("Thing", objtest::baseDDF());
@@ -85,7 +87,11 @@ struct EngineLevel {
     owner.add("Character", "inherits Avatar;\noverride string typeName = \"BenchAvatar\";\n");
     kStateEngineSystem::set(new (kMemorySystem::getDefaultHeap()) kStateEngineSystem());
     aBodySystem::set(new (kMemorySystem::getDefaultHeap()) aBodySystem());
-    aAttackSystem::set(new (kMemorySystem::getDefaultHeap()) aAttackSystem());
+    // The characters' attacks come from an attack file held in memory, as in the tests.
+    attacktest::tMemoryAttackSystem* attacks = new (kMemorySystem::getDefaultHeap()) attacktest::tMemoryAttackSystem();
+    attacks->add("B.ADF", attacktest::file(attacktest::melee("<Attack name=\"swipe\"><Range value=\"2\"/><Radius value=\"1\"/>"
+                                                             "<Damage value=\"10\"/></Attack>")));
+    aAttackSystem::set(attacks);
     aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
     // The tests' machine without its reporting action: the machine takes the events and
     // variables but sends nothing back, so the figure is the character's own.
@@ -102,6 +108,10 @@ struct EngineLevel {
     avatartest::TestAvatarArchetype::s_parts.ranged = aAttackSystem::get()->loadRangedAttackComponent(kTokenPath(kToken("B.ADF")), error);
     kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
     records->setDDFOwner(&owner);
+    // Movement, contacts and attacks ask the level for its world and sphere queries.
+    queries.initialise(&world);
+    level.world = &world;
+    level.queries = &queries;
     level.manager = &manager;
     manager.initialise1(records, level, error);
     manager.initialise3(error);
@@ -131,6 +141,7 @@ struct EngineLevel {
   kGameObjectManager manager;
   statetest::Loaded machine;
   colltest::tCollisionWorld world;
+  kQuerySystem queries;
   aBodyComponentFoundation body;
   std::vector<aAvatar*> characters;
   ktArray<kVectorF3> players;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/common/RatioReporter.h"
+#include "bench/common/CountingAllocator.h"
 #include "engine/core/MemorySystem/kHeap.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
@@ -31,24 +32,7 @@
 
 namespace {
 
-// Counts the blocks the peer's containers take.
-unsigned long long g_zonesBenchNews = 0;
-template <class T>
-struct tCountingAllocator {
-  typedef T value_type;
-  tCountingAllocator() = default;
-  template <class U>
-  tCountingAllocator(const tCountingAllocator<U>&) {}
-  T* allocate(std::size_t n) {
-    ++g_zonesBenchNews;
-    return std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
-  template <class U>
-  bool operator==(const tCountingAllocator<U>&) const { return true; }
-};
-template <class T>
-using tCountedVector = std::vector<T, tCountingAllocator<T>>;
+using qvbench::tCountedVector;
 
 constexpr int kZones = 200;
 constexpr int kObjectsPerZone = 5;
@@ -166,7 +150,7 @@ void BM_ZoneCycle_SortedVector(benchmark::State& state) {
   };
   tick(true);
   tick(false);
-  const unsigned long long before = g_zonesBenchNews;
+  const unsigned long long before = qvbench::g_peerAllocations;
   for (auto _ : state) {
     tick(true);
     tick(true);
@@ -174,7 +158,7 @@ void BM_ZoneCycle_SortedVector(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(zones.front().notices);
   const double ticks = 3.0 * kZones * static_cast<double>(state.iterations());
-  state.counters["allocs/tick"] = static_cast<double>(g_zonesBenchNews - before) / ticks;
+  state.counters["allocs/tick"] = static_cast<double>(qvbench::g_peerAllocations - before) / ticks;
 }
 
 // ---- the rail -----------------------------------------------------------------------------

@@ -199,6 +199,8 @@ class aAvatar : public kGameObject,
   void se_stopInvincibility(const kToken& timer);
   void se_startMeleeAttacking(const kToken& attack);
   void se_stopMeleeAttacking();
+  // The state machine's ranged attack: the named attack becomes current and a shot is asked
+  // for, unless one is already pending (then nothing changes).
   void se_performRangedAttack(const kToken& attack);
   void se_allowToBePushedByAvatars(bool allow);
   void se_setRandomFloat(const kToken& variable, float a, float b);
@@ -223,6 +225,7 @@ class aAvatar : public kGameObject,
   void se_setSequentialAnimation(const kToken& style);
   void se_setDeathAnimation();
   void se_seekAndPlaceOnGround();
+  // A death callback the kind's data may name: the default death animation.
   void death_defaultHandler(float damage);
   kAuralNotificationComponent& getAuralNotificationComponent() { return auralNotificationComponent; }
   const kVectorF3& getPreKnockbackDirection() const { return preKnockbackDirection; }

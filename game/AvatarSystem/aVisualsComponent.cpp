@@ -3,14 +3,18 @@
 #include <cstring>
 
 #include "engine/core/Math/kMath.h"
+#include "engine/core/AnimationSystem/kActorInstance.h"
+#include "engine/core/AnimationSystem/kBlendedModel.h"
+#include "engine/core/External/kSystem.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/WorldSystem/kAnimatedInstance.h"
+#include "engine/core/WorldSystem/kElement.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "game/AvatarSystem/aAvatar.h"
 
-const kToken aVisualsComponentFoundation::ATTACHMENT_NAME_NOT_MAPPED_TO_A_BONE;
 const kToken aVisualsComponent::CENTER_POSITION("CENTER_POSITION");
 const kToken aVisualsComponent::GROUND_POSITION("GROUND_POSITION");
 const kToken aVisualsComponent::BETWEEN_FEET_POSITION("BETWEEN_FEET_POSITION");
@@ -19,22 +23,145 @@ const kToken aVisualsComponent::GROUND_BENEATH("GROUND_BENEATH ");
 namespace {
 const kToken VISUALS_TEMP_ANIMATION_VARIABLE("tempAnimationName");
 const kToken VISUALS_DEATH_ANIMATION_VARIABLE("deathAnimationName");
+// Set on the actor instance at creation; its meaning belongs to the world.
+constexpr u32 VISUALS_ACTOR_PROPERTY = 0x1000;
 }  // namespace
 
-bool aVisualsComponentFoundation::initialise(const kArchetypeRecord&, kWorld&, kString&) { return true; }
+// ---- the scene the damage looks act on ------------------------------------------------------
+
+void aVisualsSceneTarget::setInstancesEmissiveColour(const kColour& colour) {
+  aDamageEffectsSceneTarget::setInstancesEmissiveColour(colour);
+  if (m_pRenderables == nullptr) return;
+  for (s32 i = 0; i < m_pRenderables->getCount(); ++i) (*m_pRenderables)[i]->setEmissiveColour(colour);
+}
+
+void aVisualsSceneTarget::restoreEmissiveColour() {
+  aDamageEffectsSceneTarget::restoreEmissiveColour();
+  if (m_pRenderables == nullptr) return;
+  for (s32 i = 0; i < m_pRenderables->getCount(); ++i) (*m_pRenderables)[i]->restoreEmissiveColour();
+}
+
+void aVisualsSceneTarget::setInstancesAlpha(u8 alpha) {
+  aDamageEffectsSceneTarget::setInstancesAlpha(alpha);
+  if (m_pRenderables == nullptr) return;
+  for (s32 i = 0; i < m_pRenderables->getCount(); ++i) (*m_pRenderables)[i]->setAlpha(alpha);
+}
+
+// ---- the blob shadow's place ------------------------------------------------------------------
+
+bool aBlobShadowPlacement::place(const kTransform& avatar, float groundDistance, float hoverHeight,
+                                 const kVectorF3& groundNormal, float lift, float maxDistanceShrink, float scaleAmount,
+                                 kTransform& out) {
+  if (groundDistance == kMath::K_FLOAT_MAX || !(groundNormal.z > MIN_GROUND_NORMAL_Z)) return false;
+  kVectorF3 position = avatar.getTranslate();
+  position.z += GROUND_OFFSET - groundDistance + lift;
+  kVectorF3 up = groundNormal;
+  up.normalize();
+  // A shrink distance of 0 or less would divide by zero: any height above the hover height
+  // then shrinks the shadow fully.
+  const float above = groundDistance - hoverHeight;
+  float size = maxDistanceShrink > 0.0f ? 1.0f - above / maxDistanceShrink : (above > 0.0f ? MIN_SIZE : MAX_SIZE);
+  if (!(size > MIN_SIZE)) size = MIN_SIZE;
+  if (size > MAX_SIZE) size = MAX_SIZE;
+  out = kTransform(position, kQuatF4::aligned(kVectorF3(0.0f, 0.0f, 1.0f), up), scaleAmount * size);
+  return true;
+}
+
+// ---- set-up -----------------------------------------------------------------------------------
+
+kAnimationParams aVisualsComponent::defaultPlayParams() {
+  kAnimationParams params;
+  params.m_playSpeed = 1.0f;
+  params.m_blendTime = 0.1f;
+  params.m_loop = true;
+  return params;
+}
 
 bool aVisualsComponent::initialise(const kTransform& transform, kiMessageHandler& handler, kStateEngine* stateEngine,
                                    const aVisualsComponentFoundation& foundation, kiGameLevel&,
                                    kGameObjectManager& manager, aAvatar& avatar) {
+  destroyInstances();
   m_pMessageHandler = &handler;
   m_pStateEngine = stateEngine;
   m_pFoundation = &foundation;
   m_pGameObjectManager = &manager;
   m_transform = transform;
+
+  if (foundation.actorElement != nullptr) {
+    kInstance* made = foundation.actorElement->createInstance(transform);
+    if (made != nullptr && made->typeinfo().isKindOf(kActorInstance::s_typeinfo)) {
+      m_pActor = static_cast<kActorInstance*>(made);
+      m_pAnimatedInstance = m_pActor;
+      m_actorLook.m_pInstance = m_pActor;
+      m_pActor->submitPropertyChangeTransaction(VISUALS_ACTOR_PROPERTY, true);
+      m_pActor->setDriveEnabled(true);
+      m_pActor->submitPropertyChangeTransaction(kInstance::ePropertyProjectedShadowCaster,
+                                                foundation.isProjectedShadowCaster);
+      m_pActor->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, foundation.isProjectedShadowCaster);
+      bool listening = false;
+      const auto& listeners = m_pActor->getListeners();
+      for (s32 i = 0; i < listeners.getCount() && !listening; ++i) listening = listeners[i] == this;
+      if (!listening) m_pActor->registerListener(*this);
+    } else if (made != nullptr) {
+      made->submitDestroyTransaction();
+    }
+  }
+  playDeactivatedAnimation();
+
+  bool ok = true;
+  if (foundation.hasBlobShadow) {
+    m_pShadowInstance = foundation.shadowElement != nullptr ? foundation.shadowElement->createInstance(transform) : nullptr;
+    if (m_pShadowInstance != nullptr) {
+      m_pShadowInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
+      m_pShadowInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);
+      m_pShadowInstance->submitPropertyChangeTransaction(kInstance::ePropertyLightReceiver, false);
+      if (m_pShadowInstance->typeinfo().isKindOf(kRenderableInstance::s_typeinfo))
+        m_shadowLook.m_pInstance = static_cast<kRenderableInstance*>(m_pShadowInstance);
+      // Alpha only shows or hides the shadow.
+      m_shadowLook.m_alphaPropertiesFixed = true;
+    }
+    ok = m_pShadowInstance != nullptr;
+  }
+
+  m_sceneTarget.bind(&manager, static_cast<kGameObject*>(&avatar), stateEngine,
+                     m_pActor != nullptr ? &m_actorLook : nullptr, m_pAnimatedInstance, m_pShadowInstance);
+  m_sceneTarget.setRenderables(&m_renderableAttachments);
   m_damageEffects.setFoundation(&foundation.damageEffectTables);
-  m_damageEffects.getSceneTarget().bind(&manager, static_cast<kGameObject*>(&avatar), stateEngine, nullptr,
-                                        m_pAnimatedInstance, nullptr);
-  return true;
+  m_damageEffects.setTarget(&m_sceneTarget);
+  if (ok) reset(false);
+  m_shadowLift = 0.2f * static_cast<float>(kSystem::rand() & 0x7FFF) / 32767.0f;
+  return ok;
+}
+
+aVisualsComponent::~aVisualsComponent() {
+  m_damageEffects.setTarget(nullptr);
+  destroyAttachedObjects();
+  if (m_pGameObjectManager != nullptr) {
+    const ktArray<s32>& effects = m_damageEffects.getDamageEffectObjects();
+    for (s32 i = 0; i < effects.getCount(); ++i)
+      if (kGameObject* object = m_pGameObjectManager->getGameObject(effects[i]))
+        m_pGameObjectManager->destroyGameObject(*object);
+  }
+  for (s32 i = 0; i < m_renderableAttachments.getCount(); ++i) delete m_renderableAttachments[i];
+  m_renderableAttachments.clear();
+  destroyInstances();
+}
+
+void aVisualsComponent::destroyInstances() {
+  if (m_pActor != nullptr) {
+    m_actorLook.~kInstanceWithPropertiesBase();
+    new (&m_actorLook) kInstanceWithPropertiesBase();
+    m_pActor->unregisterListener(*this);
+    m_pActor->submitDestroyTransaction();
+  }
+  if (m_pShadowInstance != nullptr) {
+    m_shadowLook.~kInstanceWithPropertiesBase();
+    new (&m_shadowLook) kInstanceWithPropertiesBase();
+    m_pShadowInstance->submitDestroyTransaction();
+  }
+  m_pActor = nullptr;
+  m_pAnimatedInstance = nullptr;
+  m_pShadowInstance = nullptr;
 }
 
 kInstance* aVisualsComponent::getActorInstance() const { return m_pAnimatedInstance; }
@@ -45,10 +172,48 @@ void aVisualsComponent::setTransform(const kTransform& transform, float groundDi
   m_groundDistance = groundDistance;
   m_hoverHeight = hoverHeight;
   m_groundNormal = groundNormal;
+  if (m_pAnimatedInstance != nullptr)
+    m_pAnimatedInstance->submitTransformTransaction(
+        kTransform(transform.getTranslate(), transform.getRotate() * m_actorRotationOffset, transform.getScale()));
+  if (m_pShadowInstance == nullptr || m_pFoundation == nullptr) return;
+  kTransform shadow;
+  if (!aBlobShadowPlacement::place(transform, groundDistance, hoverHeight, groundNormal, m_shadowLift,
+                                   m_pFoundation->blobShadowMaxDistanceShrink, m_pFoundation->blobShadowScaleAmount,
+                                   shadow)) {
+    m_pShadowInstance->submitPropertyChangeTransaction(kInstance::ePropertyVisible, false);
+    return;
+  }
+  m_pShadowInstance->submitTransformTransaction(shadow);
+  if (!m_damageEffects.isTransparent())
+    m_pShadowInstance->submitPropertyChangeTransaction(kInstance::ePropertyVisible, true);
+}
+
+void aVisualsComponent::setAlpha(u8 alpha) {
+  m_alpha = alpha;
+  m_sceneTarget.setInstancesAlpha(alpha);
+  if (m_pFoundation != nullptr && m_pFoundation->alphaAffectsShadow && m_shadowLook.m_pInstance != nullptr)
+    m_shadowLook.setAlpha(alpha);
+}
+
+void aVisualsComponent::addRenderableInstanceAttachment(kRenderableInstance* instance) {
+  if (instance == nullptr) return;
+  for (s32 i = 0; i < m_renderableAttachments.getCount(); ++i)
+    if (m_renderableAttachments[i]->m_pInstance == instance) return;
+  m_renderableAttachments.add(new (kMemorySystem::whatHeap(this)) kInstanceWithPropertiesBase(instance));
+}
+
+void aVisualsComponent::removeRenderableInstanceAttachment(kRenderableInstance* instance) {
+  for (s32 i = 0; i < m_renderableAttachments.getCount(); ++i) {
+    if (m_renderableAttachments[i]->m_pInstance != instance) continue;
+    delete m_renderableAttachments[i];  // destroys its render group
+    m_renderableAttachments.removeAt(i);
+    return;
+  }
 }
 
 bool aVisualsComponent::getModelSpaceBoneTransform(const kToken& boneName, kTransform& out) const {
-  if (m_pAnimatedInstance == nullptr) return false;
+  if (m_pAnimatedInstance == nullptr || m_pAnimatedInstance->getAnimatedModel() == nullptr) return false;
+  // Bone ids past the skeleton (the "none" id among them) answer false.
   const u32 bone = m_pAnimatedInstance->getBoneId(boneName);
   if (bone >= m_pAnimatedInstance->getBoneCount()) return false;
   return m_pAnimatedInstance->getModelSpaceBoneTransform(bone, out);
@@ -57,7 +222,8 @@ bool aVisualsComponent::getModelSpaceBoneTransform(const kToken& boneName, kTran
 bool aVisualsComponent::getWorldSpaceBoneTransform(const kToken& boneName, kTransform& out) const {
   kTransform bone;
   if (!getModelSpaceBoneTransform(boneName, bone)) return false;
-  out = bone * m_transform;
+  const kTransform instance = m_pAnimatedInstance != nullptr ? m_pAnimatedInstance->getTransform() : m_transform;
+  out = bone * instance;
   return true;
 }
 
@@ -70,24 +236,69 @@ void aVisualsComponent::tick(float seconds) {
   onAnimationEnd(m_currentAnimation);
 }
 
-void aVisualsComponent::processResetMessage(bool) {
-  m_damageEffects.reset();
+void aVisualsComponent::reset(bool) {
   m_endPending = false;
   m_currentAnimation = kToken();
   m_blendedAnimationNames[0] = m_blendedAnimationNames[1] = kToken();
+  m_lastBlendTime = 0.0f;
   m_animationSpeed = 1.0f;
   m_blendWeight = 0.0f;
+  m_blendSyncPending = false;
+  m_blendSyncTime = 0.0f;
+  m_damageEffects.reset();
+  m_sceneTarget.setActorVisible(true);
+  m_sceneTarget.setShadowVisible(true);
+  playDeactivatedAnimation();
   m_alpha = 255;
+  m_sceneTarget.setInstancesAlpha(255);
+  if (m_pActor != nullptr) {
+    m_pActor->getAnimationState().m_held = false;
+    const_cast<kAnimationState&>(m_pActor->getSecondState()).m_held = false;
+  }
   destroyAttachedObjects();
+  if (m_pActor != nullptr && m_pFoundation != nullptr) {
+    const ktArray<kToken>& textures = m_pFoundation->defaultTextureNames;
+    for (s32 i = 0; i < textures.getCount(); ++i)
+      if (!textures[i].isEmpty()) m_pActor->switchTexture(textures[i]);
+  }
 }
 
-void aVisualsComponent::playAnimation(const kToken& name, kAnimationParams params, float, bool) {
-  m_currentAnimation = name;
+kAnimationState* aVisualsComponent::currentAnimationState() const {
+  if (m_pAnimatedInstance == nullptr) return nullptr;
+  if (kAnimatedModel* model = m_pAnimatedInstance->getAnimatedModel()) return &model->getState();
+  return &m_pAnimatedInstance->getAnimationState();
+}
+
+void aVisualsComponent::playDeactivatedAnimation() {
+  playAnimation(m_pFoundation != nullptr ? m_pFoundation->deactivatedAnimationName : kToken(), defaultPlayParams(),
+                0.0f, false);
+}
+
+void aVisualsComponent::switchTexture(const kToken& name) {
+  if (m_pActor != nullptr) m_pActor->switchTexture(name);
+}
+
+void aVisualsComponent::playAnimation(const kToken& name, kAnimationParams params, float, bool restart) {
+  params.m_blendMode = 2;
+  if (!restart && name == m_currentAnimation) {
+    params.m_blendMode = 0;
+    kAnimationState* state = currentAnimationState();
+    if (state != nullptr && !state->isFinished()) {
+      // Still playing: no restart, at most a new speed.
+      if (kMath::notEpsilonEqual(m_animationSpeed, params.m_playSpeed)) state->m_speed = params.m_playSpeed;
+      m_lastBlendTime = params.m_blendTime;
+      m_animationSpeed = params.m_playSpeed;
+      return;
+    }
+  }
+  m_lastBlendTime = params.m_blendTime;
+  m_animationSpeed = params.m_playSpeed;
   if (m_pAnimatedInstance != nullptr) {
     m_pAnimatedInstance->playAnimation(name, params);
     return;
   }
   // Nothing to wait for: a one-shot without an actor is over at the next tick.
+  m_currentAnimation = name;
   m_endPending = !params.m_loop;
 }
 
@@ -102,7 +313,19 @@ void aVisualsComponent::onAnimationTag(const kToken&, const kToken& tag, float) 
   if (m_pStateEngine != nullptr) m_pStateEngine->setEvent(tag);
 }
 
-void aVisualsComponent::onAnimationStart(const kToken& animation) { m_currentAnimation = animation; }
+void aVisualsComponent::onAnimationStart(const kToken& animation) {
+  m_currentAnimation = animation;
+  if (!m_blendSyncPending || m_pActor == nullptr) return;
+  // The new blend pair continues from where the old animation stood.
+  if (kAnimatedModel* model = m_pActor->getAnimatedModel()) {
+    model->getState().m_position = m_blendSyncTime;
+    static_cast<kBlendedModel*>(model)->getSecondState().m_position = m_blendSyncTime;
+  } else {
+    m_pActor->getAnimationState().m_position = m_blendSyncTime;
+    const_cast<kAnimationState&>(m_pActor->getSecondState()).m_position = m_blendSyncTime;
+  }
+  m_blendSyncPending = false;
+}
 
 void aVisualsComponent::onAnimationEnd(const kToken&) {
   if (m_pStateEngine != nullptr) m_pStateEngine->visualRepresentationFinished();
@@ -114,19 +337,47 @@ void aVisualsComponent::playBlendedAnimations(const kToken& first, const kToken&
   if (!(first == m_blendedAnimationNames[0]) || !(second == m_blendedAnimationNames[1])) {
     m_blendedAnimationNames[0] = first;
     m_blendedAnimationNames[1] = second;
-    m_currentAnimation = first;
-    if (m_pAnimatedInstance != nullptr) {
+    if (m_pActor != nullptr) {
+      // The new pair continues from where the old animation stood.
+      const kAnimationState* state = currentAnimationState();
+      m_blendSyncTime = state->m_position < state->m_duration ? state->m_position : state->m_duration;
+      m_blendSyncPending = true;
+      m_pActor->blendAnimations(first, second, true, speed);
+    } else {
+      // Without an actor the first animation stands for the pair.
       kAnimationParams params;
       params.m_playSpeed = speed;
       params.m_loop = true;
-      m_pAnimatedInstance->playAnimation(first, params);
+      playAnimation(first, params, 0.0f, true);
     }
   }
-  if (kMath::notEpsilonEqual(speed, m_animationSpeed)) m_animationSpeed = speed;
-  if (kMath::notEpsilonEqual(weight, m_blendWeight)) m_blendWeight = weight;
+  if (kMath::notEpsilonEqual(speed, m_animationSpeed)) {
+    if (m_pActor != nullptr) setBothStateSpeeds(speed);
+    m_animationSpeed = speed;
+  }
+  if (kMath::notEpsilonEqual(weight, m_blendWeight)) {
+    if (m_pActor != nullptr) {
+      m_pActor->getBlendState().m_weight = 1.0f - weight;
+      if (kBlendedModel* model = m_pActor->getBlendedModel()) model->m_blend.m_weight = 1.0f - weight;
+    }
+    m_blendWeight = weight;
+  }
+}
+
+void aVisualsComponent::setBothStateSpeeds(float speed) {
+  if (m_pActor == nullptr) return;
+  if (kBlendedModel* model = m_pActor->getBlendedModel()) {
+    model->getState().m_speed = speed;
+    model->getSecondState().m_speed = speed;
+  }
+  m_pActor->getAnimationState().m_speed = speed;
+  const_cast<kAnimationState&>(m_pActor->getSecondState()).m_speed = speed;
 }
 
 void aVisualsComponent::stopBlendedAnimations() {
+  // Both animations stay where they are.
+  setBothStateSpeeds(0.0f);
+  m_blendSyncPending = false;
   m_animationSpeed = 0.0f;
   m_blendWeight = 0.0f;
   m_blendedAnimationNames[0] = m_blendedAnimationNames[1] = kToken();

@@ -1,9 +1,10 @@
 #pragma once
-// The visible body of a character: the kind's visual set-up (the foundation) and each
-// character's component, whose animated instance is the character's skeleton. A first
-// version: it forwards the state machine's animation requests to the instance when there is
-// one, and without one ends a one-shot animation at the next tick so the machine moves on;
-// the actor, attachments and damage effects come with the visuals.
+// The visible body of one character: its actor instance (its skeleton and look) and blob
+// shadow made from the kind's foundation, animations played, replayed and blended on the
+// actor, animation callbacks turned into state-machine events, bone transforms, the actor and
+// shadow placed each frame, attachments made and removed once a frame, objects spawned at
+// named positions, and the hit and damage looks. A kind without an actor element still runs:
+// a one-shot animation then ends at the next tick so the state machine moves on.
 #include "engine/core/AnimationSystem/kAnimationParams.h"
 #include "engine/core/AnimationSystem/kAnimationState.h"
 #include "engine/core/Foundation/kString.h"
@@ -11,11 +12,15 @@
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/AvatarSystem/aDamageEffects.h"
+#include "game/AvatarSystem/aVisualsComponentFoundation.h"
 #include "engine/core/StandardLibrary/ktArrayMap.h"
+#include "engine/core/WorldSystem/kRenderableInstance.h"
 
 class aAudioComponent;
 class aAvatar;
+class kActorInstance;
 class kAnimatedInstance;
+class kRenderableInstance;
 class kArchetypeRecord;
 class kDynamicsBody;
 class kGameObject;
@@ -27,42 +32,51 @@ class kWorld;
 class kiGameLevel;
 class kiMessageHandler;
 
-class aVisualsComponentFoundation {
+// The damage looks' scene with the renderable instances other code hangs on the character
+// (a hero's weapon): they share the actor's alpha and emissive colour.
+class aVisualsSceneTarget : public aDamageEffectsSceneTarget {
  public:
-  aVisualsComponentFoundation() = default;
-  virtual ~aVisualsComponentFoundation() = default;
-  bool initialise(const kArchetypeRecord& record, kWorld& world, kString& error);
-  void onLoad() const {}
-  void onDeload() const {}
-  // Archetypes the visuals need loaded with the character's kind.
-  const ktArray<kToken>& getPrerequisiteArchetypes() const { return prerequisiteArchetypes; }
-
-  // Stands for the bone of an attachment name the table does not hold.
-  static const kToken ATTACHMENT_NAME_NOT_MAPPED_TO_A_BONE;
-  ktArrayMap<kToken, kToken> attachmentBoneNames;
-  kToken deactivatedAnimationName;
-  kToken defaultDeathAnimationName;
+  void setRenderables(ktArray<kInstanceWithPropertiesBase*>* renderables) { m_pRenderables = renderables; }
+  void setInstancesEmissiveColour(const kColour& colour) override;
+  void restoreEmissiveColour() override;
+  void setInstancesAlpha(u8 alpha) override;
 
  private:
-  ktArray<kToken> prerequisiteArchetypes;
+  ktArray<kInstanceWithPropertiesBase*>* m_pRenderables = nullptr;
+};
 
- public:
-  // Hit effects, knockback animations and damage effects of the kind.
-  aDamageEffectsFoundation damageEffectTables;
+// Where the blob shadow goes: false (hidden) without ground below or over ground whose normal
+// does not face up (z above 0.3); else on the ground, lifted, tilted to the ground and shrunk
+// with the height above the hover height, to 60 percent at the least.
+struct aBlobShadowPlacement {
+  static constexpr float MIN_GROUND_NORMAL_Z = 0.3f;
+  static constexpr float GROUND_OFFSET = 0.05f;
+  static constexpr float MIN_SIZE = 0.6f;
+  static constexpr float MAX_SIZE = 1.0f;
+  static bool place(const kTransform& avatar, float groundDistance, float hoverHeight, const kVectorF3& groundNormal,
+                    float lift, float maxDistanceShrink, float scaleAmount, kTransform& out);
 };
 
 class aVisualsComponent : public kiAnimationStateListener {
  public:
   aVisualsComponent() = default;
-  ~aVisualsComponent() override = default;
+  ~aVisualsComponent() override;
+  aVisualsComponent(const aVisualsComponent&) = delete;
+  aVisualsComponent& operator=(const aVisualsComponent&) = delete;
 
   bool initialise(const kTransform& transform, kiMessageHandler& handler, kStateEngine* stateEngine,
                   const aVisualsComponentFoundation& foundation, kiGameLevel& level, kGameObjectManager& manager,
                   aAvatar& avatar);
   void tick(float seconds);
-  void processResetMessage(bool partial);
+  void processResetMessage(bool partial) { reset(partial); }
+  // Back to the start: animation state, looks, attachments and the default textures.
+  void reset(bool partial);
+  // The same unfinished animation again without restart changes at most its speed.
   void playAnimation(const kToken& name, kAnimationParams params, float loopValue, bool restart);
-  void playDeactivatedAnimation() {}
+  void playDeactivatedAnimation();
+  // Play speed 1, blend time 0.1, looping.
+  static kAnimationParams defaultPlayParams();
+  void switchTexture(const kToken& name);
   void processDamageEffects(float healthRatio, aAudioComponent* audio);
   // Removes the effects that low health brought.
   void clearDamageEffects(aAudioComponent* audio);
@@ -100,11 +114,23 @@ class aVisualsComponent : public kiAnimationStateListener {
   const kTransform& getTransform() const { return m_transform; }
   // The bone's model-space transform; false without an actor, a model or such a bone.
   bool getModelSpaceBoneTransform(const kToken& boneName, kTransform& out) const;
-  void setAlpha(u8 alpha) { m_alpha = alpha; }
+  // The actor's and the renderable attachments' alpha, and the shadow's when the kind says so.
+  void setAlpha(u8 alpha);
   u8 getAlpha() const { return m_alpha; }
+  void setInstancesAlpha(u8 alpha) { m_sceneTarget.setInstancesAlpha(alpha); }
+  void setInstancesEmissiveColour(const kColour& colour) { m_sceneTarget.setInstancesEmissiveColour(colour); }
+  void addRenderableInstanceAttachment(kRenderableInstance* instance);
+  void removeRenderableInstanceAttachment(kRenderableInstance* instance);
+  s32 getRenderableAttachmentCount() const { return m_renderableAttachments.getCount(); }
+  bool isProjectedShadowCaster() const { return m_pFoundation != nullptr && m_pFoundation->isProjectedShadowCaster; }
+  void setActorRotationOffset(const kQuatF4& offset) { m_actorRotationOffset = offset; }
   // The actor and its blob shadow; null while the character has none.
   kInstance* getActorInstance() const;
   kInstance* getShadowInstance() const { return m_pShadowInstance; }
+  float getShadowLift() const { return m_shadowLift; }
+  float getLastBlendTime() const { return m_lastBlendTime; }
+  float getBlendSyncTime() const { return m_blendSyncTime; }
+  bool isBlendSyncPending() const { return m_blendSyncPending; }
 
   // Null while the character has no actor.
   kAnimatedInstance* getAnimatedInstance() const { return m_pAnimatedInstance; }
@@ -125,6 +151,10 @@ class aVisualsComponent : public kiAnimationStateListener {
   };
   void processAttachments();
   void destroyAttachedObjects();
+  // The state new animations start from: the model's when the actor has one.
+  kAnimationState* currentAnimationState() const;
+  void setBothStateSpeeds(float speed);
+  void destroyInstances();
 
   ktArrayMap<kToken, s32> m_attachedObjects;
   ktArrayMap<kToken, tAttachmentRequest> m_pendingAttachments;
@@ -135,6 +165,16 @@ class aVisualsComponent : public kiAnimationStateListener {
   kGameObjectManager* m_pGameObjectManager = nullptr;
   kAnimatedInstance* m_pAnimatedInstance = nullptr;
   kInstance* m_pShadowInstance = nullptr;
+  kActorInstance* m_pActor = nullptr;
+  kInstanceWithPropertiesBase m_actorLook;
+  kInstanceWithPropertiesBase m_shadowLook;
+  ktArray<kInstanceWithPropertiesBase*> m_renderableAttachments;
+  aVisualsSceneTarget m_sceneTarget;
+  kQuatF4 m_actorRotationOffset;
+  float m_lastBlendTime = 0.0f;
+  float m_blendSyncTime = 0.0f;
+  float m_shadowLift = 0.0f;
+  bool m_blendSyncPending = false;
   kTransform m_animationDriveDelta;
   kTransform m_transform;
   kVectorF3 m_groundNormal;

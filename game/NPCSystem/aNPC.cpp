@@ -16,6 +16,7 @@
 const kFrameworkTypeInfo aNPCArchetype::s_typeinfo = {"aNPCArchetype", &aAvatarArchetype::s_typeinfo};
 const kToken aNPCArchetype::NO_LOOPING_SOUND_CUE_NAME("");
 const kFrameworkTypeInfo aNPC::s_typeinfo = {"aNPC", &aAvatar::s_typeinfo};
+const kToken aNPC::PROJECTILE_NODE("ProjNode");
 
 K_IMPLEMENT_REGISTER_FACTORY(aNPCArchetype)
 
@@ -161,8 +162,13 @@ void aNPC::tick(float seconds) {
 
 void aNPC::onFinalizeTransform(const kTransform& transform) {
   aAvatar::onFinalizeTransform(transform);
-  // Without a projectile bone the character aims from its own transform.
-  if (controller != nullptr && controller->isAutoAimOn()) controller->setAutoAimSourceTransform(transform);
+  if (controller == nullptr || !controller->isAutoAimOn()) return;
+  // Aims from the projectile bone; without one, from the character's own transform.
+  kTransform bone;
+  if (getVisualsComponent().getModelSpaceBoneTransform(PROJECTILE_NODE, bone))
+    controller->setAutoAimSourceTransform(bone);
+  else
+    controller->setAutoAimSourceTransform(transform);
 }
 
 void aNPC::onActivate() {
@@ -208,6 +214,8 @@ void aNPC::doProcessResetMessage(bool partial) {
   stopLoopingSound();
   if (!partial) {
     deathFadeTimer = 0.0f;
+    // A finished fade hid the visuals: show them again before the alpha returns.
+    if (isHidden()) getVisualsComponent().setVisibility(true, false);
     setAlpha(255);
     // A kill request from before the back-track must not hide the living character later.
     killRequested = false;
@@ -266,25 +274,27 @@ void aNPC::removalStep() {
     deathFadeTimer = fade;
     return;
   }
-  setAlpha(0);
+  setVisible(false);
   hideAndStartDestruction();
 }
 
 void aNPC::hideAndStartDestruction() {
-  hidden = true;
-  kiGameLevel* level = getGameLevel();
-  if (kEventManager* events = level != nullptr ? level->getEventManager() : nullptr) {
-    const kMessageVariantArray none;
-    ktArray<kEventWithStatus>& list = const_cast<ktArray<kEventWithStatus>&>(getDestructionEvents());
-    for (s32 i = 0; i < list.getCount(); ++i) list[i].tryToStartEvent(*events, getID(), none);
-  }
+  getVisualsComponent().setVisibility(false, false);
+  startDestructionEvents();
   if (spawnedByCreator) destroySelf();
 }
 
-void aNPC::setAlpha(u8 value) {
-  alpha = value;
-  hidden = value == 0;
+void aNPC::startDestructionEvents() {
+  kiGameLevel* level = getGameLevel();
+  kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
+  if (events == nullptr) return;
+  const kMessageVariantArray none;
+  for (s32 i = 0; i < destructionEvents.getCount(); ++i) destructionEvents[i].tryToStartEvent(*events, getID(), none);
 }
+
+bool aNPC::isHidden() { return getVisualsComponent().getDamageEffects().isTransparent(); }
+
+u8 aNPC::getAlpha() { return isHidden() ? 0 : getVisualsComponent().getAlpha(); }
 
 void aNPC::se_turnToFaceFocus(const kToken& focus) {
   if (controller != nullptr) controller->setFocus(focus, false);
@@ -296,16 +306,18 @@ void aNPC::se_snapToFaceFocus(const kToken& focus) {
 
 void aNPC::se_driftToNextWaypoint(bool on) {
   if (controller != nullptr) controller->driftToNextWaypoint(on);
+  // Drifting pushes the character along instead of walking it.
+  getMovementComponent().setAffectedByForce(on);
 }
 
 void aNPC::se_spawnObjectsOnDeath() {
-  kGameObjectManager* manager = getGameObjectManager();
-  if (manager == nullptr) return;
+  // The visuals place what they spawn with the body's help; without a body nothing is spawned.
+  const kDynamicsBody* body = getBody();
+  if (body == nullptr) return;
+  const kString centre(aVisualsComponent::CENTER_POSITION.str());
   for (const kToken& name : objectsToSpawnOnDeath) {
     if (name == kToken::EMPTY) continue;
-    kGameObject* made = manager->createGameObject(name, getTransform());
-    if (made == nullptr) continue;
-    if (aiSpawnedChild* child = made->getInterface<aiSpawnedChild>("aiSpawnedChild")) child->setCreator(getID());
+    getVisualsComponent().spawnObject(name, centre, false, *this, *body);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/NPCSystem/aiNPC.h"
 #include "game/NPCSystem/aiRevivable.h"
-#include "game/NPCSystem/aiSpawnedChild.h"
+#include "game/ProjectileSystem/aiSpawnedChild.h"
 
 class aNPCController;
 
@@ -101,14 +101,15 @@ class aNPC : public aAvatar, public aiNPC, public aiRevivable, public aiSpawnedC
   bool isKillRequested() const { return killRequested; }
   bool isSpawnedByCreator() const { return spawnedByCreator; }
   const ktArray<kToken>& getObjectsToSpawnOnDeath() const { return objectsToSpawnOnDeath; }
-  // The alpha the fade has set (255 opaque) and whether the character is hidden.
-  u8 getAlpha() const { return alpha; }
-  bool isHidden() const { return hidden; }
+  // The alpha the character shows (0 while hidden) and whether its visuals are hidden.
+  u8 getAlpha();
+  bool isHidden();
+  // The bone that auto-aim turns towards the focus.
+  static const kToken PROJECTILE_NODE;
 
  protected:
-  // The fade's alpha: 0 hides the character, anything else shows it.
-  void setAlpha(u8 value);
   void hideAndStartDestruction();
+  void startDestructionEvents();
   void removalStep();
   void stopLoopingSound();
 
@@ -118,8 +119,6 @@ class aNPC : public aAvatar, public aiNPC, public aiRevivable, public aiSpawnedC
   s32 revivalWaitCount = 0;
   bool killRequested = false;
   bool spawnedByCreator = false;
-  u8 alpha = 255;
-  bool hidden = false;
 };
 
 K_DECLARE_REGISTER_FACTORY(aNPCArchetype);

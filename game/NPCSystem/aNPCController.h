@@ -97,6 +97,7 @@ class aNPCController : public aComputerAvatarController, public aiObstacleAvoide
   void setAutoAim(bool on) { autoAim = on; }
   bool isAutoAimOn() const { return autoAim; }
   void setAutoAimSourceTransform(const kTransform& transform) { autoAimSourceTransform = transform; }
+  const kTransform& getAutoAimSourceTransform() const { return autoAimSourceTransform; }
   // Only while a path is held.
   void driftToNextWaypoint(bool on);
   void setSpecificSensorEnabled(const kToken& name, bool enabled);

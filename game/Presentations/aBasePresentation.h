@@ -1,9 +1,20 @@
 #pragma once
-// The game's screens, built in code on the GUI framework: the base of every screen, which
-// wraps one GUI presentation and turns menu input into GUI events, and the screens the front
-// end and the levels drive. Only the interfaces exist so far; the screens are built with the
-// GUI framework.
+// The base of every game screen and HUD. It owns one GUI presentation, which a concrete
+// screen builds in code in createPresentation, and adds what every screen needs on top of
+// it: loading and activation, menu input turned into GUI events on each tick, listeners
+// through which the game hears the events the screen fires back, and translated text.
+//
+// An owner constructs the screen, sets its controller filter and registers its listeners,
+// calls createPresentation once and then loadPresentation, waits for isPresentationLoaded,
+// activates it and fires its set-up events; from then on it ticks and renders it each frame.
+// Events fired before activate are lost.
+//
+// Listeners cannot be removed: an owner registers itself and embeds (or outlives) the
+// screen, so neither is left pointing at the other.
+#include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/Foundation/kToken.h"
+#include "engine/core/GuiSystem/kGuiPresentation.h"
+#include "engine/core/StandardLibrary/ktArrayMap.h"
 #include "platform/types.h"
 
 class kGuiEvent;
@@ -11,87 +22,81 @@ class kiGuiEventListener;
 
 class aBasePresentation {
  public:
+  // Fired by an owner to hide the pointer cursor; the next cursor event shows it again.
   static const kToken cHideCursorEvent;  // "hideCursorEvent"
+  // What getTranslationText answers for an id without a line.
+  static const kToken cUndefinedLineText;  // "UNDEFINED_LINE_ID"
+  // Seconds from a stick push to its first repeat and between repeats: the single-precision
+  // 0.3 widened, as the repeat times are kept in double.
+  static constexpr double cRepeatInterval = static_cast<double>(0.3f);
 
-  virtual ~aBasePresentation() = default;
+  // The screen's name and default camera; the default light is a default kLightDesc.
+  aBasePresentation(const kToken& name, const kCameraParams& camera, bool handleInput);
+  // HUD components destroy their screens through this base.
+  virtual ~aBasePresentation();
+  aBasePresentation(const aBasePresentation&) = delete;
+  aBasePresentation& operator=(const aBasePresentation&) = delete;
+
+  // Builds the screen's slides and objects. Called once by the owner, whose result it ignores.
+  virtual bool createPresentation() = 0;
+
   void loadPresentation();
+  // Releases the assets; the screen is no longer active afterwards.
+  void unloadPresentation();
   bool isPresentationLoaded() const;
+  // Returns every slide to its initial state and switches the first slide on.
   void activate();
   bool isActive() const;
-  void fireEvent(const kGuiEvent& event);
-  void registerEventListener(const kToken& event, kiGuiEventListener* listener);
-  // The screen takes input from that port only (-1: any).
-  void setControllerFilter(s32 port);
-  void setHandleInput(bool handle);
-  bool isHandlingInput() const;
-  // Menu input becomes GUI events only while the screen takes input and the cheat-code mode
-  // input is not held.
+
+  // Maps menu input (unless input handling is off or cheat entry is held), then ticks the
+  // GUI presentation with the frame time.
   void tick(float timeStep);
   void render();
-};
+  void fireEvent(const kGuiEvent& event);
+  // At most once per event name; listeners hear an event after the screen's own objects,
+  // in registration order, and only while the screen is active.
+  void registerEventListener(const kToken& event, kiGuiEventListener* listener);
 
-// The in-game menu.
-class aInGamePresentation : public aBasePresentation {
- public:
-  virtual void createPresentation();
-  void initialise(s32 logicalPlayers, bool railLevel);
-};
+  void setHandleInput(bool handle) { m_handleInput = handle; }
+  bool isHandlingInput() const { return m_handleInput; }
+  // -1 listens to every controller; otherwise an index into the controller system's list of
+  // active controllers (not a port). An index past the list listens to every controller.
+  void setControllerFilter(s32 filter) { m_controllerFilter = filter; }
 
-// The loading screen: "loadEvent" (progress) and "tipEvent" (tip text).
-class aLoadScreenPresentation : public aBasePresentation {
- public:
-  virtual void createPresentation();
-};
+  // The id's line in the current language, or cUndefinedLineText.
+  kToken getTranslationText(const kToken& id) const;
 
-class aHudPresentation : public aBasePresentation {
- public:
-  aHudPresentation();
-};
+  // The pointer cursor: called by a screen as the last step of its createPresentation.
+  // Nothing is built yet, so the cursor-present flag stays clear and the input mapping
+  // never updates a cursor.
+  bool createCursorSlide();
 
-class aSkarrowHudPresentation : public aBasePresentation {
- public:
-  aSkarrowHudPresentation();
-};
+  // Menu input mapping, once per tick: fires at most one event, testing up, down, left,
+  // right, accept, start and back in that order.
+  void handleInput();
+  // Whether a move in the direction of this pad and stick input fires this tick. With a
+  // controller selected by the filter a held stick repeats every cRepeatInterval seconds
+  // of real time; otherwise, and for the pad, only a press counts.
+  bool directionPressed(const kToken& pad, const kToken& stick);
+  // Whether the button was pressed this tick on the filtered controller (all without one).
+  bool buttonTriggered(const kToken& button) const;
+  void updateCursor();
 
-class aArcadeHudPresentation : public aBasePresentation {
- public:
-  aArcadeHudPresentation(bool singlePlayer, bool noTimer, bool noHealthBars, bool noLives, bool noScoreBars,
-                         bool noCombinedScore);
-};
+ protected:
+  kGuiPresentation& getPresentation() { return m_presentation; }
+  const kGuiPresentation& getPresentation() const { return m_presentation; }
 
-class aMainMenuPresentation : public aBasePresentation {
- public:
-  static const kToken cOnState;   // "onState"
-  static const kToken cOffState;  // "offState"
-  static const kToken cInvertX;   // "invertX"
-  static const kToken cInvertY;   // "invertY"
-  static const kToken cVibrate;   // "vibrate"
-  static const kToken cMusic;     // "music"
-  static const kToken cEffects;   // "effects"
+  kGuiPresentation m_presentation;
+  // The smoothed pointer position, X right and Y up, each -1 to 1.
+  float m_cursorX = 0.0f;
+  float m_cursorY = 0.0f;
+  // Per direction (keyed by its pad input), the real time in seconds after which a held
+  // stick may repeat. Entries are made on first use and kept.
+  ktArrayMap<kToken, double> m_repeatTimes;
+  s32 m_controllerFilter = -1;
+  bool m_handleInput;
+  bool m_cursorPresent = false;
 
-  aMainMenuPresentation();
-  virtual void createPresentation();
-};
-
-// Fires "okPressedEvent" and "cancelPressedEvent".
-class aPromptPresentation : public aBasePresentation {
- public:
-  aPromptPresentation();
-  virtual void createPresentation();
-};
-
-// Fires "okPressedEvent" and "cancelPressedEvent".
-class aSaveAndLoadPresentation : public aBasePresentation {
- public:
-  aSaveAndLoadPresentation();
-  virtual void createPresentation();
-};
-
-class aStatsPresentation : public aBasePresentation {
- public:
-  enum eStatsType : s32 { eStoryPlatforming = 0, eStoryOther = 1, eArcade = 2, eArcadeTwoPlayer = 3 };
-
-  // The layout, before createPresentation.
-  void initialize(eStatsType type);
-  virtual void createPresentation();
+ private:
+  bool isCheatEntryHeld() const;
 };

@@ -2,10 +2,10 @@
 // starts the level without input) writes frame pictures on the fixed-step clock, and chosen
 // frames match golden images within a per-channel tolerance.
 //
-// The goldens in golden/ come from the same run of a release build and were checked by eye
-// once: the textured crate and the sample lamp (grey pole, green shade, yellow bulb) on the
-// cleared background (golden/README.txt). To write them again, run this test with
-// QV_WRITE_FRAME_GOLDENS=1 and look at them before committing.
+// The goldens in golden/ come from the same runs and were checked by eye once: the lit floor,
+// crate and sample lamp under the level's dim ambient light, with the warm pool of the lamp's
+// light while it shines, and the sample GUI (golden/README.txt). To write them again, run this
+// test with QV_WRITE_FRAME_GOLDENS=1 and look at them before committing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,9 +33,11 @@ struct FrameRun {
   std::vector<u32> frames;
 };
 
-// The sample level steady and under the camera shake its script starts; the sample GUI's
-// button defocused, focused with its caption yellow, and after the press with the label
-// rewritten.
+// The sample level: the lamp's light shining (on the fixed-step clock the lamp switches on and
+// the light manager pairs the light with the floor, crate and lamp by frame 80; it goes out
+// at frame 85), dark again a few frames later, steady, and under the camera shake its script
+// starts. The sample GUI's button defocused, focused with its caption yellow, and after the
+// press with the label rewritten.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "Sample", "", 30, 210, {120, 210}},
     {"sample_gui", "", "gui_button.txt", 5, 90, {60, 70, 85}},

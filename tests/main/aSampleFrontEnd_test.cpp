@@ -100,8 +100,9 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_NE(lamp->getStateEngine(), nullptr);
     EXPECT_FALSE(lamp->getStateName().isEmpty());
     // Its looks are an active prop of the level's world, whose animated component shares the
-    // lamp's element (beside the elements of the practice dummy's bolt and the checkpoints'
-    // marker).
+    // lamp's element (beside the elements of the practice dummy's bolt, of the sample player's
+    // weapon, view model and flutter-eye cocoon, of the characters' blob shadow, of the
+    // checkpoints' marker and of the sliding door's placed prop).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = level->getLevel()->getWorld();
@@ -110,7 +111,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 3);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 8);
   }
 
   std::filesystem::path root_;

@@ -9,7 +9,9 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleSentry.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
@@ -43,13 +45,13 @@ add_test(NAME quorvel_lights_the_sample_level
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lights_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_lights_the_sample_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lights-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lights-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
 # The same run, the sample lamp's clips alone.
 add_test(NAME quorvel_plays_the_sample_lamps_clips
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lamp_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_sample_lamps_clips PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=320;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
 # The same start, run longer: the practice dummy's punches and state changes.
 add_test(NAME quorvel_punches_the_practice_dummy
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_dummy_expected.txt"
@@ -108,7 +110,7 @@ add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=460;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
 # The practice dummy on copies of the sample disc with a cyclic, a malformed and a primary-less
 # body data file: its creation fails with the body system's message and the level runs on.
 add_test(NAME quorvel_reports_bad_body_data
@@ -123,6 +125,12 @@ add_test(NAME quorvel_runs_the_traversal_course
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_traversal_course PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The same run, the sentry alone: its patrol, the player seen and lost, and the notice.
+add_test(NAME quorvel_sentry_watches_the_traversal_course
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_sentry_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_sentry_watches_the_traversal_course PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample level's checkpoints over the traversal course: both registered, the player put
 # at the level start and the event of the second as the player runs along the wall past it.
 add_test(NAME quorvel_reaches_the_sample_checkpoints
@@ -130,6 +138,13 @@ add_test(NAME quorvel_reaches_the_sample_checkpoints
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_reaches_the_sample_checkpoints PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-checkpoints-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sliding door over the same run: closed at the start, it opens once the player reaches
+# the second checkpoint and the checkpoint event runs.
+add_test(NAME quorvel_opens_the_sample_door_at_the_checkpoint
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_door_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_opens_the_sample_door_at_the_checkpoint PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
 # the pointer leaves the screen.
 add_test(NAME quorvel_points_at_the_sample_gui_button
@@ -137,3 +152,16 @@ add_test(NAME quorvel_points_at_the_sample_gui_button
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_points_at_the_sample_gui_button PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=160;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gui-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gui_button.txt;${qv_run_env}")
+# The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
+add_test(NAME quorvel_shows_the_sample_players_gear
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_shows_the_sample_players_gear PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=700;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gear.txt;${qv_run_env}")
+# The sample GUI screen's menu input mapping: remote 0's d-pad, buttons and nunchuk stick
+# become the move and press events the run hears.
+add_test(NAME quorvel_maps_menu_input_on_the_sample_gui
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_menu_moves_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_maps_menu_input_on_the_sample_gui PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-menu-moves-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/menu_moves.txt;${qv_run_env}")

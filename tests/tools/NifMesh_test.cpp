@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,39 @@ TEST(NifMesh, ObjSubsetBuildsIndexedTriangles) {
   EXPECT_EQ(mesh.colors[0][0], 1.0f);
   EXPECT_EQ(mesh.colors[1][1], 1.0f);
   EXPECT_FALSE(WriteMeshNif(mesh).empty());
+}
+
+// Lit sources without vn lines get unit normals averaged over their faces, weighted by area;
+// given normals and unlit sources are left alone.
+TEST(NifMesh, LitSourcesWithoutNormalsGetSmoothNormals) {
+  const struct {
+    const char* text;
+    std::vector<std::array<float, 3>> normals;
+  } cases[] = {
+      // One counter-clockwise quad facing up.
+      {"#! lit\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
+      // The same quad wound the other way faces down.
+      {"#! lit\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 4 3 2 1\n",
+       {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}},
+      // Two equal faces meeting at a right angle: the shared edge leans halfway.
+      {"#! lit\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\nf 1 4 2\n",
+       {{0, 0.70710677f, 0.70710677f}, {0, 0.70710677f, 0.70710677f}, {0, 0, 1}, {0, 1, 0}}},
+      // A degenerate face alone leaves its vertices facing up, not undefined.
+      {"#! lit\nv 0 0 0\nv 1 0 0\nv 2 0 0\nf 1 2 3\n", {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
+      // Given normals are kept.
+      {"#! lit\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 1 0 0\nf 1//1 2//1 3//1\n", {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}},
+      // Unlit sources need none.
+      {"#! unlit\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    NifMesh mesh;
+    std::string error;
+    ASSERT_TRUE(ParseObjMesh(c.text, mesh, error)) << error;
+    ASSERT_EQ(mesh.normals.size(), c.normals.size());
+    for (size_t v = 0; v < c.normals.size(); ++v)
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(mesh.normals[v][i], c.normals[v][i], 1e-6f) << "vertex " << v;
+  }
 }
 
 TEST(NifMesh, MalformedSourcesAreRefusedWithTheLine) {

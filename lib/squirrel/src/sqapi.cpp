@@ -1114,20 +1114,17 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
   bool ok;
   if (sqtype(fn) == OT_CLOSURE && _closure(fn)->_fastargs >= 0) {
     // A script function goes straight to the interpreter (the closure is only read before the
-    // stack can move).
-    ok = v->Execute(fn, params, entry + 1, res, raiseerror != 0);
+    // stack can move); its result is left in the `this` slot, just above the closure.
+    ok = v->Execute(fn, params, entry + 1, res, raiseerror != 0, SQVM::ET_CALL_INPLACE);
     if (ok && !v->_suspended) [[likely]] {
-      // Every return path released the frame's references, the arguments among them: the
-      // slots above the closure hold plain values only.
-      v->_top = entry + 1;
+      // Every return path released the frame's other references, the arguments among them:
+      // the slots above the result hold plain values only.
       if (retval) {
-        SQObjectPtr& dst = v->_stack._vals[entry + 1];
-        if (ISREFCOUNTED(dst._type)) [[unlikely]] dst.Null();
-        dst._type = res._type;
-        dst._unVal = res._unVal;
-        res._type = OT_NULL;
-        res._unVal.raw = 0;
         v->_top = entry + 2;
+      } else {
+        v->_top = entry + 1;
+        SQObjectPtr& r = v->_stack._vals[entry + 1];
+        if (ISREFCOUNTED(r._type)) [[unlikely]] r.Null();
       }
       return SQ_OK;
     }

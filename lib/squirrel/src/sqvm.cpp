@@ -808,6 +808,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
   try {
     switch (et) {
       case ET_CALL:
+      case ET_CALL_INPLACE:
         entered = _closure(closure);  // the reference may be a stack slot that growth moves
         [[likely]] ok = EnterClosure(entered, -1, nargs, stackbase, true, CK_SCRIPT);
         break;
@@ -1262,14 +1263,25 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         _callsstack.pop_back_trivial();
         if (c->_root) [[unlikely]] {
           ci = _callsstack.empty() ? nullptr : c - 1;
-          outres.Null();
-          if (src) {
-            outres._type = src->_type;
-            outres._unVal = src->_unVal;
-            src->_type = OT_NULL;
-            src->_unVal.raw = 0;
+          // The result goes to outres, or for an in-place entry takes the place of `this`;
+          // the old value there is released first, in the frame's order from the lowest slot up.
+          bool inplace = et == ET_CALL_INPLACE;
+          SQObjectPtr& dst = inplace ? _stack._vals[base] : outres;
+          if (src != &dst) {
+            SQObjectType ot = dst._type;
+            SQObjectValue ov = dst._unVal;
+            if (src) {
+              dst._type = src->_type;
+              dst._unVal = src->_unVal;
+              src->_type = OT_NULL;
+              src->_unVal.raw = 0;
+            } else {
+              dst._type = OT_NULL;
+              dst._unVal.raw = 0;
+            }
+            sq_release_raw(ot, ov);
           }
-          sqvm_release_refs(_stack, base, top);
+          sqvm_release_refs(_stack, base + (inplace ? 1 : 0), top);
           return true;
         }
         ci = c - 1;  // a frame that is not the entry one always has its caller below it
@@ -1304,7 +1316,8 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         SQInteger target = ci->_target;
         PopFrame();
         if (root) {
-          sq_move_value(outres, ret);
+          // an in-place entry's result goes to its `this` slot, the entry's stack base
+          sq_move_value(et == ET_CALL_INPLACE ? _stack[stackbase] : outres, ret);
           return true;
         }
         SQ_LOAD_FRAME();
@@ -1330,7 +1343,7 @@ bool SQVM::Interpret(const SQObjectPtr& closure, SQInteger nargs, SQInteger stac
         ci->_vargscount = 0;
         PopFrame();
         if (root) {
-          sq_move_value(outres, val);
+          sq_move_value(et == ET_CALL_INPLACE ? _stack[stackbase] : outres, val);
           return true;
         }
         SQ_LOAD_FRAME();

@@ -8,7 +8,9 @@ struct SQClass;
 struct SQInstance;
 
 struct SQVM : public SQCollectable {
-  enum ExecutionType { ET_CALL, ET_RESUME_GENERATOR, ET_RESUME_VM };
+  // ET_CALL_INPLACE is a call whose result replaces its `this` slot (stackbase) instead of going
+  // to outres: the API's call leaves it there without a copy.
+  enum ExecutionType { ET_CALL, ET_CALL_INPLACE, ET_RESUME_GENERATOR, ET_RESUME_VM };
 
   explicit SQVM(SQSharedState* ss);
   ~SQVM() override;

@@ -8,6 +8,8 @@
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 #include "tools/src/devtools/TextPakWriter.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/StandardLibrary/ktSingleton.h"
 
 namespace {
 
@@ -158,8 +160,33 @@ class Disc : public qvtest::AssetFixture {
 
 class AvatarArchetypeData : public AvatarArchetypeItems {
  protected:
+  void SetUp() override {
+    AvatarArchetypeItems::SetUp();
+    // The kinds' looks come from the world's animated component; the system outlives the
+    // fixture's world.
+    static kWorldAnimatedSystem animatedSystem;
+    ktSingleton<kWorldAnimatedSystem>::set(&animatedSystem);
+    world.registerWorldableSystem(animatedSystem);
+  }
   std::string full(const std::string& styles) {
     return ddf("", "") +
+           "string actorFileName = \"GAMEDATA/ACTORS/KIND.XML\";\n"
+           "string deactivatedAnimationName = \"stand\";\n"
+           "string[] defaultTextureNames = {};\n"
+           "string shadowActorFileName = \"GAMEDATA/ACTORS/SHADOW.XML\";\n"
+           "bool isProjectedShadowCasterWii = false;\n"
+           "bool hasBlobShadowWii = true;\n"
+           "float blobShadowMaxDistanceShrink = 4.0;\n"
+           "float blobShadowScaleAmount = 1.0;\n"
+           "bool alphaAffectsShadow = false;\n"
+           "string[] hitEffects = {};\n"
+           "string defaultHitEffect = \"\";\n"
+           "string noDamageHitEffect = \"\";\n"
+           "string[] knockbackAnimations = {};\n"
+           "string noKnockbackAnimToken = \"\";\n"
+           "string defaultDeathAnimationName = \"slump\";\n"
+           "string[] damageEffectsLocations = {};\n"
+           "string[] damageEffects = {};\n" +
            "string[] notifiesStateEngineOnCollisionMask = {\"MovingSolid\", \"Wall\"};\n"
            "string stateMachineName = \"GAMEDATA/SEL/KIND.SEL\";\n"
            "string attackDataFileName = \"A.ADF\";\n"

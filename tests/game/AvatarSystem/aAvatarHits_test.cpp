@@ -142,7 +142,7 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
     tLines looks;           // what reached the visuals, in order
     s32 hitEvents;
     bool slides;            // a slide back starts
-    float slideSpeed;       // the one chosen
+    float slideSpeed;       // the one chosen; below 0, the speed before the hit
     float decayMultiplier;
   };
   const kVectorF3 along(0.0f, 1.0f, 0.0f);
@@ -160,8 +160,8 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
       {"fire has no knockback and no slide data",
        {{"burns", 2.0f, "Fire", along, {"alpha actor 77", "emissive 1 0 0", "create Sparks here"}, 0, false, 0.0f,
          1.0f}}},
-      // Priority 0 slide data is found but never chosen: the speed keeps its value.
-      {"a zero-priority slide", {{"poke", 1.0f, "Poke", along, {"alpha actor 77", "emissive 1 0 0", "create Sparks here"}, 0, true, 0.0f, 1.0f}}},
+      // Priority 0 slide data is found but never chosen: the speed keeps its value (-1 below).
+      {"a zero-priority slide", {{"poke", 1.0f, "Poke", along, {"alpha actor 77", "emissive 1 0 0", "create Sparks here"}, 0, true, -1.0f, 1.0f}}},
       {"straight down", {{"stomp", 1.0f, "Punch", down,
          {"alpha actor 77", "emissive 1 0 0", "create Sparks here", "var knockbackAnimationName=reel"}, 1, true, 4.0f,
          1.0f}}},
@@ -181,6 +181,7 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
       SCOPED_TRACE(step.what);
       movement.slideBackRemaining = 0.0f;
       const s32 hitsBefore = events(*avatar, aAvatar::HIT_EVENT);
+      const float speedBefore = movement.getSlideBackSpeed();
       tLines expected = step.looks;
       for (std::string& line : expected)
         if (line == "create Sparks here")
@@ -189,8 +190,9 @@ TEST_F(AvatarHitLooks, EachHitBlinksFlashesKnocksBackAndSlidesAsItsTypesAsk) {
       EXPECT_EQ(looks.take(), expected);
       EXPECT_EQ(events(*avatar, aAvatar::HIT_EVENT) - hitsBefore, step.hitEvents);
       EXPECT_EQ(movement.slideBackRemaining, step.slides ? 1.0f : 0.0f);
+      // A slide whose types have no chosen entry (speed 0 here) keeps the speed it had.
       if (step.slides) {
-        EXPECT_EQ(movement.getSlideBackSpeed(), step.slideSpeed);
+        EXPECT_EQ(movement.getSlideBackSpeed(), step.slideSpeed > 0.0f ? step.slideSpeed : speedBefore);
       }
       EXPECT_EQ(movement.slideBackDecayMultiplier, step.decayMultiplier);
       if (step.hitEvents > 0) {

@@ -3,6 +3,12 @@
 // and the animation-name variables.
 #include <set>
 
+#include "engine/core/AnimationSystem/kActorElement.h"
+#include "engine/core/AnimationSystem/kActorInstance.h"
+#include "engine/core/AnimationSystem/kPropElement.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 
@@ -182,6 +188,176 @@ TEST_F(VisualsFixture, AResetDestroysTheAttachments) {
   avatar->processResetMessage(false);
   EXPECT_EQ(attachedId("hat"), -1);
   EXPECT_TRUE(gone(hat));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlobShadowPlacement, ShowsOnlyOverUpFacingGroundAndShrinksWithHeight) {
+  const kTransform avatar(kVectorF3(1.0f, 2.0f, 10.0f), kQuatF4(0.0f, 0.0f, 0.7071068f, 0.7071068f));
+  const float hover = 0.5f;
+  const float shrink = 5.0f;
+  const float lift = 0.1f;
+  const struct {
+    const char* what;
+    float groundDistance;
+    kVectorF3 normal;
+    bool shown;
+    float size;  // of the scale amount 2
+  } cases[] = {
+      {"no ground below", kMath::K_FLOAT_MAX, kVectorF3(0.0f, 0.0f, 1.0f), false, 0.0f},
+      {"a wall", 1.0f, kVectorF3(1.0f, 0.0f, 0.0f), false, 0.0f},
+      {"a slope at z 0.3", 1.0f, kVectorF3(0.9539392f, 0.0f, 0.3f), false, 0.0f},
+      {"a slope at z 0.31", 1.0f, kVectorF3(0.9507365f, 0.0f, 0.31f), true, 0.9f},
+      {"at the hover height", hover, kVectorF3(0.0f, 0.0f, 1.0f), true, 1.0f},
+      {"below the hover height", 0.0f, kVectorF3(0.0f, 0.0f, 1.0f), true, 1.0f},
+      {"at 40 percent of the shrink distance", hover + shrink * 0.4f, kVectorF3(0.0f, 0.0f, 1.0f), true, 0.6f},
+      {"far above", 100.0f, kVectorF3(0.0f, 0.0f, 1.0f), true, 0.6f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kTransform out(kVectorF3(-7.0f, -7.0f, -7.0f), kQuatF4(), 3.0f);
+    ASSERT_EQ(aBlobShadowPlacement::place(avatar, c.groundDistance, hover, c.normal, lift, shrink, 2.0f, out), c.shown);
+    if (!c.shown) {
+      EXPECT_FLOAT_EQ(out.getScale(), 3.0f) << "a hidden shadow keeps its place";
+      continue;
+    }
+    EXPECT_NEAR(out.getScale(), 2.0f * c.size, 1e-5f);
+    // On the ground, 0.05 above it and lifted; the avatar's turn is not used, the ground's tilt is.
+    EXPECT_FLOAT_EQ(out.getTranslate().x, 1.0f);
+    EXPECT_FLOAT_EQ(out.getTranslate().y, 2.0f);
+    EXPECT_NEAR(out.getTranslate().z, 10.0f + 0.05f - c.groundDistance + lift, 1e-4f);
+    const kVectorF3 up = out.getRotate().rotated(kVectorF3(0.0f, 0.0f, 1.0f));
+    kVectorF3 normal = c.normal;
+    normal.normalize();
+    EXPECT_NEAR(up.x, normal.x, 1e-4f);
+    EXPECT_NEAR(up.y, normal.y, 1e-4f);
+    EXPECT_NEAR(up.z, normal.z, 1e-4f);
+  }
+  // A shrink distance of 0 never divides by zero.
+  kTransform out;
+  ASSERT_TRUE(aBlobShadowPlacement::place(avatar, 3.0f, hover, kVectorF3(0.0f, 0.0f, 1.0f), 0.0f, 0.0f, 1.0f, out));
+  EXPECT_FLOAT_EQ(out.getScale(), 0.6f);
+  ASSERT_TRUE(aBlobShadowPlacement::place(avatar, hover, hover, kVectorF3(0.0f, 0.0f, 1.0f), 0.0f, 0.0f, 1.0f, out));
+  EXPECT_FLOAT_EQ(out.getScale(), 1.0f);
+}
+
+// A character whose kind has an actor element: the actor instance is made (its data never
+// loads here, so the instance's own animation states stand for the model's).
+class VisualsWithActor : public VisualsFixture {
+ protected:
+  void SetUp() override {
+    VisualsFixture::SetUp();
+    static kWorldAnimatedSystem animatedSystem;
+    ktSingleton<kWorldAnimatedSystem>::set(&animatedSystem);
+    world.registerWorldableSystem(animatedSystem);
+    kWorldAnimatedComponent* animated = world.getWorldComponent<kWorldAnimatedSystem>();
+    ASSERT_NE(animated, nullptr);
+    looks.actorElement = animated->loadActorElement(kTokenPath(kToken("GAMEDATA/ACTORS/LOOKS.XML")), 10.0f, 0);
+    looks.shadowElement = animated->loadPropElement(kTokenPath(kToken("GAMEDATA/ACTORS/SHADOW.XML")), 10.0f, 0,
+                                                    kToken("Default"));
+    looks.deactivatedAnimationName = kToken("stand");
+    looks.defaultTextureNames.add(kToken("skinA"));
+    looks.defaultTextureNames.add(kToken("skinB"));
+    looks.hasBlobShadow = true;
+    looks.blobShadowMaxDistanceShrink = 2.0f;
+    looks.blobShadowScaleAmount = 1.0f;
+    component = new (kMemorySystem::getDefaultHeap()) aVisualsComponent();
+    ASSERT_TRUE(component->initialise(kTransform(), *avatar, nullptr, looks, level, manager, *avatar));
+    actor = static_cast<kActorInstance*>(component->getActorInstance());
+    ASSERT_NE(actor, nullptr);
+  }
+  void TearDown() override {
+    delete component;
+    world.flushSceneDatabase();
+    VisualsFixture::TearDown();
+  }
+  kAnimationState& state() { return actor->getAnimationState(); }
+
+  aVisualsComponentFoundation looks;
+  aVisualsComponent* component = nullptr;
+  kActorInstance* actor = nullptr;
+};
+
+TEST_F(VisualsWithActor, ActorAndShadowAreMadeAndTheDeactivatedAnimationQueued) {
+  EXPECT_NE(component->getShadowInstance(), nullptr);
+  EXPECT_GE(component->getShadowLift(), 0.0f);
+  EXPECT_LE(component->getShadowLift(), 0.2f);
+  EXPECT_EQ(actor->getListeners().getCount(), 1);
+  EXPECT_GE(actor->getQueuedCount(), 1);
+  // The default textures, each once, at every reset.
+  const s32 switches = actor->getPendingTextureSwitchCount();
+  EXPECT_EQ(switches, 2);
+  component->reset(false);
+  EXPECT_EQ(actor->getPendingTextureSwitchCount(), switches + 2);
+}
+
+TEST_F(VisualsWithActor, AnUnfinishedAnimationIsNotReplayedButAFinishedOrRestartedOneIs) {
+  kAnimationParams params = aVisualsComponent::defaultPlayParams();
+  component->playAnimation(kToken("walk"), params, 0.0f, false);
+  component->onAnimationStart(kToken("walk"));
+  state().m_mode = kAnimationState::MODE_PLAYING;
+  const s32 queued = actor->getQueuedCount();
+
+  // Again while it plays: only the speed changes.
+  params.m_playSpeed = 2.0f;
+  component->playAnimation(kToken("walk"), params, 0.0f, false);
+  EXPECT_EQ(actor->getQueuedCount(), queued);
+  EXPECT_FLOAT_EQ(state().m_speed, 2.0f);
+  EXPECT_FLOAT_EQ(component->getAnimationSpeed(), 2.0f);
+
+  // Asked to restart: played again.
+  component->playAnimation(kToken("walk"), params, 0.0f, true);
+  EXPECT_EQ(actor->getQueuedCount(), queued + 1);
+  // Finished: played again without restart.
+  state().m_mode = kAnimationState::MODE_FINISHED;
+  component->playAnimation(kToken("walk"), params, 0.0f, false);
+  EXPECT_EQ(actor->getQueuedCount(), queued + 2);
+  // Another animation always plays.
+  state().m_mode = kAnimationState::MODE_PLAYING;
+  component->playAnimation(kToken("run"), params, 0.0f, false);
+  EXPECT_EQ(actor->getQueuedCount(), queued + 3);
+  EXPECT_FLOAT_EQ(component->getLastBlendTime(), 0.1f);
+}
+
+TEST_F(VisualsWithActor, ANewBlendPairContinuesFromTheOldPosition) {
+  state().m_position = 0.7f;
+  state().m_duration = 2.0f;
+  const s32 queued = actor->getQueuedCount();
+  component->playBlendedAnimations(kToken("walk"), kToken("run"), 0.25f, 1.5f);
+  EXPECT_EQ(actor->getQueuedCount(), queued + 2) << "both animations start";
+  EXPECT_TRUE(component->isBlendSyncPending());
+  EXPECT_FLOAT_EQ(component->getBlendSyncTime(), 0.7f);
+  EXPECT_FLOAT_EQ(actor->getBlendState().m_weight, 0.75f);
+
+  // The new pair's start takes the old position.
+  state().m_position = 0.0f;
+  component->onAnimationStart(kToken("walk"));
+  EXPECT_FLOAT_EQ(state().m_position, 0.7f);
+  EXPECT_FLOAT_EQ(actor->getSecondState().m_position, 0.7f);
+  EXPECT_FALSE(component->isBlendSyncPending());
+
+  // The same pair again: weight and speed only.
+  component->playBlendedAnimations(kToken("walk"), kToken("run"), 0.5f, 2.0f);
+  EXPECT_EQ(actor->getQueuedCount(), queued + 2);
+  EXPECT_FLOAT_EQ(actor->getBlendState().m_weight, 0.5f);
+  EXPECT_FLOAT_EQ(state().m_speed, 2.0f);
+  EXPECT_FLOAT_EQ(actor->getSecondState().m_speed, 2.0f);
+
+  // An old animation past its end syncs to its length.
+  component->stopBlendedAnimations();
+  EXPECT_FLOAT_EQ(state().m_speed, 0.0f);
+  state().m_position = 5.0f;
+  component->playBlendedAnimations(kToken("walk"), kToken("run"), 0.5f, 1.0f);
+  EXPECT_FLOAT_EQ(component->getBlendSyncTime(), 2.0f);
+}
+
+TEST_F(VisualsWithActor, BoneLookupsWithoutAModelAnswerFalse) {
+  kTransform out(kVectorF3(3.0f, 3.0f, 3.0f), kQuatF4(), 1.0f);
+  EXPECT_FALSE(component->getModelSpaceBoneTransform(kToken("Root"), out));
+  EXPECT_FALSE(component->getWorldSpaceBoneTransform(kToken("Root"), out));
+  EXPECT_FLOAT_EQ(out.getTranslate().x, 3.0f);
 }
 
 }  // namespace

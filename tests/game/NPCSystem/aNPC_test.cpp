@@ -169,6 +169,10 @@ TEST_F(NPCTest, KillsWithAndWithoutFade) {
   EXPECT_TRUE(npc->isKillRequested());
   // Not made by a creator: it stays in the level.
   EXPECT_FALSE(objtest::ObjectFixture::inList(manager.getDestroyList(), npc));
+  // A full reset brings the hidden character back, opaque.
+  npc->processResetMessage(false);
+  EXPECT_FALSE(npc->isHidden());
+  EXPECT_EQ(npc->getAlpha(), 255);
 
   npc = make();
   ASSERT_NE(npc, nullptr);
@@ -232,8 +236,20 @@ TEST_F(NPCTest, HandlersReachTheController) {
   on.add(kMessageVariant(true));
   EXPECT_TRUE(npc->processMessage(kToken("se_setAutoAim"), on));
   EXPECT_TRUE(controller->isAutoAimOn());
+  // Without a projectile bone the aim starts at the character's own transform.
+  const kTransform moved(kVectorF3(4.0f, 5.0f, 6.0f), kQuatF4(), 1.0f);
+  npc->onFinalizeTransform(moved);
+  EXPECT_FLOAT_EQ(controller->getAutoAimSourceTransform().getTranslate().x, 4.0f);
+  EXPECT_FLOAT_EQ(controller->getAutoAimSourceTransform().getTranslate().z, 6.0f);
+  // Drifting hands the character to the forces, and stopping takes it back.
   EXPECT_TRUE(npc->processMessage(kToken("se_driftToNextWaypoint"), on));
   EXPECT_TRUE(controller->isDrifting());
+  EXPECT_TRUE(npc->getMovementComponent().isAffectedByForce());
+  kMessageVariantArray off;
+  off.add(kMessageVariant(false));
+  EXPECT_TRUE(npc->processMessage(kToken("se_driftToNextWaypoint"), off));
+  EXPECT_FALSE(controller->isDrifting());
+  EXPECT_FALSE(npc->getMovementComponent().isAffectedByForce());
   EXPECT_TRUE(npc->processMessage(kToken("se_setConstraintStatus"), on));
   EXPECT_TRUE(npc->isConstraintEnabled());
   EXPECT_TRUE(npc->processMessage(kToken("controller_playLoopingSound"), on));

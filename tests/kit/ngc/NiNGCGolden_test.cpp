@@ -178,6 +178,18 @@ TEST(NiNGCGolden, TheSampleCrateMatchesItsGoldenImage) {
   NiTriShape* crate = NiDynamicCast(NiTriShape, root->GetAt(0));
   ASSERT_TRUE(crate);
   root->SetRotate(Turn(25.0f, 35.0f));  // three faces towards the camera
+  // The crate is lit (its texture is not resolved here, so its faces show the lights alone):
+  // a warm light from the upper left of the camera and a dim ambient one.
+  NiDirectionalLightPtr sun = new (nullptr, __FILE__, __LINE__) NiDirectionalLight;
+  sun->SetRotate(NiMatrix3(0.577f, -0.707f, 0.408f, -0.577f, 0.0f, 0.816f, -0.577f, -0.707f, -0.408f));
+  sun->SetAmbientColor(NiColor(0, 0, 0));  // a kit light's ambient term is white unless set
+  sun->SetDiffuseColor(NiColor(0.6f, 0.45f, 0.3f));
+  sun->Update(0.0f);
+  sun->AttachAffectedNode(root);
+  NiAmbientLightPtr ambient = new (nullptr, __FILE__, __LINE__) NiAmbientLight;
+  ambient->SetAmbientColor(NiColor(0.15f, 0.15f, 0.15f));
+  ambient->Update(0.0f);
+  ambient->AttachAffectedNode(root);
   root->Update(0.0f);
   root->UpdateProperties();
   root->UpdateEffects();
@@ -199,6 +211,8 @@ TEST(NiNGCGolden, TheSampleCrateMatchesItsGoldenImage) {
   ASSERT_TRUE(r->DisplayFrame());
   r->SetCurrentPropertyState(nullptr);
   r->SetCurrentEffectState(nullptr);
+  sun->DetachAffectedNode(root);
+  ambient->DetachAffectedNode(root);
   root = nullptr;
 }
 

@@ -54,7 +54,7 @@ TEST_F(NiSampleScene, LoadsFromTheDiscAndUpdates) {
   EXPECT_EQ(root->GetWorldBound().m_fRadius, 0.0f);  // no leaf has a bound yet: no geometry
 }
 
-// Every model the build wrote from the mesh sources: a node holding one unlit triangle shape
+// Every model the build wrote from the mesh sources: a node holding one triangle shape
 // with its material, vertex-colour and z-buffer properties, equal again after a save and reload.
 TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
   std::vector<std::string> models;
@@ -79,12 +79,17 @@ TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
     EXPECT_GT(data->GetBound().m_fRadius, 0.0f);
     auto* vc = static_cast<NiVertexColorProperty*>(shape->GetProperty(NiVertexColorProperty::TYPE));
     ASSERT_TRUE(vc && shape->GetProperty(NiMaterialProperty::TYPE) && shape->GetProperty(NiZBufferProperty::TYPE));
-    EXPECT_EQ(vc->GetLightingMode(), NiVertexColorProperty::LIGHTING_E);
+    // The crate is lit: its texture takes the material's colours, not vertex colours; the
+    // other models show their emissive colour.
     if (name == "CRATE.NIF") {
+      EXPECT_EQ(vc->GetLightingMode(), NiVertexColorProperty::LIGHTING_E_A_D);
       EXPECT_EQ(data->GetVertexCount(), 24);
       EXPECT_EQ(data->GetTriangleCount(), 12);
-      EXPECT_NE(data->GetColors(), nullptr);
-      EXPECT_EQ(vc->GetSourceMode(), NiVertexColorProperty::SOURCE_EMISSIVE);
+      EXPECT_EQ(data->GetColors(), nullptr);
+      EXPECT_NE(data->GetNormals(), nullptr);
+      EXPECT_EQ(vc->GetSourceMode(), NiVertexColorProperty::SOURCE_IGNORE);
+    } else {
+      EXPECT_EQ(vc->GetLightingMode(), NiVertexColorProperty::LIGHTING_E);
     }
     root->Update(0.0f);
     root->UpdateProperties();

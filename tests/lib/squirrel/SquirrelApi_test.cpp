@@ -408,6 +408,84 @@ TEST(SquirrelApiStack, PushesGrowTheStackAndKeepEveryValue) {
   }
 }
 
+int g_callHookReleases = 0;
+
+SQInteger CountCallRelease(SQUserPointer, SQInteger) {
+  g_callHookReleases++;
+  return 0;
+}
+
+void PushCountedUserData(HSQUIRRELVM v) {
+  sq_newuserdata(v, 4);
+  sq_setreleasehook(v, -1, CountCallRelease);
+}
+
+std::string DescribeAt(HSQUIRRELVM v, SQInteger idx) {
+  switch (sq_gettype(v, idx)) {
+    case OT_INTEGER: return std::to_string(IntAt(v, idx));
+    case OT_NULL: return "null";
+    case OT_USERDATA: return "userdata";
+    case OT_ARRAY: return "array";
+    case OT_STRING: {
+      const SQChar* s = "";
+      sq_getstring(v, idx, &s);
+      return s;
+    }
+    default: return "other";
+  }
+}
+
+// A script function called from the host, with a counted userdata as `this` and as its one
+// argument, returning through each way a frame can end: the result sits just above the
+// closure (nothing with retval false), and both userdatas are released once, when the caller
+// drops them.
+TEST(SquirrelApiCall, EveryReturnPathLeavesTheResultAboveTheClosure) {
+  struct Row {
+    const char* fn;
+    const char* result;
+  };
+  const Row rows[] = {
+      {"function(a) { return 7; }", "7"},
+      {"function(a) { return \"s\" + 1; }", "s1"},
+      {"function(a) { return this; }", "userdata"},
+      {"function(a) { return a; }", "userdata"},
+      {"function(a) { local t = [a, this]; return t; }", "array"},
+      {"function(a) { }", "null"},
+      {"function(a, b = 5) { return b; }", "5"},
+      {"function(...) { return vargc; }", "1"},
+      {"function(a) { try { return [a].len(); } catch (e) { return -1; } }", "1"},
+      {"function(a) { return kind(a); }", "userdata"},
+      {"function(a) { return kind(this) + kind(a); }", "userdatauserdata"},
+  };
+  sqtest::VM vm;
+  ASSERT_TRUE(vm.Run("function kind(x) { return typeof x; }"));
+  for (const Row& row : rows) {
+    for (bool retval : {true, false}) {
+      SCOPED_TRACE(std::string(row.fn) + (retval ? " with result" : " without result"));
+      std::string src = std::string("return ") + row.fn;
+      ASSERT_EQ(Compile(vm.v, src.c_str()), SQ_OK);
+      sq_pushroottable(vm.v);
+      ASSERT_EQ(sq_call(vm.v, 1, SQTrue, SQTrue), SQ_OK);
+      sq_remove(vm.v, 1);
+      ASSERT_EQ(sq_gettop(vm.v), 1);
+      g_callHookReleases = 0;
+      PushCountedUserData(vm.v);
+      PushCountedUserData(vm.v);
+      ASSERT_EQ(sq_call(vm.v, 2, retval ? SQTrue : SQFalse, SQTrue), SQ_OK);
+      if (retval) {
+        ASSERT_EQ(sq_gettop(vm.v), 2);
+        EXPECT_EQ(DescribeAt(vm.v, 2), row.result);
+        EXPECT_EQ(sq_gettype(vm.v, 1), OT_CLOSURE);
+      } else {
+        ASSERT_EQ(sq_gettop(vm.v), 1);
+        EXPECT_EQ(g_callHookReleases, 2);
+      }
+      sq_settop(vm.v, 0);
+      EXPECT_EQ(g_callHookReleases, 2);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, SquirrelApi, ::testing::ValuesIn(ApiCases()),
                          [](const ::testing::TestParamInfo<ApiCase>& info) { return std::string(info.param.name); });
 

@@ -59,7 +59,9 @@ void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   const std::array<float, 3> diffuse = mesh.lit ? mesh.diffuse : std::array<float, 3>{0, 0, 0};
   nif.Add("NiMaterialProperty",
           b().property((mesh.name + ":Material").c_str()).material(ambient, diffuse, {0, 0, 0}, mesh.emissive, 10, 1));
-  const uint16_t source = mesh.vertexColors ? 1 : 0;  // emissive from the vertex colours, or ignored
+  // Vertex colours are what lights shade on a lit model (ambient and diffuse), and the
+  // emissive colour itself on an unlit one; without them the material's colours hold.
+  const uint16_t source = mesh.vertexColors ? (mesh.lit ? 2 : 1) : 0;
   const uint16_t lighting = mesh.lit ? 1 : 0;
   nif.Add("NiVertexColorProperty",
           b().property((mesh.name + ":VertexColor").c_str()).flags(static_cast<uint16_t>((source << 4) | (lighting << 3))));
@@ -183,7 +185,33 @@ bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
   if (!mesh.normals.empty() && mesh.normals.size() != n) return fail("some corners lack normals");
   if (!mesh.texture.empty() && mesh.uv.empty()) return fail("a textured model needs texture coordinates");
   if (!mesh.vertexColors) mesh.colors.clear();
+  if (mesh.lit && mesh.normals.empty()) SmoothNormals(mesh);
   return true;
+}
+
+void SmoothNormals(NifMesh& mesh) {
+  // Each vertex sums the unnormalised normals of its faces, so larger faces weigh more.
+  std::vector<std::array<double, 3>> sums(mesh.positions.size(), {0, 0, 0});
+  for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    const auto& a = mesh.positions[mesh.triangles[t]];
+    const auto& b = mesh.positions[mesh.triangles[t + 1]];
+    const auto& c = mesh.positions[mesh.triangles[t + 2]];
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    for (size_t k = 0; k < 3; ++k)
+      for (int i = 0; i < 3; ++i) sums[mesh.triangles[t + k]][i] += n[i];
+  }
+  mesh.normals.clear();
+  for (const auto& s : sums) {
+    const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    // A vertex of degenerate faces alone gets an upward normal rather than a NaN.
+    if (length == 0.0)
+      mesh.normals.push_back({0, 0, 1});
+    else
+      mesh.normals.push_back({static_cast<float>(s[0] / length), static_cast<float>(s[1] / length),
+                              static_cast<float>(s[2] / length)});
+  }
 }
 
 std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little) {

@@ -7,8 +7,10 @@
 //   #! name NAME          the node's name (the shape is NAME:Shape)
 //   #! emissive R G B     the material's emissive colour
 //   #! diffuse R G B      the material's diffuse colour
-//   #! lit | unlit        whether lights shade the model (unlit: emissive or vertex colours)
-//   #! vertex-colors      vertex colours drive the emissive term
+//   #! lit | unlit        whether lights shade the model (unlit: emissive or vertex colours);
+//                         a lit source without vn lines gets smooth normals (SmoothNormals)
+//   #! vertex-colors      vertex colours drive the ambient and diffuse terms of a lit model,
+//                         the emissive term of an unlit one
 //   #! texture PATH       a base map: a source texture naming the texture file PATH on the disc
 //                         (external; the display layer's texture palette resolves it)
 #include <array>
@@ -50,6 +52,9 @@ struct NifSkin {
 
 // False with a message naming the line for anything outside the subset or out of range.
 bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error);
+// Replaces the normals by each vertex's area-weighted average of its faces' normals (faces
+// wound counter-clockwise seen from outside); a vertex without area gets (0, 0, 1).
+void SmoothNormals(NifMesh& mesh);
 // False with a message naming the line for a malformed line, an unknown bone, a vertex
 // outside the mesh's sources or a used vertex without weights.
 bool ParseSkin(const std::string& text, const NifMesh& mesh, NifSkin& skin, std::string& error);

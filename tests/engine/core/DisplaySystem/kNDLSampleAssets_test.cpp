@@ -8,7 +8,9 @@
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/MemorySystem/kOSMemory.h"
+#include "kit/main/NiProperty.h"
 #include "kit/main/NiTexturingProperty.h"
+#include "kit/main/NiTriBasedGeom.h"
 #include "platform/gx/gx.h"
 #include "platform/vi/vi.h"
 #include "tests/engine/core/DisplaySystem/kNDLTestKit.h"
@@ -89,6 +91,18 @@ TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
       const NiTexturingProperty* texturing = first->getPropertyState()->GetTexturing();
       ASSERT_NE(texturing->GetBaseMap(), nullptr);
       EXPECT_EQ(texturing->GetBaseMap()->GetTexture(), crateTexture);
+      // Replacing would show the texture alone, whatever the lights.
+      EXPECT_EQ(texturing->GetApplyMode(), NiTexturingProperty::APPLY_MODULATE);
+    }
+    // The level's lights shade the crate and the lamp: lit, with normals; the lamp's vertex
+    // colours take the lights' ambient and diffuse terms, the crate's texture its material's.
+    if (rel == "GAMEDATA/MODELS/CRATE.NIF" || rel == "GAMEDATA/MODELS/LAMP.NIF") {
+      const NiVertexColorProperty* colours = first->getPropertyState()->GetVertexColor();
+      EXPECT_EQ(colours->GetLightingMode(), NiVertexColorProperty::LIGHTING_E_A_D);
+      EXPECT_EQ(colours->GetSourceMode(), rel == "GAMEDATA/MODELS/LAMP.NIF" ? NiVertexColorProperty::SOURCE_AMB_DIFF
+                                                                             : NiVertexColorProperty::SOURCE_IGNORE);
+      ASSERT_NE(first->getGeometry(), nullptr);
+      EXPECT_NE(first->getGeometry()->GetModelData()->GetNormals(), nullptr);
     }
   }
   for (kABCModelData* data : modelData) m_renderer->destroyModelData(*data);
