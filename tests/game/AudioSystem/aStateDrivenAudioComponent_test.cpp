@@ -40,8 +40,16 @@ class StateDrivenAudio : public ::testing::Test {
   void TearDown() override {
     aAudioSystem::destroy();
   }
+  // The one-shots played since the last call. Playing a one-shot looks its cue up twice (does
+  // it exist, then the sound to start), so the lookups come in equal pairs.
   std::vector<std::string> take() {
-    std::vector<std::string> out = banks->played;
+    std::vector<std::string> out;
+    const std::vector<std::string>& seen = banks->played;
+    EXPECT_EQ(seen.size() % 2, 0u);
+    for (size_t i = 0; i + 1 < seen.size(); i += 2) {
+      EXPECT_EQ(seen[i], seen[i + 1]);
+      out.push_back(seen[i]);
+    }
     banks->played.clear();
     return out;
   }
