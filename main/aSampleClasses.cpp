@@ -10,11 +10,13 @@
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
+#include "game/PropSystem/aDoor.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/NPCSystem/aNPC.h"
 #include "game/PathSystem/aPath.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "main/aSampleActState.h"
+#include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
@@ -58,6 +60,8 @@ void registerSampleClasses() {
   registerFactory_kGameObjectArchetype();
   registerFactory_aSampleObjectArchetype();
   registerFactory_aSampleDoorArchetype();
+  // The two-state door the checkpoints open.
+  registerFactory_aDoorArchetype();
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
   registerFactory_aSamplePlayerArchetype();
@@ -80,5 +84,7 @@ void registerSampleClasses() {
   registerFactory_aPathArchetype();
   registerFactory_aPhysicalConstraintArchetype();
   registerFactory_aSampleSentryArchetype();
+  // Checkpoints, until the play states own their system.
+  registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

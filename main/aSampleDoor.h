@@ -1,5 +1,5 @@
 #pragma once
-// The sample door: while it stands open the level event "doorOpen" runs, instigated by the
+// The sample doors. The scripted door: while it stands open the level event "doorOpen" runs, instigated by the
 // door, so event-triggered scripts hear it open. Scripts open and close it by message
 // ("open", "close"); a door placed open (the item "open") starts its event once made.
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -32,3 +32,12 @@ class aSampleDoorArchetype : public kGameObjectArchetype {
 };
 
 K_DECLARE_REGISTER_FACTORY(aSampleDoorArchetype);
+
+class kGameLevel;
+
+// The two-state doors (aDoor) of the level: each one's rest state and toggle event reported
+// at the level start, then every change of its state machine's state and every fade its
+// alpha-prop keys make while the camera's ray is blocked.
+void sampleDoorsLevelStarted(kGameLevel& level);
+void sampleDoorsLevelTicked(kGameLevel& level);
+void sampleDoorsLevelUnloading(kGameLevel& level);

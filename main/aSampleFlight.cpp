@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "main/aSampleCheckpoints.h"
+#include "main/aSampleDoor.h"
 #include "main/aSampleLight.h"
 
 #include "engine/core/CameraSystem/kFlyController.h"
@@ -240,9 +242,13 @@ void stop(kGameLevel& level) {
 void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
   switch (event) {
     case aLevelState::eLevelStarted:
+      sampleCheckpointsLevelStarted(level);
+      sampleDoorsLevelStarted(level);
       start(level);
       break;
     case aLevelState::eLevelTicked:
+      sampleCheckpointsLevelTicked(level, 1.0f / 60.0f);
+      sampleDoorsLevelTicked(level);
       printEachSecond(level);
       ticked();
       break;
@@ -254,6 +260,8 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       }
       break;
     case aLevelState::eLevelUnloading:
+      sampleCheckpointsLevelUnloading(level);
+      sampleDoorsLevelUnloading(level);
       sampleLightsUnloading();
       stop(level);
       break;

@@ -1,6 +1,7 @@
 # The program's sample code and host set-up live in the executable's folder: the unit tests
 # compile them in, and more tests run the real executable headless on the sample disc.
 target_sources(${QV_TEST_TARGET} PRIVATE
+  ${PROJECT_SOURCE_DIR}/main/aSampleCheckpoints.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleClasses.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
@@ -130,6 +131,20 @@ add_test(NAME quorvel_sentry_watches_the_traversal_course
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_sentry_watches_the_traversal_course PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sample level's checkpoints over the traversal course: both registered, the player put
+# at the level start and the event of the second as the player runs along the wall past it.
+add_test(NAME quorvel_reaches_the_sample_checkpoints
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_checkpoints_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_reaches_the_sample_checkpoints PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-checkpoints-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sliding door over the same run: closed at the start, it opens once the player reaches
+# the second checkpoint and the checkpoint event runs.
+add_test(NAME quorvel_opens_the_sample_door_at_the_checkpoint
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_door_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_opens_the_sample_door_at_the_checkpoint PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
 # the pointer leaves the screen.
 add_test(NAME quorvel_points_at_the_sample_gui_button

@@ -10,6 +10,9 @@ class ktFunctorImplBase : public kObject {
 public:
   virtual ~ktFunctorImplBase() = default;
   virtual ktFunctorImplBase* clone() const = 0;
+  // Whether the other calls the same target (same object and function); false when that
+  // cannot be told.
+  virtual bool isSameTarget(const ktFunctorImplBase&) const { return false; }
 };
 
 template <class R, class... Args>

@@ -18,6 +18,10 @@ public:
     return new (kMemorySystem::whatHeap(this)) ktMemFuncHandler(m_pObject, m_pFunction);
   }
   R operator()(Args... args) override { return (m_pObject->*m_pFunction)(args...); }
+  bool isSameTarget(const ktFunctorImplBase<R>& other) const override {
+    const ktMemFuncHandler* same = dynamic_cast<const ktMemFuncHandler*>(&other);
+    return same != nullptr && same->m_pObject == m_pObject && same->m_pFunction == m_pFunction;
+  }
 
   O* getObject() const { return m_pObject; }
 

@@ -612,11 +612,17 @@ s32 kGameObjectFindListenerEntry(const ktArray<kGameObject::tEventListener>& lis
 void kGameObject::listenForEvent(const kToken& eventName, const keEventStatusChangeType& change,
                                  const ktMessageFunc& handler) {
   if (eventName.isEmpty()) return;
-  updateEventManagerRegistration(eventName, change, true);
   const s32 pos = kGameObjectFindListenerEntry(m_eventListeners, change);
   tEventListener* entry = nullptr;
   if (pos < m_eventListeners.getCount() && m_eventListeners[pos].change == change) {
     entry = &m_eventListeners[pos];
+    // Objects listen again at every activation: a handler already held for this event and
+    // change type adds nothing, neither a second handler nor a second registration.
+    if (const kMessageComponent::tHandlerList* known = entry->handlers->findHandlers(eventName)) {
+      const ktMessageFuncImpl* wanted = handler.getImpl();
+      for (const ktMessageFuncImpl* held : *known)
+        if (wanted != nullptr && held != nullptr && held->isSameHandler(*wanted)) return;
+    }
   } else {
     kMessageComponent* handlers = new (kMemorySystem::whatHeap(this)) kMessageComponent();
     if (handlers == nullptr) return;
@@ -627,6 +633,7 @@ void kGameObject::listenForEvent(const kToken& eventName, const keEventStatusCha
     }
   }
   entry->handlers->registerMessageFunc(eventName, handler);
+  updateEventManagerRegistration(eventName, change, true);
 }
 
 void kGameObject::onEventStatusChange(const kToken& name, s32 instigatorId, keEventStatusChangeType change,

@@ -25,6 +25,8 @@ class ktMessageFuncImpl : public kObject {
   // A copy bound to the same object and function, from the given heap (null on exhaustion).
   virtual ktMessageFuncImpl* clone(kABCHeap& heap) const = 0;
   ktMessageFuncImpl* clone() const { return clone(kMemorySystem::whatHeap(this)); }
+  // Bound to the same object and function as the other.
+  virtual bool isSameHandler(const ktMessageFuncImpl&) const { return false; }
 };
 
 // The implementation over the function's parameter list P..., around a functor (a
@@ -53,6 +55,11 @@ class ktFunctorMessageImpl : public ktMessageFuncImpl {
     ktFunctorMessageImpl* copy = new (heap) ktFunctorMessageImpl(functor);
     if (copy == nullptr) delete functor;
     return copy;
+  }
+  bool isSameHandler(const ktMessageFuncImpl& other) const override {
+    const ktFunctorMessageImpl* same = dynamic_cast<const ktFunctorMessageImpl*>(&other);
+    return same != nullptr && m_pFunctor != nullptr && same->m_pFunctor != nullptr &&
+           m_pFunctor->isSameTarget(*same->m_pFunctor);
   }
 
  private:

@@ -276,6 +276,29 @@ TEST_F(GameObject, ListensForLevelEvents) {
   EXPECT_EQ(a->heardValues, (std::vector<s32>{7, 1, 4, 2, 4, 2}));
 }
 
+TEST_F(GameObject, ListeningAgainWithTheSameHandlerAddsNothing) {
+  loadIdle({place("Thing", "A", 1), place("Thing", "B", 2)});
+  TestThing* a = find("A");
+  TestThing* b = find("B");
+  // As an object does at each of three activations: same handler, same event and change.
+  for (int i = 0; i < 3; ++i) {
+    a->listenForEvent(kToken("door"), kiEventListener::eEventStatusStart, ktMessageFunc(*a, &TestThing::heardAnything));
+    a->listenForEvent(kToken("door"), kiEventListener::eEventStatusEnd, ktMessageFunc(*a, &TestThing::heardLongs));
+  }
+  // Another object's handler of the same function, or another event, is not the same.
+  a->listenForEvent(kToken("door"), kiEventListener::eEventStatusStart, ktMessageFunc(*b, &TestThing::heardAnything));
+  a->listenForEvent(kToken("gate"), kiEventListener::eEventStatusStart, ktMessageFunc(*a, &TestThing::heardAnything));
+  ASSERT_EQ(a->getEventListeners().getCount(), 2);
+  level.events.startEvent(5, kToken("door"), kMessageVariantArray());
+  // Two registrations with the manager (the first handler and B's): each runs both handlers.
+  EXPECT_EQ(a->heardCount, 2);
+  EXPECT_EQ(b->heardCount, 2);
+  level.events.endEvent(5, kToken("door"));
+  EXPECT_EQ(a->heardValues, (std::vector<s32>{5, 0}));
+  level.events.startEvent(6, kToken("gate"), kMessageVariantArray());
+  EXPECT_EQ(a->heardCount, 3);
+}
+
 TEST_F(GameObject, EventListeningFollowsTheArchetypeOnDeactivation) {
   owner.add("Keeper", "inherits Thing;\noverride bool clearEventListeningOnDeactivate = false;\n");
   load({place("Thing", "A", 1), place("Keeper", "K", 2)});

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AnimationSystem/kPropElement.h"
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
@@ -19,6 +22,10 @@ class SampleDisc : public qvtest::AssetFixture {
   void SetUp() override {
     qvtest::AssetFixture::SetUp();
     recordtest::registerRecordClasses();
+    // The sliding door's placed prop and the world's animated component that holds its element.
+    registerFactory_kWorldAnimatedComponent();
+    registerFactory_kPropElement();
+    registerFactory_kPropInstance();
     std::vector<qvtools::TextPakFile> files;
     std::string error;
     ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/textpaks/GAMEDATA/DDF/DDF_PAK", files, error)) << error;
@@ -48,8 +55,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // The game-object base, the common character items, seven actors (the practice dummy, the
   // hero, the sample player and the sentry among them), nine props (the grind rail, the
   // throwable crate, the pit, the bolt, the bolt target and the sentry's path and box among
-  // them), the lamp, three script kinds and the rail's node and follower.
-  EXPECT_EQ(names.getCount(), 24);
+  // them), the lamp, three script kinds, the rail's node and follower, the checkpoint and the
+  // sliding door.
+  EXPECT_EQ(names.getCount(), 26);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -93,23 +101,23 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 19);
-  EXPECT_EQ(manager->getFirstFreeID(), 18);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 22);
+  EXPECT_EQ(manager->getFirstFreeID(), 22);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, and a
   // dim ambient light, a floor, a wall and the traversal course's four boxes as collision
-  // boxes and a crate as a visual instance.
+  // boxes and a crate as a visual instance; the sliding door's prop is placed there too.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 9);
+  ASSERT_EQ(instances.getCount(), 10);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
-                                             "kLightInstance", "kLightInstance", "kVisualInstance"}));
+                                             "kLightInstance", "kLightInstance", "kPropInstance", "kVisualInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
@@ -124,6 +132,23 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(records[4]->getArchetypeRecord(), records[5]->getArchetypeRecord());
   EXPECT_EQ(records[8]->getName(), kToken("Lamp1"));
   EXPECT_EQ(records[8]->getArchetypeName(), kToken("SampleLamp"));
+  // The door names its placed prop and its two children: the panel's looks and its collision,
+  // half the panel's height above the moving bone.
+  const kGameObjectRecord& door = *records[20];
+  EXPECT_EQ(door.getName(), kToken("FarDoor"));
+  const kDDFVariant* prop = door.getVariant(kToken("propInstance"));
+  ASSERT_TRUE(prop != nullptr && prop->isType<kInstance*>());
+  ASSERT_NE(prop->get<kInstance*>(), nullptr);
+  EXPECT_STREQ(prop->get<kInstance*>()->getScribeName(), "kPropInstance");
+  const kDDFVariant* children = door.getVariant(kToken("elements"));
+  ASSERT_TRUE(children != nullptr && children->isType<ktArray<kChildElement>>());
+  const ktArray<kChildElement>& elements = children->get<ktArray<kChildElement>>();
+  ASSERT_EQ(elements.getCount(), 2);
+  ASSERT_NE(elements[0].getElement(), nullptr);
+  ASSERT_NE(elements[1].getElement(), nullptr);
+  EXPECT_STREQ(elements[0].getElement()->getScribeName(), "kVisualElement");
+  EXPECT_STREQ(elements[1].getElement()->getScribeName(), "kCollisionBox");
+  EXPECT_EQ(elements[1].getLocalTransform().getTranslate(), kVectorF3(0.0f, 0.0f, 1.25f));
 
   manager->del();
   EXPECT_EQ(ddf().getImp().getCache().getCount(), 0);

@@ -1,0 +1,258 @@
+#include "game/PropSystem/aTwoStateObject.h"
+
+#include "engine/core/AnimationSystem/kAnimatedModel.h"
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/Foundation/kTokenPath.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/EventSystem/kEventManager.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "engine/framework/StateSystem/kStateEngineSystem.h"
+#include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/HeroSystem/aTraversalSupport.h"
+
+const char* const aTwoStateArchetype::DDFVALUE_STATE_ENGINE_FILENAME = "stateEngineFilename";
+const char* const aTwoStateObject::DDFVALUE_PROP_INSTANCE = "propInstance";
+const char* const aTwoStateObject::DDFVALUE_ELEMENTS = "elements";
+const char* const aTwoStateObject::DDFVALUE_TOGGLE_WHILE_EVENT = "toggleWhileEvent";
+const char* const aTwoStateObject::DDFVALUE_ACTIVATION_RADIUS = "activationRadius";
+const char* const aTwoStateObject::EVENT_ANIMATION_FINISHED = "ANIMATION_FINISHED";
+const char* const aTwoStateObject::ERROR_PROP_INSTANCE =
+    "Failed to create the prop instance that animates the elements. Its either not present or its not a prop "
+    "instance.";
+
+namespace {
+template <class T>
+bool twoStateReadArchetypeItem(const kArchetypeRecord& record, const char* name, T& out, kString& error) {
+  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
+  if (!error.isEmpty()) return false;
+  out = value;
+  return true;
+}
+}  // namespace
+
+aTwoStateArchetype::~aTwoStateArchetype() {
+  if (m_pStateEngineData != nullptr && kStateEngineSystem::created())
+    kStateEngineSystem::get()->unloadStateEngine(*m_pStateEngineData);
+  m_pStateEngineData = nullptr;
+}
+
+bool aTwoStateArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                                    kString& error) {
+  if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+  kToken file;
+  if (!twoStateReadArchetypeItem(record, DDFVALUE_STATE_ENGINE_FILENAME, file, error)) return false;
+  kTokenPath path;
+  path.set(file.str());
+  if (m_pStateEngineData == nullptr && kStateEngineSystem::created()) {
+    kString ignored;
+    m_pStateEngineData = kStateEngineSystem::get()->loadStateEngine(path, ignored);
+  }
+  if (m_pStateEngineData == nullptr) {
+    error = kString("Archetype ") + getDDFRecordName().str() + " failed to load state engine " + path.asString('\\');
+    return false;
+  }
+  if (!m_audioFoundation.initialise(level, error)) return false;
+  if (!twoStateReadArchetypeItem(record, m_names.restAAnimationKey, m_restAAnimation, error)) return false;
+  if (!twoStateReadArchetypeItem(record, m_names.transitionAnimationKey, m_transitionAnimation, error)) return false;
+  if (!twoStateReadArchetypeItem(record, m_names.restBAnimationKey, m_restBAnimation, error)) return false;
+  return error.isEmpty();
+}
+
+aTwoStateObject::~aTwoStateObject() {
+  if (m_pStateEngine != nullptr && kStateEngineSystem::created())
+    kStateEngineSystem::get()->releaseStateEngine(*m_pStateEngine);
+  m_pStateEngine = nullptr;
+  if (m_pPropInstance != nullptr) {
+    m_pPropInstance->unregisterListener(*this);
+    if (m_pAudioComponent != nullptr) m_pAudioComponent->stopListeningForAnimationTagSoundCues(*m_pPropInstance);
+    m_pPropInstance->submitDestroyTransaction();
+    m_pPropInstance = nullptr;
+  }
+  if (m_pAudioComponent != nullptr && aAudioSystem::created())
+    aAudioSystem::get()->releaseAudioComponent(*m_pAudioComponent, true, 0.5f);
+  m_pAudioComponent = nullptr;
+}
+
+s32 aTwoStateObject::getThunk(const char* name) const {
+  if (name == nullptr) return -1;
+  const kToken wanted(name);
+  if (wanted == kToken("kABCCollisionListener")) return aInterfaceThunk<kABCCollisionListener>(*this);
+  if (wanted == kToken("kiStateEngineOwner")) return aInterfaceThunk<kiStateEngineOwner>(*this);
+  if (wanted == kToken("kiAnimationStateListener")) return aInterfaceThunk<kiAnimationStateListener>(*this);
+  if (wanted == kToken("aiAlphaProp")) return aInterfaceThunk<aiAlphaProp>(*this);
+  return kGameObject::getThunk(name);
+}
+
+bool aTwoStateObject::initialise(const kGameObjectRecord& record, const aTwoStateArchetype& archetype, kString& error) {
+  m_pTwoStateArchetype = &archetype;
+  if (!kGameObject::initialise(record, archetype, error)) return false;
+  const kDDFVariant* prop = record.getVariant(kToken(DDFVALUE_PROP_INSTANCE));
+  kInstance* instance = prop != nullptr && prop->isType<kInstance*>() ? prop->get<kInstance*>() : nullptr;
+  if (instance == nullptr || !instance->isKindOf(kPropInstance::s_typeinfo)) {
+    error = ERROR_PROP_INSTANCE;
+    return false;
+  }
+  m_pPropInstance = static_cast<kPropInstance*>(instance);
+  m_pPropInstance->registerListener(*this);
+  m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
+  m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);
+  setAttachmentPointInstance(m_pPropInstance, aChildElementComponent::ANIM_NODE);
+
+  ktArray<kChildElement> elements;
+  if (!aTraversal::readItem(record, DDFVALUE_ELEMENTS, elements, error)) return false;
+  float radius = 0.0f;
+  if (!m_childElements.initialise(record, *archetype.getGameLevel(), m_pPropInstance, aChildElementComponent::ANIM_NODE,
+                                  elements, getTransform(), getObjectMask().toMask(), 0u,
+                                  static_cast<kABCCollisionListener*>(this), false, radius, error) ||
+      !error.isEmpty())
+    return false;
+  float activationRadius = 0.0f;
+  if (!aTraversal::readItem(record, DDFVALUE_ACTIVATION_RADIUS, activationRadius, error)) return false;
+  setActivationRadius(activationRadius + radius);
+
+  const kStateEngineCommonData* definition = archetype.getStateEngineData();
+  m_pStateEngine = definition != nullptr && kStateEngineSystem::created()
+                       ? kStateEngineSystem::get()->createStateEngine(*definition, *this)
+                       : nullptr;
+  if (m_pStateEngine == nullptr) {
+    error = "State engine creation failed";
+    return false;
+  }
+  m_pAudioComponent = aAudioSystem::created() ? aAudioSystem::get()->createAudioComponent() : nullptr;
+  if (m_pAudioComponent == nullptr) {
+    error = "Audio component creation failed";
+    return false;
+  }
+  if (!m_pAudioComponent->initialise(archetype.getAudioFoundation(), record.getTransform(), error)) return false;
+  m_pAudioComponent->listenForAnimationTagSoundCues(*m_pPropInstance);
+
+  if (!aTraversal::readItem(record, names().defaultKey, m_restAIsDefault, error)) return false;
+  if (!aTraversal::readItem(record, DDFVALUE_TOGGLE_WHILE_EVENT, m_toggleEvent, error)) return false;
+  m_isRestA = m_savedIsRestA = m_restAIsDefault;
+  reset();
+  return true;
+}
+
+void aTwoStateObject::reset() {
+  m_currentAnimation = kGameObject::BLANK_TOKEN;
+  m_playingForward = true;
+  if (m_pStateEngine != nullptr) {
+    m_pStateEngine->processResetMessage();
+    m_pStateEngine->setVariable(kToken(names().variable), m_isRestA);
+  }
+  if (m_pAudioComponent != nullptr) {
+    m_pAudioComponent->stopAllSoundCues();
+    m_pAudioComponent->clear();
+  }
+}
+
+void aTwoStateObject::onActivate() {
+  kGameObject::onActivate();
+  const aTwoStateNames& n = names();
+  registerMessage(kToken(n.playRestA), ktMessageFunc(*this, &aTwoStateObject::playRestA));
+  registerMessage(kToken(n.playToA), ktMessageFunc(*this, &aTwoStateObject::playToA));
+  registerMessage(kToken(n.playRestB), ktMessageFunc(*this, &aTwoStateObject::playRestB));
+  registerMessage(kToken(n.playToB), ktMessageFunc(*this, &aTwoStateObject::playToB));
+  listenForEvent(m_toggleEvent, eEventStatusStart, ktMessageFunc(*this, &aTwoStateObject::eventToggleStart));
+  listenForEvent(m_toggleEvent, eEventStatusEnd, ktMessageFunc(*this, &aTwoStateObject::eventToggleEnd));
+  kiGameLevel* level = getGameLevel();
+  const kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
+  const s32 running = events != nullptr && !m_toggleEvent.isEmpty() ? events->getCurrentEventCount(m_toggleEvent) : 0;
+  m_isRestA = running > 0 ? !m_restAIsDefault : m_restAIsDefault;
+  reset();
+}
+
+void aTwoStateObject::onDeactivate() {
+  kGameObject::onDeactivate();
+  m_childElements.onDeactivate();
+}
+
+void aTwoStateObject::tick(float dt) {
+  kGameObject::tick(dt);
+  if (m_pStateEngine != nullptr) m_pStateEngine->tick(dt);
+  m_childElements.tick(dt, getTransform());
+  if (m_pAudioComponent != nullptr) m_pAudioComponent->tick(dt);
+}
+
+void aTwoStateObject::onFinalizeTransform(const kTransform& transform) {
+  kGameObject::onFinalizeTransform(transform);
+  if (m_pPropInstance != nullptr) m_pPropInstance->submitTransformTransaction(transform);
+  if (m_pAudioComponent != nullptr) m_pAudioComponent->setTransform(transform);
+}
+
+void aTwoStateObject::onLevelProgressionAdvance() {
+  kGameObject::onLevelProgressionAdvance();
+  m_savedIsRestA = m_isRestA;
+}
+
+void aTwoStateObject::onLevelProgressionBackTrackInitialiseState() {
+  kGameObject::onLevelProgressionBackTrackInitialiseState();
+  m_isRestA = m_savedIsRestA;
+  reset();
+}
+
+void aTwoStateObject::eventToggleStart(s32, s32 count) {
+  if (count <= 0 || m_isRestA != m_restAIsDefault) return;
+  m_isRestA = !m_restAIsDefault;
+  if (m_pStateEngine != nullptr) m_pStateEngine->setEvent(kToken(m_restAIsDefault ? names().toBEvent : names().toAEvent));
+}
+
+void aTwoStateObject::eventToggleEnd(s32, s32 count) {
+  if (count != 0 || m_isRestA == m_restAIsDefault) return;
+  m_isRestA = m_restAIsDefault;
+  if (m_pStateEngine != nullptr) m_pStateEngine->setEvent(kToken(m_restAIsDefault ? names().toAEvent : names().toBEvent));
+}
+
+kAnimationState& aTwoStateObject::currentAnimationState() {
+  kAnimatedModel* model = m_pPropInstance->getAnimatedModel();
+  return model != nullptr ? model->getState() : m_pPropInstance->getAnimationState();
+}
+
+void aTwoStateObject::play(const kToken& animation, bool forward, bool loop) {
+  m_playingForward = forward;
+  if (m_pAudioComponent != nullptr) m_pAudioComponent->setListeningForForwardTags(forward);
+  kAnimationParams params;
+  params.m_playSpeed = forward ? 1.0f : -1.0f;
+  params.m_blendMode = 0;
+  params.m_blendType = 0;
+  params.m_blendTime = 0.1f;
+  params.m_blendControl = 0.0f;
+  params.m_loop = loop;
+  params.m_held = false;
+  params.m_clockSynchronised = false;
+  if (m_pPropInstance != nullptr) m_pPropInstance->playAnimation(animation, params);
+  m_currentAnimation = animation;
+}
+
+void aTwoStateObject::playTransition(bool forward) {
+  const kToken& transition = m_pTwoStateArchetype->getTransitionAnimation();
+  if (m_pPropInstance != nullptr && m_currentAnimation == transition && !currentAnimationState().isFinished()) {
+    // Reversed in place: the running transition carries on from its present pose.
+    m_playingForward = forward;
+    if (m_pAudioComponent != nullptr) m_pAudioComponent->setListeningForForwardTags(forward);
+    currentAnimationState().m_speed = forward ? 1.0f : -1.0f;
+    return;
+  }
+  play(transition, forward, false);
+}
+
+void aTwoStateObject::playRestA() { play(m_pTwoStateArchetype->getRestAAnimation(), true, true); }
+void aTwoStateObject::playToB() { playTransition(true); }
+void aTwoStateObject::playRestB() { play(m_pTwoStateArchetype->getRestBAnimation(), true, true); }
+void aTwoStateObject::playToA() { playTransition(false); }
+
+void aTwoStateObject::onAnimationStart(const kToken&) {
+  if (m_playingForward || m_pPropInstance == nullptr) return;
+  // A backward transition started from scratch begins at its far end.
+  kAnimationState& state = currentAnimationState();
+  state.m_heldPosition = state.m_duration;
+  state.m_position = state.m_duration;
+  state.m_held = false;
+}
+
+void aTwoStateObject::onAnimationEnd(const kToken&) {
+  if (m_pStateEngine != nullptr) m_pStateEngine->setEvent(kToken(EVENT_ANIMATION_FINISHED));
+}

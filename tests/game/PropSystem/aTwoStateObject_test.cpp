@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/framework/MessageSystem/kMessageComponent.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "game/PlatformSystem/aElevatorPlatform.h"
+#include "game/PropSystem/aDoor.h"
+#include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
+#include "tests/engine/framework/StateSystem/StateSystemFixture.h"
+#include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
+
+namespace {
+
+// A prop instance outside any world: it notes play requests and runs them as the test says.
+class FakeProp : public kPropInstance {
+ public:
+  void playAnimation(const kToken& name, const kAnimationParams& params) override {
+    plays.push_back(std::string(name.str()) + (params.m_playSpeed > 0.0f ? " +" : " -") + (params.m_loop ? " loop" : ""));
+    m_state.m_name = name;
+    m_state.m_speed = params.m_playSpeed;
+    m_state.m_mode = kAnimationState::MODE_PLAYING;
+    m_state.m_duration = 2.0f;
+    m_state.m_position = 0.0f;
+  }
+  // What the model does when a requested animation starts, and when it reaches its end.
+  void start(kiAnimationStateListener& listener) { listener.onAnimationStart(m_state.m_name); }
+  void finish(kiAnimationStateListener& listener) {
+    m_state.m_mode = kAnimationState::MODE_FINISHED;
+    listener.onAnimationEnd(m_state.m_name);
+  }
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    out.swap(plays);
+    return out;
+  }
+  std::vector<std::string> plays;
+};
+
+typedef std::vector<std::string> tPlays;
+
+std::string doorSel() {
+  std::vector<qvtools::TextPakFile> files;
+  std::string error;
+  qvtools::collectTextFolder(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK", files,
+                             error);
+  for (const qvtools::TextPakFile& f : files)
+    if (f.path.find("SAMPLEDOOR.SEL") != std::string::npos) return f.text;
+  return "";
+}
+
+// The same machine with the elevator's names.
+std::string elevatorSel() {
+  std::string text = doorSel();
+  const std::pair<const char*, const char*> renames[] = {
+      {"se_playClosedAnimation", "se_playOffAnimation"},   {"se_playOpeningAnimation", "se_playOffToOnAnimation"},
+      {"se_playOpenAnimation", "se_playOnAnimation"},      {"se_playClosingAnimation", "se_playOnToOffAnimation"},
+      {"isClosed", "isOff"},                               {"OPEN_DOOR", "TURN_ON"},
+      {"CLOSE_DOOR", "TURN_OFF"}};
+  for (const auto& r : renames)
+    for (size_t at = text.find(r.first); at != std::string::npos; at = text.find(r.first, at))
+      text.replace(at, std::strlen(r.first), r.second);
+  return text;
+}
+
+const char* baseItems() { return objtest::baseDDF(); }
+
+std::string alphaItems() {
+  return "string[] alphaPropBoundingObjectMasks = {\"AlphaProp\"};\nvector alphaPropBoundingBox = (0, 0, 0);\n"
+         "bool isAlphaProp = true;\nfloat alphaPropFadedOutAlpha = 0.1;\nfloat alphaPropFadeOutAlphaTime = 0.25;\n"
+         "float alphaPropFadeInAlphaTime = 0.25;\n";
+}
+
+class TwoStateFixture : public statetest::StateSystemFixture {
+ protected:
+  void SetUp() override {
+    StateSystemFixture::SetUp();
+    startStates({{"DOOR.SEL", doorSel()}, {"ELEVATOR.SEL", elevatorSel()}});
+    aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
+    objtest::registerTestKinds();
+    registerFactory_aDoorArchetype();
+    registerFactory_aElevatorPlatformArchetype();
+    owner.add("Thing", baseItems());
+    const std::string door = "inherits Thing;\noverride string typeName = \"aDoor\";\noverride int updateOrder = 0;\n"
+                             "string stateEngineFilename = \"DOOR.SEL\";\nstring closedAnimation = \"shut\";\n"
+                             "string closedToOpenAnimation = \"swing\";\nstring openAnimation = \"wide\";\n"
+                             "child element[] elements = {};\nstring toggleWhileEvent = \"levelEvent_go\";\n" +
+                             alphaItems();
+    owner.add("Door", (door + "bool closedIsDefaultState = true;\n").c_str());
+    owner.add("OpenDoor", (door + "bool closedIsDefaultState = false;\n").c_str());
+    owner.add("Elevator",
+              ("inherits Thing;\noverride string typeName = \"aElevatorPlatform\";\noverride int updateOrder = 0;\n"
+               "string stateEngineFilename = \"ELEVATOR.SEL\";\nstring offAnimation = \"down\";\n"
+               "string offToOnAnimation = \"rise\";\nstring onAnimation = \"up\";\nchild element[] elements = {};\n"
+               "string toggleWhileEvent = \"levelEvent_go\";\nbool offIsDefaultState = true;\n" +
+               alphaItems())
+                  .c_str());
+    owner.add("LostDoor", "inherits Door;\noverride string stateEngineFilename = \"NOWHERE.SEL\";\n");
+    records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
+    records->setDDFOwner(&owner);
+    level.manager = &manager;
+    level.world = &world;
+    kString error;
+    manager.initialise1(records, level, error);
+  }
+  void TearDown() override {
+    manager.clear();
+    level.world = nullptr;
+    aAudioSystem::destroy();
+    StateSystemFixture::TearDown();
+  }
+  // A placed object of the kind over the fake prop.
+  aTwoStateObject* make(const char* archetype, const char* name, kInstance* prop, std::string* error = nullptr) {
+    kString errors;
+    kArchetypeRecord* record = records->loadArchetype(kToken(archetype), errors);
+    EXPECT_NE(record, nullptr) << errors.str();
+    kGameObjectRecord* placed =
+        new (kMemorySystem::getDefaultHeap()) kGameObjectRecord(*record, objtest::at(0.0f), kToken(name), ++m_ids);
+    placed->getInstanceValues().insert(kToken("propInstance"), kDDFVariant(prop));
+    records->backwardsCompatibilityAdd(placed);
+    const keResult result = manager.initialise2(placed, records, errors);
+    if (error != nullptr) *error = errors.str();
+    if (result != eResultSucceeded) return nullptr;
+    manager.initialise3(errors);
+    return static_cast<aTwoStateObject*>(manager.getGameObject(kToken(name)));
+  }
+  // Two frames of the object: a machine enters a state at one tick and looks at its
+  // transitions at the next.
+  void step(aTwoStateObject& o) {
+    o.tick(0.0f);
+    o.tick(0.0f);
+  }
+
+  ddftest::tMemoryDDFOwner owner;
+  objtest::TestLevel level;
+  kGameObjectManager manager;
+  kRecordManager* records = nullptr;
+  colltest::tCollisionWorld world;
+  FakeProp prop;
+  int m_ids = 0;
+};
+
+TEST_F(TwoStateFixture, DoorOpensWhileTheEventRunsAndClosesAtTheLastEnd) {
+  aTwoStateObject* door = make("Door", "door", &prop);
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->getArchetype()->getUpdateOrder(), 0);
+  door->onActivate();
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"shut + loop"});
+  const kToken go("levelEvent_go");
+  level.events.startEvent(1, go, kMessageVariantArray());
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"swing +"});
+  // A second instance changes nothing; only the last end closes.
+  level.events.startEvent(2, go, kMessageVariantArray());
+  level.events.endEvent(1, go);
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{});
+  prop.start(*door);
+  prop.finish(*door);
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"wide + loop"});
+  level.events.endEvent(2, go);
+  step(*door);
+  // From rest the closing transition is requested backwards and jumps to its far end.
+  EXPECT_EQ(prop.take(), tPlays{"swing -"});
+  prop.start(*door);
+  EXPECT_FLOAT_EQ(prop.getAnimationState().m_position, 2.0f);
+  prop.finish(*door);
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"shut + loop"});
+  EXPECT_TRUE(door->isInRestA());
+}
+
+TEST_F(TwoStateFixture, AnOpposingEventMidTransitionReversesInPlace) {
+  aTwoStateObject* door = make("Door", "door", &prop);
+  ASSERT_NE(door, nullptr);
+  door->onActivate();
+  step(*door);
+  prop.take();
+  const kToken go("levelEvent_go");
+  level.events.startEvent(1, go, kMessageVariantArray());
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"swing +"});
+  prop.start(*door);
+  prop.getAnimationState().m_position = 0.8f;
+  level.events.endEvent(1, go);
+  step(*door);
+  // No new request: the running state turns round where it is.
+  EXPECT_EQ(prop.take(), tPlays{});
+  EXPECT_FLOAT_EQ(prop.getAnimationState().m_speed, -1.0f);
+  EXPECT_FLOAT_EQ(prop.getAnimationState().m_position, 0.8f);
+  EXPECT_FALSE(door->isPlayingForward());
+  prop.finish(*door);
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"shut + loop"});
+}
+
+TEST_F(TwoStateFixture, ActivationWhileTheEventRunsAndBackTrackTakeTheStateWithoutATransition) {
+  level.events.startEvent(1, kToken("levelEvent_go"), kMessageVariantArray());
+  aTwoStateObject* door = make("Door", "door", &prop);
+  ASSERT_NE(door, nullptr);
+  door->onActivate();
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"wide + loop"});
+  EXPECT_FALSE(door->isInRestA());
+  // Saved open; the event ends and the door closes; the back-track opens it at once.
+  door->onLevelProgressionAdvance();
+  level.events.endEvent(1, kToken("levelEvent_go"));
+  step(*door);
+  prop.start(*door);
+  prop.finish(*door);
+  step(*door);
+  EXPECT_EQ(prop.take(), (tPlays{"swing -", "shut + loop"}));
+  door->onLevelProgressionBackTrackInitialiseState();
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"wide + loop"});
+  EXPECT_TRUE(door->getCurrentAnimation() == kToken("wide"));
+}
+
+TEST_F(TwoStateFixture, ADoorOpenByDefaultClosesWhileTheEventRuns) {
+  aTwoStateObject* door = make("OpenDoor", "door", &prop);
+  ASSERT_NE(door, nullptr);
+  door->onActivate();
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"wide + loop"});
+  level.events.startEvent(1, kToken("levelEvent_go"), kMessageVariantArray());
+  step(*door);
+  EXPECT_EQ(prop.take(), tPlays{"swing -"});
+  EXPECT_TRUE(door->isInRestA());
+}
+
+TEST_F(TwoStateFixture, ReactivationListensOnce) {
+  aTwoStateObject* door = make("Door", "door", &prop);
+  ASSERT_NE(door, nullptr);
+  for (int i = 0; i < 3; ++i) door->onActivate();
+  step(*door);
+  prop.take();
+  level.events.startEvent(1, kToken("levelEvent_go"), kMessageVariantArray());
+  level.events.endEvent(1, kToken("levelEvent_go"));
+  level.events.startEvent(2, kToken("levelEvent_go"), kMessageVariantArray());
+  step(*door);
+  // One start, one end, one start heard: the door ends up moving open once.
+  EXPECT_EQ(prop.take(), tPlays{"swing +"});
+  // One handler per change type, not one per activation.
+  ASSERT_EQ(door->getEventListeners().getCount(), 2);
+  for (const kGameObject::tEventListener& listener : door->getEventListeners()) {
+    const kMessageComponent::tHandlerList* handlers = listener.handlers->findHandlers(kToken("levelEvent_go"));
+    ASSERT_NE(handlers, nullptr);
+    EXPECT_EQ(handlers->getCount(), 1);
+  }
+}
+
+TEST_F(TwoStateFixture, TheElevatorIsTheSameMachineWithItsOwnNames) {
+  aTwoStateObject* lift = make("Elevator", "lift", &prop);
+  ASSERT_NE(lift, nullptr);
+  EXPECT_STREQ(lift->typeinfo().name, "aElevatorPlatform");
+  lift->onActivate();
+  step(*lift);
+  EXPECT_EQ(prop.take(), tPlays{"down + loop"});
+  level.events.startEvent(1, kToken("levelEvent_go"), kMessageVariantArray());
+  step(*lift);
+  EXPECT_EQ(prop.take(), tPlays{"rise +"});
+  prop.start(*lift);
+  prop.finish(*lift);
+  step(*lift);
+  EXPECT_EQ(prop.take(), tPlays{"up + loop"});
+  EXPECT_GE(lift->getThunk("aiAlphaProp"), 0);
+  EXPECT_GE(lift->getThunk("kiStateEngineOwner"), 0);
+  EXPECT_EQ(lift->getThunk("aiSwingingVine"), -1);
+}
+
+TEST_F(TwoStateFixture, Failures) {
+  std::string error;
+  EXPECT_EQ(make("Door", "a", nullptr, &error), nullptr);
+  EXPECT_NE(error.find(aTwoStateObject::ERROR_PROP_INSTANCE), std::string::npos) << error;
+  EXPECT_EQ(make("LostDoor", "b", &prop, &error), nullptr);
+  EXPECT_NE(error.find("Archetype LostDoor failed to load state engine NOWHERE.SEL"), std::string::npos) << error;
+  aAudioSystem::destroy();
+  EXPECT_EQ(make("Door", "c", &prop, &error), nullptr);
+  EXPECT_NE(error.find("Audio component creation failed"), std::string::npos) << error;
+  aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
+}
+
+}  // namespace
