@@ -97,6 +97,13 @@ class DrivenController : public aEnemyController {
   void lose(aControllerCommandStructure& commands) { onPlayerLost(commands); }
   void ownerDeath(aControllerCommandStructure& commands) { onOwnerDeath(commands); }
   aSenseComponent* senseComponent() const { return senses; }
+  // While set, the player stays perceived whatever the sensors report.
+  bool holdPlayer = false;
+
+ protected:
+  void onPlayerLost(aControllerCommandStructure& commands) override {
+    if (!holdPlayer) aEnemyController::onPlayerLost(commands);
+  }
 };
 
 class TestEnemy : public aEnemy {
@@ -154,6 +161,7 @@ inline std::string enemyMachine() {
   for (const char* b : bools)
     variables += std::string("<Variable name=\"") + b +
                  "\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
+  variables += "<Variable name=\"deathAnimationName\" type=\"string\" defaultValue=\"\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
   variables += "<Variable name=\"choice\" type=\"string\" defaultValue=\"none\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
   return statetest::machine(variables, "<State name=\"Idle\" type=\"classic\"><StateTransitions><StateTransition ifEvent=\"GO\" transitionTo=\"Busy\"/></StateTransitions></State><State name=\"Busy\" type=\"classic\"><StateTransitions><StateTransition ifEvent=\"STOP\" transitionTo=\"Idle\"/></StateTransitions></State>", "Idle");
 }
