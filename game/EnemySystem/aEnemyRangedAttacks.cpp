@@ -75,12 +75,14 @@ void aEnemy::performRangedAreaAttack(const aRangedAttackData* attack, const kTra
 
     // The cone opens along the enemy's front (-Y); its near plane passes through the enemy,
     // so nothing level with it or behind it is inside.
+    // The attack keeps its spread as the cosine of half the angle; the cone wants the whole angle.
     kFrustum cone;
-    cone.initialise(ENEMY_AREA_APEX_DISTANCE, distance, attack->getSpread(), 1.0f, false);
+    cone.initialise(ENEMY_AREA_APEX_DISTANCE, distance, 2.0f * kMath::arcCos(attack->getSpread()), 1.0f, false);
     cone.lookAt(kVectorF3(0.0f, 0.0f, 0.0f), kUnitVectorF3(kVectorF3(0.0f, -1.0f, 0.0f)),
                 kUnitVectorF3(kVectorF3(0.0f, 0.0f, 1.0f)));
     const kVectorF3 apex = position + rotation.rotated(kVectorF3(0.0f, 1.0f, 0.0f)) * ENEMY_AREA_APEX_DISTANCE;
     const kQuatF4 toLocal = rotation.inverted();
+    const kVectorF3 facing = rotation.rotated(kVectorF3(0.0f, -1.0f, 0.0f));
     kWorld* world = level->getWorld();
     kCollisionComponent* collision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
 
@@ -94,6 +96,9 @@ void aEnemy::performRangedAreaAttack(const aRangedAttackData* attack, const kTra
         bool inside = true;
         for (s32 p = 0; p < kFrustum::PLANE_COUNT && inside; ++p)
           inside = !cone.getPlane(static_cast<kFrustum::keFrustumPlane>(p)).pointIsInFront(local);
+        // The near plane passes through the enemy: a target exactly level with it is beside
+        // the enemy, not in front of it, whatever the rounding of the plane test.
+        if (inside && (instance->getPosition() - position).dot(facing) <= 0.0f) inside = false;
         if (!inside) continue;
         kRaycastData data;
         kCollisionInstance* hit = nullptr;

@@ -170,6 +170,7 @@ class TestEnemyArchetype : public aEnemyArchetype {
   K_DECLARE_FACTORY(TestEnemyArchetype, kGameObjectArchetype)
  public:
   static inline kStateEngineCommonData* s_machine = nullptr;
+  static inline u32 s_ranged = 0;
   ~TestEnemyArchetype() override {
     stateMachineData = nullptr;
     bodyFoundation = nullptr;
@@ -181,7 +182,7 @@ class TestEnemyArchetype : public aEnemyArchetype {
     stateMachineData = s_machine;
     bodyFoundation = avatartest::TestAvatarArchetype::s_parts.body;
     meleeAttackHandle = avatartest::TestAvatarArchetype::s_parts.melee;
-    rangedAttackHandle = avatartest::TestAvatarArchetype::s_parts.ranged;
+    rangedAttackHandle = s_ranged;
     applyGravity = false;
     sweepRecursionDepth = 4;
     allowPushingByAvatars = true;
@@ -328,6 +329,14 @@ class EnemyFixture : public avatartest::AvatarFixture {
     enemyMachineData = statetest::loadDefinition(enemyMachine());
     ASSERT_NE(enemyMachineData.definition, nullptr) << enemyMachineData.report;
     TestEnemyArchetype::s_machine = enemyMachineData.definition.get();
+    // A projectile attack for the enemies, beside the characters' melee swipe.
+    auto* attacks = static_cast<attacktest::tMemoryAttackSystem*>(aAttackSystem::get());
+    attacks->add("E.ADF", attacktest::file(attacktest::ranged(
+                              "<Attack name=\"bolt\" type=\"Object\"><Life value=\"1\"/><Speed value=\"2\"/>"
+                              "<Accuracy value=\"1\"/><GameObjectType value=\"Bolt\"/><Damage value=\"1\"/></Attack>")));
+    kString error;
+    TestEnemyArchetype::s_ranged = aAttackSystem::get()->loadRangedAttackComponent(kTokenPath(kToken("E.ADF")), error);
+    ASSERT_NE(TestEnemyArchetype::s_ranged, 0u) << error.str();
     TestEnemyArchetype::getFactory().reg(kToken("TestEnemyArchetype"), &TestEnemyArchetype::instantiate);
     ScriptedPlayerArchetype::getFactory().reg(kToken("ScriptedPlayerArchetype"), &ScriptedPlayerArchetype::instantiate);
     TargetArchetype::getFactory().reg(kToken("TargetArchetype"), &TargetArchetype::instantiate);
