@@ -69,7 +69,7 @@ class Target : public kGameObject, public kABCCollisionListener {
     return kGameObject::getThunk(name);
   }
   bool processMessage(const kToken& name, const kMessageVariantArray& args) override {
-    if (name == kToken("message_hit") && args.getCount() == 5) {
+    if (hits != nullptr && name == kToken("message_hit") && args.getCount() == 5) {
       const kVectorF3& d = args[2].get<kVectorF3>();
       char text[160];
       std::snprintf(text, sizeof text, "%s hit by %d mask %d dir %.3f,%.3f,%.3f damage %g part '%s'", getName().str(),
