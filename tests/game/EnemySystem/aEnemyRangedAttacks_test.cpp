@@ -156,4 +156,28 @@ TEST_F(EnemyRangedTest, AreaAttacksHitVisibleTargetsInTheConeOnce) {
   EXPECT_EQ(level.queriesTaken - takenBefore, level.queriesReleased - releasedBefore);
 }
 
+TEST_F(EnemyRangedTest, ARayThatMeetsNothingSkipsTheRestOfTheObject) {
+  populate({{"Grunt", "grunt", kVectorF3(0, 0, 0)},
+            {"Dummy", "ghost", kVectorF3(20, -8, 0)},
+            {"Dummy", "open", kVectorF3(-2, -6, 0)}});
+  TestEnemy& grunt = *enemy();
+  Target* ghost = static_cast<Target*>(manager.getGameObject(kToken("ghost")));
+  ghost->hits = &hits;
+  // A long slab whose near end is within reach but whose middle, inside the wide cone, lies
+  // beyond the ray's length: the ray towards it meets nothing, so the ghost's open sphere is
+  // never tried. The other target's same open spot is hit.
+  // The selection lists the newest instance first: the slab is made last.
+  sphere("ghost", kVectorF3(2, -6, 0));
+  ASSERT_NE(colltest::placeBox(world.collision(), kVectorF3(20, -8, 0), kVectorF3(0.3f, 6.0f, 1.0f), playerBit(), 0u,
+                               ghost),
+            nullptr);
+  sphere("open", kVectorF3(-2, -6, 0));
+  world.flushSceneDatabase();
+  aRangedAttackData attack = areaAttack();
+  attack.setSpread(160.0f);
+  grunt.performRangedAreaAttack(&attack, grunt.getTransform());
+  const std::string by = std::to_string(grunt.getID());
+  EXPECT_EQ(sortedHits(), "open hit by " + by + " mask 1 dir -0.316,-0.949,0.000 damage 4 part ''\n");
+}
+
 }  // namespace
