@@ -13,6 +13,7 @@
 #include "game/PropSystem/aDoor.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/NPCSystem/aNPC.h"
+#include "game/EnemySystem/aEnemy.h"
 #include "game/PathSystem/aPath.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "main/aSampleActState.h"
@@ -81,6 +82,7 @@ void registerSampleClasses() {
   registerFactory_aRailSplineFollowerArchetype();
   // Computer characters, the paths they patrol and the boxes that hold them; the sentry.
   registerFactory_aNPCArchetype();
+  registerFactory_aEnemyArchetype();
   registerFactory_aPathArchetype();
   registerFactory_aPhysicalConstraintArchetype();
   registerFactory_aSampleSentryArchetype();

@@ -70,6 +70,9 @@ kGameObject::kGameObject()
       m_dispatchDepth(0) {}
 
 kGameObject::~kGameObject() {
+  // An object dropped while on the manager's dirty list (one whose initialise failed after it
+  // moved) must not leave the list pointing at freed memory.
+  ktLiteList<kGameObject, &kGameObject::m_tDirtyList>::remove(this);
   if (m_pAttachmentPoint != nullptr) unlinkFromHost();
   detachAttachments();
   clearEventListenerRegistrations();

@@ -53,15 +53,15 @@ class TestLevel : public kiGameLevel {
   }
   void registerPlayerObject(kGameObject&) override {}
   void deregisterPlayerObject(kGameObject&) override {}
-  kGameObject* getLogicalPlayer(s32) const override { return nullptr; }
+  kGameObject* getLogicalPlayer(s32 index) const override { return index == 0 ? logicalPlayer : nullptr; }
   kGameObject* getActualPlayerObject(s32) const override { return nullptr; }
   s32 getLogicalPlayerCount() const override { return 0; }
   s32 getActualPlayerObjectCount() const override { return 0; }
   s32 getLogicalPlayerNumberFromGameObject(const kGameObject&) const override { return -1; }
   kInventory* getInventory() override { return nullptr; }
   const kInventory* getInventory() const override { return nullptr; }
-  kiCollectiblePickupManager* getCollectiblePickupManager() override { return nullptr; }
-  const kiCollectiblePickupManager* getCollectiblePickupManager() const override { return nullptr; }
+  kiCollectiblePickupManager* getCollectiblePickupManager() override { return collectibles; }
+  const kiCollectiblePickupManager* getCollectiblePickupManager() const override { return collectibles; }
   kAuralNotificationManager* getAuralNotificationManager() override { return aural; }
   const kAuralNotificationManager* getAuralNotificationManager() const override { return aural; }
   kGameObjectManager* getGameObjectManager() override { return manager; }
@@ -70,8 +70,8 @@ class TestLevel : public kiGameLevel {
   const kGameCameraManager* getGameCameraManager() const override { return cameras; }
   kEventManager* getEventManager() override { return &events; }
   const kEventManager* getEventManager() const override { return &events; }
-  kMediator* getMediator() override { return nullptr; }
-  const kMediator* getMediator() const override { return nullptr; }
+  kMediator* getMediator() override { return mediator; }
+  const kMediator* getMediator() const override { return mediator; }
   kDynamicsBody* createBody(kGameObject& object, const kVectorF3& position) override {
     WallBody* body = new (kMemorySystem::getDefaultHeap()) WallBody();
     body->initialise(object, position);
@@ -85,8 +85,13 @@ class TestLevel : public kiGameLevel {
     ++bodiesReleased;
     delete &body;
   }
-  kSphereQuery* createSphereQuery() override { return queries != nullptr ? queries->createSphereQuery() : nullptr; }
+  kSphereQuery* createSphereQuery() override {
+    kSphereQuery* query = queries != nullptr ? queries->createSphereQuery() : nullptr;
+    if (query != nullptr) ++queriesTaken;
+    return query;
+  }
   void releaseSphereQuery(kSphereQuery& query) override {
+    ++queriesReleased;
     if (queries != nullptr) queries->releaseSphereQuery(query);
   }
   // None unless a test gives them.
@@ -94,6 +99,11 @@ class TestLevel : public kiGameLevel {
   kAuralNotificationManager* aural = nullptr;
   kGameCameraManager* cameras = nullptr;
   kQuerySystem* queries = nullptr;
+  kMediator* mediator = nullptr;
+  kGameObject* logicalPlayer = nullptr;
+  kiCollectiblePickupManager* collectibles = nullptr;
+  int queriesTaken = 0;
+  int queriesReleased = 0;
   void enqueueScriptedSequence(kiScriptedSequence& sequence) override { queuedSequences.push_back(&sequence); }
   void dequeueScriptedSequence(kiScriptedSequence& sequence) override {
     std::erase(queuedSequences, &sequence);
