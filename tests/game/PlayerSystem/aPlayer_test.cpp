@@ -356,6 +356,12 @@ TEST_F(Players, InvincibilityCheatUsesItsOwnTimer) {
   EXPECT_EQ(seconds, aLifeComponent::NO_TIME_LIMIT);
   player->setCheatPlayerInvincible(false);
   EXPECT_FALSE(player->getLifeComponent().getInvincibilityTime(kToken("CheatInvincibility"), seconds));
+  // Big head on a character without a model: the tick has nothing to enlarge.
+  player->setCheatBigHead(true);
+  EXPECT_TRUE(player->isBigHeadCheatOn());
+  player->tick(0.1f);
+  // Other cheat switches keep the character's defaults.
+  player->setCheatPellTuxedo(true);
 }
 
 TEST_F(Players, ControllerDriveTakesTheNamesItsTablesHold) {
