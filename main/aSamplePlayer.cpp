@@ -167,7 +167,7 @@ bool aSamplePlayerController::initialiseTraversal(const kGameObjectRecord& recor
 void aSamplePlayerController::onPostCreate(const kGameObjectManager& manager, kiGameLevel& level,
                                            kCollisionComponent* collision, kABCCollisionListener& listener,
                                            float radius) {
-  aAvatarControllerBase::onPostCreate(manager, level, collision, listener, radius);
+  aPlayerControllerBase::onPostCreate(manager, level, collision, listener, radius);
   // Without a collision world there is nothing to search: the components stay idle.
   m_collisionReady = collision != nullptr;
   if (!m_collisionReady) return;
@@ -177,7 +177,7 @@ void aSamplePlayerController::onPostCreate(const kGameObjectManager& manager, ki
 }
 
 void aSamplePlayerController::processResetMessage(bool partial, aControllerCommandStructure& commands) {
-  aAvatarControllerBase::processResetMessage(partial, commands);
+  aPlayerControllerBase::processResetMessage(partial, commands);
   ledgeGrab.processResetMessage(partial);
   wallClimb.processResetMessage(partial);
   wallRun.processResetMessage(partial);
@@ -195,7 +195,8 @@ void aSamplePlayerController::tick(float seconds, const kTransform& transform, a
 
 void aSamplePlayerController::tickWithPad(float seconds, const kTransform& transform, const kInputController* pad,
                                           aControllerCommandStructure& commands) {
-  aAvatarControllerBase::tick(seconds, transform, commands);
+  aPlayerControllerBase::tick(seconds, transform, commands);
+  if (exclusionTime > 0.0f || exclusionCount > 0) pad = nullptr;
   readPad(seconds, transform, pad, commands);
   if (!m_traversalReady || !m_collisionReady) return;
   // The hero's order: ledge grab, wall run, then wall climb with the push direction.
@@ -309,21 +310,14 @@ aSamplePlayer::~aSamplePlayer() {
   delete m_pController;
 }
 
-s32 aSamplePlayer::getThunk(const char* name) const {
-  const s32 avatar = aAvatar::getThunk(name);
-  if (avatar >= 0 || name == nullptr || kToken(name) != kToken("aiPlayer")) return avatar;
-  return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const aiPlayer*>(this)) -
-                          reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
-}
-
-bool aSamplePlayer::createController(const kGameObjectRecord&, kString& error) {
+bool aSamplePlayer::createController(const kGameObjectRecord& record, kString& error) {
   m_pController = new (kMemorySystem::whatHeap(this)) aSamplePlayerController(getName());
   if (m_pController == nullptr) {
     error = "no memory for the sample player's controller";
     return false;
   }
   aControllerCommandStructure commands;
-  if (!m_pController->initialise(commands, error)) return false;
+  if (!m_pController->initialise(record, commands, error)) return false;
   setController(m_pController, commands);
   return true;
 }
@@ -336,7 +330,7 @@ void aSamplePlayer::onPostCreate(const kGameObjectRecord& record, kString& error
     OSReport("player %s: no traversal: %s\n", getName().str(), error.str());
     return;
   }
-  aAvatar::onPostCreate(record, error);
+  aPlayer::onPostCreate(record, error);
   // The gear is optional: a record without its items gives a player without it.
   const kArchetypeRecord* kind = record.getArchetypeRecord();
   if (level == nullptr || kind == nullptr || m_pGear != nullptr) return;
@@ -347,7 +341,7 @@ void aSamplePlayer::onPostCreate(const kGameObjectRecord& record, kString& error
 }
 
 void aSamplePlayer::onActivate() {
-  aAvatar::onActivate();
+  aPlayer::onActivate();
   OSReport("player %s: active at %s, traversal %s\n", getName().str(), vectorText(getPosition()).str(),
            m_pController != nullptr && m_pController->isTraversalReady() ? "ready" : "off");
   if (m_pGear != nullptr && m_pGear->isReady()) {
@@ -359,7 +353,7 @@ void aSamplePlayer::onActivate() {
 }
 
 void aSamplePlayer::tick(float seconds) {
-  aAvatar::tick(seconds);
+  aPlayer::tick(seconds);
   reportStateChange();
   if (m_pGear == nullptr) return;
   m_pGear->tick(seconds);
@@ -368,7 +362,7 @@ void aSamplePlayer::tick(float seconds) {
 }
 
 void aSamplePlayer::doMovement(float seconds) {
-  aAvatar::doMovement(seconds);
+  aPlayer::doMovement(seconds);
   // Only instant turns are asked for here, so the facing snaps to the movement's target.
   const aMovementComponent& movement = getMovementComponent();
   if (movement.isSnapToTarget() && !(getRotation() == movement.getTargetRotation()))
@@ -401,7 +395,7 @@ bool aSamplePlayer::processMessage(const kToken& name, const kMessageVariantArra
     }
     return true;
   }
-  return aAvatar::processMessage(name, arguments);
+  return aPlayer::processMessage(name, arguments);
 }
 
 void aSamplePlayer::reportStateChange() {

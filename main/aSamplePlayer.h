@@ -5,20 +5,19 @@
 // the object's record, ticks them each frame and reports every event, variable, turn and
 // teleport they ask for; its movement step lets the ledge save cancel a walk off an edge,
 // and its state machine switches the components through a few "se_" messages.
-#include "game/AvatarSystem/aAvatar.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
-#include "game/AvatarSystem/aAvatarController.h"
 #include "game/HeroSystem/aLedgeGrabComponent.h"
 #include "game/HeroSystem/aLedgeSaveComponent.h"
 #include "game/HeroSystem/aWallClimbComponent.h"
 #include "game/HeroSystem/aWallRunComponent.h"
-#include "game/PlayerSystem/aiPlayer.h"
+#include "game/PlayerSystem/aPlayer.h"
+#include "game/PlayerSystem/aPlayerControllerBase.h"
 #include "main/aSamplePlayerGear.h"
 
 class kDynamicsBody;
 class kInputController;
 
-class aSamplePlayerController : public aAvatarControllerBase {
+class aSamplePlayerController : public aPlayerControllerBase {
  public:
   static constexpr float WALK_SPEED = 4.0f;
   static constexpr float STICK_DEAD_ZONE = 0.2f;
@@ -44,7 +43,8 @@ class aSamplePlayerController : public aAvatarControllerBase {
                     kABCCollisionListener& listener, float radius) override;
   void processResetMessage(bool partial, aControllerCommandStructure& commands) override;
   void tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) override;
-  // Tick with the pad given (null: no pad), so tests need no input system.
+  // Tick with the pad given (null: no pad), so tests need no input system. While the pad is
+  // shut out (an exclusion count or time) it reads as no pad.
   void tickWithPad(float seconds, const kTransform& transform, const kInputController* pad,
                    aControllerCommandStructure& commands);
   // The controller's "se_" messages; false for a name it does not answer. A wrong argument
@@ -74,15 +74,10 @@ class aSamplePlayerController : public aAvatarControllerBase {
   bool m_collisionReady = false;
 };
 
-class aSamplePlayer : public aAvatar, public aiPlayer {
+class aSamplePlayer : public aPlayer {
  public:
   aSamplePlayer() = default;
   ~aSamplePlayer() override;
-
-  // Computer characters find the player through "aiPlayer".
-  s32 getThunk(const char* name) const override;
-  bool isPlayerDead() const override { return isDead(); }
-  bool isPlayerVisibleToEnemies() const override { return true; }
 
   bool createController(const kGameObjectRecord& record, kString& error) override;
   void onPostCreate(const kGameObjectRecord& record, kString& error) override;

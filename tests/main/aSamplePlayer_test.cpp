@@ -7,6 +7,7 @@
 
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "main/aSamplePlayer.h"
+#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "tests/game/HeroSystem/TraversalTestSupport.h"
 
 namespace {
@@ -89,6 +90,26 @@ TEST(SamplePlayerControllerRecord, AMissingItemLeavesTheTraversalOff) {
     EXPECT_FALSE(controller.initialiseTraversal(missing.record.placed(), missing.level, missing.body, error)) << item;
     EXPECT_EQ(std::string(error.str()), std::string("Could not get item: ") + item);
     EXPECT_FALSE(controller.isTraversalReady()) << item;
+  }
+}
+
+TEST_F(SamplePlayerController, TheStickIsIgnoredWhileThePadIsShutOut) {
+  ctltest::ScriptedController pad;
+  pad.axes[eAxisNunchukY] = 1.0f;
+  const kTransform at = travtest::heroAt(kVectorF3(0, 0, 1));
+  // Each row: the exclusion count raised (+1), released (-1) or left, an exclusion time, and
+  // whether the stick walks the player in that frame.
+  const struct {
+    s32 raise;
+    float time;
+    bool walks;
+  } frames[] = {{0, 0.0f, true}, {+1, 0.0f, false}, {-1, 0.0f, true}, {0, 0.5f, false}, {0, 0.0f, true}};
+  for (const auto& f : frames) {
+    if (f.raise != 0) controller.setGamePadAccessExclusion(f.raise > 0);
+    controller.setGamePadAccessExclusionTime(f.time);
+    aControllerCommandStructure commands;
+    controller.tickWithPad(0.25f, at, &pad, commands);
+    EXPECT_EQ(controller.getWalkVelocity().squaredLength() > 0.0f, f.walks) << f.raise << " " << f.time;
   }
 }
 

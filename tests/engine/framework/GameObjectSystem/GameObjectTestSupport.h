@@ -51,13 +51,18 @@ class TestLevel : public kiGameLevel {
   void broadcastLevelMessage(const kToken& name, const kMessageVariantArray&) const override {
     levelMessages.push_back(name.str());
   }
-  void registerPlayerObject(kGameObject&) override {}
-  void deregisterPlayerObject(kGameObject&) override {}
+  void registerPlayerObject(kGameObject& object) override { playerObjects.push_back(&object); }
+  void deregisterPlayerObject(kGameObject& object) override { std::erase(playerObjects, &object); }
   kGameObject* getLogicalPlayer(s32 index) const override { return index == 0 ? logicalPlayer : nullptr; }
   kGameObject* getActualPlayerObject(s32) const override { return nullptr; }
   s32 getLogicalPlayerCount() const override { return 0; }
   s32 getActualPlayerObjectCount() const override { return 0; }
-  s32 getLogicalPlayerNumberFromGameObject(const kGameObject&) const override { return -1; }
+  // The object's place among the registered players while below the logical player count.
+  s32 getLogicalPlayerNumberFromGameObject(const kGameObject& object) const override {
+    for (std::size_t i = 0; i < playerObjects.size(); ++i)
+      if (playerObjects[i] == &object) return static_cast<s32>(i) < logicalPlayerCount ? static_cast<s32>(i) : -1;
+    return -1;
+  }
   kInventory* getInventory() override { return nullptr; }
   const kInventory* getInventory() const override { return nullptr; }
   kiCollectiblePickupManager* getCollectiblePickupManager() override { return collectibles; }
@@ -118,6 +123,8 @@ class TestLevel : public kiGameLevel {
 
   kGameObjectManager* manager = nullptr;
   kEventManager events;
+  std::vector<kGameObject*> playerObjects;
+  s32 logicalPlayerCount = 0;
   mutable std::vector<std::string> levelMessages;
   int bodiesMade = 0;
   int bodiesReleased = 0;
