@@ -15,6 +15,7 @@
 #include "game/NPCSystem/aNPC.h"
 #include "game/EnemySystem/aEnemy.h"
 #include "game/PathSystem/aPath.h"
+#include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
@@ -86,6 +87,8 @@ void registerSampleClasses() {
   registerFactory_aPathArchetype();
   registerFactory_aPhysicalConstraintArchetype();
   registerFactory_aSampleSentryArchetype();
+  // The player kind the sample player derives from.
+  registerFactory_aPlayerArchetype();
   // Checkpoints, until the play states own their system.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
