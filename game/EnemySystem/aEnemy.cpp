@@ -253,12 +253,6 @@ void aEnemy::setEngineEvent(const kToken& name) {
   if (stateEngine != nullptr) stateEngine->setEvent(name);
 }
 
-void aEnemy::listenOnce(const kToken& eventName, s32 change, const ktMessageFunc& handler) {
-  for (const tEventListener& entry : getEventListeners())
-    if (entry.change == change && entry.handlers->findHandlers(eventName) != nullptr) return;
-  listenForEvent(eventName, static_cast<kiEventListener::keEventStatusChangeType>(change), handler);
-}
-
 void aEnemy::onActivate() {
   aNPC::onActivate();
   registerMessage(kToken("se_startLoopingSound"), ktMessageFunc(*this, &aEnemy::se_startLoopingSound));
@@ -286,8 +280,8 @@ void aEnemy::onActivate() {
   const kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
   const auto running = [events](const kToken& name) { return events != nullptr && events->getCurrentEventCount(name) > 0; };
   if (!alarmEvent.isEmpty()) {
-    listenOnce(alarmEvent, kiEventListener::eEventStatusStart, ktMessageFunc(*this, &aEnemy::event_alarmStart));
-    listenOnce(alarmEvent, kiEventListener::eEventStatusEnd, ktMessageFunc(*this, &aEnemy::event_alarmEnd));
+    listenForEvent(alarmEvent, kiEventListener::eEventStatusStart, ktMessageFunc(*this, &aEnemy::event_alarmStart));
+    listenForEvent(alarmEvent, kiEventListener::eEventStatusEnd, ktMessageFunc(*this, &aEnemy::event_alarmEnd));
     const bool on = running(alarmEvent);
     if (on != inAlarmMode) setInAlarmMode(on);
   }
@@ -295,13 +289,13 @@ void aEnemy::onActivate() {
     if (running(teleportEvent))
       teleportFromEvent();
     else
-      listenOnce(teleportEvent, kiEventListener::eEventStatusStart, ktMessageFunc(*this, &aEnemy::event_teleportStart));
+      listenForEvent(teleportEvent, kiEventListener::eEventStatusStart, ktMessageFunc(*this, &aEnemy::event_teleportStart));
   }
   if (!combatRushEvent.isEmpty() && !combatRushFinished) {
     if (running(combatRushEvent)) {
       startCombatRush();
     } else {
-      listenOnce(combatRushEvent, kiEventListener::eEventStatusStart, ktMessageFunc(*this, &aEnemy::event_rushStart));
+      listenForEvent(combatRushEvent, kiEventListener::eEventStatusStart, ktMessageFunc(*this, &aEnemy::event_rushStart));
       setEngineVariable(ENEMY_VAR_WAITING_RUSH, true);
     }
   }

@@ -177,8 +177,6 @@ class aEnemy : public aNPC, public aiEnemy, public kiMediatedAttacker {
   void armIdleChatTimer();
   void startLevelEvent(const kToken& name, s32 a, s32 b);
   void startLevelEvent(const kToken& name, s32 a, s32 b, s32 c);
-  // Adds the listener unless the object listens to the event's change already.
-  void listenOnce(const kToken& eventName, s32 change, const ktMessageFunc& handler);
   void setEngineVariable(const kToken& name, bool value);
   void setEngineEvent(const kToken& name);
   kTransform launchTransform() const;
