@@ -6,7 +6,6 @@
 #include "engine/core/Math/kMath.h"
 #include "engine/core/ScribeSystem/kScribe.h"
 #include "engine/core/ScribeSystem/kScribeMathForms.h"
-#include "engine/core/StandardLibrary/ktLitePool.h"
 #include "engine/core/WorldSystem/kRenderableInstance.h"
 
 const kTypeInfo kLightElement::s_typeinfo = {"kLightElement", &kElement::s_typeinfo};
@@ -22,11 +21,6 @@ constexpr s32 kOldestRevision = 1;
 constexpr float kDefaultRadius = 1000.0f;
 // The strength at which an attenuated light counts as reaching no further.
 constexpr float kRangeStrength = 0.2f;
-
-ktLitePool<kLightInstance, 64, 16, 0>& instancePool() {
-  static ktLitePool<kLightInstance, 64, 16, 0> s_pool;
-  return s_pool;
-}
 
 // The "Light" section: the description's items in the layout of the revision read.
 struct tLightSection {
@@ -79,11 +73,6 @@ struct tLightSection {
 };
 }  // namespace
 
-void kLightElement::scribecall_onPostLoad(kScribe& scribe) {
-  kElement::onPostLoad(scribe);
-  addLoadState(eElementLoaded);
-}
-
 void kLightElement::scribecall_transcribe(kScribe& scribe) {
   kElement::scribecall_transcribe(scribe);
   const s32 revision = scribe.transcribeRevision("kLightElement", kElementRevision, kOldestRevision);
@@ -96,9 +85,7 @@ void kLightElement::scribecall_transcribe(kScribe& scribe) {
 }
 
 kInstance* kLightElement::createInstance(const kTransform& transform) {
-  void* memory = kLightInstance::alloc(kMemorySystem::getDefaultHeap(), "kLightInstance");
-  if (memory == nullptr) return nullptr;
-  return ::new (memory) kLightInstance(*this, transform, m_desc.radius, INSTANCE_PROPERTIES);
+  return createPooledInstance(transform, m_desc.radius, INSTANCE_PROPERTIES);
 }
 
 void kLightElement::loadElement(const kLightDesc& desc, bool castsShadows, keLightUpdateMode mode) {
@@ -108,29 +95,11 @@ void kLightElement::loadElement(const kLightDesc& desc, bool castsShadows, keLig
   addLoadState(eElementLoaded);
 }
 
-void* kLightInstance::alloc(kABCHeap&, const char*) { return instancePool().tallocRaw(); }
-
-void* kLightInstance::instantiate(kABCHeap& heap) {
-  void* memory = alloc(heap, "kLightInstance");
-  return memory != nullptr ? ::new (memory) kLightInstance() : nullptr;
-}
-
-void kLightInstance::operator delete(void* p) noexcept { instancePool().treleaseRaw(p); }
-
-void kLightInstance::scribecall_onPostLoad(kScribe& scribe) { kInstance::onPostLoad(scribe); }
-
 void kLightInstance::scribecall_transcribe(kScribe& scribe) {
   kInstance::scribecall_transcribe(scribe);
   const s32 revision = scribe.transcribeRevision("kLightInstance", kInstanceRevision, kOldestRevision);
   if (scribe.loading() && !scribe.failed() && revision == 1)
     setPropertyMask(getPropertyMask() | FIRST_REVISION_PROPERTY);
-}
-
-void kLightInstance::ring(s32, s32 newRing) {
-  if (newRing == -1)
-    submitDeactivationTransaction();
-  else
-    submitActivationTransaction();
 }
 
 const kLightDesc& kLightInstance::getLightDesc() const {

@@ -4,12 +4,12 @@
 // hands that light to the renderables it reaches.
 #include "engine/core/DisplaySystem/kRendererHandles.h"
 #include "engine/core/LightSystem/kLightDesc.h"
-#include "engine/core/WorldSystem/kElement.h"
-#include "engine/core/WorldSystem/kInstance.h"
+#include "engine/core/WorldSystem/ktPooledWorldObject.h"
 
+class kLightInstance;
 class kRenderableInstance;
 
-class kLightElement : public kElement {
+class kLightElement : public ktPooledElement<kLightInstance> {
   K_DECLARE_FACTORY(kLightElement, kElement)
  public:
   static const kTypeInfo s_typeinfo;
@@ -18,10 +18,9 @@ class kLightElement : public kElement {
 
   // Made by an archive: no component until the record is read.
   kLightElement() = default;
-  explicit kLightElement(kWorldComponent& component) : kElement(component) {}
+  explicit kLightElement(kWorldComponent& component) : ktPooledElement(component) {}
   ~kLightElement() override = default;
 
-  void scribecall_onPostLoad(kScribe& scribe) override;
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kLightElement"; }
   void scribecall_transcribe(kScribe& scribe) override;
@@ -44,33 +43,20 @@ class kLightElement : public kElement {
 
 K_DECLARE_REGISTER_FACTORY(kLightElement);
 
-class kLightInstance : public kInstance {
+class kLightInstance : public ktPooledInstance<kLightInstance> {
  public:
   static const kTypeInfo s_typeinfo;
   // Added to instances read from the first archive revision.
   static constexpr u32 FIRST_REVISION_PROPERTY = 0x200000;
 
-  // Every light instance lives in one program-wide pool; the heap is ignored.
-  static void* alloc(kABCHeap& heap, const char* name);
-  static void* instantiate(kABCHeap& heap);
-  static kFactory& getFactory() {
-    static kFactory s_factory(&kInstance::getFactory());
-    return s_factory;
-  }
-  // Returns the item to the pool.
-  static void operator delete(void* p) noexcept;
-
   kLightInstance() = default;
   kLightInstance(kElement& element, const kTransform& transform, float radius, ktPrimitiveMask<u32> properties)
-      : kInstance(element, transform, radius, properties) {}
+      : ktPooledInstance(element, transform, radius, properties) {}
   ~kLightInstance() override = default;
 
-  void scribecall_onPostLoad(kScribe& scribe) override;
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kLightInstance"; }
   void scribecall_transcribe(kScribe& scribe) override;
-  // Active whenever a viewer ring reaches it.
-  void ring(s32 oldRing, s32 newRing) override;
   void onTransformModified() override;
 
   const kLightDesc& getLightDesc() const;

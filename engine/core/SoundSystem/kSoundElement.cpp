@@ -5,7 +5,6 @@
 #include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/SoundSystem/kSoundComponent.h"
 #include "engine/core/SoundSystem/kSoundManager.h"
-#include "engine/core/StandardLibrary/ktLitePool.h"
 
 const kTypeInfo kSoundElement::s_typeinfo = {"kSoundElement", &kElement::s_typeinfo};
 const kTypeInfo kSoundInstance::s_typeinfo = {"kSoundInstance", &kInstance::s_typeinfo};
@@ -14,11 +13,6 @@ K_IMPLEMENT_REGISTER_FACTORY(kSoundElement)
 K_IMPLEMENT_REGISTER_FACTORY(kSoundInstance)
 
 namespace {
-ktLitePool<kSoundInstance, 64, 16, 0>& instancePool() {
-  static ktLitePool<kSoundInstance, 64, 16, 0> s_pool;
-  return s_pool;
-}
-
 // Owner handles are never reused, so a dead instance's sounds never answer to a new one.
 kOwnerHandle s_nextOwner = 0;
 
@@ -26,11 +20,6 @@ constexpr s32 kSoundElementRevision = 2;
 constexpr s32 kSoundElementOldestRevision = 1;
 constexpr s32 kSoundInstanceRevision = 1;
 }  // namespace
-
-void kSoundElement::scribecall_onPostLoad(kScribe& scribe) {
-  kElement::onPostLoad(scribe);
-  addLoadState(eElementLoaded);
-}
 
 void kSoundElement::scribecall_transcribe(kScribe& scribe) {
   kElement::scribecall_transcribe(scribe);
@@ -60,41 +49,21 @@ void kSoundElement::loadElement(float radius, const ktArray<kToken>& startupCues
 }
 
 kInstance* kSoundElement::createInstance(const kTransform& transform) {
-  void* memory = kSoundInstance::alloc(kMemorySystem::getDefaultHeap(), "kSoundInstance");
-  if (memory == nullptr) return nullptr;
-  return ::new (memory) kSoundInstance(*this, transform, m_radius, INSTANCE_PROPERTIES);
-}
-
-void* kSoundInstance::alloc(kABCHeap&, const char*) { return instancePool().tallocRaw(); }
-
-void* kSoundInstance::instantiate(kABCHeap& heap) {
-  void* memory = alloc(heap, "kSoundInstance");
-  return memory != nullptr ? ::new (memory) kSoundInstance() : nullptr;
+  return createPooledInstance(transform, m_radius, INSTANCE_PROPERTIES);
 }
 
 kSoundInstance::kSoundInstance() : m_owner(s_nextOwner++) {}
-
-void kSoundInstance::scribecall_onPostLoad(kScribe& scribe) { kInstance::onPostLoad(scribe); }
 
 void kSoundInstance::scribecall_transcribe(kScribe& scribe) {
   kInstance::scribecall_transcribe(scribe);
   scribe.transcribeRevision("kSoundInstance", kSoundInstanceRevision, kSoundInstanceRevision);
 }
 
-void kSoundInstance::operator delete(void* p) noexcept { instancePool().treleaseRaw(p); }
-
 kSoundInstance::kSoundInstance(kElement& element, const kTransform& transform, float radius,
                                ktPrimitiveMask<u32> properties)
-    : kInstance(element, transform, radius, properties), m_owner(s_nextOwner++) {}
+    : ktPooledInstance(element, transform, radius, properties), m_owner(s_nextOwner++) {}
 
 kSoundInstance::~kSoundInstance() { kSoundInstance::onDeactivate(); }
-
-void kSoundInstance::ring(s32, s32 newRing) {
-  if (newRing == -1)
-    submitDeactivationTransaction();
-  else
-    submitActivationTransaction();
-}
 
 void kSoundInstance::onActivate() {
   const kSoundElement* element = static_cast<const kSoundElement*>(getElement());

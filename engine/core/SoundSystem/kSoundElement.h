@@ -7,10 +7,11 @@
 #include "engine/core/SoundSystem/kSoundTypes.h"
 #include "engine/core/SoundSystem/kStream.h"
 #include "engine/core/StandardLibrary/ktArray.h"
-#include "engine/core/WorldSystem/kElement.h"
-#include "engine/core/WorldSystem/kInstance.h"
+#include "engine/core/WorldSystem/ktPooledWorldObject.h"
 
-class kSoundElement : public kElement {
+class kSoundInstance;
+
+class kSoundElement : public ktPooledElement<kSoundInstance> {
   K_DECLARE_FACTORY(kSoundElement, kElement)
  public:
   static const kTypeInfo s_typeinfo;
@@ -19,11 +20,9 @@ class kSoundElement : public kElement {
 
   // Made by an archive: no component until the record is read.
   kSoundElement() = default;
-  explicit kSoundElement(kWorldComponent& component) : kElement(component) {}
+  explicit kSoundElement(kWorldComponent& component) : ktPooledElement(component) {}
   ~kSoundElement() override = default;
 
-  // A sound element has no assets to wait for: loaded once read.
-  void scribecall_onPostLoad(kScribe& scribe) override;
   // "Radius", "StartupCues" and (from the second revision) "StartupStreams".
   void scribecall_transcribe(kScribe& scribe) override;
 
@@ -47,21 +46,12 @@ class kSoundElement : public kElement {
 
 K_DECLARE_REGISTER_FACTORY(kSoundElement);
 
-class kSoundInstance : public kInstance {
+class kSoundInstance : public ktPooledInstance<kSoundInstance> {
  public:
   static const kTypeInfo s_typeinfo;
   // While set, the instance's sounds use the default 3-D parameters rather than ones
   // derived from its radius.
   static constexpr u32 PROPERTY_DEFAULT_3D = 0x40000;
-
-  // Every sound instance lives in one program-wide pool; the heap is ignored.
-  static void* alloc(kABCHeap& heap, const char* name);
-  static void* instantiate(kABCHeap& heap);
-  static kFactory& getFactory() {
-    static kFactory s_factory(&kInstance::getFactory());
-    return s_factory;
-  }
-  static void operator delete(void* p) noexcept;
 
   // Made by an archive, with a fresh owner handle.
   kSoundInstance();
@@ -71,11 +61,8 @@ class kSoundInstance : public kInstance {
 
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kSoundInstance"; }
-  void scribecall_onPostLoad(kScribe& scribe) override;
   // The base's record and an empty record of its own; the owner handle is never stored.
   void scribecall_transcribe(kScribe& scribe) override;
-  // Active whenever a viewer ring reaches it.
-  void ring(s32 oldRing, s32 newRing) override;
   // Starts the element's startup cues and streams.
   void onActivate() override;
   // Stops every cue and stream the instance owns.

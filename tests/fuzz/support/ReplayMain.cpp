@@ -1,6 +1,6 @@
-// Runs a fuzz target's entry point once over every file in the folders (or files) named on
-// the command line, in name order: the regression check of its seed corpus. An empty corpus
-// is a failure, so a target never passes without having run.
+// Runs the fuzz target named first on the command line once over every file in the folders
+// (or files) named after it, in name order: the regression check of its seed corpus. An
+// empty corpus is a failure, so a target never passes without having run.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,12 +10,22 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "tests/fuzz/support/ReplayTargets.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  const tFuzzReplayTarget* target = nullptr;
+  for (const tFuzzReplayTarget* row = kFuzzReplayTargets; argc > 1 && row->name != nullptr; ++row)
+    if (std::string(row->name) == argv[1]) target = row;
+  if (target == nullptr) {
+    std::fprintf(stderr, "usage: %s <fuzz target> <corpus folder or file>...; targets:", argv[0]);
+    for (const tFuzzReplayTarget* row = kFuzzReplayTargets; row->name != nullptr; ++row)
+      std::fprintf(stderr, " %s", row->name);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
   std::vector<fs::path> inputs;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     std::error_code error;
     if (fs::is_directory(argv[i], error)) {
       for (const fs::directory_entry& entry : fs::directory_iterator(argv[i], error))
@@ -39,7 +49,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // A target gets its own copy, exactly as long as the input, as libFuzzer gives it.
     std::vector<uint8_t> copy(bytes.begin(), bytes.end());
-    LLVMFuzzerTestOneInput(copy.empty() ? nullptr : copy.data(), copy.size());
+    target->run(copy.empty() ? nullptr : copy.data(), copy.size());
   }
   std::printf("%zu inputs replayed\n", inputs.size());
   return 0;

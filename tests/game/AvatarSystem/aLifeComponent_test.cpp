@@ -11,7 +11,8 @@
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 #include "tests/game/DamageSystem/DamageTestSupport.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace a_life_component_test {
 
 class tRecordingHandler : public kiMessageHandler {
  public:
@@ -177,4 +178,4 @@ TEST_F(LifeComponent, DeathIsHealthAtOrNearZero) {
   }
 }
 
-}  // namespace
+}  // namespace a_life_component_test

@@ -4,7 +4,8 @@
 #include "game/ControllerSystem/aLocalController.h"
 #include "tests/game/ControllerSystem/ControllerTestSupport.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace a_local_controller_test {
 
 const char* const kMapping =
     "<Base><Mappings>"
@@ -97,4 +98,4 @@ TEST_F(LocalControllerTest, RumbleReachesThePlatformControllerWhileAllowed) {
   EXPECT_FALSE(WPADHostIsMotorOn(3));
 }
 
-}  // namespace
+}  // namespace a_local_controller_test

@@ -12,7 +12,8 @@
 #include "game/PresentationStates/aGameManagerState.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace a_game_mediator_test {
 
 std::vector<std::string> namesOf(const ktArray<kToken>& names) {
   std::vector<std::string> out;
@@ -351,4 +352,4 @@ TEST_F(MediatorTest, TheSaveRecordCarriesTheProgressAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(tooSmall.getSize(), 0);
 }
 
-}  // namespace
+}  // namespace a_game_mediator_test

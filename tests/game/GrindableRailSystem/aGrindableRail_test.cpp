@@ -15,7 +15,7 @@ namespace {
 typedef aiGrindableRail::eGrindingMoveDirection tDir;
 
 // Rails made by their archetype in a level whose world has collision.
-class RailFixture : public objtest::ObjectFixture {
+class GrindRailFixture : public objtest::ObjectFixture {
  protected:
   void SetUp() override {
     objtest::ObjectFixture::SetUp();
@@ -67,7 +67,7 @@ void expectNear(const kVectorF3& a, const kVectorF3& b, const char* what) {
   EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
 }
 
-TEST_F(RailFixture, LaysOneBoxOverEachSegment) {
+TEST_F(GrindRailFixture, LaysOneBoxOverEachSegment) {
   ASSERT_NE(make("Rail"), nullptr) << error.str();
   ASSERT_EQ(rail->getSegments().getCount(), 2);
   ASSERT_EQ(rail->getCollisionInstances().getCount(), 2);
@@ -93,7 +93,7 @@ TEST_F(RailFixture, LaysOneBoxOverEachSegment) {
   }
 }
 
-TEST_F(RailFixture, TakesPointsIntoTheWorldOnce) {
+TEST_F(GrindRailFixture, TakesPointsIntoTheWorldOnce) {
   const kQuatF4 quarter = kQuatF4::aligned(kVectorF3(1, 0, 0), kVectorF3(0, 1, 0));
   ASSERT_NE(make("Rail", {}, kTransform(kVectorF3(100, 0, 0), quarter, 2.0f)), nullptr) << error.str();
   expectNear(rail->getPoints()[1], kVectorF3(100, 20, 0), "scaled and turned");
@@ -101,7 +101,7 @@ TEST_F(RailFixture, TakesPointsIntoTheWorldOnce) {
   expectNear(rail->getPoints()[1], kVectorF3(100, 20, 0), "static afterwards");
 }
 
-TEST_F(RailFixture, FailuresLeaveNoObject) {
+TEST_F(GrindRailFixture, FailuresLeaveNoObject) {
   struct tCase {
     const char* kind;
     const char* error;
@@ -116,13 +116,13 @@ TEST_F(RailFixture, FailuresLeaveNoObject) {
   }
 }
 
-TEST_F(RailFixture, ArchetypeNeedsACollisionWorld) {
+TEST_F(GrindRailFixture, ArchetypeNeedsACollisionWorld) {
   level.world = nullptr;
   EXPECT_EQ(make("Rail"), nullptr);
   EXPECT_EQ(std::string(error.str()), "Failed to get a collision component from the world.");
 }
 
-TEST_F(RailFixture, ShortRailsHaveNoSegmentsAndAnswerZero) {
+TEST_F(GrindRailFixture, ShortRailsHaveNoSegmentsAndAnswerZero) {
   ASSERT_NE(make("Rail", {kVectorF3(1, 2, 3)}), nullptr) << error.str();
   EXPECT_EQ(rail->getSegments().getCount(), 0);
   EXPECT_EQ(rail->getCollisionInstances().getCount(), 0);
@@ -143,7 +143,7 @@ TEST_F(RailFixture, ShortRailsHaveNoSegmentsAndAnswerZero) {
   EXPECT_EQ(segment, -1);
 }
 
-TEST_F(RailFixture, StartDataProjectsOntoTheNearestSegment) {
+TEST_F(GrindRailFixture, StartDataProjectsOntoTheNearestSegment) {
   ASSERT_NE(make("Rail"), nullptr) << error.str();
   struct tCase {
     kVectorF3 touch;
@@ -174,7 +174,7 @@ TEST_F(RailFixture, StartDataProjectsOntoTheNearestSegment) {
   }
 }
 
-TEST_F(RailFixture, RepeatedPointGivesAFiniteStart) {
+TEST_F(GrindRailFixture, RepeatedPointGivesAFiniteStart) {
   ASSERT_NE(make("Rail", {kVectorF3(2, 0, 0), kVectorF3(2, 0, 0)}), nullptr) << error.str();
   s32 segment = -5;
   kVectorF3 position;
@@ -187,7 +187,7 @@ TEST_F(RailFixture, RepeatedPointGivesAFiniteStart) {
   EXPECT_EQ(toEnd, 0.0f);
 }
 
-TEST_F(RailFixture, AdvancesAcrossJointsAndStopsPastEitherEnd) {
+TEST_F(GrindRailFixture, AdvancesAcrossJointsAndStopsPastEitherEnd) {
   ASSERT_NE(make("Rail"), nullptr) << error.str();
   struct tCase {
     const char* name;

@@ -220,6 +220,33 @@ class GearWorld : public qvtest::ClipFixture {
     return made;
   }
 
+  // The record of a fresh kind (prefix and a count) made of the gear items with the given
+  // lines replaced (an empty line drops the item); null when it does not load.
+  const kArchetypeRecord* gearRecord(const char* prefix, const std::map<std::string, std::string>& changes) {
+    std::map<std::string, std::string> items = gearItems();
+    for (const auto& [key, line] : changes) {
+      if (line.empty())
+        items.erase(key);
+      else
+        items[key] = line;
+    }
+    return record((prefix + std::to_string(++gearKinds_)).c_str(), joinItems(items));
+  }
+
+  // Loads the foundation from gearRecord(prefix, changes) into the test level; the error
+  // text ("no record" when the record did not load), the result through result.
+  template <class Foundation>
+  std::string loadGear(const char* prefix, Foundation& foundation, const std::map<std::string, std::string>& changes,
+                       bool* result = nullptr) {
+    if (result != nullptr) *result = false;
+    const kArchetypeRecord* made = gearRecord(prefix, changes);
+    if (made == nullptr) return "no record";
+    kString error;
+    const bool ok = foundation.initialise(*made, level, error);
+    if (result != nullptr) *result = ok;
+    return error.str();
+  }
+
   // Into ring 0, then flushes (and loads) until the activation has settled.
   bool activate(kRenderableInstance& instance) {
     instance.ring(-1, 0);
@@ -247,6 +274,7 @@ class GearWorld : public qvtest::ClipFixture {
   ddftest::tMemoryDDFOwner owner;
   kRecordManager* records = nullptr;
   objtest::TestLevel level;
+  int gearKinds_ = 0;
 };
 
 }  // namespace geartest

@@ -13,32 +13,19 @@
 
 namespace {
 
-using geartest::gearItems;
-using geartest::joinItems;
-
 class FlutterEye : public geartest::GearWorld {
  protected:
   std::string load(aDezizerEviFoundation& foundation, const std::map<std::string, std::string>& changes = {}) {
-    std::map<std::string, std::string> items = gearItems();
-    for (const auto& [key, line] : changes) {
-      if (line.empty())
-        items.erase(key);
-      else
-        items[key] = line;
-    }
-    const kArchetypeRecord* made = record(("Eye" + std::to_string(++kinds_)).c_str(), joinItems(items));
-    if (made == nullptr) return "no record";
-    kString error;
-    const bool ok = foundation.initialise(*made, level, error);
-    EXPECT_EQ(ok, error.isEmpty()) << error.str();
-    return error.str();
+    bool ok = false;
+    const std::string error = loadGear("Eye", foundation, changes, &ok);
+    EXPECT_EQ(ok, error.empty()) << error;
+    return error;
   }
   // A device on a hero facing -Y (the model's forward) at the origin.
   void make(aDezizerEvi& eye, const aDezizerEviFoundation& foundation, bool infinite = false) {
     kString error;
     ASSERT_TRUE(eye.initialise(hero, kTransform(), foundation, audio, true, infinite, error)) << error.str();
   }
-  int kinds_ = 0;
   objtest::TestThing hero;
   aAudioComponent audio;
 };

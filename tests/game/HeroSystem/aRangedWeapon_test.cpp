@@ -14,28 +14,13 @@
 
 namespace {
 
-using geartest::gearItems;
-using geartest::joinItems;
-
 class Weapon : public geartest::GearWorld {
  protected:
   // Loads a foundation from the gear items with the given lines replaced (an empty line
   // drops the item); the error text.
   std::string load(aRangedWeaponFoundation& foundation, const std::map<std::string, std::string>& changes = {},
                    bool* result = nullptr) {
-    std::map<std::string, std::string> items = gearItems();
-    for (const auto& [key, line] : changes) {
-      if (line.empty())
-        items.erase(key);
-      else
-        items[key] = line;
-    }
-    const kArchetypeRecord* made = record(("Gun" + std::to_string(++kinds_)).c_str(), joinItems(items));
-    if (made == nullptr) return "no record";
-    kString error;
-    const bool ok = foundation.initialise(*made, level, error);
-    if (result != nullptr) *result = ok;
-    return error.str();
+    return loadGear("Gun", foundation, changes, result);
   }
   // A weapon made, activated and with both props in the world's ring.
   void make(aRangedWeapon& weapon, const aRangedWeaponFoundation& foundation, const kTransform& at = objtest::at(10.0f)) {
@@ -63,7 +48,6 @@ class Weapon : public geartest::GearWorld {
     weapon.deployFirstPersonModel(true);
     weapon.onAnimationTag(kToken("VM_Deploy"), aRangedWeapon::ALLOW_FIRE_EVENT, 0.25f);
   }
-  int kinds_ = 0;
 };
 
 TEST_F(Weapon, FoundationReadsItsItemsAndLoadsItsParts) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "kit/main/NiCamera.h"
@@ -432,8 +433,9 @@ TEST_F(NiScene, CullingTestsBoundsAgainstTheFrustumPlanesAndHonoursTheCulledFlag
 
 TEST_F(NiScene, VisibleArraysGrowAndShrink) {
   NiVisibleArray visible(0, 2);
-  std::vector<char> fake(5);
-  for (char& c : fake) EXPECT_TRUE(visible.Add(reinterpret_cast<NiGeometry&>(c)));
+  // Stand-ins never touched, only held: aligned as a geometry would be.
+  std::vector<std::max_align_t> fake(5);
+  for (std::max_align_t& c : fake) EXPECT_TRUE(visible.Add(reinterpret_cast<NiGeometry&>(c)));
   EXPECT_EQ(visible.GetCount(), 5u);
   EXPECT_EQ(visible.GetAllocatedSize(), 6u);
   EXPECT_TRUE(visible.SetAllocatedSize(2));

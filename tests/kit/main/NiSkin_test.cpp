@@ -12,7 +12,8 @@
 #include "tests/kit/NiTestStream.h"
 #include "tests/kit/NifBuilder.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace ni_skin_test {
 
 constexpr u32 NUL = NifBuilder::NUL;
 constexpr u32 V(u32 a, u32 b, u32 c, u32 d) { return NifBuilder::V(a, b, c, d); }
@@ -286,4 +287,4 @@ TEST_F(NiSkinTest, DeformUsesBoneTransformsAndTheRootParent) {
   NiTestExpectNear(out, NiPoint3(1, 6, 2));
 }
 
-}  // namespace
+}  // namespace ni_skin_test

@@ -14,7 +14,8 @@
 #include "tests/kit/NiTestAllocator.h"
 #include "tests/kit/NifBuilder.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace ni_stream_test {
 
 using Body = NifBuilder::Body;
 constexpr u32 NUL = NifBuilder::NUL;
@@ -595,4 +596,4 @@ TEST_F(NiStreams, MathsTypesStreamAsRunsOfFloats) {
   }
 }
 
-}  // namespace
+}  // namespace ni_stream_test

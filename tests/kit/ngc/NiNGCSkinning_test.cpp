@@ -14,7 +14,8 @@
 #include "tests/kit/NiTestMath.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace ni_ngcskinning_test {
 
 u16* Indices(std::initializer_list<u16> values) {
   auto* p = static_cast<u16*>(_NiMalloc(static_cast<u32>(values.size() * 2), 4, nullptr, __FILE__, __LINE__));
@@ -194,4 +195,4 @@ TEST_F(NiNGCSkinningTest, SphereMapsSendReflectionVectorsAsBinormals) {
   EXPECT_TRUE(r->UpdateDynamicNormals(data, data->GetVertices(), normals, false, formatChanged, normalsChanged));
 }
 
-}  // namespace
+}  // namespace ni_ngcskinning_test

@@ -15,7 +15,8 @@
 #include "tests/kit/ngc/NiNGCGoldenCompare.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace ni_ngctexture_golden_test {
 
 using TP = NiTexturingProperty;
 constexpr u32 kWidth = 64;
@@ -216,4 +217,4 @@ TEST(NiNGCTextureGolden, TexturedAndSkinnedScenesMatchTheirGoldenImages) {
   }
 }
 
-}  // namespace
+}  // namespace ni_ngctexture_golden_test

@@ -12,7 +12,8 @@
 #include "tests/kit/NiTestRenderer.h"
 #include "tests/kit/NifBuilder.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace ni_texture_test {
 
 constexpr u32 NUL = NifBuilder::NUL;
 constexpr u32 V(u32 a, u32 b, u32 c, u32 d) { return NifBuilder::V(a, b, c, d); }
@@ -322,4 +323,4 @@ TEST_F(NiTextureTest, MapEqualityCopiesAndTransformMethods) {
   EXPECT_TRUE(max.IsMatrixDirty());
 }
 
-}  // namespace
+}  // namespace ni_texture_test

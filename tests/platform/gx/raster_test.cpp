@@ -20,7 +20,8 @@
 #include "platform/os/os.h"
 #include "platform/vi/vi.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace raster_test {
 
 constexpr u32 kFifoSize = 0x40000;
 constexpr u32 kW = GX_HOST_EFB_WIDTH;
@@ -907,4 +908,4 @@ TEST_F(RasterTest, TheRichSceneDumpsTheSamePngInSeparateProcesses) {
   EXPECT_TRUE(files[0] == files[1]);
 }
 
-}  // namespace
+}  // namespace raster_test

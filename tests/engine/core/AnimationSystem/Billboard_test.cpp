@@ -3,7 +3,8 @@
 #include "engine/core/AnimationSystem/kSkeletalAnimation.h"
 #include "engine/core/Math/kFrustum.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace billboard_test {
 
 kFrustum camera(const kVectorF3& eye, const kVectorF3& direction) {
   kFrustum frustum;
@@ -86,4 +87,4 @@ TEST(Billboard, DegenerateEyesLeaveTheBone) {
   }
 }
 
-}  // namespace
+}  // namespace billboard_test

@@ -5,7 +5,8 @@
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/Math/kFrustum.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace k_camera_params_test {
 
 constexpr float kRightAngle = 90.0f * kMath::K_DEG_TO_RAD;
 using Type = kCameraParams::keProjectionType;
@@ -297,4 +298,4 @@ TEST(kCameraParams, AnAspectRatioWithoutInverseChangesNothing) {
   EXPECT_FLOAT_EQ(p.getInverseAspectRatio(), -0.5f);
 }
 
-}  // namespace
+}  // namespace k_camera_params_test

@@ -6,7 +6,8 @@
 
 #include "tests/engine/core/GuiSystem/kGuiTestRegistry.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace k_gui_action_classes_test {
 
 // "name@target: a=x b=y", arguments in their stored (name) order.
 std::string describe(const kGuiAction& action) {
@@ -109,4 +110,4 @@ TEST(kGuiActionClasses, ListsKeepOrderAndCopiesKeepTheExecutedFlag) {
   EXPECT_EQ(registry.log.size(), 4u);
 }
 
-}  // namespace
+}  // namespace k_gui_action_classes_test

@@ -9,7 +9,8 @@
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "tests/engine/core/GuiSystem/kGuiTestRegistry.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace k_gui_event_test {
 
 std::string describe(const kGuiEvent& event) {
   return event.getName().str() + kGuiDescribeArgs(event.getEventArguments());
@@ -125,4 +126,4 @@ TEST_F(GuiEventHandlerTest, ActionsOfAMatchRunWhenThePresentationDrainsItsQueue)
   EXPECT_EQ(target->getAlpha(), 0.5f);
 }
 
-}  // namespace
+}  // namespace k_gui_event_test

@@ -11,7 +11,8 @@
 
 using namespace worldtest;
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace k_spatial_query_task_test {
 
 OSTime g_now = 0;
 OSTime readClock(void*) { return g_now; }
@@ -131,4 +132,4 @@ TEST_F(SpatialQueries, AnUnfinalizedViewsTreeHasOnlyItsRoot) {
   EXPECT_TRUE(i->m_tSphereTreeList.isLinked());
 }
 
-}  // namespace
+}  // namespace k_spatial_query_task_test

@@ -7,7 +7,8 @@
 #include "engine/framework/InventorySystem/kInventory.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace k_game_level_tick_test {
 
 using leveltest::tLogWorld;
 
@@ -281,4 +282,4 @@ TEST_F(LevelFrame, ServicesHandOutTheLevelsManagers) {
   EXPECT_EQ(a->backTracks, before + 1);
 }
 
-}  // namespace
+}  // namespace k_game_level_tick_test

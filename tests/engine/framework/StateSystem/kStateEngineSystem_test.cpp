@@ -5,7 +5,8 @@
 #include "engine/framework/StateSystem/kState.h"
 #include "tests/engine/framework/StateSystem/StateSystemFixture.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace k_state_engine_system_test {
 
 using statetest::machine;
 typedef std::vector<std::string> tTrace;
@@ -262,4 +263,4 @@ TEST_F(StateSystem, StartUpKeepsTheHeroDefinitionsAfterThePakIsUnloaded) {
   system().releaseStateEngine(*engine);
 }
 
-}  // namespace
+}  // namespace k_state_engine_system_test

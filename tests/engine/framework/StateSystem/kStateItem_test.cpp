@@ -9,7 +9,8 @@
 #include "engine/framework/StateSystem/kStateSystemTokens.h"
 #include "tests/engine/framework/StateSystem/StateTestSupport.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace k_state_item_test {
 
 using statetest::str;
 using statetest::TestVariables;
@@ -475,4 +476,4 @@ TEST(StateItems, PlayReadsItsVariablesEachTimeItFires) {
                                         "play run speed=3 blend=1 time=0.1 loop=1/1 restart=1"}));
 }
 
-}  // namespace
+}  // namespace k_state_item_test

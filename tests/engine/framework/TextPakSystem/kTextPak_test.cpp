@@ -7,7 +7,8 @@
 #include "engine/core/ScribeSystem/kScribe.h"
 #include "engine/core/ScribeSystem/kScribeImp.h"
 
-namespace {
+// Named, so that its helpers keep apart from its neighbours' in a unity build.
+namespace k_text_pak_test {
 
 // A pack whose loading is driven by the test.
 class tMemoryPak : public kTextPak {
@@ -131,4 +132,4 @@ TEST(kTextPak, DamagedArchivesFailCleanly) {
   EXPECT_FALSE(pak.readArchive(swapped.getCount(), swapped.getRaw()));
 }
 
-}  // namespace
+}  // namespace k_text_pak_test
