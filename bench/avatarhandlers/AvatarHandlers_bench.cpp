@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "bench/common/RatioReporter.h"
@@ -81,6 +82,9 @@ struct HandlerLevel {
     kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
     records->setDDFOwner(&owner);
     // The melee components run their sphere queries in the level's world.
+    // The characters' audio lives in the world's sound component.
+    if (kSoundSystem::get() == nullptr) ownSound = std::make_unique<soundtest::SoundRig>();
+    soundtest::giveSoundComponent(world);
     queries.initialise(&world);
     level.world = &world;
     level.queries = &queries;
@@ -106,6 +110,7 @@ struct HandlerLevel {
   objtest::TestLevel level;
   kGameObjectManager manager;
   statetest::Loaded machine;
+  std::unique_ptr<soundtest::SoundRig> ownSound;  // outlives the world's sound component
   colltest::tCollisionWorld world;
   kQuerySystem queries;
   aBodyComponentFoundation body;

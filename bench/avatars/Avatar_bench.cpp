@@ -109,6 +109,9 @@ struct EngineLevel {
     kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
     records->setDDFOwner(&owner);
     // Movement, contacts and attacks ask the level for its world and sphere queries.
+    // The characters' audio lives in the world's sound component.
+    if (kSoundSystem::get() == nullptr) ownSound = std::make_unique<soundtest::SoundRig>();
+    soundtest::giveSoundComponent(world);
     queries.initialise(&world);
     level.world = &world;
     level.queries = &queries;
@@ -140,6 +143,7 @@ struct EngineLevel {
   objtest::TestLevel level;
   kGameObjectManager manager;
   statetest::Loaded machine;
+  std::unique_ptr<soundtest::SoundRig> ownSound;  // outlives the world's sound component
   colltest::tCollisionWorld world;
   kQuerySystem queries;
   aBodyComponentFoundation body;
