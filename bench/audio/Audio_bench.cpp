@@ -31,6 +31,7 @@
 #include "game/ActionableSystem/aiActionable.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "tests/game/HeroSystem/HeroTestSupport.h"
+#include "tests/support/AudioWorld.h"
 #include "tests/support/SoundDoubles.h"
 
 
@@ -52,21 +53,26 @@ unsigned long long engineMallocs() {
 
 void BM_LoopFrame_Quorvel(benchmark::State& state) {
   soundtest::SoundRig sound;
+  soundtest::AudioWorld world;  // each component plays on an active instance of its own there
   aAudioSystem system;
-  aAudioComponentFoundation foundation;
   std::vector<aAudioComponent*> components;
   const char* cues[kTracks] = {"GRIND", "SLIDE", "GRIND"};
   for (int i = 0; i < kComponents; ++i) {
     aAudioComponent* component = system.createAudioComponent();
-    kString error;
-    if (component == nullptr || !component->initialise(foundation, kTransform(), error)) {
+    if (component == nullptr || !world.place(*component, false)) {
       state.SkipWithError("a component did not initialise");
       return;
     }
+    components.push_back(component);
+  }
+  if (!soundtest::activateSounds(world.world)) {
+    state.SkipWithError("the sound instances did not become active");
+    return;
+  }
+  for (aAudioComponent* component : components) {
     // A component's first tick takes the effects volume; loops asked for later fade in.
     component->tick(kFrame);
     for (int t = 0; t < kTracks; ++t) component->playLoopingTrack(kToken(cues[t]), kFadeSeconds, t);
-    components.push_back(component);
   }
   // The first tick starts the loops, the second gives them their first level.
   for (int f = 0; f < 2; ++f)

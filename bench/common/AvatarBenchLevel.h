@@ -4,6 +4,7 @@
 // name, over the tests' avatar DDF), the state-engine, body, attack and audio systems, one
 // melee attack held in memory, a one-sphere body, a collision world with its sphere queries,
 // and the characters made along the x axis. The systems are destroyed with the level.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct AvatarBenchLevel {
     kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
     records->setDDFOwner(&owner);
     // Movement, contacts and attacks ask the level for its world and sphere queries.
+    // The characters' audio lives in the world's sound component.
+    if (kSoundSystem::get() == nullptr) ownSound = std::make_unique<soundtest::SoundRig>();
+    soundtest::giveSoundComponent(world);
     queries.initialise(&world);
     level.world = &world;
     level.queries = &queries;
@@ -68,6 +72,7 @@ struct AvatarBenchLevel {
   objtest::TestLevel level;
   kGameObjectManager manager;
   statetest::Loaded machine;
+  std::unique_ptr<soundtest::SoundRig> ownSound;  // outlives the world's sound component
   colltest::tCollisionWorld world;
   kQuerySystem queries;
   aBodyComponentFoundation body;

@@ -5,7 +5,11 @@
 #include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/aVoiceOverSystem.h"
+#include "engine/core/SoundSystem/kSoundComponent.h"
+#include "engine/core/SoundSystem/kSoundElement.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
 #include "engine/core/WorldSystem/kAnimatedInstance.h"
 
@@ -24,6 +28,17 @@ const char VO_SUBPATH[] = "VO";
 // "VOSND" and its separator.
 constexpr s32 VOSOUND_CUT = 6;
 constexpr float TAG_VO_PRIORITY = 100.0f;
+constexpr float FOUNDATION_ELEMENT_RADIUS = 1.0f;
+
+k3dParameters voStreamParameters() {
+  k3dParameters parameters;
+  parameters.MinRolloff = 20.0f;
+  parameters.MaxRolloff = 300.0f;
+  parameters.DistanceFactor = 1.0f;
+  parameters.RolloffFactor = 1.0f;
+  parameters.Disable3d = false;
+  return parameters;
+}
 
 kSoundSystem* soundSystem() { return kSoundSystem::get(); }
 
@@ -44,7 +59,28 @@ void removeAll(ktArray<T>& items, const T& item) {
 }
 }  // namespace
 
-bool aAudioComponentFoundation::initialise(kiGameLevel&, kString&) { return true; }
+bool aAudioComponentFoundation::initialise(kiGameLevel& level, kString& error) {
+  kWorld* world = level.getWorld();
+  kSoundComponent* component = world != nullptr ? world->getWorldComponent<kSoundSystem>() : nullptr;
+  if (component == nullptr) {
+    error = "Audio Foundation was unable to get the Sound component from the world";
+    return false;
+  }
+  m_pSoundElement = component->loadSoundElement(FOUNDATION_ELEMENT_RADIUS, ktArray<kToken>(), ktArray<kStreamDesc>());
+  if (m_pSoundElement == nullptr) {
+    error = "Audio Foundation was unable to create a new Sound element";
+    return false;
+  }
+  return true;
+}
+
+void aAudioComponentFoundation::onLoad() const {
+  if (m_pSoundElement != nullptr) m_pSoundElement->preloadAssets();
+}
+
+void aAudioComponentFoundation::onDeload() const {
+  if (m_pSoundElement != nullptr) m_pSoundElement->unPreloadAssets();
+}
 
 // ---- looping sounds -----------------------------------------------------------------------
 
@@ -55,15 +91,13 @@ float loopingEffectsVolume() {
 }
 }  // namespace
 
-aLoopingSound::aLoopingSound(const kToken& cue, float fadeInSeconds)
-    : m_cue(cue), m_fadeRate(fadeInSeconds == 0.0f ? kMath::K_FLOAT_MAX : 1.0f / fadeInSeconds) {
-  if (kSoundSystem* sound = kSoundSystem::get()) m_handle = sound->playSound(cue);
+aLoopingSound::aLoopingSound(kSoundInstance* instance, const kToken& cue, float fadeInSeconds)
+    : m_pSoundInstance(instance), m_cue(cue), m_fadeRate(fadeInSeconds == 0.0f ? kMath::K_FLOAT_MAX : 1.0f / fadeInSeconds) {
+  if (m_pSoundInstance != nullptr) m_handle = m_pSoundInstance->playSound(cue);
 }
 
 aLoopingSound::~aLoopingSound() {
-  if (m_attached && m_handle >= 0) {
-    if (kSoundSystem* sound = kSoundSystem::get()) sound->stopSound(m_handle);
-  }
+  if (m_pSoundInstance != nullptr && m_handle >= 0) m_pSoundInstance->stopSound(m_handle);
 }
 
 void aLoopingSound::fadeOut(float seconds) {
@@ -71,8 +105,8 @@ void aLoopingSound::fadeOut(float seconds) {
 }
 
 bool aLoopingSound::tick(float seconds) {
-  kSoundSystem* sound = kSoundSystem::get();
-  if (!m_attached || m_handle < 0 || sound == nullptr) return false;
+  kSoundInstance* sound = m_pSoundInstance;
+  if (sound == nullptr || m_handle < 0) return false;
   if ((m_fadeRate < 0.0f && m_volume > 0.0f) || (m_fadeRate > 0.0f && m_volume < 1.0f)) {
     const float ceiling = loopingEffectsVolume();
     float volume = m_volume + m_fadeRate * seconds;
@@ -92,8 +126,7 @@ void aLoopingSound::setSoundVolume(float volume) {
   m_volume = volume;
   const float db = kSoundSystem::gainToDecibels(volume);
   const float ceiling = kSoundSystem::gainToDecibels(loopingEffectsVolume());
-  kSoundSystem* sound = kSoundSystem::get();
-  if (m_attached && m_handle >= 0 && sound != nullptr) sound->setSoundVolume(m_handle, db < ceiling ? db : ceiling);
+  if (m_pSoundInstance != nullptr && m_handle >= 0) m_pSoundInstance->setSoundVolume(m_handle, db < ceiling ? db : ceiling);
 }
 
 // ---- component ----------------------------------------------------------------------------
@@ -109,6 +142,9 @@ void aAudioComponent::tTrack::deleteSounds() {
 aAudioComponent::~aAudioComponent() {
   clear();
   stopListeningForAllAnimationTagSoundCues();
+  // The world's scene database deletes the instance when the removal commits.
+  if (m_pSoundInstance != nullptr) m_pSoundInstance->submitDestroyTransaction();
+  m_pSoundInstance = nullptr;
   for (s32 i = 0; i < m_tracks.getCount(); ++i) delete m_tracks[i];
 }
 
@@ -116,10 +152,22 @@ float aAudioComponent::effectsVolume() const { return m_pAudioSystem != nullptr 
 
 float aAudioComponent::voiceVolume() const { return m_pAudioSystem != nullptr ? m_pAudioSystem->getVoiceVolume() : 1.0f; }
 
-bool aAudioComponent::initialise(const aAudioComponentFoundation& foundation, const kTransform& transform, kString&) {
-  m_pFoundation = &foundation;
-  m_levelGone = false;
+bool aAudioComponent::initialise(const aAudioComponentFoundation& foundation, const kTransform& transform, kString& error) {
   m_transform = transform;
+  // A second initialise gives the old instance back to its world first.
+  if (m_pSoundInstance != nullptr) {
+    clear();
+    m_pSoundInstance->submitDestroyTransaction();
+    m_pSoundInstance = nullptr;
+  }
+  kSoundElement* element = foundation.getSoundElement();
+  kInstance* made = element != nullptr ? element->createInstance(transform) : nullptr;
+  if (made == nullptr) {
+    error = "Creation of a sound instance from its element failed";
+    return false;
+  }
+  m_pSoundInstance = static_cast<kSoundInstance*>(made);
+  m_pSoundInstance->submitPropertyChangeTransaction(kSoundInstance::PROPERTY_DEFAULT_3D, true);
   clear();
   m_voCue = -1;
   m_voCuePriority = 0.0f;
@@ -127,31 +175,36 @@ bool aAudioComponent::initialise(const aAudioComponentFoundation& foundation, co
   return true;
 }
 
-void aAudioComponent::stopHandle(kSoundHandle& handle) {
-  if (handle != -1) {
-    if (kSoundSystem* sound = kSoundSystem::get()) sound->stopSound(handle);
-  }
-  handle = -1;
+void aAudioComponent::setTransform(const kTransform& transform) {
+  m_transform = transform;
+  if (m_pSoundInstance != nullptr) m_pSoundInstance->submitTransformTransaction(transform);
 }
 
 void aAudioComponent::tick(float seconds) {
   m_time += seconds;
-  kSoundSystem* sound = kSoundSystem::get();
-  for (s32 i = m_playingCues.getCount() - 1; i >= 0; --i) {
-    const keSoundState state = soundState(m_playingCues[i]);
-    if (state != eSoundPending && state != eSoundPlaying) m_playingCues.removeAt(i);
+  if (m_pSoundInstance != nullptr) {
+    for (s32 i = m_playingCues.getCount() - 1; i >= 0; --i) {
+      const keSoundState state = soundState(m_playingCues[i]);
+      if (state != eSoundPending && state != eSoundPlaying) m_playingCues.removeAt(i);
+    }
   }
   updateLoopingTracks(seconds);
-  if (m_voStreamStartPending && m_voStream != -1 && streamState(m_voStream) == eStreamPrimed && sound != nullptr) {
-    sound->setStreamVolume(m_voStream, kSoundSystem::gainToDecibels(voiceVolume()));
-    sound->startStream(m_voStream);
+  if (m_voStreamStartPending && m_voStream != -1 && streamState(m_voStream) == eStreamPrimed && m_pSoundInstance != nullptr) {
+    m_pSoundInstance->setStreamVolume(m_voStream, kSoundSystem::gainToDecibels(voiceVolume()));
+    m_pSoundInstance->startStream(m_voStream);
     m_voStreamStartPending = false;
+  }
+  if (m_queuedCues.getCount() > 0 && m_pSoundInstance != nullptr && m_pSoundInstance->isActive()) {
+    // Played from a copy: the list is emptied after, whatever the plays add.
+    const ktArray<kToken> queued = m_queuedCues;
+    for (s32 i = 0; i < queued.getCount(); ++i) playSoundCue(queued[i], 1.0f);
+    m_queuedCues.clear();
   }
 }
 
 void aAudioComponent::updateLoopingTracks(float seconds) {
-  if (m_levelGone) return;
-  kSoundSystem* sound = kSoundSystem::get();
+  kSoundInstance* sound = m_pSoundInstance;
+  if (sound == nullptr) return;
   for (s32 i = 0; i < m_tracks.getCount(); ++i) {
     tTrack& track = *m_tracks[i];
     for (s32 j = 0; j < track.sounds.getCount();) {
@@ -164,13 +217,13 @@ void aAudioComponent::updateLoopingTracks(float seconds) {
       track.sounds.removeAt(j);
       delete looping;
     }
-    if (track.requests.getCount() == 0 || sound == nullptr) continue;
+    if (track.requests.getCount() == 0 || !sound->isActive()) continue;
     // One request a tick: the old loop fades out over the new one's fade-in time.
     const tLoopingSoundRequest request = track.requests[0];
     track.requests.removeAt(0);
     if (track.current != nullptr) track.current->fadeOut(request.fadeSeconds);
     track.current = nullptr;
-    aLoopingSound* next = new (kMemorySystem::whatHeap(this)) aLoopingSound(request.cue, request.fadeSeconds);
+    aLoopingSound* next = new (kMemorySystem::whatHeap(this)) aLoopingSound(sound, request.cue, request.fadeSeconds);
     if (next == nullptr) continue;
     if (track.sounds.add(next) == nullptr) {
       delete next;
@@ -201,20 +254,28 @@ kToken aAudioComponent::getCueSubstitution(const kToken& cue) const {
 
 kSoundHandle aAudioComponent::playSoundCue(const kToken& requested, float volume) {
   const kToken cue = getCueSubstitution(requested);
-  kSoundSystem* sound = kSoundSystem::get();
-  if (sound == nullptr || cue.isEmpty() || !sound->cueExists(cue)) return -1;
-  const kSoundHandle handle = sound->playSound(cue);
+  const float db = kSoundSystem::gainToDecibels(volume * effectsVolume());
+  if (m_pSoundInstance == nullptr || cue.isEmpty()) return -1;
+  if (!m_pSoundInstance->isActive()) {
+    m_queuedCues.add(cue);
+    return -1;
+  }
+  const kSoundSystem* system = soundSystem();
+  if (system == nullptr || !system->cueExists(cue)) return -1;
+  const kSoundHandle handle = m_pSoundInstance->playSound(cue);
   if (handle == -1) return -1;
-  sound->setSoundVolume(handle, kSoundSystem::gainToDecibels(volume * effectsVolume()));
+  m_pSoundInstance->setSoundVolume(handle, db);
   m_playingCues.add(handle);
   return handle;
 }
 
+void aAudioComponent::stopSoundCue(kSoundHandle handle) {
+  if (m_pSoundInstance != nullptr) m_pSoundInstance->stopSound(handle);
+}
+
 void aAudioComponent::stopAllSoundCues() {
-  for (s32 i = 0; i < m_playingCues.getCount(); ++i) {
-    kSoundHandle handle = m_playingCues[i];
-    stopHandle(handle);
-  }
+  if (m_pSoundInstance == nullptr) return;
+  for (s32 i = 0; i < m_playingCues.getCount(); ++i) m_pSoundInstance->stopSound(m_playingCues[i]);
   m_queuedCues.clear();
 }
 
@@ -226,35 +287,40 @@ void aAudioComponent::playVOCue(const kToken& cue, float priority, float volume)
   const float db = kSoundSystem::gainToDecibels(volume * voiceVolume());
   // A live stream or cue of equal or higher priority keeps the voice.
   if (priority <= m_voStreamPriority && m_voStream != -1 && streamState(m_voStream) != eStreamStopped) return;
-  const keSoundState cueState = soundState(m_voCue);
+  // Without an instance the held cue counts as pending.
+  const keSoundState cueState = m_pSoundInstance != nullptr ? soundState(m_voCue) : eSoundPending;
   if (priority <= m_voCuePriority && (cueState == eSoundPending || cueState == eSoundPlaying)) return;
-  if (m_voStream != -1) {
-    m_voStreamStartPending = false;
-    if (kSoundSystem* sound = soundSystem()) sound->stopStream(m_voStream);
-    m_voStream = -1;
-  }
-  m_voStreamPriority = 0.0f;
-  stopHandle(m_voCue);
+  stopVOStream();
+  if (m_pSoundInstance != nullptr) m_pSoundInstance->stopSound(m_voCue);
   m_voCuePriority = priority;
-  kSoundSystem* sound = soundSystem();
-  if (sound == nullptr || cue.isEmpty() || !sound->cueExists(cue)) return;
-  m_voCue = sound->playSound(cue);
-  if (m_voCue != -1) sound->setSoundVolume(m_voCue, db);
+  if (m_pSoundInstance == nullptr || cue.isEmpty()) return;
+  if (!m_pSoundInstance->isActive()) {
+    m_queuedCues.add(cue);
+    return;
+  }
+  const kSoundSystem* system = soundSystem();
+  if (system == nullptr || !system->cueExists(cue)) return;
+  m_voCue = m_pSoundInstance->playSound(cue);
+  if (m_voCue != -1) m_pSoundInstance->setSoundVolume(m_voCue, db);
 }
 
 void aAudioComponent::stopVOCue() {
-  if (m_voCue != -1) {
-    if (kSoundSystem* sound = soundSystem()) sound->stopSound(m_voCue);
-  }
+  if (m_pSoundInstance != nullptr && m_voCue != -1) m_pSoundInstance->stopSound(m_voCue);
 }
 
 void aAudioComponent::stopVOStream() {
   if (m_voStream != -1) {
     m_voStreamStartPending = false;
-    if (kSoundSystem* sound = soundSystem()) sound->stopStream(m_voStream);
+    if (m_pSoundInstance != nullptr) m_pSoundInstance->stopStream(m_voStream);
     m_voStream = -1;
   }
   m_voStreamPriority = 0.0f;
+}
+
+void aAudioComponent::clearVOStream() {
+  if (m_voStream < 0) return;
+  if (m_pSoundInstance != nullptr) m_pSoundInstance->stopStream(m_voStream);
+  m_voStream = -1;
 }
 
 bool aAudioComponent::isVOPlaying() const {
@@ -269,11 +335,12 @@ void aAudioComponent::clear() {
     m_tracks[i]->deleteSounds();
     m_tracks[i]->requests.clear();
   }
+  if (m_pSoundInstance != nullptr) m_pSoundInstance->stopAllSounds();
   m_listeningForForwardTags = true;
 }
 
 bool aAudioComponent::isSilent() const {
-  if (m_pFoundation == nullptr) return true;
+  if (m_pSoundInstance == nullptr) return true;
   if (m_playingCues.getCount() > 0 || m_queuedCues.getCount() > 0 || m_voStream != -1) return false;
   for (s32 i = 0; i < m_tracks.getCount(); ++i)
     if (m_tracks[i]->current != nullptr || m_tracks[i]->requests.getCount() > 0) return false;
@@ -281,8 +348,7 @@ bool aAudioComponent::isSilent() const {
 }
 
 void aAudioComponent::onFoundationDestroyed() {
-  m_pFoundation = nullptr;
-  m_levelGone = true;
+  m_pSoundInstance = nullptr;
   for (s32 i = 0; i < m_tracks.getCount(); ++i) {
     tTrack& track = *m_tracks[i];
     for (s32 j = 0; j < track.sounds.getCount(); ++j) track.sounds[j]->detach();
@@ -313,7 +379,7 @@ const aAudioComponent::tTrack* aAudioComponent::findTrack(s32 number) const {
 }
 
 void aAudioComponent::playLoopingTrack(const kToken& cue, float crossfadeSeconds, s32 number) {
-  kSoundSystem* sound = kSoundSystem::get();
+  const kSoundSystem* sound = soundSystem();
   if (sound == nullptr || !sound->cueExists(cue)) {
     stopLoopingTrack(crossfadeSeconds, number);
     return;
@@ -350,17 +416,22 @@ void aAudioComponent::stopLoopingTrack(float fadeSeconds, s32 number) {
 }
 
 void aAudioComponent::playVOStream(const kTokenPath& path, float priority, float channelPriority) {
+  // Only ever asked for with an instance; without one nothing could be primed.
+  if (m_pSoundInstance == nullptr) return;
   const keSoundState cueState = soundState(m_voCue);
   if (priority <= m_voCuePriority && (cueState == eSoundPending || cueState == eSoundPlaying)) return;
   if (priority <= m_voStreamPriority && m_voStream != -1 && streamState(m_voStream) != eStreamStopped) return;
-  stopHandle(m_voCue);
+  m_pSoundInstance->stopSound(m_voCue);
   stopVOStream();
   aVoiceOverSystem* voice = aVoiceOverSystem::get();
-  kSoundSystem* sound = soundSystem();
-  if (voice == nullptr || sound == nullptr) return;
+  if (voice == nullptr) return;
   const s32 channel = voice->requestVOStreamChannel(channelPriority + priority);
   if (channel == -1) return;
-  m_voStream = sound->primeStream(path, false, false, true);
+  kStreamDesc desc;
+  desc.path = path;
+  desc.parameters = voStreamParameters();
+  desc.flags = kStreamDesc::eMono;
+  m_voStream = m_pSoundInstance->primeStream(desc);
   if (m_voStream < 0) {
     m_voStream = -1;
     return;
@@ -418,7 +489,7 @@ bool aAudioComponent::voiceOverStreamPath(const kString& tag, const kString& lan
 }
 
 void aAudioComponent::onAnimationTag(const kToken& animation, const kToken& tag, float) {
-  if (m_pFoundation == nullptr || contains(m_mutedAnimations, animation)) return;
+  if (m_pSoundInstance == nullptr || contains(m_mutedAnimations, animation)) return;
   const kString text(tag.str());
   const kString prefix(m_listeningForForwardTags ? SOUND_PREFIX : R_SOUND_PREFIX);
   if (text.length() > prefix.length() + 1 && text.substr(0, prefix.length()) == prefix) {

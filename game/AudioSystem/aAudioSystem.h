@@ -1,7 +1,8 @@
 #pragma once
-// The sound side of game objects: the sound set of one object kind (its foundation), the
-// live sound component of one object, and the service that hands components out and takes
-// them back. A component plays one-shot cues, keeps numbered looping tracks (each plays one
+// The sound side of game objects: the sound element of one object kind in the level world
+// (its foundation), the live sound component of one object on its own sound instance, and
+// the service that hands components out and takes them back. A component plays one-shot cues
+// (held back until its instance is active), keeps numbered looping tracks (each plays one
 // loop at a time; the next cue fades in while the old one fades out) and can listen to
 // the sound-cue tags of an animated instance, with per-animation and per-cue muting, and
 // voice-over cues and streams where a new request wins only with a strictly greater
@@ -19,14 +20,23 @@
 
 class kAnimatedInstance;
 class kiGameLevel;
+class kSoundElement;
+class kSoundInstance;
 
 class aAudioComponentFoundation {
  public:
   aAudioComponentFoundation() = default;
   virtual ~aAudioComponentFoundation() = default;
+  // Makes the kind's sound element in the sound component of the level's world; false with
+  // the error text when the world has no sound component or the element cannot be made.
   bool initialise(kiGameLevel& level, kString& error);
-  void onLoad() const {}
-  void onDeload() const {}
+  void onLoad() const;
+  void onDeload() const;
+  // The world's sound component owns it; null until initialise.
+  kSoundElement* getSoundElement() const { return m_pSoundElement; }
+
+ private:
+  kSoundElement* m_pSoundElement = nullptr;
 };
 
 // The global levels the components scale their voice-over and effects by.
@@ -41,8 +51,9 @@ class aiGlobalSoundVolumes {
 // volume; once a fade-out reaches silence the cue is stopped and the owner deletes the sound.
 class aLoopingSound : public kObject {
  public:
-  // Plays the cue at once; fades in from silence over the seconds (0 jumps at the first tick).
-  aLoopingSound(const kToken& cue, float fadeInSeconds);
+  // Plays the cue on the instance at once; fades in from silence over the seconds (0 jumps
+  // at the first tick).
+  aLoopingSound(kSoundInstance* instance, const kToken& cue, float fadeInSeconds);
   virtual ~aLoopingSound();
   aLoopingSound(const aLoopingSound&) = delete;
   aLoopingSound& operator=(const aLoopingSound&) = delete;
@@ -53,7 +64,7 @@ class aLoopingSound : public kObject {
   // Sets the linear volume; the level sent down is the lower of it and the effects volume.
   void setSoundVolume(float volume);
   // The level's sounds are gone: the sound neither plays nor stops anything again.
-  void detach() { m_attached = false; }
+  void detach() { m_pSoundInstance = nullptr; }
 
   const kToken& getCue() const { return m_cue; }
   kSoundHandle getHandle() const { return m_handle; }
@@ -61,11 +72,11 @@ class aLoopingSound : public kObject {
   float getFadeRate() const { return m_fadeRate; }
 
  private:
+  kSoundInstance* m_pSoundInstance;
   kToken m_cue;
   kSoundHandle m_handle = -1;
   float m_volume = 0.0f;
   float m_fadeRate = 0.0f;
-  bool m_attached = true;
 };
 
 class aAudioComponent : public kObject, public kiAnimationStateListener {
@@ -77,14 +88,20 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   aAudioComponent(const aAudioComponent&) = delete;
   aAudioComponent& operator=(const aAudioComponent&) = delete;
 
+  // Places the component's own sound instance of the foundation's element at the transform
+  // (inactive until the world activates it); false with the error text when none is made.
   bool initialise(const aAudioComponentFoundation& foundation, const kTransform& transform, kString& error);
-  // Advances the clock and lets each looping track take up its queued cue.
+  // Advances the clock, lets each looping track take up its queued cue, starts a primed
+  // voice-over stream and, once the instance is active, plays the cues held back for it.
   void tick(float seconds);
-  void setTransform(const kTransform& transform) { m_transform = transform; }
+  // Moves the sound instance with the owner.
+  void setTransform(const kTransform& transform);
 
   // Plays the cue once at a linear volume (as decibels, floor -80); -1 when nothing started.
-  // A cue named in the substitution table plays its replacement.
+  // A cue named in the substitution table plays its replacement. Before the instance is
+  // active the cue is held back and played at full volume by the first tick after.
   kSoundHandle playSoundCue(const kToken& cue, float volume);
+  void stopSoundCue(kSoundHandle handle);
   // From now on playSoundCue(cue) plays the replacement (an earlier entry is replaced).
   void setCueSubstitution(const kToken& cue, const kToken& replacement);
   // The replacement of a cue, or the cue itself when the table has none.
@@ -109,9 +126,12 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   // channel priority); it starts at the first tick that finds it primed.
   void playVOStream(const kTokenPath& path, float priority, float channelPriority);
   void stopVOStream();
+  // Stops the held stream and forgets it; its priority and pending start stay.
+  void clearVOStream();
   bool isVOPlaying() const;
   // Stops every voice-over and loop and drops what is queued; tags count as forward again.
   void clear();
+  void processResetMessage(bool) { clear(); }
   // Nothing is playing or waiting to: no one-shot cue, queued cue, voice-over stream, or
   // current loop or request on any track (loops still fading out do not count).
   bool isSilent() const;
@@ -141,6 +161,9 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   static bool voiceOverStreamPath(const kString& tag, const kString& language, kTokenPath& path);
 
   const kTransform& getTransform() const { return m_transform; }
+  // Null before initialise and once the level's world is gone.
+  kSoundInstance* getSoundInstance() const { return m_pSoundInstance; }
+  s32 getQueuedCueCount() const { return m_queuedCues.getCount(); }
   // Seconds the component has been ticked.
   float getTime() const { return m_time; }
   bool isListeningTo(const kAnimatedInstance& instance) const;
@@ -173,12 +196,11 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   s32 trackPosition(s32 number) const;
   tTrack* findTrack(s32 number);
   const tTrack* findTrack(s32 number) const;
-  static void stopHandle(kSoundHandle& handle);
 
   float effectsVolume() const;
   float voiceVolume() const;
 
-  const aAudioComponentFoundation* m_pFoundation = nullptr;
+  kSoundInstance* m_pSoundInstance = nullptr;
   aiGlobalSoundVolumes* m_pAudioSystem = nullptr;
   ktArray<kSoundHandle> m_playingCues;
   ktArray<kToken> m_queuedCues;
@@ -194,7 +216,6 @@ class aAudioComponent : public kObject, public kiAnimationStateListener {
   ktArray<tTrack*> m_tracks;
   ktArrayMap<kToken, kToken> m_cueSubstitutions;
   float m_lastEffectsVolume = 0.0f;
-  bool m_levelGone = false;
   kTransform m_transform;
   float m_time = 0.0f;
 };

@@ -1,6 +1,7 @@
 #include "game/PlayStates/aLevelState.h"
 
 #include "game/AttackSystem/aAttackSystem.h"
+#include "game/AudioSystem/aAudioSystem.h"
 #include "game/BodySystem/aBodySystem.h"
 
 #include "engine/core/AssetSystem/kAssetSystem.h"
@@ -230,8 +231,13 @@ void aLevelState::failLevel(aGameEngine& engine) {
 void aLevelState::deleteLevel() {
   if (m_pLevel == nullptr) return;
   tellHook(eLevelUnloading);
+  // Audio components hold sound instances of the level's world: they let go of them before
+  // the world goes, and whatever the level's objects leave behind goes with the level.
+  aAudioSystem* audio = aAudioSystem::get();
+  if (audio != nullptr) audio->onLevelDestroyed();
   delete m_pLevel;
   m_pLevel = nullptr;
+  if (audio != nullptr) audio->clear();
   m_phase = ePhaseIdle;
   OSReport("level: unloaded\n");
 }

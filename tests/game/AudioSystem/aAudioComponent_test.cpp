@@ -7,16 +7,21 @@
 #include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
+#include "tests/support/AudioWorld.h"
 #include "tests/support/SoundDoubles.h"
 
 namespace {
 
 using soundtest::SoundRig;
 
+// A component on an active sound instance of its own.
 class AudioFixture : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(active.placed) << active.error.str(); }
+
   SoundRig sound;
-  aAudioComponent audio;
+  soundtest::ActiveAudio active;
+  aAudioComponent& audio = active.audio;
 };
 
 TEST_F(AudioFixture, OneShotCuesPlayAtTheirVolumeInDecibels) {
@@ -107,6 +112,7 @@ TEST_F(AudioFixture, LoopingTracksCrossfadeAsScripted) {
   };
   for (const tLoopScript& script : scripts) {
     aAudioComponent component;
+    ASSERT_TRUE(active.place(component)) << script.what;
     for (size_t i = 0; i < script.steps.size(); ++i) {
       const tLoopStep& step = script.steps[i];
       if (step.op == 'p') component.playLoopingTrack(kToken(step.cue), step.value, 0);
@@ -133,6 +139,7 @@ TEST_F(AudioFixture, LoopingTracksCrossfadeAsScripted) {
   // A level set while the track has no current loop is dropped, not kept for the next one;
   // the first tick after initialising sets new loops to the effects volume.
   aAudioComponent fresh;
+  ASSERT_TRUE(active.place(fresh));
   fresh.playLoopingTrack(kToken("GRIND"), 0.5f, 0);
   fresh.setLoopingTrackVolume(0, 0.25f);
   fresh.tick(0.1f);
@@ -206,12 +213,11 @@ TEST_F(AudioFixture, SubstitutedCuesPlayTheirReplacement) {
   EXPECT_EQ(audio.getCueSubstitution(kToken("GRIND")), kToken("GRIND"));
 }
 
-// An initialised component with a voice-over channel, and a way to read back streams.
+// An active component with a voice-over channel, and a way to read back streams.
 class ReadyAudio : public AudioFixture {
  protected:
   void SetUp() override {
-    kString error;
-    ASSERT_TRUE(audio.initialise(foundation, kTransform(), error));
+    AudioFixture::SetUp();
     aVoiceOverSystem::set(new aVoiceOverSystem());
   }
   void TearDown() override { aVoiceOverSystem::destroy(); }
@@ -220,8 +226,6 @@ class ReadyAudio : public AudioFixture {
     return static_cast<soundtest::TestStream*>(kSoundManager::get()->findStream(handle));
   }
   static s32 playedCount() { return kSoundManager::get()->getSoundList().getCount(); }
-
-  aAudioComponentFoundation foundation;
 };
 
 TEST_F(ReadyAudio, TagPrefixesFollowThePlayDirectionAndTheIgnoreLists) {
@@ -361,14 +365,13 @@ TEST_F(ReadyAudio, VoiceOverCuesYieldToLiveHigherCuesAndStreams) {
 
 TEST(aAudioSystem, ReleasedComponentsLiveUntilSilentAndTheLevelsEndClearsThem) {
   SoundRig sound;
+  soundtest::AudioWorld world;
   aAudioSystem system;
-  aAudioComponentFoundation foundation;
-  kString error;
   aAudioComponent* quiet = system.createAudioComponent();
   aAudioComponent* playing = system.createAudioComponent();
   aAudioComponent* stopped = system.createAudioComponent();
   ASSERT_TRUE(quiet && playing && stopped);
-  for (aAudioComponent* c : {quiet, playing, stopped}) ASSERT_TRUE(c->initialise(foundation, kTransform(), error));
+  for (aAudioComponent* c : {quiet, playing, stopped}) ASSERT_TRUE(world.place(*c)) << world.error.str();
   EXPECT_EQ(system.getLiveComponentCount(), 3);
   ASSERT_NE(playing->playSoundCue(kToken("GRIND"), 1.0f), -1);
   ASSERT_NE(stopped->playSoundCue(kToken("SLIDE"), 1.0f), -1);
@@ -393,7 +396,7 @@ TEST(aAudioSystem, ReleasedComponentsLiveUntilSilentAndTheLevelsEndClearsThem) {
   // The level's end: a released component goes at the next tick, a live one at clear.
   aAudioComponent* live = system.createAudioComponent();
   aAudioComponent* released = system.createAudioComponent();
-  ASSERT_TRUE(live->initialise(foundation, kTransform(), error) && released->initialise(foundation, kTransform(), error));
+  ASSERT_TRUE(world.place(*live) && world.place(*released)) << world.error.str();
   ASSERT_NE(released->playSoundCue(kToken("GRIND"), 1.0f), -1);
   system.releaseAudioComponent(*released, true, 0.0f);
   system.onLevelDestroyed();
@@ -403,6 +406,130 @@ TEST(aAudioSystem, ReleasedComponentsLiveUntilSilentAndTheLevelsEndClearsThem) {
   EXPECT_EQ(system.getLiveComponentCount(), 1);
   system.clear();
   EXPECT_EQ(system.getLiveComponentCount(), 0);
+}
+
+// The sound instances the world holds after its pending changes commit.
+s32 soundInstancesIn(kWorld& world) {
+  world.flushSceneDatabase();
+  ktArray<kInstance*> instances;
+  world.getSceneDatabase().getInstanceList(instances);
+  s32 count = 0;
+  for (kInstance* instance : instances) count += instance->isKindOf(kSoundInstance::s_typeinfo) ? 1 : 0;
+  return count;
+}
+
+TEST(aAudioComponentFoundation, NeedsTheWorldsSoundComponent) {
+  SoundRig sound;
+  struct tCase {
+    const char* what;
+    bool world;
+    bool component;
+    const char* error;  // null: made
+  };
+  const tCase cases[] = {
+      {"no world", false, false, "Audio Foundation was unable to get the Sound component from the world"},
+      {"a world without sound", true, false, "Audio Foundation was unable to get the Sound component from the world"},
+      {"a world with sound", true, true, nullptr},
+  };
+  for (const tCase& c : cases) {
+    kWorld world;
+    if (c.component) {
+      ASSERT_NE(soundtest::giveSoundComponent(world), nullptr);
+    }
+    objtest::TestLevel level;
+    level.world = c.world ? &world : nullptr;
+    aAudioComponentFoundation foundation;
+    kString error;
+    EXPECT_EQ(foundation.initialise(level, error), c.error == nullptr) << c.what;
+    EXPECT_EQ(std::string(error.str()), c.error != nullptr ? c.error : "") << c.what;
+    EXPECT_EQ(foundation.getSoundElement() != nullptr, c.error == nullptr) << c.what;
+    if (foundation.getSoundElement() != nullptr) {
+      EXPECT_FLOAT_EQ(foundation.getSoundElement()->getRadius(), 1.0f);
+      EXPECT_EQ(foundation.getSoundElement()->getStartupCues().getCount(), 0);
+      EXPECT_EQ(foundation.getSoundElement()->getStartupStreams().getCount(), 0);
+    }
+    foundation.onLoad();  // with or without an element
+    foundation.onDeload();
+  }
+}
+
+TEST(aAudioComponent, OwnsAnInstanceOfItsFoundationsElementUntilDeleted) {
+  SoundRig sound;
+  soundtest::AudioWorld world;
+  ASSERT_TRUE(world.foundationMade) << world.error.str();
+  {
+    aAudioComponentFoundation empty;  // never initialised: no element
+    aAudioComponent audio;
+    kString error;
+    EXPECT_FALSE(audio.initialise(empty, kTransform(), error));
+    EXPECT_EQ(std::string(error.str()), "Creation of a sound instance from its element failed");
+    EXPECT_EQ(audio.getSoundInstance(), nullptr);
+    EXPECT_TRUE(audio.isSilent());
+  }
+  {
+    aAudioComponent audio;
+    ASSERT_TRUE(world.place(audio, false)) << world.error.str();
+    kSoundInstance* instance = audio.getSoundInstance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(soundInstancesIn(world.world), 1);
+    EXPECT_FALSE(instance->isActive());
+    EXPECT_TRUE(instance->getPropertyMask().testFlag(kSoundInstance::PROPERTY_DEFAULT_3D));
+    EXPECT_EQ(instance->getElement(), world.foundation.getSoundElement());
+    audio.setTransform(kTransform(kVectorF3(4.0f, 5.0f, 6.0f), kQuatF4(), 1.0f));
+    world.world.flushSceneDatabase();
+    EXPECT_FLOAT_EQ(instance->getPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(instance->getPosition().z, 6.0f);
+    // A second initialise gives the first instance back.
+    ASSERT_TRUE(world.place(audio, false));
+    EXPECT_NE(audio.getSoundInstance(), nullptr);
+    EXPECT_EQ(soundInstancesIn(world.world), 1);
+  }
+  EXPECT_EQ(soundInstancesIn(world.world), 0);  // the deleted component gave its instance back
+}
+
+TEST(aAudioComponent, CuesAskedForBeforeActivationPlayOnceAtFullVolumeAfter) {
+  SoundRig sound;
+  soundtest::AudioWorld world;
+  aAudioComponent audio;
+  ASSERT_TRUE(world.place(audio, false)) << world.error.str();
+  const s32 before = kSoundManager::get()->getSoundList().getCount();
+  EXPECT_EQ(audio.playSoundCue(kToken("GRIND"), 0.25f), -1);
+  EXPECT_EQ(audio.playSoundCue(kToken(""), 1.0f), -1);  // an empty name is not held
+  audio.playVOCue(kToken("SLIDE"), 5.0f, 0.5f);         // held as an ordinary cue
+  audio.playLoopingTrack(kToken("GRIND"), 0.0f, 1);
+  EXPECT_EQ(audio.getQueuedCueCount(), 2);
+  EXPECT_FALSE(audio.isSilent());
+  audio.tick(0.1f);  // still inactive: nothing starts
+  EXPECT_EQ(kSoundManager::get()->getSoundList().getCount(), before);
+  EXPECT_EQ(audio.getLoopingTrackQueueLength(1), 1);
+  ASSERT_TRUE(soundtest::activateSounds(world.world));
+  audio.tick(0.1f);
+  EXPECT_EQ(audio.getQueuedCueCount(), 0);
+  EXPECT_EQ(audio.getLoopingTrackQueueLength(1), 0);
+  EXPECT_NE(audio.getLoopingTrackHandle(1), -1);
+  const ktArray<kSound*>& sounds = kSoundManager::get()->getSoundList();
+  ASSERT_EQ(sounds.getCount() - before, 3);  // the loop, then the two held cues
+  for (s32 i = before + 1; i < sounds.getCount(); ++i) EXPECT_NEAR(sounds[i]->getVolume(), 0.0f, 1e-4f) << i;
+  audio.tick(0.1f);  // played once only
+  EXPECT_EQ(sounds.getCount() - before, 3);
+}
+
+TEST(aAudioComponent, AComponentWhoseWorldIsGonePlaysNothing) {
+  SoundRig sound;
+  soundtest::ActiveAudio active;
+  ASSERT_TRUE(active.placed) << active.error.str();
+  aAudioComponent& audio = active.audio;
+  audio.playLoopingTrack(kToken("GRIND"), 0.5f, 0);
+  audio.tick(0.1f);
+  ASSERT_NE(audio.getLoopingTrackHandle(0), -1);
+  audio.onFoundationDestroyed();
+  EXPECT_EQ(audio.getSoundInstance(), nullptr);
+  EXPECT_TRUE(audio.isSilent());
+  EXPECT_EQ(audio.playSoundCue(kToken("GRIND"), 1.0f), -1);
+  EXPECT_EQ(audio.getQueuedCueCount(), 0);
+  audio.playLoopingTrack(kToken("SLIDE"), 0.5f, 0);
+  audio.tick(0.1f);  // the request waits for an instance that never comes
+  EXPECT_EQ(audio.getLoopingTrackCue(0), kToken("GRIND"));
 }
 
 TEST(aAudioComponent, WithoutASoundEngineNothingPlays) {

@@ -28,6 +28,8 @@
 #include "tests/game/AttackSystem/AttackTestSupport.h"
 #include "tests/game/BodySystem/BodyTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateTestSupport.h"
+#include "tests/support/AudioWorld.h"
+#include "tests/support/SoundDoubles.h"
 
 namespace avatartest {
 
@@ -187,6 +189,8 @@ class TestAvatarArchetype : public aAvatarArchetype {
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override {
     if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+    // Each character's audio plays on an instance of the kind's sound element.
+    if (!audioFoundation.initialise(level, error)) return false;
     const kDDFVariant* plain = record.getVariant(kToken("plainAvatar"));
     m_plain = plain != nullptr && plain->isType<bool>() && plain->get<bool>();
     refill();
@@ -254,6 +258,10 @@ class AvatarFixture : public objtest::ObjectFixture {
     kWardlowSystems::registerObjectMasks();
     objtest::ObjectFixture::SetUp();
     queries.initialise(&world);
+    // Characters' audio lives in the world's sound component: a test without a sound rig
+    // of its own gets one.
+    if (kSoundSystem::get() == nullptr) ownSound = std::make_unique<soundtest::SoundRig>();
+    soundtest::giveSoundComponent(world);
     level.world = &world;
     level.queries = &queries;
     TestAvatarArchetype::getFactory().reg(kToken("TestAvatarArchetype"), &TestAvatarArchetype::instantiate);
@@ -296,10 +304,14 @@ class AvatarFixture : public objtest::ObjectFixture {
     load(placed);
     return static_cast<TestAvatar*>(manager.getGameObject(kToken(name)));
   }
-  // Activates everything near the origin (one manager pass).
-  void activate() { update({kVectorF3(0.0f, 0.0f, 0.0f)}); }
+  // Activates everything near the origin (one manager pass), sound instances too.
+  void activate() {
+    update({kVectorF3(0.0f, 0.0f, 0.0f)});
+    soundtest::activateSounds(world);
+  }
 
   statetest::Loaded machine;
+  std::unique_ptr<soundtest::SoundRig> ownSound;  // outlives the world's sound component
   colltest::tCollisionWorld world;  // holds the body's collision elements and the parts' spheres
   kQuerySystem queries;             // the melee components' sphere queries
   aBodyComponentFoundation body;

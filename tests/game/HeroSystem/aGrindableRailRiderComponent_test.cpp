@@ -10,6 +10,7 @@
 #include "game/AvatarSystem/aVisualsComponent.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
 #include "tests/game/HeroSystem/HeroTestSupport.h"
+#include "tests/support/AudioWorld.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ class RiderFixture : public herotest::WorldFixture {
   herotest::StateRig state;
   aVisualsComponent visuals;
   aMovementComponent movement;
-  aAudioComponent audio;
+  soundtest::ActiveAudio activeAudio;  // the world and active sound instance the audio plays on
+  aAudioComponent& audio = activeAudio.audio;
   kGameObjectRecord* heroRecord = nullptr;
   kGameObject* hero = nullptr;
   kGameObject* railObject = nullptr;

@@ -15,6 +15,7 @@
 #include "game/TarvinGrabbableObjectSystem/aiSwingingVine.h"
 #include "game/TarvinGrabbableObjectSystem/aiTarvinGrabbableObjectHandler.h"
 #include "tests/game/HeroSystem/HeroTestSupport.h"
+#include "tests/support/AudioWorld.h"
 
 namespace {
 
@@ -161,7 +162,8 @@ class GrabFixture : public herotest::WorldFixture {
   }
 
   herotest::SoundRig sound;
-  aAudioComponent audio;
+  soundtest::ActiveAudio activeAudio;  // the world and active sound instance the audio plays on
+  aAudioComponent& audio = activeAudio.audio;
   HeroDouble hero;
   kGameObjectRecord* heroRecord = nullptr;
   std::unique_ptr<aTarvinGrabbableHandlingComponent> component;

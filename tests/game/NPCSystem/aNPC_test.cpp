@@ -30,7 +30,7 @@ class TestNPCArchetype : public aNPCArchetype {
     rangedAttackHandle = TestAvatarArchetype::s_parts.ranged;
     applyGravity = false;
     sweepRecursionDepth = 4;
-    return readNPCItems(record, error);
+    return audioFoundation.initialise(level, error) && readNPCItems(record, error);
   }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
     kGameObject* made = aNPCArchetype::instantiateGameObject(record, error);

@@ -18,6 +18,8 @@
 #include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateTestSupport.h"
+#include "tests/support/AudioWorld.h"
+#include "tests/support/SoundDoubles.h"
 
 namespace projtest {
 
@@ -187,6 +189,9 @@ class ProjectileFixture : public objtest::ObjectFixture {
   void SetUp() override {
     kSystem::srand(1);
     objtest::ObjectFixture::SetUp();
+    // A projectile that names a sound makes its audio in the world's sound component.
+    if (kSoundSystem::get() == nullptr) ownSound = std::make_unique<soundtest::SoundRig>();
+    soundtest::giveSoundComponent(world);
     level.world = &world;
     TestProjectileArchetype::getFactory().reg(kToken("TestProjectileArchetype"), &TestProjectileArchetype::instantiate);
     TargetArchetype::getFactory().reg(kToken("TargetArchetype"), &TargetArchetype::instantiate);
@@ -237,6 +242,7 @@ class ProjectileFixture : public objtest::ObjectFixture {
     return out;
   }
 
+  std::unique_ptr<soundtest::SoundRig> ownSound;  // outlives the world's sound component
   colltest::tCollisionWorld world;
   s32 nextId = 1;
 };
