@@ -27,7 +27,7 @@ kVectorF3 enemyAreaUnit(const kVectorF3& v) {
 kTransform aEnemy::launchTransform() const {
   kTransform bone;
   // Without the bone the attack leaves from the enemy's own origin.
-  if (!visualsComponent.getModelSpaceBoneTransform(aNPC::PROJECTILE_NODE, bone)) bone = kTransform();
+  if (!visualsComponent.getModelSpaceBoneTransform(aVisualsComponent::PROJECTILE_NODE, bone)) bone = kTransform();
   const kTransform& own = getTransform();
   const float scale = own.getScale();
   return kTransform(own.getTranslate() + own.getRotate().rotated(bone.getTranslate() * scale),
