@@ -414,6 +414,16 @@ bool parseAnimationText(const std::string& text, AnimationSet& out, std::string&
       ModelNode node;
       node.word = static_cast<uint32_t>(found->second);
       out.model.third.push_back(node);
+    } else if (word == "skin") {
+      ModelNode node;
+      std::string bone;
+      while (in >> bone) {
+        const auto found = boneIndex.find(bone);
+        if (found == boneIndex.end()) return fail("unknown bone " + bone);
+        node.data.push_back(static_cast<uint8_t>(found->second));
+      }
+      if (node.data.empty()) return fail("skin BONE...");
+      out.model.second.push_back(node);
     } else if (word == "pos" || word == "rot" || word == "scale") {
       const int channel = word == "pos" ? 0 : word == "rot" ? 1 : 2;
       const int values = channel == 0 ? 3 : channel == 1 ? 4 : 1;

@@ -109,6 +109,8 @@ std::vector<uint8_t> buildModelData(const ModelData& model);
 //   bone NAME PARENT(-1 for none) TX TY TZ
 //   rigid BONE               the mesh's next rigid shape rides BONE (a third-table record
 //                            with no offset of its own), in the mesh's shape order
+//   skin BONE [BONE...]      the mesh's next skinned shape: the bones driving it, in the
+//                            order of its skin data (a second-table record and its range)
 //   clip NAME DURATION
 //   pos BONE TIME X Y Z      rot BONE TIME X Y Z W      scale BONE TIME S
 //   tag TIME NAME

@@ -260,3 +260,60 @@ TEST_F(kNDLModelTest, TransformConversionMatchesTheQuaternion) {
 }
 
 }  // namespace
+
+// An instance placed away from the origin draws its skinned vertices where its bones put them:
+// each weighted vertex goes through its bone's skin-to-bone transform, the bone's model pose
+// and the instance's world, as the renderer sets the skin up before a draw.
+TEST_F(kNDLModelTest, SkinnedVerticesFollowTheBonesOfAnInstanceAwayFromTheOrigin) {
+  NiStream stream;
+  auto* skinData = new (nullptr, __FILE__, __LINE__) NiSkinData;
+  ASSERT_TRUE(skinData->SetBoneCount(2));
+  // Bone 0 sits at the model's origin and holds the first two corners; bone 1 rests at
+  // (0, 0.5, 0) and holds the third, half on bone 0.
+  ASSERT_TRUE(skinData->SetWeightCount(0, 3));
+  ASSERT_TRUE(skinData->SetWeightCount(1, 1));
+  NiSkinData::BoneData* skinBones = skinData->GetBoneData();
+  skinBones[0].m_pkWeights[0] = {0, 1.0f};
+  skinBones[0].m_pkWeights[1] = {1, 1.0f};
+  skinBones[0].m_pkWeights[2] = {2, 0.5f};
+  skinBones[1].m_kSkinToBoneTransform.m_kTranslation = NiPoint3(0, -0.5f, 0);
+  skinBones[1].m_pkWeights[0] = {2, 0.5f};
+  stream.InsertObject(skinData);
+  stream.InsertObject(new (nullptr, __FILE__, __LINE__) NiSkinPartition);
+  stream.InsertObject(makeTriangle());
+  m_data.emplace_back(new (nullptr, __FILE__, __LINE__) kNDLModelData(m_pool));
+  ASSERT_TRUE(m_data.back()->load(stream, kTokenPath()));
+  kNDLModel model(*m_data.back());
+  ktBuffer<kTransform, 16> locals(1);
+  locals[0] = kTransform();
+  model.setLocalTransforms(locals);
+  // Bone 1 moved to (0.5, 3, 0) and turned a quarter about z; the instance stands at (2, 0, 4).
+  const float h = std::sqrt(0.5f);
+  ktBuffer<kTransform, 16> bones(2);
+  bones[0] = kTransform();
+  bones[1] = kTransform(kVectorF3(0.5f, 3, 0), kQuatF4(0, 0, h, h));
+  ktBuffer<u8, 16> skinIndices(2);
+  skinIndices[0] = 0;
+  skinIndices[1] = 1;
+  model.updateBones(at(2, 0, 4), bones, skinIndices, ktBuffer<u8, 16>());
+
+  kNDLGeometry& geometry = *model.getGeometries()[0];
+  NiSkinInstance* skin = geometry.getSkinInstance();
+  ASSERT_NE(skin, nullptr);
+  NiTransform worldToRoot;
+  geometry.getSkinRootTransform().Invert(worldToRoot);
+  skin->SetWorldToRootParent(worldToRoot);
+  const NiGeometryData* shape = geometry.getNiGeometry()->GetModelData();
+  NiPoint3 deformed[3];
+  skin->Deform(shape->GetVertices(), nullptr, 3, deformed, nullptr, nullptr, nullptr, sizeof(NiPoint3));
+  // The third corner: half at (0, 1, 0) on bone 0, half on bone 1, whose turn takes the
+  // corner's (0, 0.5, 0) from it to (-0.5, 0, 0), so (0, 3, 0) in the model.
+  const NiPoint3 expected[3] = {NiPoint3(2, 0, 4), NiPoint3(3, 0, 4), NiPoint3(2, 2, 4)};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const NiPoint3 drawn = geometry.getWorldTransform() * deformed[i];
+    EXPECT_NEAR(drawn.x, expected[i].x, 1e-5f);
+    EXPECT_NEAR(drawn.y, expected[i].y, 1e-5f);
+    EXPECT_NEAR(drawn.z, expected[i].z, 1e-5f);
+  }
+}
