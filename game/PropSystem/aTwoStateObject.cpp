@@ -197,13 +197,22 @@ void aTwoStateObject::onLevelProgressionBackTrackInitialiseState() {
 void aTwoStateObject::eventToggleStart(s32, s32 count) {
   if (count <= 0 || m_isRestA != m_restAIsDefault) return;
   m_isRestA = !m_restAIsDefault;
-  if (m_pStateEngine != nullptr) m_pStateEngine->setEvent(kToken(m_restAIsDefault ? names().toBEvent : names().toAEvent));
+  sendToggle(kToken(m_restAIsDefault ? names().toBEvent : names().toAEvent));
 }
 
 void aTwoStateObject::eventToggleEnd(s32, s32 count) {
   if (count != 0 || m_isRestA == m_restAIsDefault) return;
   m_isRestA = m_restAIsDefault;
-  if (m_pStateEngine != nullptr) m_pStateEngine->setEvent(kToken(m_restAIsDefault ? names().toAEvent : names().toBEvent));
+  sendToggle(kToken(m_restAIsDefault ? names().toAEvent : names().toBEvent));
+}
+
+void aTwoStateObject::sendToggle(const kToken& event) {
+  if (m_pStateEngine == nullptr) return;
+  // A machine still in its reset state drops the event when it moves on, and picks its rest
+  // state from the variable: keeping the variable with the flag lets it rest on the side the
+  // toggle chose, instead of leaving the flag on one side and the object on the other.
+  m_pStateEngine->setVariable(kToken(names().variable), m_isRestA);
+  m_pStateEngine->setEvent(event);
 }
 
 kAnimationState& aTwoStateObject::currentAnimationState() {

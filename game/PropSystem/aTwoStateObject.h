@@ -124,6 +124,8 @@ class aTwoStateObject : public kGameObject,
   kAnimationState& currentAnimationState();
   void play(const kToken& animation, bool forward, bool loop);
   void playTransition(bool forward);
+  // The state variable follows the flag, then the machine hears the toggle's event.
+  void sendToggle(const kToken& event);
   const aTwoStateNames& names() const { return m_pTwoStateArchetype->getNames(); }
 
   aChildElementComponent m_childElements;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,8 @@ class TwoStateFixture : public statetest::StateSystemFixture {
   kRecordManager* records = nullptr;
   colltest::tCollisionWorld world;
   FakeProp prop;
+  // Bodies of further objects; they outlive the objects, which the manager destroys at tear-down.
+  std::deque<FakeProp> bodies;
   int m_ids = 0;
 };
 
@@ -218,6 +221,62 @@ TEST_F(TwoStateFixture, ActivationWhileTheEventRunsAndBackTrackTakeTheStateWitho
   step(*door);
   EXPECT_EQ(prop.take(), tPlays{"wide + loop"});
   EXPECT_TRUE(door->getCurrentAnimation() == kToken("wide"));
+}
+
+// A toggle heard before the machine has left its reset state (at once after activation, or
+// one frame in) must still move the door; its flag and the machine must never disagree, or
+// the toggles that follow are ignored.
+TEST_F(TwoStateFixture, AToggleDuringTheResetTakesTheStateAndLaterTogglesStillWork) {
+  struct tCase {
+    const char* archetype;
+    int framesBeforeToggle;
+    bool endsDuringReset;
+    tPlays settled;   // after the machine leaves its reset state
+    tPlays afterEnd;  // after the event ends (when it did not end during the reset)
+    tPlays nextStart; // a later instance of the event, once the door has come back to rest
+  };
+  const tCase cases[] = {
+      {"Door", 0, false, {"wide + loop"}, {"swing -"}, {"swing +"}},
+      {"Door", 1, false, {"wide + loop"}, {"swing -"}, {"swing +"}},
+      {"OpenDoor", 0, false, {"shut + loop"}, {"swing +"}, {"swing -"}},
+      {"OpenDoor", 1, false, {"shut + loop"}, {"swing +"}, {"swing -"}},
+      {"Door", 0, true, {"shut + loop"}, {}, {"swing +"}},
+      {"Door", 1, true, {"shut + loop"}, {}, {"swing +"}},
+  };
+  const kToken go("levelEvent_go");
+  int n = 0;
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(std::string(c.archetype) + " toggled after " + std::to_string(c.framesBeforeToggle) + " frame(s)" +
+                 (c.endsDuringReset ? ", ended during the reset" : ""));
+    FakeProp& body = bodies.emplace_back();
+    const std::string name = "door" + std::to_string(++n);
+    aTwoStateObject* door = make(c.archetype, name.c_str(), &body);
+    ASSERT_NE(door, nullptr);
+    door->onActivate();
+    for (int i = 0; i < c.framesBeforeToggle; ++i) door->tick(0.0f);
+    level.events.startEvent(1, go, kMessageVariantArray());
+    if (c.endsDuringReset) level.events.endEvent(1, go);
+    step(*door);
+    step(*door);
+    EXPECT_EQ(body.take(), c.settled);
+    bool flag = false;
+    ASSERT_TRUE(door->getStateEngine()->getVariable(kToken("isClosed"), flag));
+    EXPECT_EQ(flag, door->isInRestA());
+    if (!c.endsDuringReset) {
+      level.events.endEvent(1, go);
+      step(*door);
+      EXPECT_EQ(body.take(), c.afterEnd);
+      body.start(*door);
+      body.finish(*door);
+      step(*door);
+      body.take();
+    }
+    EXPECT_EQ(door->isInRestA(), door->isRestADefault());
+    level.events.startEvent(2, go, kMessageVariantArray());
+    step(*door);
+    EXPECT_EQ(body.take(), c.nextStart);
+    level.events.endEvent(2, go);
+  }
 }
 
 TEST_F(TwoStateFixture, ADoorOpenByDefaultClosesWhileTheEventRuns) {
