@@ -174,11 +174,9 @@ void aSampleThrowableCrate::onActivate() {
 
 bool aSampleThrowableCrateArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
                                                 kiGameLevel& level, kString& error) {
-  if (!kGameObjectArchetype::initialise(record, manager, level, error) || !m_actionable.initialise(record, error)) {
-    return false;
-  }
+  if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
   m_pPropElement = sampleTraversalLoadProp(record, level, error);
-  return m_pPropElement != nullptr;
+  return m_pPropElement != nullptr && m_actionable.initialise(record, error);
 }
 
 kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameObjectRecord& record,

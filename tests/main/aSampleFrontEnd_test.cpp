@@ -104,8 +104,9 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_FALSE(lamp->getStateName().isEmpty());
     // Its looks are an active prop of the level's world, whose animated component shares the
     // lamp's element (beside the elements of the practice dummy's bolt, of the sample player's
-    // weapon, view model and flutter-eye cocoon, of the characters' blob shadow, and of the grind
-    // rail's bar and the throwable crate).
+    // weapon, view model and flutter-eye cocoon, of the characters' blob shadow, of the grind
+    // rail's bar and the throwable crate, of the checkpoints' marker and of the sliding door's
+    // placed prop).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = level->getLevel()->getWorld();
@@ -114,7 +115,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 8);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 10);
   }
 
   std::filesystem::path root_;

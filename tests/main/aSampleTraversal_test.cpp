@@ -36,7 +36,10 @@ class SampleTraversalProps : public objtest::ObjectFixture {
         "float collisionWidth = 0.5;\n";
     owner.add("Rail", (rail + "string propXMLFile = \"GAMEDATA/ACTORS/RailBar.xml\";\n").c_str());
     owner.add("BarlessRail", rail.c_str());
-    const std::string crate = "inherits Thing;\noverride string typeName = \"aSampleThrowableCrate\";\n";
+    const std::string crate =
+        "inherits Thing;\noverride string typeName = \"aSampleThrowableCrate\";\n"
+        "string actionHintText = \"\";\nvector actionBounds = (1, 1, 1);\n"
+        "vector actionBoundsOffset = (0, 0, 0);\nstring[] actionTriggersMask = {\"Player\"};\n";
     owner.add("Crate", (crate + "string propXMLFile = \"GAMEDATA/ACTORS/ThrowableCrate.xml\";\n").c_str());
     owner.add("PropLessCrate", crate.c_str());
   }
