@@ -3,6 +3,8 @@
 // current sound system (a SoundRig's), sound instances made active as a viewer ring reaching
 // them would, and a ready world with an audio foundation and one audio component on an
 // active instance of its own.
+#include <memory>
+
 #include "engine/core/SoundSystem/kSoundComponent.h"
 #include "engine/core/SoundSystem/kSoundElement.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
@@ -11,6 +13,7 @@
 #include "engine/core/WorldSystem/kWorld.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
+#include "tests/support/SoundDoubles.h"
 
 namespace soundtest {
 
@@ -22,6 +25,20 @@ inline kSoundComponent* giveSoundComponent(kWorld& world) {
   if (world.getComponentOf(*system) == nullptr) world.registerWorldableSystem(*system);
   return world.getWorldComponent<kSoundSystem>();
 }
+
+// A fixture's sound: a SoundRig of its own when no sound system is current, and the world's
+// sound component. Declared before the world, so the rig outlives the world's component.
+class SoundSupply {
+ public:
+  kSoundComponent* give(kWorld& world) {
+    if (kSoundSystem::get() == nullptr) m_own = std::make_unique<SoundRig>();
+    return giveSoundComponent(world);
+  }
+  SoundRig* rig() const { return m_own.get(); }
+
+ private:
+  std::unique_ptr<SoundRig> m_own;
+};
 
 // Makes every sound instance of the world active; false when one stays inactive.
 inline bool activateSounds(kWorld& world) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AudioWorld.h"
 #include "tests/support/SoundDoubles.h"
 
 namespace {
@@ -36,6 +37,11 @@ class StateDrivenAudio : public ::testing::Test {
                                                                 kToken("SHUT_FINISH"), 0.4f, 0.5f));
     foundation.addSoundCueSet(kToken("quiet"), aStateSoundCueSet(kToken("QUIET_START"), kToken(),
                                                                  kToken("QUIET_FINISH"), 0.0f, 0.0f));
+    // The foundation's sound element comes from the world's sound component.
+    soundtest::giveSoundComponent(world);
+    level.world = &world;
+    kString error;
+    ASSERT_TRUE(foundation.initialise(level, error)) << error.str();
   }
   void TearDown() override {
     aAudioSystem::destroy();
@@ -60,7 +66,14 @@ class StateDrivenAudio : public ::testing::Test {
     return audio.getLoopingTrackCue(track).str();
   }
 
-  soundtest::SoundRig sound;
+  // Initialises the component and makes its sound instance active, as a viewer nearby would.
+  bool start(aStateDrivenAudioComponent& c, kString& error) {
+    return c.initialise(foundation, kTransform(), error) && soundtest::activateSounds(world);
+  }
+
+  soundtest::SoundRig sound;  // outlives the world's sound component
+  kWorld world;
+  objtest::TestLevel level;
   CueNotingBanks* banks = nullptr;
   aStateDrivenAudioComponentFoundation foundation;
 };
@@ -70,7 +83,7 @@ using Cues = std::vector<std::string>;
 TEST_F(StateDrivenAudio, FirstTransitionOnlyStartsTheLoopOnTrackOne) {
   aStateDrivenAudioComponent c;
   kString error;
-  ASSERT_TRUE(c.initialise(foundation, kTransform(), error)) << error.str();
+  ASSERT_TRUE(start(c, error)) << error.str();
   c.transitionToState(kToken("open"));
   EXPECT_EQ(take(), Cues{});
   EXPECT_EQ(c.getCurrentTrack(), 1);
@@ -99,7 +112,7 @@ TEST_F(StateDrivenAudio, TransitionTable) {
   };
   aStateDrivenAudioComponent c;
   kString error;
-  ASSERT_TRUE(c.initialise(foundation, kTransform(), error)) << error.str();
+  ASSERT_TRUE(start(c, error)) << error.str();
   for (const Step& s : steps) {
     c.transitionToState(kToken(s.state));
     EXPECT_EQ(take(), s.oneShots) << s.state;
@@ -113,7 +126,7 @@ TEST_F(StateDrivenAudio, TransitionTable) {
 TEST_F(StateDrivenAudio, DeactivationStopsEverythingAndTheNextTransitionIsAFirst) {
   aStateDrivenAudioComponent c;
   kString error;
-  ASSERT_TRUE(c.initialise(foundation, kTransform(), error)) << error.str();
+  ASSERT_TRUE(start(c, error)) << error.str();
   c.transitionToState(kToken("open"));
   c.transitionToState(kToken("shut"));
   take();
@@ -151,7 +164,7 @@ TEST_F(StateDrivenAudio, DestructionHandsTheAudioComponentBack) {
   {
     aStateDrivenAudioComponent c;
     kString error;
-    ASSERT_TRUE(c.initialise(foundation, kTransform(), error)) << error.str();
+    ASSERT_TRUE(start(c, error)) << error.str();
     c.transitionToState(kToken("open"));
     EXPECT_EQ(system.getLiveComponentCount(), 1);
   }

@@ -10,6 +10,7 @@
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 #include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
+#include "tests/support/AudioWorld.h"
 #include "tests/support/SoundDoubles.h"
 
 namespace {
@@ -110,7 +111,9 @@ class MarkerlessCheckpointArchetype : public aCheckpointArchetype {
  public:
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override {
-    return kGameObjectArchetype::initialise(record, manager, level, error);
+    if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+    // The audio foundation is the kind's own (the base would set it up before the model).
+    return const_cast<aAudioComponentFoundation&>(getAudioFoundation()).initialise(level, error);
   }
 };
 
@@ -129,6 +132,8 @@ class CheckpointFixture : public objtest::ObjectFixture {
     owner.add("NotACheckpoint", "inherits Thing;\noverride string[] objectMask = {\"Checkpoint\"};\n");
     level.manager = &manager;
     level.world = &world;
+    // The checkpoint kind's audio foundation takes its sound element from the world.
+    sound.give(world);
     manager.registerGameObjectSystem(system);
   }
   void TearDown() override {
@@ -138,6 +143,7 @@ class CheckpointFixture : public objtest::ObjectFixture {
   }
   aCheckpoint* checkpoint(const char* name) { return static_cast<aCheckpoint*>(manager.getGameObject(kToken(name))); }
 
+  soundtest::SoundSupply sound;  // outlives the world's sound component
   colltest::tCollisionWorld world;
   aCheckpointSystem system;
 };
@@ -271,7 +277,7 @@ TEST_F(CheckpointFixture, ArchetypeFailures) {
 }
 
 TEST_F(CheckpointFixture, ObjectFailuresInOrder) {
-  soundtest::SoundRig sound;
+  ASSERT_NE(kSoundSystem::get(), nullptr);  // the fixture's, whose component the world holds
   const std::string zone = zonetest::zoneItems();
   const struct {
     const char* name;

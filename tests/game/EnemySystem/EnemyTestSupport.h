@@ -179,6 +179,8 @@ class TestEnemyArchetype : public aEnemyArchetype {
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override {
     if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+    // Each enemy's audio plays on an instance of the kind's sound element.
+    if (!audioFoundation.initialise(level, error)) return false;
     stateMachineData = s_machine;
     bodyFoundation = avatartest::TestAvatarArchetype::s_parts.body;
     meleeAttackHandle = avatartest::TestAvatarArchetype::s_parts.melee;

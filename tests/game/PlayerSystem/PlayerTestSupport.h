@@ -103,6 +103,8 @@ class TestPlayerArchetype : public aPlayerArchetype {
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override {
     if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+    // Each player's audio plays on an instance of the kind's sound element.
+    if (!audioFoundation.initialise(level, error)) return false;
     const avatartest::tKindParts& parts = avatartest::TestAvatarArchetype::s_parts;
     stateMachineData = parts.machine;
     bodyFoundation = parts.body;

@@ -12,6 +12,7 @@
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateSystemFixture.h"
 #include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
+#include "tests/support/AudioWorld.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ class TwoStateFixture : public statetest::StateSystemFixture {
     records->setDDFOwner(&owner);
     level.manager = &manager;
     level.world = &world;
+    // The kinds' audio foundations take their sound element from the world.
+    sound.give(world);
     kString error;
     manager.initialise1(records, level, error);
   }
@@ -134,6 +137,7 @@ class TwoStateFixture : public statetest::StateSystemFixture {
     o.tick(0.0f);
   }
 
+  soundtest::SoundSupply sound;  // outlives the world's sound component
   ddftest::tMemoryDDFOwner owner;
   objtest::TestLevel level;
   kGameObjectManager manager;
