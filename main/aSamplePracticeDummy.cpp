@@ -164,7 +164,8 @@ void aSamplePracticeDummy::feedValuesIntoStateEngine(float seconds) {
              aSamplePracticeDummyController::VARIABLE_SWINGS.str(), static_cast<int>(swings));
   }
   // The partner's punch reaches the dummy from the front as an attacker's hit message would,
-  // before the health is fed: the health's change is forgotten at the end of the tick.
+  // as from a partner that ticked first: before the health is fed, so the machine answers the
+  // hit and the health it leaves in the same tick.
   if (m_pController != nullptr && m_pController->punchedThisTick()) {
     kMessageVariantArray punch;
     punch.add(kMessageVariant(static_cast<s32>(kGameObjectManager::INVALID_OBJECT_ID)));

@@ -318,7 +318,9 @@ void aAvatar::tick(float seconds) {
 }
 
 void aAvatar::feedValuesIntoStateEngine(float) {
-  if (!lifeComponent.hasHealthChanged()) return;
+  // Not the tick's flag: a hit landing later in this tick (the machine's own actions, the
+  // movement or attack steps) is cleared from it by the life step before the next feed.
+  if (!lifeComponent.takeUnreportedHealthChange()) return;
   visualsComponent.processDamageEffects(lifeComponent.getHealthRatio(), audioComponent);
   stateEngine->setVariable(HEALTH_RATIO_VARIABLE, lifeComponent.getHealthRatio());
 }

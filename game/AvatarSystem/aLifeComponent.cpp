@@ -36,7 +36,7 @@ bool aLifeComponent::initialise(kGameObjectManager& manager, kiGameLevel& gameLe
   if (!deathCallbackMapper.initialise(callbacks, defaultCallback, error)) return false;
   health = maxHealth = initialMaxHealth;
   invincibilityTimers.clear();
-  healthChanged = false;
+  healthChanged = healthChangeUnreported = false;
   insideHealthFountain = false;
   return true;
 }
@@ -46,7 +46,7 @@ void aLifeComponent::processResetMessage(bool partial) {
     health = maxHealth = initialMaxHealth;
     invincibilityTimers.clear();
   }
-  healthChanged = false;
+  healthChanged = healthChangeUnreported = false;
   insideHealthFountain = false;
 }
 
@@ -60,7 +60,7 @@ void aLifeComponent::tick(float seconds) {
   }
   if (health < healthFountainCap && insideHealthFountain) {
     health = kMath::minimum(health + healthFountainRate * seconds, healthFountainCap);
-    healthChanged = true;
+    markHealthChanged();
   }
 }
 
@@ -76,20 +76,26 @@ void aLifeComponent::receiveDamage(float damage, const aDamageMask& mask) {
   if (invincibilityTimers.getCount() > 0 || health <= 0.0f) return;
   health = kMath::maximum(health - damage, 0.0f);
   // The flag is set before the callback, which may look at it.
-  healthChanged = true;
+  markHealthChanged();
   if (health <= 0.0f) sendDeathCallback(mask, damage);
 }
 
 void aLifeComponent::die(const aDamageMask& mask) {
   if (health <= 0.0f) return;
   health = 0.0f;
-  healthChanged = true;
+  markHealthChanged();
   sendDeathCallback(mask, maxHealth);
 }
 
 void aLifeComponent::receiveHealing(float amount) {
   health = kMath::minimum(health + amount, maxHealth);
-  healthChanged = true;
+  markHealthChanged();
+}
+
+bool aLifeComponent::takeUnreportedHealthChange() {
+  const bool changed = healthChangeUnreported;
+  healthChangeUnreported = false;
+  return changed;
 }
 
 void aLifeComponent::setInsideHealthFountainZone(bool inside, float cap) {

@@ -40,7 +40,12 @@ class aLifeComponent {
   // The fountain heals up to the cap, never past the maximum health.
   void setInsideHealthFountainZone(bool inside, float cap);
 
+  // Whether the health changed in the current tick.
   bool hasHealthChanged() const { return healthChanged; }
+  // True once for the changes made since the last call (a reset drops them). The tick's own
+  // flag is cleared by the tick, so a change made after the owner read it in that tick would
+  // never be reported through it.
+  bool takeUnreportedHealthChange();
   float getHealthRatio() const;
   bool isDead() const;
   float getHealth() const { return health; }
@@ -56,6 +61,7 @@ class aLifeComponent {
 
  private:
   void sendDeathCallback(const aDamageMask& mask, float argument);
+  void markHealthChanged() { healthChanged = healthChangeUnreported = true; }
 
   kGameObjectManager* objectManager = nullptr;
   kiGameLevel* level = nullptr;
@@ -67,6 +73,7 @@ class aLifeComponent {
   float healthFountainCap = 0.0f;
   float healthFountainRate = 0.0f;
   bool healthChanged = false;
+  bool healthChangeUnreported = false;
   bool insideHealthFountain = false;
   ktArrayMap<kToken, float> invincibilityTimers;
   aPrioritizedDamageMaskToStringMapper deathCallbackMapper;

@@ -110,6 +110,7 @@ class TestAvatar : public aAvatar {
     std::string text = std::string("message ") + name.str() + "(";
     for (s32 i = 0; i < arguments.getCount(); ++i) text += (i > 0 ? "," : "") + statetest::argumentText(arguments[i]);
     trace.push_back(text + ")");
+    if (onStep) onStep(std::string("message ") + name.str());
     return aAvatar::processMessage(name, arguments);
   }
 
@@ -121,7 +122,10 @@ class TestAvatar : public aAvatar {
                   static_cast<double>(visualsComponent.getTime()), static_cast<double>(audioComponent->getTime()));
     return text;
   }
-  void note(const char* step) { trace.push_back(std::string(step) + clocks()); }
+  void note(const char* step) {
+    trace.push_back(std::string(step) + clocks());
+    if (onStep) onStep(step);
+  }
 
   RecordingController* controller() const { return m_pController; }
   float variableF(const char* name) const {
@@ -152,6 +156,8 @@ class TestAvatar : public aAvatar {
   }
 
   tTrace trace;
+  // Runs at each traced step ("controller", "feed", "movement") and message ("message NAME").
+  std::function<void(const std::string&)> onStep;
   std::vector<s32> hits;
   int rangedAttacks = 0;
   std::vector<s32> probes;

@@ -156,6 +156,65 @@ TEST_F(AvatarFixture, FrameStepsRunInTheirFixedOrder) {
   EXPECT_FALSE(avatar->getLifeComponent().hasHealthChanged());
 }
 
+// A change of health reaches the machine at the first feed after it, wherever the tick was
+// when it landed, and only once.
+TEST_F(AvatarFixture, HealthChangeReachesTheMachineOnceWhereverItLands) {
+  TestAvatar* avatar = spawn();
+  ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;
+  avatar->onActivate();
+  const kVectorF3 none(0.0f, 0.0f, 0.0f);
+  typedef std::function<void(TestAvatar&)> tChange;
+  const tChange hit = [none](TestAvatar& a) { a.script_dealDamage(nullptr, 1.0f, 0, none, kToken()); };
+  const tChange kill = [](TestAvatar& a) { a.script_instantKill(nullptr, 0); };
+  const tChange hurtBeforeFountain = [none](TestAvatar& a) {
+    a.script_dealDamage(nullptr, 5.0f, 0, none, kToken());
+    a.getLifeComponent().setInsideHealthFountainZone(true, 6.0f);
+  };
+  const struct {
+    const char* name;
+    const char* step;  // where the change lands; "" before the tick
+    tChange change;
+    float sameTick;  // the machine's health ratio when the tick of the change ends
+    float nextTick;
+  } cases[] = {
+      {"hit before the tick", "", hit, 0.9f, 0.9f},
+      {"hit by the machine's own action", "message state_poked", hit, 1.0f, 0.9f},
+      {"hit in the movement step", "movement", hit, 1.0f, 0.9f},
+      {"kill in the movement step", "movement", kill, 1.0f, 0.0f},
+      // The fountain heals to its cap in the life step, after the feed.
+      {"healing in the life step", "", hurtBeforeFountain, 0.5f, 0.6f},
+  };
+  avatar->controller()->onTick = [](aControllerCommandStructure& c) { c.addEvent(kToken("POKE")); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    avatar->processResetMessage(false);
+    avatar->tick(1.0f);
+    ASSERT_FLOAT_EQ(avatar->variableF("healthRatio"), 1.0f);
+    bool pending = true;
+    const std::string step = c.step;
+    avatar->onStep = [&](const std::string& at) {
+      if (pending && at == step) {
+        pending = false;
+        c.change(*avatar);
+      }
+    };
+    if (step.empty()) {
+      pending = false;
+      c.change(*avatar);
+    }
+    avatar->tick(1.0f);
+    EXPECT_FALSE(pending);
+    EXPECT_FLOAT_EQ(avatar->variableF("healthRatio"), c.sameTick);
+    avatar->tick(1.0f);
+    EXPECT_FLOAT_EQ(avatar->variableF("healthRatio"), c.nextTick);
+    // Once fed, the change is not fed again.
+    avatar->getStateEngine()->setVariable(kToken("healthRatio"), -5.0f);
+    avatar->tick(1.0f);
+    EXPECT_FLOAT_EQ(avatar->variableF("healthRatio"), -5.0f);
+    avatar->onStep = nullptr;
+  }
+}
+
 TEST_F(AvatarFixture, WorldCollisionReachesTheMachineOnTheNextTickOnce) {
   TestAvatar* avatar = spawn();
   ASSERT_NE(avatar, nullptr) << TestAvatarArchetype::lastError;

@@ -164,6 +164,58 @@ TEST_F(LifeComponent, FountainsAndHealingStopAtTheirCaps) {
   EXPECT_FLOAT_EQ(life.getHealthRatio(), 1.0f);
 }
 
+// Each change is reported once however many ticks pass before it is taken; what changes no
+// health reports nothing, and a reset drops what was not taken.
+TEST_F(LifeComponent, HealthChangeIsReportedOnceAcrossTicks) {
+  const struct {
+    const char* name;
+    void (*act)(aLifeComponent&);
+    bool reported;
+  } cases[] = {
+      {"damage", [](aLifeComponent& l) { l.receiveDamage(1.0f, aDamageMask()); }, true},
+      {"no damage", [](aLifeComponent& l) { l.receiveDamage(0.0f, aDamageMask()); }, true},
+      {"healing", [](aLifeComponent& l) { l.receiveHealing(1.0f); }, true},
+      {"death", [](aLifeComponent& l) { l.die(aDamageMask()); }, true},
+      {"damage while invincible",
+       [](aLifeComponent& l) {
+         l.startInvincibility(kToken("hit"), 5.0f);
+         l.receiveDamage(1.0f, aDamageMask());
+       },
+       false},
+      {"death of the dead",
+       [](aLifeComponent& l) {
+         l.die(aDamageMask());
+         EXPECT_TRUE(l.takeUnreportedHealthChange());
+         l.die(aDamageMask());
+       },
+       false},
+      {"damage then partial reset",
+       [](aLifeComponent& l) {
+         l.receiveDamage(1.0f, aDamageMask());
+         l.processResetMessage(true);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(start(ITEMS, error));
+    EXPECT_FALSE(life.takeUnreportedHealthChange());
+    c.act(life);
+    // The tick clears its own flag, not the report.
+    life.tick(0.25f);
+    life.tick(0.25f);
+    EXPECT_FALSE(life.hasHealthChanged());
+    EXPECT_EQ(life.takeUnreportedHealthChange(), c.reported);
+    EXPECT_FALSE(life.takeUnreportedHealthChange());
+  }
+  // The fountain's healing in a tick is reported after it.
+  life.receiveDamage(5.0f, aDamageMask());
+  EXPECT_TRUE(life.takeUnreportedHealthChange());
+  life.setInsideHealthFountainZone(true, 10.0f);
+  life.tick(0.25f);
+  EXPECT_TRUE(life.takeUnreportedHealthChange());
+}
+
 TEST_F(LifeComponent, DeathIsHealthAtOrNearZero) {
   const struct {
     float damage;
