@@ -181,25 +181,45 @@ struct tKindParts {
   u32 ranged = 0;
 };
 
-class TestAvatarArchetype : public aAvatarArchetype {
+// A test kind whose character parts belong to the fixture: it takes them as it initialises and
+// lets go of them before it is destroyed, so the kind never frees them.
+template <class Base>
+class tFixturePartsArchetype : public Base {
+ public:
+  ~tFixturePartsArchetype() override {
+    this->stateMachineData = nullptr;
+    this->bodyFoundation = nullptr;
+    this->meleeAttackHandle = this->rangedAttackHandle = 0;
+  }
+
+ protected:
+  // The object's part, the kind's sound element (each character's audio plays on an instance
+  // of it) and the parts.
+  bool initialiseWithParts(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                           const tKindParts& parts, kString& error) {
+    if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+    if (!this->audioFoundation.initialise(level, error)) return false;
+    takeParts(parts);
+    return true;
+  }
+  void takeParts(const tKindParts& parts) {
+    this->stateMachineData = parts.machine;
+    this->bodyFoundation = parts.body;
+    this->meleeAttackHandle = parts.melee;
+    this->rangedAttackHandle = parts.ranged;
+  }
+};
+
+class TestAvatarArchetype : public tFixturePartsArchetype<aAvatarArchetype> {
   K_DECLARE_FACTORY(TestAvatarArchetype, kGameObjectArchetype)
  public:
   static inline tKindParts s_parts;
 
-  ~TestAvatarArchetype() override {
-    // The parts belong to the fixture.
-    stateMachineData = nullptr;
-    bodyFoundation = nullptr;
-    meleeAttackHandle = rangedAttackHandle = 0;
-  }
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override {
-    if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-    // Each character's audio plays on an instance of the kind's sound element.
-    if (!audioFoundation.initialise(level, error)) return false;
+    if (!initialiseWithParts(record, manager, level, s_parts, error)) return false;
     const kDDFVariant* plain = record.getVariant(kToken("plainAvatar"));
     m_plain = plain != nullptr && plain->isType<bool>() && plain->get<bool>();
-    refill();
     applyGravity = true;
     sweepRecursionDepth = 4;
     allowPushingByAvatars = true;
@@ -208,12 +228,7 @@ class TestAvatarArchetype : public aAvatarArchetype {
     return true;
   }
   // Takes the fixture's parts again.
-  void refill() {
-    stateMachineData = s_parts.machine;
-    bodyFoundation = s_parts.body;
-    meleeAttackHandle = s_parts.melee;
-    rangedAttackHandle = s_parts.ranged;
-  }
+  void refill() { takeParts(s_parts); }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
     lastError = "";
     kGameObject* made = m_plain ? static_cast<kGameObject*>(instantiateAvatar<aAvatar>(record, error))

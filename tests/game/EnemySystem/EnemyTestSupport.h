@@ -166,25 +166,17 @@ inline std::string enemyMachine() {
   return statetest::machine(variables, "<State name=\"Idle\" type=\"classic\"><StateTransitions><StateTransition ifEvent=\"GO\" transitionTo=\"Busy\"/></StateTransitions></State><State name=\"Busy\" type=\"classic\"><StateTransitions><StateTransition ifEvent=\"STOP\" transitionTo=\"Idle\"/></StateTransitions></State>", "Idle");
 }
 
-class TestEnemyArchetype : public aEnemyArchetype {
+class TestEnemyArchetype : public avatartest::tFixturePartsArchetype<aEnemyArchetype> {
   K_DECLARE_FACTORY(TestEnemyArchetype, kGameObjectArchetype)
  public:
   static inline kStateEngineCommonData* s_machine = nullptr;
   static inline u32 s_ranged = 0;
-  ~TestEnemyArchetype() override {
-    stateMachineData = nullptr;
-    bodyFoundation = nullptr;
-    meleeAttackHandle = rangedAttackHandle = 0;
-  }
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override {
-    if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-    // Each enemy's audio plays on an instance of the kind's sound element.
-    if (!audioFoundation.initialise(level, error)) return false;
-    stateMachineData = s_machine;
-    bodyFoundation = avatartest::TestAvatarArchetype::s_parts.body;
-    meleeAttackHandle = avatartest::TestAvatarArchetype::s_parts.melee;
-    rangedAttackHandle = s_ranged;
+    avatartest::tKindParts parts = avatartest::TestAvatarArchetype::s_parts;
+    parts.machine = s_machine;
+    parts.ranged = s_ranged;
+    if (!initialiseWithParts(record, manager, level, parts, error)) return false;
     applyGravity = false;
     sweepRecursionDepth = 4;
     allowPushingByAvatars = true;

@@ -13,24 +13,15 @@ namespace {
 using avatartest::TestAvatarArchetype;
 
 // An NPC kind whose avatar parts come from the character tests' fixture.
-class TestNPCArchetype : public aNPCArchetype {
+class TestNPCArchetype : public avatartest::tFixturePartsArchetype<aNPCArchetype> {
   K_DECLARE_FACTORY(TestNPCArchetype, kGameObjectArchetype)
  public:
-  ~TestNPCArchetype() override {
-    stateMachineData = nullptr;
-    bodyFoundation = nullptr;
-    meleeAttackHandle = rangedAttackHandle = 0;
-  }
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override {
-    if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-    stateMachineData = TestAvatarArchetype::s_parts.machine;
-    bodyFoundation = TestAvatarArchetype::s_parts.body;
-    meleeAttackHandle = TestAvatarArchetype::s_parts.melee;
-    rangedAttackHandle = TestAvatarArchetype::s_parts.ranged;
+    if (!initialiseWithParts(record, manager, level, TestAvatarArchetype::s_parts, error)) return false;
     applyGravity = false;
     sweepRecursionDepth = 4;
-    return audioFoundation.initialise(level, error) && readNPCItems(record, error);
+    return readNPCItems(record, error);
   }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
     kGameObject* made = aNPCArchetype::instantiateGameObject(record, error);

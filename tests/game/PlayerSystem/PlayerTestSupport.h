@@ -92,24 +92,12 @@ class TestPlayer : public aPlayer {
 };
 
 // The character parts come from the avatar fixture; the player's items from the DDF.
-class TestPlayerArchetype : public aPlayerArchetype {
+class TestPlayerArchetype : public avatartest::tFixturePartsArchetype<aPlayerArchetype> {
   K_DECLARE_FACTORY(TestPlayerArchetype, kGameObjectArchetype)
  public:
-  ~TestPlayerArchetype() override {
-    stateMachineData = nullptr;
-    bodyFoundation = nullptr;
-    meleeAttackHandle = rangedAttackHandle = 0;
-  }
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override {
-    if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-    // Each player's audio plays on an instance of the kind's sound element.
-    if (!audioFoundation.initialise(level, error)) return false;
-    const avatartest::tKindParts& parts = avatartest::TestAvatarArchetype::s_parts;
-    stateMachineData = parts.machine;
-    bodyFoundation = parts.body;
-    meleeAttackHandle = parts.melee;
-    rangedAttackHandle = parts.ranged;
+    if (!initialiseWithParts(record, manager, level, avatartest::TestAvatarArchetype::s_parts, error)) return false;
     applyGravity = true;
     sweepRecursionDepth = 4;
     const kDDFVariant* plain = record.getVariant(kToken("plainPlayer"));
