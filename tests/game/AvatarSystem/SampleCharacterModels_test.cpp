@@ -32,13 +32,7 @@ class SampleCharacterModels : public AssetFixture {
   void SetUp() override {
     AssetFixture::SetUp();
     (new rendertest::RecordingRenderer)->install();
-    std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
-    ASSERT_TRUE(pak.good());
-    writeLoose("MAIN.PAK", std::vector<uint8_t>(std::istreambuf_iterator<char>(pak), {}));
-    startReader();
-    ASSERT_TRUE(startFileSystem());
-    assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
-    kAssetSystem::set(assets_);
+    startWithPak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK");
   }
   void TearDown() override {
     AssetFixture::TearDown();

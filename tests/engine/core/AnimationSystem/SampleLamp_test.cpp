@@ -25,15 +25,7 @@ class SampleLamp : public AssetFixture {
     kRenderer::destroy();
   }
   // The packed sample disc's archive as the asset system reads it.
-  void mountSampleDisc() {
-    std::ifstream pak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
-    ASSERT_TRUE(pak.good());
-    writeLoose("MAIN.PAK", std::vector<uint8_t>(std::istreambuf_iterator<char>(pak), {}));
-    startReader();
-    ASSERT_TRUE(startFileSystem());
-    assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
-    kAssetSystem::set(assets_);
-  }
+  void mountSampleDisc() { startWithPak(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK"); }
 };
 
 // The packed sample disc carries the lamp's template, model data, skinned mesh and the clips

@@ -3,6 +3,11 @@
 // the application does (the cache's task, a disc poll, then the asset system's tick).
 #include <ucl/ucl.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/core/AssetSystem/kAssetBlob.h"
 #include "engine/core/AssetSystem/kAssetModel.h"
 #include "engine/core/AssetSystem/kAssetSettings.h"
@@ -73,6 +78,18 @@ class AssetFixture : public DiscFixture {
   // Archive members and loose files, then the reader, the facade and the asset system.
   void start(const std::vector<qvtools::PakMember>& members) {
     writePak(members);
+    startReader();
+    ASSERT_TRUE(startFileSystem());
+    assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
+    kAssetSystem::set(assets_);
+  }
+
+  // A packed archive from the build (the sample disc's MAIN.PAK) served as the disc's archive,
+  // then the reader, the facade and the asset system.
+  void startWithPak(const std::string& pakPath) {
+    std::ifstream pak(pakPath, std::ios::binary);
+    ASSERT_TRUE(pak.good()) << pakPath;
+    writeLoose("MAIN.PAK", std::vector<uint8_t>(std::istreambuf_iterator<char>(pak), {}));
     startReader();
     ASSERT_TRUE(startFileSystem());
     assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
