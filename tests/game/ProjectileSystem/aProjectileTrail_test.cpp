@@ -27,47 +27,23 @@ class tTrailModelInstance : public kAnimatedInstance {
 
 class ProjectileTrailTest : public ProjectileFixture {
  protected:
-  struct Files : qvtest::ClipFixture {
-    void TestBody() override {}
-    using qvtest::ClipFixture::SetUp;
-    using qvtest::ClipFixture::start;
-    using qvtest::ClipFixture::TearDown;
-  };
-
   void SetUp() override {
     ProjectileFixture::SetUp();
-    files.SetUp();
     // The tip stands one unit along x from the root and stays there.
-    qvtools::AnimationSet set;
-    std::string error;
-    ASSERT_TRUE(qvtools::parseAnimationText("bone root -1 0 0 0\nbone tip 0 1 0 0\n"
-                                            "clip fly 2\npos tip 0 1 0 0\npos tip 2 1 0 0\n",
-                                            set, error))
-        << error;
-    files.start({{"bolt.kmf", qvtools::buildModelData(set.model)}, {"fly.kaf", qvtest::clipFile(set.clips[0])}});
-    kAnimationTemplate t;
-    t.setModelFilename(qvtest::path("bolt.kmf"));
-    t.addAnimation(kToken("fly"), qvtest::path("fly.kaf"));
-    data.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedData(t));
-    data->load(true);
-    ASSERT_TRUE(data->isLoaded());
-    model.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedModel(*data, kAnimationState(), 1.0f));
-    ASSERT_TRUE(model->initialise(0.0f));
-    model->playAnimation(0.0f, kToken("fly"), kAnimationParams());
+    ASSERT_NO_FATAL_FAILURE(playing.start("bone root -1 0 0 0\nbone tip 0 1 0 0\n"
+                                          "clip fly 2\npos tip 0 1 0 0\npos tip 2 1 0 0\n",
+                                          "bolt.kmf", "fly"));
     owner.add("Tipped", "inherits Bolt;\noverride string trailEffect = \"Flash\";\noverride float trailFrequency = 0.0;\n"
                         "override string trailNode = \"tip\";\n");
     owner.add("Nosed", "inherits Tipped;\noverride string trailNode = \"nose\";\n");
   }
   void TearDown() override {
-    model.reset();
-    data.reset();
-    files.TearDown();
+    playing.stop();
     ProjectileFixture::TearDown();
   }
 
-  Files files;
-  std::unique_ptr<kAnimatedData> data;
-  std::unique_ptr<kAnimatedModel> model;
+  qvtest::PlayingModel playing;
+  std::unique_ptr<kAnimatedModel>& model = playing.model;
 };
 
 void expectAt(const kVectorF3& got, const kVectorF3& want, const std::string& what) {

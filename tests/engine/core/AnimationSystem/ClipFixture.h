@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "engine/core/AnimationSystem/kAnimatedModel.h"
 #include "engine/core/AnimationSystem/kAnimationData.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 #include "tools/src/devtools/AnimationWriter.h"
@@ -93,6 +95,47 @@ class ClipFixture : public AssetFixture {
   }
 
   std::vector<std::unique_ptr<kAnimationData>> clips_;
+};
+
+// A real animated model, written from the dev tools' text form (one clip), playing its clip
+// from time 0; for fixtures of other layers, which run it inside their own set-up and
+// tear-down.
+class PlayingModel {
+ public:
+  void start(const char* text, const char* modelFile, const char* clipName) {
+    files_.SetUp();
+    qvtools::AnimationSet set;
+    std::string error;
+    ASSERT_TRUE(qvtools::parseAnimationText(text, set, error)) << error;
+    const std::string clipFileName = std::string(clipName) + ".kaf";
+    files_.start({{modelFile, qvtools::buildModelData(set.model)}, {clipFileName, clipFile(set.clips[0])}});
+    kAnimationTemplate t;
+    t.setModelFilename(path(modelFile));
+    t.addAnimation(kToken(clipName), path(clipFileName.c_str()));
+    data.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedData(t));
+    data->load(true);
+    ASSERT_TRUE(data->isLoaded());
+    model.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedModel(*data, kAnimationState(), 1.0f));
+    ASSERT_TRUE(model->initialise(0.0f));
+    model->playAnimation(0.0f, kToken(clipName), kAnimationParams());
+  }
+  void stop() {
+    model.reset();
+    data.reset();
+    files_.TearDown();
+  }
+
+  std::unique_ptr<kAnimatedData> data;
+  std::unique_ptr<kAnimatedModel> model;
+
+ private:
+  struct Files : ClipFixture {
+    void TestBody() override {}
+    using ClipFixture::SetUp;
+    using ClipFixture::start;
+    using ClipFixture::TearDown;
+  };
+  Files files_;
 };
 
 }  // namespace qvtest

@@ -216,44 +216,19 @@ TEST_F(Attachments, DetachingTellsTheHost) {
 // A real animated model: a hand 1 unit above the root, raised along y by 2 over its clip.
 class AnimatedAttachments : public Attachments {
  protected:
-  // The clip fixture serves the files; it runs inside this test's own set-up and tear-down.
-  struct Files : qvtest::ClipFixture {
-    void TestBody() override {}
-    using qvtest::ClipFixture::SetUp;
-    using qvtest::ClipFixture::start;
-    using qvtest::ClipFixture::TearDown;
-  };
-
   void SetUp() override {
     Attachments::SetUp();
-    files.SetUp();
-    qvtools::AnimationSet set;
-    std::string error;
-    ASSERT_TRUE(qvtools::parseAnimationText("bone root -1 0 0 0\nbone hand 0 0 0 1\n"
-                                            "clip wave 2\npos hand 0 0 0 1\npos hand 2 0 2 1\n",
-                                            set, error))
-        << error;
-    files.start({{"m.kmf", qvtools::buildModelData(set.model)}, {"wave.kaf", qvtest::clipFile(set.clips[0])}});
-    kAnimationTemplate t;
-    t.setModelFilename(qvtest::path("m.kmf"));
-    t.addAnimation(kToken("wave"), qvtest::path("wave.kaf"));
-    data.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedData(t));
-    data->load(true);
-    ASSERT_TRUE(data->isLoaded());
-    model.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedModel(*data, kAnimationState(), 1.0f));
-    ASSERT_TRUE(model->initialise(0.0f));
-    model->playAnimation(0.0f, kToken("wave"), kAnimationParams());
+    ASSERT_NO_FATAL_FAILURE(playing.start("bone root -1 0 0 0\nbone hand 0 0 0 1\n"
+                                          "clip wave 2\npos hand 0 0 0 1\npos hand 2 0 2 1\n",
+                                          "m.kmf", "wave"));
   }
   void TearDown() override {
-    model.reset();
-    data.reset();
-    files.TearDown();
+    playing.stop();
     Attachments::TearDown();
   }
 
-  Files files;
-  std::unique_ptr<kAnimatedData> data;
-  std::unique_ptr<kAnimatedModel> model;
+  qvtest::PlayingModel playing;
+  std::unique_ptr<kAnimatedModel>& model = playing.model;
   kAnimatedModel::tListeners listeners;
 };
 
