@@ -74,16 +74,21 @@ class BareCheckpoint : public aCheckpoint {
   void dropMarker() { m_prop.m_pInstance = nullptr; }
 };
 
+// A bare checkpoint of the kind, or null (error written) when its object part fails.
+kGameObject* makeBareCheckpoint(const kGameObjectArchetype& kind, const kGameObjectRecord& record, kString& error) {
+  BareCheckpoint* c = new (kMemorySystem::whatHeap(&kind)) BareCheckpoint();
+  if (!c->initialiseBare(record, kind, error)) {
+    c->del();
+    return nullptr;
+  }
+  return c;
+}
+
 class BareCheckpointArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(BareCheckpointArchetype, kGameObjectArchetype)
  public:
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
-    BareCheckpoint* c = new (kMemorySystem::whatHeap(this)) BareCheckpoint();
-    if (!c->initialiseBare(record, *this, error)) {
-      c->del();
-      return nullptr;
-    }
-    return c;
+    return makeBareCheckpoint(*this, record, error);
   }
 };
 
@@ -96,12 +101,7 @@ class SettingsCheckpointArchetype : public aCheckpointArchetype {
     return kGameObjectArchetype::initialise(record, manager, level, error) && readSettings(record, error);
   }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
-    BareCheckpoint* c = new (kMemorySystem::whatHeap(this)) BareCheckpoint();
-    if (!c->initialiseBare(record, *this, error)) {
-      c->del();
-      return nullptr;
-    }
-    return c;
+    return makeBareCheckpoint(*this, record, error);
   }
 };
 

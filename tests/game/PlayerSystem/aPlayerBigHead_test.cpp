@@ -20,20 +20,7 @@ class BigHead : public ClipFixture {
     ClipFixture::SetUp();
     renderer_ = new rendertest::RecordingRenderer;
     renderer_->install();
-    const qvtools::AnimationSet set = animationSet(kArmModelText);
-    ASSERT_EQ(set.clips.size(), 2u);
-    start({{"m.kmf", qvtools::buildModelData(set.model)},
-           {"m.nif", pattern(64, 1)},
-           {"walk.kaf", clipFile(set.clips[0])},
-           {"still.kaf", clipFile(set.clips[1])}});
-    kAnimationTemplate t;
-    t.setModelFilename(path("m.kmf"));
-    t.setMeshFilename(path("m.nif"));
-    t.addAnimation(kToken("walk"), path("walk.kaf"));
-    t.addAnimation(kToken("still"), path("still.kaf"));
-    data_.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedData(t));
-    data_->load(true);
-    ASSERT_TRUE(data_->isLoaded());
+    ASSERT_NO_FATAL_FAILURE(loadArmModel(data_));
   }
   void TearDown() override {
     data_.reset();

@@ -94,6 +94,24 @@ class ClipFixture : public AssetFixture {
     return clip;
   }
 
+  // The arm (kArmModelText) with a mesh and its "walk" and "still" clips, served and loaded.
+  void loadArmModel(std::unique_ptr<kAnimatedData>& data) {
+    const qvtools::AnimationSet set = animationSet(kArmModelText);
+    ASSERT_EQ(set.clips.size(), 2u);
+    start({{"m.kmf", qvtools::buildModelData(set.model)},
+           {"m.nif", pattern(64, 1)},
+           {"walk.kaf", clipFile(set.clips[0])},
+           {"still.kaf", clipFile(set.clips[1])}});
+    kAnimationTemplate t;
+    t.setModelFilename(path("m.kmf"));
+    t.setMeshFilename(path("m.nif"));
+    t.addAnimation(kToken("walk"), path("walk.kaf"));
+    t.addAnimation(kToken("still"), path("still.kaf"));
+    data.reset(new (kMemorySystem::getDefaultHeap()) kAnimatedData(t));
+    data->load(true);
+    ASSERT_TRUE(data->isLoaded());
+  }
+
   std::vector<std::unique_ptr<kAnimationData>> clips_;
 };
 
