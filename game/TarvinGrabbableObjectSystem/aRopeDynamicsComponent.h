@@ -55,7 +55,7 @@ class aPhysicalSimulationBase {
   ktArray<aMass*> m_masses;
 };
 
-class aRopeDynamicsComponent : public aPhysicalSimulationBase {
+class aRopeDynamicsComponent final : public aPhysicalSimulationBase {
  public:
   static constexpr float AIR_FRICTION_CONSTANT_PLAYER = 0.02f;
   static constexpr float AIR_FRICTION_CONSTANT_NO_PLAYER = 0.4f;
