@@ -361,12 +361,11 @@ void aSwingingVine::tick(float dt) {
 
   const bool forward = isPlayerSwingingForwardOnVine(false);
   if (m_swingingForward && !forward) {
-    if (m_swingingForwardHold > 0.0f) {
-      m_swingingForwardHold -= dt;
-      if (m_swingingForwardHold < 0.0f) {
-        m_swingingForward = false;
-        m_swingingForwardHold = 0.0f;
-      }
+    // A hold run down to exactly 0 ends the latch too, or it would stay set for good.
+    if (m_swingingForwardHold > 0.0f) m_swingingForwardHold -= dt;
+    if (m_swingingForwardHold <= 0.0f) {
+      m_swingingForward = false;
+      m_swingingForwardHold = 0.0f;
     }
   } else {
     m_swingingForward = forward;
