@@ -16,6 +16,10 @@
 #include "game/EnemySystem/aEnemy.h"
 #include "game/PathSystem/aPath.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
+#include "game/PlatformSystem/aMovingPlatform.h"
+#include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
+#include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
+#include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
@@ -73,6 +77,12 @@ void registerSampleClasses() {
   registerFactory_aSampleGrindRailArchetype();
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
+  // Platforms, vines, poles and rails, until the level-play kind table takes them.
+  registerFactory_aMovingPlatformArchetype();
+  registerFactory_aMovingPlatformNeoArchetype();
+  registerFactory_aSwingingVineArchetype();
+  registerFactory_aClimbablePoleArchetype();
+  registerFactory_aClimbableRailArchetype();
   // Projectile kinds, until the game's kind registration takes them.
   registerFactory_aProjectileArchetype();
   registerFactory_aAnimDrivenProjectileArchetype();
