@@ -82,6 +82,21 @@ TEST_F(ClimbablePoleFixture, MakesADetectionBoxAndASolidWallAlongThePole) {
   }
 }
 
+TEST_F(ClimbablePoleFixture, AVisualElementThatMakesCollisionLeavesNothingBehind) {
+  kString errors;
+  kArchetypeRecord* record = records->loadArchetype(kToken("Pole"), errors);
+  archetype = new (kMemorySystem::getDefaultHeap()) aClimbablePoleArchetype();
+  ASSERT_TRUE(archetype->initialise(*record, manager, level, error)) << error.str();
+  kGameObjectRecord* placed = place("Pole", "pole", 1);
+  ktArray<kChildElement> visuals;
+  visuals.add(kChildElement(world.collision().loadCollisionBox(kVectorF3(50, 50, 50), 0u, 0u), objtest::at(0.0f)));
+  setInstanceValue(placed, "visualElements", kDDFVariant(visuals));
+  pole = static_cast<aClimbablePole*>(archetype->instantiateGameObject(*placed, error));
+  ASSERT_NE(pole, nullptr) << error.str();
+  EXPECT_EQ(pole->getVisualInstances().getCount(), 0);
+  EXPECT_EQ(pole->getActivationRadius(), 10.0f);
+}
+
 TEST_F(ClimbablePoleFixture, BoundsMustBeTallestAndItemsPresent) {
   struct tCase {
     kVectorF3 bounds;
