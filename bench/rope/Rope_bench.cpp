@@ -29,10 +29,9 @@ constexpr float kGravity = -980.0f;
 void BM_RopeFrame_Quorvel(benchmark::State& state) {
   std::vector<aRopeDynamicsComponent*> ropes;
   for (int r = 0; r < kRopes; ++r) {
-    ropes.push_back(new (kMemorySystem::getDefaultHeap())
-                        aRopeDynamicsComponent(kSprings + 1, kMass, aSwingingVine::SPRING_CONSTANT, kLength,
-                                               aSwingingVine::SPRING_FRICTION_CONSTANT, kVectorF3(0.0f, 0.0f, kGravity),
-                                               aRopeDynamicsComponent::AIR_FRICTION_CONSTANT_NO_PLAYER));
+    ropes.push_back(new (kMemorySystem::getDefaultHeap()) aRopeDynamicsComponent(
+        kSprings + 1, kMass, aSwingingVine::SPRING_CONSTANT, kLength, aSwingingVine::SPRING_FRICTION_CONSTANT,
+        kVectorF3(0.0f, 0.0f, kGravity), aRopeDynamicsComponent::AIR_FRICTION_CONSTANT_NO_PLAYER));
     ropes.back()->setMassVelocity(kSprings, kVectorF3(50.0f + static_cast<float>(r), 0.0f, 0.0f));
   }
   const s32 steps = aSwingingVine::subStepCount(kFrame);
@@ -68,8 +67,8 @@ void BM_RopeFrame_BulletSoftBody(benchmark::State& state) {
   for (int r = 0; r < kRopes; ++r) {
     const btScalar x = static_cast<btScalar>(r) * 100;
     // res intermediate nodes between the two ends: kSprings + 1 nodes in all.
-    btSoftBody* rope = btSoftBodyHelpers::CreateRope(info, btVector3(x, 0, 0), btVector3(x, 0, -kLength * kSprings),
-                                                     kSprings - 1, 1);
+    btSoftBody* rope =
+        btSoftBodyHelpers::CreateRope(info, btVector3(x, 0, 0), btVector3(x, 0, -kLength * kSprings), kSprings - 1, 1);
     rope->setTotalMass(kMass * (kSprings + 1));
     rope->m_cfg.kDP = 0.0009f;  // the springs' friction over their mass, per step
     rope->m_cfg.piterations = 1;

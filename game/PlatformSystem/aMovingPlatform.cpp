@@ -81,8 +81,7 @@ bool aMovingPlatformNeoArchetype::initialise(const kArchetypeRecord& record, kGa
   return platformReadArchetypeItem(record, "visualAndCollisionElements", m_elementTemplates, error);
 }
 
-kGameObject* aMovingPlatformNeoArchetype::instantiateGameObject(const kGameObjectRecord& record,
-                                                                kString& error) const {
+kGameObject* aMovingPlatformNeoArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
   return platformInstantiate<aMovingPlatformNeo>(*this, record, error);
 }
 

@@ -91,7 +91,8 @@ bool aClimbablePole::initialise(const kGameObjectRecord& record, const aClimbabl
   kVectorF3 bounds;
   if (!poleReadItem(record, "poleBounds", bounds, error)) return false;
   if (bounds.z < bounds.x || bounds.z < bounds.y) {
-    error = kString("The z-bound on this pole (") + getName().str() + ") is not the largest, check the poleBounds value.\n";
+    error =
+        kString("The z-bound on this pole (") + getName().str() + ") is not the largest, check the poleBounds value.\n";
     return false;
   }
   m_poleLength = 2.0f * bounds.z;

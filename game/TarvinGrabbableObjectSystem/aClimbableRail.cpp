@@ -124,7 +124,8 @@ bool aClimbableRail::initialise(const kGameObjectRecord& record, const aClimbabl
 
 bool aClimbableRail::setRailProperties(const kVectorF3& bounds, kString& error) {
   if (bounds.y < bounds.x || bounds.y < bounds.z) {
-    error = kString("The y-bound on this rail (") + getName().str() + ") is not the largest, check the railBounds value.\n";
+    error =
+        kString("The y-bound on this rail (") + getName().str() + ") is not the largest, check the railBounds value.\n";
     return false;
   }
   m_railLength = 2.0f * bounds.y;
@@ -144,7 +145,8 @@ bool aClimbableRail::createCollision(float width) {
   kCollisionComponent* collision = m_pRailArchetype->getCollisionComponent();
   if (collision == nullptr) return false;
   const u32 player = kObjectMask::getMaskFromToken(kToken("Player")).toMask();
-  kCollisionBox* box = collision->loadCollisionBox(kVectorF3(0.5f * width, 0.5f * m_railLength, 0.5f * width), 0u, player);
+  kCollisionBox* box =
+      collision->loadCollisionBox(kVectorF3(0.5f * width, 0.5f * m_railLength, 0.5f * width), 0u, player);
   kInstance* made = box != nullptr ? box->createInstance(getTransform()) : nullptr;
   if (made == nullptr) return false;
   m_pDetectionBox = static_cast<kCollisionInstance*>(made);
@@ -174,9 +176,7 @@ void aClimbableRail::onPostCreate(const kGameObjectRecord& record, kString& erro
   m_pMechanicEffectInstance = element->createInstance(kTransform(position, rotation, 1.0f));
 }
 
-kVectorF3 aClimbableRail::across() const {
-  return aClimbable::aboutZ(kMath::K_HALF_PI).rotated(m_railDirection);
-}
+kVectorF3 aClimbableRail::across() const { return aClimbable::aboutZ(kMath::K_HALF_PI).rotated(m_railDirection); }
 
 bool aClimbableRail::sweepHits(const kVectorF3& a, const kVectorF3& b) const {
   return aClimbable::sweepSphereHits(m_pRailArchetype->getCollisionComponent(),

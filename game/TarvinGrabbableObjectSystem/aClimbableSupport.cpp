@@ -56,8 +56,6 @@ bool sweepSphereHits(kCollisionComponent* collision, float radius, const kVector
   return hit != nullptr;
 }
 
-kQuatF4 aboutZ(float angle) {
-  return kQuatF4(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
-}
+kQuatF4 aboutZ(float angle) { return kQuatF4(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f)); }
 
 }  // namespace aClimbable

@@ -37,9 +37,7 @@ class aPhysicalSimulationBase {
   aPhysicalSimulationBase& operator=(const aPhysicalSimulationBase&) = delete;
 
   // Null for an index outside the masses.
-  aMass* getMass(s32 index) const {
-    return index >= 0 && index < m_masses.getCount() ? m_masses[index] : nullptr;
-  }
+  aMass* getMass(s32 index) const { return index >= 0 && index < m_masses.getCount() ? m_masses[index] : nullptr; }
   s32 getMassCount() const { return m_masses.getCount(); }
 
   virtual void initialise();

@@ -52,8 +52,8 @@ bool vineDirection(const kVectorF3& v, kVectorF3& out) {
 
 // ---- archetype ----------------------------------------------------------------------------------
 
-bool aSwingingVineArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
-                                        kiGameLevel& level, kString& error) {
+bool aSwingingVineArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                                        kString& error) {
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
   kWorld* world = level.getWorld();
   const kDDFVariant* element = record.getVariant(kToken("propElement"));
@@ -66,9 +66,10 @@ bool aSwingingVineArchetype::initialise(const kArchetypeRecord& record, kGameObj
     kTokenPath path;
     path.set(file.str());
     kWorldAnimatedComponent* animated = world != nullptr ? world->getWorldComponent<kWorldAnimatedSystem>() : nullptr;
-    m_pPropElement = animated != nullptr ? animated->loadPropElement(path, 300.0f, kWorldAnimatedComponent::cDefaultMaxRing,
-                                                                     kToken("Default"))
-                                         : nullptr;
+    m_pPropElement =
+        animated != nullptr
+            ? animated->loadPropElement(path, 300.0f, kWorldAnimatedComponent::cDefaultMaxRing, kToken("Default"))
+            : nullptr;
     if (m_pPropElement == nullptr) {
       error = "Prop element creation failed.";
       return false;
@@ -231,12 +232,12 @@ s32 aSwingingVine::subStepCount(float dt) { return static_cast<s32>(dt / MAX_SUB
 void aSwingingVine::buildRope() {
   const s32 bones = boneCount();
   for (s32 i = 0; i < bones && m_firstSpringBone == -1; ++i)
-    if (std::strstr(m_pPropInstance->getBoneName(static_cast<u32>(i)).str(), "spring") != nullptr) m_firstSpringBone = i;
+    if (std::strstr(m_pPropInstance->getBoneName(static_cast<u32>(i)).str(), "spring") != nullptr)
+      m_firstSpringBone = i;
   const aSwingingVineArchetype& a = vineArchetype();
-  m_pRope = new (kMemorySystem::whatHeap(this))
-      aRopeDynamicsComponent(a.getSpringCount() + 1, a.getMassesMass(), SPRING_CONSTANT, a.getSpringLength(),
-                             SPRING_FRICTION_CONSTANT, a.getSimulationGravity(),
-                             aRopeDynamicsComponent::AIR_FRICTION_CONSTANT_NO_PLAYER);
+  m_pRope = new (kMemorySystem::whatHeap(this)) aRopeDynamicsComponent(
+      a.getSpringCount() + 1, a.getMassesMass(), SPRING_CONSTANT, a.getSpringLength(), SPRING_FRICTION_CONSTANT,
+      a.getSimulationGravity(), aRopeDynamicsComponent::AIR_FRICTION_CONSTANT_NO_PLAYER);
   while (m_boneTransforms.getCount() < bones)
     if (m_boneTransforms.add(kTransform()) == nullptr) break;
 }
@@ -356,8 +357,9 @@ void aSwingingVine::tick(float dt) {
   m_playerLocalOffset.x *= 1.0f - t;
   m_playerLocalOffset.y *= 1.0f - t;
   if (m_pRope != nullptr)
-    m_pRope->setAirFrictionConstant(m_pAttachedPlayer != nullptr ? aRopeDynamicsComponent::AIR_FRICTION_CONSTANT_PLAYER
-                                                                  : aRopeDynamicsComponent::AIR_FRICTION_CONSTANT_NO_PLAYER);
+    m_pRope->setAirFrictionConstant(m_pAttachedPlayer != nullptr
+                                        ? aRopeDynamicsComponent::AIR_FRICTION_CONSTANT_PLAYER
+                                        : aRopeDynamicsComponent::AIR_FRICTION_CONSTANT_NO_PLAYER);
 
   const bool forward = isPlayerSwingingForwardOnVine(false);
   if (m_swingingForward && !forward) {
@@ -389,8 +391,7 @@ void aSwingingVine::onCollide(kCollisionInstance& own, kCollisionInstance& other
   const kVectorF3 forward(0.0f, -1.0f, 0.0f);
   const kVectorF3 theirs = object->getRotation().rotated(forward);
   const kVectorF3 ours = getRotation().rotated(forward);
-  m_playerLocalRotation =
-      theirs.dot(ours) > 0.0f ? kQuatF4() : kQuatF4::aligned(forward, kVectorF3(0.0f, 1.0f, 0.0f));
+  m_playerLocalRotation = theirs.dot(ours) > 0.0f ? kQuatF4() : kQuatF4::aligned(forward, kVectorF3(0.0f, 1.0f, 0.0f));
   kVectorF3 local = m_playerLocalRotation.rotated(other.getPosition() * getTransform().inverted());
   local.z = kMath::maximum(local.z, -0.5f * springLength());
   m_playerLocalOffset = kVectorF3(local.x, local.y, local.z);
@@ -456,8 +457,8 @@ void aSwingingVine::moveAroundVine(float dt, float amount) {
   const aSwingingVineArchetype& a = vineArchetype();
   if (!a.canBeRotatedByPlayer()) return;
   const float v = m_rotationalVelocity + dt * amount * a.getRotationalAcceleration();
-  m_rotationalVelocity =
-      amount > 0.0f ? kMath::minimum(v, a.getMaxRotationalVelocity()) : kMath::maximum(v, -a.getMaxRotationalVelocity());
+  m_rotationalVelocity = amount > 0.0f ? kMath::minimum(v, a.getMaxRotationalVelocity())
+                                       : kMath::maximum(v, -a.getMaxRotationalVelocity());
   m_turnedThisFrame = true;
 }
 

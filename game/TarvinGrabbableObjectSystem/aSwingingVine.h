@@ -119,8 +119,8 @@ class aSwingingVine : public kGameObject,
   // Creation from the archetype: its prop element makes the prop instance.
   bool initialise(const kGameObjectRecord& record, const aSwingingVineArchetype& archetype, kString& error);
   // The same over a prop instance made by the caller (which the vine then owns).
-  bool initialiseWithProp(const kGameObjectRecord& record, const aSwingingVineArchetype& archetype,
-                          kPropInstance* prop, kString& error);
+  bool initialiseWithProp(const kGameObjectRecord& record, const aSwingingVineArchetype& archetype, kPropInstance* prop,
+                          kString& error);
 
   kPropInstance* getPropInstance() const { return m_pPropInstance; }
   aAudioComponent* getAudioComponent() const { return m_pAudioComponent; }

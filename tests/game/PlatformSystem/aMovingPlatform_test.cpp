@@ -51,22 +51,23 @@ class PlatformFixture : public ::testing::Test {
     registerFactory_aMovingPlatformArchetype();
     registerFactory_aMovingPlatformNeoArchetype();
     owner.add("Thing", objtest::baseDDF());
-    const std::string common = std::string("override int updateOrder = 0;\nbool ledgeGrabbable = false;\n"
-                                           "bool startsPaused = false;\nstring toggleWhileEvent = \"levelEvent_go\";\n") +
+    const std::string common = std::string(
+                                   "override int updateOrder = 0;\nbool ledgeGrabbable = false;\n"
+                                   "bool startsPaused = false;\nstring toggleWhileEvent = \"levelEvent_go\";\n") +
                                kPlatformAlphaItems;
     owner.add("Platform", ("inherits Thing;\noverride string typeName = \"aMovingPlatform\";\n"
-                           "child element[] elements = {};\n" + common)
+                           "child element[] elements = {};\n" +
+                           common)
                               .c_str());
-    owner.add("NeoPlatform",
-              ("inherits Thing;\noverride string typeName = \"aMovingPlatformNeo\";\n"
-               "float SOUND_loopFadeInTime = 0.5;\nfloat SOUND_loopFadeOutTime = 0.25;\n"
-               "string SOUND_movement1Start = \"M1S\";\nstring SOUND_movement1Loop = \"M1L\";\n"
-               "string SOUND_movement1Finish = \"M1F\";\nstring SOUND_stationary1OnLoop = \"S1L\";\n"
-               "string SOUND_movement2Start = \"M2S\";\nstring SOUND_movement2Loop = \"M2L\";\n"
-               "string SOUND_movement2Finish = \"M2F\";\nstring SOUND_stationary2OffLoop = \"S2L\";\n"
-               "child element[] visualAndCollisionElements = {};\n" +
-               common)
-                  .c_str());
+    owner.add("NeoPlatform", ("inherits Thing;\noverride string typeName = \"aMovingPlatformNeo\";\n"
+                              "float SOUND_loopFadeInTime = 0.5;\nfloat SOUND_loopFadeOutTime = 0.25;\n"
+                              "string SOUND_movement1Start = \"M1S\";\nstring SOUND_movement1Loop = \"M1L\";\n"
+                              "string SOUND_movement1Finish = \"M1F\";\nstring SOUND_stationary1OnLoop = \"S1L\";\n"
+                              "string SOUND_movement2Start = \"M2S\";\nstring SOUND_movement2Loop = \"M2L\";\n"
+                              "string SOUND_movement2Finish = \"M2F\";\nstring SOUND_stationary2OffLoop = \"S2L\";\n"
+                              "child element[] visualAndCollisionElements = {};\n" +
+                              common)
+                                 .c_str());
     owner.add("BoxedNeo", "inherits NeoPlatform;\noverride string typeName = \"BoxedNeo\";\n");
     BoxedNeoArchetype::getFactory().reg(kToken("BoxedNeoArchetype"), &BoxedNeoArchetype::instantiate);
     records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
@@ -89,14 +90,14 @@ class PlatformFixture : public ::testing::Test {
 
   // A placed platform of the archetype over the prop, with instance values; null (error
   // text in lastError) when it fails.
-  aMovingPlatformBase* make(const char* archetype, kInstance* prop, std::vector<std::pair<const char*, kDDFVariant>> values = {},
-                            bool withElement = true) {
+  aMovingPlatformBase* make(const char* archetype, kInstance* prop,
+                            std::vector<std::pair<const char*, kDDFVariant>> values = {}, bool withElement = true) {
     kString errors;
     kArchetypeRecord* record = records->loadArchetype(kToken(archetype), errors);
     EXPECT_NE(record, nullptr) << errors.str();
     const std::string name = "platform" + std::to_string(++m_ids);
-    kGameObjectRecord* placed =
-        new (kMemorySystem::getDefaultHeap()) kGameObjectRecord(*record, objtest::at(0.0f), kToken(name.c_str()), m_ids);
+    kGameObjectRecord* placed = new (kMemorySystem::getDefaultHeap())
+        kGameObjectRecord(*record, objtest::at(0.0f), kToken(name.c_str()), m_ids);
     placed->getInstanceValues().insert(kToken("propInstance"), kDDFVariant(prop));
     if (withElement) {
       ktArray<kChildElement> elements;
@@ -251,7 +252,8 @@ TEST_F(PlatformFixture, NeoSoundFollowsTheFourStateTags) {
   const aStateDrivenAudioComponentFoundation& sounds =
       static_cast<const aMovingPlatformNeoArchetype*>(platform->getArchetype())->getStateAudioFoundation();
   const aStateSoundCueSet& moving = sounds.getSoundCueSet(kToken("Movement2"));
-  EXPECT_TRUE(moving.m_startCue == kToken("M2S") && moving.m_loopCue == kToken("M2L") && moving.m_finishCue == kToken("M2F"));
+  EXPECT_TRUE(moving.m_startCue == kToken("M2S") && moving.m_loopCue == kToken("M2L") &&
+              moving.m_finishCue == kToken("M2F"));
   EXPECT_EQ(moving.m_loopFadeInTime, 0.5f);
   EXPECT_EQ(moving.m_loopFadeOutTime, 0.25f);
   const aStateSoundCueSet& still = sounds.getSoundCueSet(kToken("Stationary1"));
@@ -262,8 +264,11 @@ TEST_F(PlatformFixture, NeoSoundFollowsTheFourStateTags) {
     const char* tag;
     const char* state;
   };
-  const tTag tags[] = {{"Movement1", "Movement1"}, {"Footstep", "Movement1"}, {"Stationary1", "Stationary1"},
-                       {"Movement2", "Movement2"}, {"Stationary2", "Stationary2"}};
+  const tTag tags[] = {{"Movement1", "Movement1"},
+                       {"Footstep", "Movement1"},
+                       {"Stationary1", "Stationary1"},
+                       {"Movement2", "Movement2"},
+                       {"Stationary2", "Stationary2"}};
   for (const tTag& t : tags) {
     platform->onAnimationTag(kToken("Default"), kToken(t.tag), 0.0f);
     EXPECT_TRUE(platform->getStateAudio().getCurrentState() == kToken(t.state)) << t.tag;

@@ -70,8 +70,9 @@ TEST_F(ClimbablePoleFixture, MakesADetectionBoxAndASolidWallAlongThePole) {
     kVectorF3 extents;
     u32 collider;
   };
-  const tBox boxes[] = {{pole->getDetectionBox(), kVectorF3(2, 2, 10), 0u},
-                        {pole->getSolidBox(), kVectorF3(0.5f, 0.5f, 10), kObjectMask::getMaskFromToken(kToken("Wall")).toMask()}};
+  const tBox boxes[] = {
+      {pole->getDetectionBox(), kVectorF3(2, 2, 10), 0u},
+      {pole->getSolidBox(), kVectorF3(0.5f, 0.5f, 10), kObjectMask::getMaskFromToken(kToken("Wall")).toMask()}};
   for (const tBox& b : boxes) {
     ASSERT_NE(b.instance, nullptr);
     expectNear(static_cast<const kCollisionBox*>(b.instance->getElement())->getExtents(), b.extents, "extents");
@@ -105,8 +106,10 @@ TEST_F(ClimbablePoleFixture, BoundsMustBeTallestAndItemsPresent) {
   };
   const tCase cases[] = {
       {kVectorF3(1, 1, 1), nullptr, nullptr},
-      {kVectorF3(2, 1, 1), nullptr, "The z-bound on this pole (pole) is not the largest, check the poleBounds value.\n"},
-      {kVectorF3(1, 1.5f, 1), nullptr, "The z-bound on this pole (pole) is not the largest, check the poleBounds value.\n"},
+      {kVectorF3(2, 1, 1), nullptr,
+       "The z-bound on this pole (pole) is not the largest, check the poleBounds value.\n"},
+      {kVectorF3(1, 1.5f, 1), nullptr,
+       "The z-bound on this pole (pole) is not the largest, check the poleBounds value.\n"},
       {kVectorF3(1, 1, 10), "solidCollisionWidth", "Could not get item: solidCollisionWidth"},
       {kVectorF3(1, 1, 10), "visualElements", "Could not get item: visualElements"},
   };
@@ -204,7 +207,7 @@ TEST_F(ClimbablePoleFixture, ClimbsStopAtTheEndsOfTheStretch) {
     bool moved;
     float z;
   };
-  const tStep steps[] = {{1.0f, false, 3.0f},    {-1.0f, true, 2.0f},  {5.0f, true, 3.0f},
+  const tStep steps[] = {{1.0f, false, 3.0f},    {-1.0f, true, 2.0f},    {5.0f, true, 3.0f},
                          {-40.0f, true, -10.0f}, {-1.0f, false, -10.0f}, {0.5f, true, -9.5f}};
   for (const tStep& s : steps) {
     EXPECT_EQ(pole->movePlayerAlongPole(s.distance), s.moved) << s.distance;

@@ -31,10 +31,11 @@ class ClimbableRailFixture : public climbtest::ClimbFixture {
  protected:
   void SetUp() override {
     climbtest::ClimbFixture::SetUp();
-    owner.add("Rail", "inherits Thing;\noverride string typeName = \"aClimbableRail\";\n"
-                      "float playerSweepSphereRadius = 1.0;\nstring[] playerSweepSphereCollisionMask = {\"Wall\"};\n"
-                      "string mechanicEffectXML = \"rail/marker.xml\";\nchild element[] visualElements = {};\n"
-                      "vector railBounds = (1, 10, 1);\nfloat collisionWidth = 2.0;\n");
+    owner.add("Rail",
+              "inherits Thing;\noverride string typeName = \"aClimbableRail\";\n"
+              "float playerSweepSphereRadius = 1.0;\nstring[] playerSweepSphereCollisionMask = {\"Wall\"};\n"
+              "string mechanicEffectXML = \"rail/marker.xml\";\nchild element[] visualElements = {};\n"
+              "vector railBounds = (1, 10, 1);\nfloat collisionWidth = 2.0;\n");
   }
   void TearDown() override {
     if (rail != nullptr) rail->del();
@@ -82,10 +83,13 @@ TEST_F(ClimbableRailFixture, LevelRailsGetTheRotationThatTurnsDownYOntoTheBar) {
     float angle;  // placed turn about +Z
     kVectorF3 direction;
   };
-  const tCase cases[] = {{0.0f, kVectorF3(0, 1, 0)}, {kMath::K_HALF_PI, kVectorF3(-1, 0, 0)}, {2.0f, kVectorF3(-std::sin(2.0f), std::cos(2.0f), 0)}};
+  const tCase cases[] = {{0.0f, kVectorF3(0, 1, 0)},
+                         {kMath::K_HALF_PI, kVectorF3(-1, 0, 0)},
+                         {2.0f, kVectorF3(-std::sin(2.0f), std::cos(2.0f), 0)}};
   for (const tCase& c : cases) {
     remake();
-    ASSERT_NE(make(kTransform(kVectorF3(5, 0, 3), turnAbout(kVectorF3(0, 0, 1), c.angle), 1.0f)), nullptr) << error.str();
+    ASSERT_NE(make(kTransform(kVectorF3(5, 0, 3), turnAbout(kVectorF3(0, 0, 1), c.angle), 1.0f)), nullptr)
+        << error.str();
     EXPECT_EQ(rail->getRailLength(), 20.0f);
     expectNear(rail->getRailDirection(), c.direction, "direction");
     expectNear(rail->getRailStart(), kVectorF3(5, 0, 3) - c.direction * 10.0f, "start");
@@ -114,8 +118,10 @@ TEST_F(ClimbableRailFixture, BoundsFlatnessAndOrientationAreChecked) {
   // A tilt about X lifts one end by 20 sin(angle) over the other.
   const tCase cases[] = {
       {kVectorF3(1, 1, 1), kQuatF4(), nullptr},
-      {kVectorF3(1, 0.5f, 1), kQuatF4(), "The y-bound on this rail (rail) is not the largest, check the railBounds value.\n"},
-      {kVectorF3(1, 1, 2), kQuatF4(), "The y-bound on this rail (rail) is not the largest, check the railBounds value.\n"},
+      {kVectorF3(1, 0.5f, 1), kQuatF4(),
+       "The y-bound on this rail (rail) is not the largest, check the railBounds value.\n"},
+      {kVectorF3(1, 1, 2), kQuatF4(),
+       "The y-bound on this rail (rail) is not the largest, check the railBounds value.\n"},
       {usual, turnAbout(kVectorF3(1, 0, 0), std::asin(0.0004f)), nullptr},
       {usual, turnAbout(kVectorF3(1, 0, 0), std::asin(0.001f)), "This rail (rail) is not flat.\n"},
       // A level rail placed upside down is accepted: its placed rotation is discarded.
@@ -201,12 +207,10 @@ TEST_F(ClimbableRailFixture, MovesFollowTheFacingAndStopAtTheEnds) {
     float y;
   };
   const tStep steps[] = {
-      {true, kVectorF3(-1, 0, 0), -1.0f, false, -10.0f},
-      {true, kVectorF3(-1, 0, 0), 1.0f, true, -9.0f},
-      {true, kVectorF3(0, 1, 0), 2.0f, true, -7.0f},   // along the bar: the facing stays across
+      {true, kVectorF3(-1, 0, 0), -1.0f, false, -10.0f}, {true, kVectorF3(-1, 0, 0), 1.0f, true, -9.0f},
+      {true, kVectorF3(0, 1, 0), 2.0f, true, -7.0f},    // along the bar: the facing stays across
       {false, kVectorF3(0, 1, 0), 5.0f, true, -10.0f},  // facing the end: positive runs to it
-      {false, kVectorF3(0, 1, 0), 1.0f, false, -10.0f},
-      {false, kVectorF3(0, -1, 0), 50.0f, true, 10.0f},
+      {false, kVectorF3(0, 1, 0), 1.0f, false, -10.0f},  {false, kVectorF3(0, -1, 0), 50.0f, true, 10.0f},
       {false, kVectorF3(0, -1, 0), 0.5f, false, 10.0f},
   };
   for (const tStep& s : steps) {

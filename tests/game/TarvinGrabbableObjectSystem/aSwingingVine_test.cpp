@@ -50,7 +50,8 @@ const char* const kVineItems =
     "string[] collidesWithMask = {\"Player\"};\nvector collisionBounds = (2, 2, 5);\nint springCount = 4;\n"
     "float springLength = 10.0;\nfloat rotationalAcceleration = 2.0;\nfloat maxRotationalVelocity = 3.0;\n"
     "float massesMass = 1000000.0;\nbool usesRopeDynamicsComponent = true;\nbool canBeRotatedByPlayer = true;\n"
-    "float grabbingVelocityMagnitude = 0.5;\nfloat playerYOffsetFromBone = 1.5;\nvector simulationGravity = (0, 0, 0);\n"
+    "float grabbingVelocityMagnitude = 0.5;\nfloat playerYOffsetFromBone = 1.5;\nvector simulationGravity = (0, 0, "
+    "0);\n"
     "float maxVelocityForSoundScaling = 4.0;\nfloat velocityThresholdForDetectingSwingingHeights = 1.0;\n"
     "string soundCueSwingingLoop = \"GRIND\";\nstring soundCueSwingingHitHeights = \"SLIDE\";\n";
 
@@ -222,9 +223,9 @@ TEST_F(VineFixture, GrabsFaceTheNearerWayHoldAtTheBoxAndPushTheRope) {
   ASSERT_NE(vine, nullptr) << error.str();
   vine->tick(0.0f);
   struct tCase {
-    kVectorF3 back;           // the hero's -Y
-    float lowerVelocityY;     // of mass N - 1 before the grab
-    kVectorF3 offset;         // expected
+    kVectorF3 back;        // the hero's -Y
+    float lowerVelocityY;  // of mass N - 1 before the grab
+    kVectorF3 offset;      // expected
     float sign;
   };
   // The hero stands at (1, 2, -30): 30 below the vine's origin (raised z clamps to -5).
@@ -269,8 +270,8 @@ TEST_F(VineFixture, ARopelessVineIsSilentAndItsGrabPushesNothing) {
   EXPECT_EQ(soundtest::SoundRig::volumeOf(vine->getSwingingLoopHandle()), -80.0f);
   // Without a rope no spring bone is looked for: no box covers a bone.
   EXPECT_EQ(vine->getGrabBoxCount(), 0);
-  climbtest::GrabbingHero* hero =
-      grab(*vine, colltest::placeBox(world.collision(), kVectorF3(0, 0, 0), kVectorF3(1, 1, 1), 0u), kVectorF3(0, 0, -20));
+  climbtest::GrabbingHero* hero = grab(
+      *vine, colltest::placeBox(world.collision(), kVectorF3(0, 0, 0), kVectorF3(1, 1, 1), 0u), kVectorF3(0, 0, -20));
   EXPECT_EQ(hero->grabs.size(), 1u);
   vine->applySwingingForce(kVectorF3(1, 0, 0));
   EXPECT_FALSE(vine->isPlayerSwingingForwardOnVine(false));
@@ -300,7 +301,7 @@ TEST_F(VineFixture, RidersSlideAcrossBonesAndStopAtTheLowest) {
     float z;
   };
   // Lowest holding bone: F + N - 1 = 6; the hold stops 5 below it.
-  const tSlide slides[] = {{1.0f, true, 4, 4.0f}, {1.0f, true, 4, -2.0f}, {1.0f, true, 5, 2.0f},
+  const tSlide slides[] = {{1.0f, true, 4, 4.0f}, {1.0f, true, 4, -2.0f},  {1.0f, true, 5, 2.0f},
                            {2.0f, true, 6, 0.0f}, {1.0f, false, 6, -5.0f}, {1.0f, false, 6, -5.0f}};
   for (const tSlide& s : slides) {
     EXPECT_EQ(vine->slideDownVine(s.dt, 6.0f), s.sliding) << s.bone;
@@ -352,7 +353,8 @@ TEST_F(VineFixture, LoopVolumeFollowsTheSwingSpeed) {
     float db;
   };
   // Full speed 4: squared 16.
-  const tCase cases[] = {{0.0f, -80.0f}, {16.0f, 0.0f}, {64.0f, 0.0f}, {4.0f, 20.0f * std::log10(0.25f)}, {1e-8f, -80.0f}};
+  const tCase cases[] = {
+      {0.0f, -80.0f}, {16.0f, 0.0f}, {64.0f, 0.0f}, {4.0f, 20.0f * std::log10(0.25f)}, {1e-8f, -80.0f}};
   for (const tCase& c : cases) EXPECT_FLOAT_EQ(vine->loopVolumeFor(c.squaredSpeed), c.db) << c.squaredSpeed;
   aSwingingVine* unscaled = make("UnscaledVine");
   ASSERT_NE(unscaled, nullptr) << error.str();
