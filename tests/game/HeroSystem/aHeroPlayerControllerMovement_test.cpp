@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "game/TarvinGrabbableObjectSystem/aiClimbablePole.h"
+#include "game/TarvinGrabbableObjectSystem/aiClimbableRail.h"
+#include "game/TarvinGrabbableObjectSystem/aiSwingingVine.h"
 #include "tests/game/HeroSystem/HeroControllerTestSupport.h"
 
 namespace hero_controller_movement_test {
@@ -438,6 +441,71 @@ TEST_F(HeroMovement, FirstPersonRotationFromAVector) {
     EXPECT_NEAR(controller->getFirstPersonRotation().theta, c.theta, 1e-6f) << text(c.v);
     EXPECT_NEAR(controller->getFirstPersonRotation().phi, c.phi, 1e-6f) << text(c.v);
   }
+}
+
+// A grabbable that is pole, vine and rail at once, noting which of them is moved.
+class tEveryGrabbable : public objtest::TestThing,
+                        public aiClimbablePole,
+                        public aiSwingingVine,
+                        public aiClimbableRail {
+ public:
+  s32 getThunk(const char* name) const override {
+    const std::string n = name != nullptr ? name : "";
+    if (n == "aiClimbablePole") return aInterfaceThunk<aiClimbablePole>(*this);
+    if (n == "aiSwingingVine") return aInterfaceThunk<aiSwingingVine>(*this);
+    if (n == "aiClimbableRail") return aInterfaceThunk<aiClimbableRail>(*this);
+    return kGameObject::getThunk(name);
+  }
+  // Pole.
+  const kTransform& getPlayerWorldTransform() const override { return getTransform(); }
+  bool movePlayerAlongPole(float) override { return note("pole"); }
+  bool inHandStandPosition() override { return false; }
+  void rotatePlayerAroundPole(float) override { note("pole"); }
+  void onGrabbedPole() override {}
+  void onStopGrabbingPole() override {}
+  // Vine.
+  void applySwingingForce(const kVectorF3&) override { note("vine"); }
+  bool slideDownVine(float, const float&) override { return false; }
+  kTransform getLatestPlayerLocalTransform() override { return kTransform(); }
+  void moveAroundVine(float, float amount) override {
+    note("vine");
+    around.push_back(amount);
+  }
+  void finishAttachingPlayerToVine(kGameObject*) override {}
+  kVectorF3 getLocalVelocityFromPlayerNode() const override { return kVectorF3(); }
+  kVectorF3 getLocalForwardPlayerFacing() const override { return kVectorF3(0, 1, 0); }
+  bool isPlayerSwingingForwardOnVine(bool) override { return true; }
+  // Rail.
+  kVectorF3 getPlayerWorldFacingVector() const override { return kVectorF3(0, 1, 0); }
+  bool movePlayerAlongFacing(float) override { return note("rail"); }
+  void changePlayerDirectionOfFacing(const kVectorF3&) override { note("rail"); }
+  void setPlayerSwingingState(bool) override { note("rail"); }
+
+  bool note(const char* kind) {
+    if (kinds.empty() || kinds.back() != kind) kinds.push_back(kind);
+    return true;
+  }
+  std::vector<std::string> kinds;
+  std::vector<float> around;
+};
+
+TEST_F(HeroMovement, GrabbableFeedsInOrderWithTheCameraPreference) {
+  tEveryGrabbable held;
+  kToken event;
+  controller->tryGrabbingTarvinGrabbableObject(&held, event);
+  controller->succeedGrabbingTarvinGrabbableObject(false);
+  // The pointer across the screen turns the camera, and so the hero round the vine.
+  for (const bool invert : {false, true}) {
+    controller->setPlayerInvertXCameraPreference(invert);
+    held.kinds.clear();
+    held.around.clear();
+    tick(tPad{0, 0.0f, 1.0f, 0.8f, 0.0f});
+    EXPECT_EQ(held.kinds, (tList{"pole", "vine", "rail"})) << invert;
+    ASSERT_EQ(held.around.size(), 1u);
+    EXPECT_FLOAT_EQ(held.around[0], invert ? -0.8f : 0.8f);
+  }
+  controller->stopGrabbingTarvinGrabbableObject();
+  controller->clearPreviousTarvinGrabbableObject();
 }
 
 TEST_F(HeroMovement, WithThePadShutOutOnlyTheReadingStops) {
