@@ -33,7 +33,11 @@ u64 heroBenchMallocs() { return static_cast<kHeap&>(kMemorySystem::getDefaultHea
 // The controller tests' fixture, set up outside a test.
 class HeroRig : public heroctltest::HeroControllerFixture {
  public:
-  HeroRig() { SetUp(); }
+  // The local controller straight, without the tests' tap layer.
+  HeroRig() {
+    SetUp();
+    controller->assignController(local.get());
+  }
   ~HeroRig() override { TearDown(); }
   void TestBody() override {}
   void hold() { inputFrame(heroctltest::tPad{0, 0.0f, 0.5f, 0.2f, 0.1f}, kFrame); }
