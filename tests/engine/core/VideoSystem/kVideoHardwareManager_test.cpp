@@ -46,7 +46,7 @@ TEST(VideoMovieFile, NamesTheThpFileForTheScreen) {
   const tCase cases[] = {
       {"VIDEO\\INGAME\\intro", SC_ASPECT_RATIO_4x3, "VIDEO/INGAME/INTRO.THP"},
       {"VIDEO\\INGAME\\intro", SC_ASPECT_RATIO_16x9, "VIDEO/INGAME/INTRO_W.THP"},
-      {"VIDEO/INGAME/intro.bik", SC_ASPECT_RATIO_4x3, "VIDEO/INGAME/INTRO.THP"},
+      {"VIDEO/INGAME/intro.vid", SC_ASPECT_RATIO_4x3, "VIDEO/INGAME/INTRO.THP"},
       {"VIDEO\\INGAME\\Outro.thp", SC_ASPECT_RATIO_16x9, "VIDEO/INGAME/OUTRO_W.THP"},
   };
   for (const tCase& c : cases) {
