@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Foundation/kLanguage.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/VideoSystem/THPSimplePlayer.h"
 #include "engine/core/VideoSystem/kVideoSystem.h"
@@ -61,6 +62,27 @@ TEST(VideoMovieFile, RefusesNamesThatLeaveTheDiscRoot) {
   for (const char* path : outside)
     EXPECT_TRUE(kVideoHardwareManagerWii::leavesDiscRoot(videoPath(path))) << path;
   EXPECT_FALSE(kVideoHardwareManagerWii::leavesDiscRoot(videoPath("VIDEO\\INGAME\\intro")));
+}
+
+// Movies carry their sound tracks in a fixed language order; languages they lack play 0.
+TEST(VideoLanguageTrack, FollowsTheGameLanguage) {
+  struct tCase {
+    keLanguage language;
+    u32 track;
+  };
+  const tCase cases[] = {{eLanguageEnglishUS, 0}, {eLanguageEnglishUK, 0}, {eLanguageFrench, 1},
+                         {eLanguageGerman, 3},    {eLanguageItalian, 2},   {eLanguageSpanish, 4},
+                         {eLanguageJapanese, 0},  {eLanguageDutch, 0}};
+  kVideoHardwareManagerWii manager;
+  for (const tCase& c : cases) {
+    ktArray<keLanguage> only;
+    only.add(c.language);
+    kLanguage::setAllowedLanguages(only);
+    kLanguage::setSystemLanguageOverride(c.language);
+    EXPECT_EQ(manager.getLanguageTrack(), c.track) << static_cast<int>(c.language);
+  }
+  kLanguage::setSystemLanguageOverride(eLanguageNone);
+  kLanguage::setAllowedLanguages(ktArray<keLanguage>());
 }
 
 // Without a decoder every movie fails to open: found or not, nothing is left playing and the
