@@ -30,6 +30,7 @@
 #include "main/aSamplePracticeDummy.h"
 #include "main/aSampleSentry.h"
 #include "main/aSampleTraversal.h"
+#include "main/aSampleZones.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -101,5 +102,7 @@ void registerSampleClasses() {
   registerFactory_aPlayerArchetype();
   // Checkpoints, until the play states own their system.
   registerSampleCheckpoints();
+  // Event, flying-message, video and level-complete zones.
+  registerSampleZones();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }
