@@ -1,10 +1,11 @@
 // The orbital camera's own cost. One camera tick in its worst case, in a dense field of
-// camera-solid pillars: the view of the hero is blocked, so every tick searches for a clear
-// azimuth, walks the arc to it and swings (or resets and searches again), then commits its
-// offsets through sphere moves. The peer issues the same kind and number of collision queries
-// directly (3 sight rays, 15 search rays, 1 reach ray and 15 arc sweeps, a distance sweep and
-// 5 three-pass sphere moves) with no camera logic around them: the difference is the camera's
-// own share. The spherical conversions (vector to rho/theta/phi and back) run beside GLM's
+// camera-solid pillars: the view of the hero is blocked past the swing delay, so the tick
+// searches every azimuth for a clear one, finds the swing to it snagged on a pillar, keeps
+// its distance through a sweep and a sphere move, and resets, searching all azimuths again
+// and moving the camera out behind the hero. The peer issues those collision queries directly
+// (3 sight rays, 15 search rays, a reach ray and an arc sweep, a distance sweep and a
+// three-pass sphere move, then 15 search rays and a three-pass sphere move) with no camera
+// logic around them: the difference is the camera's own share. The spherical conversions (vector to rho/theta/phi and back) run beside GLM's
 // polar and euclidean conversions of the same vectors. Ratios (ours / peer) follow the table.
 #include <benchmark/benchmark.h>
 
@@ -67,7 +68,8 @@ class tBenchHero : public kGameObject, public aiPlayer, public aiTrackedObject {
   kVectorF3 m_none;
 };
 
-// A field of pillars 10 units apart round the hero, with a wall right behind it.
+// A field of pillars 10 units apart round the hero, and a wall 12 units behind it that
+// stands between the hero and a camera 25 units out.
 struct tPillarField {
   colltest::tCollisionWorld world;
   std::vector<kCollisionInstance*> pillars;
@@ -79,7 +81,7 @@ struct tPillarField {
         pillars.push_back(colltest::placeBox(world.collision(), kVectorF3(x * 10.0f + 3.0f, y * 10.0f + 3.0f, 0.0f),
                                              kVectorF3(1.5f, 1.5f, 40.0f), solid));
       }
-    pillars.push_back(colltest::placeBox(world.collision(), kVectorF3(0, 8, 10), kVectorF3(8, 0.5f, 30), solid));
+    pillars.push_back(colltest::placeBox(world.collision(), kVectorF3(0, 12, 10), kVectorF3(3, 0.5f, 30), solid));
     world.flushSceneDatabase();
   }
   ~tPillarField() {
@@ -98,8 +100,14 @@ void BM_BlockedTick_Ours(benchmark::State& state) {
   // The hero is in no level: the camera is handed the field's collision directly.
   camera->context.worldCollision = &field.world.collision();
   camera->reset();
+  // The camera beyond the wall, looking at the hero through it.
+  const kVectorF3 track = camera->getTrackPoint();
+  const kVectorF3Spherical beyond(25.0f, 1.5707964f, 1.38f);
   s64 swings = 0;
+  s64 resets = 0;
   for (auto _ : state) {
+    camera->previousTrackPoint = camera->trackPoint = track;
+    camera->offset = camera->lastOffset = beyond;
     // Blocked past the swing delay, with no swing under way: each tick searches again.
     aQVOCLineOfSightComponent& sight = camera->lineOfSight;
     sight.blockedTime = 1.0f;
@@ -108,9 +116,11 @@ void BM_BlockedTick_Ours(benchmark::State& state) {
     sight.cooldown = 0.0f;
     camera->tick(kFrame);
     swings += camera->lineOfSight.repositioning ? 1 : 0;
+    resets += camera->getOffset().theta != beyond.theta ? 1 : 0;
     benchmark::DoNotOptimize(camera->getOffset().theta);
   }
   state.counters["swinging"] = benchmark::Counter(static_cast<double>(swings), benchmark::Counter::kAvgIterations);
+  state.counters["reset"] = benchmark::Counter(static_cast<double>(resets), benchmark::Counter::kAvgIterations);
   camera->del();
   hero->del();
 }
@@ -123,7 +133,7 @@ void BM_BlockedTick_Peer(benchmark::State& state) {
   const ktPrimitiveMask<u32> alpha(kObjectMask::getMaskFromToken(kToken("AlphaProp")).toMask());
   const kVectorF3 target(0, 0, 0);
   const kVectorF3 track(0, 0, 10);
-  const kVectorF3Spherical behind(20.0f, 1.5707964f, 1.38f);
+  const kVectorF3Spherical behind(25.0f, 1.5707964f, 1.38f);
   const kVectorF3 eye = track + behind.toEuclidean();
   const auto ray = [&](const kVectorF3& from, const kVectorF3& direction, float length) {
     kRaycastData data;
@@ -140,36 +150,41 @@ void BM_BlockedTick_Peer(benchmark::State& state) {
     collision.sweepGeom(sphere, to, solid, ktPrimitiveMask<u32>(0u), nullptr, data, instance);
     return instance != nullptr ? data.getTime() : 1.0f;
   };
-  for (auto _ : state) {
-    float sum = 0.0f;
-    for (int i = 0; i < 3; ++i) sum += ray(eye, target + kVectorF3(i - 1.0f, 0, 1.25f) - eye, 20.0f);
-    sum += ray(target, behind.toDirection(), 62.5f);
+  const auto move = [&](const kVectorF3Spherical& from, const kVectorF3Spherical& to) {
+    kVectorF3 current = track + from.toEuclidean();
+    kVectorF3 desired = track + to.toEuclidean();
+    for (int pass = 0; pass < 3; ++pass) {
+      kGeom sphere;
+      sphere.m_centre = current;
+      sphere.m_radius = 3.0f;
+      bool obstructed = false;
+      collision.moveGeom(sphere, desired, desired - current, solid, kVectorF3(), nullptr, obstructed);
+      current = sphere.m_centre;
+      if (!obstructed) break;
+    }
+    return current.x;
+  };
+  const auto search = [&]() {
+    float sum = ray(target, behind.toDirection(), behind.rho + 2.5f);
     for (int i = 1; i <= 7; ++i) {
       const float a = 3.1415927f * static_cast<float>(i) / 8.0f;
       sum += ray(target, kVectorF3Spherical(1.0f, behind.theta + a, behind.phi).toDirection(), 62.5f);
       sum += ray(target, kVectorF3Spherical(1.0f, behind.theta - a, behind.phi).toDirection(), 62.5f);
     }
-    sum += ray(eye, kVectorF3Spherical(1.0f, 0.0f, behind.phi).toDirection(), 20.0f);
-    for (int i = 0; i < 15; ++i) {
-      const kVectorF3Spherical at(20.0f, behind.theta - 0.1047f * static_cast<float>(i), behind.phi);
-      const kVectorF3Spherical next(20.0f, behind.theta - 0.1047f * static_cast<float>(i + 1), behind.phi);
-      sum += sweep(target + at.toEuclidean(), target + next.toEuclidean(), 2.25f);
-    }
-    sum += sweep(eye, track + kVectorF3Spherical(21.0f, behind.theta, behind.phi).toEuclidean(), 3.0f);
-    for (int commit = 0; commit < 5; ++commit) {
-      kVectorF3 current = track + kVectorF3Spherical(0.1f, behind.theta, behind.phi).toEuclidean();
-      kVectorF3 desired = track + kVectorF3Spherical(60.0f, behind.theta - 0.05f * commit, behind.phi).toEuclidean();
-      for (int pass = 0; pass < 3; ++pass) {
-        kGeom sphere;
-        sphere.m_centre = current;
-        sphere.m_radius = 3.0f;
-        bool obstructed = false;
-        collision.moveGeom(sphere, desired, desired - current, solid, kVectorF3(), nullptr, obstructed);
-        current = sphere.m_centre;
-        if (!obstructed) break;
-      }
-      sum += current.x;
-    }
+    return sum;
+  };
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i) sum += ray(eye, target + kVectorF3(i - 1.0f, 0, 1.25f) - eye, 25.0f);
+    sum += search();
+    const kVectorF3Spherical turned(25.0f, behind.theta - 0.4927f, behind.phi);
+    sum += ray(eye, turned.toDirection(), 25.0f);
+    sum += sweep(target + behind.toEuclidean(),
+                 target + kVectorF3Spherical(25.0f, behind.theta - 0.1047f, behind.phi).toEuclidean(), 2.25f);
+    sum += sweep(eye, track + kVectorF3Spherical(25.8f, behind.theta, behind.phi).toEuclidean(), 3.0f);
+    sum += move(behind, kVectorF3Spherical(25.8f, behind.theta, behind.phi));
+    sum += search();
+    sum += move(kVectorF3Spherical(0.1f, turned.theta, behind.phi), kVectorF3Spherical(60.0f, turned.theta, behind.phi));
     benchmark::DoNotOptimize(sum);
   }
 }
