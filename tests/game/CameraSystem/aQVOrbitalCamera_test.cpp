@@ -98,6 +98,23 @@ TEST_F(OrbitalCamera, ChangesBelowEpsilonAreNotCommitted) {
   EXPECT_EQ(camera->getCommitCount(), before + 1);
 }
 
+TEST_F(OrbitalCamera, CommitsNeverLeaveTheCameraInsideCameraSolidGeometry) {
+  follow();
+  // A corner behind the hero: sliding along one wall runs into the other.
+  addBox(kVectorF3(0, 30, 10), kVectorF3(40, 1, 400));
+  addBox(kVectorF3(-15, 10, 10), kVectorF3(1, 400, 400));
+  camera->reset();
+  const float turns[] = {0.3f, 0.6f, 1.0f, -1.2f, 2.5f};
+  for (float turn : turns) {
+    camera->commitTrackPointOffsetChanges(30.0f, turn, -0.1f);
+    const kVectorF3 at = camera->getTrackPoint() + camera->getOffset().toEuclidean();
+    const kVectorF3Spherical none(0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(camera->collision.canSweepWithoutColliding(at, at, none, none)) << turn;
+    EXPECT_LT(at.y, 29.0f - 2.9f) << turn;
+    EXPECT_GT(at.x, -14.0f + 2.9f) << turn;
+  }
+}
+
 TEST_F(OrbitalCamera, ThetaStaysWrappedAfterManyTurns) {
   follow();
   for (int i = 0; i < 50; ++i) {
