@@ -6,7 +6,7 @@
 #include "main/aSampleDoor.h"
 #include "main/aSampleLight.h"
 
-#include "engine/core/CameraSystem/kFlyController.h"
+#include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
@@ -24,6 +24,11 @@
 #include "engine/framework/MessageSystem/kiMessageHandler.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "game/CameraSystem/aDebugFlyCamera.h"
+#include "game/CameraSystem/aFirstPersonCamera.h"
+#include "game/CameraSystem/aQVOrbitalCamera.h"
+#include "game/CameraSystem/aVerticalSurfaceCamera.h"
+#include "game/CameraSystem/aWallRunCamera.h"
 #include "game/DamageSystem/aDamageMask.h"
 #include "platform/os/os.h"
 
@@ -32,59 +37,12 @@ namespace {
 // Half the floor's side: it covers the level's nearest ring around the origin.
 constexpr float kFloorHalfSide = 20.0f;
 
-// Camera changes to and from the fly camera cut at once.
-constexpr float kCutTime = 0.0f;
-constexpr float kHoldTime = 0.0f;
-
-// A game camera moved by the free-flying controller of controller 0; it has no focus target.
-class aSampleFlyCamera : public kiGameCamera {
-  K_DECLARE_GAME_CAMERA_FACTORY(aSampleFlyCamera)
-
- public:
-  static inline const kTypeInfo s_typeinfo = {"aSampleFlyCamera", &kiGameCamera::s_typeinfo};
-
-  const kTypeInfo& typeinfo() const override { return s_typeinfo; }
-  void del() override { delete this; }
-  s32 getThunk(const char* name) const override {
-    return name != nullptr && kToken(name) == kToken("kiGameCamera") ? 0 : -1;
-  }
-  bool initialise(const kToken& name, const kCameraPreferences&) override {
-    kCameraParams start;
-    start.setPosition(kVectorF3(0.0f, -30.0f, 5.0f));
-    m_camera.setController(&m_fly);
-    return m_camera.initialise(name, start);
-  }
-  void tick(float dt) override { m_camera.tick(dt); }
-  void onFocusTransitionStart(const kCameraParams&) override {}
-  void onFocusTransitionEnd() override {}
-  void onDefocusTransitionStart() override {}
-  void onDefocusTransitionEnd() override {}
-  bool createOnFocusTransition(kiGameCameraTransition*& transition) const override { return cut(transition); }
-  bool createOnDefocusTransition(kiGameCameraTransition*& transition) const override { return cut(transition); }
-  kCamera* getTessericCamera() const override { return &m_camera; }
-  void addCameraEffect(kABCCameraEffect* effect, s32 order) override { m_camera.addCameraEffect(effect, order); }
-  void removeCameraEffect(kABCCameraEffect* effect) override { m_camera.removeCameraEffect(effect); }
-  void reset() override {}
-  void reset(const kTransform&) override {}
-  void setFocusTarget(kGameObject&) override {}
-  void releaseFocusTarget() override {}
-  kGameObject* getFocusTarget() const override { return nullptr; }
-  kVectorF3 getFocusPoint() const override { return m_camera.getActualParams().getPosition(); }
-
- private:
-  bool cut(kiGameCameraTransition*& transition) const {
-    transition = new (kMemorySystem::whatHeap(this)) kInstantGameCameraTransition(kCutTime, kHoldTime);
-    return transition != nullptr;
-  }
-
-  mutable kCamera m_camera;
-  kFlyController m_fly;
-};
-
-K_IMPLEMENT_REGISTER_FACTORY(aSampleFlyCamera)
+// Where the debug camera starts, as the play state places it when it flies without a player.
+const kVectorF3 kDebugCameraStart(0.0f, -30.0f, 5.0f);
 
 struct tFlight {
-  aSampleFlyCamera* camera = nullptr;
+  aDebugFlyCamera* camera = nullptr;
+  kToken shownCamera;
   kGeometryInstance* floor = nullptr;
   bool floorActive = false;
   bool countNextFrame = false;
@@ -163,13 +121,15 @@ void start(kGameLevel& level) {
   if (kGeometryElement* element = visuals != nullptr ? visuals->loadGeometryElement(floorSetup()) : nullptr)
     g_flight.floor = static_cast<kGeometryInstance*>(element->createInstance(kTransform()));
   if (g_flight.floor == nullptr) OSReport("sample: no floor\n");
-  // The view the level renders from is filed with the level's cameras, above any other.
-  kiGameCamera* camera = level.getGameCameraManager()->createCamera(kToken("aSampleFlyCamera"), kToken("SampleFly"),
-                                                                   kToken("DEBUG"), 0, true);
-  if (camera != nullptr && camera->typeinfo().isKindOf(aSampleFlyCamera::s_typeinfo))
-    g_flight.camera = static_cast<aSampleFlyCamera*>(camera);
-  else
-    OSReport("sample: no fly camera\n");
+  // The debug camera is filed above every other camera, disabled until the minus button is held.
+  kiGameCamera* camera = level.getGameCameraManager()->createCamera(kToken("aDebugFlyCamera"), kToken("DebugFlyCamera"),
+                                                                   kToken("DEBUG"), 0, false);
+  if (camera != nullptr && camera->typeinfo().isKindOf(aDebugFlyCamera::s_typeinfo)) {
+    g_flight.camera = static_cast<aDebugFlyCamera*>(camera);
+    g_flight.camera->getTessericCamera()->getActualParams().setPosition(kDebugCameraStart);
+  } else {
+    OSReport("sample: no debug camera\n");
+  }
 }
 
 // The models of the world's active instances whose spheres meet the level camera's frustum.
@@ -200,7 +160,10 @@ void printEachSecond(kGameLevel& level) {
   kCameraParams view;
   if (g_flight.camera == nullptr || !level.getLevelCamera(view, 0)) return;
   const kVectorF3& flown = g_flight.camera->getTessericCamera()->getActualParams().getPosition();
-  if (!(view.getPosition() == flown)) g_flight.shookThisSecond = true;
+  // A shake moves the shown camera's output away from what the camera itself wrote.
+  const kCamera* shown = level.getGameCameraManager()->getCurrentCamera();
+  if (shown != nullptr && !(shown->getOutputParams().getPosition() == shown->getActualParams().getPosition()))
+    g_flight.shookThisSecond = true;
   if (level.getQuerySystem().getClock() < static_cast<float>(g_flight.printedSecond + 1)) return;
   ++g_flight.printedSecond;
   OSReport("sample: second %d, camera at (%.1f, %.1f, %.1f), %s\n", g_flight.printedSecond, flown.x + 0.0f,
@@ -208,6 +171,31 @@ void printEachSecond(kGameLevel& level) {
   const kVectorF3& p = view.getPosition();
   OSReport("sample: the view is at (%.2f, %.2f, %.2f)\n", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
   g_flight.shookThisSecond = false;
+  for (const kGameCameraManager::kPrioritizedGameCamera& filed : level.getGameCameraManager()->getPrioritizedCameras()) {
+    if (filed.camera == nullptr || !filed.camera->typeinfo().isKindOf(aQVOrbitalCamera::s_typeinfo)) continue;
+    const aQVOrbitalCamera& orbital = *static_cast<const aQVOrbitalCamera*>(filed.camera);
+    OSReport("sample: the orbital camera is %.1f units out at azimuth %.2f\n",
+             static_cast<double>(orbital.getOffset().rho), static_cast<double>(orbital.getOffset().theta) + 0.0);
+  }
+}
+
+// The debug camera is shown while controller 0 holds the minus button; each change of the
+// shown camera is reported.
+void steerDebugCamera(kGameLevel& level) {
+  kGameCameraManager& cameras = *level.getGameCameraManager();
+  if (g_flight.camera != nullptr) {
+    kInputSystem* input = kInputSystem::get();
+    const kInputController* pad = input != nullptr ? input->getController(0) : nullptr;
+    const bool held = pad != nullptr && pad->isButtonDown(eButtonRemoteMinus);
+    if (held != cameras.isCameraEnabled(*g_flight.camera)) cameras.setCameraEnabled(*g_flight.camera, held);
+  }
+  const kCamera* shown = cameras.getCurrentCamera();
+  // A blend between two cameras is no change of its own.
+  if (shown == &cameras.getTransitionCamera()) return;
+  const kToken name = shown != nullptr ? shown->getName() : kToken();
+  if (name == g_flight.shownCamera) return;
+  g_flight.shownCamera = name;
+  OSReport("sample: showing camera %s\n", shown != nullptr ? name.str() : "none");
 }
 
 void ticked() {
@@ -249,6 +237,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
     case aLevelState::eLevelTicked:
       sampleCheckpointsLevelTicked(level, 1.0f / 60.0f);
       sampleDoorsLevelTicked(level);
+      steerDebugCamera(level);
       printEachSecond(level);
       ticked();
       break;
@@ -355,7 +344,11 @@ kGameObject* aSampleBoltTargetArchetype::instantiateGameObject(const kGameObject
 }
 
 void registerSampleFlight() {
-  registerFactory_aSampleFlyCamera();
+  registerFactory_aDebugFlyCamera();
+  registerFactory_aQVOrbitalCamera();
+  registerFactory_aFirstPersonCamera();
+  registerFactory_aVerticalSurfaceCamera();
+  registerFactory_aWallRunCamera();
   registerFactory_aSampleBoltTargetArchetype();
   aLevelState::setLevelHook(&onLevel, nullptr);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The sample level's visuals: a floor built in code as a geometry element in the level's
-// world, and a game camera that controller 0 flies about, through which the level is drawn.
-// It reports when the floor becomes active, how many models the frame after that drew, and
-// where the camera is and looks once it stops moving.
+// world, and the debug fly camera, shown while controller 0 holds the minus button and flown
+// by it. It reports when the floor becomes active, how many models the frame after that
+// drew, each change of the shown camera, where the debug camera is and looks once it stops
+// moving, and each second the player's orbital camera's distance and azimuth.
 //
 // The level also holds a bolt target: a still sphere of its own categories in the level's
 // collision, in the practice dummy's line of fire, that reports each shot that hits it.

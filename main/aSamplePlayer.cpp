@@ -7,7 +7,9 @@
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
+#include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 #include "platform/os/os.h"
 
@@ -331,6 +333,7 @@ void aSamplePlayer::onPostCreate(const kGameObjectRecord& record, kString& error
     return;
   }
   aPlayer::onPostCreate(record, error);
+  if (level != nullptr && error.isEmpty()) createMainCamera(*level);
   // The gear is optional: a record without its items gives a player without it.
   const kArchetypeRecord* kind = record.getArchetypeRecord();
   if (level == nullptr || kind == nullptr || m_pGear != nullptr) return;
@@ -338,6 +341,20 @@ void aSamplePlayer::onPostCreate(const kGameObjectRecord& record, kString& error
   kString gearError;
   if (m_pGear != nullptr && !m_pGear->initialise(*kind, *this, *level, gearError))
     OSReport("player %s: no gear: %s\n", getName().str(), gearError.str());
+}
+
+// The main camera follows the player from behind, as it will follow the hero.
+void aSamplePlayer::createMainCamera(kiGameLevel& level) {
+  kGameCameraManager* cameras = level.getGameCameraManager();
+  kiGameCamera* camera = cameras != nullptr ? cameras->createCamera(kToken("aQVOrbitalCamera"), kToken("aQVOrbitalCamera"),
+                                                                    kToken("PLAYER_MAIN"), 0, true)
+                                            : nullptr;
+  if (camera == nullptr || &camera->typeinfo() != &aQVOrbitalCamera::s_typeinfo) {
+    OSReport("player %s: no orbital camera\n", getName().str());
+    if (camera != nullptr) cameras->destroyCamera(*camera);
+    return;
+  }
+  camera->setFocusTarget(*this);
 }
 
 void aSamplePlayer::onActivate() {

@@ -93,6 +93,7 @@ class aSamplePlayer : public aPlayer {
   void reportStateChange();
 
   aSamplePlayerController* m_pController = nullptr;
+  void createMainCamera(kiGameLevel& level);
   aSamplePlayerGear* m_pGear = nullptr;
   kToken m_stateName;
   bool m_ledgeSaved = false;

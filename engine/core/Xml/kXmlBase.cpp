@@ -62,8 +62,65 @@ bool xmlIsZeroWidthMark(const char* p) {
   return (b == 0xBB && c == 0xBF) || (b == 0xBF && (c == 0xBE || c == 0xBF));
 }
 
-bool xmlIsNameChar(unsigned char c) {
-  return kXmlBase::IsAlphaNum(c) || c == '_' || c == '-' || c == '.' || c == ':';
+// The bytes a name goes on with (the default locale's letters and digits, every byte from
+// 127, and "_-.:"), one table lookup a byte.
+struct tXmlNameChars {
+  bool member[256];
+  constexpr tXmlNameChars() : member() {
+    for (unsigned c = 0; c < 256; ++c) {
+      member[c] = c >= 127 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-' || c == '.' || c == ':';
+    }
+  }
+};
+constexpr tXmlNameChars kXmlNameChars;
+
+inline bool xmlIsNameChar(unsigned char c) { return kXmlNameChars.member[c]; }
+
+// The bytes that end a plain run of text, by class: bit 0 for those that always do (the
+// terminator, a reference, every byte from 0x80: a character of more than one byte, or one
+// to take on its own), then one bit for each end tag's first byte the parser reads up to,
+// and the white space that trimming folds.
+enum : u8 {
+  kXmlRunStop = 1,
+  kXmlRunLess = 2,
+  kXmlRunQuote = 4,
+  kXmlRunApostrophe = 8,
+  kXmlRunDash = 16,
+  kXmlRunBlank = 32,
+};
+struct tXmlRunClasses {
+  u8 of[256];
+  constexpr tXmlRunClasses() : of() {
+    for (unsigned c = 0; c < 256; ++c) {
+      u8 bits = 0;
+      if (c == 0 || c == '&' || c >= 0x80) bits |= kXmlRunStop;
+      if (c == '<') bits |= kXmlRunLess;
+      if (c == '"') bits |= kXmlRunQuote;
+      if (c == '\'') bits |= kXmlRunApostrophe;
+      if (c == '-') bits |= kXmlRunDash;
+      if (c == ' ' || (c >= '\t' && c <= '\r')) bits |= kXmlRunBlank;
+      of[c] = bits;
+    }
+  }
+};
+constexpr tXmlRunClasses kXmlRunClasses;
+
+// The classes a run stops at for an end tag starting with endByte; 0 when that byte has no
+// class of its own (it is then compared on its own).
+inline u8 xmlRunStopsFor(unsigned char endByte) {
+  switch (endByte) {
+    case '<':
+      return kXmlRunStop | kXmlRunLess;
+    case '"':
+      return kXmlRunStop | kXmlRunQuote;
+    case '\'':
+      return kXmlRunStop | kXmlRunApostrophe;
+    case '-':
+      return kXmlRunStop | kXmlRunDash;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -81,7 +138,7 @@ bool kXmlBase::IsAlpha(unsigned char c) { return c >= 127 || static_cast<unsigne
 
 bool kXmlBase::IsAlphaNum(unsigned char c) { return IsAlpha(c) || static_cast<unsigned char>(c - '0') < 10; }
 
-const char* kXmlBase::SkipWhiteSpace(const char* p, kXmlEncoding encoding) {
+const char* kXmlBase::SkipWhiteSpaceRun(const char* p, kXmlEncoding encoding) {
   if (p == nullptr || *p == '\0') return nullptr;
   if (encoding == kXML_ENCODING_UTF8) {
     for (;;) {
@@ -221,7 +278,48 @@ const char* kXmlBase::ReadText(const char* p, kXmlString* text, bool trimWhiteSp
   bool pendingBlank = false;
   // Outside folded comparisons the end tag can only start where its first byte does.
   const bool quickEnd = !ignoreCase && endTag[0] != '\0';
-  while (*p != '\0' && !((!quickEnd || *p == endTag[0]) && StringEqual(p, endTag, ignoreCase, encoding))) {
+  const unsigned char endByte = xmlByte(endTag);
+  const u8 stops = xmlRunStopsFor(endByte);
+  for (;;) {
+    if (quickEnd) {
+      // The plain ASCII up to the next byte that needs a decision goes in at once, its
+      // white space folded when trimming.
+      const char* q = p;
+      if (stops != 0) {
+        while ((kXmlRunClasses.of[xmlByte(q)] & stops) == 0) ++q;
+      } else {
+        while ((kXmlRunClasses.of[xmlByte(q)] & kXmlRunStop) == 0 && xmlByte(q) != endByte) ++q;
+      }
+      if (!trim) {
+        if (q != p) text->appendRun(p, static_cast<u32>(q - p));
+        p = q;
+      } else {
+        while (p != q && IsWhiteSpace(xmlByte(p))) {
+          pendingBlank = true;
+          ++p;
+        }
+        // Room for the run and a blank still pending before it.
+        char* out = p != q ? text->appendSpace(static_cast<u32>(q - p) + 1) : nullptr;
+        if (out != nullptr) {
+          char* o = out;
+          for (; p != q; ++p) {
+            const unsigned char c = xmlByte(p);
+            if ((kXmlRunClasses.of[c] & kXmlRunBlank) != 0) {
+              pendingBlank = true;
+              continue;
+            }
+            if (pendingBlank) {
+              *o++ = ' ';
+              pendingBlank = false;
+            }
+            *o++ = static_cast<char>(c);
+          }
+          text->commitAppend(static_cast<u32>(o - out));
+        }
+        p = q;
+      }
+    }
+    if (*p == '\0' || ((!quickEnd || *p == endTag[0]) && StringEqual(p, endTag, ignoreCase, encoding))) break;
     const unsigned char c = xmlByte(p);
     if (trim && IsWhiteSpace(c)) {
       pendingBlank = true;
@@ -242,17 +340,10 @@ const char* kXmlBase::ReadText(const char* p, kXmlString* text, bool trimWhiteSp
         if (length > 0) text->append(decoded, static_cast<u32>(length));
         continue;
       }
-      // Runs of plain bytes go in at once.
-      const char* start = p;
+      // One byte: the end tag's first byte where the tag is not complete, a byte from 0x80,
+      // or any byte under folded comparisons.
+      text->appendRun(p, 1);
       ++p;
-      if (ignoreCase) {
-        // Folded comparisons are checked byte by byte.
-      } else if (!trim) {
-        while (*p != '\0' && *p != '&' && xmlByte(p) < 0x80 && *p != *endTag) ++p;
-      } else {
-        while (*p != '\0' && *p != '&' && xmlByte(p) < 0x80 && *p != *endTag && !IsWhiteSpace(xmlByte(p))) ++p;
-      }
-      text->appendRun(start, static_cast<u32>(p - start));
       continue;
     }
     s32 taken = 1;
@@ -262,7 +353,7 @@ const char* kXmlBase::ReadText(const char* p, kXmlString* text, bool trimWhiteSp
   }
   if (*p == '\0') return p;
   if (foundEnd != nullptr) *foundEnd = true;
-  return p + std::strlen(endTag);
+  return p + (endTag[0] != '\0' && endTag[1] == '\0' ? 1 : std::strlen(endTag));
 }
 
 void kXmlBase::EncodeString(const char* text, kXmlString* out) {

@@ -104,7 +104,11 @@ public:
   static bool IsAlphaNum(unsigned char c);
   // Null when p is null or at the terminator; otherwise the first byte that is not white
   // space (nor, in UTF-8, a zero-width mark); that may be the terminator.
-  static const char* SkipWhiteSpace(const char* p, kXmlEncoding encoding);
+  static const char* SkipWhiteSpace(const char* p, kXmlEncoding encoding) {
+    // Most calls stand on markup already: a byte above the space that cannot start a mark.
+    if (p != nullptr && static_cast<unsigned char>(*p) > ' ' && static_cast<unsigned char>(*p) != 0xEF) return p;
+    return SkipWhiteSpaceRun(p, encoding);
+  }
   // Prefix test of tag at p; false when p is null or at the terminator.
   static bool StringEqual(const char* p, const char* tag, bool ignoreCase, kXmlEncoding encoding);
   static const char* ReadName(const char* p, kXmlString* name, kXmlEncoding encoding);
@@ -119,6 +123,7 @@ public:
   static void EncodeString(const char* text, kXmlString* out);
 
 protected:
+  static const char* SkipWhiteSpaceRun(const char* p, kXmlEncoding encoding);
   static void* ArenaPlace(kXmlDocument* document, u32 bytes);
   void SetLocation(const kXmlCursor& cursor) { m_location = cursor; }
   void CopyBaseTo(kXmlBase& target) const { target.m_pUserData = m_pUserData; }

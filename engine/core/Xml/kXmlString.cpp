@@ -12,6 +12,31 @@ u32 xmlBoundedLength(const char* text, u32 n) {
   return static_cast<u32>(strnlen(text, n));
 }
 
+// Copies count bytes; the short runs of names and values without a call.
+inline void xmlCopyRun(char* to, const char* from, u32 count) {
+  if (count > 16) {
+    std::memcpy(to, from, count);
+  } else if (count >= 8) {
+    u64 head;
+    u64 tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + count - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    u32 head;
+    u32 tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else if (count != 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+
 }  // namespace
 
 kXmlString::kXmlString(const char* text, const kXmlDocument* document) : m_pDocument(document) {
@@ -105,24 +130,55 @@ void kXmlString::append(const char* text, u32 n) {
   appendRun(text, xmlBoundedLength(text, n));
 }
 
+bool kXmlString::reserve(u32 newLength) {
+  if (newLength + 1 <= m_allocated) return true;
+  const u32 oldLength = length();
+  // A first run gets just its room (most parsed strings are one run); growing doubles.
+  const u32 size = oldLength == 0 ? newLength + 1 : (newLength + 1) * 2;
+  bool inArena = false;
+  char* buffer = allocate(size, inArena);
+  if (buffer == nullptr) {
+    reportFailure();
+    return false;
+  }
+  if (oldLength != 0) std::memcpy(buffer, m_pText, oldLength);
+  adopt(buffer, size, inArena);
+  return true;
+}
+
 void kXmlString::appendRun(const char* text, u32 count) {
   if (count == 0) return;
-  const u32 oldLength = length();
-  const u32 newLength = oldLength + count;
-  if (newLength + 1 > m_allocated) {
-    const u32 size = (newLength + 1) * 2;
-    bool inArena = false;
-    char* buffer = allocate(size, inArena);
-    if (buffer == nullptr) {
-      reportFailure();
+  // The parser's usual case: a fresh string of its document takes its run straight from the
+  // arena.
+  if (m_pText == nullptr && m_pDocument != nullptr && count < 0x7FFFFFF0u) {
+    if (void* place = m_pDocument->ArenaAllocate(count + 1)) {
+      char* buffer = static_cast<char*>(place);
+      xmlCopyRun(buffer, text, count);
+      buffer[count] = '\0';
+      m_pText = buffer;
+      m_allocated = count + 1;
+      m_inArena = 1;
+      m_length = count;
       return;
     }
-    if (oldLength != 0) std::memcpy(buffer, m_pText, oldLength);
-    adopt(buffer, size, inArena);
   }
-  std::memcpy(m_pText + oldLength, text, count);
+  const u32 oldLength = length();
+  const u32 newLength = oldLength + count;
+  if (newLength + 1 > m_allocated && !reserve(newLength)) return;
+  xmlCopyRun(m_pText + oldLength, text, count);
   m_pText[newLength] = '\0';
   m_length = newLength;
+}
+
+char* kXmlString::appendSpace(u32 n) {
+  const u32 oldLength = length();
+  if (n == 0 || !reserve(oldLength + n)) return nullptr;
+  return m_pText + oldLength;
+}
+
+void kXmlString::commitAppend(u32 written) {
+  m_length = length() + written;
+  m_pText[m_length] = '\0';
 }
 
 void kXmlString::append(const char* text) {

@@ -26,6 +26,10 @@ public:
   void append(char c) { append(&c, 1); }
   // Appends exactly n characters, none of them a NUL (the parser's runs of text).
   void appendRun(const char* text, u32 n);
+  // Room for up to n more characters at the end, to be written there and then committed
+  // with their count; null when the room cannot be had (the failure is recorded).
+  char* appendSpace(u32 n);
+  void commitAppend(u32 written);
 
   // Index of the first c at or after start, or npos.
   u32 find(char c, u32 start) const;
@@ -55,6 +59,9 @@ private:
   char* allocate(u32 bytes, bool& inArena) const;
   void adopt(char* buffer, u32 allocated, bool inArena);
   void reportFailure() const;
+  // Makes room for newLength characters and the terminator, keeping the text; false (the
+  // failure recorded) when it cannot.
+  bool reserve(u32 newLength);
 
   const kXmlDocument* m_pDocument;
   char* m_pText = nullptr;

@@ -64,7 +64,7 @@ void kDDFParser::setErrorMessage(const kString& a, const kString& b, const kStri
 }
 
 void kDDFParser::registerTokens(kLexer& lexer) {
-  for (s32 id = 0; id < eDDFTokCount; ++id) lexer.registerToken(id, kString(kDDFTokens[id].pattern), kDDFTokens[id].scanner);
+  for (s32 id = 0; id < eDDFTokCount; ++id) lexer.registerToken(id, kString(kDDFTokens[id].pattern), kDDFTokens[id].scanner, kDDFTokens[id].starts);
 }
 
 void kDDFParser::skipComments(kLexer& lexer) {
@@ -225,24 +225,25 @@ s32 kDDFParser::parseItem(kLexer& lexer, tContext& context, bool isOverride) {
     return kDDFRecord::eParseBadIdentifier;
   }
   const kToken name = lastMatchToken(lexer);
-  const kString nameText(name);
+  // The name as text only for a message.
+  auto nameText = [&name] { return kString(name); };
 
   kDDFVariant value;
   if (!isOpen) {
     if (lexer.checkToken(eDDFTokAdd)) {
       if (!isOverride) {
-        setErrorMessage("Attempted to add to array '", nameText, "' with out specifying 'override'", "");
+        setErrorMessage("Attempted to add to array '", nameText(), "' with out specifying 'override'", "");
         return kDDFRecord::eParseRuleBroken;
       }
       return parseAddToArray(lexer, context, name, type);
     }
     if (!lexer.checkToken(eDDFTokAssign)) {
-      setErrorMessage("Expected '=' while adding: ", nameText, "", "");
+      setErrorMessage("Expected '=' while adding: ", nameText(), "", "");
       return kDDFRecord::eParseNoAssignment;
     }
     const s32 result = parseValue(lexer, type, value, *context.heap);
     if (result != kDDFRecord::eParseDone) {
-      setErrorMessage("Invalid value specified for: ", nameText, "", "");
+      setErrorMessage("Invalid value specified for: ", nameText(), "", "");
       return result;
     }
   }
@@ -250,7 +251,7 @@ s32 kDDFParser::parseItem(kLexer& lexer, tContext& context, bool isOverride) {
   const s32 meta = parseItemMetaData(lexer, context, name);
   if (meta != kDDFRecord::eParseDone && meta != kDDFRecord::eParseAbsent) return meta;
   if (!lexer.checkToken(eDDFTokSemicolon)) {
-    setErrorMessage("Missing semicolon after setting item: ", nameText, "", "");
+    setErrorMessage("Missing semicolon after setting item: ", nameText(), "", "");
     return kDDFRecord::eParseNoSemicolon;
   }
 
@@ -258,11 +259,11 @@ s32 kDDFParser::parseItem(kLexer& lexer, tContext& context, bool isOverride) {
   tUnspecifiedList& unspecified = *context.unspecified;
   if (isOpen) {
     if (items.exists(name) || unspecified.exists(name)) {
-      setErrorMessage("Attempted to override '", nameText, "' with an unspecified variable", "");
+      setErrorMessage("Attempted to override '", nameText(), "' with an unspecified variable", "");
       return kDDFRecord::eParseRuleBroken;
     }
     if (unspecified.insert(name, tUnspecifiedItem{isStatic ? 1u : 0u, static_cast<eItemType>(type)}) == nullptr) {
-      setErrorMessage("Out of memory adding: ", nameText, "", "");
+      setErrorMessage("Out of memory adding: ", nameText(), "", "");
       return kDDFRecord::eParseRuleBroken;
     }
     return kDDFRecord::eParseDone;
@@ -270,33 +271,33 @@ s32 kDDFParser::parseItem(kLexer& lexer, tContext& context, bool isOverride) {
 
   if (tUnspecifiedList::tPair* open = unspecified.find(name); open != unspecified.end()) {
     if (!isOverride) {
-      setErrorMessage("Attempted to override '", nameText, "' without specifying 'override'", "");
+      setErrorMessage("Attempted to override '", nameText(), "' without specifying 'override'", "");
       return kDDFRecord::eParseRuleBroken;
     }
     if ((open->data().isStatic != 0) != isStatic || open->data().type != type) {
-      setErrorMessage("Attempted to override '", nameText, "' with incorrect scope or type", "");
+      setErrorMessage("Attempted to override '", nameText(), "' with incorrect scope or type", "");
       return kDDFRecord::eParseRuleBroken;
     }
     unspecified.remove(open);
   } else if (kDDFRecord::tItemsMap::tPair* existing = items.find(name); existing != items.end()) {
     if (!isOverride) {
-      setErrorMessage("Attempted to override '", nameText, "' without specifying 'override'", "");
+      setErrorMessage("Attempted to override '", nameText(), "' without specifying 'override'", "");
       return kDDFRecord::eParseRuleBroken;
     }
     const bool existingStatic = !existing->data().Scope.testFlag(kDDFRecord::eScopeInstance);
     if (existingStatic != isStatic || !value.typesMatch(existing->data().Variant)) {
-      setErrorMessage("Attempted to override '", nameText, "' with incorrect scope or type", "");
+      setErrorMessage("Attempted to override '", nameText(), "' with incorrect scope or type", "");
       return kDDFRecord::eParseRuleBroken;
     }
   } else if (isOverride) {
-    setErrorMessage("Attempted to override non-existent item '", nameText, "'", "");
+    setErrorMessage("Attempted to override non-existent item '", nameText(), "'", "");
     return kDDFRecord::eParseRuleBroken;
   }
 
   const u32 scope = (isStatic ? kDDFRecord::eScopeStatic : kDDFRecord::eScopeInstance) |
                     (isDerivable ? kDDFRecord::eScopeDerivable : 0u);
   if (items.replace(name, kDDFRecord::tDDFRecordItem{scope, value}) == nullptr) {
-    setErrorMessage("Out of memory adding: ", nameText, "", "");
+    setErrorMessage("Out of memory adding: ", nameText(), "", "");
     return kDDFRecord::eParseRuleBroken;
   }
   return kDDFRecord::eParseDone;
@@ -370,6 +371,20 @@ s32 kDDFParser::parseScalar(kLexer& lexer, float& value) {
 
 s32 kDDFParser::parseScalar(kLexer& lexer, kToken& value) {
   if (!lexer.checkToken(eDDFTokEmptyString) && !lexer.checkToken(eDDFTokString)) return kDDFRecord::eParseBadString;
+  char buffer[256];
+  const s32 matchLength = lexer.getLastMatchLength();
+  if (lexer.copyLastMatch(buffer, sizeof(buffer)) && std::memchr(buffer, '\0', static_cast<size_t>(matchLength)) == nullptr) {
+    // Each backslash-quote becomes a quote, left to right, then the quotes go: on the stack
+    // for the usual short string.
+    s32 length = 0;
+    for (const char* c = buffer; *c != '\0'; ++c) {
+      if (c[0] == '\\' && c[1] == '"') ++c;
+      buffer[length++] = *c;
+    }
+    buffer[length > 0 ? length - 1 : 0] = '\0';
+    value = length >= 2 ? kToken(static_cast<const char*>(buffer + 1)) : kToken();
+    return kDDFRecord::eParseDone;
+  }
   kString text = lexer.getLastMatch();
   text.replace("\\\"", "\"");
   // Drop the quotes.

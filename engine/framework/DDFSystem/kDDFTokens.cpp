@@ -94,41 +94,43 @@ const char* ddfScanNull(const char* p, const char* end) {
   return ddfLiteral(p, end, "NULL");
 }
 
+constexpr const char* kDDFIdentifierStarts = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_|";
+
 #define QV_DDF_LITERAL(text) [](const char* p, const char* end) { return ddfLiteral(p, end, text); }
 
 }  // namespace
 
 const kDDFTokenDef kDDFTokens[eDDFTokCount] = {
-    {"//.*(\\n)", ddfScanComment},  // comment, up to and including its line feed
-    {"inherits", QV_DDF_LITERAL("inherits")},
-    {"self", QV_DDF_LITERAL("self")},
-    {"unspecified", QV_DDF_LITERAL("unspecified")},
-    {"override", QV_DDF_LITERAL("override")},
-    {"static", QV_DDF_LITERAL("static")},
-    {"derivable", QV_DDF_LITERAL("derivable")},
-    {"bool", QV_DDF_LITERAL("bool")},
-    {"int", QV_DDF_LITERAL("int")},
-    {"float", QV_DDF_LITERAL("float")},
-    {"string", QV_DDF_LITERAL("string")},
-    {"vector", QV_DDF_LITERAL("vector")},
-    {"instance", QV_DDF_LITERAL("instance")},
-    {"element", QV_DDF_LITERAL("element")},
-    {"child element", QV_DDF_LITERAL("child element")},
-    {"[\\a|_][\\w|_]*", ddfScanIdentifier},
-    {"0|1|true|false", ddfScanBool},
-    {"-?[0-9]+", ddfScanInt},
-    {"-?[0-9]+(\\.[0-9]+)?f?", ddfScanFloat},
-    {"\"\"", QV_DDF_LITERAL("\"\"")},               // empty string
-    {"\"((\\\\\")|.)*\"", ddfScanString},            // backslash-quote or any character, between quotes
-    {"null|NULL", ddfScanNull},
-    {"=", QV_DDF_LITERAL("=")},
-    {"\\+=", QV_DDF_LITERAL("+=")},
-    {"\\(", QV_DDF_LITERAL("(")},
-    {"\\)", QV_DDF_LITERAL(")")},
-    {"{", QV_DDF_LITERAL("{")},
-    {"}", QV_DDF_LITERAL("}")},
-    {",", QV_DDF_LITERAL(",")},
-    {";", QV_DDF_LITERAL(";")},
-    {"\\[[\\s|\\t]*\\]", ddfScanArraySuffix},  // array suffix
-    {"[\\w|\\p]+", ddfScanAnyWord},            // any word, to quote an unknown type
+    {"//.*(\\n)", ddfScanComment, "/"},  // comment, up to and including its line feed
+    {"inherits", QV_DDF_LITERAL("inherits"), "i"},
+    {"self", QV_DDF_LITERAL("self"), "s"},
+    {"unspecified", QV_DDF_LITERAL("unspecified"), "u"},
+    {"override", QV_DDF_LITERAL("override"), "o"},
+    {"static", QV_DDF_LITERAL("static"), "s"},
+    {"derivable", QV_DDF_LITERAL("derivable"), "d"},
+    {"bool", QV_DDF_LITERAL("bool"), "b"},
+    {"int", QV_DDF_LITERAL("int"), "i"},
+    {"float", QV_DDF_LITERAL("float"), "f"},
+    {"string", QV_DDF_LITERAL("string"), "s"},
+    {"vector", QV_DDF_LITERAL("vector"), "v"},
+    {"instance", QV_DDF_LITERAL("instance"), "i"},
+    {"element", QV_DDF_LITERAL("element"), "e"},
+    {"child element", QV_DDF_LITERAL("child element"), "c"},
+    {"[\\a|_][\\w|_]*", ddfScanIdentifier, kDDFIdentifierStarts},
+    {"0|1|true|false", ddfScanBool, "01tf"},
+    {"-?[0-9]+", ddfScanInt, "-0123456789"},
+    {"-?[0-9]+(\\.[0-9]+)?f?", ddfScanFloat, "-0123456789"},
+    {"\"\"", QV_DDF_LITERAL("\"\""), "\""},               // empty string
+    {"\"((\\\\\")|.)*\"", ddfScanString, "\""},            // backslash-quote or any character, between quotes
+    {"null|NULL", ddfScanNull, "nN"},
+    {"=", QV_DDF_LITERAL("="), "="},
+    {"\\+=", QV_DDF_LITERAL("+="), "+"},
+    {"\\(", QV_DDF_LITERAL("("), "("},
+    {"\\)", QV_DDF_LITERAL(")"), ")"},
+    {"{", QV_DDF_LITERAL("{"), "{"},
+    {"}", QV_DDF_LITERAL("}"), "}"},
+    {",", QV_DDF_LITERAL(","), ","},
+    {";", QV_DDF_LITERAL(";"), ";"},
+    {"\\[[\\s|\\t]*\\]", ddfScanArraySuffix, "["},  // array suffix
+    {"[\\w|\\p]+", ddfScanAnyWord, nullptr},            // any word, to quote an unknown type
 };

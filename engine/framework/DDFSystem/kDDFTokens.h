@@ -37,6 +37,7 @@ enum : s32 {
 struct kDDFTokenDef {
   const char* pattern;
   kLexer::tScanner scanner;
+  const char* starts;  // every byte a match can begin with; null: any byte
 };
 
 // Indexed by token id.

@@ -6,6 +6,8 @@ const kString kLexer::ksDefaultWhiteSpaceExpression("[\\s|\\t|\\n]*");
 
 kLexer::kLexer() : m_text(), m_pCursor(nullptr), m_pEnd(nullptr), m_pMatch(nullptr), m_matchLength(0), m_tokens() {
   for (tToken& token : m_direct) token = tToken{nullptr, nullptr};
+  for (auto& starts : m_directStarts)
+    for (u64& word : starts) word = ~0ull;
 }
 
 kLexer::~kLexer() {
@@ -16,7 +18,7 @@ kLexer::~kLexer() {
 
 void kLexer::registerToken(s32 id, const kString& pattern) { registerToken(id, pattern, nullptr); }
 
-void kLexer::registerToken(s32 id, const kString& pattern, tScanner scanner) {
+void kLexer::registerToken(s32 id, const kString& pattern, tScanner scanner, const char* starts) {
   const kString anchored = kString("^") + pattern;
   TRex* compiled = trex_compile(anchored.str(), nullptr);
   if (m_tokens.exists(id)) {
@@ -27,13 +29,28 @@ void kLexer::registerToken(s32 id, const kString& pattern, tScanner scanner) {
     trex_free(compiled);  // out of memory: the id stays unknown
     return;
   }
-  if (id >= 0 && id < DIRECT_TOKENS) m_direct[id] = tToken{compiled, scanner};
+  if (id >= 0 && id < DIRECT_TOKENS) {
+    m_direct[id] = tToken{compiled, scanner};
+    if (starts != nullptr) {
+      u64* words = m_directStarts[id];
+      for (s32 i = 0; i < 4; ++i) words[i] = 0;
+      for (const unsigned char* c = reinterpret_cast<const unsigned char*>(starts); *c != 0; ++c)
+        words[*c >> 6] |= 1ull << (*c & 63);
+    }
+  }
 }
 
 void kLexer::loadString(const kString& text) {
-  m_text.clear();
+  // The buffer stays from text to text (lexers are reused); it only grows.
   const s32 length = text.length();
-  m_text.setCount(length + 1);
+  m_pMatch = nullptr;
+  m_matchLength = 0;
+  if (!m_text.setCount(length + 1)) {
+    m_text.clear();
+    m_pCursor = nullptr;
+    m_pEnd = nullptr;
+    return;
+  }
   if (length > 0) kMemcpy(m_text.getRaw(), text.str(), static_cast<u32>(length));
   m_text[length] = '\0';
   m_pCursor = m_text.getRaw();
@@ -68,6 +85,10 @@ bool kLexer::testToken(s32 id, bool consume) {
   if (m_pCursor == nullptr) return false;
   const tToken* token = nullptr;
   if (id >= 0 && id < DIRECT_TOKENS) {
+    // A byte no match begins with fails before the scanner or the expression runs. (At the
+    // end of the text this reads the terminator.)
+    const unsigned char first = static_cast<unsigned char>(*m_pCursor);
+    if (((m_directStarts[id][first >> 6] >> (first & 63)) & 1u) == 0) return false;
     token = &m_direct[id];
   } else {
     auto found = m_tokens.find(id);

@@ -24,8 +24,9 @@ class kLexer {
   // Compiles "^" followed by the pattern. The first pattern of an id is kept; a pattern that
   // does not compile makes its id never match.
   void registerToken(s32 id, const kString& pattern);
-  // The same, with the scanner run in place of the compiled pattern.
-  void registerToken(s32 id, const kString& pattern, tScanner scanner);
+  // The same, with the scanner run in place of the compiled pattern; starts, when given,
+  // holds every byte a match can begin with, so that other bytes fail at once.
+  void registerToken(s32 id, const kString& pattern, tScanner scanner, const char* starts = nullptr);
   // A private copy of the text; the cursor goes to its start and the last match is emptied.
   void loadString(const kString& text);
 
@@ -36,6 +37,7 @@ class kLexer {
   kString getLastMatch() const;
   // The last match into buffer with its terminator, when it fits in size bytes.
   bool copyLastMatch(char* buffer, s32 size) const;
+  s32 getLastMatchLength() const { return m_matchLength; }
   // Skips white space and tells whether the text is used up.
   bool isFinished();
   // 1 plus the line feeds before the cursor.
@@ -60,4 +62,6 @@ class kLexer {
   // The tokens of the small ids, looked up without hashing (null regex: not registered).
   static constexpr s32 DIRECT_TOKENS = 64;
   tToken m_direct[DIRECT_TOKENS];
+  // For each small id, the bytes its match may begin with, 64 to a word.
+  u64 m_directStarts[DIRECT_TOKENS][4];
 };

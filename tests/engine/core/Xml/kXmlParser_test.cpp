@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -299,6 +300,87 @@ TEST(XmlParser, TruncatedTextNeverReadsPastTheEnd) {
     kXmlDocument doc;
     parse(doc, text);
     EXPECT_TRUE(doc.Error()) << text;
+  }
+}
+
+// The text reader's rules one byte at a time (white space, references, multi-byte
+// characters, end tags), to hold its run-at-once paths to.
+struct tReadResult {
+  std::string text;
+  std::ptrdiff_t end = 0;  // -1: a malformed reference
+  bool foundEnd = false;
+};
+
+tReadResult referenceRead(const std::string& source, bool trim, const char* endTag, kXmlEncoding encoding) {
+  tReadResult result;
+  const char* p = source.c_str();
+  auto blank = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  if (trim)
+    while (blank(static_cast<unsigned char>(*p))) ++p;
+  bool pending = false;
+  const size_t endLength = std::strlen(endTag);
+  while (*p != '\0' && std::strncmp(p, endTag, endLength) != 0) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (trim && blank(c)) {
+      pending = true;
+      ++p;
+      continue;
+    }
+    if (pending) result.text += ' ';
+    pending = false;
+    const s32 size = encoding == kXML_ENCODING_UTF8 ? kXmlBase::utf8ByteTable[c] : 1;
+    if (size == 1 && c == '&') {
+      char decoded[4] = {};
+      s32 length = 0;
+      p = kXmlBase::GetEntity(p, decoded, &length, encoding);
+      if (p == nullptr) {
+        result.end = -1;
+        return result;
+      }
+      result.text.append(decoded, strnlen(decoded, static_cast<size_t>(length)));
+      continue;
+    }
+    s32 taken = 1;
+    while (taken < size && p[taken] != '\0') ++taken;
+    result.text.append(p, static_cast<size_t>(taken));
+    p += taken;
+  }
+  result.foundEnd = *p != '\0';
+  result.end = (p - source.c_str()) + (result.foundEnd ? static_cast<std::ptrdiff_t>(endLength) : 0);
+  return result;
+}
+
+TEST(XmlParser, TextReaderFoldsAndDecodesAsByteByByte) {
+  const char* pieces[] = {"a",      "word", " ",      "  ",   "\t",  "\n",       "\r\n",     "&amp;", "&lt;",
+                          "&#x41;", "&#66;", "&#;",   "&#x;", "&bad;", "&",      "&#x4G;",   "\xc3\xa9", "\xe2\x82\xac",
+                          "\x80",   "\xef", "<",      "\"",   "'",   "-",        "--",       "-->",    ">"};
+  const char* endTags[] = {"<", "\"", "'", "-->"};
+  u32 state = 11;
+  auto next = [&state](u32 bound) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % bound;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    std::string source;
+    const u32 count = next(10);
+    for (u32 i = 0; i < count; ++i) source += pieces[next(sizeof(pieces) / sizeof(pieces[0]))];
+    const char* endTag = endTags[next(4)];
+    const bool trim = next(2) == 0;
+    const kXmlEncoding encoding = next(2) == 0 ? kXML_ENCODING_UTF8 : kXML_ENCODING_UNKNOWN;
+    const tReadResult expected = referenceRead(source, trim, endTag, encoding);
+    kXmlString text;
+    bool foundEnd = false;
+    const char* end = kXmlBase::ReadText(source.c_str(), &text, trim, endTag, false, encoding, &foundEnd);
+    const std::string context = "\"" + source + "\" up to " + endTag + (trim ? " trimmed" : "");
+    if (expected.end < 0) {
+      EXPECT_EQ(end, nullptr) << context;
+      continue;
+    }
+    ASSERT_NE(end, nullptr) << context;
+    EXPECT_EQ(end - source.c_str(), expected.end) << context;
+    EXPECT_EQ(foundEnd, expected.foundEnd) << context;
+    EXPECT_EQ(std::string(text.c_str()), expected.text) << context;
+    if (HasFailure()) return;
   }
 }
 

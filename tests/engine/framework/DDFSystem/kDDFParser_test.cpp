@@ -223,6 +223,31 @@ TEST(DDFParser, LiteralValues) {
   EXPECT_EQ(v("spaced").get<ktArray<s32>>()[0], 7);
 }
 
+TEST(DDFParser, StringLiteralsShortAndLong) {
+  // Backslash-quote pairs become quotes left to right, then the outer quotes go, whatever
+  // the literal's length.
+  const std::string longText(300, 'x');
+  const struct {
+    std::string literal;
+    std::string value;
+  } cases[] = {
+      {"\"\\\"\\\"\"", "\"\""},
+      {"\"a\\\\\"b\"", "a\\\"b"},
+      {"\"" + longText + "\\\"" + longText + "\"", longText + "\"" + longText},
+      {"\"" + std::string(253, 'y') + "\"", std::string(253, 'y')},
+      {"\"" + std::string(254, 'z') + "\"", std::string(254, 'z')},
+  };
+  for (const auto& c : cases) {
+    tParsed parsed;
+    parseFiles(parsed, {{"t", "string s = " + c.literal + ";\nstring[] a = {" + c.literal + "};"}}, "t");
+    ASSERT_EQ(parsed.result, 0) << c.literal << ": " << parsed.message;
+    EXPECT_EQ(std::string(itemOf(parsed, "s")->Variant.get<kToken>().str()), c.value) << c.literal;
+    const ktArray<kToken>& array = itemOf(parsed, "a")->Variant.get<ktArray<kToken>>();
+    ASSERT_EQ(array.getCount(), 1) << c.literal;
+    EXPECT_EQ(std::string(array[0].str()), c.value) << c.literal;
+  }
+}
+
 TEST(DDFParser, PrefixMatchingQuirks) {
   tParsed parsed;
   // The type keyword matches a prefix; the bool literal too.

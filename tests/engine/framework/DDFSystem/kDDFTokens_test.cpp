@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ class DDFTokens : public ::testing::Test {
         if (!trex_matchNext(compiled[id], p, end, nullptr, &expected)) expected = nullptr;
         const char* scanned = kDDFTokens[id].scanner(p, end);
         ASSERT_EQ(scanned, expected) << "token " << id << " at " << (p - begin) << " of \"" << text << "\"";
+        // The lexer turns away every other first byte before scanning.
+        const char* starts = kDDFTokens[id].starts;
+        if (expected != nullptr && starts != nullptr) {
+          ASSERT_TRUE(*p != '\0' && std::strchr(starts, *p) != nullptr)
+              << "token " << id << " matches from a byte outside its starts at " << (p - begin) << " of \"" << text
+              << "\"";
+        }
       }
     }
   }
@@ -58,6 +66,11 @@ TEST_F(DDFTokens, ScannersFindWhatTheExpressionsFind) {
                            "[]", "-12.5f", "-.5", "3.", "1.e", "string[] s = {\"a\"};", "child elementx", "|a_|9",
                            "nullNULL truefalse", "+=+", "\xc3\xa9t\xe9"}) {
     expectSame(text);
+  }
+  // Every byte before every piece, for the first bytes a match can have.
+  for (int byte = 1; byte < 256; ++byte) {
+    for (const std::string& piece : kPieces) expectSame(std::string(1, static_cast<char>(byte)) + piece);
+    if (HasFatalFailure()) return;
   }
   tRandom random;
   for (int round = 0; round < 6000; ++round) {
