@@ -33,7 +33,8 @@ struct tSampleCameras {
   aFollowCamera* follow = nullptr;
   aFixedCamera* fixed = nullptr;
   kToken playerName;
-  // The camera the level showed before these: the one their switches are made against.
+  // The camera the level showed before these when it outranks them: it stands aside while
+  // one of them is on, so that their switches are made against it.
   kiGameCamera* previous = nullptr;
   bool previousWasEnabled = false;
   // Until the player first leaves its start the level's own camera is never overruled, so
@@ -86,8 +87,11 @@ void sampleCamerasLevelStarted(kGameLevel& level) {
   kGameObjectManager* objects = level.getGameObjectManager();
   kGameObject* player = objects != nullptr ? objects->getGameObject(kToken("Player1")) : nullptr;
   if (cameras == nullptr || player == nullptr) return;
-  s.previous = const_cast<kiGameCamera*>(sampleFirstEnabledCamera(*cameras));
-  s.shown = s.previous;
+  s.shown = sampleFirstEnabledCamera(*cameras);
+  const s32 zoneOrder = cameras->getCameraCategory(kToken("LEVEL_SPECIAL"));
+  for (const kGameCameraManager::kPrioritizedGameCamera& entry : cameras->getPrioritizedCameras()) {
+    if (entry.enabled && entry.camera == s.shown && entry.priority.categoryOrder < zoneOrder) s.previous = entry.camera;
+  }
   // Created disabled, placed, then aimed at the player, as the zones will.
   kiGameCamera* follow = cameras->createCamera(kToken("aFollowCamera"), kToken("SampleFollow"),
                                                kToken("LEVEL_SPECIAL"), 0, false);
@@ -125,7 +129,6 @@ void sampleCamerasLevelTicked(kGameLevel& level) {
   const bool atRespawn = s.playerHasMoved && kRespawnBox.contains(p);
   sampleSetZoneCamera(*cameras, s.follow, inDummyBox, "follow");
   sampleSetZoneCamera(*cameras, s.fixed, atRespawn, "fixed");
-  // The level's own camera outranks the zones: it stands aside while one of them is on.
   if (s.previous != nullptr) {
     const bool zoneOn = inDummyBox || atRespawn;
     if (zoneOn && cameras->isCameraEnabled(*s.previous)) {
