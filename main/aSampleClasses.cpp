@@ -22,6 +22,7 @@
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "main/aSampleActState.h"
+#include "main/aSampleCameras.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
@@ -100,6 +101,8 @@ void registerSampleClasses() {
   registerFactory_aSampleSentryArchetype();
   // The player kind the sample player derives from.
   registerFactory_aPlayerArchetype();
+  // The level cameras the sample's camera boxes switch to.
+  registerSampleCameras();
   // Checkpoints, until the play states own their system.
   registerSampleCheckpoints();
   // Event, flying-message, video and level-complete zones.

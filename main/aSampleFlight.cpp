@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "main/aSampleCameras.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLight.h"
@@ -233,6 +234,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       sampleCheckpointsLevelStarted(level);
       sampleDoorsLevelStarted(level);
       start(level);
+      sampleCamerasLevelStarted(level);
       break;
     case aLevelState::eLevelTicked:
       sampleCheckpointsLevelTicked(level, 1.0f / 60.0f);
@@ -240,6 +242,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       steerDebugCamera(level);
       printEachSecond(level);
       ticked();
+      sampleCamerasLevelTicked(level);
       break;
     case aLevelState::eLevelRendered:
       sampleLightsRendered(level);
@@ -252,6 +255,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       sampleCheckpointsLevelUnloading(level);
       sampleDoorsLevelUnloading(level);
       sampleLightsUnloading();
+      sampleCamerasLevelUnloading(level);
       stop(level);
       break;
   }

@@ -1,7 +1,9 @@
-// The game camera manager's own cost. A manager tick with 40 filed probe cameras while a
-// blend runs, against a hand-written peer that ticks the same 40 cameras, keeps a sorted
-// std::vector of entries, finds the first enabled one and blends two kCameraParams along
-// the same ease into a camera of its own. An alpha-prop check with four props on the ray
+// The game camera manager's own cost. A manager tick with 40 filed cameras (36 probes and
+// the four level cameras: fixed, follow, grind-rail and flying-level, each watching a
+// target) while a blend runs, against a hand-written peer that ticks the same 40 cameras,
+// keeps a sorted std::vector of entries, finds the first enabled one and blends two
+// kCameraParams along the same ease into a camera of its own. The four level cameras'
+// ticks alone are measured too, for their share of a manager tick. An alpha-prop check with four props on the ray
 // (so every check finds, compares and keeps four blockers) against the bare ray cast of
 // the same scene: the difference is the resolution of each hit to its prop (the cast to the
 // game object, the prop's interface lookup) and the bookkeeping of the two lists. After the run the ratio of throughputs (ours / peer) is printed per pair.
@@ -21,12 +23,20 @@
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "game/AlphaPropSystem/aiAlphaProp.h"
 #include "game/CameraSystem/aAlphaPropHandlerComponent.h"
+#include "game/CameraSystem/aFixedCamera.h"
+#include "game/CameraSystem/aFlyingLevelCamera.h"
+#include "game/CameraSystem/aFollowCamera.h"
+#include "game/CameraSystem/aGrindRailCamera.h"
+#include "game/FlyingLevelRailSystem/aRailSplineManager.h"
+#include "game/HeroSystem/aiTrackedRailGrindingObject.h"
+#include "game/PlayerSystem/aiTrackedObject.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/support/GameCameraProbe.h"
 
 namespace {
 
 constexpr int kCameras = 40;
+constexpr int kLevelCameras = 4;
 constexpr int kProps = 4;
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -36,21 +46,113 @@ kCameraParams viewAt(float x) {
   return params;
 }
 
+// A grinding hero outside any level, riding a turned segment, for the level cameras to watch.
+class tBenchHero : public kGameObject, public aiTrackedObject, public aiTrackedRailGrindingObject {
+ public:
+  s32 getThunk(const char* name) const override {
+    if (name == nullptr) return -1;
+    if (std::strcmp(name, "aiTrackedObject") == 0) return offsetOf<aiTrackedObject>();
+    if (std::strcmp(name, "aiTrackedRailGrindingObject") == 0) return offsetOf<aiTrackedRailGrindingObject>();
+    return kGameObject::getThunk(name);
+  }
+  const kVectorF3& getLastMovementImpulse() const override { return m_none; }
+  bool trackGroundNotObject() const override { return false; }
+  bool freezeCameraTrack() const override { return false; }
+  bool shouldResetCamera() const override { return false; }
+  float getHeightFallen() const override { return 0.0f; }
+  bool hasGroundContact() const override { return true; }
+  float getDistanceToLand() const override { return 0.0f; }
+  bool getAllowManualControl() const override { return true; }
+  kVectorF3 getAccumulatedAttachmentMovement() override { return kVectorF3(); }
+  bool getDoAutoAimCamera(kVectorF3&) override { return false; }
+  bool getLockCameraBehindObject() override { return false; }
+  kQuatF4 get2DRotation() const override { return kQuatF4(); }
+  bool getCurrentSegmentRotation(kQuatF4& rotation) const override {
+    rotation = kQuatF4(0.0f, 0.0f, 0.38268343f, 0.92387953f);
+    return true;
+  }
+
+ private:
+  template <class I>
+  s32 offsetOf() const {
+    return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const I*>(this)) -
+                            reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+  }
+  kVectorF3 m_none;
+};
+
+// The hero the level cameras watch and the rail the flying-level camera rides.
+struct tLevelCameraScene {
+  tLevelCameraScene() {
+    registerFactory_aFixedCamera();
+    registerFactory_aFollowCamera();
+    registerFactory_aGrindRailCamera();
+    registerFactory_aFlyingLevelCamera();
+    hero = new (kMemorySystem::getDefaultHeap()) tBenchHero();
+    aRailSplineManager::set(new (kMemorySystem::getDefaultHeap()) aRailSplineManager());
+  }
+  ~tLevelCameraScene() {
+    aRailSplineManager::destroy();
+    delete hero;
+  }
+  // Places and aims a new level camera at the hero.
+  void setUp(kiGameCamera& camera) {
+    if (camera.typeinfo().isKindOf(aFixedCamera::s_typeinfo))
+      static_cast<aFixedCamera&>(camera).setCameraPosition(kVectorF3(0.0f, -10.0f, 5.0f));
+    if (camera.typeinfo().isKindOf(aFollowCamera::s_typeinfo)) {
+      static_cast<aFollowCamera&>(camera).setPositionOffset(kVectorF3(0.0f, -10.0f, 5.0f));
+      static_cast<aFollowCamera&>(camera).setFaceDirection(kVectorF3(0.0f, 1.0f, 0.0f));
+    }
+    camera.setFocusTarget(*hero);
+  }
+  // The hero walks in a circle so that the eased points keep moving.
+  void step(int frame) {
+    const float a = 0.05f * static_cast<float>(frame % 126);
+    hero->setTransform(kTransform(kVectorF3(10.0f * std::cos(a), 10.0f * std::sin(a), 0.0f), kQuatF4(), 1.0f));
+  }
+  static const char* className(int i) {
+    static const char* const s_names[kLevelCameras] = {"aFixedCamera", "aFollowCamera", "aGrindRailCamera",
+                                                       "aFlyingLevelCamera"};
+    return s_names[i];
+  }
+  static const char* category(int i) {
+    static const char* const s_categories[kLevelCameras] = {"LEVEL_SPECIAL", "LEVEL_SPECIAL", "PLAYER_SPECIAL",
+                                                            "PLAYER_MAIN"};
+    return s_categories[i];
+  }
+  tBenchHero* hero;
+};
+
 void BM_ManagerTick_Ours(benchmark::State& state) {
   tGameCameraProbe::registerClass();
+  tLevelCameraScene scene;
   kGameCameraManager cameras;
   cameras.registerCameraCategory(kToken("DEBUG"), 0);
+  cameras.registerCameraCategory(kToken("LEVEL_SPECIAL"), 3);
+  cameras.registerCameraCategory(kToken("PLAYER_SPECIAL"), 4);
   cameras.registerCameraCategory(kToken("PLAYER_MAIN"), 5);
-  for (int i = 0; i < kCameras; ++i) {
+  for (int i = 0; i < kCameras - kLevelCameras; ++i) {
     kiGameCamera* camera = cameras.createCamera(kToken(tGameCameraProbe::className()), kToken("probe"),
                                                 kToken(i == 0 ? "DEBUG" : "PLAYER_MAIN"), i, i != 0);
     static_cast<tGameCameraProbe*>(camera)->m_view = viewAt(static_cast<float>(i));
+  }
+  // Filed behind the probes, disabled: ticked every frame, never shown.
+  for (int i = 0; i < kLevelCameras; ++i) {
+    kiGameCamera* camera = cameras.createCamera(kToken(tLevelCameraScene::className(i)), kToken("level"),
+                                                kToken(tLevelCameraScene::category(i)), 100 + i, false);
+    if (camera == nullptr) {
+      state.SkipWithError("a level camera was not made");
+      return;
+    }
+    scene.setUp(*camera);
   }
   // The debug camera, filed first, takes over with a blend that outlasts the run.
   tGameCameraProbe* debug = static_cast<tGameCameraProbe*>(cameras.getPrioritizedCameras()[0].camera);
   debug->m_onFocus = tGameCameraProbe::tOffer{tGameCameraProbe::OFFER_BLEND, 1.0e9f, 0.0f};
   cameras.setCameraEnabled(*debug, true);
+  int frame = 0;
   for (auto _ : state) {
+    scene.step(++frame);
     cameras.tick(kFrame);
     benchmark::DoNotOptimize(cameras.getCurrentCamera()->getOutputParams().getPosition());
   }
@@ -58,26 +160,51 @@ void BM_ManagerTick_Ours(benchmark::State& state) {
 }
 BENCHMARK(BM_ManagerTick_Ours);
 
+// The level cameras made and aimed as the manager would, outside any manager.
+std::vector<kiGameCamera*> makeLevelCameras(tLevelCameraScene& scene) {
+  std::vector<kiGameCamera*> made;
+  static kCameraPreferences s_preferences;
+  for (int i = 0; i < kLevelCameras; ++i) {
+    kiGameCamera* camera = static_cast<kiGameCamera*>(
+        kiGameCamera::getFactory().create(kToken(tLevelCameraScene::className(i)), kMemorySystem::getDefaultHeap()));
+    if (camera == nullptr) break;
+    camera->initialise(kToken("level"), s_preferences);
+    scene.setUp(*camera);
+    made.push_back(camera);
+  }
+  return made;
+}
+
 void BM_ManagerTick_Peer(benchmark::State& state) {
   struct tEntry {
     int order, priority;
     bool enabled;
-    tGameCameraProbe* camera;
+    kiGameCamera* camera;
   };
-  std::vector<tGameCameraProbe> probes(kCameras);
+  tLevelCameraScene scene;
+  std::vector<tGameCameraProbe> probes(kCameras - kLevelCameras);
+  std::vector<kiGameCamera*> level = makeLevelCameras(scene);
+  if (level.size() != kLevelCameras) {
+    state.SkipWithError("a level camera was not made");
+    for (kiGameCamera* camera : level) camera->del();
+    return;
+  }
   std::vector<tEntry> entries;
-  for (int i = 0; i < kCameras; ++i) {
+  for (int i = 0; i < kCameras - kLevelCameras; ++i) {
     probes[i].initialise(kToken("probe"), kCameraPreferences());
     probes[i].m_view = viewAt(static_cast<float>(i));
     entries.push_back({i == 0 ? 0 : 5, i, true, &probes[i]});
   }
+  for (int i = 0; i < kLevelCameras; ++i) entries.push_back({i < 2 ? 3 : (i == 2 ? 4 : 5), 100 + i, false, level[i]});
   std::stable_sort(entries.begin(), entries.end(), [](const tEntry& a, const tEntry& b) {
     return a.order < b.order || (a.order == b.order && a.priority < b.priority);
   });
   kCamera shown;
   const kCameraParams from = viewAt(-5.0f);
   float elapsed = 0.0f;
+  int frame = 0;
   for (auto _ : state) {
+    scene.step(++frame);
     for (tEntry& entry : entries) entry.camera->tick(kFrame);
     const auto first = std::find_if(entries.begin(), entries.end(), [](const tEntry& e) { return e.enabled; });
     const kCameraParams& to = first->camera->getTessericCamera()->getActualParams();
@@ -95,8 +222,24 @@ void BM_ManagerTick_Peer(benchmark::State& state) {
     shown.tick(kFrame);
     benchmark::DoNotOptimize(shown.getOutputParams().getPosition());
   }
+  for (kiGameCamera* camera : level) camera->del();
 }
 BENCHMARK(BM_ManagerTick_Peer);
+
+// The four level cameras' ticks alone: their share of the manager tick above.
+void BM_LevelCameraTicks(benchmark::State& state) {
+  tLevelCameraScene scene;
+  std::vector<kiGameCamera*> level = makeLevelCameras(scene);
+  int frame = 0;
+  for (auto _ : state) {
+    scene.step(++frame);
+    for (kiGameCamera* camera : level) camera->tick(kFrame);
+    benchmark::DoNotOptimize(level.back()->getTessericCamera()->getActualParams().getPosition());
+  }
+  if (level.size() != kLevelCameras) state.SkipWithError("a level camera was not made");
+  for (kiGameCamera* camera : level) camera->del();
+}
+BENCHMARK(BM_LevelCameraTicks);
 
 // A fading prop with one sphere on the ray; never registered with an object manager. Its
 // interface lookup compares the text, so that the check's own cost shows rather than the

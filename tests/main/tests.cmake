@@ -1,6 +1,7 @@
 # The program's sample code and host set-up live in the executable's folder: the unit tests
 # compile them in, and more tests run the real executable headless on the sample disc.
 target_sources(${QV_TEST_TARGET} PRIVATE
+  ${PROJECT_SOURCE_DIR}/main/aSampleCameras.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleCheckpoints.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleClasses.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
@@ -173,3 +174,10 @@ add_test(NAME quorvel_walks_past_the_sample_lamp
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
+# The sample player steps onto its respawn point and past the practice dummy: the fixed and
+# the follow camera take the view in turn.
+add_test(NAME quorvel_switches_the_sample_level_cameras
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_cameras_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_switches_the_sample_level_cameras PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-cameras-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/cameras.txt;${qv_run_env}")
