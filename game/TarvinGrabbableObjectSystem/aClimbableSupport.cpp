@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/CollisionSystem/kABCCollisionListener.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/core/CollisionSystem/kGeom.h"
