@@ -1,5 +1,7 @@
 #include "game/PlayStates/aLevelState.h"
 
+#include "game/DamageSystem/aDamageMask.h"
+
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/BodySystem/aBodySystem.h"
@@ -100,8 +102,9 @@ void aLevelState::shutdown() {
   if (kConsoleSystem* console = kConsoleSystem::get()) console->shutdown();
   if (kApplication* application = kApplication::get()) application->flush();
   // Each level hands out its mask bits from scratch.
-  ktTokenMask<kObjectMask>::getTypeToMaskMap().setCount(0);
+  ktTokenMask<kObjectMask>::clearTypeToMaskMap();
   kWardlowSystems::registerObjectMasks();
+  ktTokenMask<aDamageMask>::clearTypeToMaskMap();
   kMemorySystem::getDefaultHeap().compactHeap();
   kMemorySystem::popTrack(true, true, false);
   if (kConsoleSystem* console = kConsoleSystem::get()) console->initialise();
