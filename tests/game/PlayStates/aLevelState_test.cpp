@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "game/DamageSystem/aDamageMask.h"
+#include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
+#include "game/FlyingLevelRailSystem/aRailSplineManager.h"
+#include "game/GameManagement/aGameData.h"
+#include "game/GameManagement/aLevelOptions.h"
+#include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "game/PlayStates/aLevelState.h"
 
 namespace {
@@ -24,6 +32,91 @@ TEST(aLevelState, EachLevelHandsOutMaskBitsFromScratch) {
     EXPECT_EQ(aDamageMask::getTypeToMaskMap().getCount(), 0);
     EXPECT_EQ(kObjectMask::getTypeToMaskMap().getCount(), builtInMasks);
   }
+  delete state;
+}
+
+// A level state initialised for one level's options, as the mediator leaves it.
+class LevelStateTest : public ::testing::Test, public aiActHandler {
+ protected:
+  aLevelState* make(s32 playMode, const char* gameType) {
+    options_.reference = kToken("Level1");
+    options_.playMode = playMode;
+    options_.gameType = kToken(gameType);
+    aLevelState* state = new (kMemorySystem::getDefaultHeap()) aLevelState();
+    aLevelState::tStateList none;
+    EXPECT_TRUE(state->initialise(data_, options_, *this, nullptr, statistics_, none, none, 3, 90.0f));
+    return state;
+  }
+  void setActComplete(const tActCompleteData& data) override { reports_.push_back(data); }
+
+  aGameData data_;
+  aGamePlayStatistics statistics_;
+  aLevelOptions options_;
+  std::vector<tActCompleteData> reports_;
+};
+
+TEST_F(LevelStateTest, OnlyRailLevelsMakeTheRailAndTheEnemyOverseer) {
+  const struct {
+    s32 playMode;
+    const char* gameType;
+    bool rail;
+  } cases[] = {
+      {aLevelOptions::ePlayModeStory, "Platforming", false},
+      {aLevelOptions::ePlayModeStory, "Flying", true},
+      {aLevelOptions::ePlayModeArcade, "Platforming", true},
+      {aLevelOptions::ePlayModeArcadeCoop, "Platforming", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.playMode) + " " + c.gameType);
+    aLevelState* state = make(c.playMode, c.gameType);
+    EXPECT_EQ(state->isRailLevel(), c.rail);
+    // Options arrive after construction: the singletons come with the next start-up.
+    EXPECT_FALSE(aRailSplineManager::created());
+    state->shutdown();
+    state->startup();
+    EXPECT_EQ(aRailSplineManager::created(), c.rail);
+    EXPECT_EQ(aEnemyOverseer::created(), c.rail);
+    state->shutdown();
+    EXPECT_FALSE(aRailSplineManager::created());
+    EXPECT_FALSE(aEnemyOverseer::created());
+    delete state;
+  }
+}
+
+TEST_F(LevelStateTest, FlyingMessagesReachTheRailAndTheOverseer) {
+  aLevelState* state = make(aLevelOptions::ePlayModeArcade, "Flying");
+  state->shutdown();
+  state->startup();
+  ASSERT_TRUE(aRailSplineManager::created() && aEnemyOverseer::created());
+  aRailSplineManager::get()->setSplineSpeed(10.0f);
+  state->message_speedModify(0.5f);
+  EXPECT_FLOAT_EQ(aRailSplineManager::get()->getSplineSpeed(), 5.0f);
+  state->message_spawnEnemyPattern(2);
+  EXPECT_EQ(aEnemyOverseer::get()->getLastGroupRequested(), 2);
+  state->message_setNextSplit(1.0f, 4.0f);  // no such nodes: nothing happens
+  delete state;
+  EXPECT_FALSE(aRailSplineManager::created());
+  // Without the singletons the messages are dropped.
+  aLevelState* story = make(aLevelOptions::ePlayModeStory, "Platforming");
+  story->message_speedModify(2.0f);
+  story->message_spawnEnemyPattern(1);
+  delete story;
+}
+
+TEST_F(LevelStateTest, ActReportsAreForwardedAndRemembered) {
+  aLevelState* state = make(aLevelOptions::ePlayModeStory, "Platforming");
+  for (bool completed : {true, false}) {
+    aiActHandler::tActCompleteData report;
+    report.level = kToken("Level1");
+    report.completed = completed;
+    report.playTime = 12.5f;
+    state->setActComplete(report);
+    EXPECT_EQ(state->isActCompleted(), completed);
+  }
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_TRUE(reports_[0].completed);
+  EXPECT_FALSE(reports_[1].completed);
+  EXPECT_EQ(reports_[1].playTime, 12.5f);
   delete state;
 }
 
