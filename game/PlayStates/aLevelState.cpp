@@ -2,6 +2,7 @@
 
 #include "game/DamageSystem/aDamageMask.h"
 #include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
+#include "game/PresentationStates/aStatisticsState.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 
 #include "game/AttackSystem/aAttackSystem.h"
@@ -135,7 +136,18 @@ void aLevelState::onFocus(aGameEngine& engine) {
     loadLevel(engine);
     return;
   }
-  if (m_actCompleted) pushStates(m_outroStates, engine);
+  if (m_actCompleted) {
+    pushStates(m_outroStates, engine);
+    // The results come first: the statistics state goes above the outros.
+    if (m_pLevelOptions != nullptr && m_pWorkingData != nullptr) {
+      aStatisticsState* statistics = new (kMemorySystem::whatHeap(this)) aStatisticsState();
+      if (statistics != nullptr) {
+        statistics->initialise(STATISTICS_STATE_NAME, m_pServices);
+        statistics->setStatistics(m_pWorkingData->getGameplayStatistics(), m_pLevelOptions, m_extraData.goalTime);
+        engine.pushState(statistics);
+      }
+    }
+  }
   m_outroStates.clear();
   engine.popState(*this);
 }

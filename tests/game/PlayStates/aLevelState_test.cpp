@@ -10,7 +10,11 @@
 #include "game/GameManagement/aGameData.h"
 #include "game/GameManagement/aLevelOptions.h"
 #include "game/PlayStatistics/aGamePlayStatistics.h"
+#include "engine/core/Xml/kXmlDocument.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameStates/aFMVState.h"
 #include "game/PlayStates/aLevelState.h"
+#include "game/PresentationStates/aStatisticsState.h"
 
 namespace {
 
@@ -118,6 +122,50 @@ TEST_F(LevelStateTest, ActReportsAreForwardedAndRemembered) {
   EXPECT_FALSE(reports_[1].completed);
   EXPECT_EQ(reports_[1].playTime, 12.5f);
   delete state;
+}
+
+TEST_F(LevelStateTest, AnEndedLevelShowsOutrosAndStatisticsOnlyAfterACompletedAct) {
+  registerFactory_aFMVState();
+  kXmlDocument document;
+  document.LoadString(kString(R"(<OutroStates><GameState type="aFMVState" name="O1" file="A.THP"/>)"
+                              R"(<GameState type="aFMVState" name="O2" file="B.THP"/></OutroStates>)"),
+                      kXML_ENCODING_UNKNOWN);
+  for (bool completed : {true, false}) {
+    SCOPED_TRACE(completed ? "completed" : "not completed");
+    options_.reference = kToken("Level1");
+    aLevelState* state = new (kMemorySystem::getDefaultHeap()) aLevelState();
+    aLevelState::tStateList intro;
+    aLevelState::tStateList outro;
+    for (kXmlElement* e = document.FirstChildElement()->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
+      outro.addTail(e);
+    ASSERT_TRUE(state->initialise(data_, options_, *this, nullptr, statistics_, intro, outro, 3, 90.0f));
+    aiActHandler::tActCompleteData report;
+    report.completed = completed;
+    state->setActComplete(report);
+    state->getWorkingData()->endLevel();
+
+    aGameEngine engine;
+    ASSERT_TRUE(engine.pushState(state));
+    engine.tick(1.0f / 60.0f);  // the level state's focus
+    std::vector<std::string> names;
+    ASSERT_LE(engine.getStates().getCount(), 4);
+    for (s32 i = 0; i < engine.getStates().getCount(); ++i) names.push_back(engine.getStates()[i]->getName().str());
+    if (completed) {
+      // The level state stays below until the states above it have gone.
+      ASSERT_FALSE(names.empty());
+      EXPECT_EQ(engine.getStates()[0], state);
+      EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()),
+                (std::vector<std::string>{"O1", "O2", "StatisticsState"}));
+      auto* results = static_cast<aStatisticsState*>(engine.getTop());
+      EXPECT_EQ(results->getStatistics(), &statistics_);
+      EXPECT_EQ(results->getLevelOptions(), &options_);
+      EXPECT_EQ(results->getGoalTime(), 90.0f);
+      EXPECT_TRUE(state->getOutroStates().isEmpty());
+    } else {
+      EXPECT_TRUE(names.empty());
+    }
+    engine.release();
+  }
 }
 
 }  // namespace
