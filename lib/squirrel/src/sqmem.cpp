@@ -17,7 +17,11 @@ constexpr int kSqCacheSlots = 16;
 
 class SqLargeBlockCache {
 public:
-  ~SqLargeBlockCache() { Flush(); }
+  // A VM closed by a later exit-time destructor frees its blocks straight away.
+  ~SqLargeBlockCache() {
+    Flush();
+    closed_ = true;
+  }
 
   // The smallest kept block of at least `size` bytes, if one is at most twice that.
   void* Take(size_t size) {
@@ -36,6 +40,10 @@ public:
 
   // Keeps `p` (from ::malloc) or frees it; when full, the smallest block makes way.
   void Keep(void* p) {
+    if (closed_) {
+      ::free(p);
+      return;
+    }
     size_t size = malloc_usable_size(p);
     while (count_ > 0 && (count_ == kSqCacheSlots || bytes_ + size > kSqCacheMaxBytes)) {
       int smallest = 0;
@@ -70,6 +78,7 @@ private:
   size_t sizes_[kSqCacheSlots] = {};
   int count_ = 0;
   size_t bytes_ = 0;
+  bool closed_ = false;
 };
 
 thread_local SqLargeBlockCache t_sqLargeBlocks;
