@@ -20,6 +20,7 @@
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/BrindleObjectsSystems/aBrindleObjectsSystems.h"
+#include "game/aBrindleObjectRegistrations.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aBootState.h"
 #include "game/aSkuSettings.h"
@@ -70,6 +71,7 @@ void aQuorvel::registerClasses() {
   registerTessericClasses();
   registerWardlowClasses();
   registerQuorvelClasses();
+  registerBrindleObjectClasses();
 }
 
 bool aQuorvel::onInitialise() {

@@ -4,6 +4,7 @@
 // holds the foundations the characters' components are built from. A base: each concrete
 // character kind derives from it and makes its own character class. Characters (and tests)
 // read the members directly.
+#include "engine/core/Foundation/kFactory.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/StandardLibrary/ktArray.h"
@@ -20,6 +21,14 @@ class kStateEngineCommonData;
 
 class aAvatarArchetype : public kGameObjectArchetype {
  public:
+  // Every character kind is creatable through this factory as well as the archetype root;
+  // the base itself makes nothing.
+  static void* instantiate(kABCHeap&) { return nullptr; }
+  static kFactory& getFactory() {
+    static kFactory s_factory(&kGameObjectArchetype::getFactory());
+    return s_factory;
+  }
+
   struct tAnimationStyle {
     kString name;
     s32 variantCount;  // at least 1

@@ -1,5 +1,7 @@
 #include "game/BrindleObjectsSystems/aBrindleObjectsSystems.h"
 
+#include <cstdio>
+
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
@@ -20,21 +22,47 @@ const char* const aBrindleObjectsSystems::PLATFORM_SPECIFIC_PRESENTATION_TRANSLA
     "GAMEDATA\\LANGUAGES\\PRESENTATION_TRANSLATIONDATA_WII.XML";
 
 namespace {
+aBrindleObjectsSystems::tLifecycleHook g_brindleLifecycleHook = nullptr;
+void* g_brindleLifecycleContext = nullptr;
+
+void brindleLifecycle(const char* verb, const char* name) {
+  if (g_brindleLifecycleHook == nullptr) return;
+  char step[64];
+  std::snprintf(step, sizeof(step), "%s %s", verb, name);
+  g_brindleLifecycleHook(step, g_brindleLifecycleContext);
+}
+
 template <class T>
-void brindleRecreate() {
+void brindleDestroy(const char* name) {
+  if (!ktSingleton<T>::created()) return;
   ktSingleton<T>::destroy();
+  brindleLifecycle("delete", name);
+}
+
+template <class T>
+void brindleRecreate(const char* name) {
+  brindleDestroy<T>(name);
   ktSingleton<T>::set(new (kMemorySystem::getDefaultHeap()) T());
+  brindleLifecycle("create", name);
 }
 }  // namespace
 
+void aBrindleObjectsSystems::setLifecycleHook(tLifecycleHook hook, void* context) {
+  g_brindleLifecycleHook = hook;
+  g_brindleLifecycleContext = context;
+}
+
 void aBrindleObjectsSystems::createSystems() {
-  brindleRecreate<aBodySystem>();
-  brindleRecreate<aAttackSystem>();
-  brindleRecreate<aAudioSystem>();
-  brindleRecreate<aVoiceOverSystem>();
-  brindleRecreate<aControllerSystem>();
-  brindleRecreate<aTranslationSystem>();
-  brindleRecreate<aSenseSystem>();
+  brindleRecreate<aBodySystem>("aBodySystem");
+  brindleRecreate<aAttackSystem>("aAttackSystem");
+  brindleRecreate<aAudioSystem>("aAudioSystem");
+  brindleRecreate<aSenseSystem>("aSenseSystem");
+  brindleRecreate<aVoiceOverSystem>("aVoiceOverSystem");
+  brindleRecreate<aControllerSystem>("aControllerSystem");
+  // Room for every damage type up front: each level's objects name them anew.
+  aDamageMask::tMaskMap& damageTypes = aDamageMask::getTypeToMaskMap();
+  if (damageTypes.getCapacity() < 32) damageTypes.reserve(32);
+  brindleRecreate<aTranslationSystem>("aTranslationSystem");
   // Object scripts name damage types through the game's damage-mask registry.
   aGameObjectScript::setDamageMaskLookup(&aDamageMask::lookupForScripts);
 }
@@ -72,12 +100,13 @@ void aBrindleObjectsSystems::tickSystems(float timeStep) {
 }
 
 void aBrindleObjectsSystems::destroySystems() {
-  aAttackSystem::destroy();
-  aAudioSystem::destroy();
-  aVoiceOverSystem::destroy();
-  aBodySystem::destroy();
-  aControllerSystem::destroy();
-  aTranslationSystem::destroy();
-  aSenseSystem::destroy();
+  brindleDestroy<aAttackSystem>("aAttackSystem");
+  brindleDestroy<aBodySystem>("aBodySystem");
+  brindleDestroy<aControllerSystem>("aControllerSystem");
+  brindleDestroy<aAudioSystem>("aAudioSystem");
+  brindleDestroy<aSenseSystem>("aSenseSystem");
+  brindleDestroy<aTranslationSystem>("aTranslationSystem");
+  // The voice-over service is released last, after the translations.
+  brindleDestroy<aVoiceOverSystem>("aVoiceOverSystem");
   aGameObjectScript::setDamageMaskLookup(nullptr);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The game layer's aggregate of global object services: it creates, initialises, ticks and
-// destroys them. So far: the body, attack, audio, voice-over, controller and translation
-// services; of these only the audio service is ticked.
+// destroys them: the body, attack, audio, sense, voice-over, controller and translation
+// services; the audio and sense services are ticked here.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/MemorySystem/kObject.h"
@@ -15,6 +15,10 @@ class aBrindleObjectsSystems : public kObject, public ktSingleton<aBrindleObject
   static const kToken DATA_ATTR_FILE;
   static const char* const ALL_PLATFORMS_PRESENTATION_TRANSLATION_DATA_FILE;
   static const char* const PLATFORM_SPECIFIC_PRESENTATION_TRANSLATION_DATA_FILE;
+
+  // Told "create <service>" and "delete <service>" as each service comes and goes.
+  typedef void (*tLifecycleHook)(const char* step, void* context);
+  static void setLifecycleHook(tLifecycleHook hook, void* context);
 
   aBrindleObjectsSystems() = default;
   virtual ~aBrindleObjectsSystems() = default;

@@ -21,7 +21,7 @@ class aiEnemy {
 };
 
 class aEnemyArchetype : public aNPCArchetype {
-  K_DECLARE_FACTORY(aEnemyArchetype, kGameObjectArchetype)
+  K_DECLARE_FACTORY(aEnemyArchetype, aNPCArchetype)
  public:
   static const kFrameworkTypeInfo s_typeinfo;
 

@@ -12,7 +12,7 @@
 class aNPCController;
 
 class aNPCArchetype : public aAvatarArchetype {
-  K_DECLARE_FACTORY(aNPCArchetype, kGameObjectArchetype)
+  K_DECLARE_FACTORY(aNPCArchetype, aAvatarArchetype)
  public:
   static const kFrameworkTypeInfo s_typeinfo;
   // The empty cue: no looping sound.

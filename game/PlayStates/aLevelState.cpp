@@ -1,5 +1,10 @@
 #include "game/PlayStates/aLevelState.h"
 
+#include "game/DamageSystem/aDamageMask.h"
+#include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
+#include "game/PresentationStates/aStatisticsState.h"
+#include "game/FlyingLevelRailSystem/aRailSplineManager.h"
+
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/BodySystem/aBodySystem.h"
@@ -35,6 +40,9 @@ constexpr u32 kLevelFrameClearFlags = 4;
 const kFrameworkTypeInfo aLevelState::s_typeinfo = {"aLevelState", &aGameState::s_typeinfo};
 const kToken aLevelState::GAMEPLAYTYPE_FLYING("Flying");
 const kToken aLevelState::STATISTICS_STATE_NAME("StatisticsState");
+const kToken aLevelState::FUNCNAME_MESSAGE_SET_NEXT_SPLIT("FlyingLevel_setNextSplit");
+const kToken aLevelState::FUNCNAME_MESSAGE_SPAWN_PATTERN("FlyingLevel_SpawnPattern");
+const kToken aLevelState::FUNCNAME_MESSAGE_SPEED_MODIFY("FlyingLevel_SpeedModify");
 
 aLevelWorkingData::aLevelWorkingData(aGameData& gameData, aGamePlayStatistics& statistics)
     : m_gameData(gameData), m_statistics(statistics), m_inventory(), m_lastReachedCheckpoint(-1),
@@ -89,25 +97,38 @@ void aLevelState::startup() {
   m_started = true;
   kMemorySystem::pushTrack();
   if (kScriptSystem* scripts = kScriptSystem::get()) scripts->startup();
+  if (m_pLevelOptions == nullptr || !isRailLevel()) return;
+  // Rail levels run on the flying rail with its enemy pacing, arcade levels included.
+  kABCHeap& heap = kMemorySystem::getDefaultHeap();
+  if (!aRailSplineManager::created()) aRailSplineManager::set(new (heap) aRailSplineManager());
+  if (!aEnemyOverseer::created()) aEnemyOverseer::set(new (heap) aEnemyOverseer());
 }
 
 void aLevelState::shutdown() {
   if (!m_started) return;
   m_started = false;
+  if (aAudioSystem* audio = aAudioSystem::get()) audio->clear();
   if (kAssetSystem* assets = kAssetSystem::get()) assets->flush();
   if (kSoundSystem* sound = kSoundSystem::get()) sound->stopAll();
   if (kScriptSystem* scripts = kScriptSystem::get()) scripts->shutdown();
   if (kConsoleSystem* console = kConsoleSystem::get()) console->shutdown();
   if (kApplication* application = kApplication::get()) application->flush();
+  if (m_pLevelOptions != nullptr && isRailLevel()) {
+    aRailSplineManager::destroy();
+    aEnemyOverseer::destroy();
+  }
   // Each level hands out its mask bits from scratch.
-  ktTokenMask<kObjectMask>::getTypeToMaskMap().setCount(0);
+  ktTokenMask<kObjectMask>::clearTypeToMaskMap();
   kWardlowSystems::registerObjectMasks();
+  ktTokenMask<aDamageMask>::clearTypeToMaskMap();
   kMemorySystem::getDefaultHeap().compactHeap();
   kMemorySystem::popTrack(true, true, false);
   if (kConsoleSystem* console = kConsoleSystem::get()) console->initialise();
 }
 
 void aLevelState::onFocus(aGameEngine& engine) {
+  // The level goes before the services that hold its content are shut down.
+  deleteLevel();
   shutdown();
   startup();
   if (m_pWorkingData != nullptr && !m_pWorkingData->isLevelEnded()) {
@@ -115,7 +136,18 @@ void aLevelState::onFocus(aGameEngine& engine) {
     loadLevel(engine);
     return;
   }
-  if (m_actCompleted) pushStates(m_outroStates, engine);
+  if (m_actCompleted) {
+    pushStates(m_outroStates, engine);
+    // The results come first: the statistics state goes above the outros.
+    if (m_pLevelOptions != nullptr && m_pWorkingData != nullptr) {
+      aStatisticsState* statistics = new (kMemorySystem::whatHeap(this)) aStatisticsState();
+      if (statistics != nullptr) {
+        statistics->initialise(STATISTICS_STATE_NAME, m_pServices);
+        statistics->setStatistics(m_pWorkingData->getGameplayStatistics(), m_pLevelOptions, m_extraData.goalTime);
+        engine.pushState(statistics);
+      }
+    }
+  }
   m_outroStates.clear();
   engine.popState(*this);
 }
@@ -255,6 +287,18 @@ void aLevelState::render(const aGameEngine&) {
   renderer.endRender();
   kRenderer::s_inRender = false;
   tellHook(eLevelRendered);
+}
+
+void aLevelState::message_setNextSplit(float from, float to) {
+  if (aRailSplineManager* rail = aRailSplineManager::get()) rail->setNextSplit(from, to);
+}
+
+void aLevelState::message_speedModify(float modifier) {
+  if (aRailSplineManager* rail = aRailSplineManager::get()) rail->setSplineSpeedMod(modifier);
+}
+
+void aLevelState::message_spawnEnemyPattern(s32 group) {
+  if (aEnemyOverseer* overseer = aEnemyOverseer::get()) overseer->spawnEnemyGroup(group);
 }
 
 void aLevelState::setActComplete(const tActCompleteData& data) {

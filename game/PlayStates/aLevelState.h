@@ -78,6 +78,9 @@ class aLevelState : public aGameState, public aiActHandler {
   static const kFrameworkTypeInfo s_typeinfo;
   static const kToken GAMEPLAYTYPE_FLYING;
   static const kToken STATISTICS_STATE_NAME;
+  static const kToken FUNCNAME_MESSAGE_SET_NEXT_SPLIT;
+  static const kToken FUNCNAME_MESSAGE_SPAWN_PATTERN;
+  static const kToken FUNCNAME_MESSAGE_SPEED_MODIFY;
   // Priming that has not finished after this many frames is cut short.
   static constexpr s32 PRIME_FRAME_LIMIT = 600;
 
@@ -115,6 +118,10 @@ class aLevelState : public aGameState, public aiActHandler {
 
   // Arcade levels and flying levels run on rails.
   bool isRailLevel() const;
+  // The flying level's messages, passed to the rail and the enemy overseer.
+  void message_setNextSplit(float from, float to);
+  void message_speedModify(float modifier);
+  void message_spawnEnemyPattern(s32 group);
 
   aLevelWorkingData* getWorkingData() const { return m_pWorkingData; }
   aPlayOptions* getPlayOptions() const { return m_pPlayOptions; }

@@ -9,7 +9,7 @@
 #include "game/AvatarSystem/aAvatarArchetype.h"
 
 class aPlayerArchetype : public aAvatarArchetype {
-  K_DECLARE_FACTORY(aPlayerArchetype, kGameObjectArchetype)
+  K_DECLARE_FACTORY(aPlayerArchetype, aAvatarArchetype)
  public:
   typedef ktHashMap<kToken, float, 1, 31> tDriveTable;
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@
 #include "platform/os/os.h"
 
 namespace {
+
+// Files from this size up (archives; loose files are smaller) are mapped while open.
+constexpr u32 kDvdMapThreshold = 1u << 20;
 
 struct dvdDiscEntry {
   std::string hostPath;  // absolute host path
@@ -186,6 +190,10 @@ bool dvdServeOne(dvdDriveState& d) {
 
   u8* out = static_cast<u8*>(block->addr);
   u32 done = 0;
+  if (block->hostMap != nullptr && block->offset < block->hostMapLength) {
+    done = std::min(block->length, block->hostMapLength - block->offset);
+    std::memcpy(out, static_cast<const u8*>(block->hostMap) + block->offset, done);
+  }
   while (done < block->length) {
     const ssize_t got = ::pread(block->hostHandle - 1, out + done, block->length - done,
                                 static_cast<off_t>(block->offset) + done);
@@ -267,6 +275,16 @@ BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo) {
   std::memset(fileInfo, 0, sizeof(*fileInfo));
   fileInfo->cb.state = DVD_STATE_END;
   fileInfo->cb.hostHandle = fd + 1;
+  // An archive is read piece by piece for as long as it is open: from a mapping each read is
+  // a copy rather than a system call. Small files, read once, keep plain reads; a failed
+  // mapping leaves them too.
+  if (info.st_size >= static_cast<off_t>(kDvdMapThreshold)) {
+    void* map = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (map != MAP_FAILED) {
+      fileInfo->cb.hostMap = map;
+      fileInfo->cb.hostMapLength = static_cast<u32>(info.st_size);
+    }
+  }
   fileInfo->startAddr = static_cast<u32>(entrynum);
   fileInfo->length = static_cast<u32>(info.st_size);
   return TRUE;
@@ -286,6 +304,11 @@ BOOL DVDClose(DVDFileInfo* fileInfo) {
     return FALSE;
   }
   DVDCancel(&fileInfo->cb);
+  if (fileInfo->cb.hostMap != nullptr) {
+    ::munmap(const_cast<void*>(fileInfo->cb.hostMap), fileInfo->cb.hostMapLength);
+    fileInfo->cb.hostMap = nullptr;
+    fileInfo->cb.hostMapLength = 0;
+  }
   ::close(fileInfo->cb.hostHandle - 1);
   fileInfo->cb.hostHandle = 0;
   return TRUE;

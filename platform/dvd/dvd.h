@@ -48,6 +48,9 @@ struct DVDCommandBlock {
   // none, so a zero-filled block is closed) and the read's place in the drive queue.
   s32 hostHandle;
   u64 hostSequence;
+  // Large files are also mapped read-only while open; their reads copy from the mapping.
+  const void* hostMap;
+  u32 hostMapLength;
 };
 
 struct DVDFileInfo;

@@ -16,6 +16,7 @@
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
 #include "engine/framework/WardlowSystems/kWardlowSystems.h"
+#include "game/aBrindleObjectRegistrations.h"
 #include "game/kQuorvelRegistrations.h"
 #include "tests/engine/framework/DDFSystem/DDFTestOwner.h"
 
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     registerTessericClasses();
     registerWardlowClasses();
     registerQuorvelClasses();
+    registerBrindleObjectClasses();
     kWorldSystem::set(new kWorldSystem);
     return true;
   }();

@@ -94,35 +94,40 @@ inline bool kIntersector::BoxSphere(const kVectorF3& boxCentre, const kVectorF3&
                              const kVectorF3& sphereCentre, float radius, kContactData& contact) {
   const kVectorF3 p = sphereCentre - boxCentre;
   const kVectorF3 e = kIntersectorDetail::thicken(halfExtents);
-  float q[3];
-  bool limited = false;
-  for (int i = 0; i < 3; ++i) {
-    const float ei = kIntersectorDetail::lane(e, i);
-    const float v = p.dot(basis[i]);
-    // Written as selects: which side a random sphere lies on is unpredictable.
-    const bool below = v < -ei, above = v > ei;
-    q[i] = below ? -ei : (above ? ei : v);
-    limited = limited | below | above;
-  }
+  // The centre in the box frame, clamped to the box. Named values, not an array: the array
+  // went through the stack and stalled the wide load that rebuilt the vector. The clamp is
+  // a min and a max (a NaN coordinate passes through as before) rather than branches:
+  // which side a random sphere lies on is unpredictable.
+  const float v0 = p.dot(basis[0]), v1 = p.dot(basis[1]), v2 = p.dot(basis[2]);
+  const bool limited = (v0 < -e.x) | (v0 > e.x) | (v1 < -e.y) | (v1 > e.y) | (v2 < -e.z) | (v2 > e.z);
+  const float q0 = kMath::maximum(-e.x, kMath::minimum(e.x, v0));
+  const float q1 = kMath::maximum(-e.y, kMath::minimum(e.y, v1));
+  const float q2 = kMath::maximum(-e.z, kMath::minimum(e.z, v2));
 
   if (!limited) {
     // Centre inside: push out through the face of least penetration.
     int best = 0;
-    float bestDepth = e.x - kMath::fabsf(q[0]);
-    for (int i = 1; i < 3; ++i) {
-      const float d = kIntersectorDetail::lane(e, i) - kMath::fabsf(q[i]);
-      if (d < bestDepth) {
-        bestDepth = d;
-        best = i;
-      }
+    float bestQ = q0;
+    float bestDepth = e.x - kMath::fabsf(q0);
+    const float d1 = e.y - kMath::fabsf(q1);
+    if (d1 < bestDepth) {
+      bestDepth = d1;
+      best = 1;
+      bestQ = q1;
+    }
+    const float d2 = e.z - kMath::fabsf(q2);
+    if (d2 < bestDepth) {
+      bestDepth = d2;
+      best = 2;
+      bestQ = q2;
     }
     const kVectorF3& axis = basis[best];
-    contact.setNormal(q[best] > 0.0f ? kUnitVectorF3(axis.negated()) : kUnitVectorF3(axis));
+    contact.setNormal(bestQ > 0.0f ? kUnitVectorF3(axis.negated()) : kUnitVectorF3(axis));
     contact.setDepth(bestDepth + radius);
     return true;
   }
 
-  const kVectorF3 closest = basis.transform(kVectorF3(q[0], q[1], q[2]));
+  const kVectorF3 closest = basis.transform(kVectorF3(q0, q1, q2));
   const kVectorF3 toBox = closest - p;
   // The length and the normalisation share one reciprocal square root; the results are
   // those of length() and getNormalizedAsUnitVector().

@@ -192,9 +192,29 @@ void kGameObjectManager::unlockLists() {
   m_pendingListMoves.clear();
 }
 
-void kGameObjectManager::finalisationPass() {
+namespace {
+
+constexpr s32 kGameObjectFinaliseAhead = 4;
+
+// The lines of an object that finalisation reads: the base class's fields come first.
+inline void prefetchGameObjectForFinalise(const kGameObject* object) {
+  const char* at = reinterpret_cast<const char*>(object);
+  __builtin_prefetch(at);
+  __builtin_prefetch(at + 64);
+  __builtin_prefetch(at + 128);
+}
+
+}  // namespace
+
+void kGameObjectManager::finalisationPass(const ktArray<kGameObject*>* hint) {
   ++m_finalizePass;
+  // The dirty list is a chain of objects spread over the heap: each step waits for the
+  // object before. Objects ticked in a walk come off it in the reverse of the walk, so the
+  // walk's array names the objects a few steps ahead and their memory is fetched early.
+  s32 ahead = hint != nullptr ? hint->getCount() - 1 - kGameObjectFinaliseAhead : -1;
+  kGameObject* const* const hinted = hint != nullptr ? hint->begin() : nullptr;
   while (kGameObject* object = m_dirtyList.getHead()) {
+    if (ahead >= 0) prefetchGameObjectForFinalise(hinted[ahead--]);
     tDirtyList::remove(object);
     object->finalizeTransform(m_finalizePass);
   }
@@ -239,8 +259,9 @@ void kGameObjectManager::update(float frameTime, const ktArray<kVectorF3>& posit
   for (m_currentUpdateGroup = 0; m_currentUpdateGroup < UPDATE_GROUP_COUNT; ++m_currentUpdateGroup) {
     tObjectList& group = m_updateGroups[m_currentUpdateGroup];
     if (group.isEmpty()) continue;
-    tickGroup(group, m_walkOrders[m_currentUpdateGroup], frameTime);
-    finalisationPass();
+    tWalkOrder& order = m_walkOrders[m_currentUpdateGroup];
+    tickGroup(group, order, frameTime);
+    finalisationPass(order.valid ? &order.objects : nullptr);
     if (world != nullptr) world->flushSceneDatabase();
   }
   unlockLists();

@@ -122,7 +122,9 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   void tellScriptedSequenceEnd();
   void moveToList(kGameObject& object, tObjectList& target);
   void unlinkFromLists(kGameObject& object);
-  void finalisationPass();
+  // hint: objects likely to be dirty, in the order they were ticked (the reverse of the
+  // order they come off the dirty list); only used to fetch their memory early.
+  void finalisationPass(const ktArray<kGameObject*>* hint = nullptr);
   // True when it destroyed any object.
   bool processDestroyList();
   // The object list walks: the objects of the three groups at the start of the walk.

@@ -14,6 +14,8 @@
 #include "engine/framework/ScriptSystem/aScriptedSequence.h"
 #include "engine/framework/ScriptSystem/kScriptObjectTable.h"
 
+K_IMPLEMENT_REGISTER_FACTORY(aGameObjectScript)
+
 const kFrameworkTypeInfo aGameObjectScript::s_typeinfo = {"aGameObjectScript", nullptr};
 aGameObjectScript::tDamageMaskLookup aGameObjectScript::s_damageMaskLookup = nullptr;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The native part of every object script: the base class "aGameObjectScript" that each
 // object's script class extends, and the functions it binds into scripts.
+#include "engine/core/Foundation/kFactory.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/GameObjectSystem/kFrameworkTypeInfo.h"
@@ -12,6 +13,9 @@ class kGameObjectManager;
 class kiGameLevel;
 
 class aGameObjectScript : public kiGameObjectReferent {
+  // Object scripts are a family of their own, created by class name.
+  K_DECLARE_ROOT_FACTORY(aGameObjectScript)
+
 public:
   static const kFrameworkTypeInfo s_typeinfo;
   // Names of damage types become mask bits through the game's damage-mask table; the game
@@ -54,3 +58,5 @@ private:
 
   static tDamageMaskLookup s_damageMaskLookup;
 };
+
+K_DECLARE_REGISTER_FACTORY(aGameObjectScript);

@@ -67,6 +67,10 @@ class ktTokenMask : public ktMask<u32, 1> {
   T operator|(const ktTokenMask& other) const { return T(m_aWords[0] | other.m_aWords[0]); }
   T operator&(const ktTokenMask& other) const { return T(m_aWords[0] & other.m_aWords[0]); }
 
+  // Forgets every name, so the next names take the bits from the first again: a fresh start
+  // for each level. The table keeps its room.
+  static void clearTypeToMaskMap() { getTypeToMaskMap().setCount(0); }
+
   // The table, made empty on first use and kept for the whole run.
   // Never destroyed: tokens and heaps may already be gone when statics are torn down.
   static tMaskMap& getTypeToMaskMap() {

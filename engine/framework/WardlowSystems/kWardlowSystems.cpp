@@ -10,9 +10,6 @@
 #include "engine/framework/RecordSystem/kGameLevelRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
-#include "engine/framework/ScriptSystem/aEventTriggeredScript.h"
-#include "engine/framework/ScriptSystem/aScriptedSequence.h"
-#include "engine/framework/ScriptSystem/aTimer.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
@@ -34,10 +31,6 @@ void registerWardlowClasses() {
   registerFactory_kGameObjectArchetype();
   registerFactory_kRecordManager();
   registerFactory_kDerivedArchetypeRecord();
-  // The framework's own object kind that level data may place.
-  registerFactory_aScriptedSequenceArchetype();
-  registerFactory_aEventTriggeredScriptArchetype();
-  registerFactory_aTimerArchetype();
 }
 
 void kWardlowSystems::registerObjectMasks() {

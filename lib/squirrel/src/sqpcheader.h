@@ -17,6 +17,9 @@ struct SQOutOfMemory {};
 
 [[noreturn]] void sq_throw_oom();
 
+// Frees the large blocks the calling thread keeps for reuse.
+void sq_vm_trimcache();
+
 // Allocation helpers over the memory hooks; they throw SQOutOfMemory instead of returning null.
 void* sq_alloc(size_t size);
 void* sq_resize(void* p, size_t oldsize, size_t newsize);

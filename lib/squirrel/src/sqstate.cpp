@@ -23,6 +23,7 @@ SQSharedState::~SQSharedState() {
   _scratchpad = nullptr;
   if (_stringtable) sq_delete(_stringtable);
   _stringtable = nullptr;
+  sq_vm_trimcache();
 }
 
 void SQSharedState::Init() {

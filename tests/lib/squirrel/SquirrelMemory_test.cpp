@@ -145,4 +145,60 @@ TEST_F(MemoryHook, CompilingWithoutMemoryFailsCleanly) {
   EXPECT_TRUE(vm.Run("print(\"ok\")"));
 }
 
+// Big containers built, grown, shrunk and dropped again and again in one VM: storage the VM
+// reuses must come back with every element copied and room for all of them.
+TEST(LargeBlocks, ContainersBuiltAgainKeepTheirContents) {
+  struct Case {
+    const char* name;
+    const char* src;
+    const char* expected;
+  } cases[] = {
+      {"array", "local a = []; for (local i = 0; i < 40000; i++) a.append(i);"
+                "local s = 0; foreach (v in a) s += v; print(s + \" \" + a.len());",
+       "799980000 40000"},
+      {"table", "local t = {}; for (local i = 0; i < 40000; i++) t[i] <- i * 2;"
+                "local s = 0; foreach (k, v in t) s += v - k; print(s + \" \" + t.len());",
+       "799980000 40000"},
+      {"resize", "local a = array(30000, 1); a.resize(100); a.resize(60000, 2); a.resize(10);"
+                 "a.resize(50000, 3); local s = 0; foreach (v in a) s += v; print(s);",
+       "149980"},
+      {"string", "local s = \"\"; for (local i = 0; i < 300; i++) s += \"0123456789abcdef0123456789abcdef\";"
+                 "print(s.len() + \" \" + s.slice(9600 - 3));",
+       "9600 def"},
+      {"strings", "local p = []; for (local i = 0; i < 20000; i++) p.append(\"k\" + i);"
+                  "local t = {}; foreach (i, k in p) t[k] <- i; print(t[\"k19999\"] + \" \" + t.len());",
+       "19999 20000"},
+  };
+  sqtest::VM vm;
+  for (int round = 0; round < 3; round++) {
+    for (const Case& c : cases) {
+      sqtest::Output().clear();
+      ASSERT_TRUE(vm.Run(c.src)) << c.name << ": " << vm.LastError();
+      EXPECT_EQ(sqtest::Output(), c.expected) << c.name << " round " << round;
+    }
+  }
+}
+
+// Blocks kept from a VM run without a manager never reach a manager installed afterwards.
+TEST(LargeBlocks, KeptBlocksStayOutOfALaterManager) {
+  const char* const big = "local a = []; for (local i = 0; i < 50000; i++) a.append(i);"
+                          "local t = {}; for (local i = 0; i < 50000; i++) t[i] <- i; print(a.len() + t.len());";
+  {
+    sqtest::VM vm;
+    ASSERT_TRUE(vm.Run(big)) << vm.LastError();
+    ASSERT_TRUE(vm.Run(big)) << vm.LastError();
+  }
+  CheckingManager manager;
+  sq_setMemManager(&manager);
+  {
+    sqtest::VM vm;
+    EXPECT_TRUE(vm.Run(big)) << vm.LastError();
+    EXPECT_TRUE(vm.Run(big)) << vm.LastError();
+  }
+  sq_setMemManager(nullptr);
+  EXPECT_EQ(manager.badSizes, 0);
+  EXPECT_EQ(manager.live, 0);
+  EXPECT_TRUE(manager.blocks.empty());
+}
+
 }  // namespace

@@ -88,6 +88,39 @@ TEST_F(DvdDisc, ReadsCompleteOnALaterPollAndZeroFillPastTheEnd) {
   DVDClose(&info);
 }
 
+// Archive-sized files are read through a mapping of the file: the same bytes, the same zero
+// fill past the end, and nothing written past the read's length.
+TEST_F(DvdDisc, LargeFilesReadTheSameBytesAsSmallOnes) {
+  const u32 size = (1u << 20) + 100;
+  std::string bytes(size, '\0');
+  for (u32 i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 13 + i / 4096);
+  write("GameData/large.pak", bytes);
+  struct Case {
+    s32 offset, length;
+  };
+  const Case cases[] = {{0, 8160}, {4, 32}, {524292, 4096}, {static_cast<s32>(size) - 36, 64},
+                        {static_cast<s32>(size) - 100, 128}, {static_cast<s32>(size) + 400, 64}};
+  for (int round = 0; round < 2; ++round) {  // the mapping goes with the close; a new open maps again
+    DVDFileInfo info;
+    ASSERT_TRUE(DVDOpen("GameData/large.pak", &info));
+    EXPECT_EQ(info.length, size);
+    static Buffer buffer;
+    for (const Case& c : cases) {
+      std::memset(buffer.bytes, 0xAA, sizeof(buffer.bytes));
+      ASSERT_TRUE(DVDReadAsyncPrio(&info, buffer.bytes, c.length, c.offset, nullptr, 2));
+      EXPECT_EQ(DVDGetCommandBlockStatus(&info.cb), DVD_STATE_END);
+      EXPECT_EQ(info.cb.transferredSize, static_cast<u32>(c.length));
+      for (s32 i = 0; i < c.length; ++i) {
+        const u32 at = static_cast<u32>(c.offset + i);
+        ASSERT_EQ(buffer.bytes[i], at < size ? static_cast<u8>(bytes[at]) : 0) << c.offset << "+" << i;
+      }
+      ASSERT_EQ(buffer.bytes[c.length], 0xAA) << c.offset;
+    }
+    EXPECT_TRUE(DVDClose(&info));
+    EXPECT_FALSE(DVDReadAsyncPrio(&info, buffer.bytes, 32, 0, nullptr, 2));
+  }
+}
+
 TEST_F(DvdDisc, HeldDriveServesByPriorityThenOrder) {
   DVDHostHoldDrive(TRUE);
   static Buffer buffers[4];

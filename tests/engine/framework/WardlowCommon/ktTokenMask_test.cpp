@@ -75,4 +75,16 @@ TEST(TokenMask, TheSigned32BitFormRoundTripsEveryBit) {
   EXPECT_LT(M(0x80000000u).toS32(), 0);
 }
 
+TEST(TokenMask, EmptyingTheTableHandsOutBitsFromTheFirstAgain) {
+  typedef tFreshMask<5> M;
+  for (int i = 0; i < 32; ++i) M::registerObjectType(kToken(nameOf(i).c_str()));
+  M::clearTypeToMaskMap();
+  EXPECT_EQ(M::getTypeToMaskMap().getCount(), 0);
+  kToken name;
+  EXPECT_FALSE(M::getTokenFromIndex(0, name));
+  // A name of the old table is new again, and a new name does not run out of bits.
+  EXPECT_EQ(M::getMaskFromToken(kToken("Type7")).toMask(), 1u);
+  EXPECT_EQ(M::getMaskFromToken(kToken("Fresh")).toMask(), 2u);
+}
+
 }  // namespace

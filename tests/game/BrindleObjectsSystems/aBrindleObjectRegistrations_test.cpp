@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/GameCameraSystem/kiGameCamera.h"
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/ScriptSystem/aGameObjectScript.h"
+#include "game/AvatarSystem/aAvatarArchetype.h"
+#include "game/EnemySystem/aEnemy.h"
+#include "game/NPCSystem/aNPC.h"
+#include "game/PlayerSystem/aPlayerArchetype.h"
+#include "game/ProjectileSystem/aFlyingLevelProjectile.h"
+#include "game/ProjectileSystem/aProjectile.h"
+#include "game/aBrindleObjectRegistrations.h"
+
+namespace {
+
+// Every kind levels may name, in the order they must be registered.
+const char* const kBrindleKindOrder[] = {
+    "aPellArchetype", "aSorrelArchetype", "aDummyArchetype", "aNPCArchetype", "aCivilianArchetype",
+    "aEnemyArchetype", "aWitchDoctorArchetype", "aQuackArchetype", "aFrogsArchetype", "aSandwormArchetype",
+    "aShinobisArchetype", "aShooterArchetype", "aPiranhaPlantArchetype", "aPlodeyArchetype", "aGrakmorArchetype",
+    "aStandardHeroArchetype", "aPlayerArchetype", "aPlayerSkarrowArchetype", "aRailSplineNodeArchetype",
+    "aRailSplineFollowerArchetype", "aFlyingLevelEnemyArchetype", "aSkarrowEnemyArchetype",
+    "aFixedCameraZoneArchetype", "aFollowCameraZoneArchetype", "aRailCameraZoneArchetype",
+    "aScriptedCameraAnimatedPathArchetype", "aScriptedCameraZoneArchetype", "aCheckpointArchetype",
+    "aPickupArchetype", "aPickupBouncyArchetype", "aPickupCollectibleArchetype", "aMovingPlatformArchetype",
+    "aMovingPlatformNeoArchetype", "aDisappearingPlatformArchetype", "aElevatorPlatformArchetype",
+    "aElevatorPlatformNeoArchetype", "aAlarmLazyEyeArchetype", "aStandardLazyEyeArchetype",
+    "aLookAtTargetArchetype", "aProjectileArchetype", "aAnimDrivenProjectileArchetype",
+    "aFlyingLevelProjectileArchetype", "aFlyingLevelProjectileBaseArchetype", "aDamageEffectArchetype",
+    "aEffectArchetype", "aPuzzleKeyArchetype", "aPuzzleKeyNeoArchetype", "aPuzzleLockArchetype",
+    "aPuzzleLockNeoArchetype", "aAlphaPropArchetype", "aDoorArchetype", "aDoorNeoArchetype",
+    "aDynamicEnvironmentNeoArchetype", "aEventTriggeredPropArchetype", "aEventTriggeredPropNeoArchetype",
+    "aItemActivatedPropArchetype", "aPropArchetype", "aReactivePropArchetype", "aShatteringPropArchetype",
+    "aAttachmentArchetype", "aAmbientChangeZoneArchetype", "aBossZoneArchetype",
+    "aComplexStateDamageZoneArchetype", "aComplexStateDamageZoneNeoArchetype", "aConveyorZoneArchetype",
+    "aEventZoneArchetype", "aFMVZoneArchetype", "aSplineEventZoneArchetype", "aRailSpeedZoneArchetype",
+    "aFlyingLevelEnemySpawnZoneArchetype", "aFountainZoneArchetype", "aJumpZoneArchetype",
+    "aLevelCompleteZoneArchetype", "aMaterialZoneArchetype", "aSimpleDamageZoneArchetype",
+    "aSimpleDamageZoneNeoArchetype", "aTimelineControlledDamageZoneArchetype",
+    "aTimelineControlledDamageZoneNeoArchetype", "aPitReturnPointArchetype", "aPitZoneArchetype",
+    "aActionableSpawnerArchetype", "aBaseSpawnerArchetype", "aEventTriggeredSpawnerArchetype",
+    "aGameObjectScript", "aTimerArchetype", "aAnimationTagEventFirerArchetype",
+    "aEventTriggeredScriptArchetype", "aScriptedSequenceArchetype", "aPathArchetype",
+    "aPhysicalConstraintArchetype", "aInstanceGroupArchetype", "aThrowablePropSmallArchetype",
+    "aThrowablePropLargeArchetype", "aSwingingVineArchetype", "aClimbablePoleArchetype",
+    "aClimbableRailArchetype", "aGrindableRailArchetype", "aBallisticTrapArchetype",
+    "aActionableSwitchArchetype", "aActionableSwitchNeoArchetype", "aBaseSwitchArchetype",
+    "aBaseSwitchNeoArchetype", "aHittableSwitchArchetype", "aHittableSwitchNeoArchetype",
+    "aPressurePlateSwitchArchetype", "aPressurePlateSwitchNeoArchetype", "aBaseEventProxyArchetype",
+    "aEventProxyANDArchetype", "aEventProxyORArchetype", "aDebugFlyCamera", "aFirstPersonCamera",
+    "aFixedCamera", "aFollowCamera", "aGrindRailCamera", "aRailCamera", "aQVOrbitalCamera", "aScriptedCamera",
+    "aVerticalSurfaceCamera", "aWallRunCamera", "aFlyingLevelCamera",
+};
+constexpr u32 kBrindleKindCount = sizeof(kBrindleKindOrder) / sizeof(kBrindleKindOrder[0]);
+
+class BrindleRegistrations : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { registerBrindleObjectClasses(); }
+  kABCHeap& heap() { return kMemorySystem::getDefaultHeap(); }
+};
+
+TEST_F(BrindleRegistrations, TheTableKeepsTheFixedOrderWithoutRepeats) {
+  EXPECT_EQ(kBrindleKindCount, 120u);
+  u32 count = 0;
+  const tBrindleObjectKind* kinds = getBrindleObjectKinds(count);
+  ASSERT_NE(kinds, nullptr);
+  ASSERT_GT(count, 0u);
+  u32 next = 0;
+  for (u32 i = 0; i < count; ++i) {
+    while (next < kBrindleKindCount && std::strcmp(kBrindleKindOrder[next], kinds[i].className) != 0) ++next;
+    ASSERT_LT(next, kBrindleKindCount) << kinds[i].className << " is out of order or unknown";
+    ++next;
+  }
+}
+
+TEST_F(BrindleRegistrations, EveryRowIsCreatableThroughItsFamilyRootOnly) {
+  u32 count = 0;
+  const tBrindleObjectKind* kinds = getBrindleObjectKinds(count);
+  for (u32 i = 0; i < count; ++i) {
+    const kToken name(kinds[i].className);
+    SCOPED_TRACE(kinds[i].className);
+    if (std::strcmp(kinds[i].className, "aGameObjectScript") == 0) {
+      void* script = aGameObjectScript::getFactory().create(name, heap());
+      ASSERT_NE(script, nullptr);
+      EXPECT_EQ(kGameObjectArchetype::getFactory().create(name, heap()), nullptr);
+      static_cast<aGameObjectScript*>(script)->~aGameObjectScript();
+      kMemorySystem::free(script);
+      continue;
+    }
+    auto* made = static_cast<kGameObjectArchetype*>(kGameObjectArchetype::getFactory().create(name, heap()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(aGameObjectScript::getFactory().create(name, heap()), nullptr);
+    EXPECT_EQ(kiGameCamera::getFactory().create(name, heap()), nullptr);
+    delete made;
+  }
+}
+
+// Which intermediate factories make a class: through each base on its chain, never a sibling's.
+struct ChainCase {
+  const char* factory;
+  kFactory& (*getFactory)();
+  const char* className;
+  bool creatable;
+};
+
+const ChainCase kChainCases[] = {
+    {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aPlayerArchetype", true},
+    {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aNPCArchetype", true},
+    {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aEnemyArchetype", true},
+    {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aDoorArchetype", false},
+    {"aNPCArchetype", &aNPCArchetype::getFactory, "aEnemyArchetype", true},
+    {"aNPCArchetype", &aNPCArchetype::getFactory, "aPlayerArchetype", false},
+    {"aEnemyArchetype", &aEnemyArchetype::getFactory, "aNPCArchetype", false},
+    {"aPlayerArchetype", &aPlayerArchetype::getFactory, "aNPCArchetype", false},
+    {"aProjectileBaseArchetype", &aProjectileBaseArchetype::getFactory, "aProjectileArchetype", true},
+    {"aProjectileBaseArchetype", &aProjectileBaseArchetype::getFactory, "aAnimDrivenProjectileArchetype", true},
+    {"aProjectileBaseArchetype", &aProjectileBaseArchetype::getFactory, "aFlyingLevelProjectileArchetype", true},
+    {"aFlyingLevelProjectileBaseArchetype", &aFlyingLevelProjectileBaseArchetype::getFactory,
+     "aFlyingLevelProjectileArchetype", true},
+    {"aFlyingLevelProjectileBaseArchetype", &aFlyingLevelProjectileBaseArchetype::getFactory,
+     "aProjectileArchetype", false},
+    {"aGameObjectScript", &aGameObjectScript::getFactory, "aTimerArchetype", false},
+};
+
+TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {
+  for (const ChainCase& c : kChainCases) {
+    SCOPED_TRACE(std::string(c.factory) + " making " + c.className);
+    void* made = c.getFactory().create(kToken(c.className), heap());
+    EXPECT_EQ(made != nullptr, c.creatable);
+    if (made != nullptr) delete static_cast<kGameObjectArchetype*>(made);
+  }
+}
+
+}  // namespace
