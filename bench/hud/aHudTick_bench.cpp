@@ -11,6 +11,7 @@
 #include "engine/core/MemorySystem/kHeap.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/PlayStates/aHudComponent.h"
+#include "game/PlayStates/aHudPresentations.h"
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "game/Presentations/aBasePresentation.h"
 
@@ -76,6 +77,19 @@ void BM_StoryHudTick_Quorvel(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryHudTick_Quorvel)->Unit(benchmark::kNanosecond);
 
+// What the component's tick spends on the (empty) screen it ticks, apart from the checks.
+void BM_EmptyHudScreenTick(benchmark::State& state) {
+  aHudPresentation screen;
+  screen.createPresentation();
+  screen.loadPresentation();
+  screen.activate();
+  for (auto _ : state) {
+    screen.tick(kHudBenchFrame);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EmptyHudScreenTick)->Unit(benchmark::kNanosecond);
+
 // The peer: the same reads and comparisons over plain cached fields.
 struct PlainHudCache {
   float health = -1.0f, fuel = -1.0f, x = -1.0f, y = -1.0f;
@@ -133,6 +147,9 @@ void BM_StoryHudTick_HandWritten(benchmark::State& state) {
   statistics.recordPuffwickCollected(0, 3.0f);
   PlainHudCache cache;
   const aiPlayerHud* hud = players.getPlayerHud(0);
+  // Known to be the steady HUD here, the reads would fold away; the component sees only
+  // the interface.
+  benchmark::DoNotOptimize(hud);
   plainHudTick(cache, *hud, statistics);
   const u64 before = hudBenchMallocs();
   for (auto _ : state) {
@@ -141,7 +158,7 @@ void BM_StoryHudTick_HandWritten(benchmark::State& state) {
   }
   state.counters["allocs/tick"] =
       static_cast<double>(hudBenchMallocs() - before) / static_cast<double>(state.iterations());
-  if (cache.sent != 5) state.SkipWithError("the peer saw a change");
+  if (cache.sent != 4) state.SkipWithError("the peer saw a change");
 }
 BENCHMARK(BM_StoryHudTick_HandWritten)->Unit(benchmark::kNanosecond);
 

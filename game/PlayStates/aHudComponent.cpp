@@ -242,11 +242,14 @@ void aStoryHudComponent::tick(float timeStep) {
     m_nonReticleShown = noReticle;
   }
 
+  // The spawned count is looked up only when there may be something to send.
   const s32 collected = m_pStatistics->getCurrentPuffwicksCollected(0);
-  const s32 spawned = m_pStatistics->getCurrentPuffwicksSpawned(0);
-  if (collected != m_lastCollected && !m_levelCompleted && spawned > 0) {
-    fireCollects(collected, spawned);
-    m_lastCollected = collected;
+  if (collected != m_lastCollected && !m_levelCompleted) {
+    const s32 spawned = m_pStatistics->getCurrentPuffwicksSpawned(0);
+    if (spawned > 0) {
+      fireCollects(collected, spawned);
+      m_lastCollected = collected;
+    }
   }
 
   m_pPresentation->tick(timeStep);
