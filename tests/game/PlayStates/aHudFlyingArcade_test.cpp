@@ -240,6 +240,32 @@ TEST(ArcadeHudFlags, LeftOutElementsSendNothingAndReachTheScreen) {
   EXPECT_FALSE(screen->hasTimer());
 }
 
+// After the first tick, steady values send nothing and take no memory.
+template <class Component, class... Flags>
+void expectSteadyTicksAreSilent(const char* name, Flags... flags) {
+  HudHarness<Component> hud(16.0f / 9.0f, flags...);
+  hud.players.huds = {&hud.hud, &hud.hud2};
+  hud.hud.reticleX = 0.4f;
+  hud.hud.reticleY = 0.7f;
+  hud.hud.lives = 2;
+  hud.hud.score = 300;
+  hud.hud.target = true;
+  hud.hud2.multiplier = 4;
+  hud.statistics.recordPuffwickSpawned(0, 2.0f);
+  hud.statistics.recordPuffwickCollected(0, 1.0f);
+  hud.start();
+  EXPECT_FALSE(hud.tick().empty()) << name;
+  const u64 before = hudtest::hudEngineMallocs();
+  for (int i = 0; i < 10; ++i) hud.component->tick(1.0f / 60.0f);
+  EXPECT_EQ(hudtest::hudEngineMallocs(), before) << name;
+  EXPECT_EQ(hud.tick(), Events{}) << name;
+}
+
+TEST(HudSteadyTicks, FlyingAndArcadeSendAndAllocateNothingWhileNothingChanges) {
+  expectSteadyTicksAreSilent<aFlyingHudComponent>("flying");
+  expectSteadyTicksAreSilent<aArcadeHudComponent>("arcade", false, false, false, false, false, false);
+}
+
 TEST(ArcadeHudScore, FormatsAnySumOfTwoScores) {
   const struct {
     s64 sum;
