@@ -4,20 +4,36 @@
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "engine/framework/ScriptSystem/aScriptedSequence.h"
 #include "engine/framework/ScriptSystem/aTimer.h"
+#include "game/CameraSystem/aDebugFlyCamera.h"
+#include "game/CameraSystem/aFirstPersonCamera.h"
+#include "game/CameraSystem/aFixedCamera.h"
+#include "game/CameraSystem/aFlyingLevelCamera.h"
+#include "game/CameraSystem/aFollowCamera.h"
+#include "game/CameraSystem/aGrindRailCamera.h"
+#include "game/CameraSystem/aQVOrbitalCamera.h"
+#include "game/CameraSystem/aVerticalSurfaceCamera.h"
+#include "game/CameraSystem/aWallRunCamera.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
 #include "game/EnemySystem/aEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
+#include "game/MiscZoneSystem/aEventZone.h"
+#include "game/MiscZoneSystem/aFMVZone.h"
+#include "game/MiscZoneSystem/aLevelCompleteZone.h"
 #include "game/MiscZoneSystem/aMiscZones.h"
 #include "game/NPCSystem/aNPC.h"
 #include "game/PathSystem/aPath.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "game/PitSystem/aPitZone.h"
 #include "game/PlatformSystem/aElevatorPlatform.h"
+#include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/PropSystem/aDoor.h"
+#include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
+#include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
+#include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
 
 #define BRINDLE_KIND(Class) {#Class, &registerFactory_##Class}
 
@@ -30,6 +46,8 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aRailSplineNodeArchetype),
     BRINDLE_KIND(aRailSplineFollowerArchetype),
     BRINDLE_KIND(aCheckpointArchetype),
+    BRINDLE_KIND(aMovingPlatformArchetype),
+    BRINDLE_KIND(aMovingPlatformNeoArchetype),
     BRINDLE_KIND(aElevatorPlatformArchetype),
     BRINDLE_KIND(aProjectileArchetype),
     BRINDLE_KIND(aAnimDrivenProjectileArchetype),
@@ -37,8 +55,14 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aFlyingLevelProjectileBaseArchetype),
     BRINDLE_KIND(aDoorArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
+    BRINDLE_KIND(aEventZoneArchetype),
+    BRINDLE_KIND(aFMVZoneArchetype),
+    BRINDLE_KIND(aSplineEventZoneArchetype),
+    BRINDLE_KIND(aRailSpeedZoneArchetype),
+    BRINDLE_KIND(aFlyingLevelEnemySpawnZoneArchetype),
     BRINDLE_KIND(aFountainZoneArchetype),
     BRINDLE_KIND(aJumpZoneArchetype),
+    BRINDLE_KIND(aLevelCompleteZoneArchetype),
     BRINDLE_KIND(aPitZoneArchetype),
     BRINDLE_KIND(aGameObjectScript),
     BRINDLE_KIND(aTimerArchetype),
@@ -46,7 +70,19 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aScriptedSequenceArchetype),
     BRINDLE_KIND(aPathArchetype),
     BRINDLE_KIND(aPhysicalConstraintArchetype),
+    BRINDLE_KIND(aSwingingVineArchetype),
+    BRINDLE_KIND(aClimbablePoleArchetype),
+    BRINDLE_KIND(aClimbableRailArchetype),
     BRINDLE_KIND(aGrindableRailArchetype),
+    BRINDLE_KIND(aDebugFlyCamera),
+    BRINDLE_KIND(aFirstPersonCamera),
+    BRINDLE_KIND(aFixedCamera),
+    BRINDLE_KIND(aFollowCamera),
+    BRINDLE_KIND(aGrindRailCamera),
+    BRINDLE_KIND(aQVOrbitalCamera),
+    BRINDLE_KIND(aVerticalSurfaceCamera),
+    BRINDLE_KIND(aWallRunCamera),
+    BRINDLE_KIND(aFlyingLevelCamera),
 };
 }  // namespace
 

@@ -75,11 +75,6 @@ void sampleSetZoneCamera(kGameCameraManager& cameras, kiGameCamera* camera, bool
 
 }  // namespace
 
-void registerSampleCameras() {
-  registerFactory_aFixedCamera();
-  registerFactory_aFollowCamera();
-}
-
 void sampleCamerasLevelStarted(kGameLevel& level) {
   tSampleCameras& s = g_sampleCameras;
   s = tSampleCameras();

@@ -6,8 +6,6 @@
 // transition that carries it.
 class kGameLevel;
 
-// The two camera classes.
-void registerSampleCameras();
 // Creates and places the cameras; the player is their focus target.
 void sampleCamerasLevelStarted(kGameLevel& level);
 // Enables and disables them as the player moves.

@@ -8,21 +8,7 @@
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
-#include "game/ProjectileSystem/aFlyingLevelProjectile.h"
-#include "game/ProjectileSystem/aProjectile.h"
-#include "game/PropSystem/aDoor.h"
-#include "game/FlyingLevelRailSystem/aRailSplineNode.h"
-#include "game/NPCSystem/aNPC.h"
-#include "game/EnemySystem/aEnemy.h"
-#include "game/PathSystem/aPath.h"
-#include "game/PlayerSystem/aPlayerArchetype.h"
-#include "game/PlatformSystem/aMovingPlatform.h"
-#include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
-#include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
-#include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
-#include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "main/aSampleActState.h"
-#include "main/aSampleCameras.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLampArchetype.h"
@@ -31,7 +17,6 @@
 #include "main/aSamplePracticeDummy.h"
 #include "main/aSampleSentry.h"
 #include "main/aSampleTraversal.h"
-#include "main/aSampleZones.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -60,7 +45,7 @@ void bindSampleScriptFunctions() {
 void registerSampleClasses() {
   registerFactory_aSampleActState();
   // The level file's record classes and the sample's object kinds, by their scribe and DDF
-  // names; the framework registers its own kinds (timers, scripted sequences, event scripts).
+  // names; the game's kind table registers its own kinds.
   registerFactory_kDerivedArchetypeRecord();
   registerFactory_kGameObjectRecord();
   registerFactory_kRecordManager();
@@ -68,44 +53,14 @@ void registerSampleClasses() {
   registerFactory_kGameObjectArchetype();
   registerFactory_aSampleObjectArchetype();
   registerFactory_aSampleDoorArchetype();
-  // The two-state door the checkpoints open.
-  registerFactory_aDoorArchetype();
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
   registerFactory_aSamplePlayerArchetype();
-  // Traversal kinds, until the level-play kind table takes them.
-  registerFactory_aGrindableRailArchetype();
-  registerFactory_aPitZoneArchetype();
   registerFactory_aSampleGrindRailArchetype();
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
-  // Platforms, vines, poles and rails, until the level-play kind table takes them.
-  registerFactory_aMovingPlatformArchetype();
-  registerFactory_aMovingPlatformNeoArchetype();
-  registerFactory_aSwingingVineArchetype();
-  registerFactory_aClimbablePoleArchetype();
-  registerFactory_aClimbableRailArchetype();
-  // Projectile kinds, until the game's kind registration takes them.
-  registerFactory_aProjectileArchetype();
-  registerFactory_aAnimDrivenProjectileArchetype();
-  registerFactory_aFlyingLevelProjectileBaseArchetype();
-  registerFactory_aFlyingLevelProjectileArchetype();
-  // The flying level's rail markers and the follower the rail moves along them.
-  registerFactory_aRailSplineNodeArchetype();
-  registerFactory_aRailSplineFollowerArchetype();
-  // Computer characters, the paths they patrol and the boxes that hold them; the sentry.
-  registerFactory_aNPCArchetype();
-  registerFactory_aEnemyArchetype();
-  registerFactory_aPathArchetype();
-  registerFactory_aPhysicalConstraintArchetype();
   registerFactory_aSampleSentryArchetype();
-  // The player kind the sample player derives from.
-  registerFactory_aPlayerArchetype();
-  // The level cameras the sample's camera boxes switch to.
-  registerSampleCameras();
   // Checkpoints, until the play states own their system.
   registerSampleCheckpoints();
-  // Event, flying-message, video and level-complete zones.
-  registerSampleZones();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

@@ -348,11 +348,6 @@ kGameObject* aSampleBoltTargetArchetype::instantiateGameObject(const kGameObject
 }
 
 void registerSampleFlight() {
-  registerFactory_aDebugFlyCamera();
-  registerFactory_aQVOrbitalCamera();
-  registerFactory_aFirstPersonCamera();
-  registerFactory_aVerticalSurfaceCamera();
-  registerFactory_aWallRunCamera();
   registerFactory_aSampleBoltTargetArchetype();
   aLevelState::setLevelHook(&onLevel, nullptr);
 }

@@ -255,6 +255,11 @@ void aLevelState::tickPrime() {
 
 void aLevelState::failLevel(aGameEngine& engine) {
   deleteLevel();
+  // The mediator hears that the act was not completed, so nothing waits for a result.
+  tActCompleteData report;
+  if (m_pLevelOptions != nullptr) report.level = m_pLevelOptions->reference;
+  report.completed = false;
+  setActComplete(report);
   if (m_pWorkingData != nullptr) m_pWorkingData->endLevel();
   m_outroStates.clear();
   engine.popState(*this);

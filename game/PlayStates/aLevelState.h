@@ -137,7 +137,7 @@ class aLevelState : public aGameState, public aiActHandler {
   void pushStates(tStateList& states, aGameEngine& engine);
   void tickLoad(aGameEngine& engine);
   void tickPrime();
-  // The level failed: it ends, and the state leaves.
+  // The level failed: the act is reported not completed, the level ends and the state leaves.
   void failLevel(aGameEngine& engine);
   void deleteLevel();
   void tellHook(eLevelEvent event) {

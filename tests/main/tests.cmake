@@ -14,7 +14,6 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleZones.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
 # The sample-run tests read the disc the build packs.

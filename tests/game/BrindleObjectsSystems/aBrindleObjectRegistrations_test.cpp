@@ -9,6 +9,7 @@
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/EnemySystem/aEnemy.h"
+#include "game/MiscZoneSystem/aEventZone.h"
 #include "game/NPCSystem/aNPC.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
@@ -91,6 +92,15 @@ TEST_F(BrindleRegistrations, EveryRowIsCreatableThroughItsFamilyRootOnly) {
       kMemorySystem::free(script);
       continue;
     }
+    const std::string className(kinds[i].className);
+    if (className.size() > 6 && className.compare(className.size() - 6, 6, "Camera") == 0) {
+      auto* camera = static_cast<kiGameCamera*>(kiGameCamera::getFactory().create(name, heap()));
+      ASSERT_NE(camera, nullptr);
+      EXPECT_EQ(kGameObjectArchetype::getFactory().create(name, heap()), nullptr);
+      EXPECT_EQ(aGameObjectScript::getFactory().create(name, heap()), nullptr);
+      delete camera;
+      continue;
+    }
     auto* made = static_cast<kGameObjectArchetype*>(kGameObjectArchetype::getFactory().create(name, heap()));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(aGameObjectScript::getFactory().create(name, heap()), nullptr);
@@ -124,6 +134,11 @@ const ChainCase kChainCases[] = {
     {"aFlyingLevelProjectileBaseArchetype", &aFlyingLevelProjectileBaseArchetype::getFactory,
      "aProjectileArchetype", false},
     {"aGameObjectScript", &aGameObjectScript::getFactory, "aTimerArchetype", false},
+    {"aEventZoneArchetype", &aEventZoneArchetype::getFactory, "aSplineEventZoneArchetype", true},
+    {"aEventZoneArchetype", &aEventZoneArchetype::getFactory, "aRailSpeedZoneArchetype", true},
+    {"aEventZoneArchetype", &aEventZoneArchetype::getFactory, "aFlyingLevelEnemySpawnZoneArchetype", true},
+    {"aEventZoneArchetype", &aEventZoneArchetype::getFactory, "aFMVZoneArchetype", false},
+    {"aEventZoneArchetype", &aEventZoneArchetype::getFactory, "aLevelCompleteZoneArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "game/DamageSystem/aDamageMask.h"
 #include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
@@ -166,6 +167,28 @@ TEST_F(LevelStateTest, AnEndedLevelShowsOutrosAndStatisticsOnlyAfterACompletedAc
     }
     engine.release();
   }
+}
+
+TEST_F(LevelStateTest, ALevelThatCannotBeMadeIsReportedEndedAndLeft) {
+  aLevelState* state = make(aLevelOptions::ePlayModeStory, "Platforming");
+  aiActHandler::tActCompleteData earlier;
+  earlier.completed = true;
+  state->setActComplete(earlier);
+  reports_.clear();
+  ASSERT_EQ(kDDFSystem::get(), nullptr);  // without the DDF system no level can be made
+
+  aGameEngine engine;
+  ASSERT_TRUE(engine.pushState(state));
+  // The level state's focus: the load fails at once, and the state leaves (and is deleted)
+  // in the same frame, without results.
+  engine.tick(1.0f / 60.0f);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].level, kToken("Level1"));
+  EXPECT_FALSE(reports_[0].completed);
+  EXPECT_EQ(engine.getStates().getCount(), 0);
+  engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(reports_.size(), 1u);
+  engine.release();
 }
 
 }  // namespace
