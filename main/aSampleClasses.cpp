@@ -15,6 +15,7 @@
 #include "game/NPCSystem/aNPC.h"
 #include "game/EnemySystem/aEnemy.h"
 #include "game/PathSystem/aPath.h"
+#include "game/FlyingLevelSystem/aPlayerSkarrow.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
@@ -101,6 +102,8 @@ void registerSampleClasses() {
   registerFactory_aSampleSentryArchetype();
   // The player kind the sample player derives from.
   registerFactory_aPlayerArchetype();
+  // The flying levels' player creature.
+  registerFactory_aPlayerSkarrowArchetype();
   // The level cameras the sample's camera boxes switch to.
   registerSampleCameras();
   // Checkpoints, until the play states own their system.
