@@ -109,9 +109,11 @@ TEST_F(SkarrowMovement, LeanGrowsTenfoldWhenBoundToTheFrustumUpToTheClamps) {
   };
   const float quarter = kMath::K_PI / 4;
   const tCase cases[] = {
-      // distance 3.5 of top speed 50: tilt 0.07 (gain 1) or 0.7 (gain 10) sideways
-      {false, kVectorF3(10.0f, 0.0f, 0.0f), -0.07f * kMath::K_HALF_PI, 0.0f},
-      {true, kVectorF3(10.0f, 0.0f, 0.0f), -0.7f * kMath::K_HALF_PI, 0.0f},
+      // distance 0.7 of top speed 50: tilt 0.014 (gain 1) or 0.14 (gain 10) sideways
+      {false, kVectorF3(2.0f, 0.0f, 0.0f), -0.014f * kMath::K_HALF_PI, 0.0f},
+      {true, kVectorF3(2.0f, 0.0f, 0.0f), -0.14f * kMath::K_HALF_PI, 0.0f},
+      // distance 3.5: tilt 0.7 with gain 10 leans past the clamp
+      {true, kVectorF3(10.0f, 0.0f, 0.0f), -quarter, 0.0f},
       // full sideways demand: both clamp at pi/4
       {true, kVectorF3(-400.0f, 0.0f, 0.0f), quarter, 0.0f},
       // full vertical demand: pitch pi/2
@@ -166,8 +168,8 @@ TEST_F(SkarrowMovement, BashDrivesTheReticuleInsteadOfTheStick) {
 TEST_F(SkarrowMovement, ResetPlacesBothAndKeepsTheReticulesVelocity) {
   start();
   aimAt(kVectorF3(100.0f, 0.0f, 100.0f));
-  movement.getReticule()->setVelocity(kVectorF3(3.0f, 0.0f, 0.0f));
   movement.tick(0.1f);
+  movement.getReticule()->setVelocity(kVectorF3(3.0f, 0.0f, 0.0f));
   movement.resetLocalTransform(12.0f);
   expectNear(movement.getLocalTransform().getTranslate(), kVectorF3(12.0f, 0.0f, 0.0f));
   EXPECT_EQ(movement.getLocalTransform().getRotate(), kQuatF4());

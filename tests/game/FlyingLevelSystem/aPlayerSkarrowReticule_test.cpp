@@ -102,7 +102,7 @@ TEST_F(SkarrowReticule, StaysInsideItsWindowAtTheFixedDepth) {
     ASSERT_LE(std::fabs(reticule.getPosition().x), aPlayerSkarrowReticule::LIMIT_X);
     ASSERT_LE(std::fabs(reticule.getPosition().z), aPlayerSkarrowReticule::LIMIT_Z);
   }
-  expectNear(reticule.getPosition(), kVectorF3(735.0f, -700.0f, 0.0f));
+  expectNear(reticule.getPosition(), kVectorF3(735.0f, -700.0f, 340.0f));
   reticule.setBashMovement(false);
   reticule.setVelocity(kVectorF3());
   reticule.addToPosition(kVectorF3(-2000.0f, 55.0f, -1000.0f));

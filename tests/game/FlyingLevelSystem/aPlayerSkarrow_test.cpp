@@ -97,7 +97,7 @@ class SkarrowCreature : public skarrowtest::SkarrowFixture {
         "<Variable name=\"playerLives\" type=\"int\" defaultValue=\"0\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
         "<Variable name=\"playerActive\" type=\"bool\" defaultValue=\"true\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
     skarrowMachine = statetest::loadDefinition(
-        statetest::machine(variables, "<State name=\"Flying\" type=\"classic\"></State>", "Flying"), "SKARROW.SEL");
+        statetest::machine(variables, "<State name=\"Flying\" type=\"classic\"><StateTransitions><StateTransition ifEvent=\"BASHDONE\" transitionTo=\"Flying\"/></StateTransitions></State>", "Flying"), "SKARROW.SEL");
     ASSERT_NE(skarrowMachine.definition, nullptr) << skarrowMachine.report;
     avatartest::TestAvatarArchetype::s_parts.machine = skarrowMachine.definition.get();
     TestSkarrowArchetype::getFactory().reg(kToken("TestSkarrowArchetype"), &TestSkarrowArchetype::instantiate);
@@ -217,13 +217,17 @@ TEST_F(SkarrowCreature, TickMovesFirstThenCopiesAndReportsStatsWithoutPilingThem
   aPlayerSkarrow* s = spawnSkarrow();
   ASSERT_NE(s, nullptr);
   s->getMovementComponent()->controller_setForce(kVectorF3(-1.0f, 0.0f, 0.0f));
-  for (int i = 0; i < 600; ++i) s->tick(0.1f);
+  for (int i = 0; i < 10; ++i) s->tick(0.1f);
+  const s32 afterOneSecond = level.events.getCurrentEventCount(kToken("playstate_playerStatsUpdated"));
+  // Ten minutes of flight.
+  for (int i = 10; i < 6000; ++i) s->tick(0.1f);
+  EXPECT_EQ(level.events.getCurrentEventCount(kToken("playstate_playerStatsUpdated")), afterOneSecond);
   // The copies are those of this frame's movement.
   expectNear(s->getLocalTransform().getTranslate(), s->getMovementComponent()->getLocalTransform().getTranslate());
   expectNear(s->getLocalReticulePosition(), s->getMovementComponent()->getLocalReticulePosition());
   expectNear(s->getReticuleVelocity(), s->getMovementComponent()->getReticuleVelocity());
   expectNear(s->getLocalVelocity(), s->getMovementComponent()->getLocalVelocity());
-  EXPECT_EQ(recorder.count("playstate_playerStatsUpdated"), 600);
+  EXPECT_EQ(recorder.count("playstate_playerStatsUpdated"), 6000);
   EXPECT_EQ(recorder.starts.back(), "playstate_playerStatsUpdated:0,3,0,1,1f");
   EXPECT_EQ(level.events.getCurrentEventCount(kToken("playstate_playerStatsUpdated")), 0);
 }
