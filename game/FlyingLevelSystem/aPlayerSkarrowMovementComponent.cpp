@@ -82,8 +82,10 @@ void aPlayerSkarrowMovementComponent::tick(float dt) {
   kVectorF3 target = reticule->getRelativeToSplinePos() * CHASE_FRACTION;
   target.y = 0.0f;
   const kVectorF3 delta = target - localTransform.getTranslate();
-  const float distance = delta.length();
-  const kVectorF3 direction = delta.normalized();
+  // One square root for both the distance and the direction.
+  const float squared = delta.squaredLength();
+  const float distance = kMath::sqrt(squared);
+  const kVectorF3 direction = squared < kMath::K_ZERO_MARGIN ? kVectorF3() : delta * (1.0f / distance);
   if (controlsEnabled)
     localVelocity = direction * kMath::minimum(topSpeed, CHASE_RATE * distance);
   else

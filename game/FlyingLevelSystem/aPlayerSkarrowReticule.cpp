@@ -93,7 +93,8 @@ void aPlayerSkarrowReticule::tick(float dt, const kVectorF3& force) {
   if (controlsEnabled) {
     const kVectorF3 demanded = force * m;
     velocity += (demanded - velocity) * (a * dt);
-    if (velocity.length() > m) velocity = velocity.normalized() * m;
+    const float squared = velocity.squaredLength();
+    if (squared > m * m) velocity *= m / kMath::sqrt(squared);
   } else {
     const kVectorF3 input = bashMovement && foundation != nullptr ? force * foundation->bashSpeed : kVectorF3();
     velocity += (input * m - velocity) * (a * dt);
