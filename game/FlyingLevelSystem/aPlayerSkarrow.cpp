@@ -296,7 +296,8 @@ void aPlayerSkarrow::se_informPlayerOfDeath() {
   visualsComponent.setBlinking(collisionCooldown);
   lifeComponent.startInvincibility(skarrowcreature::POST_DAMAGE_INVINCIBILITY, collisionCooldown);
   if (stateEngine != nullptr) stateEngine->setVariable(HEALTH_RATIO_VARIABLE, lifeComponent.getHealthRatio());
-  if (movementComponent != nullptr) movementComponent->resetLocalTransform(archetype != nullptr ? archetype->playerXOffset : 0.0f);
+  if (movementComponent != nullptr)
+    movementComponent->resetLocalTransform(archetype != nullptr ? archetype->playerXOffset : 0.0f);
 }
 
 void aPlayerSkarrow::onDeath() {
