@@ -27,6 +27,7 @@
 #include "game/PitSystem/aPitZone.h"
 #include "game/PlatformSystem/aElevatorPlatform.h"
 #include "game/PlatformSystem/aMovingPlatform.h"
+#include "game/FlyingLevelSystem/aPlayerSkarrow.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
@@ -43,6 +44,7 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aNPCArchetype),
     BRINDLE_KIND(aEnemyArchetype),
     BRINDLE_KIND(aPlayerArchetype),
+    BRINDLE_KIND(aPlayerSkarrowArchetype),
     BRINDLE_KIND(aRailSplineNodeArchetype),
     BRINDLE_KIND(aRailSplineFollowerArchetype),
     BRINDLE_KIND(aCheckpointArchetype),

@@ -92,6 +92,12 @@ void aLifeComponent::receiveHealing(float amount) {
   markHealthChanged();
 }
 
+void aLifeComponent::setHealthAndMaximum(float newHealth, float newMaxHealth) {
+  maxHealth = newMaxHealth;
+  health = kMath::minimum(newHealth, maxHealth);
+  markHealthChanged();
+}
+
 bool aLifeComponent::takeUnreportedHealthChange() {
   const bool changed = healthChangeUnreported;
   healthChangeUnreported = false;

@@ -37,6 +37,9 @@ class aLifeComponent {
   // Kills at once, timers or not; the death callback gets the maximum health.
   void die(const aDamageMask& mask);
   void receiveHealing(float amount);
+  // Both at once, for play variants that start a character weakened (health is capped at the
+  // maximum).
+  void setHealthAndMaximum(float newHealth, float newMaxHealth);
   // The fountain heals up to the cap, never past the maximum health.
   void setInsideHealthFountainZone(bool inside, float cap);
 

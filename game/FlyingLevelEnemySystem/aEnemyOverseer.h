@@ -29,6 +29,9 @@ class aEnemyOverseer : public kObject, public kiGameLevelSystem, public ktSingle
   void spawnEnemyGroup(s32 id);
   s32 getLastGroupRequested() const { return m_lastGroup; }
   s32 getGroupsRequested() const { return m_groupsRequested; }
+  // The player went back to a checkpoint: the groups start over from there.
+  void reset() { ++m_resets; }
+  s32 getResetCount() const { return m_resets; }
 
   void tick(float) override {}
   void onGameObjectCreate(kGameObject&) override {}
@@ -44,4 +47,5 @@ class aEnemyOverseer : public kObject, public kiGameLevelSystem, public ktSingle
   kToken m_gameType;
   s32 m_lastGroup = -1;
   s32 m_groupsRequested = 0;
+  s32 m_resets = 0;
 };

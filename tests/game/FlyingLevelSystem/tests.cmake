@@ -1,0 +1,2 @@
+# The flying player's character parts come from text packs written with the dev tools.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_devtools)
