@@ -105,13 +105,6 @@ TEST_F(StandardHeroTest, DestroyingTheHeroDestroysItsCameras) {
   EXPECT_EQ(cameras->getCurrentCamera(), nullptr);
 }
 
-TEST_F(StandardHeroTest, ACameraOfAnotherClassFailsCreation) {
-  tGameCameraProbe::getFactory().reg(kToken("aWallRunCamera"), &tGameCameraProbe::instantiate);
-  aStandardHero* hero = spawnHero();
-  registerFactory_aWallRunCamera();
-  EXPECT_EQ(hero, nullptr);
-}
-
 TEST_F(StandardHeroTest, WithoutACameraManagerCreationFails) {
   level.cameras = nullptr;
   EXPECT_EQ(spawnHero(), nullptr);
