@@ -8,6 +8,7 @@
 
 #include "engine/core/External/kSystem.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+#include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/BeamSystem/aiBeamComponentOwner.h"
 #include "game/ConversationSystem/aiConversant.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
@@ -278,12 +279,19 @@ TEST_F(StandardHeroTest, MovementDriveTargets) {
     hero->strafingDriveRatio = 1.0f;
     hero->forwardBackwardDriveRatio = 1.0f;
     hero->se_startControllerDrive(kToken(c.entry));
-    hero->doMovement(1.0f / 60.0f);
+    // Facing half right, asked to move away along -y at half speed.
+    aControllerCommandStructure commands;
+    commands.turnToFace(kVectorF3(1.0f, -1.0f, 0.0f), false);
+    commands.setMoveSpeedRatio(0.5f);
+    commands.setMoveDirection(kVectorF3(0.0f, -1.0f, 0.0f));
+    hero->getControlManager().processCommands(commands);
     const aControlManager& control = hero->getControlManager();
-    const kVectorF3& face = control.getFacingDirection();
-    const kVectorF3& move = control.getMoveDirection();
+    const kVectorF3 face = control.getFacingDirection();
+    const kVectorF3 move = control.getMoveDirection();
     const float speed = control.getCurrentMoveSpeedRatio();
+    ASSERT_FLOAT_EQ(speed, 0.5f);
     const kQuatF4 rotation = hero->getRotation();
+    hero->doMovement(1.0f / 60.0f);
     kVectorF3 expected(0, 0, 0);
     if (c.strafe) {
       const kVectorF3 right = rotation.rotated(kVectorF3(1, 0, 0));
@@ -296,6 +304,9 @@ TEST_F(StandardHeroTest, MovementDriveTargets) {
     if (!c.strafe && !c.forward) expected = face * speed;
     const float units = std::string(c.entry) == "Run" ? 12.0f : 0.0f;
     herotest::expectNear(hero->getMovementComponent().getVelocityDriveTarget(), expected * units, c.name);
+    if (units > 0.0f) {
+      EXPECT_GT(expected.squaredLength(), 0.01f) << c.name;
+    }
     hero->se_endControllerDrive();
   }
 }
