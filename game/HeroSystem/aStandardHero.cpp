@@ -43,7 +43,7 @@ namespace {
 
 const kVectorF3 kHeroForward(0.0f, -1.0f, 0.0f);
 
-struct tHeroCameraSpec {
+struct tHeroCameraEntry {
   const char* className;
   const char* category;
   s32 priority;
@@ -51,8 +51,8 @@ struct tHeroCameraSpec {
   const kTypeInfo* type;
 };
 
-const tHeroCameraSpec& heroCameraSpec(s32 index) {
-  static const tHeroCameraSpec specs[aStandardHero::CAMERA_COUNT] = {
+const tHeroCameraEntry& heroCameraEntry(s32 index) {
+  static const tHeroCameraEntry entries[aStandardHero::CAMERA_COUNT] = {
       {"aQVOrbitalCamera", "PLAYER_MAIN", 0, true, &aQVOrbitalCamera::s_typeinfo},
       {"aFirstPersonCamera", "PLAYER_FIRST_PERSON", 0, false, &aFirstPersonCamera::s_typeinfo},
       {"aVerticalSurfaceCamera", "PLAYER_SPECIAL", 1, false, &aVerticalSurfaceCamera::s_typeinfo},
@@ -61,7 +61,7 @@ const tHeroCameraSpec& heroCameraSpec(s32 index) {
       {"aGrindRailCamera", "PLAYER_SPECIAL", 4, false, &aGrindRailCamera::s_typeinfo},
       {"aWallRunCamera", "PLAYER_SPECIAL", 5, false, &aWallRunCamera::s_typeinfo},
   };
-  return specs[index];
+  return entries[index];
 }
 
 // Function-object glue for the pickup table: a member of the hero bound to the hero.
@@ -247,12 +247,12 @@ bool aStandardHero::createCameras() {
   kGameCameraManager* manager = level != nullptr ? level->getGameCameraManager() : nullptr;
   if (manager == nullptr) return false;
   for (s32 i = 0; i < CAMERA_COUNT; ++i) {
-    const tHeroCameraSpec& spec = heroCameraSpec(i);
+    const tHeroCameraEntry& entry = heroCameraEntry(i);
     kiGameCamera* made =
-        manager->createCamera(kToken(spec.className), kToken(spec.className), kToken(spec.category), spec.priority,
-                              spec.enabled);
+        manager->createCamera(kToken(entry.className), kToken(entry.className), kToken(entry.category), entry.priority,
+                              entry.enabled);
     // A camera of another class is left to the manager: the hero holds only its own.
-    if (made == nullptr || !made->typeinfo().isKindOf(*spec.type)) return false;
+    if (made == nullptr || !made->typeinfo().isKindOf(*entry.type)) return false;
     cameras[i] = made;
     made->setFocusTarget(*this);
   }
