@@ -11,6 +11,7 @@
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/BeamSystem/aiBeamComponentOwner.h"
 #include "game/ConversationSystem/aiConversant.h"
+#include "game/HeroSystem/aDezizerEvi.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
 #include "game/PuzzleLockSystem/aiPuzzleKey.h"
 #include "game/PuzzleLockSystem/aiPuzzleKeyHolder.h"
@@ -321,6 +322,27 @@ TEST_F(StandardHeroTest, ConveyingStopsTheSafePointForThatTick) {
   hero->tick(0.6f);
   EXPECT_FALSE(hero->flags.conveyedThisTick);
   EXPECT_FLOAT_EQ(hero->safePointSampleTimer, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A hero handed a flutter eye directly, outside any level.
+class tEyeHero : public aStandardHero {
+ public:
+  void giveEye(aDezizerEvi* eye) { dezizerEvi = eye; }
+};
+
+// A flutter eye whose data give no maximum fuel reads as an empty tank, not a division by
+// zero.
+TEST(StandardHeroFuel, NoMaximumFuelGivesARatioOfZero) {
+  tEyeHero* hero = new (kMemorySystem::getDefaultHeap()) tEyeHero();
+  hero->giveEye(new (kMemorySystem::getDefaultHeap()) aDezizerEvi());
+  EXPECT_EQ(hero->getDezizerEviFuelRatio(), 0.0f);
+  EXPECT_FALSE(hero->showDezizerEviFuelRatio());
+  EXPECT_FALSE(hero->isDezizerEviCurrentlyLifting());
+  delete hero;
 }
 
 }  // namespace
