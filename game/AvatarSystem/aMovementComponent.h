@@ -81,6 +81,7 @@ class aMovementComponent {
   void setForce(const kVectorF3& f) { force = f; }
   void setVelocityDrive(const kVectorF3& v) { velocityDrive = velocityDriveTarget = v; }
   void setVelocityDriveTarget(const kVectorF3& v) { velocityDriveTarget = v; }
+  const kVectorF3& getVelocityDriveTarget() const { return velocityDriveTarget; }
   void setGroundNormal(const kVectorF3& normal) { groundNormal = normal; }
 
   const float& getTurningAmount() const { return turningAmount; }

@@ -8,6 +8,7 @@
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
+#include "game/BeamSystem/aiBeamComponentOwner.h"
 #include "game/DamageSystem/aDamageMask.h"
 
 class kABCCollisionListener;
@@ -15,15 +16,6 @@ class kArchetypeRecord;
 class kCollisionInstance;
 class kGameObjectManager;
 class kiGameLevel;
-
-class aiBeamComponentOwner {
- public:
-  virtual s32 getThunk(const char* name) const = 0;
-  virtual void targetHit(const kCollisionInstance& instance) = 0;
-
- protected:
-  ~aiBeamComponentOwner() = default;
-};
 
 class aBeamComponentFoundation : public kObject {
  public:

@@ -1,0 +1,4 @@
+# The standard hero benchmark builds its hero with the hero tests' fixture, whose failure
+# reports come from GoogleTest.
+find_package(GTest REQUIRED)
+target_link_libraries(${QV_BENCH_TARGET} PRIVATE GTest::gtest)

@@ -1,0 +1,237 @@
+#pragma once
+// The playable character of the story levels: a player with its gear (a ranged weapon and a
+// flutter eye when its archetype or a level event gives them), a throw component and a rail
+// rider as members, its hero player controller (which owns the traversal components) and
+// seven game cameras that follow it. It answers the throwables, grabbables, grind-rail
+// cameras, beams, puzzle locks, the attack mediator and conversations through seven
+// interfaces found with getThunk.
+#include "engine/core/Math/kTransform.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/framework/MediatorSystem/kiMediatedDefender.h"
+#include "game/BeamSystem/aiBeamComponentOwner.h"
+#include "game/ConversationSystem/aiConversant.h"
+#include "game/HeroSystem/aGrindableRailRiderComponent.h"
+#include "game/HeroSystem/aThrowObjectsComponent.h"
+#include "game/HeroSystem/aiTrackedRailGrindingObject.h"
+#include "game/PlayerSystem/aPlayer.h"
+#include "game/PuzzleLockSystem/aiPuzzleKeyHolder.h"
+#include "game/TarvinGrabbableObjectSystem/aiTarvinGrabbableObjectHandler.h"
+#include "game/ThrowableSystem/aiThrowableObjectHandler.h"
+
+class aDezizerEvi;
+class aFirstPersonCamera;
+class aGrindRailCamera;
+class aHeroPlayerController;
+class aQVOrbitalCamera;
+class aRangedWeapon;
+class aStandardHeroArchetype;
+class aVerticalSurfaceCamera;
+class aWallRunCamera;
+class aiPuzzleKey;
+class kiGameCamera;
+
+class aStandardHero : public aPlayer,
+                      public aiThrowableObjectHandler,
+                      public aiTarvinGrabbableObjectHandler,
+                      public aiTrackedRailGrindingObject,
+                      public aiBeamComponentOwner,
+                      public aiPuzzleKeyHolder,
+                      public kiMediatedDefender,
+                      public aiConversant {
+ public:
+  static const kFrameworkTypeInfo s_typeinfo;
+  // Below this ground distance the state machine is told a slam attack is impossible.
+  static constexpr float SLAM_ATTACK_MIN_GROUND_DISTANCE = 15.0f;
+  // Fuel changes up to this size are not sent to the state machine.
+  static constexpr float FUEL_SEND_STEP = 0.5f;
+  static constexpr float SAFE_POINT_SAMPLE_TIME = 0.5f;
+  static constexpr float PIT_RETURN_FACING_TIME = 1.5f;
+  // The camera-distance fade: opaque from FADE_NEAR + FADE_RANGE (squared distances).
+  static constexpr float FADE_NEAR = 150.0f;
+  static constexpr float FADE_RANGE = 650.0f;
+  // How far the first-person weapon turns towards the pointer at the screen's edge.
+  static constexpr float FIRST_PERSON_POINTER_TURN = 0.45f;
+
+  // The seven cameras in creation order.
+  enum eCamera : s32 {
+    CAMERA_MAIN_FOLLOW,
+    CAMERA_FIRST_PERSON,
+    CAMERA_SWINGING_VINE,
+    CAMERA_LEDGE_SHIMMY,
+    CAMERA_WALL_CLIMB,
+    CAMERA_GRIND_RAIL,
+    CAMERA_WALL_RUN,
+    CAMERA_COUNT
+  };
+
+  aStandardHero();
+  ~aStandardHero() override;
+  aStandardHero(const aStandardHero&) = delete;
+  aStandardHero& operator=(const aStandardHero&) = delete;
+
+  // ---- kGameObject --------------------------------------------------------------------------
+  const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
+  s32 getThunk(const char* name) const override;
+  void tick(float dt) override;
+  void onFinalizeTransform(const kTransform& transform) override;
+  void onDeactivate() override;
+  void onLevelProgressionBackTrackInitialiseState() override;
+  void onLevelProgressionBackTrackPostInitialiseState() override;
+  void onLevelProgressionAdvance() override;
+
+  // ---- aAvatar ------------------------------------------------------------------------------
+  void onGroundContactStatusChange(bool contact) override;
+  void getSenseTargetPoints(ktArray<kVectorF3>& points) const override;
+  bool isVisible() const override { return true; }
+  bool doInitialise(const kGameObjectRecord& record, const aAvatarArchetype& archetype, kString& error) override;
+  void doProcessResetMessage(bool hard) override;
+  bool createController(const kGameObjectRecord& record, kString& error) override;
+  void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                    s32 bodyPartIndex, bool notVulnerable) override;
+  void doMovement(float dt) override;
+  void onMovement(kVectorF3& impulse) override;
+  void doTeleport(const kTransform& transform) override;
+  void setVisible(bool visible) override;
+  void wasConveyed(const kVectorF3& push) override;
+  void setCheatInfiniteDezizerEviFuel(bool on) override;
+
+  // ---- aiPlayer -----------------------------------------------------------------------------
+  void setControllerEnabled(bool enabled) override;
+  void onInGameMenuActivate() override;
+  bool isPlayerJumping() const override;
+  bool isAttachedToClimbableRail() const override { return flags.interactingWithClimbableRails; }
+
+  // ---- aiTrackedObject ----------------------------------------------------------------------
+  kVectorF3 getAccumulatedAttachmentMovement() override;
+  bool getLockCameraBehindObject() override { return flags.cameraLockedBehind; }
+  kQuatF4 get2DRotation() const override;
+
+  // ---- aiPlayerHud --------------------------------------------------------------------------
+  bool showDezizerEviFuelRatio() const override;
+  float getDezizerEviFuelRatio() const override;
+  bool isDezizerEviCurrentlyLifting() const override;
+
+  // ---- the hero's own -----------------------------------------------------------------------
+  // Draws or puts away the weapon and tells the state machine; nothing without a weapon.
+  virtual void doRangedWeaponDrawing(bool out);
+
+  // ---- aiThrowableObjectHandler -------------------------------------------------------------
+  void beginThrowableObjectPickUp(aiThrowableObject&) override {}
+  void throwableHasForcedDrop(aiThrowableObject&, bool) override {}
+  void setThrowableIgnoreListener(kABCCollisionListener*) override {}
+  bool canPickUpThrowableObject(const aiThrowableObject&) const override { return false; }
+  kVectorF3 getWorldSpaceAttachmentPoint() const override { return getPosition(); }
+  aiThrowableObject* getCurrentHeldThrowableObject() const override {
+    return throwObjects.getCurrentHeldThrowableObject();
+  }
+  // ---- aiTarvinGrabbableObjectHandler -------------------------------------------------------
+  void tryGrabbingTarvinGrabbableObject(kGameObject*) override {}
+  bool canGrabTarvinGrabbableObject(kGameObject*) override { return false; }
+  void setTarvinGrabbableIgnoreListener(kABCCollisionListener*) override {}
+  kABCCollisionListener* getTarvinGrabbableIgnoreListener() override { return nullptr; }
+  // ---- aiTrackedRailGrindingObject ----------------------------------------------------------
+  bool getCurrentSegmentRotation(kQuatF4&) const override { return false; }
+  // ---- aiBeamComponentOwner -----------------------------------------------------------------
+  void targetHit(const kCollisionInstance&) override {}
+  // ---- aiPuzzleKeyHolder --------------------------------------------------------------------
+  void pickUpPuzzleKey(aiPuzzleKey& key) override { heldPuzzleKey = &key; }
+  void onReleasePuzzleKey() override { heldPuzzleKey = nullptr; }
+  bool getCurrentHeldPuzzleKeyType(kToken& type) const override;
+  // ---- aiConversant -------------------------------------------------------------------------
+  kVectorF3 getSpeechBubbleSourcePosition() const override { return getPosition(); }
+  s32 getGameObjectID() const override { return getID(); }
+  void onEncounterStart() override {}
+  void onEncounterEnd() override {}
+
+  // The pickup handlers; they take nothing until the hero's pickups are built.
+  bool canPickUpAmmunition() { return false; }
+  void pickUpAmmunition(float, const kToken&) {}
+  bool canPickUpDezizerEviFuel() { return false; }
+  void pickUpDezizerEviFuel(float, const kToken&) {}
+  bool canPickUpHealth() { return false; }
+  void pickUpHealth(float, const kToken&) {}
+
+  // Timers and flags back to their starting values; the idle-chat timer drawn anew.
+  void reset(bool hard);
+
+  // ---- state, for the callbacks, kinds and tests --------------------------------------------
+  struct tFlags {
+    bool firingAllowed = false;
+    bool fireCommandBlocked = false;
+    bool forwardBackwardDrive = false;
+    bool strafingDrive = false;
+    bool turningTilt = false;
+    bool cameraLockedBehind = false;
+    bool halfTurnPending = false;
+    bool measuringJumpZoneRise = false;
+    bool deflectingProjectiles = false;
+    bool idling = false;
+    bool wasIdling = false;
+    bool tooCloseToGroundToSlam = false;
+    bool cameraWanted[CAMERA_COUNT] = {};
+    bool canDropHeld = false;
+    bool canThrowHeld = false;
+    bool hadRangedWeapon = false;
+    bool hadDezizerEvi = false;
+    bool groundContact = false;
+    bool jumping = false;
+    bool collectsFruit = false;
+    bool skipCameraHandOver = false;
+    bool conveyedThisTick = false;
+    bool infiniteFuelCheat = false;
+    bool interactingWithClimbableRails = false;
+  };
+
+  aHeroPlayerController* getHeroController() const { return controller; }
+  const aStandardHeroArchetype* getHeroArchetype() const;
+  aRangedWeapon* getRangedWeapon() const { return rangedWeapon; }
+  aDezizerEvi* getDezizerEvi() const { return dezizerEvi; }
+  aThrowObjectsComponent& getThrowObjectsComponent() { return throwObjects; }
+  aGrindableRailRiderComponent& getGrindRailRider() { return grindRailRider; }
+  kiGameCamera* getCamera(eCamera which) const { return cameras[which]; }
+  aQVOrbitalCamera* getMainFollowCamera() const;
+  aVerticalSurfaceCamera* getVerticalSurfaceCamera(eCamera which) const;
+  const kTransform& getPitReturnTransform() const { return pitReturnTransform; }
+
+  tFlags flags;
+  float strafingDriveRatio = 0.0f;
+  float forwardBackwardDriveRatio = 0.0f;
+  float fidgetTimer = 0.0f;
+  float jumpZoneRise = 0.0f;
+  float jumpZoneTargetHeight = 0.0f;
+  float jumpZoneHeight = 35.0f;
+  float lastFuelLevelSent = 0.0f;
+  float idleChatTimer = 0.0f;
+  float safePointSampleTimer = 0.0f;
+  float pitReturnFacingTimer = 0.0f;
+  s32 pitZone = -1;
+  float pitTimer = 0.0f;
+  kToken costumeTextureName;
+  ktArray<s32> deflectableProjectiles;
+
+ protected:
+  // The idle voice of the moment: the combat one while something attacks the hero.
+  virtual void playIdleChat(bool inCombat);
+  bool attachRangedWeapon(const kTransform& transform, kString& error);
+  bool attachDezizerEvi(const kTransform& transform, kString& error);
+  void removeRangedWeapon();
+  void removeDezizerEvi();
+  bool createCameras();
+  // The world transform of a model-space bone on the tilted body at the transform.
+  kTransform composeBoneTransform(const kTransform& transform, const kTransform& bone) const;
+  void updateCameraFade();
+  void updateSafePoint(float dt);
+  void updateSoundCueFiltering();
+  void updateFirstPersonWeapon();
+
+  aThrowObjectsComponent throwObjects;
+  aGrindableRailRiderComponent grindRailRider;
+  aHeroPlayerController* controller = nullptr;
+  aiPuzzleKey* heldPuzzleKey = nullptr;
+  aRangedWeapon* rangedWeapon = nullptr;
+  aDezizerEvi* dezizerEvi = nullptr;
+  kiGameCamera* cameras[CAMERA_COUNT] = {};
+  kTransform pitReturnTransform;
+  // The lean the tick gives the visuals, kept for placing the props.
+  kQuatF4 tiltRotation;
+};
