@@ -6,6 +6,7 @@
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLight.h"
+#include "main/aSampleZones.h"
 
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
@@ -233,6 +234,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
     case aLevelState::eLevelStarted:
       sampleCheckpointsLevelStarted(level);
       sampleDoorsLevelStarted(level);
+      sampleZonesLevelStarted(level);
       start(level);
       sampleCamerasLevelStarted(level);
       break;
@@ -254,6 +256,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
     case aLevelState::eLevelUnloading:
       sampleCheckpointsLevelUnloading(level);
       sampleDoorsLevelUnloading(level);
+      sampleZonesLevelUnloading(level);
       sampleLightsUnloading();
       sampleCamerasLevelUnloading(level);
       stop(level);
