@@ -6,6 +6,7 @@
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLight.h"
+#include "main/aSamplePlatforms.h"
 #include "main/aSampleZones.h"
 
 #include "engine/core/InputSystem/kInputSystem.h"
@@ -235,12 +236,14 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       sampleCheckpointsLevelStarted(level);
       sampleDoorsLevelStarted(level);
       sampleZonesLevelStarted(level);
+      samplePlatformsLevelStarted(level);
       start(level);
       sampleCamerasLevelStarted(level);
       break;
     case aLevelState::eLevelTicked:
       sampleCheckpointsLevelTicked(level, 1.0f / 60.0f);
       sampleDoorsLevelTicked(level);
+      samplePlatformsLevelTicked(level);
       steerDebugCamera(level);
       printEachSecond(level);
       ticked();
@@ -257,6 +260,7 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
       sampleCheckpointsLevelUnloading(level);
       sampleDoorsLevelUnloading(level);
       sampleZonesLevelUnloading(level);
+      samplePlatformsLevelUnloading(level);
       sampleLightsUnloading();
       sampleCamerasLevelUnloading(level);
       stop(level);
