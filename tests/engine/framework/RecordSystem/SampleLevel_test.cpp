@@ -57,8 +57,8 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // throwable crate, the pit, the bolt, the bolt target and the sentry's path and box among
   // them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video and level-complete zones, the rail's speed and enemy
-  // zones, the climbable pole and the climbable rail.
-  EXPECT_EQ(names.getCount(), 33);
+  // zones and the climbable pole.
+  EXPECT_EQ(names.getCount(), 32);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -102,8 +102,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 27);
-  EXPECT_EQ(manager->getFirstFreeID(), 42);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 26);
+  EXPECT_EQ(manager->getFirstFreeID(), 41);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, and a
@@ -152,8 +152,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(elements[1].getLocalTransform().getTranslate(), kVectorF3(0.0f, 0.0f, 1.25f));
 
   // The zones (an event zone past the lamp naming its four events, a play-once video zone and
-  // the level's finish), the climbable pole and the climbable rail, each with the items its
-  // kind reads.
+  // the level's finish) and the climbable pole, each with the items its kind reads.
   struct tPlacedRow {
     const char* name;
     s32 id;
@@ -163,8 +162,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   const tPlacedRow placed[] = {{"LampZone", 30, "SampleEventZone", "whileEmptyEvent"},
                             {"WelcomeZone", 31, "SampleVideoZone", "fmvFilename"},
                             {"LevelEnd", 32, "SampleLevelEnd", "levelEndDelay"},
-                            {"Pole1", 40, "SamplePole", "poleBounds"},
-                            {"ClimbRail1", 41, "SampleClimbRail", "railBounds"}};
+                            {"Pole1", 40, "SamplePole", "poleBounds"}};
   for (const tPlacedRow& row : placed) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
