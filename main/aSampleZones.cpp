@@ -56,7 +56,8 @@ class SampleZoneReport : public kiEventListener, public kiMessageHandler {
 struct tSampleZones {
   SampleZoneReport report;
   kGameLevel* listening = nullptr;
-  // The level keeps its message listeners for its life: each level hears this once.
+  // A level keeps its message listeners for its life and cannot drop one: it is given the
+  // report once.
   kGameLevel* messagesHeardFrom = nullptr;
   ktArray<kToken> events;
 };
@@ -143,6 +144,8 @@ void sampleZonesLevelStarted(kGameLevel& level) {
 
 void sampleZonesLevelUnloading(kGameLevel& level) {
   tSampleZones& s = g_sampleZones;
+  // The level goes with its listener list: a later level, even at the same address, is new.
+  if (s.messagesHeardFrom == &level) s.messagesHeardFrom = nullptr;
   if (s.listening != &level) return;
   if (kEventManager* events = level.getEventManager()) {
     for (s32 i = 0; i < s.events.getCount(); ++i) {
