@@ -6,6 +6,8 @@
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLight.h"
+#include "main/aSamplePlatforms.h"
+#include "main/aSampleZones.h"
 
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
@@ -233,12 +235,15 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
     case aLevelState::eLevelStarted:
       sampleCheckpointsLevelStarted(level);
       sampleDoorsLevelStarted(level);
+      sampleZonesLevelStarted(level);
+      samplePlatformsLevelStarted(level);
       start(level);
       sampleCamerasLevelStarted(level);
       break;
     case aLevelState::eLevelTicked:
       sampleCheckpointsLevelTicked(level, 1.0f / 60.0f);
       sampleDoorsLevelTicked(level);
+      samplePlatformsLevelTicked(level);
       steerDebugCamera(level);
       printEachSecond(level);
       ticked();
@@ -254,6 +259,8 @@ void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
     case aLevelState::eLevelUnloading:
       sampleCheckpointsLevelUnloading(level);
       sampleDoorsLevelUnloading(level);
+      sampleZonesLevelUnloading(level);
+      samplePlatformsLevelUnloading(level);
       sampleLightsUnloading();
       sampleCamerasLevelUnloading(level);
       stop(level);

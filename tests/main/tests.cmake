@@ -173,6 +173,14 @@ add_test(NAME quorvel_walks_past_the_sample_lamp
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
+# The sample player crosses the level's video, event and level-complete zones: the movie is
+# asked for once, the event zone's events start and end with the player's id and the level
+# completes a second after the player reaches the finish.
+add_test(NAME quorvel_crosses_the_sample_zones
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_zones_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_crosses_the_sample_zones PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1250;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
 # The sample player steps onto its respawn point and past the practice dummy: the fixed and
 # the follow camera take the view in turn.
 add_test(NAME quorvel_switches_the_sample_level_cameras

@@ -1,14 +1,18 @@
 // The sample disc's rail level: its nodes load through the level with the rail manager
-// registered, and the follower runs the whole rail.
+// registered, and the follower runs the whole rail; its zones across the rail broadcast their
+// messages to the level's listeners.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "engine/framework/DDFSystem/kDDFSystem.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/MessageSystem/kiMessageHandler.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
+#include "game/MiscZoneSystem/aEventZone.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
 #include "tools/src/devtools/TextPakWriter.h"
 
@@ -40,6 +44,8 @@ class SampleFlyingLevel : public leveltest::LevelFixture {
     leveltest::LevelFixture::SetUp();
     registerFactory_aRailSplineNodeArchetype();
     registerFactory_aRailSplineFollowerArchetype();
+    registerFactory_aRailSpeedZoneArchetype();
+    registerFactory_aFlyingLevelEnemySpawnZoneArchetype();
     std::vector<qvtools::TextPakFile> files;
     std::string error;
     ASSERT_TRUE(qvtools::collectTextFolder(QV_PROJECT_SOURCE_DIR "/data/sample/textpaks/GAMEDATA/DDF/DDF_PAK", files,
@@ -65,6 +71,65 @@ class SampleFlyingLevel : public leveltest::LevelFixture {
 
   kGameLevel* level = nullptr;
 };
+
+// Keeps the level messages broadcast, with their arguments.
+class SampleFlyingMessageSpy : public kiMessageHandler {
+ public:
+  bool processMessage(const kToken& name, const kMessageVariantArray& args) override {
+    heard.push_back({name, args});
+    return false;
+  }
+  struct tHeard {
+    kToken name;
+    kMessageVariantArray args;
+  };
+  std::vector<tHeard> heard;
+};
+
+TEST_F(SampleFlyingLevel, ZonesAcrossTheRailBroadcastOncePerEntry) {
+  kDDFSystem& ddf = *kDDFSystem::get();
+  level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+  level->initialise(nullptr, ddf, 1, false);
+  level->registerPakOwner(ddf);
+  level->registerGameLevelSystem(*aRailSplineManager::get());
+  level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYING.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+  const std::vector<keResult> results = loadAll(*level);
+  ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+  for (keResult result : results) EXPECT_NE(result, eResultFailed);
+  SampleFlyingMessageSpy spy;
+  level->registerLevelEventListener(spy);
+
+  kGameObjectManager& objects = *level->getGameObjectManager();
+  kGameObject* speed = objects.getGameObject(5);
+  kGameObject* spawn = objects.getGameObject(6);
+  ASSERT_NE(speed, nullptr);
+  ASSERT_NE(spawn, nullptr);
+  ASSERT_TRUE(speed->typeinfo().isKindOf(aRailSpeedZone::s_typeinfo));
+  ASSERT_TRUE(spawn->typeinfo().isKindOf(aFlyingLevelEnemySpawnZone::s_typeinfo));
+  EXPECT_EQ(speed->getName(), kToken("SpeedUp"));
+  EXPECT_EQ(spawn->getName(), kToken("Ambush"));
+  // Both lie across the rail: the first between nodes 1 and 2, the second between 3 and 4.
+  EXPECT_LT(distanceBetween(speed->getPosition(), kVectorF3(10, 2.5f, 0)), 1e-4f);
+  EXPECT_LT(distanceBetween(spawn->getPosition(), kVectorF3(40, 30, 3)), 1e-4f);
+
+  // An entry into each (the node stands in for the flyer), then a second entry into the speed
+  // zone: each entry broadcasts, with the exact argument types.
+  kGameObject& flyer = *objects.getGameObject(0);
+  static_cast<aEventZone*>(speed)->onEnterTriggerZone(flyer);
+  static_cast<aEventZone*>(spawn)->onEnterTriggerZone(flyer);
+  static_cast<aEventZone*>(speed)->onExitTriggerZone(flyer);
+  static_cast<aEventZone*>(speed)->onEnterTriggerZone(flyer);
+  ASSERT_EQ(spy.heard.size(), 3u);
+  EXPECT_EQ(spy.heard[0].name, kToken("FlyingLevel_SpeedModify"));
+  ASSERT_EQ(spy.heard[0].args.getCount(), 1);
+  ASSERT_TRUE(spy.heard[0].args[0].isType<float>());
+  EXPECT_FLOAT_EQ(spy.heard[0].args[0].get<float>(), 1.5f);
+  EXPECT_EQ(spy.heard[1].name, kToken("FlyingLevel_SpawnPattern"));
+  ASSERT_EQ(spy.heard[1].args.getCount(), 1);
+  ASSERT_TRUE(spy.heard[1].args[0].isType<s32>());
+  EXPECT_EQ(spy.heard[1].args[0].get<s32>(), 1);
+  EXPECT_EQ(spy.heard[2].name, kToken("FlyingLevel_SpeedModify"));
+}
 
 TEST_F(SampleFlyingLevel, FollowerRunsThroughEveryNodeToTheEnd) {
   kDDFSystem& ddf = *kDDFSystem::get();

@@ -55,9 +55,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // The game-object base, the common character items, seven actors (the practice dummy, the
   // hero, the sample player and the sentry among them), nine props (the grind rail, the
   // throwable crate, the pit, the bolt, the bolt target and the sentry's path and box among
-  // them), the lamp, three script kinds, the rail's node and follower, the checkpoint and the
-  // sliding door.
-  EXPECT_EQ(names.getCount(), 26);
+  // them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
+  // sliding door, the event, video and level-complete zones, the rail's speed and enemy
+  // zones and the climbable pole.
+  EXPECT_EQ(names.getCount(), 32);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -101,8 +102,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 22);
-  EXPECT_EQ(manager->getFirstFreeID(), 22);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 26);
+  EXPECT_EQ(manager->getFirstFreeID(), 41);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, and a
@@ -149,6 +150,28 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_STREQ(elements[0].getElement()->getScribeName(), "kVisualElement");
   EXPECT_STREQ(elements[1].getElement()->getScribeName(), "kCollisionBox");
   EXPECT_EQ(elements[1].getLocalTransform().getTranslate(), kVectorF3(0.0f, 0.0f, 1.25f));
+
+  // The zones (an event zone past the lamp naming its four events, a play-once video zone and
+  // the level's finish) and the climbable pole, each with the items its kind reads.
+  struct tPlacedRow {
+    const char* name;
+    s32 id;
+    const char* archetype;
+    const char* item;
+  };
+  const tPlacedRow placed[] = {{"LampZone", 30, "SampleEventZone", "whileEmptyEvent"},
+                            {"WelcomeZone", 31, "SampleVideoZone", "fmvFilename"},
+                            {"LevelEnd", 32, "SampleLevelEnd", "levelEndDelay"},
+                            {"Pole1", 40, "SamplePole", "poleBounds"}};
+  for (const tPlacedRow& row : placed) {
+    const kGameObjectRecord* found = nullptr;
+    for (s32 i = 0; i < records.getCount(); ++i)
+      if (records[i]->getID() == row.id) found = records[i];
+    ASSERT_NE(found, nullptr) << row.name;
+    EXPECT_EQ(found->getName(), kToken(row.name));
+    EXPECT_EQ(found->getArchetypeName(), kToken(row.archetype));
+    EXPECT_NE(found->getVariant(kToken(row.item)), nullptr) << row.name;
+  }
 
   manager->del();
   EXPECT_EQ(ddf().getImp().getCache().getCount(), 0);
