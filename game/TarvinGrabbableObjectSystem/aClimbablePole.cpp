@@ -64,12 +64,7 @@ bool aClimbablePole::initialise(const kGameObjectRecord& record, const aClimbabl
                                 kString& error) {
   m_pPoleArchetype = &archetype;
   if (!kGameObject::initialise(record, archetype, error)) return false;
-  ktArray<kChildElement> visuals;
-  if (!aClimbable::readItem(record, "visualElements", visuals, error)) return false;
-  float activationRadius = 0.0f;
-  if (!aClimbable::readItem(record, "activationRadius", activationRadius, error)) return false;
-  const float largest = aClimbable::createVisualInstances(visuals, getTransform(), m_visualInstances);
-  setActivationRadius(activationRadius + largest);
+  if (!aClimbable::readVisuals(record, *this, m_visualInstances, error)) return false;
 
   kVectorF3 bounds;
   if (!aClimbable::readItem(record, "poleBounds", bounds, error)) return false;

@@ -18,6 +18,7 @@ class kABCCollisionListener;
 class kCollisionComponent;
 class kCollisionInstance;
 class kGameObject;
+class kGameObjectRecord;
 class kInstance;
 
 namespace aClimbable {
@@ -54,6 +55,9 @@ kGameObject* instantiate(const A& archetype, const R& record, const char* outOfM
 float createVisualInstances(const ktArray<kChildElement>& elements, const kTransform& parent,
                             ktArray<kInstance*>& visuals);
 void destroyInstances(ktArray<kInstance*>& instances);
+// Reads the record's "visualElements" and "activationRadius", makes the visuals at the
+// object's transform and widens its activation radius by their largest bound.
+bool readVisuals(const kGameObjectRecord& record, kGameObject& object, ktArray<kInstance*>& visuals, kString& error);
 
 // The game object behind the instance's listener and its grab handler; null for either when
 // there is none.
