@@ -5,7 +5,9 @@
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/Math/kMath.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
 #include "engine/framework/GameCameraSystem/kiGameCamera.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -42,6 +44,20 @@ kWorld* worldOf(const kGameObject& target) {
   return level != nullptr ? level->getWorld() : nullptr;
 }
 }  // namespace
+
+s32 referentCameraThunk(const kiGameCamera& camera, const kiGameObjectReferent& referent, const char* name) {
+  if (name == nullptr) return -1;
+  const kToken asked(name);
+  if (asked == kToken("kiGameCamera")) return 0;
+  if (asked == kToken("kiGameObjectReferent"))
+    return static_cast<s32>(reinterpret_cast<const char*>(&referent) - reinterpret_cast<const char*>(&camera));
+  return -1;
+}
+
+bool makeLevelBlend(const void* camera, kiGameCameraTransition*& transition) {
+  transition = new (kMemorySystem::whatHeap(camera)) kBasicGameCameraTransition();
+  return transition != nullptr;
+}
 
 float levelFov() { return kLevelCameraFovDegrees * kMath::K_DEG_TO_RAD; }
 

@@ -9,6 +9,8 @@ class aAlphaPropHandlerComponent;
 class aiPlayer;
 class kGameObject;
 class kGameObjectManager;
+class kiGameCamera;
+class kiGameCameraTransition;
 class kiGameObjectReferent;
 struct kCameraPreferences;
 
@@ -33,6 +35,12 @@ class aCameraFocusReference {
 };
 
 namespace aCameraFocus {
+
+// The thunk of a camera that is also an object referent: 0 for "kiGameCamera", the
+// referent's offset from the camera for "kiGameObjectReferent", -1 for anything else.
+s32 referentCameraThunk(const kiGameCamera& camera, const kiGameObjectReferent& referent, const char* name);
+// The default blend of the level cameras, from the heap that holds the camera.
+bool makeLevelBlend(const void* camera, kiGameCameraTransition*& transition);
 
 // The vertical field of view of the level cameras, in radians.
 float levelFov();

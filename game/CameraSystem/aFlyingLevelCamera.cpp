@@ -2,8 +2,6 @@
 
 #include "engine/core/Math/kMath.h"
 #include "engine/core/Math/kTransform.h"
-#include "engine/core/MemorySystem/kMemorySystem.h"
-#include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 
@@ -13,11 +11,6 @@ const kVectorF3 aFlyingLevelCamera::CAMERA_OFFSET(0.0f, 150.0f, 10.0f);
 K_IMPLEMENT_REGISTER_FACTORY(aFlyingLevelCamera)
 
 namespace {
-bool makeFlyingLevelBlend(const void* camera, kiGameCameraTransition*& transition) {
-  transition = new (kMemorySystem::whatHeap(camera)) kBasicGameCameraTransition();
-  return transition != nullptr;
-}
-
 kVectorF3 flyingLevelLookAt(const kTransform& rail) {
   return rail.getTranslate() + rail.getRotate().rotated(kVectorF3(0.0f, -1.0f, 0.0f)) * aFlyingLevelCamera::LOOK_AHEAD;
 }
@@ -26,13 +19,7 @@ kVectorF3 flyingLevelLookAt(const kTransform& rail) {
 aFlyingLevelCamera::~aFlyingLevelCamera() { m_reference.release(*this); }
 
 s32 aFlyingLevelCamera::getThunk(const char* name) const {
-  if (name == nullptr) return -1;
-  const kToken asked(name);
-  if (asked == kToken("kiGameCamera")) return 0;
-  if (asked == kToken("kiGameObjectReferent"))
-    return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const kiGameObjectReferent*>(this)) -
-                            reinterpret_cast<const char*>(static_cast<const kiGameCamera*>(this)));
-  return -1;
+  return aCameraFocus::referentCameraThunk(*this, *this, name);
 }
 
 bool aFlyingLevelCamera::initialise(const kToken& name, const kCameraPreferences&) {
@@ -40,11 +27,11 @@ bool aFlyingLevelCamera::initialise(const kToken& name, const kCameraPreferences
 }
 
 bool aFlyingLevelCamera::createOnFocusTransition(kiGameCameraTransition*& transition) const {
-  return makeFlyingLevelBlend(this, transition);
+  return aCameraFocus::makeLevelBlend(this, transition);
 }
 
 bool aFlyingLevelCamera::createOnDefocusTransition(kiGameCameraTransition*& transition) const {
-  return makeFlyingLevelBlend(this, transition);
+  return aCameraFocus::makeLevelBlend(this, transition);
 }
 
 void aFlyingLevelCamera::tick(float dt) {

@@ -1,21 +1,13 @@
 #pragma once
 // The camera of a follow camera zone: it trails its focus target at a fixed offset through a
-// follow point eased towards the target and looks along a fixed direction, turned only by a
-// small manual look-around that eases towards the stick and back while the camera is shown.
-// The field of view, far plane, focus handling and transitions are the fixed camera's.
-#include "engine/core/CameraSystem/kCamera.h"
+// follow point eased towards the target and looks along a fixed direction, turned only by the
+// manual look-around. The rest is the level focus camera's.
 #include "engine/core/Foundation/kFactory.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kVectorF3.h"
-#include "engine/framework/GameCameraSystem/kiGameCamera.h"
-#include "engine/framework/GameObjectSystem/kiGameObjectReferent.h"
-#include "game/CameraSystem/aAlphaPropHandlerComponent.h"
-#include "game/CameraSystem/aCameraFocusSupport.h"
-#include "game/PlayerSystem/kVectorF3Spherical.h"
+#include "game/CameraSystem/aLevelFocusCamera.h"
 
-class aiPlayer;
-
-class aFollowCamera : public kiGameCamera, public kiGameObjectReferent {
+class aFollowCamera : public aLevelFocusCamera {
   K_DECLARE_GAME_CAMERA_FACTORY(aFollowCamera)
 
  public:
@@ -26,31 +18,8 @@ class aFollowCamera : public kiGameCamera, public kiGameObjectReferent {
   static constexpr float MANUAL_CONTROL_SCALE = 0.17453f;
 
   aFollowCamera();
-  ~aFollowCamera() override;
 
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
-  void del() override { delete this; }
-  s32 getThunk(const char* name) const override;
-  bool initialise(const kToken& name, const kCameraPreferences& preferences) override;
-  void tick(float dt) override;
-  void onFocusTransitionStart(const kCameraParams& previous) override;
-  void onFocusTransitionEnd() override { m_inFocus = true; }
-  void onDefocusTransitionStart() override;
-  void onDefocusTransitionEnd() override {}
-  bool createOnFocusTransition(kiGameCameraTransition*& transition) const override;
-  bool createOnDefocusTransition(kiGameCameraTransition*& transition) const override;
-  kCamera* getTessericCamera() const override { return &m_engineCamera; }
-  void addCameraEffect(kABCCameraEffect* effect, s32 order) override { m_engineCamera.addCameraEffect(effect, order); }
-  void removeCameraEffect(kABCCameraEffect* effect) override { m_engineCamera.removeCameraEffect(effect); }
-  void reset() override;
-  void reset(const kTransform& transform) override;
-  void setFocusTarget(kGameObject& target) override;
-  void releaseFocusTarget() override;
-  kGameObject* getFocusTarget() const override { return m_pFocusTarget; }
-  kVectorF3 getFocusPoint() const override;
-
-  void detachReference(kGameObject& object) override;
-  void updateManualControl(float dt);
 
   // Written by the zone once it has made the camera: where the camera stands from the
   // followed point and where it looks (unit length or zero), in world axes.
@@ -58,30 +27,16 @@ class aFollowCamera : public kiGameCamera, public kiGameObjectReferent {
   void setFaceDirection(const kVectorF3& direction) { m_faceDirection = direction; }
   const kVectorF3& getPositionOffset() const { return m_positionOffset; }
   const kVectorF3& getFaceDirection() const { return m_faceDirection; }
-  const kVectorF3& getFollowPoint() const { return m_followPoint; }
-  const kVectorF3Spherical& getViewDirection() const { return m_viewDirection; }
-  float getManualThetaOffset() const { return m_manualThetaOffset; }
-  float getManualPhiOffset() const { return m_manualPhiOffset; }
-  float getFarDistance() const { return m_farDistance; }
-  bool isInFocus() const { return m_inFocus; }
-  const aAlphaPropHandlerComponent& getAlphaPropHandler() const { return m_alphaPropHandler; }
+  const kVectorF3& getFollowPoint() const { return m_easedPoint; }
+
+ protected:
+  // The camera never turns towards the target: only the look-around moves the view.
+  kVectorF3 viewVector() const override { return m_faceDirection; }
+  kVectorF3 standPoint() const override { return m_easedPoint + m_positionOffset; }
 
  private:
-  mutable kCamera m_engineCamera;
-  aAlphaPropHandlerComponent m_alphaPropHandler;
-  const kCameraPreferences* m_pCameraPreferences = nullptr;
-  kGameObject* m_pFocusTarget = nullptr;
-  aiPlayer* m_pFocusPlayer = nullptr;
   kVectorF3 m_positionOffset;
   kVectorF3 m_faceDirection;
-  kVectorF3 m_followPoint;
-  kVectorF3 m_targetPosition;
-  kVectorF3Spherical m_viewDirection;
-  float m_manualThetaOffset = 0.0f;
-  float m_manualPhiOffset = 0.0f;
-  float m_farDistance = 1000.0f;
-  bool m_inFocus = false;
-  aCameraFocusReference m_reference;
 };
 
 K_DECLARE_REGISTER_FACTORY(aFollowCamera);

@@ -86,10 +86,7 @@ void aQVOrbitalCamera::setFocusTarget(kGameObject& target) {
 void aQVOrbitalCamera::releaseFocusTarget() {
   forgetTarget();
   resetComponents();
-  alphaPropHandler.setCollisionComponent(nullptr);
-  alphaPropHandler.reset();
-  alphaPropHandler.setObjectManager(nullptr);
-  alphaPropHandler.reset();
+  alphaPropHandler.releaseFocusServices();
 }
 
 void aQVOrbitalCamera::detachReference(kGameObject& object) {

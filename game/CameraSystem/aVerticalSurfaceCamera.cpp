@@ -108,10 +108,7 @@ void aVerticalSurfaceCamera::releaseFocusTarget() {
   targetReference.release();
   focusTarget = nullptr;
   trackedObject = nullptr;
-  alphaPropHandler.setCollisionComponent(nullptr);
-  alphaPropHandler.reset();
-  alphaPropHandler.setObjectManager(nullptr);
-  alphaPropHandler.reset();
+  alphaPropHandler.releaseFocusServices();
   collision.worldCollision = nullptr;
 }
 

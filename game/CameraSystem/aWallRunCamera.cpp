@@ -68,10 +68,7 @@ void aWallRunCamera::releaseFocusTarget() {
   targetReference.release();
   focusTarget = nullptr;
   trackedObject = nullptr;
-  alphaPropHandler.setCollisionComponent(nullptr);
-  alphaPropHandler.reset();
-  alphaPropHandler.setObjectManager(nullptr);
-  alphaPropHandler.reset();
+  alphaPropHandler.releaseFocusServices();
 }
 
 void aWallRunCamera::detachReference(kGameObject& object) {

@@ -34,6 +34,17 @@ bool readEventZoneItem(const kGameObjectRecord& record, const char* name, T& out
   return true;
 }
 
+// An on-enter or on-exit event: its name, then whether it runs at every crossing or once.
+bool readCrossingEvent(const kGameObjectRecord& record, const char* nameItem, const char* reusableItem,
+                       kEventWithStatus& event, kString& error) {
+  kToken name;
+  bool reusable = false;
+  if (!readEventZoneItem(record, nameItem, name, error)) return false;
+  if (!readEventZoneItem(record, reusableItem, reusable, error)) return false;
+  event.initialise(name, reusable ? kEventWithStatus::eEventUsageReusable : kEventWithStatus::eEventUsageOnce, error);
+  return true;
+}
+
 kMessageVariantArray eventZoneObjectArgument(const kGameObject& object) {
   kMessageVariantArray arguments;
   arguments.add(kMessageVariant(object.getID()));
@@ -43,16 +54,11 @@ kMessageVariantArray eventZoneObjectArgument(const kGameObject& object) {
 
 bool aEventZone::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error) {
   if (!aZoneBase::initialise(record, archetype, error)) return false;
+  if (!readCrossingEvent(record, DDFVALUE_ON_ENTER_EVENT, DDFVALUE_ON_ENTER_EVENT_REUSABLE, m_onEnter, error))
+    return false;
+  if (!readCrossingEvent(record, DDFVALUE_ON_EXIT_EVENT, DDFVALUE_ON_EXIT_EVENT_REUSABLE, m_onExit, error))
+    return false;
   kToken name;
-  bool reusable = false;
-  if (!readEventZoneItem(record, DDFVALUE_ON_ENTER_EVENT, name, error)) return false;
-  if (!readEventZoneItem(record, DDFVALUE_ON_ENTER_EVENT_REUSABLE, reusable, error)) return false;
-  m_onEnter.initialise(name, reusable ? kEventWithStatus::eEventUsageReusable : kEventWithStatus::eEventUsageOnce,
-                       error);
-  if (!readEventZoneItem(record, DDFVALUE_ON_EXIT_EVENT, name, error)) return false;
-  if (!readEventZoneItem(record, DDFVALUE_ON_EXIT_EVENT_REUSABLE, reusable, error)) return false;
-  m_onExit.initialise(name, reusable ? kEventWithStatus::eEventUsageReusable : kEventWithStatus::eEventUsageOnce,
-                      error);
   if (!readEventZoneItem(record, DDFVALUE_WHILE_ENTERED_EVENT, name, error)) return false;
   m_whileEntered.initialise(name, kEventWithStatus::eEventUsageCounted, error);
   if (!readEventZoneItem(record, DDFVALUE_WHILE_EMPTY_EVENT, name, error)) return false;
@@ -111,10 +117,7 @@ void aEventZone::onExitTriggerZone(kGameObject& object) {
 
 void aEventZone::onLevelProgressionAdvance() {
   kGameObject::onLevelProgressionAdvance();
-  m_onEnter.recordLevelProgressionAdvanceState();
-  m_onExit.recordLevelProgressionAdvanceState();
-  m_whileEntered.recordLevelProgressionAdvanceState();
-  m_whileEmpty.recordLevelProgressionAdvanceState();
+  forEachEvent([](kEventWithStatus& event) { event.recordLevelProgressionAdvanceState(); });
 }
 
 // The trigger volume keeps its sets over a back-track: objects still inside do not enter again.
@@ -122,20 +125,14 @@ void aEventZone::onLevelProgressionBackTrackInitialiseState() {
   kGameObject::onLevelProgressionBackTrackInitialiseState();
   kEventManager* manager = events();
   if (manager == nullptr) return;
-  m_onEnter.clearCurrentState(*manager, getID());
-  m_onExit.clearCurrentState(*manager, getID());
-  m_whileEntered.clearCurrentState(*manager, getID());
-  m_whileEmpty.clearCurrentState(*manager, getID());
+  forEachEvent([&](kEventWithStatus& event) { event.clearCurrentState(*manager, getID()); });
 }
 
 void aEventZone::onLevelProgressionBackTrackPostInitialiseState() {
   kGameObject::onLevelProgressionBackTrackPostInitialiseState();
   kEventManager* manager = events();
   if (manager == nullptr) return;
-  m_onEnter.setLevelProgressionBackTrackState(*manager, getID());
-  m_onExit.setLevelProgressionBackTrackState(*manager, getID());
-  m_whileEntered.setLevelProgressionBackTrackState(*manager, getID());
-  m_whileEmpty.setLevelProgressionBackTrackState(*manager, getID());
+  forEachEvent([&](kEventWithStatus& event) { event.setLevelProgressionBackTrackState(*manager, getID()); });
 }
 
 bool aFlyingMessageZone::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype,

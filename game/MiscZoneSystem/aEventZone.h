@@ -49,6 +49,15 @@ class aEventZone : public aZoneBase {
   kEventManager* events() const;
 
  private:
+  // The four events, in the order the level-progression notices reach them.
+  template <class Visit>
+  void forEachEvent(Visit visit) {
+    visit(m_onEnter);
+    visit(m_onExit);
+    visit(m_whileEntered);
+    visit(m_whileEmpty);
+  }
+
   kEventWithStatus m_onEnter;
   kEventWithStatus m_onExit;
   kEventWithStatus m_whileEntered;

@@ -22,14 +22,6 @@ const kFrameworkTypeInfo aClimbablePole::s_typeinfo = {"aClimbablePole", &kGameO
 K_IMPLEMENT_REGISTER_FACTORY(aClimbablePoleArchetype)
 
 namespace {
-template <class T, class R>
-bool poleReadItem(const R& record, const char* name, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
-
 u32 poleMaskOf(const char* name) { return kObjectMask::getMaskFromToken(kToken(name)).toMask(); }
 }  // namespace
 
@@ -42,24 +34,15 @@ bool aClimbablePoleArchetype::initialise(const kArchetypeRecord& record, kGameOb
     error = "Failed to obtain handle to collision component.";
     return false;
   }
-  if (!poleReadItem(record, "playerSweepSphereRadius", m_playerSweepSphereRadius, error)) return false;
+  if (!aClimbable::readItem(record, "playerSweepSphereRadius", m_playerSweepSphereRadius, error)) return false;
   ktArray<kToken> names;
-  if (!poleReadItem(record, "playerSweepSphereCollisionMask", names, error)) return false;
+  if (!aClimbable::readItem(record, "playerSweepSphereCollisionMask", names, error)) return false;
   m_playerSweepSphereCollisionMask = aTraversal::parseStringArrayIntoObjectMask(names);
   return true;
 }
 
 kGameObject* aClimbablePoleArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aClimbablePole* pole = new (kMemorySystem::whatHeap(this)) aClimbablePole();
-  if (pole == nullptr) {
-    error = "Out of memory for a climbable pole.";
-    return nullptr;
-  }
-  if (!pole->initialise(record, *this, error)) {
-    pole->del();
-    return nullptr;
-  }
-  return pole;
+  return aClimbable::instantiate<aClimbablePole>(*this, record, "Out of memory for a climbable pole.", error);
 }
 
 aClimbablePole::~aClimbablePole() {
@@ -81,15 +64,10 @@ bool aClimbablePole::initialise(const kGameObjectRecord& record, const aClimbabl
                                 kString& error) {
   m_pPoleArchetype = &archetype;
   if (!kGameObject::initialise(record, archetype, error)) return false;
-  ktArray<kChildElement> visuals;
-  if (!poleReadItem(record, "visualElements", visuals, error)) return false;
-  float activationRadius = 0.0f;
-  if (!poleReadItem(record, "activationRadius", activationRadius, error)) return false;
-  const float largest = aClimbable::createVisualInstances(visuals, getTransform(), m_visualInstances);
-  setActivationRadius(activationRadius + largest);
+  if (!aClimbable::readVisuals(record, *this, m_visualInstances, error)) return false;
 
   kVectorF3 bounds;
-  if (!poleReadItem(record, "poleBounds", bounds, error)) return false;
+  if (!aClimbable::readItem(record, "poleBounds", bounds, error)) return false;
   if (bounds.z < bounds.x || bounds.z < bounds.y) {
     error =
         kString("The z-bound on this pole (") + getName().str() + ") is not the largest, check the poleBounds value.\n";
@@ -98,8 +76,8 @@ bool aClimbablePole::initialise(const kGameObjectRecord& record, const aClimbabl
   m_poleLength = 2.0f * bounds.z;
   float detectionWidth = 0.0f;
   float solidWidth = 0.0f;
-  if (!poleReadItem(record, "playerDetectionCollisionWidth", detectionWidth, error)) return false;
-  if (!poleReadItem(record, "solidCollisionWidth", solidWidth, error)) return false;
+  if (!aClimbable::readItem(record, "playerDetectionCollisionWidth", detectionWidth, error)) return false;
+  if (!aClimbable::readItem(record, "solidCollisionWidth", solidWidth, error)) return false;
   if (!createCollision(detectionWidth, solidWidth)) {
     error = "Failed to create the pole's collision.";
     return false;

@@ -25,16 +25,6 @@ const kFrameworkTypeInfo aClimbableRail::s_typeinfo = {"aClimbableRail", &kGameO
 
 K_IMPLEMENT_REGISTER_FACTORY(aClimbableRailArchetype)
 
-namespace {
-template <class T, class R>
-bool railReadItem(const R& record, const char* name, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
-}  // namespace
-
 bool aClimbableRailArchetype::readSweepSettings(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
   kWorld* world = level.getWorld();
   m_pCollisionComponent = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
@@ -42,9 +32,9 @@ bool aClimbableRailArchetype::readSweepSettings(const kArchetypeRecord& record, 
     error = "Failed to obtain handle to collision component.";
     return false;
   }
-  if (!railReadItem(record, "playerSweepSphereRadius", m_playerSweepSphereRadius, error)) return false;
+  if (!aClimbable::readItem(record, "playerSweepSphereRadius", m_playerSweepSphereRadius, error)) return false;
   ktArray<kToken> names;
-  if (!railReadItem(record, "playerSweepSphereCollisionMask", names, error)) return false;
+  if (!aClimbable::readItem(record, "playerSweepSphereCollisionMask", names, error)) return false;
   m_playerSweepSphereCollisionMask = aTraversal::parseStringArrayIntoObjectMask(names);
   return true;
 }
@@ -54,7 +44,7 @@ bool aClimbableRailArchetype::initialise(const kArchetypeRecord& record, kGameOb
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
   if (!readSweepSettings(record, level, error)) return false;
   kToken file;
-  if (!railReadItem(record, "mechanicEffectXML", file, error)) return false;
+  if (!aClimbable::readItem(record, "mechanicEffectXML", file, error)) return false;
   kTokenPath path;
   path.set(file.str());
   kWorld* world = level.getWorld();
@@ -72,16 +62,7 @@ bool aClimbableRailArchetype::initialise(const kArchetypeRecord& record, kGameOb
 }
 
 kGameObject* aClimbableRailArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aClimbableRail* rail = new (kMemorySystem::whatHeap(this)) aClimbableRail();
-  if (rail == nullptr) {
-    error = "Out of memory for a climbable rail.";
-    return nullptr;
-  }
-  if (!rail->initialise(record, *this, error)) {
-    rail->del();
-    return nullptr;
-  }
-  return rail;
+  return aClimbable::instantiate<aClimbableRail>(*this, record, "Out of memory for a climbable rail.", error);
 }
 
 aClimbableRail::~aClimbableRail() {
@@ -104,17 +85,12 @@ bool aClimbableRail::initialise(const kGameObjectRecord& record, const aClimbabl
                                 kString& error) {
   m_pRailArchetype = &archetype;
   if (!kGameObject::initialise(record, archetype, error)) return false;
-  ktArray<kChildElement> visuals;
-  if (!railReadItem(record, "visualElements", visuals, error)) return false;
-  float activationRadius = 0.0f;
-  if (!railReadItem(record, "activationRadius", activationRadius, error)) return false;
-  const float largest = aClimbable::createVisualInstances(visuals, getTransform(), m_visualInstances);
-  setActivationRadius(activationRadius + largest);
+  if (!aClimbable::readVisuals(record, *this, m_visualInstances, error)) return false;
   kVectorF3 bounds;
-  if (!railReadItem(record, "railBounds", bounds, error)) return false;
+  if (!aClimbable::readItem(record, "railBounds", bounds, error)) return false;
   if (!setRailProperties(bounds, error)) return false;
   float width = 0.0f;
-  if (!railReadItem(record, "collisionWidth", width, error)) return false;
+  if (!aClimbable::readItem(record, "collisionWidth", width, error)) return false;
   if (!createCollision(width)) {
     error = "Failed to create the rail's collision.";
     return false;

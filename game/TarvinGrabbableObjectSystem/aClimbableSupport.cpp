@@ -11,6 +11,7 @@
 #include "engine/core/WorldSystem/kInstance.h"
 #include "engine/core/WorldSystem/kRenderableInstance.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/TarvinGrabbableObjectSystem/aiTarvinGrabbableObjectHandler.h"
 
 namespace aClimbable {
@@ -36,6 +37,16 @@ void destroyInstances(ktArray<kInstance*>& instances) {
   for (kInstance* instance : instances)
     if (instance != nullptr) instance->submitDestroyTransaction();
   instances.clear();
+}
+
+bool readVisuals(const kGameObjectRecord& record, kGameObject& object, ktArray<kInstance*>& visuals, kString& error) {
+  ktArray<kChildElement> elements;
+  if (!readItem(record, "visualElements", elements, error)) return false;
+  float activationRadius = 0.0f;
+  if (!readItem(record, "activationRadius", activationRadius, error)) return false;
+  const float largest = createVisualInstances(elements, object.getTransform(), visuals);
+  object.setActivationRadius(activationRadius + largest);
+  return true;
 }
 
 aiTarvinGrabbableObjectHandler* findGrabHandler(const kCollisionInstance& other, kGameObject*& object) {

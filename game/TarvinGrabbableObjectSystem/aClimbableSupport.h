@@ -1,12 +1,16 @@
 #pragma once
 // What the climbable pole and rail share: their visual child elements, the grab offer from a
 // touching collision instance, the player-sphere sweep and the rotation that turns the model
-// forward (-Y) onto a direction.
+// forward (-Y) onto a direction; with the swinging vine, reading record items and making the
+// object of an archetype.
+#include "engine/core/Foundation/kString.h"
 #include "engine/core/Math/kQuatF4.h"
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/Math/kVectorF3.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/DDFSystem/kChildElement.h"
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "platform/types.h"
 
 class aiTarvinGrabbableObjectHandler;
@@ -14,9 +18,36 @@ class kABCCollisionListener;
 class kCollisionComponent;
 class kCollisionInstance;
 class kGameObject;
+class kGameObjectRecord;
 class kInstance;
 
 namespace aClimbable {
+
+// Reads one item of an archetype or object record into out; false (with the record's
+// "Could not get item" error) when it is missing or of another kind, out then unchanged.
+template <class T, class R>
+bool readItem(const R& record, const char* name, T& out, kString& error) {
+  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
+  if (!error.isEmpty()) return false;
+  out = value;
+  return true;
+}
+
+// Makes an object of kind O from the archetype's heap and initialises it from the record;
+// null (error written, outOfMemory when nothing could be made) when that fails.
+template <class O, class A, class R>
+kGameObject* instantiate(const A& archetype, const R& record, const char* outOfMemory, kString& error) {
+  O* object = new (kMemorySystem::whatHeap(&archetype)) O();
+  if (object == nullptr) {
+    error = outOfMemory;
+    return nullptr;
+  }
+  if (!object->initialise(record, archetype, error)) {
+    object->del();
+    return nullptr;
+  }
+  return object;
+}
 
 // Instances of the renderable elements at child x parent, appended to visuals; collision
 // instances are destroyed at once and other kinds dropped. Returns the largest bounding
@@ -24,6 +55,9 @@ namespace aClimbable {
 float createVisualInstances(const ktArray<kChildElement>& elements, const kTransform& parent,
                             ktArray<kInstance*>& visuals);
 void destroyInstances(ktArray<kInstance*>& instances);
+// Reads the record's "visualElements" and "activationRadius", makes the visuals at the
+// object's transform and widens its activation radius by their largest bound.
+bool readVisuals(const kGameObjectRecord& record, kGameObject& object, ktArray<kInstance*>& visuals, kString& error);
 
 // The game object behind the instance's listener and its grab handler; null for either when
 // there is none.

@@ -33,14 +33,6 @@ const kFrameworkTypeInfo aSwingingVine::s_typeinfo = {"aSwingingVine", &kGameObj
 K_IMPLEMENT_REGISTER_FACTORY(aSwingingVineArchetype)
 
 namespace {
-template <class T>
-bool vineReadItem(const kArchetypeRecord& record, const char* name, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
-
 // The unit vector of v, or false for a vector too short to have a direction.
 bool vineDirection(const kVectorF3& v, kVectorF3& out) {
   const float length = v.length();
@@ -62,7 +54,7 @@ bool aSwingingVineArchetype::initialise(const kArchetypeRecord& record, kGameObj
     m_pPropElement = static_cast<kPropElement*>(given);
   } else {
     kToken file;
-    if (!vineReadItem(record, "propXMLFile", file, error)) return false;
+    if (!aClimbable::readItem(record, "propXMLFile", file, error)) return false;
     kTokenPath path;
     path.set(file.str());
     kWorldAnimatedComponent* animated = world != nullptr ? world->getWorldComponent<kWorldAnimatedSystem>() : nullptr;
@@ -86,26 +78,26 @@ bool aSwingingVineArchetype::initialise(const kArchetypeRecord& record, kGameObj
 
 bool aSwingingVineArchetype::readSettings(const kArchetypeRecord& record, kString& error) {
   ktArray<kToken> names;
-  if (!vineReadItem(record, "collidesWithMask", names, error)) return false;
+  if (!aClimbable::readItem(record, "collidesWithMask", names, error)) return false;
   m_collidesWithMask = aTraversal::parseStringArrayIntoObjectMask(names);
-  if (!vineReadItem(record, "collisionBounds", m_collisionBounds, error)) return false;
-  if (!vineReadItem(record, "springCount", m_springCount, error)) return false;
-  if (!vineReadItem(record, "springLength", m_springLength, error)) return false;
-  if (!vineReadItem(record, "rotationalAcceleration", m_rotationalAcceleration, error)) return false;
-  if (!vineReadItem(record, "maxRotationalVelocity", m_maxRotationalVelocity, error)) return false;
-  if (!vineReadItem(record, "massesMass", m_massesMass, error)) return false;
-  if (!vineReadItem(record, "usesRopeDynamicsComponent", m_usesRopeDynamicsComponent, error)) return false;
-  if (!vineReadItem(record, "canBeRotatedByPlayer", m_canBeRotatedByPlayer, error)) return false;
-  if (!vineReadItem(record, "grabbingVelocityMagnitude", m_grabbingVelocityMagnitude, error)) return false;
-  if (!vineReadItem(record, "playerYOffsetFromBone", m_playerYOffsetFromBone, error)) return false;
-  if (!vineReadItem(record, "simulationGravity", m_simulationGravity, error)) return false;
+  if (!aClimbable::readItem(record, "collisionBounds", m_collisionBounds, error)) return false;
+  if (!aClimbable::readItem(record, "springCount", m_springCount, error)) return false;
+  if (!aClimbable::readItem(record, "springLength", m_springLength, error)) return false;
+  if (!aClimbable::readItem(record, "rotationalAcceleration", m_rotationalAcceleration, error)) return false;
+  if (!aClimbable::readItem(record, "maxRotationalVelocity", m_maxRotationalVelocity, error)) return false;
+  if (!aClimbable::readItem(record, "massesMass", m_massesMass, error)) return false;
+  if (!aClimbable::readItem(record, "usesRopeDynamicsComponent", m_usesRopeDynamicsComponent, error)) return false;
+  if (!aClimbable::readItem(record, "canBeRotatedByPlayer", m_canBeRotatedByPlayer, error)) return false;
+  if (!aClimbable::readItem(record, "grabbingVelocityMagnitude", m_grabbingVelocityMagnitude, error)) return false;
+  if (!aClimbable::readItem(record, "playerYOffsetFromBone", m_playerYOffsetFromBone, error)) return false;
+  if (!aClimbable::readItem(record, "simulationGravity", m_simulationGravity, error)) return false;
   float value = 0.0f;
-  if (!vineReadItem(record, "maxVelocityForSoundScaling", value, error)) return false;
+  if (!aClimbable::readItem(record, "maxVelocityForSoundScaling", value, error)) return false;
   m_squaredMaxVelocityForSoundScaling = value * value;
-  if (!vineReadItem(record, "velocityThresholdForDetectingSwingingHeights", value, error)) return false;
+  if (!aClimbable::readItem(record, "velocityThresholdForDetectingSwingingHeights", value, error)) return false;
   m_squaredSwingingHeightsThreshold = value * value;
-  if (!vineReadItem(record, "soundCueSwingingLoop", m_swingingLoopCue, error)) return false;
-  if (!vineReadItem(record, "soundCueSwingingHitHeights", m_swingingHitHeightsCue, error)) return false;
+  if (!aClimbable::readItem(record, "soundCueSwingingLoop", m_swingingLoopCue, error)) return false;
+  if (!aClimbable::readItem(record, "soundCueSwingingHitHeights", m_swingingHitHeightsCue, error)) return false;
   // The rope divides by the mass, and its count sizes the bone poses.
   if (!(m_massesMass > 0.0f)) {
     error = kString("Archetype ") + getDDFRecordName().str() + ": massesMass must be above 0.";
@@ -119,16 +111,7 @@ bool aSwingingVineArchetype::readSettings(const kArchetypeRecord& record, kStrin
 }
 
 kGameObject* aSwingingVineArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aSwingingVine* vine = new (kMemorySystem::whatHeap(this)) aSwingingVine();
-  if (vine == nullptr) {
-    error = "Out of memory for a swinging vine.";
-    return nullptr;
-  }
-  if (!vine->initialise(record, *this, error)) {
-    vine->del();
-    return nullptr;
-  }
-  return vine;
+  return aClimbable::instantiate<aSwingingVine>(*this, record, "Out of memory for a swinging vine.", error);
 }
 
 // ---- creation and destruction -------------------------------------------------------------------

@@ -163,4 +163,30 @@ class CameraFixture : public objtest::ObjectFixture {
   std::vector<kCollisionInstance*> boxes;
 };
 
+// CameraFixture with one camera of class C, made and initialised under the name given to
+// the constructor and, when focused, following the hero; deleted on tear-down.
+template <class C>
+class OneCameraFixture : public CameraFixture {
+ protected:
+  explicit OneCameraFixture(const char* cameraName, bool focused = false)
+      : m_cameraName(cameraName), m_focused(focused) {}
+  void SetUp() override {
+    CameraFixture::SetUp();
+    camera = makeCamera<C>();
+    camera->initialise(kToken(m_cameraName), preferences);
+    if (m_focused) camera->setFocusTarget(*hero);
+  }
+  void TearDown() override {
+    if (camera != nullptr) camera->del();
+    CameraFixture::TearDown();
+  }
+
+  kCameraPreferences preferences;
+  C* camera = nullptr;
+
+ private:
+  const char* m_cameraName;
+  bool m_focused;
+};
+
 }  // namespace camtest

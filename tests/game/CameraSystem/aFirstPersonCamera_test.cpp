@@ -9,25 +9,12 @@
 
 namespace {
 
-using camtest::CameraFixture;
-
 const float kFpHalfPi = kMath::K_PI / 2.0f;
 
-class FirstPersonCamera : public CameraFixture {
+class FirstPersonCamera : public camtest::OneCameraFixture<aFirstPersonCamera> {
  protected:
-  void SetUp() override {
-    CameraFixture::SetUp();
-    camera = camtest::makeCamera<aFirstPersonCamera>();
-    camera->initialise(kToken("FirstPerson"), preferences);
-  }
-  void TearDown() override {
-    if (camera != nullptr) camera->del();
-    CameraFixture::TearDown();
-  }
+  FirstPersonCamera() : OneCameraFixture("FirstPerson") {}
   const kCameraParams& view() const { return camera->getTessericCamera()->getActualParams(); }
-
-  kCameraPreferences preferences;
-  aFirstPersonCamera* camera = nullptr;
 };
 
 TEST_F(FirstPersonCamera, FollowsTheEyeAtOnceAndTheRotationOneTickLate) {
@@ -87,19 +74,9 @@ TEST_F(FirstPersonCamera, LetsGoOfARemovedTargetAndWithdrawsWhenItGoesFirst) {
   hero = nullptr;
 }
 
-class DebugFlyCamera : public CameraFixture {
+class DebugFlyCamera : public camtest::OneCameraFixture<aDebugFlyCamera> {
  protected:
-  void SetUp() override {
-    CameraFixture::SetUp();
-    camera = camtest::makeCamera<aDebugFlyCamera>();
-    camera->initialise(kToken("DebugFlyCamera"), preferences);
-  }
-  void TearDown() override {
-    camera->del();
-    CameraFixture::TearDown();
-  }
-  kCameraPreferences preferences;
-  aDebugFlyCamera* camera = nullptr;
+  DebugFlyCamera() : OneCameraFixture("DebugFlyCamera") {}
 };
 
 TEST_F(DebugFlyCamera, PlacesItselfOnceBesideTheTargetAndKeepsNoTarget) {

@@ -10,29 +10,15 @@
 
 namespace {
 
-using camtest::CameraFixture;
-
 const float kPartsHalfPi = kMath::K_PI / 2.0f;
 const float kPartsTick = 1.0f / 60.0f;
 
 // The components over a real camera's context, each driven on its own.
-class OrbitalParts : public CameraFixture {
+class OrbitalParts : public camtest::OneCameraFixture<aQVOrbitalCamera> {
  protected:
-  void SetUp() override {
-    CameraFixture::SetUp();
-    camera = camtest::makeCamera<aQVOrbitalCamera>();
-    camera->initialise(kToken("Orbital"), preferences);
-    camera->setFocusTarget(*hero);
-  }
-  void TearDown() override {
-    camera->del();
-    CameraFixture::TearDown();
-  }
+  OrbitalParts() : OneCameraFixture("Orbital", true) {}
   aQVOrbitalCameraContext& context() { return camera->context; }
   const kVectorF3Spherical behind{60.0f, kPartsHalfPi, 1.38f};
-
-  kCameraPreferences preferences;
-  aQVOrbitalCamera* camera = nullptr;
 };
 
 TEST_F(OrbitalParts, ManualRotationHasADeadZoneAndAFixedRate) {

@@ -10,30 +10,17 @@
 
 namespace {
 
-using camtest::CameraFixture;
-
 const float kOrbHalfPi = kMath::K_PI / 2.0f;
 const float kOrbDt = 1.0f / 60.0f;
 
-class OrbitalCamera : public CameraFixture {
+class OrbitalCamera : public camtest::OneCameraFixture<aQVOrbitalCamera> {
  protected:
-  void SetUp() override {
-    CameraFixture::SetUp();
-    camera = camtest::makeCamera<aQVOrbitalCamera>();
-    camera->initialise(kToken("Orbital"), preferences);
-  }
-  void TearDown() override {
-    camera->del();
-    CameraFixture::TearDown();
-  }
+  OrbitalCamera() : OneCameraFixture("Orbital") {}
   void follow() { camera->setFocusTarget(*hero); }
   void ticks(int n, float dt = kOrbDt) {
     for (int i = 0; i < n; ++i) camera->tick(dt);
   }
   kVectorF3 cameraPosition() const { return camera->getTessericCamera()->getActualParams().getPosition(); }
-
-  kCameraPreferences preferences;
-  aQVOrbitalCamera* camera = nullptr;
 };
 
 TEST_F(OrbitalCamera, RestsBehindItsTargetAfterSettingItAndAfterAReset) {

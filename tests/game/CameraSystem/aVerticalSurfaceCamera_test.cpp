@@ -11,26 +11,12 @@
 
 namespace {
 
-using camtest::CameraFixture;
-
 const float kVsHalfPi = kMath::K_PI / 2.0f;
 
-class VerticalSurfaceCamera : public CameraFixture {
+class VerticalSurfaceCamera : public camtest::OneCameraFixture<aVerticalSurfaceCamera> {
  protected:
-  void SetUp() override {
-    CameraFixture::SetUp();
-    camera = camtest::makeCamera<aVerticalSurfaceCamera>();
-    camera->initialise(kToken("aVerticalSurfaceCamera"), preferences);
-    camera->setFocusTarget(*hero);
-  }
-  void TearDown() override {
-    if (camera != nullptr) camera->del();
-    CameraFixture::TearDown();
-  }
+  VerticalSurfaceCamera() : OneCameraFixture("aVerticalSurfaceCamera", true) {}
   kVectorF3 position() const { return camera->getTessericCamera()->getActualParams().getPosition(); }
-
-  kCameraPreferences preferences;
-  aVerticalSurfaceCamera* camera = nullptr;
 };
 
 TEST_F(VerticalSurfaceCamera, StandsAtTheOffsetTurnedWithTheHero) {
@@ -110,22 +96,10 @@ TEST_F(VerticalSurfaceCamera, WithoutATargetItKeepsItsViewAndForgetsARemovedHero
   EXPECT_FLOAT_EQ(camera->farDistance, 1000.0f);
 }
 
-class WallRunCamera : public CameraFixture {
+class WallRunCamera : public camtest::OneCameraFixture<aWallRunCamera> {
  protected:
-  void SetUp() override {
-    CameraFixture::SetUp();
-    camera = camtest::makeCamera<aWallRunCamera>();
-    camera->initialise(kToken("aWallRunCamera"), preferences);
-    camera->setFocusTarget(*hero);
-  }
-  void TearDown() override {
-    if (camera != nullptr) camera->del();
-    CameraFixture::TearDown();
-  }
+  WallRunCamera() : OneCameraFixture("aWallRunCamera", true) {}
   kVectorF3 position() const { return camera->getTessericCamera()->getActualParams().getPosition(); }
-
-  kCameraPreferences preferences;
-  aWallRunCamera* camera = nullptr;
 };
 
 TEST_F(WallRunCamera, PlacesPerModeInTheHerosFrame) {
