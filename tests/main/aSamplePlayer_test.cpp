@@ -28,7 +28,10 @@ class SamplePlayerController : public heroctltest::HeroControllerFixture {
   void SetUp() override {
     heroctltest::HeroControllerFixture::SetUp();
     if (HasFatalFailure()) return;
-    sample = makeSample(*heroRecord, true);
+    // The fixture's own record is let go once the manager is ready: a fresh placement.
+    sampleRecord = place("Hero", "sampleData", 2);
+    ASSERT_NE(sampleRecord, nullptr);
+    sample = makeSample(*sampleRecord, true);
     ASSERT_NE(sample, nullptr);
   }
   void TearDown() override {
@@ -59,6 +62,7 @@ class SamplePlayerController : public heroctltest::HeroControllerFixture {
     return *commands;
   }
 
+  kGameObjectRecord* sampleRecord = nullptr;
   std::unique_ptr<aSamplePlayerController> sample;
 };
 
@@ -96,7 +100,7 @@ TEST_F(SamplePlayerController, TheComponentsSearchOnlyInACollisionWorld) {
   // A ledge ahead of a hero that may grab: a search finds it, no collision world no search.
   trav.box(kVectorF3(0, -4, 1.5f), kVectorF3(1, 1, 0.5f), travtest::bit("LedgeGrab"));
   for (const bool withCollision : {true, false}) {
-    std::unique_ptr<aSamplePlayerController> player = makeSample(*heroRecord, withCollision);
+    std::unique_ptr<aSamplePlayerController> player = makeSample(*sampleRecord, withCollision);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->handleStateMessage(kToken("se_shouldLedgeGrab"), args(true)));
     aControllerCommandStructure c;
