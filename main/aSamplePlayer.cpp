@@ -11,12 +11,14 @@
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "game/ControllerSystem/aControllerSystem.h"
 #include "platform/os/os.h"
 
+#include <cmath>
+#include <cstring>
+
 const kVectorF3 aSamplePlayerController::JUMP_OFFSET(0.0f, -1.5f, 1.5f);
-const kToken aSamplePlayerController::JUMP_EVENT("JUMP");
 const kToken aSamplePlayerController::JUMP_ENDED_EVENT("JUMP_ENDED");
-const kToken aSamplePlayerController::LEDGE_DROP_EVENT("LEDGE_DROP");
 const kToken aSamplePlayerController::GEAR_ATTACK_EVENT("GEAR_ATTACK");
 const kToken aSamplePlayerController::GEAR_ATTACK_END_EVENT("GEAR_ATTACK_END");
 const kToken aSamplePlayerController::GEAR_HOVER_EVENT("GEAR_HOVER");
@@ -49,27 +51,7 @@ kString changerValueText(const tChanger& changer, kToken& name) {
   return kString("?");
 }
 
-// What the structure held before one component's tick, so that what the component added
-// can be reported after it.
-struct tRequestMark {
-  explicit tRequestMark(const aControllerCommandStructure& c)
-      : events(c.getEvents().getCount()),
-        variables(c.getVariableChanges().getCount()),
-        face(c.hasFaceDirectionRequest()),
-        faceDirection(c.getFaceDirection()),
-        teleport(c.hasTeleportRequest()),
-        teleportPosition(c.getTeleportPosition()),
-        timed(c.hasTeleportOverTimeRequest()),
-        timedPosition(c.getTeleportOverTimePosition()) {}
-  s32 events;
-  s32 variables;
-  bool face;
-  kVectorF3 faceDirection;
-  bool teleport;
-  kVectorF3 teleportPosition;
-  bool timed;
-  kVectorF3 timedPosition;
-};
+using tRequestMark = aSamplePlayerController::tRequestMark;
 
 bool changed(bool before, const kVectorF3& beforeValue, bool now, const kVectorF3& value) {
   return now && (!before || !(beforeValue == value));
@@ -114,36 +96,34 @@ struct tStateMessage {
 };
 
 const tStateMessage kStateMessages[] = {
-    {"se_shouldLedgeGrab", ARG_BOOL, [](aSamplePlayerController& c, bool f, s32) { c.ledgeGrab.setLedgeGrabbing(f); }},
-    {"se_attachToLedge", ARG_LONG, [](aSamplePlayerController& c, bool, s32 id) { c.ledgeGrab.attachToLedge(id); }},
-    {"se_detachFromLedge", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.ledgeGrab.detachLedgeGrab(); }},
-    {"se_testForLedgeGrabJumpUp", ARG_NONE,
-     [](aSamplePlayerController& c, bool, s32) { c.ledgeGrab.testForLedgeGrabJumpUp(); }},
+    {"se_shouldLedgeGrab", ARG_BOOL, [](aSamplePlayerController& c, bool f, s32) { c.setLedgeGrabbing(f); }},
+    {"se_attachToLedge", ARG_LONG, [](aSamplePlayerController& c, bool, s32 id) { c.getLedgeGrab().attachToLedge(id); }},
+    {"se_detachFromLedge", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.getLedgeGrab().detachLedgeGrab(); }},
+    {"se_testForLedgeGrabJumpUp", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.testForLedgeGrabJumpUp(); }},
     {"se_ledgeStrafingLeft", ARG_NONE,
-     [](aSamplePlayerController& c, bool, s32) { c.ledgeGrab.setStrafeSafetySide(aLedgeGrabComponent::STRAFE_LEFT); }},
+     [](aSamplePlayerController& c, bool, s32) { c.testForLedgeStrafeLeftMovementSafety(); }},
     {"se_ledgeStrafingRight", ARG_NONE,
-     [](aSamplePlayerController& c, bool, s32) { c.ledgeGrab.setStrafeSafetySide(aLedgeGrabComponent::STRAFE_RIGHT); }},
+     [](aSamplePlayerController& c, bool, s32) { c.testForLedgeStrafeRightMovementSafety(); }},
     {"se_stoppedLedgeStafing", ARG_NONE,
-     [](aSamplePlayerController& c, bool, s32) { c.ledgeGrab.setStrafeSafetySide(aLedgeGrabComponent::STRAFE_NONE); }},
-    {"se_enableLedgeSave", ARG_BOOL, [](aSamplePlayerController& c, bool f, s32) { c.ledgeSave.enabled = f; }},
-    {"se_isWallClimbing", ARG_BOOL, [](aSamplePlayerController& c, bool f, s32) { c.wallClimb.isWallClimbing(f); }},
-    {"se_resetWall", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.wallClimb.resetWall(); }},
+     [](aSamplePlayerController& c, bool, s32) { c.stopTestingForLedgeStrafeMovementSafety(); }},
+    {"se_enableLedgeSave", ARG_BOOL, [](aSamplePlayerController& c, bool f, s32) { c.getLedgeSave().enabled = f; }},
+    {"se_isWallClimbing", ARG_BOOL, [](aSamplePlayerController& c, bool f, s32) { c.isWallClimbing(f); }},
+    {"se_resetWall", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.resetWall(); }},
     {"se_testForClimbOverWallOntoLedge", ARG_BOOL,
-     [](aSamplePlayerController& c, bool f, s32) { c.wallClimb.testForClimbOverWallOntoLedge(f); }},
+     [](aSamplePlayerController& c, bool f, s32) { c.testForClimbOverWallOntoLedge(f); }},
     {"se_testForClimbDownFromWallOntoGround", ARG_BOOL,
-     [](aSamplePlayerController& c, bool f, s32) { c.wallClimb.testForClimbDownFromWallOntoGround(f); }},
+     [](aSamplePlayerController& c, bool f, s32) { c.testForClimbDownFromWallOntoGround(f); }},
     {"se_setTestingForHorizontalWallRuns", ARG_BOOL,
-     [](aSamplePlayerController& c, bool f, s32) { c.wallRun.setTestingForHorizontalWallRuns(f); }},
+     [](aSamplePlayerController& c, bool f, s32) { c.setTestingForHorizontalWallRuns(f); }},
     {"se_setTestingForVerticalWallRuns", ARG_BOOL,
-     [](aSamplePlayerController& c, bool f, s32) { c.wallRun.setTestingForVerticalWallRuns(f); }},
+     [](aSamplePlayerController& c, bool f, s32) { c.setTestingForVerticalWallRuns(f); }},
     {"se_setTestingForTerminatingSurfaces", ARG_BOOL,
-     [](aSamplePlayerController& c, bool f, s32) { c.wallRun.setTestingForTerminatingSurfaces(f); }},
-    {"se_beginHorizontalWallLeftRun", ARG_NONE,
-     [](aSamplePlayerController& c, bool, s32) { c.wallRun.beginHorizontalWallLeftRun(); }},
+     [](aSamplePlayerController& c, bool f, s32) { c.setTestingForTerminatingSurfaces(f); }},
+    {"se_beginHorizontalWallLeftRun", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.beginHorizontalWallLeftRun(); }},
     {"se_beginHorizontalWallRightRun", ARG_NONE,
-     [](aSamplePlayerController& c, bool, s32) { c.wallRun.beginHorizontalWallRightRun(); }},
-    {"se_beginVerticalWallRun", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.wallRun.beginVerticalWallRun(); }},
-    {"se_endWallRun", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.wallRun.endWallRun(); }},
+     [](aSamplePlayerController& c, bool, s32) { c.beginHorizontalWallRightRun(); }},
+    {"se_beginVerticalWallRun", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.beginVerticalWallRun(); }},
+    {"se_endWallRun", ARG_NONE, [](aSamplePlayerController& c, bool, s32) { c.endWallRun(); }},
 };
 
 const char* argumentText(eArgument argument) {
@@ -154,40 +134,49 @@ const char* argumentText(eArgument argument) {
   }
 }
 
+// One command argument as the report shows it.
+kString argumentValueText(const kMessageVariant& v) {
+  if (v.isType<s32>()) return kString::format("%d", static_cast<int>(v.get<s32>()));
+  if (v.isType<float>()) return kString::format("%.2f", static_cast<double>(v.get<float>()));
+  if (v.isType<bool>()) return kString(v.get<bool>() ? "true" : "false");
+  if (v.isType<kToken>()) return kString::format("'%s'", v.get<kToken>().str());
+  if (v.isType<kVectorF3>()) return vectorText(v.get<kVectorF3>());
+  return kString("?");
+}
+
 }  // namespace
 
 // ---- the controller ------------------------------------------------------------------------
 
-bool aSamplePlayerController::initialiseTraversal(const kGameObjectRecord& record, kiGameLevel& level,
-                                                  const kDynamicsBody& body, kString& error) {
+bool aSamplePlayerController::initialiseHero(const kGameObjectRecord& record, kiGameLevel& gameLevel,
+                                             const kDynamicsBody& body, kGameObjectManager& objects,
+                                             aAudioComponent& audio, kGameObject& owner, kString& error) {
   m_pBody = &body;
-  m_traversalReady = ledgeGrab.initialise(record, level, body, error) && wallClimb.initialise(record, body, error) &&
-                     wallRun.initialise(record, body, error) && ledgeSave.initialise(record, level, error);
+  aControllerCommandStructure commands;
+  m_traversalReady = initialise(record, gameLevel, body, objects, audio, commands, owner, error);
   return m_traversalReady;
 }
 
-void aSamplePlayerController::onPostCreate(const kGameObjectManager& manager, kiGameLevel& level,
+void aSamplePlayerController::onPostCreate(const kGameObjectManager& manager, kiGameLevel& gameLevel,
                                            kCollisionComponent* collision, kABCCollisionListener& listener,
                                            float radius) {
-  aPlayerControllerBase::onPostCreate(manager, level, collision, listener, radius);
   // Without a collision world there is nothing to search: the components stay idle.
   m_collisionReady = collision != nullptr;
-  if (!m_collisionReady) return;
-  ledgeGrab.onPostCreate(radius, *collision);
-  wallClimb.onPostCreate(radius, *collision);
-  wallRun.onPostCreate(radius, *collision);
+  aHeroPlayerController::onPostCreate(manager, gameLevel, collision, listener, radius);
 }
 
 void aSamplePlayerController::processResetMessage(bool partial, aControllerCommandStructure& commands) {
-  aPlayerControllerBase::processResetMessage(partial, commands);
-  ledgeGrab.processResetMessage(partial);
-  wallClimb.processResetMessage(partial);
-  wallRun.processResetMessage(partial);
-  ledgeSave.processResetMessage(partial);
+  aHeroPlayerController::processResetMessage(partial, commands);
   m_walkVelocity = kVectorF3();
-  m_pushDirection = kVectorF3();
-  m_moveSpeedRatio = 0.0f;
   m_jumpClock = -1.0f;
+}
+
+void aSamplePlayerController::processButtonStates(float seconds, aControllerCommandStructure& commands) {
+  aHeroPlayerController::processButtonStates(seconds, commands);
+  m_buttonsEndEvents = commands.getEvents().getCount();
+  m_buttonsEndVariables = commands.getVariableChanges().getCount();
+  m_buttonsEndCommands = commands.getCommands().getCount();
+  m_componentsMark = tRequestMark(commands);
 }
 
 void aSamplePlayerController::tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) {
@@ -197,78 +186,94 @@ void aSamplePlayerController::tick(float seconds, const kTransform& transform, a
 
 void aSamplePlayerController::tickWithPad(float seconds, const kTransform& transform, const kInputController* pad,
                                           aControllerCommandStructure& commands) {
-  aPlayerControllerBase::tick(seconds, transform, commands);
+  m_walkVelocity = kVectorF3();
+  if (!m_traversalReady || !m_collisionReady) {
+    aPlayerControllerBase::tick(seconds, transform, commands);
+    return;
+  }
   if (exclusionTime > 0.0f || exclusionCount > 0) pad = nullptr;
-  readPad(seconds, transform, pad, commands);
-  if (!m_traversalReady || !m_collisionReady) return;
-  // The hero's order: ledge grab, wall run, then wall climb with the push direction.
-  const tRequestMark beforeGrab(commands);
-  ledgeGrab.tick(seconds, transform, commands);
-  reportRequests(m_ownerName, "ledge grab", beforeGrab, commands, transform);
-  const tRequestMark beforeRun(commands);
-  wallRun.tick(seconds, transform, m_moveSpeedRatio, m_pBody != nullptr && m_pBody->hasGroundContact(), commands);
-  reportRequests(m_ownerName, "wall run", beforeRun, commands, transform);
-  const tRequestMark beforeClimb(commands);
-  wallClimb.tick(seconds, transform, m_moveSpeedRatio, m_pushDirection, commands);
-  reportRequests(m_ownerName, "wall climb", beforeClimb, commands, transform);
+  // The gear's events go first: a ledge let go by button 1 must not also start a swing.
+  readGearButtons(pad, commands);
+  const s32 events = commands.getEvents().getCount();
+  const s32 variables = commands.getVariableChanges().getCount();
+  const s32 commandCount = commands.getCommands().getCount();
+  // Without a pad the buttons are not read: the components' additions start where we are.
+  m_buttonsEndEvents = events;
+  m_buttonsEndVariables = variables;
+  m_buttonsEndCommands = commandCount;
+  m_componentsMark = tRequestMark(commands);
+  if (m_pBody != nullptr) setHasGroundContact(m_pBody->hasGroundContact());
+  aHeroPlayerController::tick(seconds, transform, commands);
+  reportControllerChanges(commands, events, variables, commandCount);
+
+  bool jumped = false;
+  for (s32 i = events; i < m_buttonsEndEvents; ++i) jumped = jumped || commands.getEvents()[i] == JUMP_EVENT;
+  reportRequests(m_ownerName, "traversal", m_componentsMark, commands, transform);
+  move(seconds, transform, jumped, commands);
 }
 
-void aSamplePlayerController::readPad(float seconds, const kTransform& transform, const kInputController* pad,
-                                      aControllerCommandStructure& commands) {
-  m_walkVelocity = kVectorF3();
-  m_pushDirection = kVectorF3();
-  m_moveSpeedRatio = 0.0f;
-  float x = 0.0f;
-  float y = 0.0f;
-  if (pad != nullptr) {
-    x = pad->getAnalogAxisValue(eAxisNunchukX);
-    y = pad->getAnalogAxisValue(eAxisNunchukY);
-  }
-  kVectorF3 stick(x, y, 0.0f);
-  float intensity = stick.length();
-  if (!(intensity >= STICK_DEAD_ZONE)) intensity = 0.0f;  // also a stick that reads NaN
-  if (intensity > 1.0f) intensity = 1.0f;
-  const kVectorF3 direction = intensity > 0.0f ? stick.normalized() : kVectorF3();
-  const bool jumpPressed = pad != nullptr && pad->isButtonPressed(eButtonRemoteA);
-  const bool dropPressed = pad != nullptr && pad->isButtonPressed(eButtonRemoteB);
-  if (pad != nullptr) {
-    if (pad->isButtonPressed(eButtonRemote1)) commands.addEvent(GEAR_ATTACK_EVENT);
-    if (pad->isButtonReleased(eButtonRemote1)) commands.addEvent(GEAR_ATTACK_END_EVENT);
-    if (pad->isButtonPressed(eButtonRemote2)) commands.addEvent(GEAR_HOVER_EVENT);
-    if (pad->isButtonReleased(eButtonRemote2)) commands.addEvent(GEAR_GLIDE_EVENT);
-  }
+void aSamplePlayerController::readGearButtons(const kInputController* pad, aControllerCommandStructure& commands) const {
+  if (pad == nullptr) return;
+  if (pad->isButtonPressed(eButtonRemote1)) commands.addEvent(GEAR_ATTACK_EVENT);
+  if (pad->isButtonReleased(eButtonRemote1)) commands.addEvent(GEAR_ATTACK_END_EVENT);
+  if (pad->isButtonPressed(eButtonRemote2)) commands.addEvent(GEAR_HOVER_EVENT);
+  if (pad->isButtonReleased(eButtonRemote2)) commands.addEvent(GEAR_GLIDE_EVENT);
+}
 
-  if (ledgeGrab.isCurrentlyHangingOnLedge()) {
+// What the hero controller added this frame: every event and variable change, each command
+// whose arguments differ from the last ones it came with (the camera lock comes every frame),
+// and the move-speed ratio when it changed.
+void aSamplePlayerController::reportControllerChanges(const aControllerCommandStructure& c, s32 events, s32 variables,
+                                                      s32 commandCount) {
+  for (s32 i = events; i < m_buttonsEndEvents; ++i)
+    OSReport("player %s: controller: event %s\n", m_ownerName.str(), c.getEvents()[i].str());
+  for (s32 i = variables; i < m_buttonsEndVariables; ++i) {
+    kToken name;
+    const kString value = changerValueText(*c.getVariableChanges()[i], name);
+    OSReport("player %s: controller: variable %s = %s\n", m_ownerName.str(), name.str(), value.str());
+  }
+  for (s32 i = commandCount; i < m_buttonsEndCommands; ++i) {
+    const aControllerCommandStructure::tCommand& command = c.getCommands()[i];
+    kString arguments;
+    for (s32 a = 0; a < command.arguments.getCount(); ++a)
+      arguments += kString::format("%s%s", a == 0 ? "" : ", ", argumentValueText(command.arguments[a]).str());
+    tReportedCommand* last = nullptr;
+    for (tReportedCommand& entry : m_reportedCommands)
+      if (entry.name == command.name) last = &entry;
+    if (last != nullptr && last->arguments == arguments) continue;
+    if (last == nullptr) last = m_reportedCommands.add(tReportedCommand{command.name, arguments});
+    if (last != nullptr) last->arguments = arguments;
+    OSReport("player %s: controller: command %s(%s)\n", m_ownerName.str(), command.name.str(), arguments.str());
+  }
+  const float ratio = getCurrentMoveSpeedRatio();
+  if (std::fabs(ratio - m_reportedRatio) >= 0.005f) {
+    OSReport("player %s: controller: move speed ratio %.2f\n", m_ownerName.str(), static_cast<double>(ratio));
+    m_reportedRatio = ratio;
+  }
+}
+
+void aSamplePlayerController::move(float seconds, const kTransform& transform, bool jumped,
+                                   aControllerCommandStructure& commands) {
+  if (getLedgeGrab().isCurrentlyHangingOnLedge() || getWallClimb().getCurrentWall() != nullptr) {
     m_jumpClock = -1.0f;
-    ledgeGrab.processLedgeStrafeMovement(x, y, transform, commands);
-    if (dropPressed) commands.addEvent(LEDGE_DROP_EVENT);
     return;
   }
   if (m_jumpClock >= 0.0f) {
-    // The jump carries the player; the stick still tells the wall run how hard it pushes.
-    m_moveSpeedRatio = intensity;
+    // The jump carries the player.
     m_jumpClock += seconds;
     if (m_jumpClock < JUMP_TIME) return;
     m_jumpClock = -1.0f;
     commands.addEvent(JUMP_ENDED_EVENT);
   }
-  if (wallClimb.getCurrentWall() != nullptr) {
-    wallClimb.processWallClimbMovement(x, y, commands);
-    return;
-  }
-  m_moveSpeedRatio = intensity;
-  commands.setMoveSpeedRatio(intensity);
-  if (intensity > 0.0f) {
-    m_walkVelocity = direction * (WALK_SPEED * intensity);
-    m_pushDirection = direction;
-    commands.turnToFace(direction, true);
-  }
-  if (jumpPressed) {
-    const kVectorF3 facing = intensity > 0.0f ? direction : transform.getRotate().rotated(aTraversal::FORWARD);
+  const kVectorF3 direction = commands.getMoveDirection();
+  const float ratio = getCurrentMoveSpeedRatio();
+  if (ratio > 0.0f && direction.squaredLength() > 0.0f) m_walkVelocity = direction * (WALK_SPEED * ratio);
+  if (jumped) {
+    const kVectorF3 facing =
+        direction.squaredLength() > 0.0f ? direction : transform.getRotate().rotated(aTraversal::FORWARD);
     const kVectorF3 target = transform.getTranslate() + aTraversal::alignedFromForward(facing, JUMP_OFFSET);
     m_walkVelocity = kVectorF3();
     m_jumpClock = 0.0f;
-    commands.addEvent(JUMP_EVENT);
     commands.teleportOverTime(target, JUMP_TIME);
   }
 }
@@ -319,7 +324,8 @@ bool aSamplePlayer::createController(const kGameObjectRecord& record, kString& e
     return false;
   }
   aControllerCommandStructure commands;
-  if (!m_pController->initialise(record, commands, error)) return false;
+  // The hero's items need the body and the level: they are read once the object is made.
+  if (!m_pController->aPlayerControllerBase::initialise(record, commands, error)) return false;
   setController(m_pController, commands);
   return true;
 }
@@ -327,10 +333,18 @@ bool aSamplePlayer::createController(const kGameObjectRecord& record, kString& e
 void aSamplePlayer::onPostCreate(const kGameObjectRecord& record, kString& error) {
   kiGameLevel* level = getGameLevel();
   const kDynamicsBody* body = getBody();
-  if (m_pController != nullptr && level != nullptr && body != nullptr &&
-      !m_pController->initialiseTraversal(record, *level, *body, error)) {
-    OSReport("player %s: no traversal: %s\n", getName().str(), error.str());
-    return;
+  kGameObjectManager* objects = getGameObjectManager();
+  if (m_pController != nullptr && level != nullptr && body != nullptr && objects != nullptr) {
+    aAudioComponent* audio = getAudioComponent();
+    if (audio == nullptr) {
+      error = "no audio component for the hero controller";
+    } else {
+      m_pController->initialiseHero(record, *level, *body, *objects, *audio, *this, error);
+    }
+    if (!error.isEmpty()) {
+      OSReport("player %s: no traversal: %s\n", getName().str(), error.str());
+      return;
+    }
   }
   aPlayer::onPostCreate(record, error);
   if (level != nullptr && error.isEmpty()) createMainCamera(*level);
@@ -359,6 +373,10 @@ void aSamplePlayer::createMainCamera(kiGameLevel& level) {
 
 void aSamplePlayer::onActivate() {
   aPlayer::onActivate();
+  // Controller 0's mapped actions steer the player.
+  if (aControllerSystem* controls = aControllerSystem::get();
+      controls != nullptr && m_pController != nullptr && m_pController->getAssignedController() == nullptr)
+    m_pController->assignController(controls->getLocalController(0));
   OSReport("player %s: active at %s, traversal %s\n", getName().str(), vectorText(getPosition()).str(),
            m_pController != nullptr && m_pController->isTraversalReady() ? "ready" : "off");
   if (m_pGear != nullptr && m_pGear->isReady()) {
@@ -387,7 +405,7 @@ void aSamplePlayer::doMovement(float seconds) {
   if (m_pController == nullptr) return;
   kVectorF3 impulse = m_pController->getWalkVelocity() * seconds;
   if (impulse.squaredLength() == 0.0f) return;
-  m_pController->ledgeSave.handleLedgeSave(getPosition(), impulse, *getStateEngine());
+  m_pController->handleLedgeSave(getPosition(), impulse, *getStateEngine());
   const bool saved = impulse.squaredLength() == 0.0f;
   // The machine hears every saved frame; the report names the first of a spell.
   if (saved && !m_ledgeSaved) {
@@ -401,6 +419,8 @@ void aSamplePlayer::doMovement(float seconds) {
 bool aSamplePlayer::processMessage(const kToken& name, const kMessageVariantArray& arguments) {
   if (m_pController != nullptr && m_pController->handleStateMessage(name, arguments)) return true;
   if (m_pGear != nullptr && m_pGear->handleStateMessage(name, arguments)) return true;
+  // The hero's commands have no handler on the sample player yet: the controller reports them.
+  if (strncmp(name.str(), "controller_", 11) == 0) return true;
   if (name == kToken("se_keepToGround")) {
     kDynamicsBody* body = getBody();
     if (arguments.getCount() != 1 || !arguments[0].isType<bool>()) {

@@ -1,32 +1,30 @@
 #pragma once
-// The sample's player: a character steered from controller 0 that carries the hero's four
-// traversal components until the hero's own controller owns them. The stick walks it (up is
-// +Y), A jumps it forward and B lets go of a ledge. Its controller makes the components from
-// the object's record, ticks them each frame and reports every event, variable, turn and
-// teleport they ask for; its movement step lets the ledge save cancel a walk off an edge,
-// and its state machine switches the components through a few "se_" messages.
+// The sample's player: a character steered from controller 0 through the hero's player
+// controller, made from the hero's record with its traversal components. The controller's
+// stick reading (camera-relative, smoothed) walks it, its jump event jumps it forward and its
+// action button without an actionable lets go of a ledge. Each frame the controller reports,
+// when they change, the events, variables and commands the hero controller added and its
+// move-speed ratio, and what the traversal components asked for; its movement step lets the
+// ledge save cancel a walk off an edge, and its state machine switches the components through
+// a few "se_" messages bound to the controller's setters.
+#include "engine/core/Foundation/kString.h"
+#include "engine/core/StandardLibrary/ktArray.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
-#include "game/HeroSystem/aLedgeGrabComponent.h"
-#include "game/HeroSystem/aLedgeSaveComponent.h"
-#include "game/HeroSystem/aWallClimbComponent.h"
-#include "game/HeroSystem/aWallRunComponent.h"
+#include "game/AvatarSystem/aControllerCommandStructure.h"
+#include "game/HeroSystem/aHeroPlayerController.h"
 #include "game/PlayerSystem/aPlayer.h"
-#include "game/PlayerSystem/aPlayerControllerBase.h"
 #include "main/aSamplePlayerGear.h"
 
 class kDynamicsBody;
 class kInputController;
 
-class aSamplePlayerController : public aPlayerControllerBase {
+class aSamplePlayerController : public aHeroPlayerController {
  public:
   static constexpr float WALK_SPEED = 4.0f;
-  static constexpr float STICK_DEAD_ZONE = 0.2f;
   // A jump is a timed move forward and up; without a ledge caught it ends in JUMP_ENDED.
   static constexpr float JUMP_TIME = 0.3f;
   static const kVectorF3 JUMP_OFFSET;
-  static const kToken JUMP_EVENT;
   static const kToken JUMP_ENDED_EVENT;
-  static const kToken LEDGE_DROP_EVENT;
   // Button 1 swings the weapon while held; button 2 hovers with the flutter eye while held and
   // glides down when let go.
   static const kToken GEAR_ATTACK_EVENT;
@@ -36,15 +34,17 @@ class aSamplePlayerController : public aPlayerControllerBase {
 
   explicit aSamplePlayerController(const kToken& ownerName) : m_ownerName(ownerName) {}
 
-  // Reads the four components' items from the record; false with the first missing one.
-  bool initialiseTraversal(const kGameObjectRecord& record, kiGameLevel& level, const kDynamicsBody& body,
-                           kString& error);
+  // The hero controller's items and components from the record; false with the first
+  // missing one.
+  bool initialiseHero(const kGameObjectRecord& record, kiGameLevel& level, const kDynamicsBody& body,
+                      kGameObjectManager& objects, aAudioComponent& audio, kGameObject& owner, kString& error);
   void onPostCreate(const kGameObjectManager& manager, kiGameLevel& level, kCollisionComponent* collision,
                     kABCCollisionListener& listener, float radius) override;
   void processResetMessage(bool partial, aControllerCommandStructure& commands) override;
+  void processButtonStates(float seconds, aControllerCommandStructure& commands) override;
   void tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) override;
-  // Tick with the pad given (null: no pad), so tests need no input system. While the pad is
-  // shut out (an exclusion count or time) it reads as no pad.
+  // Tick with the raw pad given for the gear's buttons (null: no pad), so tests need no input
+  // system. While the pad is shut out (an exclusion count or time) it reads as no pad.
   void tickWithPad(float seconds, const kTransform& transform, const kInputController* pad,
                    aControllerCommandStructure& commands);
   // The controller's "se_" messages; false for a name it does not answer. A wrong argument
@@ -55,21 +55,48 @@ class aSamplePlayerController : public aPlayerControllerBase {
   const kVectorF3& getWalkVelocity() const { return m_walkVelocity; }
   bool isTraversalReady() const { return m_traversalReady; }
 
-  aLedgeGrabComponent ledgeGrab;
-  aWallClimbComponent wallClimb;
-  aWallRunComponent wallRun;
-  aLedgeSaveComponent ledgeSave;
+  // What the structure held at one point of a tick, so that what came after can be reported.
+  struct tRequestMark {
+    tRequestMark() = default;
+    explicit tRequestMark(const aControllerCommandStructure& c)
+        : events(c.getEvents().getCount()),
+          variables(c.getVariableChanges().getCount()),
+          face(c.hasFaceDirectionRequest()),
+          faceDirection(c.getFaceDirection()),
+          teleport(c.hasTeleportRequest()),
+          teleportPosition(c.getTeleportPosition()),
+          timed(c.hasTeleportOverTimeRequest()),
+          timedPosition(c.getTeleportOverTimePosition()) {}
+    s32 events = 0;
+    s32 variables = 0;
+    bool face = false;
+    kVectorF3 faceDirection;
+    bool teleport = false;
+    kVectorF3 teleportPosition;
+    bool timed = false;
+    kVectorF3 timedPosition;
+  };
 
  private:
-  void readPad(float seconds, const kTransform& transform, const kInputController* pad,
-               aControllerCommandStructure& commands);
+  void readGearButtons(const kInputController* pad, aControllerCommandStructure& commands) const;
+  void move(float seconds, const kTransform& transform, bool jumped, aControllerCommandStructure& commands);
+  void reportControllerChanges(const aControllerCommandStructure& commands, s32 events, s32 variables, s32 commandCount);
 
   kToken m_ownerName;
   const kDynamicsBody* m_pBody = nullptr;
   kVectorF3 m_walkVelocity;
-  kVectorF3 m_pushDirection;
-  float m_moveSpeedRatio = 0.0f;
   float m_jumpClock = -1.0f;
+  float m_reportedRatio = 0.0f;
+  // Where the hero controller's own additions ended this frame (the components' begin).
+  s32 m_buttonsEndEvents = 0;
+  s32 m_buttonsEndVariables = 0;
+  s32 m_buttonsEndCommands = 0;
+  struct tReportedCommand {
+    kToken name;
+    kString arguments;
+  };
+  tRequestMark m_componentsMark;
+  ktArray<tReportedCommand> m_reportedCommands;
   bool m_traversalReady = false;
   bool m_collisionReady = false;
 };

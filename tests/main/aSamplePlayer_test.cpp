@@ -1,16 +1,21 @@
-// The sample player's controller: its "se_" messages switch the traversal components and
-// refuse wrong arguments without acting; a record missing an item leaves the components
-// idle; only a collision world is searched.
+// The sample player's controller, a hero player controller made from the hero's record: its
+// "se_" messages switch the traversal components through the controller's setters and refuse
+// wrong arguments without acting; a record missing an item leaves it idle; only a collision
+// world is searched; its walk follows the controller's smoothed ratio and the jump event
+// starts its jump, and a pad shut out walks nobody.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
-#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "main/aSamplePlayer.h"
-#include "tests/game/ControllerSystem/ControllerTestSupport.h"
-#include "tests/game/HeroSystem/TraversalTestSupport.h"
+#include "tests/game/HeroSystem/HeroControllerTestSupport.h"
 
-namespace {
+namespace sample_player_controller_test {
+
+using heroctltest::stick;
+using heroctltest::tPad;
 
 kMessageVariantArray args() { return kMessageVariantArray(); }
 template <class T>
@@ -18,13 +23,47 @@ kMessageVariantArray args(const T& value) {
   return kMessageVariantArray(value);
 }
 
-struct SamplePlayerController : ::testing::Test {
+class SamplePlayerController : public heroctltest::HeroControllerFixture {
+ protected:
   void SetUp() override {
-    kString error;
-    ASSERT_TRUE(controller.initialiseTraversal(world.record.placed(), world.level, world.body, error)) << error.str();
+    heroctltest::HeroControllerFixture::SetUp();
+    if (HasFatalFailure()) return;
+    // The fixture's own record is let go once the manager is ready: a fresh placement.
+    sampleRecord = place("Hero", "sampleData", 2);
+    ASSERT_NE(sampleRecord, nullptr);
+    sample = makeSample(*sampleRecord, true);
+    ASSERT_NE(sample, nullptr);
   }
-  travtest::tTraversalWorld world;
-  aSamplePlayerController controller{kToken("Tester")};
+  void TearDown() override {
+    sample.reset();
+    heroctltest::HeroControllerFixture::TearDown();
+  }
+
+  std::unique_ptr<aSamplePlayerController> makeSample(const kGameObjectRecord& record, bool withCollision,
+                                                      kString* error = nullptr) {
+    std::unique_ptr<aSamplePlayerController> made(new (kMemorySystem::getDefaultHeap())
+                                                      aSamplePlayerController(kToken("Tester")));
+    kString text;
+    if (!made->initialiseHero(record, trav.level, trav.body, manager, activeAudio.audio, hero, text)) {
+      if (error != nullptr) *error = text;
+      return nullptr;
+    }
+    made->onPostCreate(manager, trav.level, withCollision ? &trav.collision() : nullptr, trav.shapeOwner(), 0.5f);
+    made->assignController(pad.get());
+    return made;
+  }
+
+  // One frame of remote 0 through the sample controller (raw pad: none).
+  aControllerCommandStructure& tickSample(const tPad& p, float dt = 1.0f / 60.0f) {
+    inputFrame(p, dt);
+    local->tick(dt);
+    commands = std::make_unique<aControllerCommandStructure>();
+    sample->tickWithPad(dt, heroTransform, nullptr, *commands);
+    return *commands;
+  }
+
+  kGameObjectRecord* sampleRecord = nullptr;
+  std::unique_ptr<aSamplePlayerController> sample;
 };
 
 TEST_F(SamplePlayerController, MessagesSwitchTheComponentsAndRefuseWrongArguments) {
@@ -46,57 +85,87 @@ TEST_F(SamplePlayerController, MessagesSwitchTheComponentsAndRefuseWrongArgument
       {"se_enableLedgeSave", args(s32(0)), false, -1, true},
       {"se_enableLedgeSave", args(false), false, -1, false},
   };
+  sample->getLedgeSave().enabled = false;
   for (const tCase& c : cases) {
-    EXPECT_TRUE(controller.handleStateMessage(kToken(c.name), c.arguments)) << c.name;
-    EXPECT_EQ(controller.ledgeGrab.isCurrentlyHangingOnLedge(), c.hanging) << c.name;
-    EXPECT_EQ(controller.ledgeGrab.getLedgeObjectId(), c.ledge) << c.name;
-    EXPECT_EQ(controller.ledgeSave.enabled, c.ledgeSave) << c.name;
+    EXPECT_TRUE(sample->handleStateMessage(kToken(c.name), c.arguments)) << c.name;
+    EXPECT_EQ(sample->getLedgeGrab().isCurrentlyHangingOnLedge(), c.hanging) << c.name;
+    EXPECT_EQ(sample->getLedgeGrab().getLedgeObjectId(), c.ledge) << c.name;
+    EXPECT_EQ(sample->getLedgeSave().enabled, c.ledgeSave) << c.name;
   }
-  EXPECT_FALSE(controller.handleStateMessage(kToken("se_notAMessage"), args()));
-  EXPECT_FALSE(controller.handleStateMessage(kToken("PUNCHED"), args()));
+  EXPECT_FALSE(sample->handleStateMessage(kToken("se_notAMessage"), args()));
+  EXPECT_FALSE(sample->handleStateMessage(kToken("PUNCHED"), args()));
 }
 
 TEST_F(SamplePlayerController, TheComponentsSearchOnlyInACollisionWorld) {
   // A ledge ahead of a hero that may grab: a search finds it, no collision world no search.
-  world.box(kVectorF3(0, -4, 1.5f), kVectorF3(1, 1, 0.5f), travtest::bit("LedgeGrab"));
+  trav.box(kVectorF3(0, -4, 1.5f), kVectorF3(1, 1, 0.5f), travtest::bit("LedgeGrab"));
   for (const bool withCollision : {true, false}) {
-    aSamplePlayerController player{kToken("Tester")};
-    kString error;
-    ASSERT_TRUE(player.initialiseTraversal(world.record.placed(), world.level, world.body, error)) << error.str();
-    kGameObjectManager manager;
-    player.onPostCreate(manager, world.level, withCollision ? &world.collision() : nullptr, world.shapeOwner(), 0.5f);
-    ASSERT_TRUE(player.handleStateMessage(kToken("se_shouldLedgeGrab"), args(true)));
-    aControllerCommandStructure commands;
-    player.tickWithPad(1.0f / 60.0f, travtest::heroAt(kVectorF3(0, 0, 1)), nullptr, commands);
-    const travtest::tAsked asked = travtest::asked(commands);
-    if (withCollision) {
-      ASSERT_EQ(asked.size(), 4u);
-      EXPECT_EQ(asked[2], "GRAB_LEDGE");
-      EXPECT_TRUE(player.ledgeGrab.isCurrentlyHangingOnLedge());
-    } else {
-      EXPECT_TRUE(asked.empty()) << asked.front();
-      EXPECT_FALSE(player.ledgeGrab.isCurrentlyHangingOnLedge());
-    }
-    EXPECT_EQ(player.getWalkVelocity().squaredLength(), 0.0f);
+    std::unique_ptr<aSamplePlayerController> player = makeSample(*sampleRecord, withCollision);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->handleStateMessage(kToken("se_shouldLedgeGrab"), args(true)));
+    aControllerCommandStructure c;
+    player->tickWithPad(1.0f / 60.0f, heroTransform, nullptr, c);
+    const travtest::tAsked asked = travtest::asked(c);
+    const bool grabbed = std::find(asked.begin(), asked.end(), "GRAB_LEDGE") != asked.end();
+    EXPECT_EQ(grabbed, withCollision);
+    EXPECT_EQ(player->getLedgeGrab().isCurrentlyHangingOnLedge(), withCollision);
+    EXPECT_EQ(player->getWalkVelocity().squaredLength(), 0.0f);
   }
 }
 
-TEST(SamplePlayerControllerRecord, AMissingItemLeavesTheTraversalOff) {
+TEST_F(SamplePlayerController, AMissingItemLeavesTheControllerOff) {
+  s32 id = 200;
   for (const char* item : {"grabbableLedgeSurfaceMask", "findClimbableWallRayCastOffsets",
-                           "verticalTerminatingSurfaceMask", "detectLedgeOverReadAheadDistance"}) {
-    travtest::tTraversalWorld missing(travtest::itemsWith(item));
-    aSamplePlayerController controller{kToken("Tester")};
+                           "verticalTerminatingSurfaceMask", "detectLedgeOverReadAheadDistance",
+                           "movementBlendingFastAnimName"}) {
+    const std::string kind = std::string("SampleWithout_") + item;
+    owner.add(kind.c_str(), "inherits Thing;\n" + travtest::itemsWith(item));
     kString error;
-    EXPECT_FALSE(controller.initialiseTraversal(missing.record.placed(), missing.level, missing.body, error)) << item;
+    std::unique_ptr<aSamplePlayerController> player(new (kMemorySystem::getDefaultHeap())
+                                                        aSamplePlayerController(kToken("Tester")));
+    EXPECT_FALSE(player->initialiseHero(*place(kind.c_str(), kind.c_str(), ++id), trav.level, trav.body, manager,
+                                        activeAudio.audio, hero, error))
+        << item;
     EXPECT_EQ(std::string(error.str()), std::string("Could not get item: ") + item);
-    EXPECT_FALSE(controller.isTraversalReady()) << item;
+    EXPECT_FALSE(player->isTraversalReady()) << item;
+    // Idle, it reads no stick.
+    player->assignController(pad.get());
+    inputFrame(stick(0.0f, 1.0f), 0.25f);
+    local->tick(0.25f);
+    aControllerCommandStructure c;
+    player->tickWithPad(0.25f, heroTransform, nullptr, c);
+    EXPECT_EQ(player->getWalkVelocity().squaredLength(), 0.0f) << item;
   }
+}
+
+TEST_F(SamplePlayerController, TheWalkFollowsTheSmoothedRatioAndTheJumpEventJumps) {
+  // The camera looks along +Y: the stick's up walks that way, faster each frame up to the
+  // walking speed, and A's jump event starts a jump that stops the walk.
+  float last = 0.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    tickSample(stick(0.0f, 1.0f));
+    const kVectorF3& walk = sample->getWalkVelocity();
+    EXPECT_GT(walk.y, 0.0f) << frame;
+    EXPECT_GE(walk.y, last) << frame;
+    EXPECT_NEAR(walk.y, aSamplePlayerController::WALK_SPEED * sample->getCurrentMoveSpeedRatio(), 1e-4f) << frame;
+    last = walk.y;
+  }
+  EXPECT_NEAR(last, aSamplePlayerController::WALK_SPEED, 1e-4f);
+  const aControllerCommandStructure& jump = tickSample(stick(0.0f, 1.0f, KPAD_BUTTON_A));
+  EXPECT_TRUE(jump.hasTeleportOverTimeRequest());
+  EXPECT_GT(jump.getTeleportOverTimePosition().y, heroTransform.getTranslate().y);
+  EXPECT_EQ(sample->getWalkVelocity().squaredLength(), 0.0f);
+  // The jump carries the player until its time is up, then reports its end.
+  bool ended = false;
+  for (int frame = 0; frame < 30 && !ended; ++frame) {
+    const aControllerCommandStructure& c = tickSample(stick(0.0f, 0.0f));
+    const travtest::tAsked asked = travtest::asked(c);
+    ended = std::find(asked.begin(), asked.end(), "JUMP_ENDED") != asked.end();
+  }
+  EXPECT_TRUE(ended);
 }
 
 TEST_F(SamplePlayerController, TheStickIsIgnoredWhileThePadIsShutOut) {
-  ctltest::ScriptedController pad;
-  pad.axes[eAxisNunchukY] = 1.0f;
-  const kTransform at = travtest::heroAt(kVectorF3(0, 0, 1));
   // Each row: the exclusion count raised (+1), released (-1) or left, an exclusion time, and
   // whether the stick walks the player in that frame.
   const struct {
@@ -105,12 +174,14 @@ TEST_F(SamplePlayerController, TheStickIsIgnoredWhileThePadIsShutOut) {
     bool walks;
   } frames[] = {{0, 0.0f, true}, {+1, 0.0f, false}, {-1, 0.0f, true}, {0, 0.5f, false}, {0, 0.0f, true}};
   for (const auto& f : frames) {
-    if (f.raise != 0) controller.setGamePadAccessExclusion(f.raise > 0);
-    controller.setGamePadAccessExclusionTime(f.time);
-    aControllerCommandStructure commands;
-    controller.tickWithPad(0.25f, at, &pad, commands);
-    EXPECT_EQ(controller.getWalkVelocity().squaredLength() > 0.0f, f.walks) << f.raise << " " << f.time;
+    if (f.raise != 0) sample->setGamePadAccessExclusion(f.raise > 0);
+    sample->setGamePadAccessExclusionTime(f.time);
+    // Each frame starts from rest, so only this frame's reading can walk.
+    aControllerCommandStructure reset;
+    sample->processResetMessage(false, reset);
+    tickSample(stick(0.0f, 1.0f), 0.25f);
+    EXPECT_EQ(sample->getWalkVelocity().squaredLength() > 0.0f, f.walks) << f.raise << " " << f.time;
   }
 }
 
-}  // namespace
+}  // namespace sample_player_controller_test
