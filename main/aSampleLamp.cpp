@@ -7,7 +7,9 @@
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+#include "engine/framework/EventSystem/kEventManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
@@ -21,6 +23,7 @@
 #include "platform/os/os.h"
 
 const kToken aSampleLamp::EVENT_TOGGLE("TOGGLE");
+const kToken aSampleLamp::ZONE_EVENT("lampZone_entered");
 const kToken aSampleLamp::EVENT_REPAIR("REPAIR");
 const kToken aSampleLamp::STATE_BURNT_OUT("BurntOut");
 const kToken aSampleLamp::STATE_ON("On");
@@ -146,6 +149,14 @@ void aSampleLamp::onActivate() {
   }
   const kTokenPath& path = kind->getStateMachine()->getPath();
   OSReport("lamp %s: active, running %s.%s\n", getName().str(), path.getFilename().str(), path.getExtension().str());
+  listenForEvent(ZONE_EVENT, eEventStatusStart, ktMessageFunc(*this, &aSampleLamp::onZoneEntered));
+}
+
+void aSampleLamp::onZoneEntered(s32 instigator, s32 count) {
+  if (count <= 0 || m_pStateEngine == nullptr) return;
+  OSReport("lamp %s: hears %s from object %d; event %s\n", getName().str(), ZONE_EVENT.str(),
+           static_cast<int>(instigator), EVENT_TOGGLE.str());
+  m_pStateEngine->setEvent(EVENT_TOGGLE);
 }
 
 void aSampleLamp::onFinalizeTransform(const kTransform& transform) {

@@ -24,6 +24,8 @@ class aSampleLamp : public kGameObject,
  public:
   static constexpr s32 TOGGLE_PERIOD_FRAMES = 15;
   static const kToken EVENT_TOGGLE;
+  // The level event of the zone past the lamp: each start switches the lamp.
+  static const kToken ZONE_EVENT;
   static const kToken EVENT_REPAIR;
   static const kToken STATE_BURNT_OUT;
   static const kToken STATE_ON;
@@ -70,6 +72,7 @@ class aSampleLamp : public kGameObject,
   aAudioComponent* getAudioComponent() const { return m_pAudio; }
 
  private:
+  void onZoneEntered(s32 instigator, s32 count);
   void reportStateChange();
   // The level's point light nearest the lamp shines exactly while the lamp is on.
   void followWithLight() const;
