@@ -32,6 +32,7 @@
 #include "game/PlayerSystem/aiTrackedObject.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/support/GameCameraProbe.h"
+#include "tests/support/QuietTrackedObject.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ kCameraParams viewAt(float x) {
 }
 
 // A grinding hero outside any level, riding a turned segment, for the level cameras to watch.
-class tBenchHero : public kGameObject, public aiTrackedObject, public aiTrackedRailGrindingObject {
+class tBenchHero : public kGameObject, public qvtest::tQuietTrackedObject, public aiTrackedRailGrindingObject {
  public:
   s32 getThunk(const char* name) const override {
     if (name == nullptr) return -1;
@@ -55,18 +56,6 @@ class tBenchHero : public kGameObject, public aiTrackedObject, public aiTrackedR
     if (std::strcmp(name, "aiTrackedRailGrindingObject") == 0) return offsetOf<aiTrackedRailGrindingObject>();
     return kGameObject::getThunk(name);
   }
-  const kVectorF3& getLastMovementImpulse() const override { return m_none; }
-  bool trackGroundNotObject() const override { return false; }
-  bool freezeCameraTrack() const override { return false; }
-  bool shouldResetCamera() const override { return false; }
-  float getHeightFallen() const override { return 0.0f; }
-  bool hasGroundContact() const override { return true; }
-  float getDistanceToLand() const override { return 0.0f; }
-  bool getAllowManualControl() const override { return true; }
-  kVectorF3 getAccumulatedAttachmentMovement() override { return kVectorF3(); }
-  bool getDoAutoAimCamera(kVectorF3&) override { return false; }
-  bool getLockCameraBehindObject() override { return false; }
-  kQuatF4 get2DRotation() const override { return kQuatF4(); }
   bool getCurrentSegmentRotation(kQuatF4& rotation) const override {
     rotation = kQuatF4(0.0f, 0.0f, 0.38268343f, 0.92387953f);
     return true;
@@ -78,7 +67,6 @@ class tBenchHero : public kGameObject, public aiTrackedObject, public aiTrackedR
     return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const I*>(this)) -
                             reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
   }
-  kVectorF3 m_none;
 };
 
 // The hero the level cameras watch and the rail the flying-level camera rides.

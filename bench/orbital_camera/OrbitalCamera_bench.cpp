@@ -29,6 +29,7 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
 #include <glm/gtx/polar_coordinates.hpp>
+#include "tests/support/QuietTrackedObject.h"
 #endif
 
 namespace {
@@ -36,7 +37,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A hero that is only what the camera asks of it.
-class tBenchHero : public kGameObject, public aiPlayer, public aiTrackedObject {
+class tBenchHero : public kGameObject, public aiPlayer, public qvtest::tQuietTrackedObject {
  public:
   s32 getThunk(const char* name) const override {
     const kToken wanted(name != nullptr ? name : "");
@@ -51,21 +52,8 @@ class tBenchHero : public kGameObject, public aiPlayer, public aiTrackedObject {
   }
   bool isPlayerDead() const override { return false; }
   bool isPlayerVisibleToEnemies() const override { return true; }
-  const kVectorF3& getLastMovementImpulse() const override { return m_none; }
-  bool trackGroundNotObject() const override { return false; }
-  bool freezeCameraTrack() const override { return false; }
-  bool shouldResetCamera() const override { return false; }
-  float getHeightFallen() const override { return 0.0f; }
-  bool hasGroundContact() const override { return true; }
-  float getDistanceToLand() const override { return 0.0f; }
-  bool getAllowManualControl() const override { return true; }
-  kVectorF3 getAccumulatedAttachmentMovement() override { return kVectorF3(); }
-  bool getDoAutoAimCamera(kVectorF3&) override { return false; }
-  bool getLockCameraBehindObject() override { return false; }
-  kQuatF4 get2DRotation() const override { return kQuatF4(); }
 
  private:
-  kVectorF3 m_none;
 };
 
 // A field of pillars 10 units apart round the hero, and a wall 12 units behind it that

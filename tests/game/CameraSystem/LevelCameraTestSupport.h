@@ -18,6 +18,7 @@
 #include "game/PlayerSystem/aiTrackedObject.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
+#include "tests/support/QuietTrackedObject.h"
 
 namespace camtest {
 
@@ -48,7 +49,7 @@ class tAxisController : public aiController {
 
 class tCameraTarget : public objtest::TestThing,
                       public aiPlayer,
-                      public aiTrackedObject,
+                      public qvtest::tQuietTrackedObject,
                       public aiTrackedRailGrindingObject {
  public:
   s32 getThunk(const char* name) const override {
@@ -65,18 +66,7 @@ class tCameraTarget : public objtest::TestThing,
   bool isPlayerVisibleToEnemies() const override { return true; }
 
   // aiTrackedObject
-  const kVectorF3& getLastMovementImpulse() const override { return m_none; }
   bool trackGroundNotObject() const override { return trackGround; }
-  bool freezeCameraTrack() const override { return false; }
-  bool shouldResetCamera() const override { return false; }
-  float getHeightFallen() const override { return 0.0f; }
-  bool hasGroundContact() const override { return true; }
-  float getDistanceToLand() const override { return 0.0f; }
-  bool getAllowManualControl() const override { return true; }
-  kVectorF3 getAccumulatedAttachmentMovement() override { return kVectorF3(); }
-  bool getDoAutoAimCamera(kVectorF3&) override { return false; }
-  bool getLockCameraBehindObject() override { return false; }
-  kQuatF4 get2DRotation() const override { return kQuatF4(); }
 
   // aiTrackedRailGrindingObject
   bool getCurrentSegmentRotation(kQuatF4& rotation) const override {
@@ -99,7 +89,6 @@ class tCameraTarget : public objtest::TestThing,
     return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const I*>(this)) -
                             reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
   }
-  kVectorF3 m_none;
 };
 
 class CameraTargetArchetype : public objtest::TestThingArchetype {
