@@ -25,6 +25,7 @@
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "game/PresentationStates/aStatisticsState.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tools/src/devtools/TextPakWriter.h"
 
 namespace level_load_state_test {
@@ -450,6 +451,71 @@ TEST_F(LevelLoadStateTest, CallbacksAreCalledOnceInTheOrderAddedAndHeldOnesAreFr
   early->addPostLevelPrimeCallback(aLevelLoadState::tCallback(new (kMemorySystem::getDefaultHeap()) tRecorder(calls, 5)));
   delete early;
   EXPECT_EQ(calls.size(), 5u);
+}
+
+// The progress values the loading screen hears.
+class LoadEventRecorder : public kiGuiEventListener {
+ public:
+  void onEvent(const kGuiEvent& event) override {
+    float value = -1.0f;
+    event.getEventArguments().retrieveArgumentValue(kToken("propertyValue"), value);
+    values.push_back(value);
+  }
+  std::vector<float> values;
+};
+
+TEST_F(LevelLoadStateTest, TheScreenHearsTheProgressOfEveryFrameOnceItIsUp) {
+  discWith({{"LoadCp", "Cp_1", 1, kVectorF3(0, 0, 0)}});
+  start();
+  LoadEventRecorder recorder;
+  load_->getProgressBar().registerEventListener(aLoadScreenPresentation::cLoadEvent, &recorder);
+  run();
+  // The first frame's value comes before the screen is up, which activates in that frame.
+  // The GUI's text form of a float keeps two decimals.
+  ASSERT_EQ(recorder.values.size() + 1, frames_.size());
+  for (size_t i = 0; i < recorder.values.size(); ++i)
+    EXPECT_NEAR(recorder.values[i], frames_[i + 1].progress, 0.0051f) << "frame " << i + 1;
+  EXPECT_EQ(recorder.values.back(), 1.0f);
+}
+
+TEST_F(LevelLoadStateTest, EachFrameDrawsAClearingPassTheScreenAndADebugPass) {
+  discWith({});
+  start();
+  rendertest::RecordingRenderer* renderer = new rendertest::RecordingRenderer();
+  renderer->install();
+  engine_.tick(1.0f / 60.0f);
+  renderer->clear();
+  engine_.render();
+  std::vector<std::string> passes;
+  for (const std::string& call : renderer->calls())
+    if (call.rfind("startRender", 0) == 0 || call == "endRender" || call == "renderDebug") passes.push_back(call);
+  EXPECT_EQ(passes, (std::vector<std::string>{"startRender 3 0", "endRender", "startRender 2 0", "renderDebug",
+                                              "endRender"}));
+  kRenderer::destroy();
+}
+
+TEST_F(LevelLoadStateTest, AStateShownOverTheLoadingScreenHoldsTheStagesUntilItGoes) {
+  discWith({{"LoadCp", "Cp_1", 1, kVectorF3(0, 0, 0)}});
+  start();
+  for (int i = 0; i < 3; ++i) engine_.tick(1.0f / 60.0f);
+  ASSERT_EQ(frames_.size(), 3u);
+  // A warning (an unplugged remote, say) goes over the load state: it is not ticked.
+  NamedState* warning = new (kMemorySystem::getDefaultHeap()) NamedState("Warning");
+  ASSERT_TRUE(engine_.pushState(warning));
+  engine_.tick(1.0f / 60.0f);  // the load state's frame; the warning has focus after it
+  ASSERT_EQ(engine_.getCurrentState(), warning);
+  const size_t ticked = frames_.size();
+  for (int i = 0; i < 5; ++i) engine_.tick(1.0f / 60.0f);
+  EXPECT_EQ(frames_.size(), ticked);
+  engine_.popState(*warning);
+  engine_.tick(1.0f / 60.0f);
+  ASSERT_EQ(engine_.getCurrentState(), load_);
+  EXPECT_EQ(load_->getPlayState(), play_);
+  run();
+  EXPECT_FALSE(onStack(load_));
+  EXPECT_EQ(frames_.back().stage, aLevelLoadState::STAGE_COUNT);
+  EXPECT_EQ(engine_.getTop(), intro_);
+  for (size_t i = 1; i < frames_.size(); ++i) EXPECT_LE(frames_[i].stage - frames_[i - 1].stage, 1);
 }
 
 }  // namespace level_load_state_test
