@@ -11,6 +11,7 @@
 #include "engine/core/GuiSystem/kGuiInterfaces.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
+#include "engine/framework/GameObjectSystem/kGameObjectFactory.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "game/CameraSystem/aDebugFlyCamera.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
@@ -165,7 +166,8 @@ class LevelLoadStateTest : public leveltest::LevelFixture, public aiActHandler {
 
   // The disc: the level with the placed objects and the pack of their kinds.
   void discWith(const std::vector<leveltest::tPlaced>& placed) {
-    std::vector<qvtools::TextPakFile> files = {{"DDF/Thing.ddf", objtest::baseDDF()}, {"DDF/LoadCp.ddf", kCheckpointDDF}};
+    std::vector<qvtools::TextPakFile> files = {{"DDF/Thing.ddf", objtest::baseDDF()}, {"DDF/LoadCp.ddf", kCheckpointDDF},
+                                                {"DDF/Early.ddf", "inherits Thing;\noverride int updateOrder = 0;\n"}};
     std::vector<char> pack;
     std::string error;
     ASSERT_TRUE(qvtools::buildTextPak(files, false, pack, error)) << error;
@@ -174,14 +176,13 @@ class LevelLoadStateTest : public leveltest::LevelFixture, public aiActHandler {
 
   // An initialised play state under an intro state and the load state, as the level state
   // leaves them, on a bottom state; the load state has focus afterwards.
-  void start(bool withHud = false) {
+  void start(bool withHud = false, const ktArray<kToken>& players = ktArray<kToken>()) {
     frames_.clear();
     bottom_ = new (kMemorySystem::getDefaultHeap()) BottomState();
     play_ = new (kMemorySystem::getDefaultHeap()) LoadTestPlayState(withHud);
     ASSERT_TRUE(play_->initialise(*levelData_, *playOptions_, engine_, *this, extra_));
     intro_ = new (kMemorySystem::getDefaultHeap()) NamedState("Intro");
     load_ = new (kMemorySystem::getDefaultHeap()) RecordedLoadState(frames_);
-    ktArray<kToken> players;
     ASSERT_TRUE(load_->initialise(options_.reference, players));
     load_->addPostLevelLoadCallback(play_->getPostLevelLoadCallback());
     load_->addPostLevelPrimeCallback(play_->getPostLevelPrimeCallback());
@@ -339,6 +340,8 @@ TEST_F(LevelLoadStateTest, PrimesAtTheLastReachedCheckpointElseTheStartElseWhere
     ASSERT_FALSE(loaded.empty());
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
+    // Without a HUD every stage still takes a frame.
+    EXPECT_GE(frames_.size(), static_cast<size_t>(aLevelLoadState::STAGE_COUNT));
     const float expected = c.viewerX >= 0.0f ? c.viewerX : loaded.front().viewer.x;
     EXPECT_EQ(first.front().viewer.x, expected);
     EXPECT_EQ(second.front().viewer.x, expected);
@@ -451,6 +454,19 @@ TEST_F(LevelLoadStateTest, CallbacksAreCalledOnceInTheOrderAddedAndHeldOnesAreFr
   early->addPostLevelPrimeCallback(aLevelLoadState::tCallback(new (kMemorySystem::getDefaultHeap()) tRecorder(calls, 5)));
   delete early;
   EXPECT_EQ(calls.size(), 5u);
+}
+
+TEST_F(LevelLoadStateTest, ThePlayersArchetypesLoadWithTheLevel) {
+  discWith({{"Thing", "A", 1, kVectorF3(0, 0, 0)}});
+  ktArray<kToken> players;
+  players.add(kToken("Early"));
+  start(false, players);
+  run();
+  ASSERT_FALSE(onStack(load_));
+  const kGameObjectFactory* factory = play_->getWorkingData().getLevel().getGameObjectManager()->getFactory();
+  ASSERT_NE(factory, nullptr);
+  EXPECT_TRUE(factory->getArchetypes().exists(kToken("Early")));
+  EXPECT_FALSE(levelData_->isLevelEnded());
 }
 
 // The progress values the loading screen hears.
