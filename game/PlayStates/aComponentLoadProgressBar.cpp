@@ -27,7 +27,7 @@ kToken aComponentLoadProgressBar::tipTextId(s32 number) {
   // The remainder first: the magnitude of the most negative number does not fit.
   s32 remainder = number % TIP_COUNT;
   if (remainder < 0) remainder = -remainder;
-  return kToken(kString::format("load_text_%d", static_cast<int>(remainder + 1)));
+  return kToken(kString::format(cLoadTextToken, static_cast<int>(remainder + 1)));
 }
 
 bool aComponentLoadProgressBar::isLoaded() const {

@@ -84,7 +84,7 @@ void aLevelLoadState::onDefocus(const aGameEngine&) { allowSystemMenu(true); }
 void aLevelLoadState::tick(float timeStep, aGameEngine& engine) {
   if (m_pPlayState == nullptr || m_pPlayState->findWorkingData() == nullptr) {
     // Every stage past the loading screen's works on the play state's parts.
-    OSReport("aLevelLoadState: no play state named %s is on the stack; the level ends\n", m_levelName.str());
+    OSReport("aLevelLoadState: no play state named %s to load; the level ends\n", m_levelName.str());
     m_pPlayState = nullptr;
     m_loadFailed = true;
     endFailedLoad(engine);
