@@ -21,6 +21,7 @@
 #include "game/PlayStates/aStoryPlayState.h"
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "game/TutorialSystem/aTutorialSystem.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace play_state_test {
 
@@ -345,6 +346,57 @@ TEST_F(PlayStateTest, TheStoryStateStartsWithoutAHudAndWithoutACheckpoint) {
   EXPECT_EQ(state->getStartCheckpoint(), nullptr);
   EXPECT_EQ(levelData_->getLastReachedCheckpoint(), -1);
   delete state;
+}
+
+}  // namespace play_state_test
+
+namespace play_state_test {
+
+// Each viewport's level pass on the recording renderer, with the debug camera as the level's.
+TEST_F(PlayStateTest, EachViewportGetsItsLevelPassThenBloomAndTheHud) {
+  auto* renderer = new rendertest::RecordingRenderer();
+  renderer->install();
+  const struct {
+    const char* name;
+    s32 splits;
+    bool wireframe;
+    tLog expected;
+  } cases[] = {
+      // One viewport: the lights were updated once for the frame (4), the level (8), the
+      // occlusion query with the first handle (1).
+      {"one", 0, false, {"setOcclusionHandle 0", "startRender 3 13", "endRender", "renderDebug", "renderBloomed"}},
+      {"wireframe", 0, true, {"setOcclusionHandle 0", "startRender 3 525", "endRender", "renderDebug", "renderBloomed"}},
+      // Two: no lights done once; without a sky the first pass flags stay.
+      {"two",
+       1,
+       false,
+       {"setOcclusionHandle 0", "startRender 3 9", "endRender", "renderDebug", "setOcclusionHandle 1",
+        "startRender 3 9", "endRender", "renderDebug", "renderBloomed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    options_.activeCheats.setCount(0);
+    if (c.wireframe) options_.activeCheats.add(kToken("WireframeMode"));
+    kRenderer::s_nextOcclusionHandle = 0;
+    auto* state = new (kMemorySystem::getDefaultHeap()) TestPlayState(log_, true);
+    ASSERT_TRUE(state->initialise(*levelData_, *playOptions_, engine_, *this, extra_));
+    kGameCameraManager& cameras = *state->getWorkingData().getLevel().getGameCameraManager();
+    // Without a level camera nothing of the level is drawn.
+    renderer->clear();
+    state->render(engine_);
+    EXPECT_EQ(renderer->calls(), tLog{"renderBloomed"});
+    cameras.setCameraEnabled(*state->getDebugFlyCamera(), true);
+    cameras.tick(0.0f);
+    ASSERT_NE(cameras.getCurrentCamera(), nullptr);
+    for (s32 i = 0; i < c.splits; ++i) state->getWorkingData().getViewportData().addSplit(0.5f, 0);
+    renderer->clear();
+    log_.clear();
+    state->render(engine_);
+    EXPECT_EQ(renderer->calls(), c.expected);
+    EXPECT_TRUE(log_.empty());  // the spy HUD draws nothing of its own
+    delete state;
+  }
+  kRenderer::destroy();
 }
 
 }  // namespace play_state_test
