@@ -15,15 +15,23 @@ class aComponentLoadProgressBar : public aLoadScreenPresentation {
   aComponentLoadProgressBar() = default;
   ~aComponentLoadProgressBar() override = default;
 
-  // Builds the screen and starts loading its assets.
+  // Builds the screen and starts loading its assets; once only, as the screen is built once
+  // (the load state may regain focus after a warning shown over it).
   void initialize();
+  bool isInitialized() const { return m_initialized; }
   // Fires the progress (0 to 1) into the screen.
   void progressSet(float progress);
   // Nothing until the screen has loaded; the first tick after that activates it and shows
   // a tip; from then on the screen ticks.
   void tick(float timeStep);
+  // Only while loaded.
   void render();
+  // Built, and its assets in.
+  bool isLoaded() const;
 
   // The tip's text id for a random number: |number| mod TIP_COUNT + 1.
   static kToken tipTextId(s32 number);
+
+ private:
+  bool m_initialized = false;
 };
