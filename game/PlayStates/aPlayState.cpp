@@ -196,11 +196,11 @@ void aPlayState::tick(float timeStep, aGameEngine& engine) {
     m_pPendingState = nullptr;
     engine.pushState(pending);
   }
+  // A state that was never initialised has no level to run.
+  if (m_pPlayWorkingData == nullptr) return;
   if (!m_timerStopped) m_playTime += timeStep;
   bool menuActive = false;
   updateIngameMenu(engine, timeStep, menuActive);
-  // The menu may have quit the level: this state is then leaving.
-  if (m_pPlayWorkingData == nullptr) return;
   m_musicManager.tick(timeStep);
   if (!menuActive) {
     kGameLevel& level = m_pPlayWorkingData->getLevel();

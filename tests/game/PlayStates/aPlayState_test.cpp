@@ -400,3 +400,22 @@ TEST_F(PlayStateTest, EachViewportGetsItsLevelPassThenBloomAndTheHud) {
 }
 
 }  // namespace play_state_test
+
+namespace play_state_test {
+
+TEST_F(PlayStateTest, AnUnpluggedControllerOpensTheMenuAndOtherEventsAreLeft) {
+  TestPlayState* state = start(false);
+  aHardwareEventManager::aeEventData signIn = {0, aHardwareEventManager::eEventSignInChanged};
+  aHardwareEventManager::aeEventData battery = {0, aHardwareEventManager::eEventBatteryLow};
+  EXPECT_FALSE(state->onHardwareEvent(engine_, signIn));  // no main menu on the stack
+  EXPECT_FALSE(state->onHardwareEvent(engine_, battery));
+  EXPECT_FALSE(state->isIngameMenuOpen());
+  aHardwareEventManager::aeEventData unplugged = {2, aHardwareEventManager::eEventControllerDisconnected};
+  state->onHardwareEvent(engine_, unplugged);
+  EXPECT_TRUE(state->isIngameMenuOpen());
+  // A port that is not among the active controllers opens it for no controller.
+  EXPECT_EQ(state->getIngameMenu().getController(), -1);
+  EXPECT_TRUE(state->isTimerStopped());
+}
+
+}  // namespace play_state_test
