@@ -3,6 +3,10 @@
 #include "game/DamageSystem/aDamageMask.h"
 #include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
 #include "game/PresentationStates/aStatisticsState.h"
+#include "game/PlayStates/aArcadePlayState.h"
+#include "game/PlayStates/aLevelLoadState.h"
+#include "game/PlayStates/aProfilePlayState.h"
+#include "game/PlayStates/aStoryPlayState.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 
 #include "game/AttackSystem/aAttackSystem.h"
@@ -121,6 +125,9 @@ void aLevelState::shutdown() {
   ktTokenMask<kObjectMask>::clearTypeToMaskMap();
   kWardlowSystems::registerObjectMasks();
   ktTokenMask<aDamageMask>::clearTypeToMaskMap();
+  const kRenderer renderer = kRenderer::get();
+  if (renderer.isValid()) renderer->flushCache();
+  kRenderer::sync();
   kMemorySystem::getDefaultHeap().compactHeap();
   kMemorySystem::popTrack(true, true, false);
   if (kConsoleSystem* console = kConsoleSystem::get()) console->initialise();
@@ -160,8 +167,65 @@ void aLevelState::pushStates(tStateList& states, aGameEngine& engine) {
   states.clear();
 }
 
+aPlayState* aLevelState::createPlayState(const aLevelOptions& options, kABCHeap& heap) {
+  if (options.profile) return new (heap) aProfilePlayState();
+  if (options.playMode == aLevelOptions::ePlayModeArcade || options.playMode == aLevelOptions::ePlayModeArcadeCoop)
+    return new (heap) aArcadePlayState();
+  return new (heap) aStoryPlayState();
+}
+
 void aLevelState::loadLevel(aGameEngine& engine) {
-  if (m_pLevelOptions == nullptr) return;
+  if (m_pLevelOptions == nullptr || m_pWorkingData == nullptr) return;
+  if (s_levelHook != nullptr) {
+    loadLevelInPlace(engine);
+    return;
+  }
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  // Both states are made and initialised before anything is pushed, so that a failure
+  // leaves nothing half set up on the stack.
+  aPlayState* play = createPlayState(*m_pLevelOptions, heap);
+  if (play == nullptr || !play->initialise(*m_pWorkingData, *m_pPlayOptions, engine, *this, m_extraData)) {
+    OSReport("level: %s: the play state cannot be set up\n", m_pLevelOptions->reference.str());
+    delete play;
+    failLevel(engine);
+    return;
+  }
+  aLevelLoadState* load = new (heap) aLevelLoadState();
+  ktArray<kToken> players;
+  m_pLevelOptions->players.getPlayerNames(players);
+  if (load == nullptr || !load->initialise(m_pLevelOptions->reference, players)) {
+    OSReport("level: %s: the load state cannot be set up\n", m_pLevelOptions->reference.str());
+    delete load;
+    delete play;
+    failLevel(engine);
+    return;
+  }
+  if (isRailLevel()) wireRailLevel(*play);
+  engine.pushState(play);
+  // The intro states run once, before the level's first frame.
+  pushStates(m_introStates, engine);
+  load->addPostLevelLoadCallback(play->getPostLevelLoadCallback());
+  load->addPostLevelPrimeCallback(play->getPostLevelPrimeCallback());
+  engine.pushState(load);
+}
+
+void aLevelState::wireRailLevel(aPlayState& play) {
+  kGameLevel& level = play.getWorkingData().getLevel();
+  if (aRailSplineManager* rail = aRailSplineManager::get()) {
+    level.registerGameLevelSystem(*rail);
+    play.registerMessage(FUNCNAME_MESSAGE_SET_NEXT_SPLIT, ktMessageFunc(*this, &aLevelState::message_setNextSplit));
+    play.registerMessage(FUNCNAME_MESSAGE_SPEED_MODIFY, ktMessageFunc(*this, &aLevelState::message_speedModify));
+  }
+  if (aEnemyOverseer* overseer = aEnemyOverseer::get()) {
+    level.registerGameLevelSystem(*overseer);
+    overseer->setPlayMode(m_pLevelOptions->playMode);
+    overseer->setGameType(m_pLevelOptions->gameType);
+    play.registerMessage(FUNCNAME_MESSAGE_SPAWN_PATTERN,
+                         ktMessageFunc(*this, &aLevelState::message_spawnEnemyPattern));
+  }
+}
+
+void aLevelState::loadLevelInPlace(aGameEngine& engine) {
   deleteLevel();
   kDDFSystem* ddf = kDDFSystem::get();
   m_pLevel = ddf != nullptr ? new (kMemorySystem::whatHeap(this)) kGameLevel() : nullptr;

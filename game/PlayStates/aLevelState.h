@@ -5,8 +5,10 @@
 // it pushes the outro states (after a completed act) and pops itself. It also hears the act's
 // end and forwards it to the game mediator.
 //
-// This first version loads, primes and runs the level itself through kGameLevel, one load or
-// priming step a frame, until the play and load states take that over.
+// The level runs in a play state (story, arcade or profile) that the level state makes and
+// pushes with the level's intro states and the load state above it. A program that hooks the
+// level (setLevelHook) instead has the level state load, prime and run the level itself, one
+// load or priming step a frame.
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/MemorySystem/kObject.h"
@@ -21,7 +23,9 @@
 class aGameData;
 class aGamePlayStatistics;
 class aLevelOptions;
+class aPlayState;
 class aiPresentationServices;
+class kABCHeap;
 class kGameLevel;
 
 // The level's sequence number and goal time as the levels file gives them.
@@ -113,8 +117,13 @@ class aLevelState : public aGameState, public aiActHandler {
   // Bracket the level with the engine services that hold level content.
   void startup();
   void shutdown();
-  // Pushes the intro states (first load only) and starts the level's load.
+  // Makes and initialises the play and load states and pushes, in this order, the play
+  // state, the intro states (first load only) and the load state. When either state cannot
+  // be made or initialised, the act is reported not completed and the level is left.
   void loadLevel(aGameEngine& engine);
+  // The play state for the options: profile when profiling, arcade for play modes 1 and 2,
+  // story otherwise; null when the heap is exhausted.
+  static aPlayState* createPlayState(const aLevelOptions& options, kABCHeap& heap);
 
   // Arcade levels and flying levels run on rails.
   bool isRailLevel() const;
@@ -135,6 +144,10 @@ class aLevelState : public aGameState, public aiActHandler {
 
  private:
   void pushStates(tStateList& states, aGameEngine& engine);
+  // The hooked program's path: the level loads, primes and runs inside this state.
+  void loadLevelInPlace(aGameEngine& engine);
+  // The rail and the enemy overseer join the play state's level and hear its messages.
+  void wireRailLevel(aPlayState& play);
   void tickLoad(aGameEngine& engine);
   void tickPrime();
   // The level failed: the act is reported not completed, the level ends and the state leaves.

@@ -28,7 +28,6 @@
 #include "game/PlayStates/aHudComponent.h"
 #include "game/PlayStates/aLevelState.h"
 #include "game/PlayerSystem/aiPlayer.h"
-#include "game/PlayerSystem/aiPlayerHud.h"
 #include "game/TutorialSystem/aTutorialSystem.h"
 
 const kFrameworkTypeInfo aPlayState::s_typeinfo = {"aPlayState", &aGameState::s_typeinfo};
@@ -50,32 +49,10 @@ const kToken aPlayState::DEBUG_FLY_CAMERA_INSTANCE_NAME("DebugFlyCamera");
 const kToken aPlayState::CAMERA_CATEGORY_DEBUG("DEBUG");
 const kToken aPlayState::GAMEPLAYTYPE_FLYING("Flying");
 
-// ---- the working data -----------------------------------------------------------------------
-
-aiPlayer* aPlayWorkingData::getLogicalPlayer(s32 number) {
-  kGameObject* object = m_level.getLogicalPlayer(number);
-  return object != nullptr ? object->getInterface<aiPlayer>("aiPlayer") : nullptr;
-}
-
-const aiPlayer* aPlayWorkingData::getLogicalPlayer(s32 number) const {
-  const kGameObject* object = m_level.getLogicalPlayer(number);
-  return object != nullptr ? object->getInterface<aiPlayer>("aiPlayer") : nullptr;
-}
-
-aiPlayer* aPlayWorkingData::getActualPlayerObject(s32 number) {
-  kGameObject* object = m_level.getActualPlayerObject(number);
-  return object != nullptr ? object->getInterface<aiPlayer>("aiPlayer") : nullptr;
-}
-
-const aiPlayerHud* aPlayWorkingData::getLogicalPlayerHud(s32 number) const {
-  const kGameObject* object = m_level.getLogicalPlayer(number);
-  return object != nullptr ? object->getInterface<aiPlayerHud>("aiPlayerHud") : nullptr;
-}
-
 // ---- construction ---------------------------------------------------------------------------
 
 aPlayState::aPlayState()
-    : m_statisticsEventHandler(), m_musicManager(), m_playTime(0.0f), m_pPlayOptions(nullptr),
+    : m_statisticsEventHandler(), m_playerManager(), m_musicManager(), m_playTime(0.0f), m_pPlayOptions(nullptr),
       m_pPlayWorkingData(nullptr), m_viewportData(), m_pPendingState(nullptr), m_pActHandler(nullptr),
       m_pHud(nullptr), m_ingameMenu(), m_occlusionHandles{0, 0, 0, 0}, m_cheatApplier(),
       m_pDebugFlyCamera(nullptr), m_levelCompleteCountdown(0.0f), m_engagedEnemies(0), m_eventHandlers(),
@@ -150,6 +127,7 @@ bool aPlayState::initialise(aLevelWorkingData& levelData, aPlayOptions& options,
   if (aAttackSystem* attacks = aAttackSystem::get()) level.registerPakOwner(*attacks);
   level.registerGameLevelSystem(m_pPlayWorkingData->getCheckpointSystem());
   level.registerLevelEventListener(*this);
+  if (!m_playerManager.initialise(options, *m_pPlayWorkingData, *this)) return false;
 
   createHud();
   m_ingameMenu.initialise(levelOptions.players.getLogicalPlayerCount(), isRailLevel());
@@ -212,31 +190,27 @@ void aPlayState::onEventStatusChange(const kToken& name, s32 instigatorId, keEve
 
 // ---- the frame ------------------------------------------------------------------------------
 
-void aPlayState::collectViewerPositions(ktArray<kVectorF3>& positions) {
-  kGameLevel& level = m_pPlayWorkingData->getLevel();
-  for (s32 number = 0; number < level.getLogicalPlayerCount(); ++number) {
-    if (kGameObject* player = level.getLogicalPlayer(number)) positions.add(player->getPosition());
-  }
-}
-
 void aPlayState::tick(float timeStep, aGameEngine& engine) {
   if (m_pPendingState != nullptr) {
     aGameState* pending = m_pPendingState;
     m_pPendingState = nullptr;
     engine.pushState(pending);
   }
+  // A state that was never initialised has no level to run.
+  if (m_pPlayWorkingData == nullptr) return;
   if (!m_timerStopped) m_playTime += timeStep;
   bool menuActive = false;
   updateIngameMenu(engine, timeStep, menuActive);
-  // The menu may have quit the level: this state is then leaving.
-  if (m_pPlayWorkingData == nullptr) return;
   m_musicManager.tick(timeStep);
   if (!menuActive) {
+    kGameLevel& level = m_pPlayWorkingData->getLevel();
     m_viewerPositions.setCount(0);
-    collectViewerPositions(m_viewerPositions);
+    for (s32 number = 0; number < level.getLogicalPlayerCount(); ++number) {
+      if (level.getLogicalPlayer(number) != nullptr) m_viewerPositions.add(m_playerManager.getPlayerPos(true, number));
+    }
     m_pPlayWorkingData->getControllerComponent().tick(timeStep);
-    m_pPlayWorkingData->getLevel().tick(timeStep, m_viewerPositions);
-    tickPlayers(timeStep, engine);
+    level.tick(timeStep, m_viewerPositions);
+    m_playerManager.tick(timeStep, engine);
   }
   if (m_pHud != nullptr) m_pHud->tick(timeStep);
   if (menuActive) return;
@@ -279,7 +253,7 @@ void aPlayState::updateIngameMenu(aGameEngine& engine, float timeStep, bool& men
       preferences.useRumble = gameData.getUseRumble();
       players.setPlayerPreferences(player, preferences);
     }
-    applyPlayerPreferences();
+    m_playerManager.applyPlayerPreferences();
   }
   if (quit) {
     reportAct(false);
@@ -324,7 +298,7 @@ void aPlayState::activateIngameMenu(bool open, s32 controller) {
   if (isRailLevel()) {
     if (input != nullptr) input->disableRumbleOnAllControllers();
   } else {
-    applyPlayerPreferences();
+    m_playerManager.applyPlayerPreferences();
   }
 }
 
@@ -379,7 +353,9 @@ void aPlayState::postLevelLoadCallback() {
     archetype->load();
     m_loadedArchetypes.add(archetype);
   }
-  applyPlayerPreferences();
+  m_playerManager.initialisePlayerPresence();
+  m_playerManager.initialiseCamera();
+  m_playerManager.applyPlayerPreferences();
 }
 
 void aPlayState::allowPlayerAssetUnloading() {
@@ -406,7 +382,7 @@ void aPlayState::onFocus(aGameEngine&) {
   if (isRailLevel()) {
     if (kInputSystem* input = kInputSystem::get()) input->disableRumbleOnAllControllers();
   } else {
-    applyPlayerPreferences();
+    m_playerManager.applyPlayerPreferences();
   }
 }
 

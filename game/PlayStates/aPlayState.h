@@ -20,6 +20,8 @@
 #include "game/PlayStates/aControllerComponent.h"
 #include "game/PlayStates/aIngameMenuComponent.h"
 #include "game/PlayStates/aMusicManager.h"
+#include "game/PlayStates/aPlayWorkingData.h"
+#include "game/PlayStates/aPlayerManager.h"
 #include "game/PlayStates/aViewportData.h"
 #include "game/PlayStates/aiActHandler.h"
 #include "game/PlayStatistics/aGameplayStatisticsEventHandler.h"
@@ -32,39 +34,6 @@ class aPlayOptions;
 class aiPlayer;
 class aiPlayerHud;
 class kGameObjectArchetype;
-
-// The services of a running level, made by the play state and reached through it by the
-// load state, the players, the HUD and the subclasses.
-class aPlayWorkingData : public kObject {
- public:
-  explicit aPlayWorkingData(aLevelWorkingData& levelData) : m_levelData(levelData) {}
-  virtual ~aPlayWorkingData() = default;
-  aPlayWorkingData(const aPlayWorkingData&) = delete;
-  aPlayWorkingData& operator=(const aPlayWorkingData&) = delete;
-
-  aLevelWorkingData& getLevelData() { return m_levelData; }
-  const aLevelWorkingData& getLevelData() const { return m_levelData; }
-  aCheckpointSystem& getCheckpointSystem() { return m_checkpointSystem; }
-  kGameLevel& getLevel() { return m_level; }
-  const kGameLevel& getLevel() const { return m_level; }
-  aControllerComponent& getControllerComponent() { return m_controllerComponent; }
-  aViewportData& getViewportData() { return m_viewportData; }
-  const aViewportData& getViewportData() const { return m_viewportData; }
-
-  // The level's player of that number through its player interfaces, or null.
-  aiPlayer* getLogicalPlayer(s32 number);
-  const aiPlayer* getLogicalPlayer(s32 number) const;
-  aiPlayer* getActualPlayerObject(s32 number);
-  const aiPlayerHud* getLogicalPlayerHud(s32 number) const;
-
- private:
-  aLevelWorkingData& m_levelData;
-  // The level goes first: it tells its systems it is going.
-  aCheckpointSystem m_checkpointSystem;
-  kGameLevel m_level;
-  aControllerComponent m_controllerComponent;
-  aViewportData m_viewportData;
-};
 
 class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEventListener {
  public:
@@ -172,6 +141,7 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
   aIngameMenuComponent& getIngameMenu() { return m_ingameMenu; }
   aCheatApplier& getCheatApplier() { return m_cheatApplier; }
   aGameplayStatisticsEventHandler& getStatisticsEventHandler() { return m_statisticsEventHandler; }
+  aPlayerManager& getPlayerManager() { return m_playerManager; }
   aDebugFlyCamera* getDebugFlyCamera() const { return m_pDebugFlyCamera; }
   aGameState* getPendingState() const { return m_pPendingState; }
   aViewportData& getOwnViewportData() { return m_viewportData; }
@@ -190,10 +160,6 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
  protected:
   void setHud(aHudComponent* hud) { m_pHud = hud; }
   aiActHandler* getActHandler() const { return m_pActHandler; }
-  // The logical players' positions, which the level streams and activates around.
-  virtual void collectViewerPositions(ktArray<kVectorF3>& positions);
-  virtual void tickPlayers(float, aGameEngine&) {}
-  virtual void applyPlayerPreferences() {}
 
  private:
   void reportAct(bool completed);
@@ -203,6 +169,7 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
   void deletePendingState();
 
   aGameplayStatisticsEventHandler m_statisticsEventHandler;
+  aPlayerManager m_playerManager;
   aMusicManager m_musicManager;
   float m_playTime;
   aPlayOptions* m_pPlayOptions;

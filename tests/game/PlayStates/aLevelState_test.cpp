@@ -16,6 +16,9 @@
 #include "game/GameStates/aFMVState.h"
 #include "game/PlayStates/aLevelState.h"
 #include "game/PresentationStates/aStatisticsState.h"
+#include "game/CameraSystem/aDebugFlyCamera.h"
+#include "game/PlayStates/aPlayState.h"
+#include "game/PlayStates/aLevelLoadState.h"
 
 namespace {
 
@@ -189,6 +192,124 @@ TEST_F(LevelStateTest, ALevelThatCannotBeMadeIsReportedEndedAndLeft) {
   engine.tick(1.0f / 60.0f);
   EXPECT_EQ(reports_.size(), 1u);
   engine.release();
+}
+
+TEST(aLevelStatePlayState, ChosenByProfilingThenPlayMode) {
+  const struct {
+    bool profile;
+    s32 playMode;
+    const char* gameType;
+    const char* state;
+  } cases[] = {
+      {false, aLevelOptions::ePlayModeStory, "Platforming", "aStoryPlayState"},
+      {false, aLevelOptions::ePlayModeStory, "Flying", "aStoryPlayState"},
+      {false, aLevelOptions::ePlayModeArcade, "Platforming", "aArcadePlayState"},
+      {false, aLevelOptions::ePlayModeArcadeCoop, "Flying", "aArcadePlayState"},
+      {true, aLevelOptions::ePlayModeStory, "Platforming", "aProfilePlayState"},
+      {true, aLevelOptions::ePlayModeArcadeCoop, "Platforming", "aProfilePlayState"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.playMode) + " " + c.gameType);
+    aLevelOptions options;
+    options.profile = c.profile;
+    options.playMode = c.playMode;
+    options.gameType = kToken(c.gameType);
+    aPlayState* state = aLevelState::createPlayState(options, kMemorySystem::getDefaultHeap());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(std::string(state->typeinfo().name), c.state);
+    delete state;
+  }
+}
+
+// A story level whose play state can run: the DDF system and the debug camera's kind exist.
+class LevelStatePushTest : public LevelStateTest {
+ protected:
+  void SetUp() override {
+    kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
+    registerFactory_aDebugFlyCamera();
+    registerFactory_aFMVState();
+    document_.LoadString(kString(R"(<IntroStates><GameState type="aFMVState" name="I1" file="A.THP"/>)"
+                                 R"(<GameState type="aFMVState" name="I2" file="B.THP"/></IntroStates>)"),
+                         kXML_ENCODING_UNKNOWN);
+  }
+  void TearDown() override {
+    engine_.release();
+    kDDFSystem::destroy();
+  }
+  aLevelState* push(s32 playMode, const char* gameType) {
+    options_.reference = kToken("Level1");
+    options_.playMode = playMode;
+    options_.gameType = kToken(gameType);
+    aLevelState* state = new (kMemorySystem::getDefaultHeap()) aLevelState();
+    aLevelState::tStateList intro;
+    for (kXmlElement* e = document_.FirstChildElement()->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
+      intro.addTail(e);
+    EXPECT_TRUE(state->initialise(data_, options_, *this, nullptr, statistics_, intro, aLevelState::tStateList(), 3, 90.0f));
+    engine_.pushState(state);
+    return state;
+  }
+  // The stack from the bottom: type names, with the state's name for the intro states.
+  std::vector<std::string> stack() const {
+    std::vector<std::string> names;
+    for (s32 i = 0; i < engine_.getStates().getCount(); ++i) {
+      const aGameState* state = engine_.getStates()[i];
+      std::string name = state->typeinfo().name;
+      if (name == "aFMVState") name += std::string(" ") + state->getName().str();
+      names.push_back(name);
+    }
+    return names;
+  }
+
+  kXmlDocument document_;
+  aGameEngine engine_;
+};
+
+TEST_F(LevelStatePushTest, TheLoadStateEndsOnTopOfTheIntroStatesAndThePlayState) {
+  aLevelState* state = push(aLevelOptions::ePlayModeStory, "Platforming");
+  engine_.tick(0.0f);  // the level state's focus
+  EXPECT_EQ(stack(), (std::vector<std::string>{"aLevelState", "aStoryPlayState", "aFMVState I1", "aFMVState I2",
+                                               "aLevelLoadState"}));
+  aGameState* play = engine_.getGameState(kString("Level1"));
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(std::string(play->typeinfo().name), "aStoryPlayState");
+  EXPECT_TRUE(state->getIntroStates().isEmpty());
+  EXPECT_TRUE(reports_.empty());
+
+  // The play state goes with the level not ended: the level loads again, without intros.
+  engine_.popToBelow(*play);
+  engine_.tick(0.0f);
+  EXPECT_EQ(stack(), (std::vector<std::string>{"aLevelState", "aStoryPlayState", "aLevelLoadState"}));
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(LevelStatePushTest, RailLevelsWireTheRailAndTheOverseerIntoThePlayState) {
+  push(aLevelOptions::ePlayModeStory, "Flying");
+  engine_.tick(0.0f);
+  auto* play = static_cast<aPlayState*>(engine_.getGameState(kString("Level1")));
+  ASSERT_NE(play, nullptr);
+  ASSERT_TRUE(aRailSplineManager::created() && aEnemyOverseer::created());
+  EXPECT_EQ(aEnemyOverseer::get()->getPlayMode(), aLevelOptions::ePlayModeStory);
+  EXPECT_EQ(aEnemyOverseer::get()->getGameType(), kToken("Flying"));
+  // The level's broadcasts reach the rail through the play state; wrong arguments do not.
+  aRailSplineManager::get()->setSplineSpeed(10.0f);
+  kGameLevel& level = play->getWorkingData().getLevel();
+  level.broadcastLevelMessage(kToken("FlyingLevel_SpeedModify"), kMessageVariantArray(0.5f));
+  level.broadcastLevelMessage(kToken("FlyingLevel_SpeedModify"), kMessageVariantArray(s32(2)));
+  EXPECT_FLOAT_EQ(aRailSplineManager::get()->getSplineSpeed(), 5.0f);
+  level.broadcastLevelMessage(kToken("FlyingLevel_SpawnPattern"), kMessageVariantArray(s32(4)));
+  EXPECT_EQ(aEnemyOverseer::get()->getLastGroupRequested(), 4);
+}
+
+TEST_F(LevelStatePushTest, APlayStateThatCannotBeSetUpEndsTheLevelAtOnce) {
+  // The arcade state is not playable yet: its initialise fails.
+  aLevelState* state = push(aLevelOptions::ePlayModeArcade, "Platforming");
+  (void)state;
+  engine_.tick(0.0f);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].level, kToken("Level1"));
+  EXPECT_FALSE(reports_[0].completed);
+  // Nothing was pushed, and the level state has gone (no statistics for a failed level).
+  EXPECT_EQ(engine_.getStates().getCount(), 0);
 }
 
 }  // namespace
