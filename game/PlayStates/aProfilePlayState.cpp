@@ -1,0 +1,3 @@
+#include "game/PlayStates/aProfilePlayState.h"
+
+const kFrameworkTypeInfo aProfilePlayState::s_typeinfo = {"aProfilePlayState", &aPlayState::s_typeinfo};
