@@ -52,8 +52,8 @@ class TestController : public aiController {
   int rumble_ = -1;  // -1 until told
 };
 
-// A player object: registers with its level as a player, logs teleports and what it is
-// given, and offers the player and HUD interfaces.
+// A player object: registers with its level as a player, logs the messages it hears and the
+// level's progression, keeps what it is given, and offers the player and HUD interfaces.
 class TestPlayer : public kGameObject, public aiPlayer, public aiPlayerHud {
  public:
   ~TestPlayer() override {
@@ -77,6 +77,15 @@ class TestPlayer : public kGameObject, public aiPlayer, public aiPlayerHud {
       line += args[i].isType<kVectorF3>() ? " " + vec(args[i].get<kVectorF3>()) : std::string(" ?");
     messages.push_back(line);
     return kGameObject::processMessage(name, args);
+  }
+
+  void onLevelProgressionAdvance() override {
+    kGameObject::onLevelProgressionAdvance();
+    messages.push_back("advance");
+  }
+  void onLevelProgressionBackTrackInitialiseState() override {
+    kGameObject::onLevelProgressionBackTrackInitialiseState();
+    messages.push_back("backtrack");
   }
 
   // aiPlayer
@@ -158,21 +167,50 @@ class TestCheckpointArchetype : public kGameObjectArchetype {
   }
 };
 
+// The kinds of these tests, registered, and their DDFs: "Hero", "Sidekick" and "Third" make
+// players, "Checkpoint" makes checkpoints (numbered by the "_N" of their names).
+inline void addPlayKinds(ddftest::tMemoryDDFOwner& owner) {
+  objtest::registerTestKinds();
+  TestPlayerArchetype::getFactory().reg(kToken("TestPlayerArchetype"), &TestPlayerArchetype::instantiate);
+  TestCheckpointArchetype::getFactory().reg(kToken("TestCheckpointArchetype"), &TestCheckpointArchetype::instantiate);
+  owner.add("Thing", objtest::baseDDF());
+  const char* player = "inherits Thing;\noverride string typeName = \"TestPlayer\";\n"
+                       "override string[] objectMask = {\"Player\"};\n";
+  for (const char* name : {"Hero", "Sidekick", "Third"}) owner.add(name, player);
+  owner.add("Checkpoint", "inherits Thing;\noverride string typeName = \"TestCheckpoint\";\n"
+                          "override string[] objectMask = {\"Checkpoint\"};\n");
+}
+
+// The level's object manager started over the owner's DDFs, without placed objects, and the
+// kinds' archetypes loaded (objects are made only of loaded archetypes).
+inline void startObjects(kGameLevel& level, ddftest::tMemoryDDFOwner& owner) {
+  kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
+  records->setDDFOwner(&owner);
+  kString error;
+  level.getGameObjectManager()->initialise1(records, level, error);
+  level.getGameObjectManager()->initialise3(error);
+  for (const char* name : {"Hero", "Sidekick", "Third", "Checkpoint"})
+    EXPECT_NE(level.getGameObjectManager()->loadArchetype(kToken(name)), nullptr) << name;
+}
+
+// A checkpoint "Checkpoint_<number>" at the position with the spawn positions and facing.
+inline TestCheckpoint* addCheckpoint(kGameLevel& level, s32 number, const kVectorF3& position,
+                                     std::vector<kVectorF3> spawns, const kVectorF3& face) {
+  const std::string name = "Checkpoint_" + std::to_string(number);
+  kGameObject* object = level.getGameObjectManager()->createGameObjectWithName(
+      kToken("Checkpoint"), kTransform(position, kQuatF4(), 1.0f), kToken(name.c_str()));
+  EXPECT_NE(object, nullptr) << name;
+  TestCheckpoint* checkpoint = static_cast<TestCheckpoint*>(object);
+  if (checkpoint != nullptr) checkpoint->place(std::move(spawns), face);
+  return checkpoint;
+}
+
 // The level data, options and play working data of one level, its object manager started
-// over in-memory DDFs: "Hero", "Sidekick" and "Third" make players, "Checkpoint" makes
-// checkpoints (numbered by the "_N" of their names).
+// over the kinds above.
 class PlayLevel {
  public:
   PlayLevel() {
-    objtest::registerTestKinds();
-    TestPlayerArchetype::getFactory().reg(kToken("TestPlayerArchetype"), &TestPlayerArchetype::instantiate);
-    TestCheckpointArchetype::getFactory().reg(kToken("TestCheckpointArchetype"), &TestCheckpointArchetype::instantiate);
-    owner.add("Thing", objtest::baseDDF());
-    const char* player = "inherits Thing;\noverride string typeName = \"TestPlayer\";\n"
-                         "override string[] objectMask = {\"Player\"};\n";
-    for (const char* name : {"Hero", "Sidekick", "Third"}) owner.add(name, player);
-    owner.add("Checkpoint", "inherits Thing;\noverride string typeName = \"TestCheckpoint\";\n"
-                            "override string[] objectMask = {\"Checkpoint\"};\n");
+    addPlayKinds(owner);
     work = new (kMemorySystem::getDefaultHeap()) aPlayWorkingData(levelData);
   }
   ~PlayLevel() { delete work; }
@@ -187,25 +225,12 @@ class PlayLevel {
     kGameLevel& level = work->getLevel();
     EXPECT_TRUE(level.initialise(&levelData.getInventory(), owner, options.players.getLogicalPlayerCount(), false));
     level.registerGameLevelSystem(work->getCheckpointSystem());
-    kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
-    records->setDDFOwner(&owner);
-    kString error;
-    level.getGameObjectManager()->initialise1(records, level, error);
-    level.getGameObjectManager()->initialise3(error);
-    // Objects are made only of archetypes the level has loaded (the players' with the level).
-    for (const char* name : {"Hero", "Sidekick", "Third", "Checkpoint"})
-      EXPECT_NE(level.getGameObjectManager()->loadArchetype(kToken(name)), nullptr) << name;
+    startObjects(level, owner);
   }
   // A checkpoint at the position with the spawn positions and facing.
   TestCheckpoint* addCheckpoint(s32 number, const kVectorF3& position, std::vector<kVectorF3> spawns,
                                 const kVectorF3& face) {
-    const std::string name = "Checkpoint_" + std::to_string(number);
-    kGameObject* object = work->getLevel().getGameObjectManager()->createGameObjectWithName(
-        kToken("Checkpoint"), kTransform(position, kQuatF4(), 1.0f), kToken(name.c_str()));
-    EXPECT_NE(object, nullptr) << name;
-    TestCheckpoint* checkpoint = static_cast<TestCheckpoint*>(object);
-    if (checkpoint != nullptr) checkpoint->place(std::move(spawns), face);
-    return checkpoint;
+    return playtest::addCheckpoint(work->getLevel(), number, position, std::move(spawns), face);
   }
   TestPlayer* player(s32 index) const {
     return static_cast<TestPlayer*>(work->getLevel().getActualPlayerObject(index));
