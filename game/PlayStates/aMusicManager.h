@@ -29,6 +29,8 @@ class aMusicManager {
   void stopAmbientTrack() { m_ambientOn = false; }
   void playerSpawnedAtCheckpoint(const s32&) {}
   void playerReachedCheckpoint(const s32&) {}
+  void playerEnteredAmbientChangeZone(const kToken&) {}
+  void playerExitedAmbientChangeZone(const kToken&) {}
   void playSpecificTrack(const kTokenPath& path) { m_specificTrack = path; }
   void actionStarted() { ++m_actionStarts; }
   void actionStopped() { ++m_actionStops; }

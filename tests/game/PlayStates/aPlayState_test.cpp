@@ -338,12 +338,12 @@ TEST_F(PlayStateTest, TheFirstFocusAfterPrimingStartsTheMusicAndFadesTheHudIn) {
   EXPECT_TRUE(log_.empty());
 }
 
-TEST_F(PlayStateTest, TheStoryStateStartsWithoutAHudAndWithoutACheckpoint) {
+TEST_F(PlayStateTest, TheStoryStateStartsWithItsHudAndWithoutACheckpoint) {
   auto* state = new (kMemorySystem::getDefaultHeap()) aStoryPlayState();
   ASSERT_TRUE(state->initialise(*levelData_, *playOptions_, engine_, *this, extra_));
-  EXPECT_EQ(state->getHud(), nullptr);
+  EXPECT_NE(dynamic_cast<aStoryHudComponent*>(state->getHud()), nullptr);
   state->getPostLevelLoadCallback()();
-  EXPECT_EQ(state->getStartCheckpoint(), nullptr);
+  EXPECT_EQ(state->getCheckpointManager().getCurrentCheckpoint(), -1);
   EXPECT_EQ(levelData_->getLastReachedCheckpoint(), -1);
   delete state;
 }
