@@ -218,7 +218,8 @@ void aStandardHero::onActivate() {
     listenForEvent(archetype->getEventGivePlayerDezizerEvi(), eEventStatusStart,
                    ktMessageFunc(*this, &aStandardHero::event_givePlayerDezizerEvi));
   }
-  if (rangedWeapon != nullptr) rangedWeapon->onActivate();
+  // A weapon that failed to initialise is kept but never activated.
+  if (rangedWeapon != nullptr && flags.rangedWeaponWorks) rangedWeapon->onActivate();
   kiGameLevel* level = getGameLevel();
   if (level != nullptr && level->getMediator() != nullptr) level->getMediator()->registerDefender(this);
   if (!costumeTextureName.isEmpty()) visualsComponent.switchTexture(costumeTextureName);

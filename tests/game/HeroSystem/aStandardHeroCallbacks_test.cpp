@@ -857,3 +857,65 @@ TEST_F(StandardHeroCallbacksTest, FiringFollowsTheWeaponTheAllowanceAndFirstPers
 }
 
 }  // namespace
+
+namespace {
+
+// Ammunition stepping and switching on a held weapon whose three types come from a record.
+TEST_F(StandardHeroCallbacksTest, AmmunitionStepsWrapBothWaysAndRefusalsKeepTheSelection) {
+  aStandardHero* hero = spawnHero();
+  ASSERT_NE(hero, nullptr) << stdherotest::TestStandardHeroArchetype::lastError;
+  aStandardHeroArchetype& archetype = archetypeOf(*hero);
+  archetype.rangedWeaponFoundation = new (kMemorySystem::getDefaultHeap()) aRangedWeaponFoundation();
+  archetype.eventGiveRangedWeapon = kToken("giveWeapon");
+  activate();
+  level.events.startEvent(1, kToken("giveWeapon"), kMessageVariantArray());
+  aRangedWeapon* weapon = hero->getRangedWeapon();
+  ASSERT_NE(weapon, nullptr);
+  owner.add("ThreeAmmo",
+            "inherits Thing;\n"
+            "string[] ammoTypesNames = {\"Single\", \"Auto\", \"Heavy\"};\n"
+            "string[] ammoTypesProjectileNames = {\"BOLT\", \"BOLT\", \"SHOTGUN_BLAST\"};\n"
+            "int[] ammoTypesUsageCosts = {1, 1, 5};\n"
+            "float[] ammoTypesCoolDownPeriods = {0.25, 0.5, 1.0};\n"
+            "bool[] ammoTypesAutomaticFire = {false, true, false};\n"
+            "int defaultAmmoLimit = 10;\n");
+  kString error;
+  const kArchetypeRecord* record = records->loadArchetype(kToken("ThreeAmmo"), error);
+  ASSERT_NE(record, nullptr) << error.str();
+  ASSERT_TRUE(archetype.rangedWeaponFoundation->ammoFoundation.initialise(*record, error)) << error.str();
+  ASSERT_TRUE(weapon->getAmmoComponent().initialise(archetype.rangedWeaponFoundation->ammoFoundation, error));
+  weapon->getAmmoComponent().processResetMessage(false);
+
+  struct tCase {
+    const char* name;
+    const char* command;
+    s32 from;
+    s32 value;
+    bool empty;  // no ammunition: every change is refused
+    s32 to;
+  };
+  const tCase cases[] = {
+      {"below the first", "controller_incrementAmmoType", 0, -1, false, 2},
+      {"past the last", "controller_incrementAmmoType", 2, 1, false, 0},
+      {"next", "controller_incrementAmmoType", 0, 1, false, 1},
+      {"previous", "controller_incrementAmmoType", 2, -1, false, 1},
+      {"far past the last", "controller_incrementAmmoType", 1, 7, false, 0},
+      {"far below the first", "controller_incrementAmmoType", 1, -7, false, 2},
+      {"wrap refused", "controller_incrementAmmoType", 0, -1, true, 0},
+      {"step refused", "controller_incrementAmmoType", 0, 1, true, 0},
+      {"switch", "controller_switchAmmoType", 0, 2, false, 2},
+      {"switch to a negative index", "controller_switchAmmoType", 1, -1, false, 1},
+      {"switch past the types", "controller_switchAmmoType", 1, 3, false, 1},
+      {"switch refused", "controller_switchAmmoType", 0, 1, true, 0},
+  };
+  for (const tCase& c : cases) {
+    weapon->getAmmoComponent().processResetMessage(false);
+    ASSERT_TRUE(weapon->changeAmmoType(static_cast<u32>(c.from))) << c.name;
+    if (c.empty) weapon->getAmmoComponent().addAmmo(-weapon->getAmmoComponent().getAmmoCount());
+    EXPECT_TRUE(send(*hero, c.command, {c.value})) << c.name;
+    EXPECT_EQ(weapon->getCurrentAmmoType(), c.to) << c.name;
+  }
+  manager.clear();
+}
+
+}  // namespace
