@@ -142,6 +142,9 @@ void aMovementComponent::reset(bool keepFacing) {
   aerialAccelerationScale = 1.0f;
   m_velocityDriveEnabled = false;
   force = kVectorF3(0.0f, 0.0f, 0.0f);
+  momentum = kVectorF3(0.0f, 0.0f, 0.0f);
+  momentumDecayRate = 0.0f;
+  m_useMomentum = false;
   m_affectedByForce = true;
   forceDamping = 0.0f;
   groundNormal = MOVEMENT_UP_AXIS;
@@ -257,6 +260,11 @@ kVectorF3 aMovementComponent::updateMovementImpulse(float seconds, const kQuatF4
       velocityDrive = velocityDrive * (1.0f - t) + velocityDriveTarget * t;
     }
     impulse += velocityDrive * seconds;
+  }
+
+  if (m_useMomentum) {
+    impulse += momentum * seconds;
+    if (momentumDecayRate > 0.0f) momentum -= momentum * momentumDecayRate * seconds;
   }
 
   if (translateTimeRemaining > 0.0f) {

@@ -82,6 +82,14 @@ class aMovementComponent {
   void setVelocityDrive(const kVectorF3& v) { velocityDrive = velocityDriveTarget = v; }
   void setVelocityDriveTarget(const kVectorF3& v) { velocityDriveTarget = v; }
   const kVectorF3& getVelocityDriveTarget() const { return velocityDriveTarget; }
+  // A carried speed (a jump off a swinging vine): added to the impulse while in use and,
+  // with a positive decay rate, worn down each update.
+  void setMomentum(const kVectorF3& v) { momentum = v; }
+  void setMomentumDecayRate(float rate) { momentumDecayRate = rate; }
+  void setUseMomentum(bool use) { m_useMomentum = use; }
+  const kVectorF3& getMomentum() const { return momentum; }
+  float getMomentumDecayRate() const { return momentumDecayRate; }
+  bool isUsingMomentum() const { return m_useMomentum; }
   void setGroundNormal(const kVectorF3& normal) { groundNormal = normal; }
 
   const float& getTurningAmount() const { return turningAmount; }
@@ -130,6 +138,7 @@ class aMovementComponent {
   kVectorF3 force;
   kVectorF3 velocityDrive;
   kVectorF3 velocityDriveTarget;
+  kVectorF3 momentum;
   kVectorF3 groundNormal;
   kVectorF3 lastImpulse;
   kVectorF3 translateVelocity;
@@ -143,6 +152,7 @@ class aMovementComponent {
   float animationDrivenMovementScalingFactor;
   float translateTimeRemaining;
   float forceDamping;
+  float momentumDecayRate = 0.0f;
   float turningAmount;
   float turningAmountTweenRate;
   float turningAmountTweenRateModifierBackToStraight;
@@ -156,4 +166,5 @@ class aMovementComponent {
   bool m_defaultAllows3dRotation : 1;
   bool m_allow3dRotation : 1;
   bool m_translateFinished : 1;
+  bool m_useMomentum = false;
 };

@@ -196,6 +196,7 @@ bool aStandardHero::attachRangedWeapon(const kTransform& transform, kString& err
   if (!rangedWeapon->initialise(transform, *archetype->getRangedWeaponFoundation(),
                                 visualsComponent.isProjectedShadowCaster(), *level, error))
     return false;
+  flags.rangedWeaponWorks = true;
   if (rangedWeapon->getThirdPersonPropInstance() != nullptr)
     visualsComponent.addRenderableInstanceAttachment(rangedWeapon->getThirdPersonPropInstance());
   if (stateEngine != nullptr) stateEngine->setVariable(kToken("hasRangedWeapon"), true);
@@ -230,6 +231,7 @@ void aStandardHero::removeRangedWeapon() {
     visualsComponent.removeRenderableInstanceAttachment(rangedWeapon->getThirdPersonPropInstance());
   delete rangedWeapon;
   rangedWeapon = nullptr;
+  flags.rangedWeaponWorks = false;
 }
 
 void aStandardHero::removeDezizerEvi() {
@@ -293,26 +295,66 @@ bool aStandardHero::doInitialise(const kGameObjectRecord& record, const aAvatarA
   return true;
 }
 
-void aStandardHero::reset(bool) {
+void aStandardHero::reset(bool flag) {
   const aStandardHeroArchetype* archetype = getHeroArchetype();
-  flags.idling = false;
-  flags.wasIdling = false;
-  flags.halfTurnPending = false;
-  flags.measuringJumpZoneRise = false;
-  flags.conveyedThisTick = false;
-  flags.skipCameraHandOver = false;
-  jumpZoneRise = 0.0f;
-  safePointSampleTimer = 0.0f;
-  pitReturnFacingTimer = 0.0f;
-  pitTimer = 0.0f;
-  pitZone = -1;
+  throwObjects.reset();
+  flags.strafingDrive = false;
+  flags.forwardBackwardDrive = false;
+  strafingDriveRatio = 1.0f;
+  forwardBackwardDriveRatio = 1.0f;
   fidgetTimer = archetype != nullptr ? archetype->getRandomFidgetTime() : 0.0f;
+  flags.cameraLockedBehind = false;
+  if (getAudioComponent() != nullptr) getAudioComponent()->clearVOStream();
+  flags.halfTurnPending = false;
+  jumpZoneRise = 0.0f;
+  jumpZoneTargetHeight = 0.0f;
+  flags.measuringJumpZoneRise = false;
+  if (stateEngine != nullptr) {
+    stateEngine->setVariable(kToken("hasRangedWeapon"), rangedWeapon != nullptr && flags.rangedWeaponWorks);
+    stateEngine->setVariable(kToken("needsRangedWeaponToAttack"), archetype != nullptr && archetype->playerHasRangedWeapon());
+    stateEngine->setVariable(kToken("playerTypeCanSlamAttack"), archetype != nullptr && archetype->canSlamAttack);
+  }
+  if (rangedWeapon != nullptr) rangedWeapon->processResetMessage(flag);
+  if (dezizerEvi != nullptr) dezizerEvi->processResetMessage(flag);
+  flags.deflectingProjectiles = false;
+  deflectableProjectiles.clear();
+  flags.firingAllowed = false;
+  flags.fireCommandBlocked = false;
+  lastFuelLevelSent = 0.0f;
+  if (stateEngine != nullptr) stateEngine->setVariable(kToken("canPlayJumpZoneIdle"), false);
   idleChatTimer = archetype != nullptr
                       ? archetype->getFirstIdleChatDelayMinimum() +
                             kMath::rand() * (archetype->getFirstIdleChatDelayMaximum() -
                                              archetype->getFirstIdleChatDelayMinimum())
                       : 0.0f;
-  if (stateEngine != nullptr) stateEngine->setVariable(kToken("hasRangedWeapon"), rangedWeapon != nullptr);
+  flags.turningTilt = false;
+  flags.jumping = false;
+  kiGameLevel* level = getGameLevel();
+  kGameCameraManager* cameraManager = level != nullptr ? level->getGameCameraManager() : nullptr;
+  if (cameraManager != nullptr && cameras[CAMERA_FIRST_PERSON] != nullptr)
+    cameraManager->setCameraEnabled(*cameras[CAMERA_FIRST_PERSON], false);
+  for (s32 i = CAMERA_SWINGING_VINE; i <= CAMERA_WALL_RUN; ++i) flags.cameraWanted[i] = false;
+  flags.canDropHeld = false;
+  flags.canThrowHeld = false;
+  flags.collectsFruit = false;
+  flags.groundContact = hasContactWithGround();
+  safePointSampleTimer = 0.0f;
+  pitReturnFacingTimer = 0.0f;
+  pitZone = -1;
+  flags.idling = false;
+  flags.wasIdling = false;
+  if (!flag) {
+    if (aQVOrbitalCamera* orbital = getMainFollowCamera()) {
+      orbital->removeDesiredPhiAngle(SOURCE_PLAYER_TARGET_JUMP_ZONE);
+      orbital->removeDesiredRhoDistance(SOURCE_PLAYER_TARGET_JUMP_ZONE);
+      orbital->removeDesiredPhiAngle(SOURCE_PLAYER_TARGET_PIT_DEATH);
+    }
+    for (kiGameCamera* camera : cameras)
+      if (camera != nullptr) camera->reset();
+  }
+  flags.conveyedThisTick = false;
+  flags.interactingWithClimbableRails = false;
+  pitTimer = PIT_GRACE_TIME;
 }
 
 void aStandardHero::onDeactivate() {

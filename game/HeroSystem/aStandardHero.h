@@ -7,6 +7,8 @@
 // interfaces found with getThunk.
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktArrayMap.h"
+#include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/MediatorSystem/kiMediatedDefender.h"
 #include "game/BeamSystem/aiBeamComponentOwner.h"
 #include "game/ConversationSystem/aiConversant.h"
@@ -74,6 +76,9 @@ class aStandardHero : public aPlayer,
   s32 getThunk(const char* name) const override;
   void tick(float dt) override;
   void onFinalizeTransform(const kTransform& transform) override;
+  // The player's handlers, then the hero's named callbacks in their fixed order, the two
+  // give-gear event listeners, the weapon, the mediator and the costume.
+  void onActivate() override;
   void onDeactivate() override;
   void onLevelProgressionBackTrackInitialiseState() override;
   void onLevelProgressionBackTrackPostInitialiseState() override;
@@ -94,6 +99,8 @@ class aStandardHero : public aPlayer,
   void setVisible(bool visible) override;
   void wasConveyed(const kVectorF3& push) override;
   void setCheatInfiniteDezizerEviFuel(bool on) override;
+  // Pit damage, then a return to the last safe point or the pit death.
+  void handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) override;
 
   // ---- aiPlayer -----------------------------------------------------------------------------
   void setControllerEnabled(bool enabled) override;
@@ -151,8 +158,95 @@ class aStandardHero : public aPlayer,
   bool canPickUpHealth() { return false; }
   void pickUpHealth(float, const kToken&) {}
 
-  // Timers and flags back to their starting values; the idle-chat timer drawn anew.
-  void reset(bool hard);
+  // Timers and flags back to their starting values; the idle-chat timer drawn anew. Without
+  // the flag the cameras are reset too and lose their jump-zone and pit-death overrides.
+  void reset(bool flag);
+
+  // Enters or leaves first-person mode through the controller.
+  void setFirstPersonMode(bool on);
+  // Raises the jump height to the highest zone the hero is in; tells the state machine
+  // whether it is in any.
+  void updateJumpZoneData();
+
+  // ---- named callbacks: state-machine actions ------------------------------------------------
+  void se_setRangedWeaponDrawnStatus(bool drawn);
+  void se_performWeaponAttack(const kToken& attack);
+  void se_endWeaponAttack();
+  void se_setDeflectingProjectiles(bool on) { flags.deflectingProjectiles = on; }
+  void se_blockFireCommand(bool blocked);
+  void se_visualInstancePlayAnimation(const kToken& animation, bool looping);
+  void se_setCurrentlyLifting(bool lifting);
+  void se_setIsUsingDezizerEviDrive(bool on);
+  void se_setFirstPersonMode(bool on);
+  void se_attachToLedge(s32 ledgeId);
+  void se_detachFromLedge();
+  void se_goToPitReturnPoint();
+  void se_detachFromTarvinGrabbableObject();
+  void succeedGrabbingTarvinGrabbableObject();
+  void se_enableUsingTurningTilt(bool on) { flags.turningTilt = on; }
+  void se_clearAddToActorRotation();
+  void se_doHandStandJump();
+  void se_faceRailSwingDirection();
+  void se_setSwingingVineCameraActive(bool on) { flags.cameraWanted[CAMERA_SWINGING_VINE] = on; }
+  void se_setLedgeShimmyCameraActive(bool on) { flags.cameraWanted[CAMERA_LEDGE_SHIMMY] = on; }
+  void se_setWallClimbCameraActive(bool on) { flags.cameraWanted[CAMERA_WALL_CLIMB] = on; }
+  void se_setGrindRailCameraActive(bool on) { flags.cameraWanted[CAMERA_GRIND_RAIL] = on; }
+  void se_setHorizontalWallRunCameraActive(bool active, bool side);
+  void se_setVerticalWallRunCameraActive(bool active);
+  void se_setJumpZoneCameraActive(bool on);
+  void se_setPitDeathCameraActive(bool on);
+  void se_panWithMovementCameraFeatureActive(bool on);
+  void se_useStrafingVelocityDrive(bool on, float ratio);
+  void se_resetCamera() { requestCameraReset(); }
+  void se_useForwardBackwardsVelocityDrive(bool on, float ratio);
+  void se_turn180() { flags.halfTurnPending = true; }
+  void se_clearVelocityDrive();
+  void se_updateJumpZoneIdleJumpOption();
+  void se_calculateHeightForThisJumpZoneJump(bool) { jumpZoneTargetHeight = jumpZoneHeight; }
+  void se_endJumpZoneJump() { flags.measuringJumpZoneRise = false; }
+  void se_enableLedgeSave(bool on);
+  void se_setCurrentMoveSpeedRatio(float ratio);
+  void se_startUsingVineMomentum();
+  void se_stopUsingVineMomentum() { movementComponent.setUseMomentum(false); }
+  void se_setJumping(bool on) { flags.jumping = on; }
+  void se_setIdling(bool on) { flags.idling = on; }
+  void se_destroyAttachments();
+  void se_enablePickingUpRedoVizudus(bool on) { flags.collectsFruit = on; }
+  void se_setIsInteractingWithClimbableRails(bool on) { flags.interactingWithClimbableRails = on; }
+
+  // ---- named callbacks: messages, fountains, commands and events ---------------------------
+  void message_deflectableProjectileIncoming(s32 projectileId);
+  void message_deflectableProjectileRemoved(s32 projectileId);
+  void message_enteredJumpZone(s32 zoneId, float height);
+  void message_exitedJumpZone(s32 zoneId);
+  void message_queueVoiceOver(const kToken&, s32) {}
+  void message_inBossFight(bool inFight);
+  // The fountains are answered by the hero's pickups.
+  void fountain_onEnterHealth(float) {}
+  void fountain_onExitHealth() {}
+  void fountain_onEnterFuel(float) {}
+  void fountain_onExitFuel() {}
+  void controller_onAction(s32 objectId);
+  void controller_incrementAmmoType(s32 step);
+  void controller_switchAmmoType(s32 index);
+  void controller_firingWeapon(bool firing);
+  void controller_allowFiringWeapon(bool allowed) { flags.firingAllowed = allowed; }
+  void controller_lockCameraBehindPlayer(bool locked) { flags.cameraLockedBehind = locked; }
+  void event_givePlayerRangedWeapon(s32 instance);
+  void event_givePlayerDezizerEvi(s32 instance);
+
+  // The orbital camera's override sources and their values.
+  static const kToken SOURCE_PLAYER_TARGET_JUMP_ZONE;
+  static const kToken SOURCE_PLAYER_TARGET_PIT_DEATH;
+  static constexpr float JUMP_ZONE_CAMERA_DISTANCE = 80.0f;
+  static constexpr float JUMP_ZONE_CAMERA_ELEVATION = 1.2f;
+  static constexpr float PIT_DEATH_CAMERA_ELEVATION = 0.01f;
+  static constexpr float PIT_GAME_PAD_EXCLUSION_TIME = 0.4f;
+  static constexpr float PIT_GRACE_TIME = 0.5f;
+  static constexpr float START_JUMP_ZONE_HEIGHT = 35.0f;
+  // The number of named callbacks registered at each activation, besides the two events.
+  static s32 getNamedCallbackCount();
+  static const kToken& getNamedCallbackName(s32 index);
 
   // ---- state, for the callbacks, kinds and tests --------------------------------------------
   struct tFlags {
@@ -180,6 +274,8 @@ class aStandardHero : public aPlayer,
     bool conveyedThisTick = false;
     bool infiniteFuelCheat = false;
     bool interactingWithClimbableRails = false;
+    // The weapon the hero holds initialised; one that failed is kept but never announced.
+    bool rangedWeaponWorks = false;
   };
 
   aHeroPlayerController* getHeroController() const { return controller; }
@@ -199,7 +295,7 @@ class aStandardHero : public aPlayer,
   float fidgetTimer = 0.0f;
   float jumpZoneRise = 0.0f;
   float jumpZoneTargetHeight = 0.0f;
-  float jumpZoneHeight = 35.0f;
+  float jumpZoneHeight = START_JUMP_ZONE_HEIGHT;
   float lastFuelLevelSent = 0.0f;
   float idleChatTimer = 0.0f;
   float safePointSampleTimer = 0.0f;
@@ -208,8 +304,13 @@ class aStandardHero : public aPlayer,
   float pitTimer = 0.0f;
   kToken costumeTextureName;
   ktArray<s32> deflectableProjectiles;
+  // The jump zones the hero is in, by id, with their heights.
+  ktArrayMap<s32, float> jumpZones;
 
  protected:
+  // Every named callback passes here on its way to the message component.
+  virtual void registerHeroCallback(const kToken& name, const ktMessageFunc& handler);
+  void registerHeroCallbacks();
   // The idle voice of the moment: the combat one while something attacks the hero.
   virtual void playIdleChat(bool inCombat);
   bool attachRangedWeapon(const kTransform& transform, kString& error);

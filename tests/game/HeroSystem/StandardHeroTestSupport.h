@@ -66,6 +66,12 @@ inline std::string heroMachine() {
       "<Variable name=\"rangedMode\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
       "<Variable name=\"dezizerEviFuel\" type=\"float\" defaultValue=\"0\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
   text.insert(text.find("</Variables>"), extra);
+  // The variables the hero's callbacks, pits, jump zones and reset write.
+  for (const char* name : {"needsRangedWeaponToAttack", "playerTypeCanSlamAttack", "insideJumpZone", "canPlayJumpZoneIdle",
+                           "enteredPitZone", "liquidBasedPitZone", "performHandStand"})
+    text.insert(text.find("</Variables>"), std::string("<Variable name=\"") + name +
+                                               "\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" "
+                                               "externalPermissions=\"all\"/>");
   return text;
 }
 
