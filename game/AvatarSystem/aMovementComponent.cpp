@@ -56,6 +56,7 @@ aMovementComponent::aMovementComponent()
       slideBackDecayScale(0.0f),
       slideBackDecayMultiplier(0.0f),
       groundNormal(0.0f, 0.0f, 1.0f),
+      momentumDecayRate(0.0f),
       turnRate(0.0f),
       turnRateScalingFactor(0.0f),
       aerialAccelerationScale(0.0f),
@@ -77,7 +78,8 @@ aMovementComponent::aMovementComponent()
       m_moveInControllerDirection(false),
       m_defaultAllows3dRotation(false),
       m_allow3dRotation(false),
-      m_translateFinished(false) {
+      m_translateFinished(false),
+      m_useMomentum(false) {
   // Usable before initialise (components that borrow one in tests and tools): the reset values.
   reset(false);
 }
@@ -151,6 +153,10 @@ void aMovementComponent::reset(bool keepFacing) {
   turningAmount = 0.0f;
   lastImpulse = kVectorF3(0.0f, 0.0f, 0.0f);
   m_allow3dRotation = m_defaultAllows3dRotation;
+  // A character reset (a respawn, a teleport) must not carry on the last jump's push.
+  momentum = kVectorF3(0.0f, 0.0f, 0.0f);
+  momentumDecayRate = 0.0f;
+  m_useMomentum = false;
 }
 
 void aMovementComponent::processResetMessage(bool keepFacing, const kTransform& transform) {
@@ -257,6 +263,11 @@ kVectorF3 aMovementComponent::updateMovementImpulse(float seconds, const kQuatF4
       velocityDrive = velocityDrive * (1.0f - t) + velocityDriveTarget * t;
     }
     impulse += velocityDrive * seconds;
+  }
+
+  if (m_useMomentum) {
+    impulse += momentum * seconds;
+    if (momentumDecayRate > 0.0f) momentum -= momentum * momentumDecayRate * seconds;
   }
 
   if (translateTimeRemaining > 0.0f) {

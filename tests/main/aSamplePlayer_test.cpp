@@ -184,4 +184,28 @@ TEST_F(SamplePlayerController, TheStickIsIgnoredWhileThePadIsShutOut) {
   }
 }
 
+TEST_F(SamplePlayerController, ARespawnPointIsAskedForOnceByTheNextFullReset) {
+  const kVectorF3 point(-10.0f, -6.0f, 3.05f);
+  const kVectorF3 facing(0.0f, -1.0f, 0.0f);
+  // Each row: whether the point is set before the reset, the reset's kind, and whether the
+  // reset asks to be put there.
+  const struct {
+    bool set;
+    bool partial;
+    bool teleports;
+  } resets[] = {{false, false, false}, {true, true, false}, {false, false, true}, {false, false, false},
+                {true, false, true}};
+  for (const auto& r : resets) {
+    if (r.set) sample->setRespawnPoint(point, facing);
+    aControllerCommandStructure c;
+    sample->processResetMessage(r.partial, c);
+    EXPECT_EQ(c.hasTeleportRequest(), r.teleports) << r.set << " " << r.partial;
+    if (!r.teleports) continue;
+    EXPECT_EQ(c.getTeleportPosition(), point);
+    EXPECT_TRUE(c.hasFaceDirectionRequest());
+    EXPECT_EQ(c.getFaceDirection(), facing);
+    EXPECT_FALSE(sample->hasRespawnPoint());
+  }
+}
+
 }  // namespace sample_player_controller_test
