@@ -416,6 +416,10 @@ void aSamplePlayer::createMainCamera(kiGameLevel& level) {
 void aSamplePlayer::onActivate() {
   aPlayer::onActivate();
   registerMessage(DEATH_CALLBACK, ktMessageFunc(*this, &aSamplePlayer::message_collapsed));
+  // The level's enemies share their attack tickets out against it.
+  kMediator* mediator = getGameLevel() != nullptr ? getGameLevel()->getMediator() : nullptr;
+  if (mediator != nullptr && mediator->getDefender() != this && !mediator->registerDefender(this))
+    OSReport("player %s: the attack mediator already has a defender\n", getName().str());
   listenForEvent(PLAYER_DEATH_EVENT, kiEventListener::eEventStatusStart,
                  ktMessageFunc(*this, &aSamplePlayer::event_playerDeath));
   // Controller 0's mapped actions steer the player.
@@ -547,6 +551,10 @@ void aSamplePlayer::sufferDamage(s32 attackerId, const aDamageMask& mask, const 
            samplePlayerDamageTypes(mask).str(), static_cast<int>(attackerId), static_cast<double>(counted),
            static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
   if (isDead()) OSReport("player %s: dead by %s\n", getName().str(), samplePlayerDamageTypes(mask).str());
+}
+
+void aSamplePlayer::handleFellIntoPit(s32 pit, s32, bool) {
+  OSReport("player %s: fell into pit %d and walks on\n", getName().str(), static_cast<int>(pit));
 }
 
 void aSamplePlayer::message_collapsed(float damage) {

@@ -126,6 +126,7 @@ class aSamplePlayer : public aPlayer, public kiMediatedDefender {
   bool createController(const kGameObjectRecord& record, kString& error) override;
   s32 getThunk(const char* name) const override;
   void onPostCreate(const kGameObjectRecord& record, kString& error) override;
+  // Also the defender of the level's attack mediator from now on.
   void onActivate() override;
   // Leaves the level's attack mediator: its attackers lose their defender.
   void onDeactivate() override;
@@ -137,6 +138,9 @@ class aSamplePlayer : public aPlayer, public kiMediatedDefender {
   void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
                     s32 bodyPartIndex, bool notVulnerable) override;
   void doProcessResetMessage(bool partial) override;
+  // The standard hero climbs back out of pits; until it replaces the sample player, a pit
+  // only reports the fall and the player walks on.
+  void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn) override;
   // The death callback its data names: the default death handling, reported.
   void message_collapsed(float damage);
   // The statistics event of its death (instigator and running count first).

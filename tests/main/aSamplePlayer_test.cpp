@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/framework/MediatorSystem/kMediator.h"
+#include "engine/framework/MediatorSystem/kiMediatedAttacker.h"
 #include "main/aSamplePlayer.h"
 #include "tests/game/HeroSystem/HeroControllerTestSupport.h"
 
@@ -206,6 +208,45 @@ TEST_F(SamplePlayerController, ARespawnPointIsAskedForOnceByTheNextFullReset) {
     EXPECT_EQ(c.getFaceDirection(), facing);
     EXPECT_FALSE(sample->hasRespawnPoint());
   }
+}
+
+// An enemy's view of the sample player: it finds the defender through the player's thunk
+// and registers against it with the level's mediator, as against the hero.
+class SamplePlayerAttacker : public kiMediatedAttacker {
+ public:
+  s32 getThunk(const char*) const override { return -1; }
+  void giveAttackTicket() override { ++given; }
+  void revokeAttackTicket() override {}
+  s32 given = 0;
+};
+
+TEST(SamplePlayerDefender, EnemiesFindItAndRegisterAgainstIt) {
+  aSamplePlayer player;
+  const kGameObject& object = player;
+  const struct {
+    const char* name;
+    bool answers;
+  } names[] = {{"kiMediatedDefender", true}, {"aiPlayer", true}, {"aiTrackedObject", true}, {"aiNothing", false}};
+  for (const auto& n : names) EXPECT_EQ(object.getThunk(n.name) >= 0, n.answers) << n.name;
+  const s32 offset = object.getThunk("kiMediatedDefender");
+  ASSERT_GE(offset, 0);
+  kiMediatedDefender* defender = reinterpret_cast<kiMediatedDefender*>(
+      reinterpret_cast<char*>(static_cast<kGameObject*>(&player)) + offset);
+  EXPECT_EQ(defender, static_cast<kiMediatedDefender*>(&player));
+
+  kMediator mediator;
+  SamplePlayerAttacker first;
+  SamplePlayerAttacker second;
+  // Until the player registers (its activation does), nobody can attack it.
+  EXPECT_FALSE(mediator.registerAttacker(defender, &first));
+  ASSERT_TRUE(mediator.registerDefender(defender));
+  EXPECT_TRUE(mediator.registerAttacker(defender, &first));
+  EXPECT_TRUE(mediator.registerAttacker(defender, &second));
+  EXPECT_EQ(mediator.getNoAttackers(defender), 2);
+  EXPECT_TRUE(mediator.deregisterAttacker(&first));
+  EXPECT_EQ(mediator.getNoAttackers(defender), 1);
+  EXPECT_TRUE(mediator.deregisterDefender(defender));
+  EXPECT_EQ(mediator.getNoAttackers(defender), 0);
 }
 
 }  // namespace sample_player_controller_test
