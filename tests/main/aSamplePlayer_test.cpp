@@ -245,8 +245,10 @@ TEST(SamplePlayerDefender, EnemiesFindItAndRegisterAgainstIt) {
   EXPECT_EQ(mediator.getNoAttackers(defender), 2);
   EXPECT_TRUE(mediator.deregisterAttacker(&first));
   EXPECT_EQ(mediator.getNoAttackers(defender), 1);
+  // Deactivated, it leaves the mediator: no attacker can register against it any more.
   EXPECT_TRUE(mediator.deregisterDefender(defender));
-  EXPECT_EQ(mediator.getNoAttackers(defender), 0);
+  EXPECT_EQ(mediator.getDefender(), nullptr);
+  EXPECT_FALSE(mediator.registerAttacker(defender, &first));
 }
 
 }  // namespace sample_player_controller_test
