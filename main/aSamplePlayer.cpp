@@ -4,12 +4,17 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/MediatorSystem/kMediator.h"
+#include "game/ActionableSystem/aInterfaceThunk.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
+#include "game/CheckpointSystem/aCheckpoint.h"
+#include "game/DamageSystem/aDamageMask.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "platform/os/os.h"
@@ -23,6 +28,8 @@ const kToken aSamplePlayerController::GEAR_ATTACK_EVENT("GEAR_ATTACK");
 const kToken aSamplePlayerController::GEAR_ATTACK_END_EVENT("GEAR_ATTACK_END");
 const kToken aSamplePlayerController::GEAR_HOVER_EVENT("GEAR_HOVER");
 const kToken aSamplePlayerController::GEAR_GLIDE_EVENT("GEAR_GLIDE");
+const kToken aSamplePlayer::RESPAWN_EVENT("RESPAWN");
+const kToken aSamplePlayer::DEATH_CALLBACK("samplePlayer_collapsed");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePlayerArchetype)
 
@@ -144,6 +151,19 @@ kString argumentValueText(const kMessageVariant& v) {
   return kString("?");
 }
 
+// The damage types of a mask, comma-separated, in bit order.
+kString samplePlayerDamageTypes(const aDamageMask& mask) {
+  kString names;
+  for (s32 bit = 0; bit < 32; ++bit) {
+    if ((mask.toMask() & (1u << bit)) == 0u) continue;
+    kToken name;
+    if (!aDamageMask::getTokenFromIndex(bit, name)) continue;
+    if (!names.isEmpty()) names += ",";
+    names += name.str();
+  }
+  return names.isEmpty() ? kString("none") : names;
+}
+
 }  // namespace
 
 // ---- the controller ------------------------------------------------------------------------
@@ -169,6 +189,16 @@ void aSamplePlayerController::processResetMessage(bool partial, aControllerComma
   aHeroPlayerController::processResetMessage(partial, commands);
   m_walkVelocity = kVectorF3();
   m_jumpClock = -1.0f;
+  if (partial || !m_respawnPending) return;
+  m_respawnPending = false;
+  commands.teleport(m_respawnPosition);
+  if (m_respawnFacing.squaredLength() > 0.0f) commands.turnToFace(m_respawnFacing, true);
+}
+
+void aSamplePlayerController::setRespawnPoint(const kVectorF3& position, const kVectorF3& facing) {
+  m_respawnPosition = position;
+  m_respawnFacing = facing;
+  m_respawnPending = true;
 }
 
 void aSamplePlayerController::processButtonStates(float seconds, aControllerCommandStructure& commands) {
@@ -330,6 +360,18 @@ bool aSamplePlayer::createController(const kGameObjectRecord& record, kString& e
   return true;
 }
 
+s32 aSamplePlayer::getThunk(const char* name) const {
+  static const kToken defender("kiMediatedDefender");
+  if (name != nullptr && kToken(name) == defender) return aInterfaceThunk<kiMediatedDefender>(*this);
+  return aPlayer::getThunk(name);
+}
+
+void aSamplePlayer::onDeactivate() {
+  aPlayer::onDeactivate();
+  kiGameLevel* level = getGameLevel();
+  if (level != nullptr && level->getMediator() != nullptr) level->getMediator()->deregisterDefender(this);
+}
+
 void aSamplePlayer::onPostCreate(const kGameObjectRecord& record, kString& error) {
   kiGameLevel* level = getGameLevel();
   const kDynamicsBody* body = getBody();
@@ -373,6 +415,13 @@ void aSamplePlayer::createMainCamera(kiGameLevel& level) {
 
 void aSamplePlayer::onActivate() {
   aPlayer::onActivate();
+  registerMessage(DEATH_CALLBACK, ktMessageFunc(*this, &aSamplePlayer::message_collapsed));
+  // The level's enemies share their attack tickets out against it.
+  kMediator* mediator = getGameLevel() != nullptr ? getGameLevel()->getMediator() : nullptr;
+  if (mediator != nullptr && mediator->getDefender() != this && !mediator->registerDefender(this))
+    OSReport("player %s: the attack mediator already has a defender\n", getName().str());
+  listenForEvent(PLAYER_DEATH_EVENT, kiEventListener::eEventStatusStart,
+                 ktMessageFunc(*this, &aSamplePlayer::event_playerDeath));
   // Controller 0's mapped actions steer the player.
   if (aControllerSystem* controls = aControllerSystem::get();
       controls != nullptr && m_pController != nullptr && m_pController->getAssignedController() == nullptr)
@@ -390,6 +439,18 @@ void aSamplePlayer::onActivate() {
 void aSamplePlayer::tick(float seconds) {
   aPlayer::tick(seconds);
   reportStateChange();
+  reportWalk();
+  if (isDead()) {
+    // The machine hears the call every tick from the delay on, whatever state it is in.
+    const bool first = m_deadClock < RESPAWN_DELAY;
+    m_deadClock += seconds;
+    if (m_deadClock >= RESPAWN_DELAY) {
+      if (first)
+        OSReport("player %s: event %s after %.1f s dead\n", getName().str(), RESPAWN_EVENT.str(),
+                 static_cast<double>(RESPAWN_DELAY));
+      getStateEngine()->setEvent(RESPAWN_EVENT);
+    }
+  }
   if (m_pGear == nullptr) return;
   m_pGear->tick(seconds);
   // Placed every tick, moving or not: each placement samples the weapon's trail.
@@ -402,7 +463,8 @@ void aSamplePlayer::doMovement(float seconds) {
   const aMovementComponent& movement = getMovementComponent();
   if (movement.isSnapToTarget() && !(getRotation() == movement.getTargetRotation()))
     setRotation(movement.getTargetRotation());
-  if (m_pController == nullptr) return;
+  // The dead do not walk.
+  if (m_pController == nullptr || isDead()) return;
   kVectorF3 impulse = m_pController->getWalkVelocity() * seconds;
   if (impulse.squaredLength() == 0.0f) return;
   m_pController->handleLedgeSave(getPosition(), impulse, *getStateEngine());
@@ -421,6 +483,8 @@ bool aSamplePlayer::processMessage(const kToken& name, const kMessageVariantArra
   if (m_pGear != nullptr && m_pGear->handleStateMessage(name, arguments)) return true;
   // The hero's commands have no handler on the sample player yet: the controller reports them.
   if (strncmp(name.str(), "controller_", 11) == 0) return true;
+  if (name == kToken("se_informPlayStateOfDeath"))
+    OSReport("player %s: tells the play state %s\n", getName().str(), PLAYER_DEATH_MESSAGE.str());
   if (name == kToken("se_keepToGround")) {
     kDynamicsBody* body = getBody();
     if (arguments.getCount() != 1 || !arguments[0].isType<bool>()) {
@@ -446,4 +510,102 @@ void aSamplePlayer::reportStateChange() {
     OSReport("player %s: state %s -> %s at %s\n", getName().str(), m_stateName.str(), state->getName().str(), at.str());
   }
   m_stateName = state->getName();
+}
+
+// The walk as it starts and ends, so that a run shows the route taken.
+void aSamplePlayer::reportWalk() {
+  const bool walking =
+      m_pController != nullptr && !isDead() && m_pController->getWalkVelocity().squaredLength() > 0.0f;
+  if (walking == m_walking) return;
+  m_walking = walking;
+  OSReport("player %s: %s at %s\n", getName().str(), walking ? "starts walking" : "stops", vectorText(getPosition()).str());
+}
+
+// ---- hits, death and return -------------------------------------------------------------------
+
+void aSamplePlayer::feedValuesIntoStateEngine(float seconds) {
+  aPlayer::feedValuesIntoStateEngine(seconds);
+  const kStateEngineWorkingData* data = getStateEngine()->getWorkingData();
+  if (data == nullptr) return;
+  // An event stays recorded for a while: each is reported once, by the frame it came in.
+  const struct {
+    const kToken& name;
+    s32& stamp;
+  } events[] = {{HIT_EVENT, m_hitStamp}, {TAKING_DAMAGE_EVENT, m_damageStamp}};
+  for (const auto& e : events) {
+    const s32 stamp = data->getFrameStamp(e.name);
+    if (stamp < 0 || stamp == e.stamp) continue;
+    e.stamp = stamp;
+    OSReport("player %s: event %s\n", getName().str(), e.name.str());
+  }
+}
+
+void aSamplePlayer::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                                 s32 bodyPartIndex, bool notVulnerable) {
+  const bool wasDead = isDead();
+  const float before = lifeComponent.getHealth();
+  aPlayer::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
+  if (wasDead) return;
+  const float counted = before - lifeComponent.getHealth();
+  OSReport("player %s: hit by %s of %d for %.0f, health %.0f of %.0f\n", getName().str(),
+           samplePlayerDamageTypes(mask).str(), static_cast<int>(attackerId), static_cast<double>(counted),
+           static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
+  if (isDead()) OSReport("player %s: dead by %s\n", getName().str(), samplePlayerDamageTypes(mask).str());
+}
+
+void aSamplePlayer::handleFellIntoPit(s32 pit, s32, bool) {
+  OSReport("player %s: fell into pit %d and walks on\n", getName().str(), static_cast<int>(pit));
+}
+
+void aSamplePlayer::message_collapsed(float damage) {
+  OSReport("player %s: death callback %s(%.0f)\n", getName().str(), DEATH_CALLBACK.str(), static_cast<double>(damage));
+  death_defaultHandler(damage);
+}
+
+void aSamplePlayer::event_playerDeath(s32, s32, s32 attackerId, s32 playerId) {
+  OSReport("statistics: %s of %d by %d\n", PLAYER_DEATH_EVENT.str(), static_cast<int>(playerId),
+           static_cast<int>(attackerId));
+}
+
+bool aSamplePlayer::findRespawnPoint(kVectorF3& position, kVectorF3& facing, s32& number) const {
+  const kGameObjectManager* objects = getGameObjectManager();
+  if (objects == nullptr) return false;
+  const aCheckpoint* best = nullptr;
+  const s32 count = objects->getRegisteredCount();
+  // Placed objects carry their record's id: the walk ends once every registered one was seen.
+  for (s32 id = 0, seen = 0; seen < count && id < 100000; ++id) {
+    kGameObject* object = objects->getGameObject(id);
+    if (object == nullptr) continue;
+    ++seen;
+    if (!object->typeinfo().isKindOf(aCheckpoint::s_typeinfo)) continue;
+    const aCheckpoint* checkpoint = static_cast<const aCheckpoint*>(object);
+    if (checkpoint->isReached() && (best == nullptr || checkpoint->getCheckpointNumber() > best->getCheckpointNumber()))
+      best = checkpoint;
+  }
+  if (best == nullptr) return false;
+  position = best->getSpawnPosition(0);
+  facing = best->getPlayerFaceDirection();
+  number = best->getCheckpointNumber();
+  return true;
+}
+
+void aSamplePlayer::doProcessResetMessage(bool partial) {
+  const bool wasDead = isDead();
+  s32 checkpoint = -1;
+  kVectorF3 position;
+  kVectorF3 facing;
+  // Only a return from death goes back to a checkpoint.
+  if (!partial && wasDead && m_pController != nullptr && findRespawnPoint(position, facing, checkpoint))
+    m_pController->setRespawnPoint(position, facing);
+  aPlayer::doProcessResetMessage(partial);
+  m_deadClock = 0.0f;
+  if (!wasDead || isDead()) return;
+  if (checkpoint >= 0)
+    OSReport("player %s: back at checkpoint %d, at %s, health %.0f of %.0f\n", getName().str(),
+             static_cast<int>(checkpoint), vectorText(getPosition()).str(),
+             static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
+  else
+    OSReport("player %s: back where it fell, at %s, health %.0f of %.0f\n", getName().str(),
+             vectorText(getPosition()).str(), static_cast<double>(lifeComponent.getHealth()),
+             static_cast<double>(lifeComponent.getMaxHealth()));
 }

@@ -7,8 +7,13 @@
 // move-speed ratio, and what the traversal components asked for; its movement step lets the
 // ledge save cancel a walk off an edge, and its state machine switches the components through
 // a few "se_" messages bound to the controller's setters.
+// Hits, death and return: it reports the hits it takes with its health, the HIT and
+// TAKING_DAMAGE events they raise, its death callback, its death's statistics event and the
+// play state being told; RESPAWN_DELAY seconds after its death it asks its machine to come
+// back, and the full reset that follows puts it at the highest checkpoint reached.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/framework/MediatorSystem/kiMediatedDefender.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
@@ -40,7 +45,10 @@ class aSamplePlayerController : public aHeroPlayerController {
                       kGameObjectManager& objects, aAudioComponent& audio, kGameObject& owner, kString& error);
   void onPostCreate(const kGameObjectManager& manager, kiGameLevel& level, kCollisionComponent* collision,
                     kABCCollisionListener& listener, float radius) override;
+  // A full reset with a respawn point set asks to be put there, facing its way, once.
   void processResetMessage(bool partial, aControllerCommandStructure& commands) override;
+  void setRespawnPoint(const kVectorF3& position, const kVectorF3& facing);
+  bool hasRespawnPoint() const { return m_respawnPending; }
   void processButtonStates(float seconds, aControllerCommandStructure& commands) override;
   void tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) override;
   // Tick with the raw pad given for the gear's buttons (null: no pad), so tests need no input
@@ -87,6 +95,9 @@ class aSamplePlayerController : public aHeroPlayerController {
   kVectorF3 m_walkVelocity;
   float m_jumpClock = -1.0f;
   float m_reportedRatio = 0.0f;
+  kVectorF3 m_respawnPosition;
+  kVectorF3 m_respawnFacing;
+  bool m_respawnPending = false;
   // Where the hero controller's own additions ended this frame (the components' begin).
   s32 m_buttonsEndEvents = 0;
   s32 m_buttonsEndVariables = 0;
@@ -101,29 +112,58 @@ class aSamplePlayerController : public aHeroPlayerController {
   bool m_collisionReady = false;
 };
 
-class aSamplePlayer : public aPlayer {
+// Until the standard hero replaces it, it is also the one the level's enemies share their
+// attack tickets out against (kiMediatedDefender), as the hero is.
+class aSamplePlayer : public aPlayer, public kiMediatedDefender {
  public:
+  static constexpr float RESPAWN_DELAY = 2.0f;
+  static const kToken RESPAWN_EVENT;
+  static const kToken DEATH_CALLBACK;
+
   aSamplePlayer() = default;
   ~aSamplePlayer() override;
 
   bool createController(const kGameObjectRecord& record, kString& error) override;
+  s32 getThunk(const char* name) const override;
   void onPostCreate(const kGameObjectRecord& record, kString& error) override;
+  // Also the defender of the level's attack mediator from now on.
   void onActivate() override;
+  // Leaves the level's attack mediator: its attackers lose their defender.
+  void onDeactivate() override;
   void tick(float seconds) override;
   bool processMessage(const kToken& name, const kMessageVariantArray& arguments) override;
   // The walk of the frame, cut short by the ledge save when it would leave the ground.
   void doMovement(float seconds) override;
+  void feedValuesIntoStateEngine(float seconds) override;
+  void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                    s32 bodyPartIndex, bool notVulnerable) override;
+  void doProcessResetMessage(bool partial) override;
+  // The standard hero climbs back out of pits; until it replaces the sample player, a pit
+  // only reports the fall and the player walks on.
+  void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn) override;
+  // The death callback its data names: the default death handling, reported.
+  void message_collapsed(float damage);
+  // The statistics event of its death (instigator and running count first).
+  void event_playerDeath(s32 instigator, s32 running, s32 attackerId, s32 playerId);
+  // Where a respawn puts it: the spawn point and facing of the highest-numbered checkpoint
+  // reached; false when the level has none.
+  bool findRespawnPoint(kVectorF3& position, kVectorF3& facing, s32& number) const;
   aSamplePlayerController* getPlayerController() const { return m_pController; }
   aSamplePlayerGear* getGear() const { return m_pGear; }
 
  private:
   void reportStateChange();
+  void reportWalk();
 
   aSamplePlayerController* m_pController = nullptr;
   void createMainCamera(kiGameLevel& level);
   aSamplePlayerGear* m_pGear = nullptr;
   kToken m_stateName;
+  s32 m_hitStamp = -1;
+  s32 m_damageStamp = -1;
+  float m_deadClock = 0.0f;
   bool m_ledgeSaved = false;
+  bool m_walking = false;
 };
 
 class aSamplePlayerArchetype : public aAvatarArchetype {

@@ -56,6 +56,7 @@ aMovementComponent::aMovementComponent()
       slideBackDecayScale(0.0f),
       slideBackDecayMultiplier(0.0f),
       groundNormal(0.0f, 0.0f, 1.0f),
+      momentumDecayRate(0.0f),
       turnRate(0.0f),
       turnRateScalingFactor(0.0f),
       aerialAccelerationScale(0.0f),
@@ -77,7 +78,8 @@ aMovementComponent::aMovementComponent()
       m_moveInControllerDirection(false),
       m_defaultAllows3dRotation(false),
       m_allow3dRotation(false),
-      m_translateFinished(false) {
+      m_translateFinished(false),
+      m_useMomentum(false) {
   // Usable before initialise (components that borrow one in tests and tools): the reset values.
   reset(false);
 }
@@ -154,6 +156,10 @@ void aMovementComponent::reset(bool keepFacing) {
   turningAmount = 0.0f;
   lastImpulse = kVectorF3(0.0f, 0.0f, 0.0f);
   m_allow3dRotation = m_defaultAllows3dRotation;
+  // A character reset (a respawn, a teleport) must not carry on the last jump's push.
+  momentum = kVectorF3(0.0f, 0.0f, 0.0f);
+  momentumDecayRate = 0.0f;
+  m_useMomentum = false;
 }
 
 void aMovementComponent::processResetMessage(bool keepFacing, const kTransform& transform) {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a character toward the facing asked of it at its turn rate and sums what moves it in
 // a tick (slide back after some damage, the animation's root motion, an external force, a
-// steered velocity and a timed straight move) into one impulse; pushes from other characters
+// steered velocity, a decaying momentum and a timed straight move) into one impulse; pushes from other characters
 // met in the tick may then slow that impulse, never speed it up or reverse it.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
@@ -82,9 +82,12 @@ class aMovementComponent {
   void setVelocityDrive(const kVectorF3& v) { velocityDrive = velocityDriveTarget = v; }
   void setVelocityDriveTarget(const kVectorF3& v) { velocityDriveTarget = v; }
   const kVectorF3& getVelocityDriveTarget() const { return velocityDriveTarget; }
-  // A carried speed (a jump off a swinging vine): added to the impulse while in use and,
-  // with a positive decay rate, worn down each update.
-  void setMomentum(const kVectorF3& v) { momentum = v; }
+  // Scales the drive's acceleration (a named controller drive sets it); 1.0 after a reset.
+  float getAerialAccelerationScale() const { return aerialAccelerationScale; }
+  // A push that carries on by itself (a jump off a swinging vine): while used, each impulse
+  // gains momentum x dt and a positive decay rate takes momentum x rate x dt off it. Stopping
+  // its use keeps the vector.
+  void setMomentum(const kVectorF3& m) { momentum = m; }
   void setMomentumDecayRate(float rate) { momentumDecayRate = rate; }
   void setUseMomentum(bool use) { m_useMomentum = use; }
   const kVectorF3& getMomentum() const { return momentum; }
@@ -138,11 +141,12 @@ class aMovementComponent {
   kVectorF3 force;
   kVectorF3 velocityDrive;
   kVectorF3 velocityDriveTarget;
-  kVectorF3 momentum;
   kVectorF3 groundNormal;
   kVectorF3 lastImpulse;
   kVectorF3 translateVelocity;
   kVectorF3 translateTarget;
+  kVectorF3 momentum;
+  float momentumDecayRate;
   float turnRate;
   float turnRateScalingFactor;
   float aerialAccelerationScale;
@@ -152,7 +156,6 @@ class aMovementComponent {
   float animationDrivenMovementScalingFactor;
   float translateTimeRemaining;
   float forceDamping;
-  float momentumDecayRate = 0.0f;
   float turningAmount;
   float turningAmountTweenRate;
   float turningAmountTweenRateModifierBackToStraight;
@@ -166,5 +169,5 @@ class aMovementComponent {
   bool m_defaultAllows3dRotation : 1;
   bool m_allow3dRotation : 1;
   bool m_translateFinished : 1;
-  bool m_useMomentum = false;
+  bool m_useMomentum : 1;
 };

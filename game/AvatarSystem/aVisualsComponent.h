@@ -123,7 +123,10 @@ class aVisualsComponent : public kiAnimationStateListener {
   void removeRenderableInstanceAttachment(kRenderableInstance* instance);
   s32 getRenderableAttachmentCount() const { return m_renderableAttachments.getCount(); }
   bool isProjectedShadowCaster() const { return m_pFoundation != nullptr && m_pFoundation->isProjectedShadowCaster; }
-  void setActorRotationOffset(const kQuatF4& offset) { m_actorRotationOffset = offset; }
+  // A rotation composed onto the rendered body's (a lean or a tilt the movement does not make).
+  void setAddToActorRotation(const kQuatF4& offset) { m_actorRotationOffset = offset; }
+  void setActorRotationOffset(const kQuatF4& offset) { setAddToActorRotation(offset); }
+  const kQuatF4& getAddToActorRotation() const { return m_actorRotationOffset; }
   // The actor and its blob shadow; null while the character has none.
   kInstance* getActorInstance() const;
   kInstance* getShadowInstance() const { return m_pShadowInstance; }
@@ -203,6 +206,7 @@ class aVisualsComponent : public kiAnimationStateListener {
   }
   void processColourFlashing(float seconds) { m_damageEffects.processColourFlashing(seconds); }
   void setBlinking(float seconds) { m_damageEffects.setBlinking(seconds); }
+  bool isBlinking() const { return m_damageEffects.getBlinkTimeRemaining() > 0.0f; }
   void setVisibility(bool visible, bool fade) { m_damageEffects.setVisibility(visible, fade); }
   void updateInvisibility(float seconds) { m_damageEffects.updateInvisibility(seconds); }
   aDamageEffects& getDamageEffects() { return m_damageEffects; }

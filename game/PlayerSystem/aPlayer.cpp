@@ -375,7 +375,7 @@ void aPlayer::se_startControllerDrive(const kToken& entry) {
   if (const aPlayerArchetype* archetype = getPlayerArchetype()) {
     if (archetype->driveSpeeds.exists(entry)) driveEntry = entry;
     aPlayerArchetype::tDriveTable::iterator scale = archetype->driveAccelerationScales.find(entry);
-    if (scale != archetype->driveAccelerationScales.end()) driveAccelerationScale = scale->data();
+    if (scale != archetype->driveAccelerationScales.end()) movementComponent.setAerialAccelerationScale(scale->data());
   }
   movementComponent.setVelocityDriveEnabled(true);
 }
@@ -383,15 +383,12 @@ void aPlayer::se_startControllerDrive(const kToken& entry) {
 void aPlayer::se_endControllerDrive() {
   driveEntry = DEFAULT_DRIVE_ENTRY;
   movementComponent.setVelocityDriveEnabled(false);
-  driveAccelerationScale = 1.0f;
+  movementComponent.setAerialAccelerationScale(1.0f);
 }
 
-void aPlayer::setControllerDriveTarget(const kVectorF3& target) {
-  controllerDriveTarget = target;
-  movementComponent.setVelocityDriveTarget(target);
+void aPlayer::se_setControllerDriveToTarget() {
+  movementComponent.setVelocityDrive(movementComponent.getVelocityDriveTarget());
 }
-
-void aPlayer::se_setControllerDriveToTarget() { movementComponent.setVelocityDrive(controllerDriveTarget); }
 
 void aPlayer::se_lockCameraHeight(bool unlockOnFall) {
   if (!cameraHeightLocked) lockedCameraHeight = getPosition().z;

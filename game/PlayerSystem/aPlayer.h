@@ -151,12 +151,12 @@ class aPlayer : public aAvatar, public aiPlayer, public aiTrackedObject, public 
   bool registerPickUpHandlingFunction(const kToken& message, const tCanCollectFunctor& canCollect,
                                       const tCollectFunctor& collect);
   const ktArray<tPickupHandler>& getPickupHandlers() const { return pickupHandlers; }
-  // The drive target the kind's movement sets, kept so that "se_setControllerDriveToTarget"
-  // can make it the current drive at once.
-  void setControllerDriveTarget(const kVectorF3& target);
-  const kVectorF3& getControllerDriveTarget() const { return controllerDriveTarget; }
-  // The kind's drive acceleration is scaled by this (1.0 outside a named drive).
-  float getControllerDriveAccelerationScale() const { return driveAccelerationScale; }
+  // The movement's drive target, which "se_setControllerDriveToTarget" makes the current
+  // drive at once.
+  void setControllerDriveTarget(const kVectorF3& target) { movementComponent.setVelocityDriveTarget(target); }
+  const kVectorF3& getControllerDriveTarget() const { return movementComponent.getVelocityDriveTarget(); }
+  // The movement's drive acceleration scale (1.0 outside a named drive).
+  float getControllerDriveAccelerationScale() const { return movementComponent.getAerialAccelerationScale(); }
   const kToken& getDriveEntry() const { return driveEntry; }
   // Null unless the player was made by a player archetype.
   const aPlayerArchetype* getPlayerArchetype() const;
@@ -195,8 +195,6 @@ class aPlayer : public aAvatar, public aiPlayer, public aiTrackedObject, public 
   ktArray<tPickupHandler> pickupHandlers;
   kToken driveEntry;
   kVectorF3 accumulatedAttachmentMovement;
-  kVectorF3 controllerDriveTarget;
-  float driveAccelerationScale = 1.0f;
   float lockedCameraHeight = 0.0f;
   // The level the player registered with, so it can leave it however it ends.
   kiGameLevel* registeredLevel = nullptr;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/framework/MediatorSystem/kMediator.h"
+#include "engine/framework/MediatorSystem/kiMediatedAttacker.h"
 #include "main/aSamplePlayer.h"
 #include "tests/game/HeroSystem/HeroControllerTestSupport.h"
 
@@ -182,6 +184,71 @@ TEST_F(SamplePlayerController, TheStickIsIgnoredWhileThePadIsShutOut) {
     tickSample(stick(0.0f, 1.0f), 0.25f);
     EXPECT_EQ(sample->getWalkVelocity().squaredLength() > 0.0f, f.walks) << f.raise << " " << f.time;
   }
+}
+
+TEST_F(SamplePlayerController, ARespawnPointIsAskedForOnceByTheNextFullReset) {
+  const kVectorF3 point(-10.0f, -6.0f, 3.05f);
+  const kVectorF3 facing(0.0f, -1.0f, 0.0f);
+  // Each row: whether the point is set before the reset, the reset's kind, and whether the
+  // reset asks to be put there.
+  const struct {
+    bool set;
+    bool partial;
+    bool teleports;
+  } resets[] = {{false, false, false}, {true, true, false}, {false, false, true}, {false, false, false},
+                {true, false, true}};
+  for (const auto& r : resets) {
+    if (r.set) sample->setRespawnPoint(point, facing);
+    aControllerCommandStructure c;
+    sample->processResetMessage(r.partial, c);
+    EXPECT_EQ(c.hasTeleportRequest(), r.teleports) << r.set << " " << r.partial;
+    if (!r.teleports) continue;
+    EXPECT_EQ(c.getTeleportPosition(), point);
+    EXPECT_TRUE(c.hasFaceDirectionRequest());
+    EXPECT_EQ(c.getFaceDirection(), facing);
+    EXPECT_FALSE(sample->hasRespawnPoint());
+  }
+}
+
+// An enemy's view of the sample player: it finds the defender through the player's thunk
+// and registers against it with the level's mediator, as against the hero.
+class SamplePlayerAttacker : public kiMediatedAttacker {
+ public:
+  s32 getThunk(const char*) const override { return -1; }
+  void giveAttackTicket() override { ++given; }
+  void revokeAttackTicket() override {}
+  s32 given = 0;
+};
+
+TEST(SamplePlayerDefender, EnemiesFindItAndRegisterAgainstIt) {
+  aSamplePlayer player;
+  const kGameObject& object = player;
+  const struct {
+    const char* name;
+    bool answers;
+  } names[] = {{"kiMediatedDefender", true}, {"aiPlayer", true}, {"aiTrackedObject", true}, {"aiNothing", false}};
+  for (const auto& n : names) EXPECT_EQ(object.getThunk(n.name) >= 0, n.answers) << n.name;
+  const s32 offset = object.getThunk("kiMediatedDefender");
+  ASSERT_GE(offset, 0);
+  kiMediatedDefender* defender = reinterpret_cast<kiMediatedDefender*>(
+      reinterpret_cast<char*>(static_cast<kGameObject*>(&player)) + offset);
+  EXPECT_EQ(defender, static_cast<kiMediatedDefender*>(&player));
+
+  kMediator mediator;
+  SamplePlayerAttacker first;
+  SamplePlayerAttacker second;
+  // Until the player registers (its activation does), nobody can attack it.
+  EXPECT_FALSE(mediator.registerAttacker(defender, &first));
+  ASSERT_TRUE(mediator.registerDefender(defender));
+  EXPECT_TRUE(mediator.registerAttacker(defender, &first));
+  EXPECT_TRUE(mediator.registerAttacker(defender, &second));
+  EXPECT_EQ(mediator.getNoAttackers(defender), 2);
+  EXPECT_TRUE(mediator.deregisterAttacker(&first));
+  EXPECT_EQ(mediator.getNoAttackers(defender), 1);
+  // Deactivated, it leaves the mediator: no attacker can register against it any more.
+  EXPECT_TRUE(mediator.deregisterDefender(defender));
+  EXPECT_EQ(mediator.getDefender(), nullptr);
+  EXPECT_FALSE(mediator.registerAttacker(defender, &first));
 }
 
 }  // namespace sample_player_controller_test

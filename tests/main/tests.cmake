@@ -188,3 +188,10 @@ add_test(NAME quorvel_switches_the_sample_level_cameras
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_switches_the_sample_level_cameras PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-cameras-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/cameras.txt;${qv_run_env}")
+# The sample player walks up to the practice dummy, whose bolts kill it; it comes back at the
+# level start's checkpoint after its respawn delay.
+add_test(NAME quorvel_player_falls_to_the_dummy_and_respawns
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_dummy_bout_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_player_falls_to_the_dummy_and_respawns PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")

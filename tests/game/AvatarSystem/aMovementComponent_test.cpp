@@ -413,6 +413,63 @@ TEST(MovementSlideBack, ChoiceByPriorityThenLowerBit) {
   EXPECT_FLOAT_EQ(movement.getSlideBackSpeed(), 2.0f) << "no entry: the values stay";
 }
 
+TEST_F(MovementTest, MomentumAddsToTheImpulseAndDecaysWhileUsed) {
+  movement.setMomentum(kVectorF3(4.0f, 0.0f, 0.0f));
+  movement.setMomentumDecayRate(0.5f);
+  expectVectorNear(impulse(1.0f), kVectorF3(), "momentum not in use");
+  expectVectorNear(movement.getMomentum(), kVectorF3(4.0f, 0.0f, 0.0f), "unused momentum keeps its value");
+  movement.setUseMomentum(true);
+  const struct {
+    float seconds;
+    float step;
+    float left;
+  } ticks[] = {{1.0f, 4.0f, 2.0f}, {0.5f, 1.0f, 1.5f}, {2.0f, 3.0f, 0.0f}};
+  for (const auto& t : ticks) {
+    expectVectorNear(impulse(t.seconds), kVectorF3(t.step, 0.0f, 0.0f), "momentum step");
+    expectVectorNear(movement.getMomentum(), kVectorF3(t.left, 0.0f, 0.0f), "decayed momentum");
+  }
+  // Without a positive decay rate it carries on unchanged; stopping keeps the vector.
+  movement.setMomentum(kVectorF3(0.0f, 2.0f, 0.0f));
+  movement.setMomentumDecayRate(0.0f);
+  expectVectorNear(impulse(0.5f), kVectorF3(0.0f, 1.0f, 0.0f), "undecayed");
+  expectVectorNear(impulse(0.5f), kVectorF3(0.0f, 1.0f, 0.0f), "undecayed again");
+  movement.setUseMomentum(false);
+  expectVectorNear(impulse(0.5f), kVectorF3(), "stopped");
+  expectVectorNear(movement.getMomentum(), kVectorF3(0.0f, 2.0f, 0.0f), "kept");
+  // A timed move replaces it for the tick, but its decay still runs.
+  movement.setUseMomentum(true);
+  movement.setMomentumDecayRate(0.5f);
+  movement.translateOverTime(kVectorF3(), kVectorF3(0.0f, 0.0f, 1.0f), 1.0f);
+  expectVectorNear(impulse(1.0f), kVectorF3(0.0f, 0.0f, 1.0f), "timed move");
+  expectVectorNear(movement.getMomentum(), kVectorF3(0.0f, 1.0f, 0.0f), "decayed under the timed move");
+  // A reset (a respawn) drops it.
+  movement.reset(true);
+  EXPECT_FALSE(movement.isUsingMomentum());
+  expectVectorNear(movement.getMomentum(), kVectorF3(), "reset momentum");
+  EXPECT_FLOAT_EQ(movement.getMomentumDecayRate(), 0.0f);
+}
+
+TEST_F(MovementTest, TheAccelerationScaleSpeedsTheDriveTowardItsTarget) {
+  EXPECT_FLOAT_EQ(movement.getAerialAccelerationScale(), 1.0f);
+  movement.setVelocityDriveEnabled(true);
+  const float plain = movement.getAerialAcceleration();
+  ASSERT_GT(plain, 0.0f);
+  const struct {
+    float scale;
+    float reached;
+  } cases[] = {{1.0f, plain * 0.1f}, {3.0f, plain * 0.3f}, {0.0f, 0.0f}};
+  for (const auto& c : cases) {
+    movement.setVelocityDrive(kVectorF3());
+    movement.setVelocityDriveTarget(kVectorF3(plain * 10.0f, 0.0f, 0.0f));
+    movement.setAerialAccelerationScale(c.scale);
+    impulse(0.1f);
+    EXPECT_NEAR(movement.getVelocityDrive().x, c.reached, 1e-4f) << c.scale;
+    expectVectorNear(movement.getVelocityDriveTarget(), kVectorF3(plain * 10.0f, 0.0f, 0.0f), "target kept");
+  }
+  movement.reset(false);
+  EXPECT_FLOAT_EQ(movement.getAerialAccelerationScale(), 1.0f);
+}
+
 TEST_F(MovementTest, ResetRestoresTheStatedValuesAndKeepsTheRest) {
   movement.turnToFace(kVectorF3(1.0f, 0.0f, 0.0f), true);
   movement.slideBackRemaining = 0.5f;

@@ -10,6 +10,7 @@
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+#include "game/UtilitySystem/aMathsUtil.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 
 namespace {
@@ -351,6 +352,41 @@ TEST_F(VisualsWithActor, ANewBlendPairContinuesFromTheOldPosition) {
   state().m_position = 5.0f;
   component->playBlendedAnimations(kToken("walk"), kToken("run"), 0.5f, 1.0f);
   EXPECT_FLOAT_EQ(component->getBlendSyncTime(), 2.0f);
+}
+
+TEST_F(VisualsWithActor, TheAddedRotationTurnsOnlyTheRenderedBody) {
+  const kQuatF4 facing = aMathsUtil::alignQuaternion(kVectorF3(0.0f, -1.0f, 0.0f), kVectorF3(1.0f, 0.0f, 0.0f));
+  const kQuatF4 lean = aMathsUtil::alignQuaternion(kVectorF3(0.0f, 0.0f, 1.0f), kVectorF3(0.0f, 0.6f, 0.8f));
+  const kTransform at(kVectorF3(1.0f, 2.0f, 3.0f), facing, 1.0f);
+  const kQuatF4 cases[] = {kQuatF4(), lean};
+  for (const kQuatF4& added : cases) {
+    component->setAddToActorRotation(added);
+    EXPECT_EQ(component->getAddToActorRotation(), added);
+    component->setTransform(at, 0.0f, 0.0f, kVectorF3(0.0f, 0.0f, 1.0f));
+    world.flushSceneDatabase();
+    // The lean is in the body's own frame: composed after its facing.
+    const kVectorF3 up = actor->getTransform().getRotate().rotated(kVectorF3(0.0f, 0.0f, 1.0f));
+    const kVectorF3 wanted = (facing * added).rotated(kVectorF3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(up.x, wanted.x, 1e-5f);
+    EXPECT_NEAR(up.y, wanted.y, 1e-5f);
+    EXPECT_NEAR(up.z, wanted.z, 1e-5f);
+    // The character's own transform keeps its facing.
+    EXPECT_EQ(component->getTransform().getRotate(), facing);
+  }
+}
+
+TEST_F(VisualsWithActor, BlinkingLastsAsLongAsItsTimer) {
+  EXPECT_FALSE(component->isBlinking());
+  component->setBlinking(0.5f);
+  EXPECT_TRUE(component->isBlinking());
+  component->getDamageEffects().tick(0.25f);
+  EXPECT_TRUE(component->isBlinking());
+  // The tick that runs the timer out exactly ends it.
+  component->getDamageEffects().tick(0.25f);
+  EXPECT_FALSE(component->isBlinking());
+  component->setBlinking(1.0f);
+  component->reset(false);
+  EXPECT_FALSE(component->isBlinking()) << "a reset stops the blink";
 }
 
 TEST_F(VisualsWithActor, BoneLookupsWithoutAModelAnswerFalse) {

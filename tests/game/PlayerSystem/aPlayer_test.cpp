@@ -393,6 +393,17 @@ TEST_F(Players, ControllerDriveTakesTheNamesItsTablesHold) {
   EXPECT_EQ(player->getMovementComponent().getVelocityDrive().x, 0.0f);
   send(*player, "se_setControllerDriveToTarget");
   EXPECT_EQ(player->getMovementComponent().getVelocityDrive().x, 2.0f);
+
+  // The named drive's scale is the movement's own: it speeds the drive toward its target.
+  aMovementComponent& movement = player->getMovementComponent();
+  const float acceleration = movement.getAerialAcceleration();
+  movement.setVelocityDrive(kVectorF3());
+  player->setControllerDriveTarget(kVectorF3(acceleration * 100.0f, 0.0f, 0.0f));
+  EXPECT_EQ(movement.getVelocityDriveTarget().x, acceleration * 100.0f);
+  movement.updateMovementImpulse(0.1f, kQuatF4(), kTransform(), 1);
+  EXPECT_NEAR(movement.getVelocityDrive().x, acceleration * 0.3f, 1e-3f);
+  send(*player, "se_endControllerDrive");
+  EXPECT_EQ(movement.getAerialAccelerationScale(), 1.0f);
 }
 
 TEST_F(Players, PlanarAndFirstPersonRotations) {
