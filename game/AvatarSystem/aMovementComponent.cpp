@@ -144,9 +144,6 @@ void aMovementComponent::reset(bool keepFacing) {
   aerialAccelerationScale = 1.0f;
   m_velocityDriveEnabled = false;
   force = kVectorF3(0.0f, 0.0f, 0.0f);
-  momentum = kVectorF3(0.0f, 0.0f, 0.0f);
-  momentumDecayRate = 0.0f;
-  m_useMomentum = false;
   m_affectedByForce = true;
   forceDamping = 0.0f;
   groundNormal = MOVEMENT_UP_AXIS;
