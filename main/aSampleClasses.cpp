@@ -8,6 +8,7 @@
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
+#include "game/PlayStates/aLevelState.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
@@ -62,5 +63,7 @@ void registerSampleClasses() {
   registerFactory_aSampleSentryArchetype();
   // Checkpoints, until the play states own their system.
   registerSampleCheckpoints();
+  // The sample's own kinds and hooks run the level inside the level state for now.
+  aLevelState::setRunsLevelItself(true);
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

@@ -125,8 +125,8 @@ void aLevelState::shutdown() {
   ktTokenMask<kObjectMask>::clearTypeToMaskMap();
   kWardlowSystems::registerObjectMasks();
   ktTokenMask<aDamageMask>::clearTypeToMaskMap();
-  const kRenderer renderer = kRenderer::get();
-  if (renderer.isValid()) renderer->flushCache();
+  // No cache flush here: the display back end's flush starts a frame that replays display
+  // lists still naming the level's freed models.
   kRenderer::sync();
   kMemorySystem::getDefaultHeap().compactHeap();
   kMemorySystem::popTrack(true, true, false);
@@ -176,7 +176,7 @@ aPlayState* aLevelState::createPlayState(const aLevelOptions& options, kABCHeap&
 
 void aLevelState::loadLevel(aGameEngine& engine) {
   if (m_pLevelOptions == nullptr || m_pWorkingData == nullptr) return;
-  if (s_levelHook != nullptr) {
+  if (s_levelHook != nullptr || s_runsLevelItself) {
     loadLevelInPlace(engine);
     return;
   }

@@ -7,8 +7,8 @@
 //
 // The level runs in a play state (story, arcade or profile) that the level state makes and
 // pushes with the level's intro states and the load state above it. A program that hooks the
-// level (setLevelHook) instead has the level state load, prime and run the level itself, one
-// load or priming step a frame.
+// level (setLevelHook) or asks for it (setRunsLevelItself) instead has the level state load,
+// prime and run the level itself, one load or priming step a frame.
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/MemorySystem/kObject.h"
@@ -97,6 +97,8 @@ class aLevelState : public aGameState, public aiActHandler {
     s_levelHookContext = context;
   }
 
+  static void setRunsLevelItself(bool itself) { s_runsLevelItself = itself; }
+
   aLevelState();
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   ~aLevelState() override;
@@ -159,6 +161,7 @@ class aLevelState : public aGameState, public aiActHandler {
 
   static inline tLevelHook s_levelHook = nullptr;
   static inline void* s_levelHookContext = nullptr;
+  static inline bool s_runsLevelItself = false;
 
   tStateList m_introStates;
   tStateList m_outroStates;
