@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
 #include "tests/game/FlyingLevelEnemySystem/FlyingEnemyTestSupport.h"
+#include "tests/support/GameCameraProbe.h"
 
 namespace {
 
@@ -206,6 +208,45 @@ TEST_F(SkarrowCombat, ShotsHomeOnTheTargetOrFlyStraightWithTheRail) {
   // No camera: no target.
   s->updateTarget();
   EXPECT_EQ(s->getCurrentTargetId(), -1);
+}
+
+TEST_F(SkarrowCombat, TheTargetIsSweptFromTheCameraThroughTheReticule) {
+  kGameCameraManager cameras;
+  cameras.registerCameraCategory(kToken("PROBES"), 0);
+  tGameCameraProbe::registerClass();
+  level.cameras = &cameras;
+  aPlayerSkarrow* s = spawnSkarrow();
+  ASSERT_NE(s, nullptr);
+  aFlyingLevelEnemy* enemy = makeEnemy();
+  ASSERT_NE(enemy, nullptr);
+  const kVectorF3 reticule = s->getMovementComponent()->getReticuleTransform().getTranslate();
+  const kVectorF3 eye = reticule + kVectorF3(0.0f, 400.0f, 30.0f);
+  const kVectorF3 ray = (reticule - eye).normalized();
+  colltest::placeSphere(world.collision(), eye + ray * 600.0f, 3.0f,
+                        kObjectMask::getMaskFromToken(kToken("Enemy")).toMask(), 0u, enemy);
+  world.flushSceneDatabase();
+  kiGameCamera* made = cameras.createCamera(kToken("tGameCameraProbe"), kToken("probe"), kToken("PROBES"), 0, true);
+  tGameCameraProbe* probe = dynamic_cast<tGameCameraProbe*>(made);
+  ASSERT_NE(probe, nullptr);
+  struct tCase {
+    kVectorF3 view;
+    s32 expected;
+  };
+  // Looking along the ray finds the enemy; looking across or back finds nothing.
+  const tCase cases[] = {{ray, enemy->getID()},
+                         {(ray + kVectorF3(0.3f, 0.0f, 0.0f)).normalized(), enemy->getID()},
+                         {ray.negated(), -1},
+                         {ray.crossed(kVectorF3(1.0f, 0.0f, 0.0f)).normalized(), -1}};
+  for (const tCase& c : cases) {
+    probe->m_view.setPosition(eye);
+    probe->m_view.setViewDirection(c.view.getNormalizedAsUnitVector(), kVectorF3(0, 0, 1).getNormalizedAsUnitVector());
+    cameras.tick(0.0f);
+    ASSERT_NE(cameras.getCurrentCamera(), nullptr);
+    s->updateTarget();
+    EXPECT_EQ(s->getCurrentTargetId(), c.expected);
+  }
+  level.cameras = nullptr;
+  cameras.destroyCamera(*made);
 }
 
 TEST_F(SkarrowCombat, DamageHasACooldownAndTellsWhoHurt) {
