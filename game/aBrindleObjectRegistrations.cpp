@@ -15,6 +15,7 @@
 #include "game/CameraSystem/aWallRunCamera.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
 #include "game/EnemySystem/aEnemy.h"
+#include "game/FlyingLevelEnemySystem/aSkarrowEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
 #include "game/MiscZoneSystem/aEventZone.h"
@@ -47,6 +48,8 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aPlayerSkarrowArchetype),
     BRINDLE_KIND(aRailSplineNodeArchetype),
     BRINDLE_KIND(aRailSplineFollowerArchetype),
+    BRINDLE_KIND(aFlyingLevelEnemyArchetype),
+    BRINDLE_KIND(aSkarrowEnemyArchetype),
     BRINDLE_KIND(aCheckpointArchetype),
     BRINDLE_KIND(aMovingPlatformArchetype),
     BRINDLE_KIND(aMovingPlatformNeoArchetype),

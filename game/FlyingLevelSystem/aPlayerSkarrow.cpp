@@ -13,7 +13,18 @@
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/CameraSystem/aFlyingLevelCamera.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
+#include "engine/core/CollisionSystem/kGeom.h"
+#include "engine/core/CollisionSystem/kSweepData.h"
+#include "engine/core/Math/kContactData.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "game/BodySystem/aiBodyComponentOwner.h"
 #include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
+#include "game/FlyingLevelEnemySystem/aFlyingLevelEnemy.h"
+#include "game/ProjectileSystem/aFlyingLevelProjectile.h"
+#include "game/ProjectileSystem/aiSpawnedChild.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrowController.h"
 
@@ -199,6 +210,10 @@ void aPlayerSkarrow::onActivate() {
   registerMessage(kToken("se_setReviving"), ktMessageFunc(*this, &aPlayerSkarrow::se_setReviving));
   registerMessage(kToken("se_enableFiring"), ktMessageFunc(*this, &aPlayerSkarrow::se_enableFiring));
   registerMessage(kToken("se_informPlayerOfDeath"), ktMessageFunc(*this, &aPlayerSkarrow::se_informPlayerOfDeath));
+  listenForEvent(kToken("gameplayStatistics_projectileCollided"), eEventStatusStart,
+                 ktMessageFunc(*this, &aPlayerSkarrow::event_projectileCollided));
+  listenForEvent(kToken("gameplayStatistics_projectileMissed"), eEventStatusStart,
+                 ktMessageFunc(*this, &aPlayerSkarrow::event_projectileMissed));
 }
 
 void aPlayerSkarrow::refreshCopies() {
@@ -237,7 +252,7 @@ void aPlayerSkarrow::tick(float seconds) {
       if (stateEngine != nullptr) stateEngine->setEvent(kToken("BASHDONE"));
       firingEnabled = true;
       if (movementComponent != nullptr) movementComponent->setControlsEnabled(true);
-      // Bash hits are recorded with the bash rules; nothing is held here yet.
+      bashHitInstances.clear();
     }
   }
   if (dizzyTimer > 0.0f) {
@@ -344,24 +359,289 @@ void aPlayerSkarrow::se_setReviving(bool reviving) {
   if (movementComponent != nullptr) movementComponent->setControlsEnabled(!reviving);
 }
 
-// ---- shots, damage and contacts: the player's own rules for now ------------------------------
+// ---- shots, damage, contacts and bashes -----------------------------------------------------
 
-void aPlayerSkarrow::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
-                                  s32 bodyPartIndex, bool notVulnerable) {
-  aPlayer::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
+void aPlayerSkarrow::notify(const kToken& name, const kMessageVariantArray& args) {
+  kiGameLevel* level = getGameLevel();
+  kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
+  if (events == nullptr) return;
+  events->startEvent(getID(), name, args);
+  events->endEvent(getID(), name);
 }
 
-void aPlayerSkarrow::onCollide(kCollisionInstance& own, kCollisionInstance& other,
-                               kABCCollisionListener* otherListener, const kContactData& contact) {
-  aPlayer::onCollide(own, other, otherListener, contact);
+s32 aPlayerSkarrow::ownPlayerNumber() const {
+  const kiGameLevel* level = getGameLevel();
+  return level != nullptr ? level->getLogicalPlayerNumberFromGameObject(*this) : -1;
+}
+
+const kToken& aPlayerSkarrow::getShotArchetype() const {
+  static const kToken none;
+  const aPlayerSkarrowArchetype* archetype = getSkarrowArchetype();
+  if (archetype == nullptr) return none;
+  if (multiplier == 16) return archetype->projectileNameRank3;
+  if (multiplier == 4 || multiplier == 8) return archetype->projectileNameRank2;
+  return archetype->projectileNameRank1;
+}
+
+void aPlayerSkarrow::controller_firingWeapon(bool) {
+  if (firingEnabled) fireRequested = true;
+}
+
+void aPlayerSkarrow::fireWeapon() {
+  ++shotsRequested;
+  if (movementComponent == nullptr) return;
+  const kVectorF3 position = getPosition();
+  const kVectorF3 toReticule = movementComponent->getReticuleTransform().getTranslate() - position;
+  const float sq = toReticule.squaredLength();
+  const kVectorF3 aim = sq < 1.0e-6f ? kVectorF3() : toReticule / kMath::sqrt(sq);
+  // Objects face along their local -Y.
+  const kTransform launch(position, kQuatF4::aligned(kVectorF3(0.0f, -1.0f, 0.0f), aim), getTransform().getScale());
+  const kToken& shot = getShotArchetype();
+  if (currentTargetId != -1) {
+    launchProjectile(launch, shot, getID(), currentTargetId);
+  } else {
+    fireProjectile(launch, shot, getID(), kVectorF3(), 1.0f);
+  }
+}
+
+void aPlayerSkarrow::launchProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId,
+                                      s32 targetId) {
+  createShot(launch, archetypeName, creatorId, targetId, true);
 }
 
 void aPlayerSkarrow::fireProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId,
-                                    const kVectorF3& target, float speed) {
-  aPlayer::fireProjectile(launch, archetypeName, creatorId, target, speed);
+                                    const kVectorF3&, float) {
+  createShot(launch, archetypeName, creatorId, -1, false);
 }
 
-void aPlayerSkarrow::launchProjectile(const kTransform&, const kToken&, s32, s32) {}
+void aPlayerSkarrow::createShot(const kTransform& launch, const kToken& archetypeName, s32 creatorId, s32 targetId,
+                                bool homing) {
+  kiGameLevel* level = getGameLevel();
+  kGameObjectManager* objects = level != nullptr ? level->getGameObjectManager() : nullptr;
+  kGameObject* shot = objects != nullptr ? objects->createGameObject(archetypeName, launch) : nullptr;
+  if (shot == nullptr) return;
+  if (aiFlyingLevelProjectile* flying = shot->getInterface<aiFlyingLevelProjectile>("aiFlyingLevelProjectile")) {
+    const aRailSplineManager* rail = aRailSplineManager::get();
+    if (rail != nullptr)
+      flying->setVelocityOffset(rail->getOldSplineTransform().getRotate().rotated(kVectorF3(0.0f, -1.0f, 0.0f)) *
+                                rail->getSplineSpeed());
+  }
+  if (homing) {
+    kMessageVariantArray args;
+    args.add(kMessageVariant(targetId));
+    shot->processMessage(kToken("message_launchProjectile"), args);
+  } else {
+    shot->processMessage(kToken("message_fireProjectile"), kMessageVariantArray());
+  }
+  aiSpawnedChild* child = shot->getInterface<aiSpawnedChild>("aiSpawnedChild");
+  if (child == nullptr) return;
+  child->setCreator(creatorId);
+  kMessageVariantArray created;
+  created.add(kMessageVariant(creatorId));
+  created.add(kMessageVariant(static_cast<s32>(-1)));
+  notify(kToken("gameplayStatistics_projectileCreated"), created);
+  kMessageVariantArray fired;
+  fired.add(kMessageVariant(ownPlayerNumber()));
+  notify(kToken("playstate_playerFiredShot"), fired);
+}
+
+void aPlayerSkarrow::updateTarget() {
+  currentTargetId = -1;
+  kiGameLevel* level = getGameLevel();
+  const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
+  const kCamera* camera = cameras != nullptr ? cameras->getCurrentCamera() : nullptr;
+  const aPlayerSkarrowArchetype* archetype = getSkarrowArchetype();
+  kWorld* world = level != nullptr ? level->getWorld() : nullptr;
+  if (camera == nullptr || movementComponent == nullptr || archetype == nullptr || world == nullptr) return;
+  const kCameraParams& params = camera->getActualParams();
+  const kVectorF3 eye = params.getPosition();
+  auto unit = [](const kVectorF3& v) {
+    const float sq = v.squaredLength();
+    return sq < 1.0e-6f ? kVectorF3() : v / kMath::sqrt(sq);
+  };
+  const kVectorF3 view = unit(params.getDirection().getReinterpretedAsVectorF3());
+  const kVectorF3 ray = unit(movementComponent->getReticuleTransform().getTranslate() - eye);
+  // A ray level with or behind the view never reaches the target depth.
+  const float along = ray.dot(view);
+  if (along < 1.0e-3f) return;
+  const float radius = archetype->reticuleRadius;
+  const float distance = (150.0f + 3.0f * radius) / along;
+  kCollisionComponent* collision = world->getWorldComponent<kCollisionSystem>();
+  if (collision == nullptr) return;
+  kGeom sphere;
+  sphere.m_centre = eye + ray * distance;
+  sphere.m_radius = radius;
+  kSweepData data;
+  kCollisionInstance* found = nullptr;
+  collision->sweepGeom(sphere, eye + ray * 2000.0f, archetype->projectileTargetMask.toMask(), 0u, nullptr, data, found);
+  if (found == nullptr) return;
+  if (const kGameObject* object = dynamic_cast<const kGameObject*>(found->getListener())) currentTargetId = object->getID();
+}
+
+void aPlayerSkarrow::countKill() {
+  ++multiplierKills;
+  if (multiplierKills == 2 || multiplierKills == 6 || multiplierKills == 14 || multiplierKills == 30) {
+    if (const aPlayerSkarrowArchetype* archetype = getSkarrowArchetype()) playCue(archetype->soundCueNamePowerup);
+    multiplier *= 2;
+  }
+}
+
+void aPlayerSkarrow::event_projectileCollided(s32, s32, s32 creatorId, s32, bool killed, bool wasAlive) {
+  kiGameLevel* level = getGameLevel();
+  const kGameObjectManager* objects = level != nullptr ? level->getGameObjectManager() : nullptr;
+  const kGameObject* creator = objects != nullptr && creatorId != -1 ? objects->getGameObject(creatorId) : nullptr;
+  if (creator == nullptr || creator->getID() != getID()) return;
+  if (!suddenDeath && wasAlive) {
+    score += 100 * multiplier;
+    kMessageVariantArray args;
+    args.add(kMessageVariant(getID()));
+    args.add(kMessageVariant(score));
+    notify(kToken("gameplayStatistics_playerScore"), args);
+  }
+  if (killed && !singlePlayer && multiplier < 16) countKill();
+}
+
+void aPlayerSkarrow::event_projectileMissed(s32, s32, s32 creatorId, s32) {
+  if (creatorId != getID()) return;
+  kMessageVariantArray args;
+  args.add(kMessageVariant(ownPlayerNumber()));
+  notify(kToken("playstate_playerShotMissed"), args);
+}
+
+void aPlayerSkarrow::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                                  s32 bodyPartIndex, bool) {
+  const bool cooling = collisionCooldown > 0.0f;
+  aPlayer::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, cooling);
+  if (cooling) return;
+  const aPlayerSkarrowArchetype* archetype = getSkarrowArchetype();
+  if (damage > 0.0f && archetype != nullptr) playCue(archetype->soundCueNameHealthDown);
+  kiGameLevel* level = getGameLevel();
+  const kGameObjectManager* objects = level != nullptr ? level->getGameObjectManager() : nullptr;
+  const kGameObject* attacker = attackerId != -1 && objects != nullptr ? objects->getGameObject(attackerId) : nullptr;
+  const s32 attackerPlayer = attacker != nullptr ? level->getLogicalPlayerNumberFromGameObject(*attacker) : -1;
+  multiplierKills = 0;
+  if (multiplier != 1) {
+    if (archetype != nullptr) playCue(archetype->soundCueNamePowerdown);
+    multiplier = 1;
+  }
+  if (attackerPlayer == -1) {
+    kMessageVariantArray args;
+    args.add(kMessageVariant(ownPlayerNumber()));
+    notify(kToken("playstate_playerInjured"), args);
+    if (stateEngine != nullptr) stateEngine->setEvent(kToken(attackerId == -1 ? "HITWALL" : "HITPROJECTILE"));
+  } else {
+    if (stateEngine != nullptr)
+      stateEngine->setEvent(kToken(direction.dot(kVectorF3(1.0f, 0.0f, 0.0f)) > 0.0f ? "STUNNEDLEFT" : "STUNNEDRIGHT"));
+    if (!(coOp && damage == 0.0f)) {
+      kMessageVariantArray args;
+      args.add(kMessageVariant(attackerPlayer));
+      args.add(kMessageVariant(multiplier));
+      notify(kToken("playstate_playerResetMultiplier"), args);
+    }
+  }
+  collisionCooldown = archetype != nullptr ? archetype->collisionDelayTime : 0.0f;
+}
+
+void aPlayerSkarrow::onCollide(kCollisionInstance&, kCollisionInstance& other, kABCCollisionListener* otherListener,
+                               const kContactData& contact) {
+  if (!visible || isDead()) return;
+  const aPlayerSkarrowArchetype* archetype = getSkarrowArchetype();
+  if (archetype == nullptr) return;
+  const u32 otherMask = static_cast<u32>(other.getColliderMask());
+  static const kToken wallType("Wall"), movingSolidType("MovingSolid"), none("NONE");
+  const u32 solid = kObjectMask::getMaskFromToken(wallType).toMask() |
+                    kObjectMask::getMaskFromToken(movingSolidType).toMask();
+  kiGameLevel* level = getGameLevel();
+  if (movementComponent != nullptr && collisionCooldown <= 0.0f && (otherMask & solid) != 0) {
+    if (kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr)
+      cameras->createCameraShake(0.5f, 30.0f);
+    if (archetype->wallCollisionEffectName != none)
+      createAttachment(archetype->wallCollisionEffectName, kGameObject::DEFAULT_TOKEN, false, kTransform());
+    sufferDamage(-1, aDamageMask(), kVectorF3(), archetype->wallCollisionDamage, 0, false);
+  }
+  kGameObject* object = dynamic_cast<kGameObject*>(otherListener);
+  if ((otherMask & archetype->objectColliderMask.toMask()) == 0 || collisionCooldown > 0.0f) return;
+  if (bashContact) {
+    for (s32 i = 0; i < bashHitInstances.getCount(); ++i)
+      if (bashHitInstances[i] == &other) return;
+    bashHitInstances.add(&other);
+    if (object == nullptr) return;
+    kToken bodyPart;
+    if (const aiBodyComponentOwner* body = object->getInterface<aiBodyComponentOwner>("aiBodyComponentOwner"))
+      body->getBodyPartName(&other, bodyPart);
+    float damage = 0.0f;
+    bool send = true;
+    if ((otherMask & archetype->bashDamageTargetMask.toMask()) != 0) {
+      damage = archetype->bashDamage;
+      if (!singlePlayer) {
+        if (!suddenDeath) score += 5000;
+        countKill();
+        kMessageVariantArray args;
+        args.add(kMessageVariant(getID()));
+        args.add(kMessageVariant(score));
+        notify(kToken("gameplayStatistics_playerScore"), args);
+      }
+    } else if (coOp) {
+      send = false;
+    }
+    if (!send) return;
+    const kVectorF3 away = object->getPosition() - getPosition();
+    const float sq = away.squaredLength();
+    object->processMessage(kToken("message_hit"),
+                           kMessageVariantArray(getID(), static_cast<s32>(archetype->bashDamageMask.toMask()),
+                                                sq < 1.0e-6f ? kVectorF3() : away / kMath::sqrt(sq), damage,
+                                                bodyPart));
+    if (stateEngine != nullptr) stateEngine->setEvent(kToken("BASHCOLLIDE"));
+    if (archetype->bashEffectName != none) {
+      kTransform at;
+      visualsComponent.getModelSpaceBoneTransform(aVisualsComponent::DAMAGE_NODE, at);
+      createAttachment(archetype->bashEffectName, kGameObject::DEFAULT_TOKEN, false, at);
+    }
+    if (movementComponent != nullptr) movementComponent->bounceBack();
+    return;
+  }
+  if (object == nullptr) return;
+  if (object->typeinfo().isKindOf(aPlayer::s_typeinfo)) {
+    if (movementComponent != nullptr)
+      movementComponent->collidedWithAvatar(contact.getNormal().getReinterpretedAsVectorF3(), object->getID());
+    return;
+  }
+  const aFlyingLevelEnemy* enemy = dynamic_cast<const aFlyingLevelEnemy*>(object);
+  if (enemy != nullptr && enemy->isKamikaze())
+    sufferDamage(enemy->getID(), aDamageMask(), kVectorF3(), enemy->getKamikazeDamage(), 0, false);
+}
+
+void aPlayerSkarrow::startBash(const kVectorF3& direction, const char* event) {
+  if (movementComponent == nullptr || !movementComponent->getControlsEnabled() || !bashAllowed) return;
+  bashAllowed = false;
+  const aPlayerSkarrowArchetype* archetype = getSkarrowArchetype();
+  bashTimer = archetype != nullptr ? archetype->bashDuration : 0.0f;
+  movementComponent->setBashDirection(direction);
+  if (stateEngine != nullptr) stateEngine->setEvent(kToken(event));
+}
+
+void aPlayerSkarrow::se_setBashing(bool bashing) {
+  if (!bashing) {
+    bashAllowed = true;
+    return;
+  }
+  if (movementComponent != nullptr) {
+    movementComponent->setBashMovement(true);
+    movementComponent->setControlsEnabled(false);
+  }
+}
+
+void aPlayerSkarrow::se_setBashContact(bool contact) {
+  bashContact = contact;
+  if (contact) return;
+  if (movementComponent != nullptr) {
+    movementComponent->setBashMovement(false);
+    movementComponent->setControlsEnabled(true);
+  }
+  const aPlayerSkarrowArchetype* archetype = getSkarrowArchetype();
+  dizzyTimer = archetype != nullptr ? archetype->dizzyCooldown : 0.0f;
+  firingEnabled = true;
+}
 
 // ---- HUD --------------------------------------------------------------------------------------
 

@@ -117,17 +117,22 @@ class aPlayerSkarrow : public aPlayer, public kiAnimationStateListener, public a
   void setSuddenDeath() override;
   void setCoOp() override { coOp = true; }
 
-  // ---- shots and bashes (their rules come with the flying enemies) --------------------------
+  // ---- shots, scoring, damage and bashes --------------------------------------------------
   virtual void launchProjectile(const kTransform& launch, const kToken& archetypeName, s32 creatorId, s32 targetId);
-  // A requested shot; this form only counts it.
-  void fireWeapon() { ++shotsRequested; }
-  void updateTarget() {}
-  void controller_firingWeapon(bool fire) { fireRequested = fireRequested || fire; }
-  void controller_bashLeft() {}
-  void controller_bashRight() {}
-  void se_setBashing(bool) {}
+  // One shot of the multiplier's rank, homing on the current target when there is one.
+  void fireWeapon();
+  // The object under the reticule, swept from the current camera; none without a camera.
+  void updateTarget();
+  void controller_firingWeapon(bool);
+  void controller_bashLeft() { startBash(kVectorF3(1.0f, 0.0f, 0.0f), "BASHLEFT"); }
+  void controller_bashRight() { startBash(kVectorF3(-1.0f, 0.0f, 0.0f), "BASHRIGHT"); }
+  void se_setBashing(bool bashing);
   void se_allowBash() { bashAllowed = true; }
-  void se_setBashContact(bool contact) { bashContact = contact; }
+  void se_setBashContact(bool contact);
+  void event_projectileCollided(s32 instigatorId, s32 count, s32 creatorId, s32 unused, bool killed, bool wasAlive);
+  void event_projectileMissed(s32 instigatorId, s32 count, s32 creatorId, s32 unused);
+  // The shot archetype of the current multiplier.
+  const kToken& getShotArchetype() const;
 
   // ---- state-machine callbacks --------------------------------------------------------------
   void se_setStunned(bool stunned);
@@ -150,12 +155,27 @@ class aPlayerSkarrow : public aPlayer, public kiAnimationStateListener, public a
   bool isLevelCompleteSent() const { return levelCompleteSent; }
   float getCollisionCooldown() const { return collisionCooldown; }
   s32 getShotsRequested() const { return shotsRequested; }
+  s32 getCurrentTargetId() const { return currentTargetId; }
+  s32 getMultiplierKills() const { return multiplierKills; }
+  bool isBashContact() const { return bashContact; }
+  float getBashTimer() const { return bashTimer; }
+  float getDizzyTimer() const { return dizzyTimer; }
+  void setCurrentTargetId(s32 id) { currentTargetId = id; }
 
  private:
   void playCue(const kToken& cue);
   // Starts a level event with the creature as instigator.
   void startLevelEvent(const kToken& name, const kMessageVariantArray& args);
   void refreshCopies();
+  // A notification for the play states and the HUD: started and ended at once, so that the
+  // level's running events do not pile up.
+  void notify(const kToken& name, const kMessageVariantArray& args);
+  s32 ownPlayerNumber() const;
+  void startBash(const kVectorF3& direction, const char* event);
+  // Counts a kill towards the multiplier; it doubles at 2, 6, 14 and 30 kills.
+  void countKill();
+  // Creates one shot; homing with a target id, straight with -1.
+  void createShot(const kTransform& launch, const kToken& archetypeName, s32 creatorId, s32 targetId, bool homing);
 
   bool levelCompleteSent = false;
   s32 score = 0;
@@ -179,6 +199,8 @@ class aPlayerSkarrow : public aPlayer, public kiAnimationStateListener, public a
   kVectorF3 localReticulePosition;
   kTransform localTransform;
   kVectorF3 localVelocity;
+  // Instances the current bash has hit; compared only, never followed.
+  ktArray<const kCollisionInstance*> bashHitInstances;
   aFlyingLevelCamera* flyingCamera = nullptr;
   aPlayerSkarrowController* controller = nullptr;
   aPlayerSkarrowMovementComponent* movementComponent = nullptr;

@@ -53,9 +53,15 @@ class TestLevel : public kiGameLevel {
   }
   void registerPlayerObject(kGameObject& object) override { playerObjects.push_back(&object); }
   void deregisterPlayerObject(kGameObject& object) override { std::erase(playerObjects, &object); }
-  kGameObject* getLogicalPlayer(s32 index) const override { return index == 0 ? logicalPlayer : nullptr; }
+  // With a list of logical players given, the players are those; otherwise logicalPlayer at 0
+  // and a count of none.
+  kGameObject* getLogicalPlayer(s32 index) const override {
+    if (!logicalPlayers.empty())
+      return index >= 0 && index < static_cast<s32>(logicalPlayers.size()) ? logicalPlayers[index] : nullptr;
+    return index == 0 ? logicalPlayer : nullptr;
+  }
   kGameObject* getActualPlayerObject(s32) const override { return nullptr; }
-  s32 getLogicalPlayerCount() const override { return 0; }
+  s32 getLogicalPlayerCount() const override { return static_cast<s32>(logicalPlayers.size()); }
   s32 getActualPlayerObjectCount() const override { return 0; }
   // The object's place among the registered players while below the logical player count.
   s32 getLogicalPlayerNumberFromGameObject(const kGameObject& object) const override {
@@ -106,6 +112,7 @@ class TestLevel : public kiGameLevel {
   kQuerySystem* queries = nullptr;
   kMediator* mediator = nullptr;
   kGameObject* logicalPlayer = nullptr;
+  std::vector<kGameObject*> logicalPlayers;
   kiCollectiblePickupManager* collectibles = nullptr;
   int queriesTaken = 0;
   int queriesReleased = 0;

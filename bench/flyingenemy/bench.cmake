@@ -1,0 +1,9 @@
+# The peer of the flying enemy benchmark is GLM (header-only, Debian package libglm-dev):
+# the same steering, roam and bank maths written with its vectors and quaternions.
+find_path(QV_GLM_INCLUDE glm/glm.hpp)
+if(QV_GLM_INCLUDE)
+  target_include_directories(${QV_BENCH_TARGET} SYSTEM PRIVATE ${QV_GLM_INCLUDE})
+  target_compile_definitions(${QV_BENCH_TARGET} PRIVATE QV_BENCH_HAVE_GLM=1)
+else()
+  message(WARNING "GLM not found (install libglm-dev): the flying enemy benchmark runs without its peer")
+endif()
