@@ -11,6 +11,7 @@
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
+#include "main/aSampleHero.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePlayer.h"
@@ -56,6 +57,7 @@ void registerSampleClasses() {
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
   registerFactory_aSamplePlayerArchetype();
+  registerFactory_aSampleHeroArchetype();
   registerFactory_aSampleGrindRailArchetype();
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
