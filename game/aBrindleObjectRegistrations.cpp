@@ -29,6 +29,7 @@
 #include "game/PlatformSystem/aElevatorPlatform.h"
 #include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
+#include "game/HeroSystem/aStandardHeroArchetype.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
@@ -44,6 +45,7 @@ namespace {
 const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aNPCArchetype),
     BRINDLE_KIND(aEnemyArchetype),
+    BRINDLE_KIND(aStandardHeroArchetype),
     BRINDLE_KIND(aPlayerArchetype),
     BRINDLE_KIND(aPlayerSkarrowArchetype),
     BRINDLE_KIND(aRailSplineNodeArchetype),

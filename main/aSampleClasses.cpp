@@ -12,6 +12,7 @@
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
+#include "main/aSampleHero.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePlayer.h"
@@ -57,6 +58,7 @@ void registerSampleClasses() {
   registerFactory_aSampleLampArchetype();
   registerFactory_aSamplePracticeDummyArchetype();
   registerFactory_aSamplePlayerArchetype();
+  registerFactory_aSampleHeroArchetype();
   registerFactory_aSampleGrindRailArchetype();
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();

@@ -52,13 +52,13 @@ class SampleDisc : public qvtest::AssetFixture {
 TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
-  // The game-object base, the common character items, seven actors (the practice dummy, the
-  // hero, the sample player and the sentry among them), nine props (the grind rail, the
+  // The game-object base, the common character items, eight actors (the practice dummy, the
+  // hero, the sample hero, the sample player and the sentry among them), nine props (the grind rail, the
   // throwable crate, the pit, the bolt, the bolt target and the sentry's path and box among
   // them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video and level-complete zones, the rail's speed and enemy
   // zones and the climbable pole.
-  EXPECT_EQ(names.getCount(), 32);
+  EXPECT_EQ(names.getCount(), 33);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
