@@ -123,15 +123,14 @@ TEST_F(StandardHeroStepsTest, IdleChatWaitsItsDelaysAndKeepsQuietWhileDead) {
   EXPECT_GE(hero->idleChatTimer, 3.0f);
   EXPECT_LE(hero->idleChatTimer, 4.0f);
 
+  // The hero registered itself as the mediator's defender when it was activated.
   tStepQuietAttacker attacker;
-  ASSERT_TRUE(mediator.registerDefender(hero));
   ASSERT_TRUE(mediator.registerAttacker(hero, &attacker));
   hero->idleChatTimer = 0.05f;
   hero->tick(0.1f);
   ASSERT_EQ(hero->chats.size(), 2u);
   EXPECT_TRUE(hero->chats[1]);
   mediator.deregisterAttacker(&attacker);
-  mediator.deregisterDefender(hero);
 
   hero->forcedDead = true;
   hero->idleChatTimer = 0.05f;
