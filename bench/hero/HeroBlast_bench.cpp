@@ -33,7 +33,9 @@ class HeroBlastRig : public stdherotest::StandardHeroFixture {
                        "override float activationRadius = 1000.0;\n");
     owner.add("Puff", "inherits Thing;\noverride float activationRadius = 1000.0;\n");
     hero = spawnHero();
-    load({place("Puff", "loadedPuff", nextId++, objtest::at(500, 500, 0))});
+    // One of each kind placed far away loads the kinds the blast and the field create.
+    load({place("Puff", "loadedPuff", nextId++, objtest::at(500, 500, 0)),
+          place("Dummy", "loadedDummy", nextId++, objtest::at(600, 600, 0))});
     if (hero == nullptr) return;
     activate();
     bit = kObjectMask::getMaskFromToken(kToken("BlastTarget")).toMask();
@@ -52,10 +54,13 @@ class HeroBlastRig : public stdherotest::StandardHeroFixture {
       kGameObject* made = manager.createGameObject(kToken("Dummy"), kTransform(at, kQuatF4(), 1.0f));
       auto* target = dynamic_cast<herocombattest::CombatTarget*>(made);
       if (target == nullptr) continue;
+      ++targets;
+      target->log = &hits;
       colltest::placeSphere(world.collision(), at, 0.5f, bit, 0u, target);
       colltest::placeSphere(world.collision(), at + kVectorF3(0, 0, 1), 0.5f, bit, 0u, target);
     }
     world.flushSceneDatabase();
+    activate();
   }
   ~HeroBlastRig() override { TearDown(); }
   void TestBody() override {}
@@ -63,6 +68,8 @@ class HeroBlastRig : public stdherotest::StandardHeroFixture {
   kiGameLevel& gameLevel() { return level; }
   aStandardHero* hero = nullptr;
   u32 bit = 0;
+  std::vector<std::string> hits;
+  int targets = 0;
 };
 
 void BM_ShotGunBlast_Quorvel(benchmark::State& state) {
@@ -71,10 +78,18 @@ void BM_ShotGunBlast_Quorvel(benchmark::State& state) {
     state.SkipWithError("no hero");
     return;
   }
+  if (rig.targets != kBlastTargets) {
+    state.SkipWithError("targets missing");
+    return;
+  }
   const kTransform muzzle = rig.hero->getTransform();
   rig.hero->doShotGunBlast(muzzle);
   const u64 before = heroBlastMallocs();
-  for (auto _ : state) rig.hero->doShotGunBlast(muzzle);
+  for (auto _ : state) {
+    rig.hits.clear();
+    rig.hero->doShotGunBlast(muzzle);
+  }
+  state.counters["victims"] = static_cast<double>(rig.hits.size());
   state.counters["allocs/blast"] =
       static_cast<double>(heroBlastMallocs() - before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kBlastTargets);
@@ -95,6 +110,7 @@ void BM_ShotGunBlast_DirectQuery(benchmark::State& state) {
   std::vector<kGameObject*> victims;
   const u64 before = heroBlastMallocs();
   for (auto _ : state) {
+    rig.hits.clear();
     victims.clear();
     kSphereQuery* query = rig.gameLevel().createSphereQuery();
     if (query == nullptr) break;
@@ -136,6 +152,7 @@ void BM_ShotGunBlast_DirectQuery(benchmark::State& state) {
       v->processMessage(kToken("message_hit"), arguments);
     }
   }
+  state.counters["victims"] = static_cast<double>(rig.hits.size());
   state.counters["allocs/blast"] =
       static_cast<double>(heroBlastMallocs() - before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kBlastTargets);
