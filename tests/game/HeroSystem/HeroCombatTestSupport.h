@@ -9,6 +9,8 @@
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/MessageSystem/kMessageVariant.h"
+#include "game/ThrowableSystem/aiThrowableObject.h"
+#include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 
 namespace herocombattest {
@@ -46,6 +48,43 @@ class CombatTargetArchetype : public kGameObjectArchetype {
  public:
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
     return objtest::makeInitialised<CombatTarget>(*this, record, error);
+  }
+};
+
+// A throwable crate that keeps its side of the carrying protocol: once thrown it tells its
+// holder of a forced drop from inside hasBeenThrown.
+class CombatCrate : public kGameObject, public aiThrowableObject {
+ public:
+  s32 getThunk(const char* name) const override {
+    if (name != nullptr && (kToken(name) == kToken("aiThrowableObject") || kToken(name) == kToken("aiActionable")))
+      return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const aiThrowableObject*>(this)) -
+                              reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+    return kGameObject::getThunk(name);
+  }
+  kVectorF3 getActionablePoint() override { return getPosition(); }
+  void showActionableIndicator(bool) override {}
+  bool isAutomaticallyActioned() override { return false; }
+  void hasBeenPickedUp(aiThrowableObjectHandler& by) override { holder = &by; }
+  void moveToAttachmentPoint(float) override {}
+  void hasBeenThrown(s32, const kVectorF3&) override {
+    ++throws;
+    if (holder != nullptr) holder->throwableHasForcedDrop(*this, false);
+    holder = nullptr;
+  }
+  kTransform getRigidAttachmentOffset() const override { return kTransform(); }
+  kVectorF3 getPickUpPoint(const kVectorF3& from, const float&) const override { return from; }
+  bool requiresTwoHands() const override { return false; }
+  kVectorF3 getLightDropVelocity() const override { return kVectorF3(); }
+  kCollisionInstance* getCollisionInstance() const override { return nullptr; }
+  aiThrowableObjectHandler* holder = nullptr;
+  int throws = 0;
+};
+
+class CombatCrateArchetype : public kGameObjectArchetype {
+  K_DECLARE_FACTORY(CombatCrateArchetype, kGameObjectArchetype)
+ public:
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
+    return objtest::makeInitialised<CombatCrate>(*this, record, error);
   }
 };
 

@@ -46,6 +46,9 @@ class HeroCombatTest : public stdherotest::StandardHeroFixture {
     owner.add("Dummy", "inherits Thing;\noverride string typeName = \"CombatTarget\";\n"
                        "override float activationRadius = 1000.0;\n");
     owner.add("Puff", "inherits Thing;\noverride float activationRadius = 1000.0;\n");
+    CombatCrateArchetype::getFactory().reg(kToken("CombatCrateArchetype"), &CombatCrateArchetype::instantiate);
+    owner.add("Crate", "inherits Thing;\noverride string typeName = \"CombatCrate\";\n"
+                       "override float activationRadius = 1000.0;\n");
     owner.add("Rail", "inherits Thing;\noverride string typeName = \"aGrindableRail\";\n"
                       "vector[] grindRailPoints = {(0, 0, 0), (10, 0, 0)};\nfloat collisionWidth = 0.5;\n");
   }
@@ -497,6 +500,29 @@ TEST_F(HeroCombatTest, OneProjectileADeflectionFrameTheEarlierOfEqualOnesFirst) 
 }
 
 // ---- interactions -----------------------------------------------------------------------------
+
+TEST_F(HeroCombatTest, ACarriedThrowableIsNotCollidedWithUntilItsForcedDrop) {
+  aStandardHero* hero = start();
+  ASSERT_NE(hero, nullptr) << stdherotest::TestStandardHeroArchetype::lastError;
+  load({place("Crate", "crate", nextId++, objtest::at(0, -2, 1))});
+  auto* crate = dynamic_cast<CombatCrate*>(manager.getGameObject(kToken("crate")));
+  ASSERT_NE(crate, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    hero->getStateEngine()->setVariable(kToken("canDropHoldingObject"), false);
+    hero->beginThrowableObjectPickUp(*crate);
+    EXPECT_TRUE(hero->isCollisionIgnored(*crate));
+    EXPECT_TRUE(hero->isPlayerHoldingObject());
+    EXPECT_EQ(hero->getCurrentHeldThrowableObject(), static_cast<aiThrowableObject*>(crate));
+    crate->hasBeenPickedUp(*hero);
+    // The crate, thrown, reports the forced drop back from inside its own call.
+    crate->hasBeenThrown(hero->getID(), kVectorF3(0, -5, 2));
+    EXPECT_EQ(crate->throws, round + 1);
+    EXPECT_FALSE(hero->isCollisionIgnored(*crate));
+    EXPECT_TRUE(boolVariable(*hero, "canDropHoldingObject"));
+    EXPECT_FALSE(hero->isPlayerHoldingObject());
+  }
+}
 
 TEST_F(HeroCombatTest, PuzzleKeysAreReplacedWithoutNoticeAndReleased) {
   aStandardHero* hero = start();
