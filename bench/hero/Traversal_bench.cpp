@@ -187,4 +187,4 @@ BENCHMARK(BM_AdvanceJump_PrefixSums);
 BENCHMARK(BM_AdvanceStep_Quorvel);
 BENCHMARK(BM_AdvanceStep_PrefixSums);
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "Quorvel", std::vector<std::string>{"PrefixSums", "Ema", "PlayerTick"}); }
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "Quorvel", std::vector<std::string>{"PrefixSums", "Ema", "PlayerTick", "DirectQuery"}); }

@@ -33,7 +33,8 @@ constexpr float kStepsPerSecond = 59.999996f;
 }  // namespace
 
 aGrindableRailRiderComponent::~aGrindableRailRiderComponent() {
-  aiGrindableRail* held[] = {m_pCandidateRail, m_pAttachedRail, m_pPreviousRail};
+  // The rail left last holds no reference (it was given up on the detach) and may be gone.
+  aiGrindableRail* held[] = {m_pCandidateRail, m_pAttachedRail};
   m_pCandidateRail = m_pAttachedRail = m_pPreviousRail = nullptr;
   for (aiGrindableRail* rail : held) releaseRailReference(rail);
 }

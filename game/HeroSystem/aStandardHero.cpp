@@ -543,6 +543,7 @@ void aStandardHero::tick(float dt) {
 
   grindRailRider.tick(dt);
 
+  handleDeflectingProjectiles();
   if (rangedWeapon != nullptr && rangedWeapon->getFireCommand() && !flags.fireCommandBlocked) performRangedAttack();
 
   if (controller != nullptr) {

@@ -75,6 +75,9 @@ class aStandardHero : public aPlayer,
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   s32 getThunk(const char* name) const override;
   void tick(float dt) override;
+  // The avatar's response, then a touched "Grindable" rail is offered to the rider.
+  void onCollide(kCollisionInstance& own, kCollisionInstance& other, kABCCollisionListener* otherListener,
+                 const kContactData& contact) override;
   void onFinalizeTransform(const kTransform& transform) override;
   // The player's handlers, then the hero's named callbacks in their fixed order, the two
   // give-gear event listeners, the weapon, the mediator and the costume.
@@ -104,8 +107,14 @@ class aStandardHero : public aPlayer,
 
   // ---- aiPlayer -----------------------------------------------------------------------------
   void setControllerEnabled(bool enabled) override;
+  bool isInFirstPersonMode() const override;
+  // The hero's position plus the archetype's offset, in world axes (not turned with the hero).
+  kVectorF3 getFirstPersonPosition() const override;
+  kVectorF3Spherical getFirstPersonRotation() const override;
+  void onFirstPersonCameraReady() override;
   void onInGameMenuActivate() override;
   bool isPlayerJumping() const override;
+  bool isPlayerHoldingObject() const override { return getCurrentHeldThrowableObject() != nullptr; }
   bool isAttachedToClimbableRail() const override { return flags.interactingWithClimbableRails; }
 
   // ---- aiTrackedObject ----------------------------------------------------------------------
@@ -117,27 +126,47 @@ class aStandardHero : public aPlayer,
   bool showDezizerEviFuelRatio() const override;
   float getDezizerEviFuelRatio() const override;
   bool isDezizerEviCurrentlyLifting() const override;
+  // (-1, -1) unless the first-person camera is the one shown.
+  void getReticleScreenPosition(float& x, float& y) const override;
+  void getReticleBaseColour(kColour& colour) const override;
+  void getReticleType(eReticleType& type) const override;
 
   // ---- the hero's own -----------------------------------------------------------------------
   // Draws or puts away the weapon and tells the state machine; nothing without a weapon.
   virtual void doRangedWeaponDrawing(bool out);
+  // One shot: from the first-person model towards the pointer, or from "ProjNode" along the
+  // hero's facing.
+  void performRangedAttack() override;
+  void shoot() override {}
+  // The area attack fired instead of a projectile when the ammunition is the shotgun blast.
+  void doShotGunBlast(const kTransform& muzzle);
+  // Turns back at most one listed projectile a frame.
+  void handleDeflectingProjectiles();
+  // The rotation that sends a first-person shot from the position to what the pointer covers.
+  virtual void calculateFirstPersonReticuleTargetProjRotation(const kVectorF3& position, kQuatF4& rotation);
+  static const kToken FIRST_PERSON_CAMERA_TYPE;
+  static const kToken END_FIRST_PERSON_MODE_EVENT;
 
   // ---- aiThrowableObjectHandler -------------------------------------------------------------
-  void beginThrowableObjectPickUp(aiThrowableObject&) override {}
-  void throwableHasForcedDrop(aiThrowableObject&, bool) override {}
-  void setThrowableIgnoreListener(kABCCollisionListener*) override {}
-  bool canPickUpThrowableObject(const aiThrowableObject&) const override { return false; }
-  kVectorF3 getWorldSpaceAttachmentPoint() const override { return getPosition(); }
+  // The carried object's owner is not collided with from the pick-up until a forced drop.
+  void beginThrowableObjectPickUp(aiThrowableObject& object) override;
+  void throwableHasForcedDrop(aiThrowableObject& object, bool flag) override;
+  // Throwables and grabbables share the body's one ignore listener: the last set wins.
+  void setThrowableIgnoreListener(kABCCollisionListener* listener) override;
+  bool canPickUpThrowableObject(const aiThrowableObject& object) const override;
+  kVectorF3 getWorldSpaceAttachmentPoint() const override;
   aiThrowableObject* getCurrentHeldThrowableObject() const override {
     return throwObjects.getCurrentHeldThrowableObject();
   }
   // ---- aiTarvinGrabbableObjectHandler -------------------------------------------------------
-  void tryGrabbingTarvinGrabbableObject(kGameObject*) override {}
-  bool canGrabTarvinGrabbableObject(kGameObject*) override { return false; }
-  void setTarvinGrabbableIgnoreListener(kABCCollisionListener*) override {}
-  kABCCollisionListener* getTarvinGrabbableIgnoreListener() override { return nullptr; }
+  void tryGrabbingTarvinGrabbableObject(kGameObject* object) override;
+  bool canGrabTarvinGrabbableObject(kGameObject* object) override;
+  void setTarvinGrabbableIgnoreListener(kABCCollisionListener* listener) override;
+  kABCCollisionListener* getTarvinGrabbableIgnoreListener() override;
   // ---- aiTrackedRailGrindingObject ----------------------------------------------------------
-  bool getCurrentSegmentRotation(kQuatF4&) const override { return false; }
+  bool getCurrentSegmentRotation(kQuatF4& rotation) const override {
+    return grindRailRider.getCurrentSegmentRotation(rotation);
+  }
   // ---- aiBeamComponentOwner -----------------------------------------------------------------
   void targetHit(const kCollisionInstance&) override {}
   // ---- aiPuzzleKeyHolder --------------------------------------------------------------------
@@ -147,8 +176,8 @@ class aStandardHero : public aPlayer,
   // ---- aiConversant -------------------------------------------------------------------------
   kVectorF3 getSpeechBubbleSourcePosition() const override { return getPosition(); }
   s32 getGameObjectID() const override { return getID(); }
-  void onEncounterStart() override {}
-  void onEncounterEnd() override {}
+  void onEncounterStart() override;
+  void onEncounterEnd() override;
 
   // The pickup handlers; they take nothing until the hero's pickups are built.
   bool canPickUpAmmunition() { return false; }

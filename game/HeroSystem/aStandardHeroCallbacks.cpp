@@ -286,10 +286,6 @@ void aStandardHero::se_setIsUsingDezizerEviDrive(bool on) {
 
 // ---- first person -----------------------------------------------------------------------------
 
-void aStandardHero::setFirstPersonMode(bool on) {
-  if (controller != nullptr) controller->setFirstPersonMode(on);
-}
-
 void aStandardHero::se_setFirstPersonMode(bool on) {
   if (controller != nullptr && on != controller->isInFirstPersonMode()) setFirstPersonMode(on);
 }

@@ -68,7 +68,7 @@ inline std::string heroMachine() {
   text.insert(text.find("</Variables>"), extra);
   // The variables the hero's callbacks, pits, jump zones and reset write.
   for (const char* name : {"needsRangedWeaponToAttack", "playerTypeCanSlamAttack", "insideJumpZone", "canPlayJumpZoneIdle",
-                           "enteredPitZone", "liquidBasedPitZone", "performHandStand"})
+                           "enteredPitZone", "liquidBasedPitZone", "performHandStand", "isInEncounter", "canDropHoldingObject"})
     text.insert(text.find("</Variables>"), std::string("<Variable name=\"") + name +
                                                "\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" "
                                                "externalPermissions=\"all\"/>");
