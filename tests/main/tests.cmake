@@ -188,3 +188,10 @@ add_test(NAME quorvel_switches_the_sample_level_cameras
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_switches_the_sample_level_cameras PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-cameras-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/cameras.txt;${qv_run_env}")
+# The sample player walks behind the course's long wall: the camera-solid wall blocks the
+# orbital camera's view and the camera swings round to a clear azimuth.
+add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_camera_wall_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_swings_the_orbital_camera_round_the_wall PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=720;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
