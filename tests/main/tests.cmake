@@ -195,3 +195,10 @@ add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_swings_the_orbital_camera_round_the_wall PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=720;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
+# The same run: the moving platform, the swinging vine and the climbable rail are made from
+# their placements, the vine builds its rope and the platform is released at the checkpoint.
+add_test(NAME quorvel_releases_the_sample_platform
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_platforms_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_releases_the_sample_platform PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-platforms-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
