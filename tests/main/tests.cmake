@@ -202,3 +202,10 @@ add_test(NAME quorvel_releases_the_sample_platform
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_releases_the_sample_platform PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-platforms-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sample player reaches the second checkpoint and walks past the long wall's end: the
+# orbital camera swings round and the opened far door fades while it blocks the view.
+add_test(NAME quorvel_fades_the_sample_door_before_the_camera
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_door_fade_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_fades_the_sample_door_before_the_camera PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-fade-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/door_fade.txt;${qv_run_env}")
