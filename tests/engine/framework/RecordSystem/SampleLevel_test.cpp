@@ -57,8 +57,8 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // throwable crate, the pit, the bolt, the bolt target and the sentry's path and box among
   // them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video and level-complete zones, the rail's speed and enemy
-  // zones, the climbable pole, the moving platform, the swinging vine the climbable rail and the
-  // sample hero.
+  // zones, the climbable pole, the moving platform, the swinging vine and the
+  // climbable rail.
   EXPECT_EQ(names.getCount(), 36);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
