@@ -6,6 +6,8 @@
 #include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
+#include "game/TarvinGrabbableObjectSystem/aRopeDynamicsComponent.h"
+#include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -17,6 +19,8 @@ struct tSamplePlatforms {
   kGameLevel* level = nullptr;
   // By id, so that an object destroyed meanwhile is simply not found.
   ktArray<tSamplePlatformWatch> platforms;
+  // Vines whose rope is not built yet: they build it on their first active tick.
+  ktArray<s32> vinesWithoutRope;
 };
 tSamplePlatforms g_samplePlatforms;
 
@@ -28,12 +32,20 @@ aMovingPlatformBase* samplePlatformById(kGameLevel& level, s32 id) {
   if (!kind.isKindOf(aMovingPlatform::s_typeinfo) && !kind.isKindOf(aMovingPlatformNeo::s_typeinfo)) return nullptr;
   return static_cast<aMovingPlatformBase*>(object);
 }
+
+aSwingingVine* sampleVineById(kGameLevel& level, s32 id) {
+  kGameObjectManager* objects = level.getGameObjectManager();
+  kGameObject* object = objects != nullptr ? objects->getGameObject(id) : nullptr;
+  return object != nullptr && object->typeinfo().isKindOf(aSwingingVine::s_typeinfo) ? static_cast<aSwingingVine*>(object)
+                                                                                      : nullptr;
+}
 }  // namespace
 
 void samplePlatformsLevelStarted(kGameLevel& level) {
   tSamplePlatforms& s = g_samplePlatforms;
   s.level = &level;
   s.platforms.setCount(0);
+  s.vinesWithoutRope.setCount(0);
   kGameObjectManager* objects = level.getGameObjectManager();
   const s32 registered = objects != nullptr ? objects->getRegisteredCount() : 0;
   // Placed objects carry their record's id; the walk ends once every registered one was seen.
@@ -56,6 +68,12 @@ void samplePlatformsLevelStarted(kGameLevel& level) {
       const aClimbableRail& rail = *static_cast<const aClimbableRail*>(object);
       OSReport("sample: climbable rail %s at (%.2f, %.2f, %.2f), %.2f long\n", rail.getName().str(), at.x + 0.0f,
                at.y + 0.0f, at.z + 0.0f, static_cast<double>(rail.getRailLength()));
+    } else if (aSwingingVine* vine = sampleVineById(level, id)) {
+      const aSwingingVineArchetype& kind = *static_cast<const aSwingingVineArchetype*>(vine->getArchetype());
+      OSReport("sample: vine %s at (%.2f, %.2f, %.2f), %d springs of %.2f\n", vine->getName().str(), at.x + 0.0f,
+               at.y + 0.0f, at.z + 0.0f, static_cast<int>(kind.getSpringCount()),
+               static_cast<double>(kind.getSpringLength()));
+      s.vinesWithoutRope.add(id);
     }
   }
 }
@@ -63,6 +81,15 @@ void samplePlatformsLevelStarted(kGameLevel& level) {
 void samplePlatformsLevelTicked(kGameLevel& level) {
   tSamplePlatforms& s = g_samplePlatforms;
   if (s.level != &level) return;
+  for (s32 i = s.vinesWithoutRope.getCount() - 1; i >= 0; --i) {
+    aSwingingVine* vine = sampleVineById(level, s.vinesWithoutRope[i]);
+    const aRopeDynamicsComponent* rope = vine != nullptr ? vine->getRope() : nullptr;
+    if (vine != nullptr && rope == nullptr) continue;
+    if (rope != nullptr)
+      OSReport("sample: vine %s builds its rope: %d masses, %d grab boxes\n", vine->getName().str(),
+               static_cast<int>(rope->getMassCount()), static_cast<int>(vine->getGrabBoxCount()));
+    s.vinesWithoutRope.removeAt(i);
+  }
   for (s32 i = 0; i < s.platforms.getCount(); ++i) {
     tSamplePlatformWatch& watch = s.platforms[i];
     aMovingPlatformBase* platform = samplePlatformById(level, watch.id);
@@ -80,4 +107,5 @@ void samplePlatformsLevelUnloading(kGameLevel& level) {
   if (s.level != &level) return;
   s.level = nullptr;
   s.platforms.setCount(0);
+  s.vinesWithoutRope.setCount(0);
 }

@@ -37,10 +37,14 @@ struct FrameRun {
 // the light manager pairs the light with the floor, crate and lamp by frame 80; it goes out
 // at frame 85), dark again a few frames later, steady, and under the camera shake its script
 // starts. The sample GUI's button defocused, focused with its caption yellow, and after the
-// press with the label rewritten.
+// press with the label rewritten. The sample player reaching the second checkpoint: its
+// marker's flag rising and spinning while the far door slides open (the event comes at frame
+// 893); later, the orbital camera swung round beside the opened door, which stands between the
+// camera and the player and is fading out (from frame 1326; opaque again by frame 1338).
 const FrameRun kFrameRuns[] = {
     {"sample_level", "Sample", "", 30, 210, {120, 210}},
     {"sample_gui", "", "gui_button.txt", 5, 90, {60, 70, 85}},
+    {"sample_door_fade", "", "door_fade.txt", 10, 1340, {930, 1330}},
 };
 
 struct FrameDiff {

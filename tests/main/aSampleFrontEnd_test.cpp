@@ -105,8 +105,8 @@ class SampleFrontEndTest : public ::testing::Test {
     // Its looks are an active prop of the level's world, whose animated component shares the
     // lamp's element (beside the elements of the practice dummy's bolt, of the sample player's
     // weapon, view model and flutter-eye cocoon, of the characters' blob shadow, of the grind
-    // rail's bar and the throwable crate, of the checkpoints' marker and of the sliding door's
-    // placed prop).
+    // rail's bar and the throwable crate, of the checkpoints' marker, of the sliding door's and
+    // the moving platform's placed props and of the swinging vine).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = level->getLevel()->getWorld();
@@ -115,7 +115,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 10);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 12);
   }
 
   std::filesystem::path root_;

@@ -196,3 +196,24 @@ add_test(NAME quorvel_player_falls_to_the_dummy_and_respawns
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_player_falls_to_the_dummy_and_respawns PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
+# The sample player walks behind the course's long wall: the camera-solid wall blocks the
+# orbital camera's view and the camera swings round to a clear azimuth.
+add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_camera_wall_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_swings_the_orbital_camera_round_the_wall PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=720;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
+# The same run: the moving platform, the swinging vine and the climbable rail are made from
+# their placements, the vine builds its rope and the platform is released at the checkpoint.
+add_test(NAME quorvel_releases_the_sample_platform
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_platforms_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_releases_the_sample_platform PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-platforms-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sample player reaches the second checkpoint and walks past the long wall's end: the
+# orbital camera swings round and the opened far door fades while it blocks the view.
+add_test(NAME quorvel_fades_the_sample_door_before_the_camera
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_door_fade_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_fades_the_sample_door_before_the_camera PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-fade-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/door_fade.txt;${qv_run_env}")

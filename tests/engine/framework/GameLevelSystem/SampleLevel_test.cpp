@@ -63,10 +63,10 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   ASSERT_NE(level->getWorld(), nullptr);
   // The level's world places a point light at the lamp and a dim ambient light, a floor, a
   // wall and the traversal course's four boxes as collision boxes, a crate as a visual
-  // instance and the sliding door's prop; the sky places nothing.
+  // instance and the sliding door's and the moving platform's props; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 10);
+  ASSERT_EQ(instances.getCount(), 11);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;

@@ -57,8 +57,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // throwable crate, the pit, the bolt, the bolt target and the sentry's path and box among
   // them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video and level-complete zones, the rail's speed and enemy
-  // zones and the climbable pole.
-  EXPECT_EQ(names.getCount(), 33);
+  // zones, the climbable pole, the moving platform, the swinging vine and the
+  // climbable rail.
+  EXPECT_EQ(names.getCount(), 36);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -102,23 +103,25 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 26);
-  EXPECT_EQ(manager->getFirstFreeID(), 41);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 29);
+  EXPECT_EQ(manager->getFirstFreeID(), 44);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, and a
   // dim ambient light, a floor, a wall and the traversal course's four boxes as collision
-  // boxes and a crate as a visual instance; the sliding door's prop is placed there too.
+  // boxes and a crate as a visual instance; the sliding door's and the moving platform's
+  // props are placed there too.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 10);
+  ASSERT_EQ(instances.getCount(), 11);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
-                                             "kLightInstance", "kLightInstance", "kPropInstance", "kVisualInstance"}));
+                                             "kLightInstance", "kLightInstance", "kPropInstance", "kPropInstance",
+                                             "kVisualInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
@@ -152,7 +155,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(elements[1].getLocalTransform().getTranslate(), kVectorF3(0.0f, 0.0f, 1.25f));
 
   // The zones (an event zone past the lamp naming its four events, a play-once video zone and
-  // the level's finish) and the climbable pole, each with the items its kind reads.
+  // the level's finish), the climbable pole, the moving platform (naming its placed prop), the
+  // swinging vine and the climbable rail, each with an item its kind reads.
   struct tPlacedRow {
     const char* name;
     s32 id;
@@ -162,7 +166,10 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   const tPlacedRow placed[] = {{"LampZone", 30, "SampleEventZone", "whileEmptyEvent"},
                             {"WelcomeZone", 31, "SampleVideoZone", "fmvFilename"},
                             {"LevelEnd", 32, "SampleLevelEnd", "levelEndDelay"},
-                            {"Pole1", 40, "SamplePole", "poleBounds"}};
+                            {"Pole1", 40, "SamplePole", "poleBounds"},
+                            {"Platform1", 41, "SamplePlatform", "propInstance"},
+                            {"Vine1", 42, "SampleVine", "springCount"},
+                            {"ClimbRail1", 43, "SampleClimbRail", "railBounds"}};
   for (const tPlacedRow& row : placed) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
