@@ -11,6 +11,8 @@
 #include "game/EnemySystem/aEnemy.h"
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "game/NPCSystem/aNPC.h"
+#include "game/PathSystem/aPath.h"
+#include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
@@ -139,6 +141,9 @@ const ChainCase kChainCases[] = {
     {"aEventZoneArchetype", &aEventZoneArchetype::getFactory, "aFlyingLevelEnemySpawnZoneArchetype", true},
     {"aEventZoneArchetype", &aEventZoneArchetype::getFactory, "aFMVZoneArchetype", false},
     {"aEventZoneArchetype", &aEventZoneArchetype::getFactory, "aLevelCompleteZoneArchetype", false},
+    {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aPathArchetype", false},
+    {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aPhysicalConstraintArchetype", false},
+    {"aNPCArchetype", &aNPCArchetype::getFactory, "aPhysicalConstraintArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {
@@ -147,6 +152,37 @@ TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {
     void* made = c.getFactory().create(kToken(c.className), heap());
     EXPECT_EQ(made != nullptr, c.creatable);
     if (made != nullptr) delete static_cast<kGameObjectArchetype*>(made);
+  }
+}
+
+// The sentry's kinds: a level naming the type "aNPC", "aPath" or "aPhysicalConstraint" finds a
+// row of the table and gets that class's archetype from the family root.
+struct SentryKindCase {
+  const char* typeName;
+  bool (*isClass)(kGameObjectArchetype*);
+};
+
+const SentryKindCase kSentryKindCases[] = {
+    {"aNPC", [](kGameObjectArchetype* a) { return dynamic_cast<aNPCArchetype*>(a) != nullptr; }},
+    {"aPath", [](kGameObjectArchetype* a) { return dynamic_cast<aPathArchetype*>(a) != nullptr; }},
+    {"aPhysicalConstraint",
+     [](kGameObjectArchetype* a) { return dynamic_cast<aPhysicalConstraintArchetype*>(a) != nullptr; }},
+};
+
+TEST_F(BrindleRegistrations, TheSentryKindsAreRowsFoundByTheirTypeNames) {
+  u32 count = 0;
+  const tBrindleObjectKind* kinds = getBrindleObjectKinds(count);
+  for (const SentryKindCase& c : kSentryKindCases) {
+    const std::string className = std::string(c.typeName) + "Archetype";
+    SCOPED_TRACE(className);
+    u32 rows = 0;
+    for (u32 i = 0; i < count; ++i) rows += className == kinds[i].className ? 1u : 0u;
+    EXPECT_EQ(rows, 1u);
+    auto* made =
+        static_cast<kGameObjectArchetype*>(kGameObjectArchetype::getFactory().create(kToken(className.c_str()), heap()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(c.isClass(made));
+    delete made;
   }
 }
 
