@@ -209,6 +209,18 @@ void aLevelState::loadLevel(aGameEngine& engine) {
   engine.pushState(load);
 }
 
+void aLevelState::setOverseerPacing(aEnemyOverseer& overseer, const aLevelOptions& options) {
+  if (options.playMode != aLevelOptions::ePlayModeArcade && options.playMode != aLevelOptions::ePlayModeArcadeCoop) return;
+  static const kToken suddenDeath("SuddenDeath"), timeAttack("TimeAttack");
+  if (options.gameType == suddenDeath) {
+    overseer.setDifficulty(aEnemyOverseer::eDifficultyMedium);
+    overseer.setSpawnFrequency(5.0f);
+  } else if (options.gameType == timeAttack) {
+    overseer.setDifficulty(aEnemyOverseer::eDifficultyEasy);
+    overseer.setSpawnFrequency(10.0f);
+  }
+}
+
 void aLevelState::wireRailLevel(aPlayState& play) {
   kGameLevel& level = play.getWorkingData().getLevel();
   if (aRailSplineManager* rail = aRailSplineManager::get()) {
@@ -220,6 +232,7 @@ void aLevelState::wireRailLevel(aPlayState& play) {
     level.registerGameLevelSystem(*overseer);
     overseer->setPlayMode(m_pLevelOptions->playMode);
     overseer->setGameType(m_pLevelOptions->gameType);
+    setOverseerPacing(*overseer, *m_pLevelOptions);
     play.registerMessage(FUNCNAME_MESSAGE_SPAWN_PATTERN,
                          ktMessageFunc(*this, &aLevelState::message_spawnEnemyPattern));
   }

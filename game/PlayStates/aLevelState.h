@@ -20,6 +20,7 @@
 #include "game/PlayStates/aiActHandler.h"
 #include "platform/types.h"
 
+class aEnemyOverseer;
 class aGameData;
 class aGamePlayStatistics;
 class aLevelOptions;
@@ -126,6 +127,10 @@ class aLevelState : public aGameState, public aiActHandler {
   // The play state for the options: profile when profiling, arcade for play modes 1 and 2,
   // story otherwise; null when the heap is exhausted.
   static aPlayState* createPlayState(const aLevelOptions& options, kABCHeap& heap);
+  // The enemy overseer's pacing for the level's arcade game type: "SuddenDeath" plays at
+  // difficulty 2 with a group every 5 s, "TimeAttack" at difficulty 1 every 10 s; story play
+  // and "Classic" keep the overseer's own defaults.
+  static void setOverseerPacing(aEnemyOverseer& overseer, const aLevelOptions& options);
 
   // Arcade levels and flying levels run on rails.
   bool isRailLevel() const;

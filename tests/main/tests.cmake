@@ -78,6 +78,12 @@ add_test(NAME quorvel_runs_the_development_sequence
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_runs_the_development_sequence PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-act-save;${qv_run_env}")
+# The flying level named on the command line starts as the act, from its levels-file entry.
+add_test(NAME quorvel_starts_the_flying_level
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flying_expected.txt"
+          "$<TARGET_FILE:quorvel>" SampleFlying)
+set_tests_properties(quorvel_starts_the_flying_level PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flying-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_rail.txt;${qv_run_env}")
 # Host set-up: the exit status and message of each case.
 add_test(NAME quorvel_host_setup
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/host_setup.sh" "$<TARGET_FILE:quorvel>" "${QV_DISC_DIR}"

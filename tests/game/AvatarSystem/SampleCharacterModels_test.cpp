@@ -58,6 +58,9 @@ TEST_F(SampleCharacterModels, SkeletonsHoldTheBonesAndClipsTheCharactersName) {
       {"GAMEDATA/ACTORS/Sentry.xml", {"Root", "Head", aVisualsComponent::PROJECTILE_NODE.str()}, {"idle"}},
       // A shadow prop plays its "Default" clip.
       {"GAMEDATA/ACTORS/BlobShadow.xml", {"root"}, {"Default"}},
+      // The flying creature and its enemies: their body spheres on Root; their machines glide.
+      {"GAMEDATA/ACTORS/Skarrow.xml", {"Root"}, {"glide"}},
+      {"GAMEDATA/ACTORS/SkarrowEnemy.xml", {"Root"}, {"glide"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

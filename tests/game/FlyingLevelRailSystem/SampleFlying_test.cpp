@@ -1,6 +1,7 @@
 // The sample disc's rail level: its nodes load through the level with the rail manager
 // registered, and the follower runs the whole rail; its zones across the rail broadcast their
-// messages to the level's listeners.
+// messages to the level's listeners. The level's player, the flying creature, reads every item
+// of its kind from the sample's definitions, and its files and shots are there.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -10,19 +11,26 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/MessageSystem/kiMessageHandler.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
+#include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordManager.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
+#include "game/FlyingLevelEnemySystem/aFlyingLevelEnemy.h"
+#include "game/FlyingLevelSystem/aPlayerSkarrow.h"
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
+#include "tests/engine/framework/StateSystem/StateTestSupport.h"
 #include "tools/src/devtools/TextPakWriter.h"
 
 namespace {
 
-std::string readFlyingLevel() {
-  std::ifstream in(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/SampleFlying.lvl", std::ios::binary);
-  EXPECT_TRUE(in.good());
+std::string readSampleFile(const std::string& path) {
+  std::ifstream in(QV_PROJECT_SOURCE_DIR "/data/sample/" + path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+std::string readFlyingLevel() { return readSampleFile("disc/GAMEDATA/LEVELS/SampleFlying.lvl"); }
 
 // The level's nodes as placed: position and scale, in sequence order.
 struct tPlacedNode {
@@ -205,6 +213,122 @@ TEST_F(SampleFlyingLevel, FollowerRunsThroughEveryNodeToTheEnd) {
   follower->tick(dt);
   rail.tick(dt);
   EXPECT_EQ(follower->getPosition(), last);
+}
+
+// The loaded level's definitions, as its placements would find them.
+class SampleFlyingCreature : public SampleFlyingLevel {
+ protected:
+  void SetUp() override {
+    SampleFlyingLevel::SetUp();
+    kDDFSystem& ddf = *kDDFSystem::get();
+    level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+    level->initialise(nullptr, ddf, 1, false);
+    level->registerPakOwner(ddf);
+    level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYING.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+    loadAll(*level);
+    ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+    // The level lets go of the definitions once loaded; kinds made later read them again.
+    ddf.loadPak(true);
+    ASSERT_TRUE(ddf.isPakLoaded());
+  }
+  const kArchetypeRecord* kind(const char* name) {
+    kString error;
+    const kArchetypeRecord* record = level->getRecordManager()->loadArchetype(kToken(name), error);
+    EXPECT_NE(record, nullptr) << name << ": " << error.str();
+    return record;
+  }
+  template <typename T>
+  T item(const kArchetypeRecord& record, const char* name) {
+    kString error;
+    const T value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
+    EXPECT_TRUE(error.isEmpty()) << name << ": " << error.str();
+    return value;
+  }
+};
+
+TEST_F(SampleFlyingCreature, ItsKindReadsEveryCreatureItem) {
+  const kArchetypeRecord* creature = kind("Skarrow");
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(item<kToken>(*creature, "typeName"), kToken("aPlayerSkarrow"));
+  aPlayerSkarrowArchetype archetype;
+  kString error;
+  EXPECT_TRUE(archetype.readPlayerItems(*creature, error)) << error.str();
+  ASSERT_TRUE(archetype.readSkarrowItems(*creature, error)) << error.str();
+  EXPECT_EQ(archetype.maximumLives, 3);
+  // The creature rides the rail from its first node, and its reticule keeps ahead of it.
+  EXPECT_EQ(item<s32>(*creature, "splineStartIndex"), 0);
+  EXPECT_GT(item<float>(*creature, "baseRailSpeed"), 0.0f);
+  EXPECT_LE(item<float>(*creature, "reticuleDistance1"), item<float>(*creature, "reticuleDistance2"));
+}
+
+TEST_F(SampleFlyingCreature, EachShotRankIsAFlyingShotWithItsModel) {
+  const kArchetypeRecord* creature = kind("Skarrow");
+  ASSERT_NE(creature, nullptr);
+  float lastDamage = 0.0f;
+  for (const char* rank : {"projectileNameRank1", "projectileNameRank2", "projectileNameRank3"}) {
+    SCOPED_TRACE(rank);
+    const kToken shotName = item<kToken>(*creature, rank);
+    const kArchetypeRecord* shot = kind(shotName.str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(item<kToken>(*shot, "typeName"), kToken("aFlyingLevelProjectile"));
+    const kToken mesh = item<kToken>(*shot, "projectileMesh");
+    EXPECT_FALSE(readSampleFile(std::string("disc/") + mesh.str()).empty());
+    // Each rank hits harder than the one before.
+    const float damage = item<float>(*shot, "damage");
+    EXPECT_GT(damage, lastDamage);
+    lastDamage = damage;
+  }
+}
+
+TEST_F(SampleFlyingCreature, ItsBodyLooksAndStateMachineAreOnTheDisc) {
+  const kArchetypeRecord* creature = kind("Skarrow");
+  ASSERT_NE(creature, nullptr);
+  EXPECT_FALSE(readSampleFile(std::string("disc/") + item<kToken>(*creature, "actorFileName").str()).empty());
+  EXPECT_FALSE(
+      readSampleFile(std::string("textpaks/GAMEDATA/BDF/BDF_PAK/") + item<kToken>(*creature, "bodyDataFileName").str())
+          .empty());
+  const std::string machinePath = item<kToken>(*creature, "stateMachineName").str();
+  const statetest::Loaded machine =
+      statetest::loadDefinition(readSampleFile("textpaks/GAMEDATA/SEL/SEL_PAK/" + machinePath), machinePath.c_str());
+  EXPECT_NE(machine.definition, nullptr) << machine.report;
+}
+
+// The enemy kinds' character items are read by their base; the test reads them directly.
+class SampleEnemyItemsReader : public aFlyingLevelEnemyArchetype {
+ public:
+  using aNPCArchetype::readNPCItems;
+};
+
+TEST_F(SampleFlyingCreature, EveryEnemyKindReadsItsItemsAndFiresAFlyingShot) {
+  const struct {
+    const char* name;
+    const char* type;
+  } kinds[] = {{"SkarrowGreen", "aFlyingLevelEnemy"},  {"SkarrowYellow", "aFlyingLevelEnemy"},
+               {"SkarrowRed", "aFlyingLevelEnemy"},    {"SkarrowPink", "aFlyingLevelEnemy"},
+               {"SkarrowPurple", "aSkarrowEnemy"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const kArchetypeRecord* enemy = kind(k.name);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(item<kToken>(*enemy, "typeName"), kToken(k.type));
+    SampleEnemyItemsReader archetype;
+    kString error;
+    EXPECT_TRUE(archetype.readNPCItems(*enemy, error)) << error.str();
+    ASSERT_TRUE(archetype.readFlyingEnemyItems(*enemy, error)) << error.str();
+    for (const kToken& shotName : {archetype.projectileName, archetype.homingProjectileName}) {
+      const kArchetypeRecord* shot = kind(shotName.str());
+      ASSERT_NE(shot, nullptr) << shotName.str();
+      EXPECT_EQ(item<kToken>(*shot, "typeName"), kToken("aFlyingLevelProjectile")) << shotName.str();
+    }
+    const std::string machinePath = item<kToken>(*enemy, "stateMachineName").str();
+    const statetest::Loaded machine =
+        statetest::loadDefinition(readSampleFile("textpaks/GAMEDATA/SEL/SEL_PAK/" + machinePath), machinePath.c_str());
+    EXPECT_NE(machine.definition, nullptr) << machine.report;
+    EXPECT_FALSE(
+        readSampleFile(std::string("textpaks/GAMEDATA/BDF/BDF_PAK/") + item<kToken>(*enemy, "bodyDataFileName").str())
+            .empty());
+    EXPECT_FALSE(readSampleFile(std::string("disc/") + item<kToken>(*enemy, "actorFileName").str()).empty());
+  }
 }
 
 }  // namespace

@@ -221,6 +221,38 @@ TEST(aLevelStatePlayState, ChosenByProfilingThenPlayMode) {
   }
 }
 
+// Arcade game types set the overseer's pacing; story play and "Classic" leave what it had.
+TEST(aLevelStateOverseer, PacingFollowsTheArcadeGameType) {
+  const struct {
+    s32 playMode;
+    const char* gameType;
+    aEnemyOverseer::eDifficulty difficulty;
+    float interval;
+  } cases[] = {
+      {aLevelOptions::ePlayModeArcade, "SuddenDeath", aEnemyOverseer::eDifficultyMedium, 5.0f},
+      {aLevelOptions::ePlayModeArcadeCoop, "SuddenDeath", aEnemyOverseer::eDifficultyMedium, 5.0f},
+      {aLevelOptions::ePlayModeArcade, "TimeAttack", aEnemyOverseer::eDifficultyEasy, 10.0f},
+      {aLevelOptions::ePlayModeArcadeCoop, "TimeAttack", aEnemyOverseer::eDifficultyEasy, 10.0f},
+      {aLevelOptions::ePlayModeArcade, "Classic", aEnemyOverseer::eDifficultyHard, 7.0f},
+      {aLevelOptions::ePlayModeStory, "SuddenDeath", aEnemyOverseer::eDifficultyHard, 7.0f},
+      {aLevelOptions::ePlayModeStory, "Flying", aEnemyOverseer::eDifficultyHard, 7.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.playMode) + " " + c.gameType);
+    aEnemyOverseer* overseer = new (kMemorySystem::getDefaultHeap()) aEnemyOverseer();
+    ASSERT_NE(overseer, nullptr);
+    overseer->setDifficulty(aEnemyOverseer::eDifficultyHard);
+    overseer->setSpawnFrequency(7.0f);
+    aLevelOptions options;
+    options.playMode = c.playMode;
+    options.gameType = kToken(c.gameType);
+    aLevelState::setOverseerPacing(*overseer, options);
+    EXPECT_EQ(overseer->getDifficulty(), c.difficulty);
+    EXPECT_FLOAT_EQ(overseer->getSpawnFrequency(), c.interval);
+    delete overseer;
+  }
+}
+
 // A story level whose play state can run: the DDF system and the debug camera's kind exist.
 class LevelStatePushTest : public LevelStateTest {
  protected:

@@ -10,6 +10,7 @@
 #include "engine/core/Xml/kXmlDocument.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aGameEngine.h"
+#include "game/GameManagement/aLevelOptions.h"
 #include "game/PlayStates/aLevelState.h"
 #include "game/PresentationStates/aGameAuthorityState.h"
 #include "game/PresentationStates/aGameManagerState.h"
@@ -140,9 +141,19 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   aGameAuthorityState* authority = make("GAMEDATA/FRONTEND/Authority.xml");
   ASSERT_NE(authority, nullptr);
   EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("Sample"));
-  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 1);
+  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 2);
   EXPECT_EQ(authority->getGameMediator()->getLevels()[0].options->worldPath,
             kTokenPath(kString("GAMEDATA/LEVELS/Sample.lvl")));
+  // The flying level: story play on the rail, the flying creature its one player.
+  const aLevelOptions& flying = *authority->getGameMediator()->getLevels()[1].options;
+  EXPECT_EQ(flying.reference, kToken("SampleFlying"));
+  EXPECT_EQ(flying.worldPath, kTokenPath(kString("GAMEDATA/LEVELS/SampleFlying.lvl")));
+  EXPECT_EQ(flying.gameType, kToken("Flying"));
+  EXPECT_EQ(flying.playMode, aLevelOptions::ePlayModeStory);
+  ktArray<kToken> players;
+  flying.players.getPlayerNames(players);
+  ASSERT_EQ(players.getCount(), 1);
+  EXPECT_EQ(players[0], kToken("Skarrow"));
   authority->del();
 }
 
