@@ -128,6 +128,7 @@ bool aDezizerEvi::createVisualInstance(const kTransform& transform, const bool& 
     }
   }
   m_pActor->submitPropertyChangeTransaction(kInstance::ePropertyVisible, true);
+  m_visibleRequested = true;
   m_pActor->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, castsShadows);
   m_pActor->submitPropertyChangeTransaction(kInstance::ePropertyProjectedShadowCaster, castsShadows);
   m_pActor->registerListener(*this);
@@ -230,8 +231,16 @@ void aDezizerEvi::setTransform(const kTransform& transform) {
 }
 
 void aDezizerEvi::setVisible(bool visible) {
-  if (m_pActor != nullptr) m_pActor->submitPropertyChangeTransaction(kInstance::ePropertyVisible, visible);
-  if (m_pCocoon != nullptr) m_pCocoon->submitPropertyChangeTransaction(kInstance::ePropertyVisible, visible);
+  // The hero's camera fade asks for this every frame: when the instances already show the value
+  // and no other value was asked since, nothing is queued. A change asked earlier in the same
+  // frame is not yet in the instances' properties, so the last request counts as well.
+  const bool repeated = visible == m_visibleRequested;
+  m_visibleRequested = visible;
+  kInstance* const instances[2] = {m_pActor, m_pCocoon};
+  for (kInstance* instance : instances)
+    if (instance != nullptr &&
+        (!repeated || instance->getPropertyMask().testFlag(kInstance::ePropertyVisible) != visible))
+      instance->submitPropertyChangeTransaction(kInstance::ePropertyVisible, visible);
 }
 
 void aDezizerEvi::visualInstancePlayAnimation(const kToken& name, bool looping) {

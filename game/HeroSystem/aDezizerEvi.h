@@ -107,4 +107,6 @@ class aDezizerEvi : public kiAnimationStateListener {
   bool m_usingDrive = false;
   bool m_insideFountain = false;
   bool m_infiniteFuel = false;
+  // The visibility last asked of the instances (they are made visible).
+  bool m_visibleRequested = true;
 };

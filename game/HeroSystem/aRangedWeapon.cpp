@@ -206,6 +206,7 @@ bool aRangedWeapon::initialise(const kTransform& transform, const aRangedWeaponF
   releasePropInstance(m_pThirdPersonProp);
   releasePropInstance(m_pFirstPersonProp);
   m_pThirdPersonProp = createPropInstance(foundation.thirdpersonPropElement, transform, true);
+  m_thirdPersonVisibleRequested = true;
   m_pFirstPersonProp = createPropInstance(foundation.firstpersonPropElement, transform, false);
   if (m_pThirdPersonProp == nullptr || m_pFirstPersonProp == nullptr) return false;
   m_pThirdPersonProp->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, castsShadows);
@@ -325,7 +326,13 @@ void aRangedWeapon::setFirstPersonWeaponTransform(const kTransform& transform) {
 }
 
 void aRangedWeapon::setThirdPersonPropVisible(bool visible) {
-  if (m_pThirdPersonProp != nullptr) m_pThirdPersonProp->submitPropertyChangeTransaction(kInstance::ePropertyVisible, visible);
+  // Asked every frame by the hero's camera fade: a value the prop shows and that was asked last
+  // queues nothing (one asked earlier this frame is not yet in the prop's properties).
+  const bool repeated = visible == m_thirdPersonVisibleRequested;
+  m_thirdPersonVisibleRequested = visible;
+  if (m_pThirdPersonProp != nullptr &&
+      (!repeated || m_pThirdPersonProp->getPropertyMask().testFlag(kInstance::ePropertyVisible) != visible))
+    m_pThirdPersonProp->submitPropertyChangeTransaction(kInstance::ePropertyVisible, visible);
 }
 
 kVectorF3 aRangedWeapon::getFirstPersonWeaponScreenOffset() const {

@@ -164,4 +164,6 @@ class aRangedWeapon : public kiStateEngineOwner, public kiAnimationStateListener
   bool m_fireAllowed : 1;
   bool m_firstPersonMode : 1;
   bool m_callbacksRegistered = false;
+  // The third-person prop's visibility last asked for (it is made visible).
+  bool m_thirdPersonVisibleRequested = true;
 };

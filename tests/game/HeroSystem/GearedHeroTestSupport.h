@@ -31,13 +31,16 @@
 
 namespace gearedherotest {
 
-// The hero's skeleton: the weapon hangs on "Hand", the flutter eye on "Back".
+// The hero's skeleton: the weapon hangs on "Hand", the flutter eye on "Back"; third-person
+// shots leave from "ProjNode".
 inline const char* const kGearedHeroModelText = R"(
 bone root -1 0 0 0
 bone Hand 0 1 0 1
 bone Back 0 0 0.5 1.5
+bone ProjNode 0 0.5 -1.5 1.25
 clip Stand 1
 pos Hand 0 1 0 1
+pos ProjNode 0 0.5 -1.5 1.25
 )";
 
 // A hero that opens its lean for the placement tests.
