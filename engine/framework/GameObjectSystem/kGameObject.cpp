@@ -48,18 +48,19 @@ constexpr u32 kGameObjectInstanceNudgeProperty = 0x800u;
 }  // namespace
 
 kGameObject::kGameObject()
-    : m_pArchetype(nullptr),
-      m_pAttachmentPoint(nullptr),
-      m_pBody(nullptr),
-      m_pProximityObject(nullptr),
-      m_pConstraint(nullptr),
-      m_pAttachmentPointInstance(nullptr),
+    : m_pAttachmentPointInstance(nullptr),
       m_finalizeStamp(0),
       m_constraintEnabled(true),
       m_ignoreAttachmentScale(false),
       m_destroyed(false),
       m_teleportPending(false),
       m_initialiseSent(true),
+      m_hasAttachments(false),
+      m_pAttachmentPoint(nullptr),
+      m_pBody(nullptr),
+      m_pProximityObject(nullptr),
+      m_pConstraint(nullptr),
+      m_pArchetype(nullptr),
       m_pMessageComponent(nullptr),
       m_pScriptInstance(nullptr),
       m_pMinaret(nullptr),
@@ -72,7 +73,7 @@ kGameObject::kGameObject()
 kGameObject::~kGameObject() {
   // An object dropped while on the manager's dirty list (one whose initialise failed after it
   // moved) must not leave the list pointing at freed memory.
-  ktLiteList<kGameObject, &kGameObject::m_tDirtyList>::remove(this);
+  kGameObjectDirtyList::remove(this);
   if (m_pAttachmentPoint != nullptr) unlinkFromHost();
   detachAttachments();
   clearEventListenerRegistrations();
@@ -90,6 +91,7 @@ kGameObject::~kGameObject() {
   m_dispatchDepth = 0;
   endDispatch();
   m_attachments.clear();
+  m_hasAttachments = false;
 }
 
 void kGameObject::del() { delete this; }
@@ -109,6 +111,10 @@ void kGameObject::scribecall_transcribe(kScribe& scribe) {
 bool kGameObject::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype,
                              kString& error) {
   m_pArchetype = &archetype;
+  // The archetype is initialised: its manager and update order hold from here on.
+  const s32 order = archetype.getUpdateOrder();
+  m_updateOrder = static_cast<s8>(order < -128 ? -128 : order > 127 ? 127 : order);
+  if (kGameObjectManager* manager = archetype.getGameObjectManager()) m_pDirtyList = &manager->getDirtyQueue();
   m_transform = record.getTransform();
   m_savedTransform = record.getTransform();
   m_name = record.getName();
@@ -244,18 +250,6 @@ void kGameObject::setTransform(const kTransform& transform) {
 
 void kGameObject::flagTransformModified(bool teleport) { onTransformChanged(teleport); }
 
-void kGameObject::onTransformChanged(bool teleport) {
-  // Most changes are moves of objects that hang from nothing and carry nothing: that case
-  // stays free of calls.
-  if (m_pAttachmentPoint == nullptr && m_attachments.getCount() == 0 && !teleport) [[likely]] {
-    kGameObjectManager* manager = getGameObjectManager();
-    if (manager != nullptr && m_pArchetype->getUpdateOrder() <= manager->getCurrentUpdateGroup())
-      manager->flagDirty(*this);
-    return;
-  }
-  onLinkedTransformChanged(teleport);
-}
-
 void kGameObject::onLinkedTransformChanged(bool teleport) {
   if (m_pAttachmentPoint != nullptr) m_pAttachmentPoint->flagAttachmentTransformModified();
   kGameObjectManager* manager = getGameObjectManager();
@@ -310,10 +304,6 @@ void kGameObject::finalizeBody() {
   // A move that ran leaves the object where the body got to; one whose query failed leaves
   // the object's own position.
   if (m_pBody->sweepTo(m_transform.getTranslate(), stillHitting) == 0) m_transform.setTranslate(m_pBody->getPosition());
-}
-
-void kGameObject::onFinalizeTransform(const kTransform& transform) {
-  if (m_pProximityObject != nullptr) m_pProximityObject->setPosition(transform.getTranslate());
 }
 
 // ---- accessors ----------------------------------------------------------------------------
@@ -582,12 +572,14 @@ void kGameObject::detachAttachments() {
 
 void kGameObject::onAttach(kGameObject& object, kAttachmentPoint& point) {
   m_attachments.add(tAttachment{&object, &point});
+  m_hasAttachments = m_attachments.getCount() != 0;
 }
 
 void kGameObject::onDetach(kGameObject&, kAttachmentPoint& point) {
   for (s32 i = 0; i < m_attachments.getCount(); ++i) {
     if (m_attachments[i].point == &point) {
       m_attachments.removeAt(i);
+      m_hasAttachments = m_attachments.getCount() != 0;
       return;
     }
   }

@@ -20,6 +20,7 @@
 #include "engine/framework/MessageSystem/kMessageVariant.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/MessageSystem/kiMessageHandler.h"
+#include "engine/framework/ProximitySystem/kProximityObject.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 
 class kAnimatedInstance;
@@ -30,13 +31,38 @@ class kGameObjectManager;
 class kGameObjectRecord;
 class kMessageComponent;
 class kMinaret;
-class kProximityObject;
 class kScribe;
 class kScriptInstance;
 struct SQVM;
 class kiConstraint;
 class kiEventCallback;
 class kiGameLevel;
+
+// The object manager's dirty list: the objects whose transform waits for finalisation, newest
+// first, linked through kGameObject::m_tDirtyList as a ktLiteList would link them. It sits
+// beside the number of the update group being ticked; every object keeps a pointer to it, so
+// that a move reaches both without a look through its archetype and manager.
+class kGameObjectDirtyList {
+ public:
+  kGameObjectDirtyList() = default;
+  kGameObjectDirtyList(const kGameObjectDirtyList&) = delete;
+  kGameObjectDirtyList& operator=(const kGameObjectDirtyList&) = delete;
+
+  kGameObject* getHead() const { return m_pHead; }
+  bool isEmpty() const { return m_pHead == nullptr; }
+  // Links the object at the front, unlinking it first when it is queued already.
+  inline void addHead(kGameObject* object);
+  // Unlinks and returns the first object; null when the list is empty.
+  inline kGameObject* removeHead();
+  // Unlinks the object from whatever dirty list holds it.
+  static inline void remove(kGameObject* object);
+
+  // The update group the manager ticks now; moves of objects in later groups wait.
+  s32 m_currentUpdateGroup = 0;
+
+ private:
+  kGameObject* m_pHead = nullptr;
+};
 
 class kGameObject : public kObject, public kiMessageHandler, public kiEventListener, public kABCScribable {
  public:
@@ -92,7 +118,11 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // The script function of the name first, then the native handlers; true when the script
   // ran or every handler accepted the arguments.
   bool processMessage(const kToken& name, const kMessageVariantArray& args) override;
-  virtual void onFinalizeTransform(const kTransform& transform);
+  // Inline, as is tick: the finalisation pass can then run this one without a call when the
+  // object keeps it.
+  virtual void onFinalizeTransform(const kTransform& transform) {
+    if (m_pProximityObject != nullptr) m_pProximityObject->setPosition(transform.getTranslate());
+  }
   virtual void onAttach(kGameObject& object, kAttachmentPoint& point);
   virtual void onDetach(kGameObject& object, kAttachmentPoint& point);
   virtual void onActivate();
@@ -236,8 +266,8 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
     return offset < 0 ? nullptr : reinterpret_cast<const I*>(reinterpret_cast<const char*>(this) + offset);
   }
 
-  // Links of the object manager's lists (update groups, inactive, destroy) and dirty list.
-  ktLiteLink<kGameObject> m_tGameObjectList;
+  // The link of the manager's dirty list; that of its object lists (update groups, inactive,
+  // destroy) follows the fields a frame reads.
   ktLiteLink<kGameObject> m_tDirtyList;
 
  protected:
@@ -252,7 +282,8 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   friend class kGameObjectManager;
 
   // Every transform change ends here.
-  void onTransformChanged(bool teleport);
+  // Inline: every moving object comes here each frame, mostly to join the dirty list.
+  inline void onTransformChanged(bool teleport);
   // The same for an object that hangs from another, carries others or teleports.
   [[gnu::noinline]] void onLinkedTransformChanged(bool teleport);
   // Links this object to the host through a new point (old link dropped first).
@@ -282,25 +313,37 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // Registration with the level's event manager (add) or its withdrawal.
   void updateEventManagerRegistration(const kToken& eventName, s32 change, bool add);
 
-  // What a frame's tick and finalisation read comes first, next to the links and the
-  // virtual table, so that they touch few cache lines per object; the rest follows.
-  const kGameObjectArchetype* m_pArchetype;
-  kTransform m_transform;
-  kAttachmentPoint* m_pAttachmentPoint;
-  kDynamicsBody* m_pBody;
-  kProximityObject* m_pProximityObject;
-  kiConstraint* m_pConstraint;
+  // What a frame's tick and finalisation read comes first, next to the dirty link and the
+  // virtual table: the first 128 bytes, two cache lines when the object starts on one.
+  // The manager's dirty list and the archetype's update order are kept from initialise on:
+  // the archetype is shared by many objects and its update order is a virtual call.
+  kGameObjectDirtyList* m_pDirtyList = nullptr;
   kAnimatedInstance* m_pAttachmentPointInstance;
-  ktArray<tAttachment> m_attachments;
   s32 m_finalizeStamp;
   bool m_constraintEnabled : 1;
   bool m_ignoreAttachmentScale : 1;
   bool m_destroyed : 1;
   bool m_teleportPending : 1;
   bool m_initialiseSent : 1;
+  // m_attachments is not empty.
+  bool m_hasAttachments : 1;
+  // Orders beyond this range compare with the groups (0 to UPDATE_GROUP_COUNT) as they would.
+  s8 m_updateOrder = 1;
+  kTransform m_transform;
+  kAttachmentPoint* m_pAttachmentPoint;
+  kDynamicsBody* m_pBody;
+  kProximityObject* m_pProximityObject;
+  kiConstraint* m_pConstraint;
+
+ public:
+  ktLiteLink<kGameObject> m_tGameObjectList;
+
+ private:
+  ktArray<tAttachment> m_attachments;
+  const kGameObjectArchetype* m_pArchetype;
+  kToken m_name;
 
   kTransform m_savedTransform;
-  kToken m_name;
   kMessageComponent* m_pMessageComponent;
   kScriptInstance* m_pScriptInstance;
   kMinaret* m_pMinaret;
@@ -316,3 +359,38 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   s32 m_dispatchDepth;
   ktArray<kMessageComponent*> m_retiredComponents;
 };
+
+inline void kGameObjectDirtyList::addHead(kGameObject* object) {
+  remove(object);
+  ktLiteLink<kGameObject>& link = object->m_tDirtyList;
+  link.m_pNext = m_pHead;
+  link.m_ppPrev = &m_pHead;
+  if (m_pHead != nullptr) m_pHead->m_tDirtyList.m_ppPrev = &link.m_pNext;
+  m_pHead = object;
+}
+
+inline kGameObject* kGameObjectDirtyList::removeHead() {
+  // The first object's link points back at m_pHead: no need to read it.
+  kGameObject* object = m_pHead;
+  if (object == nullptr) return nullptr;
+  kGameObject* next = object->m_tDirtyList.m_pNext;
+  m_pHead = next;
+  if (next != nullptr) next->m_tDirtyList.m_ppPrev = &m_pHead;
+  object->m_tDirtyList.m_pNext = nullptr;
+  object->m_tDirtyList.m_ppPrev = nullptr;
+  return object;
+}
+
+inline void kGameObjectDirtyList::remove(kGameObject* object) {
+  ktLiteList<kGameObject, &kGameObject::m_tDirtyList>::remove(object);
+}
+
+inline void kGameObject::onTransformChanged(bool teleport) {
+  // Most changes are moves of objects that hang from nothing and carry nothing: that case
+  // stays free of calls.
+  if (m_pAttachmentPoint == nullptr && !m_hasAttachments && !teleport) [[likely]] {
+    if (m_pDirtyList != nullptr && m_updateOrder <= m_pDirtyList->m_currentUpdateGroup) m_pDirtyList->addHead(this);
+    return;
+  }
+  onLinkedTransformChanged(teleport);
+}

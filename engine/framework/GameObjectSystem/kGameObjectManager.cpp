@@ -15,7 +15,6 @@ kGameObjectManager::kGameObjectManager()
       m_pFactory(nullptr),
       m_pLevel(nullptr),
       m_finalizePass(0),
-      m_currentUpdateGroup(0),
       m_ready(false),
       m_listsLocked(false) {}
 
@@ -194,14 +193,15 @@ void kGameObjectManager::unlockLists() {
 
 namespace {
 
-constexpr s32 kGameObjectFinaliseAhead = 4;
+constexpr s32 kGameObjectFinaliseAhead = 8;
+constexpr s32 kGameObjectTickAhead = 8;
 
-// The lines of an object that finalisation reads: the base class's fields come first.
-inline void prefetchGameObjectForFinalise(const kGameObject* object) {
+// The lines of an object that a tick and finalisation read: the base class's first 128 bytes.
+inline void prefetchGameObjectHotLines(const kGameObject* object) {
   const char* at = reinterpret_cast<const char*>(object);
   __builtin_prefetch(at);
   __builtin_prefetch(at + 64);
-  __builtin_prefetch(at + 128);
+  __builtin_prefetch(at + 127);
 }
 
 }  // namespace
@@ -213,9 +213,8 @@ void kGameObjectManager::finalisationPass(const ktArray<kGameObject*>* hint) {
   // walk's array names the objects a few steps ahead and their memory is fetched early.
   s32 ahead = hint != nullptr ? hint->getCount() - 1 - kGameObjectFinaliseAhead : -1;
   kGameObject* const* const hinted = hint != nullptr ? hint->begin() : nullptr;
-  while (kGameObject* object = m_dirtyList.getHead()) {
-    if (ahead >= 0) prefetchGameObjectForFinalise(hinted[ahead--]);
-    tDirtyList::remove(object);
+  while (kGameObject* object = m_dirtyList.removeHead()) {
+    if (ahead >= 0) prefetchGameObjectHotLines(hinted[ahead--]);
     object->finalizeTransform(m_finalizePass);
   }
 }
@@ -256,10 +255,11 @@ void kGameObjectManager::update(float frameTime, const ktArray<kVectorF3>& posit
   m_proximitySystem.update(positions);
 
   m_listsLocked = true;
-  for (m_currentUpdateGroup = 0; m_currentUpdateGroup < UPDATE_GROUP_COUNT; ++m_currentUpdateGroup) {
-    tObjectList& group = m_updateGroups[m_currentUpdateGroup];
+  s32& current = m_dirtyList.m_currentUpdateGroup;
+  for (current = 0; current < UPDATE_GROUP_COUNT; ++current) {
+    tObjectList& group = m_updateGroups[current];
     if (group.isEmpty()) continue;
-    tWalkOrder& order = m_walkOrders[m_currentUpdateGroup];
+    tWalkOrder& order = m_walkOrders[current];
     tickGroup(group, order, frameTime);
     finalisationPass(order.valid ? &order.objects : nullptr);
     if (world != nullptr) world->flushSceneDatabase();
@@ -282,6 +282,8 @@ void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float 
     kGameObject* const* const objects = order.objects.begin();
     s32 i = 0;
     while (i < count) {
+      // The objects were last touched a pass ago: fetch those a few ticks ahead.
+      if (i + kGameObjectTickAhead < count) prefetchGameObjectHotLines(objects[i + kGameObjectTickAhead]);
       objects[i]->tick(frameTime);
       ++i;
       if (order.listChanges != m_listChanges) break;

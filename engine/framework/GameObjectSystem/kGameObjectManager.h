@@ -35,7 +35,7 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   static constexpr s32 UPDATE_GROUP_COUNT = 3;
 
   typedef ktLiteList<kGameObject, &kGameObject::m_tGameObjectList> tObjectList;
-  typedef ktLiteList<kGameObject, &kGameObject::m_tDirtyList> tDirtyList;
+  typedef kGameObjectDirtyList tDirtyList;
   struct tPendingListMove {
     tObjectList* target;
     kGameObject* object;
@@ -82,6 +82,8 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   // Moves the object to the head of the dirty list. Inline: every moving object comes here
   // each frame.
   void flagDirty(kGameObject& object) { m_dirtyList.addHead(&object); }
+  // The dirty list objects keep a pointer to (their moves queue themselves there).
+  tDirtyList& getDirtyQueue() { return m_dirtyList; }
   void registerGameObjectSystem(kiGameObjectSystem& system);
 
   // ---- per frame ----------------------------------------------------------------------------
@@ -102,7 +104,7 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   void clear();
 
   // ---- state --------------------------------------------------------------------------------
-  s32 getCurrentUpdateGroup() const { return m_currentUpdateGroup; }
+  s32 getCurrentUpdateGroup() const { return m_dirtyList.m_currentUpdateGroup; }
   s32 getFinalizePass() const { return m_finalizePass; }
   bool isReady() const { return m_ready; }
   bool areListsLocked() const { return m_listsLocked; }
@@ -156,7 +158,6 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   kiGameLevel* m_pLevel;
   ktArray<kiGameObjectSystem*> m_objectSystems;
   s32 m_finalizePass;
-  s32 m_currentUpdateGroup;
   bool m_ready;
   bool m_listsLocked;
   bool m_leaveSequenceModePending = false;

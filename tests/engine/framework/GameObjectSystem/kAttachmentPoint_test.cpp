@@ -78,6 +78,24 @@ TEST_F(Attachments, AnOwnMoveAddsToTheHostsMove) {
   expectNear(x->getPosition(), kVectorF3(3.0f, 1.0f, 0.0f), "own move plus the host's");
 }
 
+
+// A host's move carries what hangs from it only while something does: after the last
+// object leaves, the host moves alone; attached again, the object follows again.
+TEST_F(Attachments, AHostCarriesOnlyWhatHangsFromItNow) {
+  x->attachToObjectSpace(*h, kToken("NONE"), false);
+  manager.updatePositions();
+  x->detach();
+  h->requestMove(kVectorF3(1.0f, 0.0f, 0.0f));
+  manager.updatePositions();
+  expectNear(h->getPosition(), kVectorF3(1.0f, 0.0f, 0.0f), "the host moved");
+  expectNear(x->getPosition(), kVectorF3(2.0f, 0.0f, 0.0f), "the detached object stayed");
+
+  x->attachToObjectSpace(*h, kToken("NONE"), false);
+  manager.updatePositions();
+  h->requestMove(kVectorF3(2.0f, 0.0f, 0.0f));
+  manager.updatePositions();
+  expectNear(x->getPosition(), kVectorF3(3.0f, 0.0f, 0.0f), "attached again, it follows");
+}
 TEST_F(Attachments, RigidlyTheOffsetWins) {
   x->attachRigidlyToObject(*h, kToken("NONE"), offset(0.0f, 0.0f, 2.0f), false);
   h->setRotation(turn(90.0f, kVectorF3(1.0f, 0.0f, 0.0f)));
