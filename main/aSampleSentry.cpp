@@ -2,39 +2,111 @@
 
 #include <cstdio>
 
+#include "engine/framework/EventSystem/kEventManager.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/MediatorSystem/kMediator.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
-#include "game/NPCSystem/aNPCController.h"
+#include "game/AttackSystem/aAttackComponent.h"
+#include "game/AttackSystem/aAttackData.h"
+#include "game/EnemySystem/aEnemyController.h"
 #include "platform/os/os.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleSentryArchetype)
 
 namespace {
 const kToken kSentryWaypointReached("WAYPOINT_REACHED");
+const kToken kSentryPlayerSwingState("WeaponAttack");
+const kToken kSentryPunchDamageType("Punch");
+const kToken kSentryDeathStatisticsEvent("gameplayStatistics_enemyDeath");
 
 kString sentryVectorText(const kVectorF3& v) {
   char text[64];
-  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
-                static_cast<double>(v.z));
+  // Adding 0 turns a negative zero into a plain one.
+  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0,
+                static_cast<double>(v.y) + 0.0, static_cast<double>(v.z) + 0.0);
   return kString(text);
+}
+
+// The damage types of a mask, comma-separated, in bit order.
+kString sentryDamageTypes(const aDamageMask& mask) {
+  kString names;
+  for (s32 bit = 0; bit < 32; ++bit) {
+    if ((mask.toMask() & (1u << bit)) == 0u) continue;
+    kToken name;
+    if (!aDamageMask::getTokenFromIndex(bit, name)) continue;
+    if (!names.isEmpty()) names += ",";
+    names += name.str();
+  }
+  return names.isEmpty() ? kString("none") : names;
+}
+
+const aAvatar* sentryAsAvatar(const kGameObject* object) {
+  for (const kFrameworkTypeInfo* type = object != nullptr ? &object->typeinfo() : nullptr; type != nullptr;
+       type = type->parent)
+    if (type == &aAvatar::s_typeinfo) return static_cast<const aAvatar*>(object);
+  return nullptr;
 }
 }  // namespace
 
 void aSampleSentry::onActivate() {
-  aNPC::onActivate();
+  aEnemy::onActivate();
+  listenForEvent(kSentryDeathStatisticsEvent, kiEventListener::eEventStatusStart,
+                 ktMessageFunc(*this, &aSampleSentry::event_deathStatistics));
+  listenForReportedEvent("levelEvent_enemyDeath");
+  const aEnemyArchetype* archetype = getArchetype();
+  if (archetype != nullptr && !archetype->getInternallyUsedDeathEvent().isEmpty())
+    listenForReportedEvent(archetype->getInternallyUsedDeathEvent().str());
+  const aEnemyController* controller = getEnemyController();
+  if (controller != nullptr && !controller->getRaiseAlarmEvent().isEmpty())
+    listenForReportedEvent(controller->getRaiseAlarmEvent().str());
   const aNPCController* npc = getNPCController();
-  OSReport("sentry %s: active at %s, %s\n", getName().str(), sentryVectorText(getPosition()).str(),
-           npc != nullptr && npc->pathIsValid() ? "patrolling its path" : "without a path");
+  OSReport("sentry %s: active at %s, %s, health %.0f of %.0f\n", getName().str(), sentryVectorText(getPosition()).str(),
+           npc != nullptr && npc->pathIsValid() ? "patrolling its path" : "without a path",
+           static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
+}
+
+void aSampleSentry::listenForReportedEvent(const char* name) {
+  for (const kToken& known : m_reportedEvents)
+    if (known == kToken(name)) return;
+  m_reportedEvents.add(kToken(name));
+  m_reportedCounts.add(0);
+  listenForEvent(kToken(name), kiEventListener::eEventStatusStart, ktMessageFunc(*this, &aSampleSentry::event_reported));
+}
+
+void aSampleSentry::event_deathStatistics(s32, s32, s32 attackerId, s32 enemyId) {
+  OSReport("statistics: %s of %d by %d\n", kSentryDeathStatisticsEvent.str(), static_cast<int>(enemyId),
+           static_cast<int>(attackerId));
+}
+
+// The handler does not learn which event called it: the events it listens for are told apart
+// by which of them are running.
+void aSampleSentry::event_reported(s32 instigator, s32) {
+  kiGameLevel* level = getGameLevel();
+  kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
+  for (s32 i = 0; i < m_reportedEvents.getCount(); ++i) {
+    const kToken& name = m_reportedEvents[i];
+    const s32 running = events != nullptr ? events->getCurrentEventCount(name) : 0;
+    if (running == m_reportedCounts[i]) continue;
+    m_reportedCounts[i] = running;
+    if (running == 0) continue;
+    OSReport("sentry %s: event %s started by %d\n", getName().str(), name.str(), static_cast<int>(instigator));
+  }
 }
 
 void aSampleSentry::tick(float seconds) {
-  aNPC::tick(seconds);
+  aEnemy::tick(seconds);
   reportStateChange();
+  reportAttackers();
+  reportFade();
 }
 
 void aSampleSentry::feedValuesIntoStateEngine(float seconds) {
-  aNPC::feedValuesIntoStateEngine(seconds);
+  // A punch is taken before the health is fed, so the machine answers it in the same tick.
+  takePlayerPunch();
+  aEnemy::feedValuesIntoStateEngine(seconds);
   const aNPCController* npc = getNPCController();
   const kStateEngineWorkingData* data = getStateEngine() != nullptr ? getStateEngine()->getWorkingData() : nullptr;
   if (npc == nullptr || data == nullptr) return;
@@ -61,6 +133,98 @@ void aSampleSentry::feedValuesIntoStateEngine(float seconds) {
              sentryVectorText(notice.getSourcePosition()).str());
   else
     OSReport("sentry %s: notice over\n", getName().str());
+}
+
+// The player's swing lands once, as it starts, on a sentry within reach: as an attacker's hit
+// message would, from the player towards the sentry.
+void aSampleSentry::takePlayerPunch() {
+  const aEnemyController* controller = getEnemyController();
+  kGameObjectManager* manager = getGameObjectManager();
+  const kGameObject* target = controller != nullptr && manager != nullptr && controller->getEngagedTarget() >= 0
+                                  ? manager->getGameObject(controller->getEngagedTarget())
+                                  : nullptr;
+  const aAvatar* player = sentryAsAvatar(target);
+  const kStateEngine* engine = player != nullptr ? player->getStateEngine() : nullptr;
+  const kState* state = engine != nullptr && engine->getWorkingData() != nullptr
+                            ? engine->getWorkingData()->getCurrentState()
+                            : nullptr;
+  const bool swinging = state != nullptr && state->getName() == kSentryPlayerSwingState;
+  const bool started = swinging && !m_playerSwinging;
+  m_playerSwinging = swinging;
+  if (!started || isDead()) return;
+  kVectorF3 direction = getPosition() - player->getPosition();
+  if (direction.length() > PUNCH_REACH) return;
+  direction.z = 0.0f;
+  if (direction.length() > 0.0f) direction.normalize();
+  kMessageVariantArray punch;
+  punch.add(kMessageVariant(player->getID()));
+  punch.add(kMessageVariant(aDamageMask::getMaskFromToken(kSentryPunchDamageType).toS32()));
+  punch.add(kMessageVariant(direction));
+  punch.add(kMessageVariant(PUNCH_DAMAGE));
+  punch.add(kMessageVariant(kToken()));
+  processMessage(FUNCNAME_MESSAGE_HIT, punch);
+}
+
+// The player's attackers as the mediator counts them: the sentry's engagement registers it.
+void aSampleSentry::reportAttackers() {
+  const kiGameLevel* level = getGameLevel();
+  const kMediator* mediator = level != nullptr ? level->getMediator() : nullptr;
+  const s32 attackers =
+      mediator != nullptr && mediator->getDefender() != nullptr ? mediator->getNoAttackers(mediator->getDefender()) : 0;
+  if (attackers == m_attackersReported) return;
+  m_attackersReported = attackers;
+  OSReport("sentry %s: the player has %d attacker%s\n", getName().str(), static_cast<int>(attackers),
+           attackers == 1 ? "" : "s");
+}
+
+void aSampleSentry::reportFade() {
+  if (!isDead()) return;
+  const u8 alpha = getAlpha();
+  if (!m_fadeReported && alpha < 255u) {
+    m_fadeReported = true;
+    OSReport("sentry %s: fading out\n", getName().str());
+  }
+  if (m_fadeReported && !m_hiddenReported && alpha == 0u) {
+    m_hiddenReported = true;
+    OSReport("sentry %s: faded out\n", getName().str());
+  }
+}
+
+void aSampleSentry::giveAttackTicket() {
+  OSReport("sentry %s: attack ticket given\n", getName().str());
+  aEnemy::giveAttackTicket();
+}
+
+void aSampleSentry::revokeAttackTicket() {
+  OSReport("sentry %s: attack ticket revoked\n", getName().str());
+  aEnemy::revokeAttackTicket();
+}
+
+void aSampleSentry::performRangedAttack() {
+  const aRangedAttackComponent* ranged = getRangedAttackComponent();
+  const aRangedAttackData* attack = ranged != nullptr ? ranged->getCurrentAttackData() : nullptr;
+  if (attack != nullptr && attack->getAttackType() == aRangedAttackData::AREA_ATTACK_TYPE)
+    OSReport("sentry %s: swipes at %s\n", getName().str(), sentryVectorText(getPosition()).str());
+  else if (attack != nullptr)
+    OSReport("sentry %s: fires %s at %s\n", getName().str(), attack->getGameObjectType().str(),
+             sentryVectorText(getPosition()).str());
+  aEnemy::performRangedAttack();
+}
+
+void aSampleSentry::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                                 s32 bodyPartIndex, bool notVulnerable) {
+  const bool wasDead = isDead();
+  const float before = lifeComponent.getHealth();
+  aEnemy::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
+  if (wasDead) return;
+  OSReport("sentry %s: hit by %s of %d for %.0f, health %.0f of %.0f\n", getName().str(), sentryDamageTypes(mask).str(),
+           static_cast<int>(attackerId), static_cast<double>(before - lifeComponent.getHealth()),
+           static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
+}
+
+void aSampleSentry::onDeath() {
+  OSReport("sentry %s: dead at %s\n", getName().str(), sentryVectorText(getPosition()).str());
+  aEnemy::onDeath();
 }
 
 void aSampleSentry::reportStateChange() {

@@ -86,6 +86,8 @@ void aEnemy::performRangedAreaAttack(const aRangedAttackData* attack, const kTra
     kWorld* world = level->getWorld();
     kCollisionComponent* collision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
 
+    // The rays start inside the enemy's own body: they pass through it.
+    kABCCollisionListener* self = getInterface<kABCCollisionListener>("kABCCollisionListener");
     const kGameObjectSelection::tSelectionMap& selected = selection.getSelection();
     for (auto entry = selected.begin(); entry != selected.end(); ++entry) {
       kGameObject* object = entry->key();
@@ -104,7 +106,7 @@ void aEnemy::performRangedAreaAttack(const aRangedAttackData* attack, const kTra
         kCollisionInstance* hit = nullptr;
         if (collision != nullptr)
           collision->raycast(position, kUnitVectorF3(enemyAreaUnit(instance->getPosition() - position)), distance,
-                             include, exclude, nullptr, data, hit);
+                             include, exclude, self, data, hit);
         // Nothing in the way at all: the object's other instances are not tried.
         if (hit == nullptr) break;
         if (hit == instance) {

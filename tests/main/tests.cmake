@@ -139,6 +139,13 @@ add_test(NAME quorvel_sentry_watches_the_traversal_course
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_sentry_watches_the_traversal_course PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+# The sample player fights the sentry: engagement, its ticket given and revoked, its bolt and
+# swipes, the player's punches, its death, the statistics and death events and its fade.
+add_test(NAME quorvel_fights_the_sentry
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_sentry_fight_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_fights_the_sentry PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1100;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-fight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/sentry_fight.txt;${qv_run_env}")
 # The sample level's checkpoints over the traversal course: both registered, the player put
 # at the level start and the event of the second as the player runs along the wall past it.
 add_test(NAME quorvel_reaches_the_sample_checkpoints

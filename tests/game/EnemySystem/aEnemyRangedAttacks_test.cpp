@@ -180,4 +180,21 @@ TEST_F(EnemyRangedTest, ARayThatMeetsNothingSkipsTheRestOfTheObject) {
   EXPECT_EQ(sortedHits(), "open hit by " + by + " mask 1 dir -0.316,-0.949,0.000 damage 4 part ''\n");
 }
 
+TEST_F(EnemyRangedTest, AreaRaysPassThroughTheAttackersOwnBody) {
+  populate({{"Grunt", "grunt", kVectorF3(0, 0, 0)}, {"Dummy", "front", kVectorF3(0, -1.5f, 0)}});
+  TestEnemy& grunt = *enemy();
+  // The grunt's own body, of the kind its attack targets, holds the rays' start point; the
+  // target stands close in front, its sphere touching the grunt's.
+  kABCCollisionListener* own = grunt.getInterface<kABCCollisionListener>("kABCCollisionListener");
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(colltest::placeSphere(world.collision(), kVectorF3(0, 0, 0), 0.75f, playerBit(), 0u, own), nullptr);
+  sphere("front", kVectorF3(0, -1.5f, 0));
+  world.flushSceneDatabase();
+  aRangedAttackData attack = areaAttack();
+  attack.setAttackDistance(12.0f);
+  grunt.performRangedAreaAttack(&attack, grunt.getTransform());
+  const std::string by = std::to_string(grunt.getID());
+  EXPECT_EQ(sortedHits(), "front hit by " + by + " mask 1 dir 0.000,-1.000,0.000 damage 4 part ''\n");
+}
+
 }  // namespace
