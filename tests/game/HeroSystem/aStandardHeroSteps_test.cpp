@@ -124,7 +124,8 @@ TEST_F(StandardHeroStepsTest, IdleChatWaitsItsDelaysAndKeepsQuietWhileDead) {
   EXPECT_LE(hero->idleChatTimer, 4.0f);
 
   tStepQuietAttacker attacker;
-  ASSERT_TRUE(mediator.registerDefender(hero));
+  // The hero registered itself as a defender when it was activated.
+  EXPECT_FALSE(mediator.registerDefender(hero));
   ASSERT_TRUE(mediator.registerAttacker(hero, &attacker));
   hero->idleChatTimer = 0.05f;
   hero->tick(0.1f);
