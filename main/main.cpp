@@ -4,11 +4,14 @@
 #include "engine/core/Application/kApplication.h"
 #include "engine/core/Foundation/kCommandLine.h"
 #include "engine/core/Foundation/kString.h"
+#include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiNamedArgs.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/ControllerSystem/aInputTokens.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
+#include "game/Presentations/aBasePresentation.h"
 #include "main/aSampleClasses.h"
 #include "main/aSampleFlight.h"
 #include "main/aSampleGui.h"
@@ -41,6 +44,19 @@ void reportControls(s32 slot, bool selected, u32 devices, void*) {
   if (devices & aInputTokens::DEVICE_WII_NUNCHUK) names += " WiiNunchuk";
   OSReport("controls: port %d uses the%s block\n", static_cast<int>(slot), names.c_str());
 }
+// One line per event an owner fires into a screen: "screen: loadScreen loadEvent value=0.5";
+// the pointer cursor's, fired every tick, are left out.
+void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, void*) {
+  if (event.getName() == kGuiCursorEvent::name()) return;
+  std::string text;
+  const kGuiNamedArgs& args = event.getEventArguments();
+  for (u32 i = 0; i < args.getArgumentCount(); ++i) {
+    kString value;
+    const kToken& name = args.getArgumentAtIndex(i, value);
+    text += std::string(" ") + name.str() + "=" + value.str();
+  }
+  OSReport("screen: %s %s%s\n", screen.getName().str(), event.getName().str(), text.c_str());
+}
 }  // namespace
 
 // Program entry: the host settings come from the environment and are checked first; the
@@ -57,6 +73,7 @@ int main(int argc, char** argv) {
   registerSampleClasses();
   registerSampleFlight();
   aGameEngine::setReportHook(&reportStack, nullptr);
+  aBasePresentation::setFireEventTrace(&reportScreenEvent, nullptr);
   kTessericSystems::setLifecycleHook(&sampleGuiLifecycle, nullptr);
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
   ktArray<kString> args;

@@ -33,7 +33,10 @@ void aBasePresentation::tick(float timeStep) {
 
 void aBasePresentation::render() { m_presentation.render(); }
 
-void aBasePresentation::fireEvent(const kGuiEvent& event) { m_presentation.fireEvent(event); }
+void aBasePresentation::fireEvent(const kGuiEvent& event) {
+  if (s_fireEventTrace != nullptr) s_fireEventTrace(*this, event, s_fireEventTraceContext);
+  m_presentation.fireEvent(event);
+}
 
 void aBasePresentation::registerEventListener(const kToken& event, kiGuiEventListener* listener) {
   m_presentation.registerEventListener(event, listener);

@@ -47,12 +47,21 @@ class aBasePresentation {
   // Returns every slide to its initial state and switches the first slide on.
   void activate();
   bool isActive() const;
+  const kToken& getName() const { return m_presentation.getName(); }
 
   // Maps menu input (unless input handling is off or cheat entry is held), then ticks the
   // GUI presentation with the frame time.
   void tick(float timeStep);
   void render();
+  // Tells the trace, if any, then hands the event to the GUI presentation.
   void fireEvent(const kGuiEvent& event);
+  // A development trace of every event fired into a screen (null for none); the program
+  // that sets it prints what it hears.
+  typedef void (*tFireEventTrace)(const aBasePresentation& screen, const kGuiEvent& event, void* context);
+  static void setFireEventTrace(tFireEventTrace trace, void* context) {
+    s_fireEventTrace = trace;
+    s_fireEventTraceContext = context;
+  }
   // At most once per event name; listeners hear an event after the screen's own objects,
   // in registration order, and only while the screen is active.
   void registerEventListener(const kToken& event, kiGuiEventListener* listener);
@@ -99,4 +108,7 @@ class aBasePresentation {
 
  private:
   bool isCheatEntryHeld() const;
+
+  static inline tFireEventTrace s_fireEventTrace = nullptr;
+  static inline void* s_fireEventTraceContext = nullptr;
 };

@@ -178,6 +178,32 @@ TEST_F(BasePresentationTest, TheCursorCallsBuildNothingYet) {
   EXPECT_EQ(log, Log{});
 }
 
+namespace {
+void basePresentationTraceInto(const aBasePresentation& screen, const kGuiEvent& event, void* context) {
+  auto* into = static_cast<Log*>(context);
+  into->push_back(std::string(screen.getName().str()) + ": " + screentest::describe(event));
+}
+}  // namespace
+
+TEST_F(BasePresentationTest, TheFireTraceHearsWhatTheOwnerFiresActiveOrNotButNotTheScreensOwnEvents) {
+  Log traced;
+  aBasePresentation::setFireEventTrace(&basePresentationTraceInto, &traced);
+  LogListener own(log, "own");
+  screen.registerEventListener(TestScreen::cPinged, &own);
+  ASSERT_TRUE(screen.createPresentation());
+  screen.loadPresentation();
+  ping();  // lost by the inactive screen, still traced
+  screen.activate();
+  kGuiNamedArgs args;
+  args.setArgumentValue(kToken("value"), 0.25f);
+  screen.fireEvent(kGuiEvent(TestScreen::cPing, args));
+  aBasePresentation::setFireEventTrace(nullptr, nullptr);
+  ping();
+  EXPECT_EQ(traced, (Log{"testScreen: ping", "testScreen: ping value=0.25"}))
+      << "the \"pinged\" the screen fires itself is not the owner's";
+  EXPECT_EQ(log, (Log{"own: pinged", "own: pinged"}));
+}
+
 TEST(BasePresentationLifetime, AScreenIsDestroyedWholeThroughItsBase) {
   static_assert(std::has_virtual_destructor_v<aBasePresentation>);
   bool destroyed = false;
