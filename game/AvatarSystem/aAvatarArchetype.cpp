@@ -6,6 +6,7 @@
 #include "engine/framework/DDFSystem/kLexer.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/BodySystem/aBodySystem.h"
@@ -49,11 +50,7 @@ const kToken DDFVALUE_ANIMATION_STYLES("animationStyles");
 
 enum : s32 { LEX_ALPHA = 1, LEX_COMMA = 2, LEX_FLOAT = 3 };
 
-template <class T>
-bool readItem(const kArchetypeRecord& record, const kToken& name, T& out, kString& error) {
-  out = kGameObjectArchetype::getValueFromRecord<T>(record, name, error);
-  return error.isEmpty();
-}
+using kRecordItems::readItem;
 }  // namespace
 
 aAvatarArchetype::~aAvatarArchetype() {

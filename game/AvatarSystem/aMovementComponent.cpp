@@ -7,6 +7,7 @@
 #include "engine/framework/DDFSystem/kLexer.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/DamageSystem/aDamageMask.h"
 #include "game/UtilitySystem/aMathsUtil.h"
 
@@ -29,12 +30,6 @@ enum : s32 {
   MOVEMENT_LEX_BRACKET = 4,
   MOVEMENT_LEX_NUMBER = 5
 };
-
-template <class T>
-bool readMovementItem(const kGameObjectRecord& record, const kToken& name, T& out, kString& error) {
-  out = kGameObjectArchetype::getValueFromRecord<T>(record, name, error);
-  return error.isEmpty();
-}
 
 bool readMovementNumber(kLexer& lexer, float& out) {
   if (!lexer.checkToken(MOVEMENT_LEX_NUMBER)) return false;
@@ -86,15 +81,15 @@ aMovementComponent::aMovementComponent()
 
 bool aMovementComponent::initialise(const kGameObjectRecord& record, kString& error) {
   s32 degreesPerSecond = 0;
-  if (!readMovementItem(record, DDFVALUE_TURN_RATE, degreesPerSecond, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_TURN_RATE, degreesPerSecond, error)) return false;
   turnRate = static_cast<float>(degreesPerSecond) * kMath::K_DEG_TO_RAD;
-  if (!readMovementItem(record, DDFVALUE_AERIAL_ACCELERATION, aerialAcceleration, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_AERIAL_ACCELERATION, aerialAcceleration, error)) return false;
   bool flag = false;
-  if (!readMovementItem(record, DDFVALUE_MOVE_IN_CONTROLLER_DIRECTION, flag, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_MOVE_IN_CONTROLLER_DIRECTION, flag, error)) return false;
   m_moveInControllerDirection = flag;
-  if (!readMovementItem(record, DDFVALUE_DEFAULT_ALLOWS_3D_ROTATION, flag, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_DEFAULT_ALLOWS_3D_ROTATION, flag, error)) return false;
   m_defaultAllows3dRotation = flag;
-  if (!readMovementItem(record, DDFVALUE_TURNING_AMOUNT_TWEEN_RATE, turningAmountTweenRate, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_TURNING_AMOUNT_TWEEN_RATE, turningAmountTweenRate, error)) return false;
   if (!readSlideBackData(record)) return false;
   processResetMessage(false, record.getTransform());
   return true;

@@ -3,16 +3,13 @@
 #include "engine/core/External/kSystem.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 
 const kToken aSoundCueResponseComponentFoundation::NO_SOUND_CUE;
 
 namespace {
 
-template <class T>
-bool readItem(const kArchetypeRecord& record, const char* name, T& out, kString& error) {
-  out = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  return error.isEmpty();
-}
+using kRecordItems::readItem;
 
 // A mapper from its list and default item; an empty default name gives the empty default.
 bool readMapper(const kArchetypeRecord& record, const char* defaultName, const char* listName,

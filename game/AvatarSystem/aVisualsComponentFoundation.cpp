@@ -11,6 +11,7 @@
 #include "engine/framework/DDFSystem/kLexer.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 
 const char* const aVisualsComponentFoundation::ALPHA_EXP = "[\\w|\\s]*";
 const char* const aVisualsComponentFoundation::COMMA_EXP = ",";
@@ -39,13 +40,6 @@ const kToken VISUALS_DEFAULT_DEATH_ANIMATION("defaultDeathAnimationName");
 const kToken VISUALS_DAMAGE_EFFECT_LOCATIONS("damageEffectsLocations");
 const kToken VISUALS_DAMAGE_EFFECTS("damageEffects");
 const kToken VISUALS_SHADOW_DEFAULT_ANIMATION("Default");
-
-// The item into out; false once the error text is set (this item or an earlier one).
-template <class T>
-bool visualsReadItem(const kArchetypeRecord& record, const kToken& name, T& out, kString& error) {
-  out = kGameObjectArchetype::getValueFromRecord<T>(record, name, error);
-  return error.isEmpty();
-}
 
 void visualsPrepareLexer(kLexer& lexer) {
   lexer.registerToken(VISUALS_LEX_NAME, kString(aVisualsComponentFoundation::ALPHA_EXP));
@@ -96,7 +90,7 @@ bool aVisualsComponentFoundation::loadVisualData(const kArchetypeRecord& record,
   kWorldAnimatedComponent* animated = visualsAnimatedComponent(world);
 
   kToken actorFile;
-  if (!visualsReadItem(record, VISUALS_ACTOR_FILE_NAME, actorFile, error)) return false;
+  if (!kRecordItems::readItem(record, VISUALS_ACTOR_FILE_NAME, actorFile, error)) return false;
   const kTokenPath actorPath(actorFile);
   actorElement = animated != nullptr ? animated->loadActorElement(actorPath, kWorldAnimatedComponent::cDefaultRadius,
                                                                   kWorldAnimatedComponent::cDefaultMaxRing)
@@ -107,10 +101,10 @@ bool aVisualsComponentFoundation::loadVisualData(const kArchetypeRecord& record,
     return false;
   }
 
-  if (!visualsReadItem(record, VISUALS_DEACTIVATED_ANIMATION, deactivatedAnimationName, error)) return false;
+  if (!kRecordItems::readItem(record, VISUALS_DEACTIVATED_ANIMATION, deactivatedAnimationName, error)) return false;
 
   ktArray<kToken> textures;
-  if (!visualsReadItem(record, VISUALS_DEFAULT_TEXTURES, textures, error)) return false;
+  if (!kRecordItems::readItem(record, VISUALS_DEFAULT_TEXTURES, textures, error)) return false;
   for (s32 i = 0; i < textures.getCount(); ++i) {
     bool held = false;
     for (s32 j = 0; j < defaultTextureNames.getCount() && !held; ++j) held = defaultTextureNames[j] == textures[i];
@@ -119,7 +113,7 @@ bool aVisualsComponentFoundation::loadVisualData(const kArchetypeRecord& record,
 
   // Made whether or not the kind wants a blob shadow.
   kToken shadowFile;
-  if (!visualsReadItem(record, VISUALS_SHADOW_FILE_NAME, shadowFile, error)) return false;
+  if (!kRecordItems::readItem(record, VISUALS_SHADOW_FILE_NAME, shadowFile, error)) return false;
   const kTokenPath shadowPath(shadowFile);
   shadowElement = animated != nullptr
                       ? animated->loadPropElement(shadowPath, kWorldAnimatedComponent::cDefaultRadius,
@@ -131,11 +125,11 @@ bool aVisualsComponentFoundation::loadVisualData(const kArchetypeRecord& record,
     return false;
   }
 
-  return visualsReadItem(record, VISUALS_PROJECTED_SHADOW_CASTER, isProjectedShadowCaster, error) &&
-         visualsReadItem(record, VISUALS_HAS_BLOB_SHADOW, hasBlobShadow, error) &&
-         visualsReadItem(record, VISUALS_SHADOW_SHRINK, blobShadowMaxDistanceShrink, error) &&
-         visualsReadItem(record, VISUALS_SHADOW_SCALE, blobShadowScaleAmount, error) &&
-         visualsReadItem(record, VISUALS_ALPHA_AFFECTS_SHADOW, alphaAffectsShadow, error);
+  return kRecordItems::readItem(record, VISUALS_PROJECTED_SHADOW_CASTER, isProjectedShadowCaster, error) &&
+         kRecordItems::readItem(record, VISUALS_HAS_BLOB_SHADOW, hasBlobShadow, error) &&
+         kRecordItems::readItem(record, VISUALS_SHADOW_SHRINK, blobShadowMaxDistanceShrink, error) &&
+         kRecordItems::readItem(record, VISUALS_SHADOW_SCALE, blobShadowScaleAmount, error) &&
+         kRecordItems::readItem(record, VISUALS_ALPHA_AFFECTS_SHADOW, alphaAffectsShadow, error);
 }
 
 bool aVisualsComponentFoundation::loadAttachments(const kArchetypeRecord& record, kString&) {
@@ -161,17 +155,17 @@ bool aVisualsComponentFoundation::loadAttachments(const kArchetypeRecord& record
 bool aVisualsComponentFoundation::loadHitEffects(const kArchetypeRecord& record, kString& error) {
   ktArray<kToken> elements;
   kToken defaultEffect;
-  if (!visualsReadItem(record, VISUALS_HIT_EFFECTS, elements, error) ||
-      !visualsReadItem(record, VISUALS_DEFAULT_HIT_EFFECT, defaultEffect, error) ||
-      !visualsReadItem(record, VISUALS_NO_DAMAGE_HIT_EFFECT, damageEffectTables.noDamageHitEffect, error))
+  if (!kRecordItems::readItem(record, VISUALS_HIT_EFFECTS, elements, error) ||
+      !kRecordItems::readItem(record, VISUALS_DEFAULT_HIT_EFFECT, defaultEffect, error) ||
+      !kRecordItems::readItem(record, VISUALS_NO_DAMAGE_HIT_EFFECT, damageEffectTables.noDamageHitEffect, error))
     return false;
   return damageEffectTables.hitEffects.initialise(elements, defaultEffect, error);
 }
 
 bool aVisualsComponentFoundation::loadKnockbackAnimations(const kArchetypeRecord& record, kString& error) {
   ktArray<kToken> elements;
-  if (!visualsReadItem(record, VISUALS_KNOCKBACK_ANIMATIONS, elements, error) ||
-      !visualsReadItem(record, VISUALS_NO_KNOCKBACK_ANIMATION, damageEffectTables.noKnockbackAnimToken, error))
+  if (!kRecordItems::readItem(record, VISUALS_KNOCKBACK_ANIMATIONS, elements, error) ||
+      !kRecordItems::readItem(record, VISUALS_NO_KNOCKBACK_ANIMATION, damageEffectTables.noKnockbackAnimToken, error))
     return false;
   return damageEffectTables.knockbackAnimations.initialise(elements, damageEffectTables.noKnockbackAnimToken, error);
 }
@@ -179,8 +173,8 @@ bool aVisualsComponentFoundation::loadKnockbackAnimations(const kArchetypeRecord
 bool aVisualsComponentFoundation::loadDamageEffects(const kArchetypeRecord& record, kString& error) {
   ktArray<kToken> locations;
   ktArray<kToken> elements;
-  if (!visualsReadItem(record, VISUALS_DAMAGE_EFFECT_LOCATIONS, locations, error) ||
-      !visualsReadItem(record, VISUALS_DAMAGE_EFFECTS, elements, error))
+  if (!kRecordItems::readItem(record, VISUALS_DAMAGE_EFFECT_LOCATIONS, locations, error) ||
+      !kRecordItems::readItem(record, VISUALS_DAMAGE_EFFECTS, elements, error))
     return false;
   kLexer lexer;
   visualsPrepareLexer(lexer);

@@ -12,6 +12,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 
@@ -33,16 +34,6 @@ const char* const aCheckpointArchetype::DDFVALUE_FADE_OUT_TIME = "fadeOutTime";
 const char* const aCheckpointArchetype::DDFVALUE_PLAY_ANIMATION_ON_ACTIVATION = "playAnimationOnActivation";
 
 K_IMPLEMENT_REGISTER_FACTORY(aCheckpointArchetype)
-
-namespace {
-template <class T>
-bool checkpointReadArchetypeItem(const kArchetypeRecord& record, const char* name, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
-}  // namespace
 
 aCheckpoint::~aCheckpoint() {
   kPropInstance* prop = getPropInstance();
@@ -213,7 +204,7 @@ bool aCheckpointArchetype::initialise(const kArchetypeRecord& record, kGameObjec
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
   if (!m_audioFoundation.initialise(level, error)) return false;
   kToken mesh;
-  if (!checkpointReadArchetypeItem(record, DDFVALUE_PROP_MESH_NAME, mesh, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_PROP_MESH_NAME, mesh, error)) return false;
   kWorld* world = level.getWorld();
   kWorldAnimatedComponent* animated = world != nullptr ? world->getWorldComponent<kWorldAnimatedSystem>() : nullptr;
   kTokenPath path;
@@ -228,12 +219,12 @@ bool aCheckpointArchetype::initialise(const kArchetypeRecord& record, kGameObjec
 }
 
 bool aCheckpointArchetype::readSettings(const kArchetypeRecord& record, kString& error) {
-  if (!checkpointReadArchetypeItem(record, DDFVALUE_SOUND_CUE_NAME_ACTIVATE, m_activationCue, error)) return false;
-  if (!checkpointReadArchetypeItem(record, DDFVALUE_SOUND_CUE_NAME_ACTIVE_LOOPING, m_activeLoopCue, error)) return false;
-  if (!checkpointReadArchetypeItem(record, DDFVALUE_SOUND_CUE_NAME_INACTIVE_LOOPING, m_inactiveLoopCue, error))
+  if (!kRecordItems::readItem(record, DDFVALUE_SOUND_CUE_NAME_ACTIVATE, m_activationCue, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_SOUND_CUE_NAME_ACTIVE_LOOPING, m_activeLoopCue, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_SOUND_CUE_NAME_INACTIVE_LOOPING, m_inactiveLoopCue, error))
     return false;
-  if (!checkpointReadArchetypeItem(record, DDFVALUE_FADE_OUT_TIME, m_fadeOutTime, error)) return false;
-  if (!checkpointReadArchetypeItem(record, DDFVALUE_PLAY_ANIMATION_ON_ACTIVATION, m_playAnimationOnActivation, error))
+  if (!kRecordItems::readItem(record, DDFVALUE_FADE_OUT_TIME, m_fadeOutTime, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_PLAY_ANIMATION_ON_ACTIVATION, m_playAnimationOnActivation, error))
     return false;
   return true;
 }

@@ -10,6 +10,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
@@ -24,20 +25,8 @@ const kFrameworkTypeInfo aFlyingLevelEnemy::s_typeinfo = {"aFlyingLevelEnemy", &
 K_IMPLEMENT_REGISTER_FACTORY(aFlyingLevelEnemyArchetype)
 
 namespace flyingenemy {
-template <class T>
-bool readItem(const kArchetypeRecord& record, const char* key, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
-
-bool readObjectMask(const kArchetypeRecord& record, const char* key, kObjectMask& out, kString& error) {
-  const ktArray<kToken>& names = kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  for (s32 i = 0; i < names.getCount(); ++i) out |= ktTokenMask<kObjectMask>::getMaskFromToken(names[i]);
-  return true;
-}
+using kRecordItems::addMask;
+using kRecordItems::readItem;
 
 typedef ktMemFuncHandler<aFlyingLevelEnemy, aFlyingLevelEnemy::tStepFunction, aFlyingLevelEnemy::tStepFunctor::tImpl>
     tStepHandler;
@@ -64,7 +53,7 @@ bool aFlyingLevelEnemyArchetype::initialise(const kArchetypeRecord& record, kGam
 
 bool aFlyingLevelEnemyArchetype::readFlyingEnemyItems(const kArchetypeRecord& record, kString& error) {
   using flyingenemy::readItem;
-  using flyingenemy::readObjectMask;
+  using flyingenemy::addMask;
   return readItem(record, "projectileName", projectileName, error) &&
          readItem(record, "homingProjectileName", homingProjectileName, error) &&
          readItem(record, "acceleration", acceleration, error) && readItem(record, "maxSpeed", maxSpeed, error) &&
@@ -72,8 +61,8 @@ bool aFlyingLevelEnemyArchetype::readFlyingEnemyItems(const kArchetypeRecord& re
          readItem(record, "spreadShot", fireSpreadShot, error) &&
          readItem(record, "fireAtTarget", fireAtTarget, error) &&
          readItem(record, "wallCollisionEffectName", wallCollisionEffectName, error) &&
-         readObjectMask(record, "wallColliderMask", wallColliderMask, error) &&
-         readObjectMask(record, "projectileTargetMask", projectileTargetMask, error);
+         addMask(record, "wallColliderMask", wallColliderMask, error) &&
+         addMask(record, "projectileTargetMask", projectileTargetMask, error);
 }
 
 kGameObject* aFlyingLevelEnemyArchetype::instantiateGameObject(const kGameObjectRecord& record,

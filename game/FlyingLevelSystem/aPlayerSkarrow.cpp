@@ -8,6 +8,7 @@
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/AudioSystem/aAudioSystem.h"
@@ -39,22 +40,8 @@ const kToken aPlayerSkarrow::CAMERA_CATEGORY("PLAYER_MAIN");
 K_IMPLEMENT_REGISTER_FACTORY(aPlayerSkarrowArchetype)
 
 namespace skarrowcreature {
-template <class T>
-bool readItem(const kArchetypeRecord& record, const char* key, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
-
-template <class M>
-bool readMask(const kArchetypeRecord& record, const char* key, M& out, kString& error) {
-  const ktArray<kToken>& names = kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  out = M();
-  for (s32 i = 0; i < names.getCount(); ++i) out += names[i];
-  return true;
-}
+using kRecordItems::readItem;
+using kRecordItems::readMask;
 
 bool readDamageMask(const kArchetypeRecord& record, const char* key, aDamageMask& out, kString& error) {
   kToken name;

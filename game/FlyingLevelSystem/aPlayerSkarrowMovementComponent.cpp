@@ -9,18 +9,13 @@
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 
 const kFrameworkTypeInfo aPlayerSkarrowMovementComponent::s_typeinfo = {"aPlayerSkarrowMovementComponent", nullptr};
 
 namespace skarrowmovement {
-template <class T>
-bool readItem(const kArchetypeRecord& record, const char* key, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
+using kRecordItems::readItem;
 
 // A rotation of angle about a unit axis.
 kQuatF4 aboutAxis(const kVectorF3& axis, float angle) {

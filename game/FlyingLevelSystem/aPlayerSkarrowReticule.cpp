@@ -10,27 +10,15 @@
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 #include "game/FlyingLevelSystem/aiPlayerSkarrowReticuleOwner.h"
 
 const kFrameworkTypeInfo aPlayerSkarrowReticule::s_typeinfo = {"aPlayerSkarrowReticule", nullptr};
 
 namespace skarrowreticule {
-template <class T>
-bool readItem(const kArchetypeRecord& record, const char* key, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
-
-bool readMask(const kArchetypeRecord& record, const char* key, kObjectMask& out, kString& error) {
-  const ktArray<kToken>& names = kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  out = kObjectMask();
-  for (s32 i = 0; i < names.getCount(); ++i) out += names[i];
-  return true;
-}
+using kRecordItems::readItem;
+using kRecordItems::readMask;
 
 // The rail frame of the last rail step; the identity while no rail runs.
 kTransform oldRailFrame() {

@@ -14,6 +14,7 @@
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/AudioSystem/aAudioSystem.h"
 
 const kToken aDezizerEviFoundation::DDFVALUE_FLUTTER_EYE_PROP_FILE_NAME("dezizerEviPropFileName");
@@ -36,29 +37,23 @@ const kToken aDezizerEvi::FLUTTER_EYE_GLIDE_ANIMATION_NAME("DezizerEviGlide");
 const kToken aDezizerEvi::DEFAULT_ANIMATION("Default");
 
 namespace {
-template <class T>
-bool flutterEyeRead(const kArchetypeRecord& record, const kToken& key, T& out, kString& error) {
-  if (!error.isEmpty()) return false;
-  out = kGameObjectArchetype::getValueFromRecord<T>(record, key, error);
-  return error.isEmpty();
-}
 constexpr float kFlutterEyeBlendTime = 0.1f;
 constexpr float kFlutterEyeGlideBlendTime = 1.0f;
 }  // namespace
 
 bool aDezizerEviFoundation::initialise(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
   kToken eyeFile, cocoonFile;
-  if (!flutterEyeRead(record, DDFVALUE_FLUTTER_EYE_PROP_FILE_NAME, eyeFile, error) ||
-      !flutterEyeRead(record, DDFVALUE_FLUTTER_EYE_PROP_COCOON_FILE_NAME, cocoonFile, error) ||
-      !flutterEyeRead(record, DDFVALUE_FLUTTER_EYE_PROP_BONE_NAME, boneName, error) ||
-      !flutterEyeRead(record, DDFVALUE_FLUTTER_EYE_MAX_FUEL, maxFuel, error) ||
-      !flutterEyeRead(record, DDFVALUE_FLUTTER_EYE_FUEL_USAGE_PER_SECOND, fuelUsagePerSecond, error) ||
-      !flutterEyeRead(record, DDFVALUE_FLUTTER_EYE_FUEL_USAGE_SCALE_WHILE_LIFTING, fuelUsageScaleWhileLifting, error) ||
-      !flutterEyeRead(record, DDFVALUE_FUEL_FOUNTAIN_GIVE_FUEL_RATE_PER_SECOND, fountainFuelRatePerSecond, error) ||
-      !flutterEyeRead(record, DDFVALUE_LIFT_MAX_SPEED, liftMaxSpeed, error) ||
-      !flutterEyeRead(record, DDFVALUE_LIFT_MAX_SPEED, gravityMaxSpeed, error) ||
-      !flutterEyeRead(record, DDFVALUE_LIFT_ACCELERATION, liftAcceleration, error) ||
-      !flutterEyeRead(record, DDFVALUE_GRAVITY_ACCELERATION, gravityAcceleration, error))
+  if (!kRecordItems::readItem(record, DDFVALUE_FLUTTER_EYE_PROP_FILE_NAME, eyeFile, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_FLUTTER_EYE_PROP_COCOON_FILE_NAME, cocoonFile, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_FLUTTER_EYE_PROP_BONE_NAME, boneName, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_FLUTTER_EYE_MAX_FUEL, maxFuel, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_FLUTTER_EYE_FUEL_USAGE_PER_SECOND, fuelUsagePerSecond, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_FLUTTER_EYE_FUEL_USAGE_SCALE_WHILE_LIFTING, fuelUsageScaleWhileLifting, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_FUEL_FOUNTAIN_GIVE_FUEL_RATE_PER_SECOND, fountainFuelRatePerSecond, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_LIFT_MAX_SPEED, liftMaxSpeed, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_LIFT_MAX_SPEED, gravityMaxSpeed, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_LIFT_ACCELERATION, liftAcceleration, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_GRAVITY_ACCELERATION, gravityAcceleration, error))
     return false;
   if (boneName.isEmpty()) {
     error = "A bone name was not supplied for the flutter eye to attach to.";

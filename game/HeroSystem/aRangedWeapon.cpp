@@ -15,6 +15,7 @@
 #include "engine/framework/MessageSystem/kMessageSystem.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
@@ -56,13 +57,6 @@ const char* const aRangedWeapon::DEPLOY_FIRST_PERSON_WEAPON_ANIMATION = "VM_Depl
 const kToken aRangedWeapon::DEFAULT("Default");
 
 namespace {
-template <class T>
-bool rangedWeaponRead(const kArchetypeRecord& record, const kToken& key, T& out, kString& error) {
-  if (!error.isEmpty()) return false;
-  out = kGameObjectArchetype::getValueFromRecord<T>(record, key, error);
-  return error.isEmpty();
-}
-
 bool rangedWeaponHasPrefix(const kToken& name, const char* prefix) {
   const char* text = name.str();
   return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -85,10 +79,10 @@ aRangedWeaponFoundation::~aRangedWeaponFoundation() {
 
 bool aRangedWeaponFoundation::initialise(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
   kToken thirdFile, firstFile, stateFile;
-  if (!rangedWeaponRead(record, DDFVALUE_RANGED_WEAPON_THIRDPERSON_PROP_FILE_NAME, thirdFile, error) ||
-      !rangedWeaponRead(record, DDFVALUE_RANGED_WEAPON_FIRSTPERSON_PROP_FILE_NAME, firstFile, error) ||
-      !rangedWeaponRead(record, DDFVALUE_RANGED_WEAPON_STATE_ENGINE_FILENAME, stateFile, error) ||
-      !rangedWeaponRead(record, DDFVALUE_RANGED_WEAPON_THIRDPERSON_PROP_BONE_NAME, thirdpersonPropBoneName, error))
+  if (!kRecordItems::readItem(record, DDFVALUE_RANGED_WEAPON_THIRDPERSON_PROP_FILE_NAME, thirdFile, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_RANGED_WEAPON_FIRSTPERSON_PROP_FILE_NAME, firstFile, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_RANGED_WEAPON_STATE_ENGINE_FILENAME, stateFile, error) ||
+      !kRecordItems::readItem(record, DDFVALUE_RANGED_WEAPON_THIRDPERSON_PROP_BONE_NAME, thirdpersonPropBoneName, error))
     return false;
   if (thirdpersonPropBoneName.isEmpty()) {
     error = "A bone name was not supplied for the ranged weapon prop to attach to.";
@@ -105,13 +99,13 @@ bool aRangedWeaponFoundation::initialise(const kArchetypeRecord& record, kiGameL
     return false;
   }
   ktArray<kToken> masks;
-  if (!rangedWeaponRead(record, DDFVALUE_RANGED_WEAPON_FIRST_PERSON_SCREENSPACE_OFFSET, firstPersonWeaponScreenOffset,
+  if (!kRecordItems::readItem(record, DDFVALUE_RANGED_WEAPON_FIRST_PERSON_SCREENSPACE_OFFSET, firstPersonWeaponScreenOffset,
                         error) ||
-      !rangedWeaponRead(record, DDFVALUE_RANGED_WEAPON_FIRST_PERSON_TARGET_MIN_DISTANCE,
+      !kRecordItems::readItem(record, DDFVALUE_RANGED_WEAPON_FIRST_PERSON_TARGET_MIN_DISTANCE,
                         firstPersonReticuleTargetMinDistance, error) ||
-      !rangedWeaponRead(record, DDFVALUE_RANGED_WEAPON_FIRST_PERSON_TARGET_MAX_DISTANCE,
+      !kRecordItems::readItem(record, DDFVALUE_RANGED_WEAPON_FIRST_PERSON_TARGET_MAX_DISTANCE,
                         firstPersonReticuleTargetMaxDistance, error) ||
-      !rangedWeaponRead(record, DDFVALUE_RANGED_WEAPON_FIRST_PERSON_TARGET_MASKS, masks, error))
+      !kRecordItems::readItem(record, DDFVALUE_RANGED_WEAPON_FIRST_PERSON_TARGET_MASKS, masks, error))
     return false;
   for (s32 i = 0; i < masks.getCount(); ++i) firstPersonReticuleTargetMask += masks[i];
   if (!initialiseVisualData(kTokenPath(thirdFile), kTokenPath(firstFile), level, error)) return false;

@@ -10,6 +10,7 @@
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 
 class kCollisionComponent;
 
@@ -21,15 +22,8 @@ inline const kVectorF3 FORWARD(0.0f, -1.0f, 0.0f);
 // The OR of the categories of the names; a new name gets the next free bit.
 u32 parseStringArrayIntoObjectMask(const ktArray<kToken>& names);
 
-// Reads one item into out; false (with "Could not get item: %s") when it is missing or of
-// another kind, out then unchanged.
-template <class T>
-bool readItem(const kGameObjectRecord& record, const char* name, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
+// Reads one item into out.
+using kRecordItems::readItem;
 bool readMaskItem(const kGameObjectRecord& record, const char* name, u32& out, kString& error);
 
 // The nearest hit of a ray of the mask with an empty ignore mask, or null. Without a

@@ -7,6 +7,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 
@@ -22,13 +23,6 @@ K_IMPLEMENT_REGISTER_FACTORY(aMovingPlatformArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aMovingPlatformNeoArchetype)
 
 namespace {
-template <class T>
-bool platformReadArchetypeItem(const kArchetypeRecord& record, const char* name, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
 
 template <class T, class A>
 kGameObject* platformInstantiate(const A& archetype, const kGameObjectRecord& record, kString& error) {
@@ -64,8 +58,8 @@ bool aMovingPlatformNeoArchetype::initialise(const kArchetypeRecord& record, kGa
   if (!m_stateAudioFoundation.initialise(level, error)) return false;
   float fadeIn = 0.0f;
   float fadeOut = 0.0f;
-  if (!platformReadArchetypeItem(record, "SOUND_loopFadeInTime", fadeIn, error)) return false;
-  if (!platformReadArchetypeItem(record, "SOUND_loopFadeOutTime", fadeOut, error)) return false;
+  if (!kRecordItems::readItem(record, "SOUND_loopFadeInTime", fadeIn, error)) return false;
+  if (!kRecordItems::readItem(record, "SOUND_loopFadeOutTime", fadeOut, error)) return false;
   // Start, loop and finish keys of each state, in the order of kPlatformSoundStates.
   const char* const keys[4][3] = {{"SOUND_movement1Start", "SOUND_movement1Loop", "SOUND_movement1Finish"},
                                   {nullptr, "SOUND_stationary1OnLoop", nullptr},
@@ -74,11 +68,11 @@ bool aMovingPlatformNeoArchetype::initialise(const kArchetypeRecord& record, kGa
   for (int s = 0; s < 4; ++s) {
     kToken cues[3];
     for (int c = 0; c < 3; ++c)
-      if (keys[s][c] != nullptr && !platformReadArchetypeItem(record, keys[s][c], cues[c], error)) return false;
+      if (keys[s][c] != nullptr && !kRecordItems::readItem(record, keys[s][c], cues[c], error)) return false;
     m_stateAudioFoundation.addSoundCueSet(kToken(kPlatformSoundStates[s]),
                                           aStateSoundCueSet(cues[0], cues[1], cues[2], fadeIn, fadeOut));
   }
-  return platformReadArchetypeItem(record, "visualAndCollisionElements", m_elementTemplates, error);
+  return kRecordItems::readItem(record, "visualAndCollisionElements", m_elementTemplates, error);
 }
 
 kGameObject* aMovingPlatformNeoArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {

@@ -10,6 +10,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/BodySystem/aiBodyComponentOwner.h"
 #include "game/ProjectileSystem/aiDeflectileOwner.h"
 #include "game/UtilitySystem/aMathsUtil.h"
@@ -26,20 +27,6 @@ const kToken aProjectileBase::MESSAGE_DEFLECTABLE_REMOVED("message_deflectablePr
 
 namespace {
 const kVectorF3 kProjectileForward(0.0f, -1.0f, 0.0f);
-
-template <class T>
-bool projectileBaseRead(const kArchetypeRecord& record, const char* key, T& out, kString& error) {
-  out = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(key), error);
-  return error.isEmpty();
-}
-
-template <class M>
-bool projectileBaseReadMask(const kArchetypeRecord& record, const char* key, M& mask, kString& error) {
-  const ktArray<kToken>& names = kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  for (s32 i = 0; i < names.getCount(); ++i) mask += names[i];
-  return true;
-}
 
 // The unit vector from one point to another; zero for points closer than the zero margin.
 kVectorF3 projectileDirectionTo(const kVectorF3& from, const kVectorF3& to) {
@@ -59,19 +46,19 @@ bool aProjectileBaseArchetype::initialise(const kArchetypeRecord& record, kGameO
                                           kiGameLevel& level, kString& error) {
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
   if (!projectileFoundation.initialise(*this, record, manager, level, error)) return false;
-  if (!projectileBaseRead(record, "direction", direction, error)) return false;
+  if (!kRecordItems::readItem(record, "direction", direction, error)) return false;
   direction.normalize();
-  if (!projectileBaseRead(record, "speed", speed, error) || !projectileBaseRead(record, "isAttached", isAttached, error) ||
-      !projectileBaseRead(record, "onLandRadius", onLandRadius, error) ||
-      !projectileBaseRead(record, "canCollideWithOwnerWhenLanded", canCollideWithOwnerWhenLandedFlag, error) ||
-      !projectileBaseRead(record, "deflectable", deflectable, error) ||
-      !projectileBaseRead(record, "deflectedLife", deflectedLife, error) ||
-      !projectileBaseRead(record, "deflectedDamage", deflectedDamage, error) ||
-      !projectileBaseRead(record, "deflectedEffect", deflectedEffect, error) ||
-      !projectileBaseReadMask(record, "deflectedAvatarCollisionMask", deflectedAvatarCollisionMask, error) ||
-      !projectileBaseReadMask(record, "deflectedImmuneCollisionMask", deflectedImmuneCollisionMask, error) ||
-      !projectileBaseReadMask(record, "deflectedDamageMask", deflectedDamageMask, error) ||
-      !projectileBaseReadMask(record, "deflectorTargetMask", deflectorTargetMask, error))
+  if (!kRecordItems::readItem(record, "speed", speed, error) || !kRecordItems::readItem(record, "isAttached", isAttached, error) ||
+      !kRecordItems::readItem(record, "onLandRadius", onLandRadius, error) ||
+      !kRecordItems::readItem(record, "canCollideWithOwnerWhenLanded", canCollideWithOwnerWhenLandedFlag, error) ||
+      !kRecordItems::readItem(record, "deflectable", deflectable, error) ||
+      !kRecordItems::readItem(record, "deflectedLife", deflectedLife, error) ||
+      !kRecordItems::readItem(record, "deflectedDamage", deflectedDamage, error) ||
+      !kRecordItems::readItem(record, "deflectedEffect", deflectedEffect, error) ||
+      !kRecordItems::addMask(record, "deflectedAvatarCollisionMask", deflectedAvatarCollisionMask, error) ||
+      !kRecordItems::addMask(record, "deflectedImmuneCollisionMask", deflectedImmuneCollisionMask, error) ||
+      !kRecordItems::addMask(record, "deflectedDamageMask", deflectedDamageMask, error) ||
+      !kRecordItems::addMask(record, "deflectorTargetMask", deflectorTargetMask, error))
     return false;
   if (onLandRadius > 0.0f) {
     // The union of the two sets: a category in both counts once.

@@ -8,27 +8,14 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/AudioSystem/aAudioSystem.h"
 
 namespace {
-template <class T>
-bool projectileFoundationRead(const kArchetypeRecord& record, const char* key, T& out, kString& error) {
-  out = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(key), error);
-  return error.isEmpty();
-}
-
-template <class M>
-bool projectileFoundationReadMask(const kArchetypeRecord& record, const char* key, M& mask, kString& error) {
-  const ktArray<kToken>& names = kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, kToken(key), error);
-  if (!error.isEmpty()) return false;
-  for (s32 i = 0; i < names.getCount(); ++i) mask += names[i];
-  return true;
-}
-
 template <class F>
 bool projectileFoundationReadFlag(const kArchetypeRecord& record, const char* key, F set, kString& error) {
   bool value = false;
-  const bool ok = projectileFoundationRead(record, key, value, error);
+  const bool ok = kRecordItems::readItem(record, key, value, error);
   set(value);
   return ok;
 }
@@ -38,11 +25,11 @@ aProjectileFoundationComponent::~aProjectileFoundationComponent() { delete audio
 
 bool aProjectileFoundationComponent::initialise(const kGameObjectArchetype&, const kArchetypeRecord& record,
                                                 kGameObjectManager&, kiGameLevel& level, kString& error) {
-  if (!projectileFoundationReadMask(record, "collidesWithWorldMask", collidesWithWorldMask, error) ||
-      !projectileFoundationReadMask(record, "defaultCollidesWithAvatarMask", defaultCollidesWithAvatarMask, error) ||
-      !projectileFoundationReadMask(record, "noLandingMask", noLandingMask, error) ||
-      !projectileFoundationReadMask(record, "damageType", damageType, error) ||
-      !projectileFoundationRead(record, "radius", radius, error))
+  if (!kRecordItems::addMask(record, "collidesWithWorldMask", collidesWithWorldMask, error) ||
+      !kRecordItems::addMask(record, "defaultCollidesWithAvatarMask", defaultCollidesWithAvatarMask, error) ||
+      !kRecordItems::addMask(record, "noLandingMask", noLandingMask, error) ||
+      !kRecordItems::addMask(record, "damageType", damageType, error) ||
+      !kRecordItems::readItem(record, "radius", radius, error))
     return false;
   kWorld* world = level.getWorld();
   collisionComponent = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
@@ -50,19 +37,19 @@ bool aProjectileFoundationComponent::initialise(const kGameObjectArchetype&, con
     error = "Projectile foundation: the level's world has no collision component";
     return false;
   }
-  if (!projectileFoundationRead(record, "collisionEffect", collisionEffect, error) ||
-      !projectileFoundationRead(record, "flashEffect", flashEffect, error) ||
-      !projectileFoundationRead(record, "trailEffect", trailEffect, error) ||
-      !projectileFoundationRead(record, "trailNode", trailNode, error) ||
-      !projectileFoundationRead(record, "trailFrequency", trailFrequency, error) ||
-      !projectileFoundationRead(record, "damage", damage, error) ||
-      !projectileFoundationRead(record, "proceduralKnockBackDurationFactor", proceduralKnockBackDurationFactor, error) ||
-      !projectileFoundationRead(record, "proceduralKnockBackSpeedScale", proceduralKnockBackSpeedScale, error) ||
-      !projectileFoundationRead(record, "life", life, error) ||
-      !projectileFoundationRead(record, "gravity", gravity, error) ||
-      !projectileFoundationRead(record, "bounce", bounce, error) ||
-      !projectileFoundationRead(record, "wallContactOffset", wallContactOffset, error) ||
-      !projectileFoundationReadMask(record, "passThroughMask", passThroughOnContactMask, error) ||
+  if (!kRecordItems::readItem(record, "collisionEffect", collisionEffect, error) ||
+      !kRecordItems::readItem(record, "flashEffect", flashEffect, error) ||
+      !kRecordItems::readItem(record, "trailEffect", trailEffect, error) ||
+      !kRecordItems::readItem(record, "trailNode", trailNode, error) ||
+      !kRecordItems::readItem(record, "trailFrequency", trailFrequency, error) ||
+      !kRecordItems::readItem(record, "damage", damage, error) ||
+      !kRecordItems::readItem(record, "proceduralKnockBackDurationFactor", proceduralKnockBackDurationFactor, error) ||
+      !kRecordItems::readItem(record, "proceduralKnockBackSpeedScale", proceduralKnockBackSpeedScale, error) ||
+      !kRecordItems::readItem(record, "life", life, error) ||
+      !kRecordItems::readItem(record, "gravity", gravity, error) ||
+      !kRecordItems::readItem(record, "bounce", bounce, error) ||
+      !kRecordItems::readItem(record, "wallContactOffset", wallContactOffset, error) ||
+      !kRecordItems::addMask(record, "passThroughMask", passThroughOnContactMask, error) ||
       !projectileFoundationReadFlag(record, "activatesOnTimeout", [this](bool v) { activatesOnTimeout = v; }, error) ||
       !projectileFoundationReadFlag(record, "playsCollisionEffectOnSolids",
                                     [this](bool v) { playsCollisionEffectOnSolids = v; }, error) ||
@@ -72,8 +59,8 @@ bool aProjectileFoundationComponent::initialise(const kGameObjectArchetype&, con
                                     [this](bool v) { destroyOnNonSolidCollision = v; }, error) ||
       !projectileFoundationReadFlag(record, "onlySpawnContactEffectOnDestroy",
                                     [this](bool v) { onlySpawnContactEffectOnDestroy = v; }, error) ||
-      !projectileFoundationRead(record, "soundCueNameBounce", soundCueNameBounce, error) ||
-      !projectileFoundationRead(record, "soundCueNameFire", soundCueNameFire, error))
+      !kRecordItems::readItem(record, "soundCueNameBounce", soundCueNameBounce, error) ||
+      !kRecordItems::readItem(record, "soundCueNameFire", soundCueNameFire, error))
     return false;
   if (soundCueNameBounce.isEmpty() && soundCueNameFire.isEmpty()) return true;
   audioFoundation = new (kMemorySystem::whatHeap(this)) aAudioComponentFoundation();

@@ -8,6 +8,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
@@ -23,16 +24,6 @@ const char* const aTwoStateObject::ERROR_PROP_INSTANCE =
     "Failed to create the prop instance that animates the elements. Its either not present or its not a prop "
     "instance.";
 
-namespace {
-template <class T>
-bool twoStateReadArchetypeItem(const kArchetypeRecord& record, const char* name, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
-}  // namespace
-
 aTwoStateArchetype::~aTwoStateArchetype() {
   if (m_pStateEngineData != nullptr && kStateEngineSystem::created())
     kStateEngineSystem::get()->unloadStateEngine(*m_pStateEngineData);
@@ -43,7 +34,7 @@ bool aTwoStateArchetype::initialise(const kArchetypeRecord& record, kGameObjectM
                                     kString& error) {
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
   kToken file;
-  if (!twoStateReadArchetypeItem(record, DDFVALUE_STATE_ENGINE_FILENAME, file, error)) return false;
+  if (!kRecordItems::readItem(record, DDFVALUE_STATE_ENGINE_FILENAME, file, error)) return false;
   kTokenPath path;
   path.set(file.str());
   if (m_pStateEngineData == nullptr && kStateEngineSystem::created()) {
@@ -55,9 +46,9 @@ bool aTwoStateArchetype::initialise(const kArchetypeRecord& record, kGameObjectM
     return false;
   }
   if (!m_audioFoundation.initialise(level, error)) return false;
-  if (!twoStateReadArchetypeItem(record, m_names.restAAnimationKey, m_restAAnimation, error)) return false;
-  if (!twoStateReadArchetypeItem(record, m_names.transitionAnimationKey, m_transitionAnimation, error)) return false;
-  if (!twoStateReadArchetypeItem(record, m_names.restBAnimationKey, m_restBAnimation, error)) return false;
+  if (!kRecordItems::readItem(record, m_names.restAAnimationKey, m_restAAnimation, error)) return false;
+  if (!kRecordItems::readItem(record, m_names.transitionAnimationKey, m_transitionAnimation, error)) return false;
+  if (!kRecordItems::readItem(record, m_names.restBAnimationKey, m_restBAnimation, error)) return false;
   return error.isEmpty();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/DDFSystem/kChildElement.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "platform/types.h"
 
 class aiTarvinGrabbableObjectHandler;
@@ -23,15 +24,8 @@ class kInstance;
 
 namespace aClimbable {
 
-// Reads one item of an archetype or object record into out; false (with the record's
-// "Could not get item" error) when it is missing or of another kind, out then unchanged.
-template <class T, class R>
-bool readItem(const R& record, const char* name, T& out, kString& error) {
-  const T& value = kGameObjectArchetype::getValueFromRecord<T>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = value;
-  return true;
-}
+// Reads one item of an archetype or object record into out.
+using kRecordItems::readItem;
 
 // Makes an object of kind O from the archetype's heap and initialises it from the record;
 // null (error written, outOfMemory when nothing could be made) when that fails.

@@ -188,22 +188,7 @@ inline std::string npcItems() {
          "bool usesAvoidanceComponent = false;\n";
 }
 
-// Every start of the events it listens to, with the arguments as text.
-class EventRecorder : public kiEventListener {
- public:
-  void onEventStatusChange(const kToken& name, s32, keEventStatusChangeType, s32,
-                           const kMessageVariantArray& args) override {
-    std::string text = name.str();
-    for (s32 i = 0; i < args.getCount(); ++i) text += (i ? "," : ":") + statetest::argumentText(args[i]);
-    starts.push_back(text);
-  }
-  int count(const std::string& prefix) const {
-    int n = 0;
-    for (const std::string& s : starts) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> starts;
-};
+using skarrowtest::EventRecorder;
 
 inline std::string enemyMachineVariables() {
   return "<Variable name=\"healthRatio\" type=\"float\" defaultValue=\"1\" internalPermissions=\"all\" externalPermissions=\"all\"/>"

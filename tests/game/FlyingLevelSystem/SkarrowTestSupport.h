@@ -8,11 +8,13 @@
 #include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/core/Math/kContactData.h"
+#include "engine/framework/EventSystem/kiEventListener.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrowMovementComponent.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrowReticule.h"
 #include "game/FlyingLevelSystem/aiPlayerSkarrowReticuleOwner.h"
+#include "tests/engine/framework/StateSystem/StateTestSupport.h"
 #include "tests/game/PlayerSystem/PlayerTestSupport.h"
 
 namespace skarrowtest {
@@ -111,6 +113,23 @@ class SkarrowFixture : public playertest::PlayerFixture {
     if (rail().getFollower() != nullptr) rail().getFollower()->tick(dt);
     rail().tick(dt);
   }
+};
+
+// Every start of the events it listens to, with the arguments as text.
+class EventRecorder : public kiEventListener {
+ public:
+  void onEventStatusChange(const kToken& name, s32, keEventStatusChangeType, s32,
+                           const kMessageVariantArray& args) override {
+    std::string text = name.str();
+    for (s32 i = 0; i < args.getCount(); ++i) text += (i ? "," : ":") + statetest::argumentText(args[i]);
+    starts.push_back(text);
+  }
+  int count(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& s : starts) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> starts;
 };
 
 }  // namespace skarrowtest

@@ -26,6 +26,7 @@
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "game/PresentationStates/aStatisticsState.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
+#include "tests/game/PlayStates/PlayStateTestSupport.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tools/src/devtools/TextPakWriter.h"
 
@@ -138,7 +139,7 @@ class RecordedLevelState : public aLevelState {
   std::vector<bool>& m_endedAtFocus;
 };
 
-class LevelLoadStateTest : public leveltest::LevelFixture, public aiActHandler {
+class LevelLoadStateTest : public leveltest::LevelFixture, public playstatetest::PlayStateHost {
  protected:
   void SetUp() override {
     leveltest::LevelFixture::SetUp();
@@ -149,20 +150,15 @@ class LevelLoadStateTest : public leveltest::LevelFixture, public aiActHandler {
     kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
     kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
     kDDFSystem::get()->setPakDirectory(kString("GAMEDATA/DDF"), kString());
-    options_.reference = kToken("Level1");
     options_.worldPath = path(kLoadLevelPath);
-    levelData_ = new (kMemorySystem::getDefaultHeap()) aLevelWorkingData(data_, statistics_);
-    playOptions_ = new (kMemorySystem::getDefaultHeap()) aPlayOptions(options_);
+    makePlayData();
   }
   void TearDown() override {
-    engine_.release();
-    delete playOptions_;
-    delete levelData_;
+    releasePlayData();
     kDDFSystem::destroy();
     kTextPakSystem::destroy();
     leveltest::LevelFixture::TearDown();
   }
-  void setActComplete(const tActCompleteData& data) override { reports_.push_back(data); }
 
   // The disc: the level with the placed objects and the pack of their kinds.
   void discWith(const std::vector<leveltest::tPlaced>& placed) {
@@ -203,11 +199,6 @@ class LevelLoadStateTest : public leveltest::LevelFixture, public aiActHandler {
     }
     return frames;
   }
-  bool onStack(const aGameState* state) const {
-    for (s32 i = 0; i < engine_.getStates().getCount(); ++i)
-      if (engine_.getStates()[i] == state) return true;
-    return false;
-  }
   // The frames whose last finished stage is the given one (1-based).
   std::vector<tFrame> framesAt(s32 stage) const {
     std::vector<tFrame> kept;
@@ -216,14 +207,6 @@ class LevelLoadStateTest : public leveltest::LevelFixture, public aiActHandler {
     return kept;
   }
 
-  aGameEngine engine_;
-  aGameData data_;
-  aGamePlayStatistics statistics_;
-  aLevelOptions options_;
-  aLevelExtraData extra_;
-  aLevelWorkingData* levelData_ = nullptr;
-  aPlayOptions* playOptions_ = nullptr;
-  std::vector<tActCompleteData> reports_;
   std::vector<tFrame> frames_;
   BottomState* bottom_ = nullptr;
   LoadTestPlayState* play_ = nullptr;

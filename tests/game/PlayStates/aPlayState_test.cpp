@@ -21,6 +21,7 @@
 #include "game/PlayStates/aStoryPlayState.h"
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "game/TutorialSystem/aTutorialSystem.h"
+#include "tests/game/PlayStates/PlayStateTestSupport.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace play_state_test {
@@ -73,22 +74,17 @@ class TestPlayState : public aPlayState {
   bool m_withHud;
 };
 
-class PlayStateTest : public ::testing::Test, public aiActHandler {
+class PlayStateTest : public ::testing::Test, public playstatetest::PlayStateHost {
  protected:
   void SetUp() override {
     kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
     registerFactory_aDebugFlyCamera();
-    options_.reference = kToken("Level1");
-    levelData_ = new (kMemorySystem::getDefaultHeap()) aLevelWorkingData(data_, statistics_);
-    playOptions_ = new (kMemorySystem::getDefaultHeap()) aPlayOptions(options_);
+    makePlayData();
   }
   void TearDown() override {
-    engine_.release();
-    delete playOptions_;
-    delete levelData_;
+    releasePlayData();
     kDDFSystem::destroy();
   }
-  void setActComplete(const tActCompleteData& data) override { reports_.push_back(data); }
 
   // An initialised play state, pushed and in focus.
   TestPlayState* start(bool withHud = true) {
@@ -99,20 +95,7 @@ class PlayStateTest : public ::testing::Test, public aiActHandler {
     log_.clear();
     return state;
   }
-  bool onStack(const aGameState* state) const {
-    for (s32 i = 0; i < engine_.getStates().getCount(); ++i)
-      if (engine_.getStates()[i] == state) return true;
-    return false;
-  }
 
-  aGameEngine engine_;
-  aGameData data_;
-  aGamePlayStatistics statistics_;
-  aLevelOptions options_;
-  aLevelExtraData extra_;
-  aLevelWorkingData* levelData_ = nullptr;
-  aPlayOptions* playOptions_ = nullptr;
-  std::vector<tActCompleteData> reports_;
   tLog log_;
 };
 
