@@ -12,29 +12,18 @@
 #include "game/PlayerSystem/aiTrackedObject.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
+#include "tests/support/IdleController.h"
 
 namespace camtest {
 
-class tScriptedController : public aiController {
+class tScriptedController : public testsupport::tIdleController {
  public:
-  s32 getThunk(const char*) const override { return -1; }
-  void tick(float) override {}
   bool isInputTriggered(const kToken& action) const override { return isInputActive(action); }
   bool isInputActive(const kToken& action) const override { return active.count(action.str()) != 0; }
-  bool isInputReleased(const kToken&) const override { return false; }
   float getInputValue(const kToken& action) const override {
     const auto it = values.find(action.str());
     return it != values.end() ? it->second : 0.0f;
   }
-  s32 getControllerPort() const override { return 0; }
-  bool isConnectedProperty(u32& missing) const override {
-    missing = 0;
-    return true;
-  }
-  bool isPrimaryController() const override { return true; }
-  void setUseRumble(bool) override {}
-  void rumble(float, float) override {}
-  void processResetMessage() override {}
 
   std::map<std::string, float> values;
   std::set<std::string> active;

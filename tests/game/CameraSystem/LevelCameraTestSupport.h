@@ -19,30 +19,17 @@
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 #include "tests/support/QuietTrackedObject.h"
+#include "tests/support/IdleController.h"
 
 namespace camtest {
 
 // Axis values by action name; anything else reads 0.
-class tAxisController : public aiController {
+class tAxisController : public testsupport::tIdleController {
  public:
-  s32 getThunk(const char*) const override { return -1; }
-  void tick(float) override {}
-  bool isInputTriggered(const kToken&) const override { return false; }
-  bool isInputActive(const kToken&) const override { return false; }
-  bool isInputReleased(const kToken&) const override { return false; }
   float getInputValue(const kToken& action) const override {
     const auto it = axes.find(action.str());
     return it == axes.end() ? 0.0f : it->second;
   }
-  s32 getControllerPort() const override { return 0; }
-  bool isConnectedProperty(u32& missing) const override {
-    missing = 0;
-    return true;
-  }
-  bool isPrimaryController() const override { return true; }
-  void setUseRumble(bool) override {}
-  void rumble(float, float) override {}
-  void processResetMessage() override {}
 
   std::map<std::string, float> axes;
 };

@@ -13,33 +13,21 @@
 
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/ControllerSystem/aiController.h"
+#include "tests/support/IdleController.h"
 
 namespace {
 
 // A pad whose triggered actions and axis values the test sets.
-class ScriptedSkarrowPad : public aiController {
+class ScriptedSkarrowPad : public testsupport::tIdleController {
  public:
-  s32 getThunk(const char*) const override { return -1; }
-  void tick(float) override {}
   bool isInputTriggered(const kToken& action) const override {
     asked.push_back(action.str());
     return triggered.count(action.str()) != 0;
   }
-  bool isInputActive(const kToken&) const override { return false; }
-  bool isInputReleased(const kToken&) const override { return false; }
   float getInputValue(const kToken& action) const override {
     auto it = values.find(action.str());
     return it == values.end() ? 0.0f : it->second;
   }
-  s32 getControllerPort() const override { return 0; }
-  bool isConnectedProperty(u32& missing) const override {
-    missing = 0;
-    return true;
-  }
-  bool isPrimaryController() const override { return true; }
-  void setUseRumble(bool) override {}
-  void rumble(float, float) override {}
-  void processResetMessage() override {}
 
   std::set<std::string> triggered;
   std::map<std::string, float> values;

@@ -13,28 +13,12 @@
 #include "tests/game/HeroSystem/HeroCombatTestSupport.h"
 #include "tests/game/HeroSystem/StandardHeroTestSupport.h"
 #include "tests/support/GameCameraProbe.h"
+#include "tests/support/IdleController.h"
 
 namespace {
 
 // A pad nobody presses: its presence is what makes the hero human-controlled.
-class tSteepViewIdlePad : public aiController {
- public:
-  s32 getThunk(const char*) const override { return -1; }
-  void tick(float) override {}
-  bool isInputTriggered(const kToken&) const override { return false; }
-  bool isInputActive(const kToken&) const override { return false; }
-  bool isInputReleased(const kToken&) const override { return false; }
-  float getInputValue(const kToken&) const override { return 0.0f; }
-  s32 getControllerPort() const override { return 0; }
-  bool isConnectedProperty(u32& missingDevices) const override {
-    missingDevices = 0;
-    return true;
-  }
-  bool isPrimaryController() const override { return true; }
-  void setUseRumble(bool) override {}
-  void rumble(float, float) override {}
-  void processResetMessage() override {}
-};
+using tSteepViewIdlePad = testsupport::tIdleController;
 
 kQuatF4 steepViewFacing(const kVectorF3& direction) {
   return kQuatF4::aligned(kVectorF3(0, -1, 0), direction.normalized());

@@ -12,6 +12,7 @@
 #include "engine/core/Math/kTransform.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
+#include "tests/support/IdleController.h"
 #include "game/ControllerSystem/aiController.h"
 #include "game/GameManagement/aGameData.h"
 #include "game/GameManagement/aLevelOptions.h"
@@ -31,23 +32,10 @@ inline std::string vec(const kVectorF3& v) {
   return text;
 }
 
-class TestController : public aiController {
+class TestController : public testsupport::tIdleController {
  public:
-  s32 getThunk(const char*) const override { return -1; }
-  void tick(float) override {}
-  bool isInputTriggered(const kToken&) const override { return false; }
-  bool isInputActive(const kToken&) const override { return false; }
-  bool isInputReleased(const kToken&) const override { return false; }
-  float getInputValue(const kToken&) const override { return 0.0f; }
-  s32 getControllerPort() const override { return 0; }
-  bool isConnectedProperty(u32& missing) const override {
-    missing = 0;
-    return true;
-  }
-  bool isPrimaryController() const override { return false; }
+  TestController() : tIdleController(false) {}
   void setUseRumble(bool use) override { rumble_ = use ? 1 : 0; }
-  void rumble(float, float) override {}
-  void processResetMessage() override {}
 
   int rumble_ = -1;  // -1 until told
 };

@@ -11,29 +11,15 @@
 #include "game/PlayerSystem/aPlayer.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/PlayerSystem/aPlayerControllerBase.h"
+#include "tests/support/IdleController.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 
 namespace playertest {
 
-class FakePad : public aiController {
+class FakePad : public testsupport::tIdleController {
  public:
-  s32 getThunk(const char*) const override { return -1; }
-  void tick(float) override {}
-  bool isInputTriggered(const kToken&) const override { return false; }
-  bool isInputActive(const kToken&) const override { return false; }
-  bool isInputReleased(const kToken&) const override { return false; }
-  float getInputValue(const kToken&) const override { return 0.0f; }
-  s32 getControllerPort() const override { return 0; }
-  bool isConnectedProperty(u32& missing) const override {
-    missing = 0;
-    return true;
-  }
-  bool isPrimaryController() const override { return primary; }
-  void setUseRumble(bool) override {}
   void rumble(float duration, float strength) override { rumbles.push_back({duration, strength}); }
-  void processResetMessage() override {}
 
-  bool primary = true;
   std::vector<std::pair<float, float>> rumbles;
 };
 
