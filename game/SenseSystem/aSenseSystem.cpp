@@ -211,24 +211,31 @@ bool aSenseComponent::setRecordFilterFunc(const kToken& name, const tSenseRecord
 bool aSenseComponent::setSenseEnabled(const kToken& name, bool enabled) {
   aSensor* sensor = getSensor(name);
   if (sensor == nullptr) return false;
+  // Left where it was last placed (or never placed), a sensor switched on would sense from
+  // there, or not at all, in the next pass: a sensor swapped in for another would lose for
+  // a frame what the other one saw.
+  if (enabled && !sensor->isEnabled() && placed) placeSensor(*sensor, placement);
   sensor->setEnabled(enabled);
   return true;
 }
 
-void aSenseComponent::tick(float, const kTransform& t) {
-  for (auto& entry : sensors) {
-    aSensor* sensor = entry.data();
-    if (!sensor->isEnabled()) continue;
-    const auto* offset = sensorOffsets.find(sensor);
-    if (offset == sensorOffsets.end()) {
-      sensor->setTransform(t);
-      continue;
-    }
-    kTransform placed = t;
-    placed.setTranslate(t.getTranslate() + t.getRotate().rotated(offset->data() * t.getScale()));
-    placed.setScale(t.getScale());
-    sensor->setTransform(placed);
+void aSenseComponent::placeSensor(aSensor& sensor, const kTransform& t) const {
+  const auto* offset = sensorOffsets.find(&sensor);
+  if (offset == sensorOffsets.end()) {
+    sensor.setTransform(t);
+    return;
   }
+  kTransform at = t;
+  at.setTranslate(t.getTranslate() + t.getRotate().rotated(offset->data() * t.getScale()));
+  at.setScale(t.getScale());
+  sensor.setTransform(at);
+}
+
+void aSenseComponent::tick(float, const kTransform& t) {
+  placement = t;
+  placed = true;
+  for (auto& entry : sensors)
+    if (entry.data()->isEnabled()) placeSensor(*entry.data(), t);
 }
 
 void aSenseComponent::sense() {

@@ -146,6 +146,8 @@ class aSenseComponent : public kObject {
   bool setObstructionIgnoreMask(const kToken& name, const kObjectMask& mask);
   bool setSenseOffset(const kToken& name, const kVectorF3& offset);
   bool setRecordFilterFunc(const kToken& name, const tSenseRecordFilter& filter);
+  // A sensor switched on is placed at once at the latest tick's transform, so that it takes
+  // over from the others in the next sense pass.
   bool setSenseEnabled(const kToken& name, bool enabled);
 
   // Places the enabled sensors at the transform (plus each one's offset, scaled).
@@ -163,11 +165,15 @@ class aSenseComponent : public kObject {
   s32 getSensorCount() const { return sensors.getCount(); }
 
  private:
+  void placeSensor(aSensor& sensor, const kTransform& transform) const;
+
   ktArray<aSenseRecord> records;
   ktArrayMap<kToken, aSensor*> sensors;
   ktArrayMap<aSensor*, kVectorF3> sensorOffsets;
   kCollisionComponent* collision = nullptr;
   kiGameLevel* level = nullptr;
+  kTransform placement;  // the latest tick's
+  bool placed = false;
 };
 
 class aSenseSystem : public kObject, public ktSingleton<aSenseSystem> {

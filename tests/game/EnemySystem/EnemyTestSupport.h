@@ -17,6 +17,7 @@
 #include "game/GameManagement/kiCollectiblePickupManager.h"
 #include "game/PlayerSystem/aiPlayer.h"
 #include "game/SenseSystem/aSenseSystem.h"
+#include "game/SenseSystem/aiSenseTarget.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 
 namespace enemytest {
@@ -30,17 +31,20 @@ inline std::string take(tLines& lines) {
   return all;
 }
 
-// The player as enemies see it: a player that may offer a defender.
-class ScriptedPlayer : public kGameObject, public aiPlayer, public kiMediatedDefender {
+// The player as enemies see it: a player that may offer a defender, seen by the senses at
+// its position.
+class ScriptedPlayer : public kGameObject, public aiPlayer, public kiMediatedDefender, public aiSenseTarget {
  public:
   s32 getThunk(const char* name) const override {
     const kToken wanted(name != nullptr ? name : "");
     if (wanted == kToken("aiPlayer")) return offsetOf<aiPlayer>();
+    if (wanted == kToken("aiSenseTarget")) return offsetOf<aiSenseTarget>();
     if (wanted == kToken("kiMediatedDefender") && defends) return offsetOf<kiMediatedDefender>();
     return kGameObject::getThunk(name);
   }
   bool isPlayerDead() const override { return false; }
   bool isPlayerVisibleToEnemies() const override { return true; }
+  void getSenseTargetPoints(ktArray<kVectorF3>& points) const override { points.add(getPosition()); }
   template <class I>
   s32 offsetOf() const {
     return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const I*>(this)) -

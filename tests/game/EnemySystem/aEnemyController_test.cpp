@@ -94,6 +94,48 @@ TEST_F(EnemyControllerTest, EngagesOnlyPlayersAndRegistersTheFirstAttackerWithIt
   EXPECT_EQ(level.events.getCurrentEventCount(kToken("alarm")), 2);
 }
 
+TEST_F(EnemyControllerTest, EngagementHoldsWhileTheEngagedSensorTakesOverFromSight) {
+  build();
+  TestEnemy& grunt = *enemy();
+  ear.heard.clear();
+  // Frames as the level runs them: the sense pass, then the controller's tick (the sensors
+  // were first placed as the grunt was activated). Sight reaches 10 units, the engaged sensor
+  // 30: once engaged the player is kept out to 30, and once lost must come back within 10.
+  // Each sensor switched on takes over at the grunt's latest place, wherever it was last
+  // placed: the last stretch engages after the grunt has walked on.
+  struct tStretch {
+    float heroY;
+    float gruntY;
+    int frames;
+    const char* engaged;
+  };
+  const tStretch walk[] = {{-5.0f, 0.0f, 9, "EEEEEEEEE"}, {-20.0f, 0.0f, 3, "EEE"}, {-50.0f, 0.0f, 3, "---"},
+                           {-20.0f, 0.0f, 2, "--"},       {-5.0f, 0.0f, 3, "EEE"},  {-60.0f, 0.0f, 2, "--"},
+                           {-60.0f, -52.0f, 4, "-EEE"}};
+  const float dt = 1.0f / 60.0f;
+  std::string trace;
+  std::string wanted;
+  for (const tStretch& stretch : walk) {
+    hero()->setPosition(kVectorF3(0.0f, stretch.heroY, 0.0f));
+    grunt.setPosition(kVectorF3(0.0f, stretch.gruntY, 0.0f));
+    wanted += std::string(stretch.engaged) + " ";
+    for (int i = 0; i < stretch.frames; ++i) {
+      aSenseSystem::get()->tick(dt);
+      aControllerCommandStructure commands;
+      grunt.driven()->tick(dt, grunt.getTransform(), commands);
+      trace += grunt.driven()->getEngagedTarget() == hero()->getID() ? 'E' : '-';
+    }
+    trace += ' ';
+  }
+  EXPECT_EQ(trace, wanted);
+  EXPECT_EQ(messages(),
+            "message_enemyEngagingPlayer\nmessage_enemyDisengagingPlayer\nmessage_enemyEngagingPlayer\n"
+            "message_enemyDisengagingPlayer\nmessage_enemyEngagingPlayer\n");
+  EXPECT_EQ(take(ear.heard), "notice engage at 0,-5,0\nnotice engage at 0,-5,0\nnotice engage at 0,-60,0\n");
+  EXPECT_EQ(mediator.getNoAttackers(nullptr), 1);
+  EXPECT_EQ(grunt.alerts, 3);
+}
+
 TEST_F(EnemyControllerTest, APlayerWithoutADefenderEngagesWithoutTheMediator) {
   build(false);
   TestEnemy& grunt = *enemy();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,41 @@ TEST_F(StandardHeroTest, DestroyingTheHeroDestroysItsCameras) {
 TEST_F(StandardHeroTest, WithoutACameraManagerCreationFails) {
   level.cameras = nullptr;
   EXPECT_EQ(spawnHero(), nullptr);
+}
+
+// The camera factory keeps a name's first registration, and every other test registers the
+// real camera classes. A death test re-runs this test alone in a fresh process: there, and
+// only there (the flag is set just for it), the first-person camera's class is registered as
+// "aWallRunCamera" before the real one, so the hero's last camera comes out of another class.
+class StandardHeroForeignCamera : public StandardHeroFixture {
+ protected:
+  static constexpr const char* kForeignCameraFlag = "QV_TEST_FOREIGN_WALL_RUN_CAMERA";
+  void SetUp() override {
+    if (std::getenv(kForeignCameraFlag) != nullptr)
+      aFirstPersonCamera::getFactory().reg(kToken("aWallRunCamera"), &aFirstPersonCamera::instantiate);
+    StandardHeroFixture::SetUp();
+  }
+  // Exits 0 when the hero was refused, its six cameras were given back and the foreign one
+  // was left filed with the manager; else exits 1 naming what went wrong.
+  [[noreturn]] void spawnWithTheForeignCamera() {
+    std::string problems;
+    if (spawnHero() != nullptr) problems += " the hero was made;";
+    const auto& filed = cameras->getPrioritizedCameras();
+    if (filed.getCount() != 1 || &filed[0].camera->typeinfo() != &aFirstPersonCamera::s_typeinfo)
+      problems += " filed cameras: " + std::to_string(filed.getCount()) + ";";
+    if (cameras->getCamerasToDestroy().getCount() != 6)
+      problems += " cameras given back: " + std::to_string(cameras->getCamerasToDestroy().getCount()) + ";";
+    std::fprintf(stderr, "%s\n", problems.empty() ? "refused" : problems.c_str());
+    std::fflush(stderr);
+    std::_Exit(problems.empty() ? 0 : 1);
+  }
+};
+
+TEST_F(StandardHeroForeignCamera, ACameraOfAnotherClassFailsTheCreation) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv(kForeignCameraFlag, "1", 1);
+  EXPECT_EXIT(spawnWithTheForeignCamera(), ::testing::ExitedWithCode(0), "refused");
+  unsetenv(kForeignCameraFlag);
 }
 
 TEST_F(StandardHeroTest, FuelQueriesWithoutAFlutterEye) {
