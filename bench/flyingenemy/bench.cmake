@@ -7,3 +7,7 @@ if(QV_GLM_INCLUDE)
 else()
   message(WARNING "GLM not found (install libglm-dev): the flying enemy benchmark runs without its peer")
 endif()
+# The rail level is built with the flying-enemy tests' fixture, whose failure reports come
+# from GoogleTest.
+find_package(GTest REQUIRED)
+target_link_libraries(${QV_BENCH_TARGET} PRIVATE GTest::gtest)
