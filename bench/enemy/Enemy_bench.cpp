@@ -1,6 +1,8 @@
-// Enemies at work. BM_EnemyFrame_aEnemy ticks thirty enemies engaged with one player, each
-// asking the level's attack mediator for a ticket every frame and the holder handing it back
-// now and then, with the mediator's own tick; the counter allocs/frame is the engine heap's
+// Enemies at work. BM_EnemyFrame_aEnemy is one frame of thirty enemies engaged with one
+// player: the sense pass, every enemy's tick and its request for an attack ticket, the holder
+// handing it back now and then, and the attack mediator's tick. BM_EnemyFrame_HandWritten is
+// the same frame with the tickets kept by hand in a vector; the BM_EnemyTickets pair is the
+// tickets alone, without the senses and ticks. The counter allocs/frame is the engine heap's
 // blocks per frame once warmed up. BM_AreaAttack_aEnemy is one area attack among fifty
 // candidate targets (sphere query, cone tests, rays, hit messages), side by side with
 // BM_AreaAttack_BruteForce, the loop a user would write: every candidate's spheres against
@@ -8,14 +10,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/common/RatioReporter.h"
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/External/kSystem.h"
 #include "engine/core/Math/kFrustum.h"
 #include "engine/core/Math/kRaycastData.h"
 #include "engine/core/MemorySystem/kHeap.h"
+#include "engine/framework/MediatorSystem/kMediator.h"
 #include "game/AttackSystem/aAttackData.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/game/EnemySystem/EnemyTestSupport.h"
@@ -28,133 +34,181 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 u64 engineMallocs() { return static_cast<kHeap&>(kMemorySystem::getDefaultHeap()).getMallocCount(); }
 
-// A level with the character services, the sense system, a mediator and the enemy kind.
-struct EnemyLevel {
+// The enemy tests' level: the character services with their sound rig, the sense system, a
+// mediator and the enemy, player and target kinds.
+class EnemyLevel : public enemytest::EnemyFixture {
+ public:
   EnemyLevel() {
-    kSystem::srand(1);
-    kWardlowSystems::registerObjectMasks();
-    registerFactory_kGameObjectArchetype();
-    owner.add("Thing", objtest::baseDDF());
-    owner.add("Character", avatartest::avatarDDF());
-    owner.add("Grunt", enemytest::enemyDDF().c_str());
-    owner.add("Hero", "inherits Thing;\noverride string typeName = \"ScriptedPlayer\";\n"
-                      "override string[] objectMask = {\"Player\"};\noverride float activationRadius = 1000000.0;\n");
-    owner.add("Dummy", "inherits Thing;\noverride string typeName = \"Target\";\n"
-                       "override string[] objectMask = {\"Player\"};\noverride float activationRadius = 1000000.0;\n");
-    enemytest::TestEnemyArchetype::getFactory().reg(kToken("TestEnemyArchetype"), &enemytest::TestEnemyArchetype::instantiate);
-    enemytest::ScriptedPlayerArchetype::getFactory().reg(kToken("ScriptedPlayerArchetype"),
-                                                         &enemytest::ScriptedPlayerArchetype::instantiate);
-    enemytest::TargetArchetype::getFactory().reg(kToken("TargetArchetype"), &enemytest::TargetArchetype::instantiate);
-    kStateEngineSystem::set(new (kMemorySystem::getDefaultHeap()) kStateEngineSystem());
-    aBodySystem::set(new (kMemorySystem::getDefaultHeap()) aBodySystem());
-    attacktest::tMemoryAttackSystem* attacks = new (kMemorySystem::getDefaultHeap()) attacktest::tMemoryAttackSystem();
-    attacks->add("B.ADF", attacktest::file(attacktest::melee("<Attack name=\"swipe\"><Range value=\"2\"/><Radius value=\"1\"/>"
-                                                             "<Damage value=\"10\"/></Attack>")));
-    aAttackSystem::set(attacks);
-    aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
-    aSenseSystem::set(new (kMemorySystem::getDefaultHeap()) aSenseSystem());
-    machine = statetest::loadDefinition(enemytest::enemyMachine());
-    kString error;
-    bodytest::build(body, bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.5"))), world, error);
-    enemytest::TestEnemyArchetype::s_machine = machine.definition.get();
-    avatartest::TestAvatarArchetype::s_parts.body = &body;
-    avatartest::TestAvatarArchetype::s_parts.melee =
-        aAttackSystem::get()->loadMeleeAttackComponent(kTokenPath(kToken("B.ADF")), error);
-    enemytest::TestEnemyArchetype::s_ranged =
-        aAttackSystem::get()->loadRangedAttackComponent(kTokenPath(kToken("B.ADF")), error);
-    kRecordManager* records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
-    records->setDDFOwner(&owner);
-    queries.initialise(&world);
-    level.world = &world;
-    level.queries = &queries;
-    level.manager = &manager;
-    level.mediator = &mediator;
-    manager.initialise1(records, level, error);
-    manager.initialise3(error);
-    manager.loadArchetype(kToken("Grunt"));
-    manager.loadArchetype(kToken("Hero"));
-    manager.loadArchetype(kToken("Dummy"));
-    hero = static_cast<enemytest::ScriptedPlayer*>(
-        manager.createGameObject(kToken("Hero"), kTransform(kVectorF3(0.0f, -5.0f, 0.0f), kQuatF4(), 1.0f)));
-    mediator.registerDefender(hero->defender());
-    players.add(kVectorF3(0.0f, 0.0f, 0.0f));
+    SetUp();
+    populate({{"Hero", "hero", kVectorF3(0.0f, -5.0f, 0.0f)}});
+    player = hero();
+    if (player != nullptr) mediator.registerDefender(player->defender());
   }
-  ~EnemyLevel() {
-    manager.clear();
-    aSenseSystem::destroy();
-    aAudioSystem::destroy();
-    aAttackSystem::destroy();
-    aBodySystem::destroy();
-    kStateEngineSystem::destroy();
-  }
-  enemytest::TestEnemy* makeEnemy(const kVectorF3& at) {
-    auto* e = static_cast<enemytest::TestEnemy*>(manager.createGameObject(kToken("Grunt"), kTransform(at, kQuatF4(), 1.0f)));
-    if (e != nullptr) enemies.push_back(e);
-    return e;
-  }
-  void prime() {
-    manager.prime(players);
-    manager.update(kFrame, players, nullptr);
+  ~EnemyLevel() override { TearDown(); }
+  void TestBody() override {}
+  using enemytest::EnemyFixture::manager;
+  using enemytest::EnemyFixture::mediator;
+  using enemytest::EnemyFixture::populate;
+  using enemytest::EnemyFixture::world;
+  // Enemies placed at the positions and activated; those made are listed.
+  void makeEnemies(const std::vector<kVectorF3>& at) {
+    std::vector<std::tuple<const char*, const char*, kVectorF3>> placed;
+    std::vector<std::string> names;
+    names.reserve(at.size());
+    for (size_t i = 0; i < at.size(); ++i) names.push_back("grunt" + std::to_string(i));
+    for (size_t i = 0; i < at.size(); ++i) placed.emplace_back("Grunt", names[i].c_str(), at[i]);
+    populate(placed);
+    for (const std::string& name : names)
+      if (enemytest::TestEnemy* e = enemy(name.c_str())) enemies.push_back(e);
   }
 
-  ddftest::tMemoryDDFOwner owner;
-  objtest::TestLevel level;
-  kGameObjectManager manager;
-  kMediator mediator;
-  statetest::Loaded machine;
-  colltest::tCollisionWorld world;
-  kQuerySystem queries;
-  aBodyComponentFoundation body;
-  enemytest::ScriptedPlayer* hero = nullptr;
+  enemytest::ScriptedPlayer* player = nullptr;
   std::vector<enemytest::TestEnemy*> enemies;
-  ktArray<kVectorF3> players;
 };
 
-void BM_EnemyFrame_aEnemy(benchmark::State& state) {
+// The same tickets kept by hand, as a user would without the mediator: one entry per engaged
+// enemy, found by its index, with the mediator's rules (one ticket at a time, 5 seconds long,
+// handed to the asking enemy with the best random score, ties to the first).
+struct tHandTickets {
+  struct tEntry {
+    enemytest::TestEnemy* enemy;
+    float timeLeft = 0.0f;
+    bool active = false;
+    bool requesting = false;
+  };
+  std::vector<tEntry> entries;
+
+  void request(size_t i, bool on) { entries[i].requesting = on; }
+  void giveBack(size_t i) {
+    entries[i].timeLeft = 0.0f;
+    entries[i].active = false;
+  }
+  void tick(float dt) {
+    int budget = 1;
+    for (tEntry& e : entries) {
+      if (!e.active) continue;
+      e.timeLeft -= dt;
+      if (e.timeLeft <= 0.0f) {
+        e.timeLeft = 0.0f;
+        e.active = false;
+        e.enemy->revokeAttackTicket();
+        continue;
+      }
+      --budget;
+    }
+    if (budget <= 0) return;
+    tEntry* best = nullptr;
+    float bestScore = 0.0f;
+    for (tEntry& e : entries) {
+      if (!e.requesting) continue;
+      const float score = static_cast<float>(kSystem::rand() / 32767.0);
+      if (best != nullptr && score <= bestScore) continue;
+      best = &e;
+      bestScore = score;
+    }
+    if (best == nullptr) return;
+    best->timeLeft = kMediator::TICKET_DURATION;
+    best->active = true;
+    best->requesting = false;
+    best->enemy->giveAttackTicket();
+  }
+};
+
+// Thirty enemies round the player, engaged by what their senses report. Each frame the sense
+// pass runs and, with ticks, each enemy ticks in full (controller, state machine, movement);
+// without, only the tickets are kept. Every enemy asks for a ticket each frame and the holder
+// hands it back every half second; the mediator (or the hand-kept tickets) ticks once a frame.
+template <bool kHandWritten, bool kWithTicks>
+void runEnemyFrame(benchmark::State& state) {
   EnemyLevel w;
-  for (int i = 0; i < kEnemies; ++i) w.makeEnemy(kVectorF3(static_cast<float>(i % 6) * 3.0f, static_cast<float>(i / 6) * 3.0f, 0.0f));
-  w.prime();
-  if (w.enemies.size() != kEnemies) {
+  std::vector<kVectorF3> at;
+  for (int i = 0; i < kEnemies; ++i)
+    at.emplace_back(static_cast<float>(i % 6) * 1.5f, static_cast<float>(i / 6) * 1.5f, 0.0f);
+  w.makeEnemies(at);
+  if (w.player == nullptr || w.enemies.size() != kEnemies) {
     state.SkipWithError("the enemies did not initialise");
     return;
   }
-  for (enemytest::TestEnemy* e : w.enemies) {
-    e->driven()->holdPlayer = true;
-    const aSenseRecord seen(w.hero->getPosition(), w.hero->getPosition(), w.hero->getID(), w.hero->getObjectMask(), 5.0f,
-                            false, w.hero->player());
-    aControllerCommandStructure commands;
-    e->driven()->see(&seen, commands);
+  // The player stands among them: every one sees it, and engages, within two frames.
+  w.player->setPosition(kVectorF3(3.75f, 3.0f, 0.0f));
+  for (int i = 0; i < 2; ++i) {
+    aSenseSystem::get()->tick(kFrame);
+    for (enemytest::TestEnemy* e : w.enemies) e->tick(kFrame);
   }
+  tHandTickets hand;
+  for (enemytest::TestEnemy* e : w.enemies) {
+    if (e->driven()->getEngagedTarget() != w.player->getID()) {
+      state.SkipWithError("an enemy did not engage");
+      return;
+    }
+    hand.entries.push_back(tHandTickets::tEntry{e});
+  }
+  if (kHandWritten) {
+    // The hand-kept tickets stand in for the mediator's.
+    for (enemytest::TestEnemy* e : w.enemies) w.mediator.deregisterAttacker(e);
+  }
+  kSystem::srand(1);
   int frame = 0;
   auto oneFrame = [&] {
     ++frame;
-    for (enemytest::TestEnemy* e : w.enemies) {
-      e->se_requestAttackTicket(true);
-      e->tick(kFrame);
-      // The holder strikes and hands the ticket back every half second.
-      if (frame % 30 == 0 && e->variableB("haveAttackTicket")) e->se_returnAttackTicket();
+    if (kWithTicks) aSenseSystem::get()->tick(kFrame);
+    for (size_t i = 0; i < w.enemies.size(); ++i) {
+      enemytest::TestEnemy* e = w.enemies[i];
+      if (kHandWritten)
+        hand.request(i, true);
+      else
+        e->se_requestAttackTicket(true);
+      if (kWithTicks) e->tick(kFrame);
+      if (frame % 30 != 0 || !e->variableB("haveAttackTicket")) continue;
+      if (kHandWritten) {
+        e->revokeAttackTicket();
+        hand.giveBack(i);
+      } else {
+        e->se_returnAttackTicket();
+      }
     }
-    w.mediator.tick(kFrame);
+    if (kHandWritten)
+      hand.tick(kFrame);
+    else
+      w.mediator.tick(kFrame);
   };
   for (int i = 0; i < 60; ++i) oneFrame();
   const u64 before = engineMallocs();
   for (auto _ : state) oneFrame();
-  state.counters["allocs/frame"] = static_cast<double>(engineMallocs() - before) / static_cast<double>(state.iterations());
-  state.counters["attackers"] = w.mediator.getNoAttackers(nullptr);
+  state.counters["allocs/frame"] =
+      static_cast<double>(engineMallocs() - before) / static_cast<double>(state.iterations());
+  int holders = 0;
+  int engaged = 0;
+  for (enemytest::TestEnemy* e : w.enemies) {
+    holders += e->variableB("haveAttackTicket") ? 1 : 0;
+    engaged += e->driven()->getEngagedTarget() == w.player->getID() ? 1 : 0;
+  }
+  state.counters["holders"] = holders;
+  state.counters["engaged"] = engaged;
   state.SetItemsProcessed(state.iterations() * kEnemies);
 }
+
+void BM_EnemyFrame_aEnemy(benchmark::State& state) { runEnemyFrame<false, true>(state); }
+void BM_EnemyFrame_HandWritten(benchmark::State& state) { runEnemyFrame<true, true>(state); }
+void BM_EnemyTickets_aEnemy(benchmark::State& state) { runEnemyFrame<false, false>(state); }
+void BM_EnemyTickets_HandWritten(benchmark::State& state) { runEnemyFrame<true, false>(state); }
 
 // Fifty targets in a ring around the enemy at the origin, a sphere each; every fifth has a
 // second sphere, and a few walls stand in the way.
 struct AreaField {
   AreaField() {
-    w.makeEnemy(kVectorF3(0.0f, 0.0f, 0.0f));
+    w.makeEnemies({kVectorF3(0.0f, 0.0f, 0.0f)});
     playerBit = kObjectMask::getMaskFromToken(kToken("Player")).toMask();
+    std::vector<std::tuple<const char*, const char*, kVectorF3>> placed;
+    std::vector<std::string> names;
+    names.reserve(kTargets);
+    for (int i = 0; i < kTargets; ++i) names.push_back("target" + std::to_string(i));
+    for (int i = 0; i < kTargets; ++i) placed.emplace_back("Dummy", names[static_cast<size_t>(i)].c_str(), targetAt(i));
+    w.populate(placed);
     for (int i = 0; i < kTargets; ++i) {
-      const float angle = static_cast<float>(i) * 0.7f;
-      const float radius = 4.0f + static_cast<float>(i % 7) * 2.0f;
-      const kVectorF3 at(radius * std::sin(angle), -radius * std::cos(angle), 0.0f);
-      auto* t = static_cast<enemytest::Target*>(w.manager.createGameObject(kToken("Dummy"), kTransform(at, kQuatF4(), 1.0f)));
+      const kVectorF3 at = targetAt(i);
+      auto* t = static_cast<enemytest::Target*>(w.manager.getGameObject(kToken(names[static_cast<size_t>(i)].c_str())));
+      if (t == nullptr) continue;
       targets.push_back(t);
       instances.push_back({t, colltest::placeSphere(w.world.collision(), at, 0.5f, playerBit, 0u, t)});
       if (i % 5 == 0)
@@ -165,7 +219,6 @@ struct AreaField {
       colltest::placeBox(w.world.collision(), kVectorF3(-4.0f + 4.0f * static_cast<float>(i), -6.0f, 0.0f),
                          kVectorF3(0.5f, 0.3f, 2.0f), playerBit);
     w.world.flushSceneDatabase();
-    w.prime();
     attack.setAttackType(aRangedAttackData::AREA_ATTACK_TYPE);
     attack.setAttackDistance(20.0f);
     attack.setSpread(90.0f);
@@ -174,6 +227,13 @@ struct AreaField {
     targetsMask += kToken("Player");
     attack.setTargetMask(targetsMask);
   }
+  // Fifty targets in a ring round the enemy's front and back, at several distances.
+  static kVectorF3 targetAt(int i) {
+    const float angle = static_cast<float>(i) * 0.7f;
+    const float radius = 4.0f + static_cast<float>(i % 7) * 2.0f;
+    return kVectorF3(radius * std::sin(angle), -radius * std::cos(angle), 0.0f);
+  }
+  bool ready() const { return w.enemies.size() == 1 && targets.size() == static_cast<size_t>(kTargets); }
   struct tInstance {
     enemytest::Target* owner;
     kCollisionInstance* instance;
@@ -187,6 +247,10 @@ struct AreaField {
 
 void BM_AreaAttack_aEnemy(benchmark::State& state) {
   AreaField f;
+  if (!f.ready()) {
+    state.SkipWithError("the field could not be made");
+    return;
+  }
   enemytest::TestEnemy& enemy = *f.w.enemies.front();
   enemytest::tLines hits;
   for (enemytest::Target* t : f.targets) t->hits = &hits;
@@ -200,6 +264,10 @@ void BM_AreaAttack_aEnemy(benchmark::State& state) {
 
 void BM_AreaAttack_BruteForce(benchmark::State& state) {
   AreaField f;
+  if (!f.ready()) {
+    state.SkipWithError("the field could not be made");
+    return;
+  }
   enemytest::TestEnemy& enemy = *f.w.enemies.front();
   enemytest::tLines hits;
   for (enemytest::Target* t : f.targets) t->hits = &hits;
@@ -257,9 +325,14 @@ void BM_AreaAttack_BruteForce(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EnemyFrame_aEnemy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyFrame_HandWritten)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyTickets_aEnemy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyTickets_HandWritten)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AreaAttack_aEnemy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AreaAttack_BruteForce)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "aEnemy", "BruteForce"); }
+int main(int argc, char** argv) {
+  return qvbench::runWithRatios(argc, argv, "aEnemy", std::vector<std::string>{"BruteForce", "HandWritten"});
+}

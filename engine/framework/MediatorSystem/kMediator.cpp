@@ -78,7 +78,7 @@ void kMediator::tick(float timeStep) {
 void kMediator::allocateAttackTickets(kiMediatedDefender*, s32 budget) {
   const s32 n = budget < m_attackers.getCount() ? budget : m_attackers.getCount();
   if (n <= 0) return;
-  ktArray<tMediatedAttackerScoreCard> cards;
+  ktArray<tMediatedAttackerScoreCard>& cards = m_scoreCards;
   if (!cards.setCount(n)) return;
   for (tMediatedAttackerScoreCard& card : cards) card = tMediatedAttackerScoreCard();
   s32 worst = 0;
@@ -94,7 +94,9 @@ void kMediator::allocateAttackTickets(kiMediatedDefender*, s32 budget) {
       if (cards[c].score < cards[lowest].score) lowest = c;
     worst = lowest;
   }
-  for (const tMediatedAttackerScoreCard& card : cards) {
+  // Each card is copied before its attacker is told: the list is the mediator's own.
+  for (s32 c = 0; c < cards.getCount(); ++c) {
+    const tMediatedAttackerScoreCard card = cards[c];
     if (card.attacker == nullptr) continue;
     tAttacker* entry = findAttacker(card.attacker);
     // An attacker told earlier in this loop may have deregistered another one.

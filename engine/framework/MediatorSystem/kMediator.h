@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/MemorySystem/kObject.h"
+#include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/StandardLibrary/ktArrayMap.h"
 #include "engine/framework/MediatorSystem/kMediatedAttackTicket.h"
 #include "engine/framework/MediatorSystem/kiMediatedAttacker.h"
@@ -61,4 +62,7 @@ class kMediator : public kObject {
 
   kiMediatedDefender* m_pDefender;
   tAttackerMap m_attackers;
+  // The candidates of an allocation, kept from tick to tick so that handing a ticket over
+  // takes nothing from the heap.
+  ktArray<tMediatedAttackerScoreCard> m_scoreCards;
 };
