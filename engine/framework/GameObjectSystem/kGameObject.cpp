@@ -58,8 +58,8 @@ kGameObject::kGameObject()
       m_hasAttachments(false),
       m_pAttachmentPoint(nullptr),
       m_pBody(nullptr),
-      m_pProximityObject(nullptr),
       m_pConstraint(nullptr),
+      m_pProximityObject(nullptr),
       m_pArchetype(nullptr),
       m_pMessageComponent(nullptr),
       m_pScriptInstance(nullptr),
@@ -83,6 +83,7 @@ kGameObject::~kGameObject() {
   kGameObjectManager* manager = getGameObjectManager();
   if (m_pProximityObject != nullptr && manager != nullptr) manager->releaseProximityObject(*m_pProximityObject);
   m_pProximityObject = nullptr;
+  m_pProximitySlot = nullptr;
   if (m_pBody != nullptr && getGameLevel() != nullptr) getGameLevel()->releaseBody(*m_pBody);
   m_pBody = nullptr;
   delete m_pMinaret;
@@ -128,8 +129,10 @@ bool kGameObject::initialise(const kGameObjectRecord& record, const kGameObjectA
   if (!error.isEmpty()) return false;
 
   kGameObjectManager* manager = getGameObjectManager();
-  if (manager != nullptr)
+  if (manager != nullptr) {
     m_pProximityObject = manager->createProximityObject(m_transform.getTranslate(), m_activationRadius, *this);
+    if (m_pProximityObject != nullptr) m_pProximitySlot = m_pProximityObject->getPositionSlot();
+  }
 
   m_ignoreAttachmentScale =
       kGameObjectArchetype::getValueFromRecord<bool>(record, DDFVALUE_IGNORE_ATTACHMENT_SCALE, error);

@@ -123,7 +123,7 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // Inline, as is tick: the finalisation pass can then run this one without a call when the
   // object keeps it.
   virtual void onFinalizeTransform(const kTransform& transform) {
-    if (m_pProximityObject != nullptr) m_pProximityObject->setPosition(transform.getTranslate());
+    if (m_pProximitySlot != nullptr) kProximityObject::writePosition(m_pProximitySlot, transform.getTranslate());
   }
   virtual void onAttach(kGameObject& object, kAttachmentPoint& point);
   virtual void onDetach(kGameObject& object, kAttachmentPoint& point);
@@ -334,7 +334,8 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   kTransform m_transform;
   kAttachmentPoint* m_pAttachmentPoint;
   kDynamicsBody* m_pBody;
-  kProximityObject* m_pProximityObject;
+  // The proximity entry's position slot: finalisation writes there without reading the entry.
+  float* m_pProximitySlot = nullptr;
   kiConstraint* m_pConstraint;
 
  public:
@@ -342,6 +343,7 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 
  private:
   ktArray<tAttachment> m_attachments;
+  kProximityObject* m_pProximityObject;
   const kGameObjectArchetype* m_pArchetype;
   kToken m_name;
 
