@@ -97,24 +97,31 @@ bool kProximitySystem::anyChange(const ktArray<kVectorF3>& positions) const {
   static_assert(kProximityQuad::LANES == 4);
   const s32 playerCount = positions.getCount();
   tProximityI4 differ = {0, 0, 0, 0};
-  for (const tBlock* block = m_pBlocks; block != nullptr; block = block->m_pNext) {
-    for (const kProximityQuad& quad : block->m_quads) {
-      const tProximityF4 x = loadProximityF4(quad.numbers + kProximityQuad::X);
-      const tProximityF4 y = loadProximityF4(quad.numbers + kProximityQuad::Y);
-      const tProximityF4 z = loadProximityF4(quad.numbers + kProximityQuad::Z);
-      const tProximityF4 radiusSq = loadProximityF4(quad.numbers + kProximityQuad::RADIUS_SQ);
-      tProximityI4 inside = {0, 0, 0, 0};
-      for (s32 i = 0; i < playerCount; ++i) {
-        const kVectorF3& player = positions[i];
-        const tProximityF4 dx = player.x - x;
-        const tProximityF4 dy = player.y - y;
-        const tProximityF4 dz = player.z - z;
-        inside |= (dx * dx + dy * dy) + dz * dz <= radiusSq;
+  auto scan = [&](auto&& inside) {
+    for (const tBlock* block = m_pBlocks; block != nullptr; block = block->m_pNext) {
+      for (const kProximityQuad& quad : block->m_quads) {
+        tProximityI4 active;
+        __builtin_memcpy(&active, quad.active, sizeof active);
+        differ |= inside(quad) ^ active;
       }
-      tProximityI4 active;
-      __builtin_memcpy(&active, quad.active, sizeof active);
-      differ |= inside ^ active;
     }
+  };
+  auto insideOf = [](const kProximityQuad& quad, const kVectorF3& player) {
+    const tProximityF4 dx = player.x - loadProximityF4(quad.numbers + kProximityQuad::X);
+    const tProximityF4 dy = player.y - loadProximityF4(quad.numbers + kProximityQuad::Y);
+    const tProximityF4 dz = player.z - loadProximityF4(quad.numbers + kProximityQuad::Z);
+    return (dx * dx + dy * dy) + dz * dz <= loadProximityF4(quad.numbers + kProximityQuad::RADIUS_SQ);
+  };
+  if (playerCount == 1) {
+    // One player, the usual case: the loop over players goes.
+    const kVectorF3 player = positions[0];
+    scan([&](const kProximityQuad& quad) { return insideOf(quad, player); });
+  } else {
+    scan([&](const kProximityQuad& quad) {
+      tProximityI4 inside = {0, 0, 0, 0};
+      for (s32 i = 0; i < playerCount; ++i) inside |= insideOf(quad, positions[i]);
+      return inside;
+    });
   }
   return (differ[0] | differ[1] | differ[2] | differ[3]) != 0;
 }
