@@ -45,6 +45,7 @@ class kiGameLevel;
 class kGameObjectDirtyList {
  public:
   kGameObjectDirtyList() = default;
+  constexpr explicit kGameObjectDirtyList(s32 currentUpdateGroup) : m_currentUpdateGroup(currentUpdateGroup) {}
   kGameObjectDirtyList(const kGameObjectDirtyList&) = delete;
   kGameObjectDirtyList& operator=(const kGameObjectDirtyList&) = delete;
 
@@ -168,8 +169,7 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
     if (pass == m_finalizeStamp) return;
     m_finalizeStamp = pass;
     // Most objects hang from nothing and carry no body: the common case runs straight through.
-    if (m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr) [[unlikely]]
-      finalizeLinks(pass);
+    if (m_finalizeLinked) [[unlikely]] finalizeLinks(pass);
     m_teleportPending = false;
     onFinalizeTransform(m_transform);
   }
@@ -193,7 +193,10 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   kScriptInstance* getScriptInstance() const { return m_pScriptInstance; }
   kMinaret* getMinaret() const { return m_pMinaret; }
   kiConstraint* getConstraint() const { return m_pConstraint; }
-  void setConstraint(kiConstraint* constraint) { m_pConstraint = constraint; }
+  void setConstraint(kiConstraint* constraint) {
+    m_pConstraint = constraint;
+    refreshLinkFlags();
+  }
   bool isConstraintEnabled() const { return m_constraintEnabled; }
   void setConstraintEnabled(bool enabled) { m_constraintEnabled = enabled; }
   float getConstraintRadius() const { return m_constraintRadius; }
@@ -310,6 +313,11 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // Finalisation steps of objects linked to others or carrying a body: follow the host,
   // keep within the constraint, move the body.
   void finalizeLinks(s32 pass);
+  // After any change to the attachment point, the attachments, the constraint or the body.
+  void refreshLinkFlags() {
+    m_moveLinked = m_pAttachmentPoint != nullptr || m_hasAttachments;
+    m_finalizeLinked = m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr;
+  }
   // Body step of finalisation: teleport or sweep the body to the translation.
   void finalizeBody();
   // Registration with the level's event manager (add) or its withdrawal.
@@ -319,7 +327,9 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // virtual table: the first 128 bytes, two cache lines when the object starts on one.
   // The manager's dirty list and the archetype's update order are kept from initialise on:
   // the archetype is shared by many objects and its update order is a virtual call.
-  kGameObjectDirtyList* m_pDirtyList = nullptr;
+  // Objects without a manager point at s_unmanagedDirtyList, whose group no order reaches.
+  kGameObjectDirtyList* m_pDirtyList = &s_unmanagedDirtyList;
+  static kGameObjectDirtyList s_unmanagedDirtyList;
   kAnimatedInstance* m_pAttachmentPointInstance;
   s32 m_finalizeStamp;
   bool m_constraintEnabled : 1;
@@ -329,6 +339,11 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   bool m_initialiseSent : 1;
   // m_attachments is not empty.
   bool m_hasAttachments : 1;
+  // Kept by refreshLinkFlags, so that a frame's moves and finalisations test one bit each:
+  // m_pAttachmentPoint or m_hasAttachments (a move reaches other objects) ...
+  bool m_moveLinked : 1;
+  // ... and m_pAttachmentPoint, m_pConstraint or m_pBody (finalisation has links to follow).
+  bool m_finalizeLinked : 1;
   // Orders beyond this range compare with the groups (0 to UPDATE_GROUP_COUNT) as they would.
   s8 m_updateOrder = 1;
   kTransform m_transform;
@@ -401,8 +416,8 @@ inline void kGameObjectDirtyList::remove(kGameObject* object) {
 inline void kGameObject::onTransformChanged(bool teleport) {
   // Most changes are moves of objects that hang from nothing and carry nothing: that case
   // stays free of calls.
-  if (m_pAttachmentPoint == nullptr && !m_hasAttachments && !teleport) [[likely]] {
-    if (m_pDirtyList != nullptr && m_updateOrder <= m_pDirtyList->m_currentUpdateGroup) m_pDirtyList->addHead(this);
+  if (!m_moveLinked && !teleport) [[likely]] {
+    if (m_updateOrder <= m_pDirtyList->m_currentUpdateGroup) m_pDirtyList->addHead(this);
     return;
   }
   onLinkedTransformChanged(teleport);

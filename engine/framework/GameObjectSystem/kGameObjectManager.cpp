@@ -295,9 +295,20 @@ void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float 
     const s32 count = order.objects.getCount();
     kGameObject* const* const objects = order.objects.begin();
     s32 i = 0;
-    while (i < count) {
-      // The objects were last touched a pass ago: fetch those a few ticks ahead.
-      if (i + kGameObjectTickAhead < count) prefetchGameObjectHotLines(objects[i + kGameObjectTickAhead]);
+    // The objects were last touched a pass ago: fetch those a few ticks ahead. The last few
+    // have nothing ahead of them and run in a second loop.
+    const s32 fetching = count - kGameObjectTickAhead;
+    bool changed = false;
+    while (i < fetching) {
+      prefetchGameObjectHotLines(objects[i + kGameObjectTickAhead]);
+      objects[i]->tick(frameTime);
+      ++i;
+      if (order.listChanges != m_listChanges) [[unlikely]] {
+        changed = true;
+        break;
+      }
+    }
+    while (!changed && i < count) {
       objects[i]->tick(frameTime);
       ++i;
       if (order.listChanges != m_listChanges) break;
