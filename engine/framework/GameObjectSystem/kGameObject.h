@@ -382,9 +382,12 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 inline void kGameObjectDirtyList::addHead(kGameObject* object) {
   remove(object);
   ktLiteLink<kGameObject>& link = object->m_tDirtyList;
-  link.m_pNext = m_pHead;
+  kGameObject* const head = m_pHead;
+  // The two halves of the link are stored on either side of the branch: stored together,
+  // the compiler packs them through a vector register, which takes twice the instructions.
   link.m_ppPrev = &m_pHead;
-  if (m_pHead != nullptr) m_pHead->m_tDirtyList.m_ppPrev = &link.m_pNext;
+  if (head != nullptr) head->m_tDirtyList.m_ppPrev = &link.m_pNext;
+  link.m_pNext = head;
   m_pHead = object;
 }
 
