@@ -286,6 +286,11 @@ void kGameObjectManager::update(float frameTime, const ktArray<kVectorF3>& posit
   for (s32 i = 0; i < systemCount && i < m_objectSystems.getCount(); ++i) m_objectSystems[i]->tick(frameTime);
 }
 
+// Every object that ticks overrides tick: a guess at the base's, compared before each call,
+// only costs instructions.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-devirtualize-speculatively")))
+#endif
 void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float frameTime) {
   // The lists are locked: ticks queue their list changes, so the walk's links hold. Only an
   // object deregistered from within a tick changes them; the walk then goes on by the links
