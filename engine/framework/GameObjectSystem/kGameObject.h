@@ -55,8 +55,6 @@ class kGameObjectDirtyList {
   inline void addHead(kGameObject* object);
   // Unlinks and returns the first object; null when the list is empty.
   inline kGameObject* removeHead();
-  // Unlinks the first object, which the caller read as getHead(); returns the new head.
-  inline kGameObject* removeKnownHead(kGameObject* head);
   // Unlinks the object from whatever dirty list holds it.
   static inline void remove(kGameObject* object);
 
@@ -401,15 +399,6 @@ inline kGameObject* kGameObjectDirtyList::removeHead() {
   object->m_tDirtyList.m_pNext = nullptr;
   object->m_tDirtyList.m_ppPrev = nullptr;
   return object;
-}
-
-inline kGameObject* kGameObjectDirtyList::removeKnownHead(kGameObject* head) {
-  kGameObject* next = head->m_tDirtyList.m_pNext;
-  m_pHead = next;
-  if (next != nullptr) next->m_tDirtyList.m_ppPrev = &m_pHead;
-  head->m_tDirtyList.m_pNext = nullptr;
-  head->m_tDirtyList.m_ppPrev = nullptr;
-  return next;
 }
 
 inline void kGameObjectDirtyList::remove(kGameObject* object) {

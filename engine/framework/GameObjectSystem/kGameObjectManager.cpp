@@ -213,23 +213,9 @@ void kGameObjectManager::finalisationPass(const ktArray<kGameObject*>* hint) {
   // walk's array names the objects a few steps ahead and their memory is fetched early.
   s32 ahead = hint != nullptr ? hint->getCount() - 1 - kGameObjectFinaliseAhead : -1;
   kGameObject* const* const hinted = hint != nullptr ? hint->begin() : nullptr;
-  kGameObject* object = m_dirtyList.getHead();
-  while (object != nullptr) {
-    kGameObject* next = m_dirtyList.removeKnownHead(object);
+  while (kGameObject* object = m_dirtyList.removeHead()) {
     if (ahead >= 0) prefetchGameObjectHotLines(hinted[ahead--]);
     object->finalizeTransform(m_finalizePass);
-    // A finalisation may change the list; the head read back decides. Taking the next object
-    // from the link read above keeps the store to the head and its reload off the chain.
-    // The empty asm hides that the two are equal, so the compiler keeps the register, and
-    // makes this a branch rather than a select that would wait on both.
-    kGameObject* const head = m_dirtyList.getHead();
-    if (head == next) [[likely]] {
-      asm volatile("" : "+r"(next));
-    } else {
-      next = head;
-      asm volatile("" : "+r"(next));
-    }
-    object = next;
   }
 }
 
