@@ -128,7 +128,7 @@ bool kProximitySystem::anyChange(const ktArray<kVectorF3>& positions) const {
 
 void kProximitySystem::update(const ktArray<kVectorF3>& positions) {
   if (positions.isEmpty()) return;
-  // Most passes change nothing: a scan of the columns says so before the walk in list order.
+  // Most passes change nothing: a scan of the quads says so before the walk in list order.
   if (!anyChange(positions)) return;
   ktArray<kProximityObject*> changed;
   ktArray<kProximityObject*> toActivate;
