@@ -1,5 +1,7 @@
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 
+#include <cstdint>
+
 #include "engine/core/WorldSystem/kAnimatedInstance.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/EventSystem/kEventManager.h"
@@ -47,6 +49,8 @@ constexpr u32 kGameObjectInstanceLiveFlag = 1u;
 constexpr u32 kGameObjectInstanceNudgeProperty = 0x800u;
 }  // namespace
 
+constinit kGameObjectDirtyList kGameObject::s_unmanagedDirtyList(INT32_MIN);
+
 kGameObject::kGameObject()
     : m_pAttachmentPointInstance(nullptr),
       m_finalizeStamp(0),
@@ -56,10 +60,12 @@ kGameObject::kGameObject()
       m_teleportPending(false),
       m_initialiseSent(true),
       m_hasAttachments(false),
+      m_moveLinked(false),
+      m_finalizeLinked(false),
       m_pAttachmentPoint(nullptr),
       m_pBody(nullptr),
-      m_pProximityObject(nullptr),
       m_pConstraint(nullptr),
+      m_pProximityObject(nullptr),
       m_pArchetype(nullptr),
       m_pMessageComponent(nullptr),
       m_pScriptInstance(nullptr),
@@ -83,8 +89,10 @@ kGameObject::~kGameObject() {
   kGameObjectManager* manager = getGameObjectManager();
   if (m_pProximityObject != nullptr && manager != nullptr) manager->releaseProximityObject(*m_pProximityObject);
   m_pProximityObject = nullptr;
+  m_pProximitySlot = nullptr;
   if (m_pBody != nullptr && getGameLevel() != nullptr) getGameLevel()->releaseBody(*m_pBody);
   m_pBody = nullptr;
+  refreshLinkFlags();
   delete m_pMinaret;
   m_pMinaret = nullptr;
   releaseMessageComponent();
@@ -92,6 +100,7 @@ kGameObject::~kGameObject() {
   endDispatch();
   m_attachments.clear();
   m_hasAttachments = false;
+  refreshLinkFlags();
 }
 
 void kGameObject::del() { delete this; }
@@ -128,8 +137,10 @@ bool kGameObject::initialise(const kGameObjectRecord& record, const kGameObjectA
   if (!error.isEmpty()) return false;
 
   kGameObjectManager* manager = getGameObjectManager();
-  if (manager != nullptr)
+  if (manager != nullptr) {
     m_pProximityObject = manager->createProximityObject(m_transform.getTranslate(), m_activationRadius, *this);
+    if (m_pProximityObject != nullptr) m_pProximitySlot = m_pProximityObject->getPositionSlot();
+  }
 
   m_ignoreAttachmentScale =
       kGameObjectArchetype::getValueFromRecord<bool>(record, DDFVALUE_IGNORE_ATTACHMENT_SCALE, error);
@@ -150,7 +161,7 @@ void kGameObject::onPostCreate(const kGameObjectRecord& record, kString& error) 
       kGameObjectArchetype::getValueFromRecord<kToken>(record, DDFVALUE_CONSTRAINT_OBJECT, error);
   if (!constraintName.isEmpty() && manager != nullptr) {
     kGameObject* owner = manager->getGameObject(constraintName);
-    if (owner != nullptr) m_pConstraint = owner->getInterface<kiConstraint>("kiConstraint");
+    if (owner != nullptr) setConstraint(owner->getInterface<kiConstraint>("kiConstraint"));
   }
   m_initialiseSent = false;
 }
@@ -213,6 +224,7 @@ void kGameObject::onLevelProgressionBackTrackInitialiseState() {
 kDynamicsBody* kGameObject::createBody() {
   kiGameLevel* level = getGameLevel();
   if (level != nullptr) m_pBody = level->createBody(*this, m_transform.getTranslate());
+  refreshLinkFlags();
   return m_pBody;
 }
 
@@ -495,6 +507,7 @@ kAnimatedInstance* kGameObject::chooseAttachmentInstance(const kGameObject& host
 void kGameObject::linkToHost(kGameObject& host, kAttachmentPoint& point) {
   if (m_pAttachmentPoint != nullptr) unlinkFromHost();
   m_pAttachmentPoint = &point;
+  refreshLinkFlags();
   host.onAttach(*this, point);
 }
 
@@ -503,6 +516,7 @@ void kGameObject::unlinkFromHost() {
   if (point == nullptr) return;
   if (kGameObject* host = point->getAttachee()) host->onDetach(*this, *point);
   if (m_pAttachmentPoint == point) m_pAttachmentPoint = nullptr;
+  refreshLinkFlags();
   delete point;
 }
 
@@ -566,6 +580,7 @@ void kGameObject::detachAttachments() {
     if (point == nullptr || point != attachments[i].point || point->getAttachee() != this) continue;
     onDetach(*object, *point);
     object->m_pAttachmentPoint = nullptr;
+    object->refreshLinkFlags();
     delete point;
   }
 }
@@ -573,6 +588,7 @@ void kGameObject::detachAttachments() {
 void kGameObject::onAttach(kGameObject& object, kAttachmentPoint& point) {
   m_attachments.add(tAttachment{&object, &point});
   m_hasAttachments = m_attachments.getCount() != 0;
+  refreshLinkFlags();
 }
 
 void kGameObject::onDetach(kGameObject&, kAttachmentPoint& point) {
@@ -580,6 +596,7 @@ void kGameObject::onDetach(kGameObject&, kAttachmentPoint& point) {
     if (m_attachments[i].point == &point) {
       m_attachments.removeAt(i);
       m_hasAttachments = m_attachments.getCount() != 0;
+      refreshLinkFlags();
       return;
     }
   }

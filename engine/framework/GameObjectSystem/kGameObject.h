@@ -45,6 +45,7 @@ class kiGameLevel;
 class kGameObjectDirtyList {
  public:
   kGameObjectDirtyList() = default;
+  constexpr explicit kGameObjectDirtyList(s32 currentUpdateGroup) : m_currentUpdateGroup(currentUpdateGroup) {}
   kGameObjectDirtyList(const kGameObjectDirtyList&) = delete;
   kGameObjectDirtyList& operator=(const kGameObjectDirtyList&) = delete;
 
@@ -121,7 +122,7 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // Inline, as is tick: the finalisation pass can then run this one without a call when the
   // object keeps it.
   virtual void onFinalizeTransform(const kTransform& transform) {
-    if (m_pProximityObject != nullptr) m_pProximityObject->setPosition(transform.getTranslate());
+    if (m_pProximitySlot != nullptr) kProximityObject::writePosition(m_pProximitySlot, transform.getTranslate());
   }
   virtual void onAttach(kGameObject& object, kAttachmentPoint& point);
   virtual void onDetach(kGameObject& object, kAttachmentPoint& point);
@@ -166,8 +167,7 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
     if (pass == m_finalizeStamp) return;
     m_finalizeStamp = pass;
     // Most objects hang from nothing and carry no body: the common case runs straight through.
-    if (m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr) [[unlikely]]
-      finalizeLinks(pass);
+    if (m_finalizeLinked) [[unlikely]] finalizeLinks(pass);
     m_teleportPending = false;
     onFinalizeTransform(m_transform);
   }
@@ -191,7 +191,10 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   kScriptInstance* getScriptInstance() const { return m_pScriptInstance; }
   kMinaret* getMinaret() const { return m_pMinaret; }
   kiConstraint* getConstraint() const { return m_pConstraint; }
-  void setConstraint(kiConstraint* constraint) { m_pConstraint = constraint; }
+  void setConstraint(kiConstraint* constraint) {
+    m_pConstraint = constraint;
+    refreshLinkFlags();
+  }
   bool isConstraintEnabled() const { return m_constraintEnabled; }
   void setConstraintEnabled(bool enabled) { m_constraintEnabled = enabled; }
   float getConstraintRadius() const { return m_constraintRadius; }
@@ -308,6 +311,11 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // Finalisation steps of objects linked to others or carrying a body: follow the host,
   // keep within the constraint, move the body.
   void finalizeLinks(s32 pass);
+  // After any change to the attachment point, the attachments, the constraint or the body.
+  void refreshLinkFlags() {
+    m_moveLinked = m_pAttachmentPoint != nullptr || m_hasAttachments;
+    m_finalizeLinked = m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr;
+  }
   // Body step of finalisation: teleport or sweep the body to the translation.
   void finalizeBody();
   // Registration with the level's event manager (add) or its withdrawal.
@@ -317,7 +325,9 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // virtual table: the first 128 bytes, two cache lines when the object starts on one.
   // The manager's dirty list and the archetype's update order are kept from initialise on:
   // the archetype is shared by many objects and its update order is a virtual call.
-  kGameObjectDirtyList* m_pDirtyList = nullptr;
+  // Objects without a manager point at s_unmanagedDirtyList, whose group no order reaches.
+  kGameObjectDirtyList* m_pDirtyList = &s_unmanagedDirtyList;
+  static kGameObjectDirtyList s_unmanagedDirtyList;
   kAnimatedInstance* m_pAttachmentPointInstance;
   s32 m_finalizeStamp;
   bool m_constraintEnabled : 1;
@@ -327,12 +337,18 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   bool m_initialiseSent : 1;
   // m_attachments is not empty.
   bool m_hasAttachments : 1;
+  // Kept by refreshLinkFlags, so that a frame's moves and finalisations test one bit each:
+  // m_pAttachmentPoint or m_hasAttachments (a move reaches other objects) ...
+  bool m_moveLinked : 1;
+  // ... and m_pAttachmentPoint, m_pConstraint or m_pBody (finalisation has links to follow).
+  bool m_finalizeLinked : 1;
   // Orders beyond this range compare with the groups (0 to UPDATE_GROUP_COUNT) as they would.
   s8 m_updateOrder = 1;
   kTransform m_transform;
   kAttachmentPoint* m_pAttachmentPoint;
   kDynamicsBody* m_pBody;
-  kProximityObject* m_pProximityObject;
+  // The proximity entry's position slot: finalisation writes there without reading the entry.
+  float* m_pProximitySlot = nullptr;
   kiConstraint* m_pConstraint;
 
  public:
@@ -340,6 +356,7 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 
  private:
   ktArray<tAttachment> m_attachments;
+  kProximityObject* m_pProximityObject;
   const kGameObjectArchetype* m_pArchetype;
   kToken m_name;
 
@@ -363,9 +380,12 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 inline void kGameObjectDirtyList::addHead(kGameObject* object) {
   remove(object);
   ktLiteLink<kGameObject>& link = object->m_tDirtyList;
-  link.m_pNext = m_pHead;
+  kGameObject* const head = m_pHead;
+  // The two halves of the link are stored on either side of the branch: stored together,
+  // the compiler packs them through a vector register, which takes twice the instructions.
   link.m_ppPrev = &m_pHead;
-  if (m_pHead != nullptr) m_pHead->m_tDirtyList.m_ppPrev = &link.m_pNext;
+  if (head != nullptr) head->m_tDirtyList.m_ppPrev = &link.m_pNext;
+  link.m_pNext = head;
   m_pHead = object;
 }
 
@@ -388,8 +408,8 @@ inline void kGameObjectDirtyList::remove(kGameObject* object) {
 inline void kGameObject::onTransformChanged(bool teleport) {
   // Most changes are moves of objects that hang from nothing and carry nothing: that case
   // stays free of calls.
-  if (m_pAttachmentPoint == nullptr && !m_hasAttachments && !teleport) [[likely]] {
-    if (m_pDirtyList != nullptr && m_updateOrder <= m_pDirtyList->m_currentUpdateGroup) m_pDirtyList->addHead(this);
+  if (!m_moveLinked && !teleport) [[likely]] {
+    if (m_updateOrder <= m_pDirtyList->m_currentUpdateGroup) m_pDirtyList->addHead(this);
     return;
   }
   onLinkedTransformChanged(teleport);

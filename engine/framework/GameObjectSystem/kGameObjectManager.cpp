@@ -272,6 +272,11 @@ void kGameObjectManager::update(float frameTime, const ktArray<kVectorF3>& posit
   for (s32 i = 0; i < systemCount && i < m_objectSystems.getCount(); ++i) m_objectSystems[i]->tick(frameTime);
 }
 
+// Every object that ticks overrides tick: a guess at the base's, compared before each call,
+// only costs instructions.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-devirtualize-speculatively")))
+#endif
 void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float frameTime) {
   // The lists are locked: ticks queue their list changes, so the walk's links hold. Only an
   // object deregistered from within a tick changes them; the walk then goes on by the links
@@ -281,9 +286,20 @@ void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float 
     const s32 count = order.objects.getCount();
     kGameObject* const* const objects = order.objects.begin();
     s32 i = 0;
-    while (i < count) {
-      // The objects were last touched a pass ago: fetch those a few ticks ahead.
-      if (i + kGameObjectTickAhead < count) prefetchGameObjectHotLines(objects[i + kGameObjectTickAhead]);
+    // The objects were last touched a pass ago: fetch those a few ticks ahead. The last few
+    // have nothing ahead of them and run in a second loop.
+    const s32 fetching = count - kGameObjectTickAhead;
+    bool changed = false;
+    while (i < fetching) {
+      prefetchGameObjectHotLines(objects[i + kGameObjectTickAhead]);
+      objects[i]->tick(frameTime);
+      ++i;
+      if (order.listChanges != m_listChanges) [[unlikely]] {
+        changed = true;
+        break;
+      }
+    }
+    while (!changed && i < count) {
       objects[i]->tick(frameTime);
       ++i;
       if (order.listChanges != m_listChanges) break;

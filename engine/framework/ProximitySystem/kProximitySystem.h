@@ -1,7 +1,8 @@
 #pragma once
 // Activation by the players' proximity: one entry per game object, compared with the
 // players' positions once a frame; the listener (the object manager) hears of every entry
-// whose active state changed. Entries come from blocks of 128 and are reused.
+// whose active state changed. Entries come from blocks of 128 and are reused; each block
+// keeps its entries' numbers in runs of four (kProximityQuad).
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktArray.h"
@@ -35,10 +36,14 @@ class kProximitySystem {
 
  private:
   struct tBlock {
+    kProximityQuad m_quads[ENTRIES_PER_BLOCK / kProximityQuad::LANES];
     tBlock* m_pNext;
     kProximityObject m_entries[ENTRIES_PER_BLOCK];
   };
   bool addBlock();
+  // True when some used entry's inside state differs from its flag: the quads of every
+  // block compared lane by lane, free lanes never inside.
+  bool anyChange(const ktArray<kVectorF3>& positions) const;
   // Brings m_walkOrder up to date with the used list; false when memory ran out.
   bool refreshWalkOrder();
 

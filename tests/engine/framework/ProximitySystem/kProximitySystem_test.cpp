@@ -133,4 +133,24 @@ TEST_F(Proximity, EntriesComeFromReusedBlocks) {
   EXPECT_EQ(system.getFirstUsed(), released);
 }
 
+// Entries are compared four at a time within blocks of 128: whichever block and lane an
+// entry has, a player reaching it alone is seen, and so is the player leaving again.
+TEST_F(Proximity, EveryEntryOfEveryBlockIsCompared) {
+  std::vector<kProximityObject*> entries;
+  for (int i = 0; i < 300; ++i) entries.push_back(make(10.0f * static_cast<float>(i), 1.0f));
+  for (int i : {0, 1, 2, 3, 5, 126, 127, 128, 130, 255, 256, 299}) {
+    pass({kVectorF3(10.0f * static_cast<float>(i), 0.5f, 0.0f)});
+    ASSERT_EQ(listener.reports.size(), 1u) << i;
+    EXPECT_EQ(listener.reports[0], entries[i]) << i;
+    EXPECT_TRUE(entries[i]->isActive()) << i;
+    pass({kVectorF3(-100.0f, 0.0f, 0.0f)});
+    ASSERT_EQ(listener.reports.size(), 1u) << i;
+    EXPECT_FALSE(entries[i]->isActive()) << i;
+  }
+  // The second of two players reaching an entry in the last block counts too.
+  pass({kVectorF3(-100.0f, 0.0f, 0.0f), kVectorF3(2990.0f, 0.0f, 0.9f)});
+  ASSERT_EQ(listener.reports.size(), 1u);
+  EXPECT_EQ(listener.reports[0], entries[299]);
+}
+
 }  // namespace
