@@ -8,7 +8,6 @@
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
-#include "game/PlayStates/aLevelState.h"
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
@@ -63,9 +62,7 @@ void registerSampleClasses() {
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
   registerFactory_aSampleSentryArchetype();
-  // Checkpoints, until the play states own their system.
+  // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
-  // The sample's own kinds and hooks run the level inside the level state for now.
-  aLevelState::setRunsLevelItself(true);
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
 }

@@ -5,6 +5,7 @@
 #include "main/aSampleCameras.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
+#include "main/aSampleLevelWatch.h"
 #include "main/aSampleLight.h"
 #include "main/aSamplePlatforms.h"
 #include "main/aSampleZones.h"
@@ -49,6 +50,8 @@ struct tFlight {
   kGeometryInstance* floor = nullptr;
   bool floorActive = false;
   bool countNextFrame = false;
+  // The floor was active when the last frame was drawn.
+  bool floorDrawn = false;
   bool moved = false;
   bool reported = false;
   bool seen = false;
@@ -124,15 +127,15 @@ void start(kGameLevel& level) {
   if (kGeometryElement* element = visuals != nullptr ? visuals->loadGeometryElement(floorSetup()) : nullptr)
     g_flight.floor = static_cast<kGeometryInstance*>(element->createInstance(kTransform()));
   if (g_flight.floor == nullptr) OSReport("sample: no floor\n");
-  // The debug camera is filed above every other camera, disabled until the minus button is held.
-  kiGameCamera* camera = level.getGameCameraManager()->createCamera(kToken("aDebugFlyCamera"), kToken("DebugFlyCamera"),
-                                                                   kToken("DEBUG"), 0, false);
-  if (camera != nullptr && camera->typeinfo().isKindOf(aDebugFlyCamera::s_typeinfo)) {
-    g_flight.camera = static_cast<aDebugFlyCamera*>(camera);
+  // The play state's debug camera, filed above every other camera and disabled until the
+  // minus button is held, starts where the sample flies from.
+  for (const kGameCameraManager::kPrioritizedGameCamera& filed : level.getGameCameraManager()->getPrioritizedCameras()) {
+    if (filed.camera == nullptr || !filed.camera->typeinfo().isKindOf(aDebugFlyCamera::s_typeinfo)) continue;
+    g_flight.camera = static_cast<aDebugFlyCamera*>(filed.camera);
     g_flight.camera->getTessericCamera()->getActualParams().setPosition(kDebugCameraStart);
-  } else {
-    OSReport("sample: no debug camera\n");
+    break;
   }
+  if (g_flight.camera == nullptr) OSReport("sample: no debug camera\n");
 }
 
 // The models of the world's active instances whose spheres meet the level camera's frustum.
@@ -225,50 +228,44 @@ void ticked() {
   g_flight.last = now;
 }
 
-void stop(kGameLevel& level) {
-  if (g_flight.camera != nullptr) level.getGameCameraManager()->destroyCamera(*g_flight.camera);
+}  // namespace
+
+void sampleFlightLevelStarted(kGameLevel& level) {
+  sampleCheckpointsLevelStarted(level);
+  sampleDoorsLevelStarted(level);
+  sampleZonesLevelStarted(level);
+  samplePlatformsLevelStarted(level);
+  start(level);
+  sampleCamerasLevelStarted(level);
+}
+
+void sampleFlightLevelTicked(kGameLevel& level, float seconds) {
+  sampleCheckpointsLevelTicked(level, seconds);
+  sampleDoorsLevelTicked(level);
+  samplePlatformsLevelTicked(level);
+  steerDebugCamera(level);
+  printEachSecond(level);
+  ticked();
+  sampleCamerasLevelTicked(level);
+  // What the last frame drew: the play state renders after the tick.
+  sampleLightsRendered(level);
+  if (g_flight.countNextFrame && g_flight.floorDrawn) {
+    g_flight.countNextFrame = false;
+    OSReport("sample: the next frame drew %d models\n", modelsInView(level));
+  }
+  g_flight.floorDrawn = g_flight.floorActive;
+}
+
+void sampleFlightLevelUnloading(kGameLevel& level) {
+  sampleCheckpointsLevelUnloading(level);
+  sampleDoorsLevelUnloading(level);
+  sampleZonesLevelUnloading(level);
+  samplePlatformsLevelUnloading(level);
+  sampleLightsUnloading();
+  sampleCamerasLevelUnloading(level);
+  // The debug camera is the play state's.
   g_flight = tFlight();
 }
-
-void onLevel(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
-  switch (event) {
-    case aLevelState::eLevelStarted:
-      sampleCheckpointsLevelStarted(level);
-      sampleDoorsLevelStarted(level);
-      sampleZonesLevelStarted(level);
-      samplePlatformsLevelStarted(level);
-      start(level);
-      sampleCamerasLevelStarted(level);
-      break;
-    case aLevelState::eLevelTicked:
-      sampleCheckpointsLevelTicked(level, 1.0f / 60.0f);
-      sampleDoorsLevelTicked(level);
-      samplePlatformsLevelTicked(level);
-      steerDebugCamera(level);
-      printEachSecond(level);
-      ticked();
-      sampleCamerasLevelTicked(level);
-      break;
-    case aLevelState::eLevelRendered:
-      sampleLightsRendered(level);
-      if (g_flight.countNextFrame) {
-        g_flight.countNextFrame = false;
-        OSReport("sample: the next frame drew %d models\n", modelsInView(level));
-      }
-      break;
-    case aLevelState::eLevelUnloading:
-      sampleCheckpointsLevelUnloading(level);
-      sampleDoorsLevelUnloading(level);
-      sampleZonesLevelUnloading(level);
-      samplePlatformsLevelUnloading(level);
-      sampleLightsUnloading();
-      sampleCamerasLevelUnloading(level);
-      stop(level);
-      break;
-  }
-}
-
-}  // namespace
 
 // ---- the bolt target ---------------------------------------------------------------------------
 
@@ -356,5 +353,5 @@ kGameObject* aSampleBoltTargetArchetype::instantiateGameObject(const kGameObject
 
 void registerSampleFlight() {
   registerFactory_aSampleBoltTargetArchetype();
-  aLevelState::setLevelHook(&onLevel, nullptr);
+  registerFactory_aSampleLevelWatchArchetype();
 }

@@ -10,7 +10,6 @@
 #include "engine/core/CollisionSystem/kABCCollisionListener.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
-#include "game/PlayStates/aLevelState.h"
 
 class kCollisionInstance;
 
@@ -45,5 +44,13 @@ class aSampleBoltTargetArchetype : public kGameObjectArchetype {
 
 K_DECLARE_REGISTER_FACTORY(aSampleBoltTargetArchetype);
 
-// Installs the reports as the level state's hook and registers the bolt target's kind.
+// Registers the bolt target's and the level watch's kinds.
 void registerSampleFlight();
+
+class kGameLevel;
+// What the level watch runs: the reports above and the other sample reports (checkpoints,
+// doors, zones, platforms, cameras, lights), from the level's first tick of play, each tick,
+// and as the level goes.
+void sampleFlightLevelStarted(kGameLevel& level);
+void sampleFlightLevelTicked(kGameLevel& level, float seconds);
+void sampleFlightLevelUnloading(kGameLevel& level);

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Application/kApplication.h"
@@ -11,11 +12,15 @@
 #include "game/ControllerSystem/aInputTokens.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
+#include "game/PlayStates/aLevelLoadState.h"
+#include "game/PlayStates/aLevelState.h"
+#include "game/PlayStates/aPlayState.h"
 #include "game/Presentations/aBasePresentation.h"
 #include "main/aSampleClasses.h"
 #include "main/aSampleFlight.h"
 #include "main/aSampleGui.h"
 #include "main/hostSettings.h"
+#include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
 #include "platform/os/os.h"
 
@@ -23,8 +28,16 @@ namespace {
 // Exit status of a run whose host set-up failed (the game's own quitting gives its own).
 constexpr int kHostSetupFailed = 2;
 
-// One line per push and focus of the game-state stack: "stack: push aFMVState (Intro)".
+// Whether the last state to take focus was the level load state.
+bool g_loadStateFocused = false;
+
+// One line per push and focus of the game-state stack: "stack: push aFMVState (Intro)". A play
+// state taking focus from the load state begins level play, which input scripts time from.
 void reportStack(const char* what, const aGameState& state, void*) {
+  if (std::strcmp(what, "focus") == 0) {
+    if (g_loadStateFocused && state.typeinfo().isKindOf(aPlayState::s_typeinfo)) KPADHostMarkLevelStart();
+    g_loadStateFocused = state.typeinfo().isKindOf(aLevelLoadState::s_typeinfo);
+  }
   const kToken& name = state.getName();
   if (name.isEmpty()) {
     OSReport("stack: %s %s\n", what, state.typeinfo().name);
@@ -57,6 +70,24 @@ void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, 
   }
   OSReport("screen: %s %s%s\n", screen.getName().str(), event.getName().str(), text.c_str());
 }
+
+// Until the flying level runs on the play states, "quorvel SampleFlying" still runs it inside
+// the level state, watched through its hook.
+void sampleFlyingHook(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
+  switch (event) {
+    case aLevelState::eLevelStarted:
+      sampleFlightLevelStarted(level);
+      break;
+    case aLevelState::eLevelTicked:
+      sampleFlightLevelTicked(level, 1.0f / 60.0f);
+      break;
+    case aLevelState::eLevelRendered:
+      break;
+    case aLevelState::eLevelUnloading:
+      sampleFlightLevelUnloading(level);
+      break;
+  }
+}
 }  // namespace
 
 // Program entry: the host settings come from the environment and are checked first; the
@@ -72,6 +103,10 @@ int main(int argc, char** argv) {
   if (!VIHostFrameDumpFromEnvironment()) return kHostSetupFailed;
   registerSampleClasses();
   registerSampleFlight();
+  if (argc > 1 && std::strcmp(argv[argc - 1], "SampleFlying") == 0) {
+    aLevelState::setRunsLevelItself(true);
+    aLevelState::setLevelHook(&sampleFlyingHook, nullptr);
+  }
   aGameEngine::setReportHook(&reportStack, nullptr);
   aBasePresentation::setFireEventTrace(&reportScreenEvent, nullptr);
   kTessericSystems::setLifecycleHook(&sampleGuiLifecycle, nullptr);

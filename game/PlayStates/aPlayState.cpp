@@ -74,6 +74,10 @@ aPlayState::aPlayState()
 }
 
 aPlayState::~aPlayState() {
+  // The level's objects may still start events as the level goes (a zone completing the level
+  // as it deactivates); a subclass's handlers are gone by now, so nothing may reach them.
+  for (auto& entry : m_eventHandlers) delete entry.data();
+  m_eventHandlers.clear();
   deletePendingState();
   if (m_pPlayWorkingData != nullptr && m_pDebugFlyCamera != nullptr)
     m_pPlayWorkingData->getLevel().getGameCameraManager()->destroyCamera(*m_pDebugFlyCamera);
@@ -85,7 +89,6 @@ aPlayState::~aPlayState() {
   m_pPlayWorkingData = nullptr;
   delete m_pHud;
   m_pHud = nullptr;
-  for (auto& entry : m_eventHandlers) delete entry.data();
 }
 
 bool aPlayState::isRailLevel() const {

@@ -96,23 +96,38 @@ void pushSample(Channel& channel, const KPADStatus& given) {
   }
 }
 
+namespace {
+// Applies, in order, the lines due at or before `frame` (before it when `before`). A mark line
+// takes the oldest level-start signal not yet taken; without one, it holds every line after it.
+void kpadApplyDueLines(State& s, u32 frame, bool before) {
+  while (s.nextLine < s.script.size()) {
+    const ScriptLine& line = s.script[s.nextLine];
+    if (line.levelMark) {
+      if (s.levelStarts.empty()) return;
+      s.segmentBase = s.levelStarts.front();
+      s.levelStarts.erase(s.levelStarts.begin());
+      ++s.nextLine;
+      continue;
+    }
+    const u64 due = static_cast<u64>(line.frame) + s.segmentBase;
+    if (before ? due >= frame : due > frame) return;
+    ++s.nextLine;
+    kpadApplyLine(s.channels[line.chan], line);
+  }
+}
+}  // namespace
+
 void syncScript(State& s) {
   if (!s.scriptActive) return;
   const u32 now = VIGetRetraceCount() - s.scriptBase;
   if (now >= s.nextFrame && now - s.nextFrame >= kMostFramesReplayed) {
     // Lines of the skipped frames still take effect; their samples are lost anyway.
     const u32 firstReplayed = now - kMostFramesReplayed + 1;
-    while (s.nextLine < s.script.size() && s.script[s.nextLine].frame < firstReplayed) {
-      const ScriptLine& line = s.script[s.nextLine++];
-      kpadApplyLine(s.channels[line.chan], line);
-    }
+    kpadApplyDueLines(s, firstReplayed, true);
     s.nextFrame = firstReplayed;
   }
   while (s.nextFrame <= now) {
-    while (s.nextLine < s.script.size() && s.script[s.nextLine].frame <= s.nextFrame) {
-      const ScriptLine& line = s.script[s.nextLine++];
-      kpadApplyLine(s.channels[line.chan], line);
-    }
+    kpadApplyDueLines(s, s.nextFrame, false);
     s.sampleRemainder += kSamplesPerSecond;
     const u32 samples = s.sampleRemainder / kFramesPerSecond;
     s.sampleRemainder %= kFramesPerSecond;

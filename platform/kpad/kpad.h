@@ -25,12 +25,19 @@
 //   exacc=x,y,z       the nunchuk's acceleration in g (default 0,-1,0)
 //   battery=n         battery level 0 to 4
 //   disconnect        the remote goes away (a later line for the channel brings it back)
+//   level             alone on a line: the lines after it wait until the program signals
+//                     that level play began (KPADHostMarkLevelStart), and their frames count
+//                     from the frame of that signal (0 is the first frame after it), so a
+//                     longer load shifts nothing. Each mark takes the next signal; a signal
+//                     that comes before the script reaches its mark is kept for it.
 // A line that cannot be read is reported with its number and skipped. Example:
 //   0   0 nunchuk
 //   30  0 buttons=A pointer=0.2,-0.1
 //   32  0 buttons=none
 //   60  0 acc=0.6,-1,0
 //   90  0 disconnect
+//   level
+//   0   0 buttons=A       # the first frame after level play began
 #include "platform/types.h"
 
 // Held-button bits of a status record.
@@ -117,3 +124,6 @@ s32 KPADHostLoadScript(const char* text);
 s32 KPADHostLoadScriptFile(const char* path);
 void KPADHostClearScript();
 BOOL KPADHostHasScript();
+// The program's signal that level play began: the script's next "level" line takes it.
+// Nothing happens without a script.
+void KPADHostMarkLevelStart();

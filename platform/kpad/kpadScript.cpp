@@ -165,6 +165,11 @@ bool scriptParseLine(const std::string& text, u32 previousFrame, wpadhost::Scrip
     words[count++] = body.substr(start, i - start);
   }
   if (count == 0) return true;
+  if (count == 1 && scriptEqualNoCase(words[0], "level")) {
+    line.levelMark = true;
+    *used = true;
+    return true;
+  }
   if (count < 2) return false;
   u32 chan = 0;
   if (!scriptParseUnsigned(words[0], 0xFFFFFFFFu, &line.frame)) return false;
@@ -195,7 +200,8 @@ s32 KPADHostLoadScript(const char* text) {
       OSReport("Input script: line %d cannot be read, skipped\n", static_cast<int>(number));
       ++bad;
     } else if (used) {
-      previousFrame = line.frame;
+      // After a mark the frames count afresh, from the level's start.
+      previousFrame = line.levelMark ? 0 : line.frame;
       lines.push_back(line);
     }
     p += length;
@@ -209,6 +215,8 @@ s32 KPADHostLoadScript(const char* text) {
   s.scriptBase = VIGetRetraceCount();
   s.nextFrame = 0;
   s.sampleRemainder = 0;
+  s.levelStarts.clear();
+  s.segmentBase = 0;
   // The script owns every remote from now on.
   for (wpadhost::Channel& channel : s.channels) {
     channel.connected = false;
@@ -257,6 +265,18 @@ void KPADHostClearScript() {
   s.scriptActive = false;
   s.script.clear();
   s.nextLine = 0;
+  s.levelStarts.clear();
+  s.segmentBase = 0;
+}
+
+void KPADHostMarkLevelStart() {
+  wpadhost::State& s = wpadhost::state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (!s.scriptActive) return;
+  // The frame's input was read before the program ticked: relative frame 0 is the next one.
+  const u32 frame = VIGetRetraceCount() - s.scriptBase + 1;
+  s.levelStarts.push_back(frame);
+  OSReport("Input script: level play begins; its frame 0 is frame %u\n", frame);
 }
 
 BOOL KPADHostHasScript() {

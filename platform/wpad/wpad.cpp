@@ -151,6 +151,8 @@ void WPADHostReset() {
   s.nextLine = 0;
   s.nextFrame = 0;
   s.sampleRemainder = 0;
+  s.levelStarts.clear();
+  s.segmentBase = 0;
 }
 
 void WPADHostConnect(s32 chan, u32 devType) {

@@ -23,6 +23,8 @@ struct ScriptedRemote {
 
 struct ScriptLine {
   u32 frame = 0;
+  // A "level" line: the lines after it wait for KPADHostMarkLevelStart and count from it.
+  bool levelMark = false;
   s32 chan = 0;
   bool disconnect = false;
   bool hasHold = false;
@@ -91,6 +93,10 @@ struct State {
   u32 scriptBase = 0;
   u32 nextFrame = 0;
   u32 sampleRemainder = 0;
+  // Frames (from the script's loading) of level-start signals no mark line has taken yet,
+  // oldest first, and the frame the lines after the last mark taken count from.
+  std::vector<u32> levelStarts;
+  u32 segmentBase = 0;
 };
 
 State& state();

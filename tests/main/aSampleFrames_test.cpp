@@ -1,6 +1,6 @@
-// The sample level as the game draws it: "quorvel Sample" on the packed sample disc (the act
-// starts the level without input) writes frame pictures on the fixed-step clock, and chosen
-// frames match golden images within a per-channel tolerance.
+// The sample level as the game draws it: the game on the packed sample disc writes frame
+// pictures on the fixed-step clock, and chosen frames match golden images within a
+// per-channel tolerance.
 //
 // The goldens in golden/ come from the same runs and were checked by eye once: the lit floor,
 // crate and sample lamp under the level's dim ambient light, with the warm pool of the lamp's
@@ -33,18 +33,17 @@ struct FrameRun {
   std::vector<u32> frames;
 };
 
-// The sample level: the lamp's light shining (on the fixed-step clock the lamp switches on and
-// the light manager pairs the light with the floor, crate and lamp by frame 80; it goes out
-// at frame 85), dark again a few frames later, steady, and under the camera shake its script
-// starts. The sample GUI's button defocused, focused with its caption yellow, and after the
-// press with the label rewritten. The sample player reaching the second checkpoint: its
+// The sample level started from the title (A at frame 60; play begins at frame 118): steady,
+// and under the camera shake its script starts 95 frames into play. The sample GUI's button
+// defocused, focused with its caption yellow, and just after the press (A on the title also
+// starts the level, whose load screen covers the GUI from the next frame). The sample player reaching the second checkpoint: its
 // marker's flag rising and spinning while the far door slides open (the event comes at frame
-// 893); later, the orbital camera swung round beside the opened door, which stands between the
-// camera and the player and is fading out (from frame 1326; opaque again by frame 1338).
+// 861); later, the orbital camera swung round beside the opened door, which stands between the
+// camera and the player and has faded out (from frame 1308; fading in from frame 1320).
 const FrameRun kFrameRuns[] = {
-    {"sample_level", "Sample", "", 30, 210, {120, 210}},
-    {"sample_gui", "", "gui_button.txt", 5, 90, {60, 70, 85}},
-    {"sample_door_fade", "", "door_fade.txt", 10, 1340, {930, 1330}},
+    {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
+    {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
+    {"sample_door_fade", "", "door_fade.txt", 10, 1340, {900, 1320}},
 };
 
 struct FrameDiff {

@@ -17,7 +17,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
-#include "game/PlayStates/aLevelState.h"
+#include "game/PlayStates/aPlayState.h"
 #include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 #include "game/aQuorvel.h"
 #include "main/aSampleClasses.h"
@@ -87,17 +87,21 @@ class SampleFrontEndTest : public ::testing::Test {
     aControllerSystem::get()->getLocalActiveControllerPorts(ports);
     return ports;
   }
-  // The level state on top runs the sample level with its placed lamp going through its
+  // The level the play state on top runs; null when no play state is on top.
+  static kGameLevel* runningLevel(aQuorvel& app) {
+    auto* play = dynamic_cast<aPlayState*>(app.getGameEngine().getCurrentState());
+    return play != nullptr && play->findWorkingData() != nullptr ? &play->getWorkingData().getLevel() : nullptr;
+  }
+  // The story play state on top runs the sample level with its placed lamp going through its
   // state machine.
   static void expectTheLevelRuns(aQuorvel& app) {
     ASSERT_NE(app.getGameEngine().getCurrentState(), nullptr);
-    ASSERT_STREQ(app.getGameEngine().getCurrentState()->typeinfo().name, "aLevelState");
-    const auto* level = static_cast<const aLevelState*>(app.getGameEngine().getCurrentState());
-    ASSERT_EQ(level->getPhase(), aLevelState::ePhaseRunning);
-    ASSERT_NE(level->getLevel(), nullptr);
-    EXPECT_EQ(level->getLevel()->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
-    const auto* lamp = dynamic_cast<const aSampleLamp*>(
-        level->getLevel()->getGameObjectManager()->getGameObject(kToken("Lamp1")));
+    ASSERT_STREQ(app.getGameEngine().getCurrentState()->typeinfo().name, "aStoryPlayState");
+    kGameLevel* running = runningLevel(app);
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+    const auto* lamp =
+        dynamic_cast<const aSampleLamp*>(running->getGameObjectManager()->getGameObject(kToken("Lamp1")));
     ASSERT_NE(lamp, nullptr);
     EXPECT_TRUE(lamp->isActive());
     EXPECT_NE(lamp->getStateEngine(), nullptr);
@@ -109,7 +113,7 @@ class SampleFrontEndTest : public ::testing::Test {
     // the moving platform's placed props and of the swinging vine).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
-    kWorld* world = level->getLevel()->getWorld();
+    kWorld* world = running->getWorld();
     EXPECT_EQ(prop->getWorld(), world);
     EXPECT_TRUE(prop->isActive());
     EXPECT_EQ(prop->getBoneCount(), 3u);
@@ -143,19 +147,19 @@ TEST_F(SampleFrontEndTest, WithoutInputTheTitleStays) {
 TEST_F(SampleFrontEndTest, APressOnTheTitleStartsTheSampleLevelWithThatRemote) {
   aQuorvel app;
   run(app, {"quorvel"}, 240, "press_a.txt");
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aTitleState aGameManagerState aLevelState");
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aTitleState aGameManagerState aLevelState aStoryPlayState");
   const ktArray<s32> ports = activePorts();
   ASSERT_EQ(ports.getCount(), 1);
   EXPECT_EQ(ports[0], 0);
   expectTheLevelRuns(app);
   const std::string report = finish(app);
-  EXPECT_NE(report.find("level: unloaded"), std::string::npos) << report;
+  EXPECT_NE(report.find("lamp Lamp1: active, running SAMPLELAMP.SEL"), std::string::npos) << report;
 }
 
 TEST_F(SampleFrontEndTest, AnActOnTheCommandLineStartsItsLevelAtOnce) {
   aQuorvel app;
   run(app, {"quorvel", "Sample"}, 180);
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aSampleActState aLevelState");
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aSampleActState aLevelState aStoryPlayState");
   EXPECT_TRUE(app.getGameEngine().getForcedActRef().isEmpty());
   expectTheLevelRuns(app);
   finish(app);
@@ -165,9 +169,9 @@ TEST_F(SampleFrontEndTest, AnActOnTheCommandLineStartsItsLevelAtOnce) {
 // stand below it, and the action is allowed, and switches it on, only while it is off.
 TEST_F(SampleFrontEndTest, TheLampHearsItsClipsAndIsSwitchedOnByAnActionOnlyWhileOff) {
   aQuorvel app;
-  run(app, {"quorvel", "Sample"}, 180);
-  ASSERT_STREQ(app.getGameEngine().getCurrentState()->typeinfo().name, "aLevelState");
-  kGameLevel* level = static_cast<const aLevelState*>(app.getGameEngine().getCurrentState())->getLevel();
+  // From the title, so that the remote that starts the level plays it and every frame ticks it.
+  run(app, {"quorvel"}, 240, "press_a.txt");
+  kGameLevel* level = runningLevel(app);
   ASSERT_NE(level, nullptr);
   auto* lamp = dynamic_cast<aSampleLamp*>(level->getGameObjectManager()->getGameObject(kToken("Lamp1")));
   kGameObject* player = level->getGameObjectManager()->getGameObject(kToken("Player1"));
@@ -208,7 +212,7 @@ TEST_F(SampleFrontEndTest, TheLampHearsItsClipsAndIsSwitchedOnByAnActionOnlyWhil
 TEST_F(SampleFrontEndTest, TheCrateMayBePickedUpOnlyWhileNobodyHoldsIt) {
   aQuorvel app;
   run(app, {"quorvel", "Sample"}, 180);
-  kGameLevel* level = static_cast<const aLevelState*>(app.getGameEngine().getCurrentState())->getLevel();
+  kGameLevel* level = runningLevel(app);
   ASSERT_NE(level, nullptr);
   auto* crate =
       dynamic_cast<aSampleThrowableCrate*>(level->getGameObjectManager()->getGameObject(kToken("ThrowCrate1")));
@@ -240,15 +244,13 @@ TEST_F(SampleFrontEndTest, TheCrateMayBePickedUpOnlyWhileNobodyHoldsIt) {
   EXPECT_NE(report.find("crate ThrowCrate1: picked up\n"), std::string::npos) << report;
 }
 
-// Stopping during the load (the frame limit comes first) deletes the half-loaded level.
+// Stopping during the load (the frame limit comes first) deletes the half-loaded level with
+// its play state.
 TEST_F(SampleFrontEndTest, StopsCleanlyInTheMiddleOfTheLoad) {
   aQuorvel app;
   run(app, {"quorvel", "Sample"}, 4);
-  ASSERT_STREQ(app.getGameEngine().getCurrentState()->typeinfo().name, "aLevelState");
-  EXPECT_EQ(static_cast<const aLevelState*>(app.getGameEngine().getCurrentState())->getPhase(),
-            aLevelState::ePhaseLoading);
-  const std::string report = finish(app);
-  EXPECT_NE(report.find("level: unloaded"), std::string::npos) << report;
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aSampleActState aLevelState aStoryPlayState aLevelLoadState");
+  finish(app);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/EventSystem/kEventManager.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameObjectSystem/kiGameLevelSystem.h"
 #include "game/CameraSystem/aDebugFlyCamera.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameManagement/aGameData.h"
@@ -218,6 +220,34 @@ TEST_F(PlayStateTest, LevelEventsGiveInstigatorAndCountAheadOfTheirArguments) {
   state->onEventStatusChange(kToken("levelEvent_other"), 7, kiEventListener::eEventStatusStart, 1,
                              kMessageVariantArray());
   EXPECT_EQ(log_, (tLog{"door 7 2 4", "door shut 7 1"}));
+}
+
+// A level system that starts a level event as the level goes, as a zone with the player
+// inside completes the level when it deactivates.
+class EventOnLevelEnd : public kiGameLevelSystem {
+ public:
+  void tick(float) override {}
+  void onGameObjectCreate(kGameObject&) override {}
+  void onGameObjectDestroy(kGameObject&) override {}
+  kObjectMask getObjectsOfInterest() const override { return kObjectMask(0u); }
+  void onLevelRegister(kiGameLevel&) override {}
+  void onLevelDeregister(kiGameLevel& level) override {
+    level.getEventManager()->startEvent(-1, kToken("levelEvent_door"), kMessageVariantArray(4.0f));
+  }
+};
+
+TEST_F(PlayStateTest, EventsStartedWhileTheLevelGoesReachNoHandlerOfTheDestroyedState) {
+  TestPlayState* state = start(false);
+  state->listenForEvent(kToken("levelEvent_door"), kiEventListener::eEventStatusStart,
+                        ktMessageFunc(*state, &TestPlayState::levelEvent_door));
+  EventOnLevelEnd system;
+  state->getWorkingData().getLevel().registerGameLevelSystem(system);
+  state->getWorkingData().getLevel().getEventManager()->startEvent(3, kToken("levelEvent_door"),
+                                                                   kMessageVariantArray(4.0f));
+  EXPECT_EQ(log_, (tLog{"door 3 1 4"}));
+  engine_.popState(*state);
+  engine_.tick(0.0f);  // the state is deleted with its level
+  EXPECT_EQ(log_, (tLog{"door 3 1 4"}));
 }
 
 TEST_F(PlayStateTest, ACompletedLevelIsReportedAndEndsAfterTheDelay) {

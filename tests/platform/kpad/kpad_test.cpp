@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
@@ -168,12 +169,64 @@ TEST_F(KPADTest, BadScriptLinesAreSkippedAndCounted) {
       "6 0 wobble\n"      // unknown field
       "7\n"               // no channel
       "8 0 pointer=off\n"
-      "1 0 buttons=B\n";  // out of order
-  EXPECT_EQ(KPADHostLoadScript(script), 9);
+      "1 0 buttons=B\n"   // out of order
+      "level 3\n"         // a mark takes no frame
+      "level\n"
+      "0 0 buttons=B\n";  // frames count afresh after a mark
+  EXPECT_EQ(KPADHostLoadScript(script), 10);
   EXPECT_TRUE(KPADHostHasScript());
   KPADHostClearScript();
   EXPECT_FALSE(KPADHostHasScript());
   EXPECT_EQ(KPADHostLoadScript(nullptr), 0);
+}
+
+// A "level" line holds the lines after it until the program signals that level play began;
+// their frames then count from the frame after the signal.
+TEST_F(KPADTest, LevelMarkTimesTheLinesAfterItFromTheSignal) {
+  struct Check {
+    u32 frame;
+    u32 hold;
+  };
+  struct Case {
+    const char* what;
+    const char* script;
+    std::vector<u32> signals;  // frames whose tick signals, after the frame's input is read
+    std::vector<Check> checks;
+  };
+  const u32 A = KPAD_BUTTON_A, B = KPAD_BUTTON_B;
+  const Case cases[] = {
+      {"lines before the mark absolute, after it from the signal",
+       "0 0\n2 0 buttons=A\nlevel\n0 0 buttons=B\n3 0 buttons=none\n", {5},
+       {{1, 0}, {2, A}, {5, A}, {6, B}, {8, B}, {9, 0}}},
+      {"a script without a mark ignores the signal", "0 0\n2 0 buttons=A\n4 0 buttons=B\n", {1},
+       {{1, 0}, {2, A}, {3, A}, {4, B}}},
+      {"a mark never signalled holds the remaining lines", "0 0 buttons=A\nlevel\n0 0 buttons=B\n", {},
+       {{0, A}, {50, A}, {200, A}}},
+      {"a signal before the mark is reached is kept for it", "0 0\n10 0 buttons=A\nlevel\n2 0 buttons=B\n20 0 buttons=A\n",
+       {3}, {{9, 0}, {10, B}, {23, B}, {24, A}}},
+      {"each mark takes the next signal", "0 0\nlevel\n1 0 buttons=A\nlevel\n1 0 buttons=B\n", {2, 6},
+       {{3, 0}, {4, A}, {7, A}, {8, B}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WPADHostReset();
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    ASSERT_EQ(KPADHostLoadScript(c.script), 0);
+    size_t next = 0;
+    for (u32 frame = 0; next < c.checks.size(); ++frame) {
+      KPADStatus buffer[16];
+      const s32 read = KPADRead(0, buffer, 16);
+      if (frame == c.checks[next].frame) {
+        ASSERT_GT(read, 0) << "frame " << frame;
+        EXPECT_EQ(buffer[0].hold, c.checks[next].hold) << "frame " << frame;
+        ++next;
+      }
+      for (u32 signal : c.signals)
+        if (signal == frame) KPADHostMarkLevelStart();
+      VIWaitForRetrace();
+    }
+  }
 }
 
 TEST_F(KPADTest, ScriptFileNamedByTheEnvironment) {

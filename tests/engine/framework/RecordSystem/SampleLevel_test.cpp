@@ -53,14 +53,14 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   ktArray<kToken> names;
   ddf().getDDFNameList(names);
   // The game-object base, the common character items, eight actors (the practice dummy, the
-  // hero, the sample hero, the sample player and the sentry among them), nine props (the grind rail, the
-  // throwable crate, the pit, the bolt, the bolt target and the sentry's path and box among
-  // them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
+  // hero, the sample hero, the sample player and the sentry among them), ten props (the grind rail, the
+  // throwable crate, the pit, the bolt, the bolt target, the level watch and the sentry's path
+  // and box among them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video and level-complete zones, the rail's speed and enemy
   // zones, the climbable pole, the moving platform, the swinging vine and the
   // climbable rail; and the flying level's twelve: the creature and its three shot ranks, the
   // enemies' base, its five coloured kinds and their two shots.
-  EXPECT_EQ(names.getCount(), 48);
+  EXPECT_EQ(names.getCount(), 49);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -104,8 +104,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 29);
-  EXPECT_EQ(manager->getFirstFreeID(), 44);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 30);
+  EXPECT_EQ(manager->getFirstFreeID(), 72);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, and a
