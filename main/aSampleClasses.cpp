@@ -14,6 +14,7 @@
 #include "main/aSampleDoor.h"
 #include "main/aSampleHero.h"
 #include "main/aSampleLampArchetype.h"
+#include "main/aSampleLevelEvents.h"
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
@@ -63,6 +64,7 @@ void registerSampleClasses() {
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
   registerFactory_aSampleSentryArchetype();
+  registerFactory_aSampleLevelEventsArchetype();
   // Checkpoints, until the play states own their system.
   registerSampleCheckpoints();
   // The sample's own kinds and hooks run the level inside the level state for now.
