@@ -2,6 +2,7 @@
 
 #include "game/GameEngine/aGameEngine.h"
 #include "game/PresentationStates/aiGameManagerServices.h"
+#include "main/aSampleClasses.h"
 #include "platform/os/os.h"
 
 const kFrameworkTypeInfo aSampleActState::s_typeinfo = {"aSampleActState", &aXmlGameState::s_typeinfo};
@@ -24,6 +25,7 @@ void aSampleActState::onFocus(aGameEngine& engine) {
     OSReport("sample: no game authority to start %s\n", act.str());
     return;
   }
+  sampleChooseLevelPath(act);
   if (!services->loadLevel(act, engine)) {
     OSReport("sample: the levels file has no level %s\n", act.str());
     return;

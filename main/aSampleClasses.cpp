@@ -12,6 +12,7 @@
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
+#include "main/aSampleFlying.h"
 #include "main/aSampleHero.h"
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleLevelEvents.h"
@@ -45,6 +46,22 @@ void bindSampleScriptFunctions() {
 }
 }  // namespace
 
+namespace {
+aLevelState::tLevelHook g_sampleLevelHook = nullptr;
+bool sampleRunsThroughPlayStates(const kToken& act) { return act == kToken("SampleFlying"); }
+}  // namespace
+
+void sampleKeepLevelHook(aLevelState::tLevelHook hook) {
+  g_sampleLevelHook = hook;
+  aLevelState::setLevelHook(hook, nullptr);
+}
+
+void sampleChooseLevelPath(const kToken& act) {
+  const bool playStates = sampleRunsThroughPlayStates(act);
+  aLevelState::setLevelHook(playStates ? nullptr : g_sampleLevelHook, nullptr);
+  aLevelState::setRunsLevelItself(!playStates);
+}
+
 void registerSampleClasses() {
   registerFactory_aSampleActState();
   // The level file's record classes and the sample's object kinds, by their scribe and DDF
@@ -65,6 +82,7 @@ void registerSampleClasses() {
   registerFactory_aSamplePitArchetype();
   registerFactory_aSampleSentryArchetype();
   registerFactory_aSampleLevelEventsArchetype();
+  registerFactory_aSampleSkarrowArchetype();
   // Checkpoints, until the play states own their system.
   registerSampleCheckpoints();
   // The sample's own kinds and hooks run the level inside the level state for now.

@@ -4,6 +4,7 @@
 
 #include "main/aSampleCameras.h"
 #include "main/aSampleCheckpoints.h"
+#include "main/aSampleClasses.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleLight.h"
 #include "main/aSamplePlatforms.h"
@@ -356,5 +357,5 @@ kGameObject* aSampleBoltTargetArchetype::instantiateGameObject(const kGameObject
 
 void registerSampleFlight() {
   registerFactory_aSampleBoltTargetArchetype();
-  aLevelState::setLevelHook(&onLevel, nullptr);
+  sampleKeepLevelHook(&onLevel);
 }
