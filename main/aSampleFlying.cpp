@@ -51,6 +51,14 @@ void aSampleSkarrow::reportSecond(s32 second) const {
            sampleFlyingValue(local.x), sampleFlyingValue(local.y), sampleFlyingValue(local.z),
            sampleFlyingValue(reticule.x), sampleFlyingValue(reticule.y), sampleFlyingValue(reticule.z),
            sampleFlyingValue(x), sampleFlyingValue(y));
+  if (const aFlyingLevelCamera* camera = getFlyingCamera()) {
+    const kCameraParams& view = camera->getTessericCamera()->getActualParams();
+    const kVectorF3& eye = view.getPosition();
+    const kVectorF3 look = view.getDirection().getReinterpretedAsVectorF3();
+    OSReport("flying: the camera is at (%.1f, %.1f, %.1f) looking (%.2f, %.2f, %.2f)\n", sampleFlyingValue(eye.x),
+             sampleFlyingValue(eye.y), sampleFlyingValue(eye.z), sampleFlyingValue(look.x), sampleFlyingValue(look.y),
+             sampleFlyingValue(look.z));
+  }
 }
 
 void aSampleSkarrow::tick(float seconds) {

@@ -1,8 +1,8 @@
 #pragma once
 // The flying level's creature as the sample runs it: the game's creature, which also reports
 // what it does. Once it first ticks, where it spawned and the camera it made; each second of
-// level time, where it flies in the rail frame and its reticule; each fire request, each change
-// of the rail's speed and the level's completion.
+// level time, where it flies in the rail frame, its reticule and where its camera looks; each
+// fire request, each change of the rail's speed and the level's completion.
 #include "engine/core/Math/kVectorF3.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
 
