@@ -1,10 +1,10 @@
 #pragma once
 // The sample's factories: its development state, the level file's record classes and the
 // sample's object kinds; and the "report(x)" script function, which prints x.
-void registerSampleClasses();
-
 #include "engine/core/Foundation/kToken.h"
 #include "game/PlayStates/aLevelState.h"
+
+void registerSampleClasses();
 
 // The level hook the sample runs its levels with, set for every level but those that run
 // through the play states (the flying level).
