@@ -73,21 +73,6 @@ void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, 
 
 // Until the flying level runs on the play states, "quorvel SampleFlying" still runs it inside
 // the level state, watched through its hook.
-void sampleFlyingHook(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
-  switch (event) {
-    case aLevelState::eLevelStarted:
-      sampleFlightLevelStarted(level);
-      break;
-    case aLevelState::eLevelTicked:
-      sampleFlightLevelTicked(level, 1.0f / 60.0f);
-      break;
-    case aLevelState::eLevelRendered:
-      break;
-    case aLevelState::eLevelUnloading:
-      sampleFlightLevelUnloading(level);
-      break;
-  }
-}
 }  // namespace
 
 // Program entry: the host settings come from the environment and are checked first; the
@@ -103,10 +88,6 @@ int main(int argc, char** argv) {
   if (!VIHostFrameDumpFromEnvironment()) return kHostSetupFailed;
   registerSampleClasses();
   registerSampleFlight();
-  if (argc > 1 && std::strcmp(argv[argc - 1], "SampleFlying") == 0) {
-    aLevelState::setRunsLevelItself(true);
-    aLevelState::setLevelHook(&sampleFlyingHook, nullptr);
-  }
   aGameEngine::setReportHook(&reportStack, nullptr);
   aBasePresentation::setFireEventTrace(&reportScreenEvent, nullptr);
   kTessericSystems::setLifecycleHook(&sampleGuiLifecycle, nullptr);
