@@ -11,8 +11,10 @@
 #include "main/aSampleActState.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
+#include "main/aSampleFlying.h"
 #include "main/aSampleHero.h"
 #include "main/aSampleLampArchetype.h"
+#include "main/aSampleLevelEvents.h"
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
@@ -62,6 +64,8 @@ void registerSampleClasses() {
   registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
   registerFactory_aSampleSentryArchetype();
+  registerFactory_aSampleLevelEventsArchetype();
+  registerFactory_aSampleSkarrowArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

@@ -13,7 +13,6 @@
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
 #include "game/PlayStates/aLevelLoadState.h"
-#include "game/PlayStates/aLevelState.h"
 #include "game/PlayStates/aPlayState.h"
 #include "game/Presentations/aBasePresentation.h"
 #include "main/aSampleClasses.h"
@@ -71,23 +70,6 @@ void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, 
   OSReport("screen: %s %s%s\n", screen.getName().str(), event.getName().str(), text.c_str());
 }
 
-// Until the flying level runs on the play states, "quorvel SampleFlying" still runs it inside
-// the level state, watched through its hook.
-void sampleFlyingHook(aLevelState::eLevelEvent event, kGameLevel& level, void*) {
-  switch (event) {
-    case aLevelState::eLevelStarted:
-      sampleFlightLevelStarted(level);
-      break;
-    case aLevelState::eLevelTicked:
-      sampleFlightLevelTicked(level, 1.0f / 60.0f);
-      break;
-    case aLevelState::eLevelRendered:
-      break;
-    case aLevelState::eLevelUnloading:
-      sampleFlightLevelUnloading(level);
-      break;
-  }
-}
 }  // namespace
 
 // Program entry: the host settings come from the environment and are checked first; the
@@ -103,10 +85,6 @@ int main(int argc, char** argv) {
   if (!VIHostFrameDumpFromEnvironment()) return kHostSetupFailed;
   registerSampleClasses();
   registerSampleFlight();
-  if (argc > 1 && std::strcmp(argv[argc - 1], "SampleFlying") == 0) {
-    aLevelState::setRunsLevelItself(true);
-    aLevelState::setLevelHook(&sampleFlyingHook, nullptr);
-  }
   aGameEngine::setReportHook(&reportStack, nullptr);
   aBasePresentation::setFireEventTrace(&reportScreenEvent, nullptr);
   kTessericSystems::setLifecycleHook(&sampleGuiLifecycle, nullptr);

@@ -238,7 +238,11 @@ void aPlayerSkarrow::tick(float seconds) {
       bashTimer = 0.0f;
       if (stateEngine != nullptr) stateEngine->setEvent(kToken("BASHDONE"));
       firingEnabled = true;
-      if (movementComponent != nullptr) movementComponent->setControlsEnabled(true);
+      // The throw ends with the bash: left on, it would keep steering the reticule sideways.
+      if (movementComponent != nullptr) {
+        movementComponent->setBashMovement(false);
+        movementComponent->setControlsEnabled(true);
+      }
       bashHitInstances.clear();
     }
   }

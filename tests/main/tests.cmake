@@ -5,10 +5,12 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleCheckpoints.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleClasses.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleFlying.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHero.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleLevelEvents.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleSentry.cpp
@@ -84,6 +86,12 @@ add_test(NAME quorvel_starts_the_flying_level
           "$<TARGET_FILE:quorvel>" SampleFlying)
 set_tests_properties(quorvel_starts_the_flying_level PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flying-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_rail.txt;${qv_run_env}")
+# The same start flown to the rail's end: steering, shots, the zones and the completion.
+add_test(NAME quorvel_flies_the_flying_level
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flying_flight_expected.txt"
+          "$<TARGET_FILE:quorvel>" SampleFlying)
+set_tests_properties(quorvel_flies_the_flying_level PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_rail.txt;${qv_run_env}")
 # Host set-up: the exit status and message of each case.
 add_test(NAME quorvel_host_setup
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/host_setup.sh" "$<TARGET_FILE:quorvel>" "${QV_DISC_DIR}"

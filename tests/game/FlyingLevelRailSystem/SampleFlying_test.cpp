@@ -41,7 +41,10 @@ const tPlacedNode kSampleNodes[] = {{kVectorF3(0, 0, 0), 1.0f},
                                     {kVectorF3(20, 5, 0), 1.0f},
                                     {kVectorF3(35, 20, 2), 2.0f},
                                     {kVectorF3(45, 40, 4), 1.0f},
-                                    {kVectorF3(45, 60, 4), 1.0f}};
+                                    {kVectorF3(45, 60, 4), 1.0f},
+                                    {kVectorF3(45, 90, 4), 1.0f},
+                                    {kVectorF3(45, 120, 4), 1.0f},
+                                    {kVectorF3(45, 150, 4), 1.0f}};
 constexpr s32 kSampleNodeCount = static_cast<s32>(sizeof kSampleNodes / sizeof kSampleNodes[0]);
 
 float distanceBetween(const kVectorF3& a, const kVectorF3& b) { return (a - b).length(); }
@@ -249,7 +252,8 @@ class SampleFlyingCreature : public SampleFlyingLevel {
 TEST_F(SampleFlyingCreature, ItsKindReadsEveryCreatureItem) {
   const kArchetypeRecord* creature = kind("Skarrow");
   ASSERT_NE(creature, nullptr);
-  EXPECT_EQ(item<kToken>(*creature, "typeName"), kToken("aPlayerSkarrow"));
+  // The sample program's creature kind: the game's creature, printing what it does.
+  EXPECT_EQ(item<kToken>(*creature, "typeName"), kToken("aSampleSkarrow"));
   aPlayerSkarrowArchetype archetype;
   kString error;
   EXPECT_TRUE(archetype.readPlayerItems(*creature, error)) << error.str();

@@ -12,6 +12,7 @@
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
+#include "game/FlyingLevelSystem/aPlayerSkarrowReticule.h"
 #include "tests/game/FlyingLevelEnemySystem/FlyingEnemyTestSupport.h"
 #include "tests/support/GameCameraProbe.h"
 
@@ -323,6 +324,24 @@ TEST_F(SkarrowCombat, BashesHitEachInstanceOnceAndScoreOnTargets) {
   EXPECT_EQ(events(*s, "BASHCOLLIDE"), 1);
   EXPECT_EQ(scoreOf(*s), 10000);
   EXPECT_EQ(multiplierOf(*s), 2);
+}
+
+TEST_F(SkarrowCombat, ABashThatHitsNothingStopsThrowingTheReticuleWhenItEnds) {
+  aPlayerSkarrow* s = spawnSkarrow();
+  ASSERT_NE(s, nullptr);
+  aPlayerSkarrowMovementComponent* movement = s->getMovementComponent();
+  ASSERT_NE(movement, nullptr);
+  ASSERT_NE(movement->getReticule(), nullptr);
+  s->controller_bashLeft();
+  s->se_setBashing(true);  // as the machine's bash state does
+  EXPECT_TRUE(movement->getReticule()->getBashMovement());
+  for (int i = 0; i < 6; ++i) s->tick(0.1f);
+  EXPECT_GE(events(*s, "BASHDONE"), 1);
+  EXPECT_TRUE(movement->getControlsEnabled());
+  EXPECT_FALSE(movement->getReticule()->getBashMovement());
+  // With no stick the reticule glides to rest instead of drifting on at full speed.
+  for (int i = 0; i < 120; ++i) s->tick(1.0f / 60.0f);
+  EXPECT_LT(movement->getReticuleVelocity().length(), 1.0f);
 }
 
 TEST_F(SkarrowCombat, KamikazeEnemiesHurtOnContact) {

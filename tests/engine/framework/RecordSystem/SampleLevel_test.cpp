@@ -58,9 +58,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // and box among them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video and level-complete zones, the rail's speed and enemy
   // zones, the climbable pole, the moving platform, the swinging vine and the
-  // climbable rail; and the flying level's twelve: the creature and its three shot ranks, the
-  // enemies' base, its five coloured kinds and their two shots.
-  EXPECT_EQ(names.getCount(), 49);
+  // climbable rail; the printer of level events; and the flying level's twelve: the creature
+  // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots.
+  EXPECT_EQ(names.getCount(), 50);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -104,7 +104,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 30);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 31);
   EXPECT_EQ(manager->getFirstFreeID(), 72);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);

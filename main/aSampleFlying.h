@@ -1,0 +1,31 @@
+#pragma once
+// The flying level's creature as the sample runs it: the game's creature, which also reports
+// what it does. Once it first ticks, where it spawned and the camera it made; each second of
+// level time, where it flies in the rail frame, its reticule and where its camera looks; each
+// fire request, each change of the rail's speed and the level's completion.
+#include "engine/core/Math/kVectorF3.h"
+#include "game/FlyingLevelSystem/aPlayerSkarrow.h"
+
+class aSampleSkarrowArchetype : public aPlayerSkarrowArchetype {
+  K_DECLARE_FACTORY(aSampleSkarrowArchetype, aPlayerSkarrowArchetype)
+ public:
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+};
+
+K_DECLARE_REGISTER_FACTORY(aSampleSkarrowArchetype);
+
+class aSampleSkarrow : public aPlayerSkarrow {
+ public:
+  void tick(float seconds) override;
+
+ private:
+  double levelClock() const;
+  void reportSpawn() const;
+  void reportSecond(s32 second) const;
+
+  bool m_spawnReported = false;
+  s32 m_printedSecond = 0;
+  s32 m_shotsReported = 0;
+  float m_speedReported = -1.0f;
+  bool m_completionReported = false;
+};

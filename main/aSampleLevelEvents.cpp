@@ -1,0 +1,190 @@
+#include "main/aSampleLevelEvents.h"
+
+#include "engine/framework/GameLevelSystem/kGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/MessageSystem/kiMessageHandler.h"
+#include "engine/framework/MessageSystem/ktMessageFunc.h"
+#include "engine/framework/QuerySystem/kQuerySystem.h"
+#include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "main/aSampleObjectArchetype.h"
+#include "platform/os/os.h"
+
+const kToken aSampleLevelEventsArchetype::DDFVALUE_EVENTS("events");
+const kToken aSampleLevelEventsArchetype::DDFVALUE_MESSAGES("messages");
+
+K_IMPLEMENT_REGISTER_FACTORY(aSampleLevelEventsArchetype)
+
+// ---- the printed forms -------------------------------------------------------------------------
+
+kString aSampleLevelEventsText::object(s32 id, const kGameObjectManager* objects) {
+  if (id < 0) return kString("the level");
+  const kGameObject* found = objects != nullptr ? objects->getGameObject(id) : nullptr;
+  if (found == nullptr) return kString::format("object %d", static_cast<int>(id));
+  return kString::format("object %d (%s)", static_cast<int>(id), found->getName().str());
+}
+
+kString aSampleLevelEventsText::arguments(const kMessageVariantArray& args) {
+  kString text;
+  for (s32 i = 0; i < args.getCount(); ++i) {
+    const kMessageVariant& value = args[i];
+    if (i > 0) text += ", ";
+    if (value.isType<s32>()) {
+      text += kString::format("long %d", static_cast<int>(value.get<s32>()));
+    } else if (value.isType<float>()) {
+      // Adding 0 prints a negative zero as 0.
+      text += kString::format("float %g", static_cast<double>(value.get<float>() + 0.0f));
+    } else if (value.isType<bool>()) {
+      text += value.get<bool>() ? "true" : "false";
+    } else if (value.isType<kToken>()) {
+      text += kString::format("'%s'", value.get<kToken>().str());
+    } else if (value.isType<kVectorF3>()) {
+      const kVectorF3& v = value.get<kVectorF3>();
+      text += kString::format("(%.2f, %.2f, %.2f)", static_cast<double>(v.x + 0.0f), static_cast<double>(v.y + 0.0f),
+                              static_cast<double>(v.z + 0.0f));
+    } else if (value.isType<kGameObject*>()) {
+      const kGameObject* held = value.get<kGameObject*>();
+      if (held == nullptr)
+        text += "no object";
+      else
+        text += kString::format("object %d (%s)", static_cast<int>(held->getID()), held->getName().str());
+    } else {
+      text += "?";
+    }
+  }
+  return text;
+}
+
+bool aSampleLevelEventsText::matches(const ktArray<kToken>& names, const kToken& name) {
+  if (name.isEmpty()) return false;
+  const kString text(name.str());
+  for (s32 i = 0; i < names.getCount(); ++i) {
+    const kString entry(names[i].str());
+    if (entry.isEmpty()) continue;
+    if (entry[entry.length() - 1] == '*') {
+      const s32 stem = entry.length() - 1;
+      if (text.length() >= stem && text.substr(0, stem) == entry.substr(0, stem)) return true;
+    } else if (names[i] == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- the level's messages ---------------------------------------------------------------------
+
+namespace {
+// A level keeps its message listeners for its life and cannot drop one, while the printers may
+// go first: the level is given this relay, which outlives every level, and the relay hands
+// each message to the printers alive. Whether a level has the relay already is asked by a
+// message of its own, as a later level may sit at an earlier one's address.
+class aSampleLevelEventsRelay : public kiMessageHandler {
+ public:
+  static const kToken PROBE;
+
+  bool processMessage(const kToken& name, const kMessageVariantArray& args) override {
+    if (name == PROBE) {
+      heard = true;
+      return false;
+    }
+    // A printer told may not add or remove printers; the count is read each turn all the same.
+    for (s32 i = 0; i < printers.getCount(); ++i) printers[i]->onLevelMessage(name, args);
+    return false;
+  }
+
+  void join(kGameLevel& level, const aSampleLevelEvents& printer) {
+    for (s32 i = 0; i < printers.getCount(); ++i)
+      if (printers[i] == &printer) return;
+    printers.add(&printer);
+    heard = false;
+    level.broadcastLevelMessage(PROBE, kMessageVariantArray());
+    if (!heard) level.registerLevelEventListener(*this);
+  }
+
+  void leave(const aSampleLevelEvents& printer) {
+    for (s32 i = printers.getCount() - 1; i >= 0; --i)
+      if (printers[i] == &printer) printers.removeAt(i);
+  }
+
+ private:
+  ktArray<const aSampleLevelEvents*> printers;
+  bool heard = false;
+};
+
+const kToken aSampleLevelEventsRelay::PROBE("sampleLevelEvents_probe");
+
+aSampleLevelEventsRelay& sampleLevelEventsRelay() {
+  static aSampleLevelEventsRelay s_relay;
+  return s_relay;
+}
+}  // namespace
+
+// ---- the kind ------------------------------------------------------------------------------------
+
+bool aSampleLevelEventsArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
+                                             kiGameLevel& level, kString& error) {
+  if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+  m_events = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_EVENTS, error);
+  if (!error.isEmpty()) return false;
+  m_messages = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_MESSAGES, error);
+  return error.isEmpty();
+}
+
+kGameObject* aSampleLevelEventsArchetype::instantiateGameObject(const kGameObjectRecord& record,
+                                                                kString& error) const {
+  return aSampleInstantiate<aSampleLevelEvents>(*this, record, error);
+}
+
+// ---- the printer ---------------------------------------------------------------------------------
+
+aSampleLevelEvents::~aSampleLevelEvents() { sampleLevelEventsRelay().leave(*this); }
+
+const aSampleLevelEventsArchetype* aSampleLevelEvents::kind() const {
+  return static_cast<const aSampleLevelEventsArchetype*>(getArchetype());
+}
+
+double aSampleLevelEvents::clock() const {
+  kGameLevel* level = dynamic_cast<kGameLevel*>(getGameLevel());
+  return level != nullptr ? static_cast<double>(level->getQuerySystem().getClock()) : 0.0;
+}
+
+void aSampleLevelEvents::listen() {
+  const aSampleLevelEventsArchetype* archetype = kind();
+  if (archetype == nullptr) return;
+  for (const kToken& name : archetype->getEvents()) {
+    listenForEvent(name, eEventStatusStart, ktMessageFunc(*this, &aSampleLevelEvents::event_heard));
+    listenForEvent(name, eEventStatusEnd, ktMessageFunc(*this, &aSampleLevelEvents::event_heard));
+  }
+}
+
+void aSampleLevelEvents::onPostCreate(const kGameObjectRecord& record, kString& error) {
+  kGameObject::onPostCreate(record, error);
+  if (!error.isEmpty()) return;
+  // Listening from the start: the printer hears what happens far from it too.
+  listen();
+  const aSampleLevelEventsArchetype* archetype = kind();
+  kGameLevel* level = dynamic_cast<kGameLevel*>(getGameLevel());
+  if (level != nullptr && archetype != nullptr && !archetype->getMessages().isEmpty())
+    sampleLevelEventsRelay().join(*level, *this);
+}
+
+void aSampleLevelEvents::onActivate() {
+  kGameObject::onActivate();
+  // A deactivation may have cleared the listening; listening again adds nothing twice.
+  listen();
+}
+
+void aSampleLevelEvents::onEventStatusChange(const kToken& name, s32 instigatorId, keEventStatusChangeType change,
+                                             s32 runningCount, const kMessageVariantArray& args) {
+  const kGameObjectManager* objects = getGameObjectManager();
+  const kString arguments = aSampleLevelEventsText::arguments(args);
+  OSReport("events: %s %s by %s at %.2f s, %d running%s%s\n", name.str(),
+           change == eEventStatusStart ? "started" : "ended", aSampleLevelEventsText::object(instigatorId, objects).str(),
+           clock(), static_cast<int>(runningCount), arguments.isEmpty() ? "" : ": ", arguments.str());
+}
+
+void aSampleLevelEvents::onLevelMessage(const kToken& name, const kMessageVariantArray& args) const {
+  const aSampleLevelEventsArchetype* archetype = kind();
+  if (archetype == nullptr || !aSampleLevelEventsText::matches(archetype->getMessages(), name)) return;
+  OSReport("events: message %s(%s) at %.2f s\n", name.str(),
+           aSampleLevelEventsText::arguments(args).str(), clock());
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The sample kind that prints what a level tells: each start and end of the level events its
+// kind names ("events") and each level message whose name its kind names ("messages"; a name
+// ending in '*' stands for every name it begins). One line each, the instigator by id and
+// name, the arguments by kind, so runs can be compared line by line.
+#include "engine/core/Foundation/kString.h"
+#include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/framework/GameObjectSystem/kGameObject.h"
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+
+class kGameObjectManager;
+
+// The printed forms, apart so that they can be checked without a level.
+namespace aSampleLevelEventsText {
+// "long 3, float 1.5, true, 'name', (1.00, 2.00, 3.00), object 4 (Name)"; an empty list is "".
+kString arguments(const kMessageVariantArray& args);
+// "object 4 (Name)", "object 4" when no object has that id, "the level" for -1.
+kString object(s32 id, const kGameObjectManager* objects);
+// True when the name is in the list, or begins with an entry's text before its '*'.
+bool matches(const ktArray<kToken>& names, const kToken& name);
+}  // namespace aSampleLevelEventsText
+
+class aSampleLevelEventsArchetype : public kGameObjectArchetype {
+  K_DECLARE_FACTORY(aSampleLevelEventsArchetype, kGameObjectArchetype)
+ public:
+  static const kToken DDFVALUE_EVENTS;
+  static const kToken DDFVALUE_MESSAGES;
+
+  bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                  kString& error) override;
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+
+  const ktArray<kToken>& getEvents() const { return m_events; }
+  const ktArray<kToken>& getMessages() const { return m_messages; }
+
+ private:
+  ktArray<kToken> m_events;
+  ktArray<kToken> m_messages;
+};
+
+K_DECLARE_REGISTER_FACTORY(aSampleLevelEventsArchetype);
+
+class aSampleLevelEvents : public kGameObject {
+ public:
+  aSampleLevelEvents() = default;
+  ~aSampleLevelEvents() override;
+
+  void onPostCreate(const kGameObjectRecord& record, kString& error) override;
+  void onActivate() override;
+  void onEventStatusChange(const kToken& name, s32 instigatorId, keEventStatusChangeType change, s32 runningCount,
+                           const kMessageVariantArray& args) override;
+  // A level message, as the level's relay hands it on.
+  void onLevelMessage(const kToken& name, const kMessageVariantArray& args) const;
+
+ private:
+  void listen();
+  // The handler the object's listening is filed under; the printing is done above.
+  void event_heard(s32, s32) {}
+  const aSampleLevelEventsArchetype* kind() const;
+  double clock() const;
+};
