@@ -4,6 +4,8 @@
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "game/CameraSystem/aFlyingLevelCamera.h"
+#include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
+#include "game/FlyingLevelEnemySystem/aFlyingLevelEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 #include "platform/os/os.h"
 
@@ -61,6 +63,21 @@ void aSampleSkarrow::reportSecond(s32 second) const {
   }
 }
 
+void aSampleSkarrow::reportLaunchedEnemies(double clock) {
+  const aEnemyOverseer* overseer = aEnemyOverseer::get();
+  if (overseer == nullptr) return;
+  for (const aFlyingLevelEnemy* enemy : overseer->getLaunchedEnemies()) {
+    const s32 id = enemy->getID();
+    if (m_enemiesReported.find(id) != m_enemiesReported.end()) continue;
+    m_enemiesReported.add(id);
+    const kGameObjectArchetype* kind = enemy->getArchetype();
+    const kVectorF3& offset = enemy->getOffset().getTranslate();
+    OSReport("flying: enemy %d (%s) launched at %.2f s, rail offset (%.1f, %.1f, %.1f)\n", static_cast<int>(id),
+             kind != nullptr ? kind->getArchetypeName().str() : "?", clock, sampleFlyingValue(offset.x),
+             sampleFlyingValue(offset.y), sampleFlyingValue(offset.z));
+  }
+}
+
 void aSampleSkarrow::tick(float seconds) {
   aPlayerSkarrow::tick(seconds);
   if (!m_spawnReported) {
@@ -69,6 +86,7 @@ void aSampleSkarrow::tick(float seconds) {
   }
   const double clock = levelClock();
   while (clock >= static_cast<double>(m_printedSecond + 1)) reportSecond(++m_printedSecond);
+  reportLaunchedEnemies(clock);
   for (; m_shotsReported < getShotsRequested(); ++m_shotsReported)
     OSReport("flying: fire request %d at %.2f s\n", static_cast<int>(m_shotsReported + 1), clock);
   const aRailSplineManager* rail = aRailSplineManager::get();

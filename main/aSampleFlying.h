@@ -2,8 +2,10 @@
 // The flying level's creature as the sample runs it: the game's creature, which also reports
 // what it does. Once it first ticks, where it spawned and the camera it made; each second of
 // level time, where it flies in the rail frame, its reticule and where its camera looks; each
-// fire request, each change of the rail's speed and the level's completion.
+// fire request, each enemy the overseer launches, each change of the rail's speed and the
+// level's completion.
 #include "engine/core/Math/kVectorF3.h"
+#include "engine/core/StandardLibrary/ktArray.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
 
 class aSampleSkarrowArchetype : public aPlayerSkarrowArchetype {
@@ -22,10 +24,12 @@ class aSampleSkarrow : public aPlayerSkarrow {
   double levelClock() const;
   void reportSpawn() const;
   void reportSecond(s32 second) const;
+  void reportLaunchedEnemies(double clock);
 
   bool m_spawnReported = false;
   s32 m_printedSecond = 0;
   s32 m_shotsReported = 0;
   float m_speedReported = -1.0f;
   bool m_completionReported = false;
+  ktArray<s32> m_enemiesReported;
 };

@@ -19,7 +19,7 @@ K_IMPLEMENT_REGISTER_FACTORY(aSampleLevelEventsArchetype)
 kString aSampleLevelEventsText::object(s32 id, const kGameObjectManager* objects) {
   if (id < 0) return kString("the level");
   const kGameObject* found = objects != nullptr ? objects->getGameObject(id) : nullptr;
-  if (found == nullptr) return kString::format("object %d", static_cast<int>(id));
+  if (found == nullptr || found->getName().isEmpty()) return kString::format("object %d", static_cast<int>(id));
   return kString::format("object %d (%s)", static_cast<int>(id), found->getName().str());
 }
 
@@ -45,6 +45,8 @@ kString aSampleLevelEventsText::arguments(const kMessageVariantArray& args) {
       const kGameObject* held = value.get<kGameObject*>();
       if (held == nullptr)
         text += "no object";
+      else if (held->getName().isEmpty())
+        text += kString::format("object %d", static_cast<int>(held->getID()));
       else
         text += kString::format("object %d (%s)", static_cast<int>(held->getID()), held->getName().str());
     } else {

@@ -12,9 +12,11 @@ class kGameObjectManager;
 
 // The printed forms, apart so that they can be checked without a level.
 namespace aSampleLevelEventsText {
-// "long 3, float 1.5, true, 'name', (1.00, 2.00, 3.00), object 4 (Name)"; an empty list is "".
+// "long 3, float 1.5, true, 'name', (1.00, 2.00, 3.00), object 4 (Name)" (an unnamed object
+// without the brackets); an empty list is "".
 kString arguments(const kMessageVariantArray& args);
-// "object 4 (Name)", "object 4" when no object has that id, "the level" for -1.
+// "object 4 (Name)", "object 4" when no object has that id or it has no name, "the level" for
+// -1.
 kString object(s32 id, const kGameObjectManager* objects);
 // True when the name is in the list, or begins with an entry's text before its '*'.
 bool matches(const ktArray<kToken>& names, const kToken& name);

@@ -40,10 +40,10 @@ TEST(SampleLevelEventsText, ArgumentsByKind) {
     EXPECT_EQ(std::string(aSampleLevelEventsText::arguments(c.args).str()), c.text) << c.name;
 }
 
-TEST(SampleLevelEventsText, AnObjectArgumentNamesItsId) {
+TEST(SampleLevelEventsText, AnUnnamedObjectArgumentIsItsIdAlone) {
   kGameObject object;
   const kMessageVariantArray args = sampleLevelEventsArgs({kMessageVariant(&object)});
-  EXPECT_EQ(std::string(aSampleLevelEventsText::arguments(args).str()), "object -1 ()");
+  EXPECT_EQ(std::string(aSampleLevelEventsText::arguments(args).str()), "object -1");
 }
 
 TEST(SampleLevelEventsText, Instigators) {

@@ -58,9 +58,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // and box among them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video and level-complete zones, the rail's speed and enemy
   // zones, the climbable pole, the moving platform, the swinging vine and the
-  // climbable rail; the printer of level events; and the flying level's twelve: the creature
-  // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots.
-  EXPECT_EQ(names.getCount(), 50);
+  // climbable rail; the printer of level events; and the flying level's thirteen: the creature
+  // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
+  // and the wall beside its rail.
+  EXPECT_EQ(names.getCount(), 51);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
