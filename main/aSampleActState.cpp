@@ -2,7 +2,6 @@
 
 #include "game/GameEngine/aGameEngine.h"
 #include "game/PresentationStates/aiGameManagerServices.h"
-#include "main/aSampleClasses.h"
 #include "platform/os/os.h"
 
 const kFrameworkTypeInfo aSampleActState::s_typeinfo = {"aSampleActState", &aXmlGameState::s_typeinfo};

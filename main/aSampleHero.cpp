@@ -7,7 +7,7 @@
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
-#include "game/ControllerSystem/aControllerSystem.h"
+#include "game/ControllerSystem/aiController.h"
 #include "game/HeroSystem/aAmmoComponent.h"
 #include "game/HeroSystem/aDezizerEvi.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
@@ -47,18 +47,19 @@ void aSampleHero::onPostCreate(const kGameObjectRecord& record, kString& error) 
 
 void aSampleHero::onActivate() {
   aStandardHero::onActivate();
-  aHeroPlayerController* controller = getHeroController();
-  if (aControllerSystem* controls = aControllerSystem::get();
-      controls != nullptr && controller != nullptr && controller->getAssignedController() == nullptr)
-    controller->assignController(controls->getLocalController(CONTROLLER_PORT));
-  OSReport("hero %s: active at %s, steered from port %d\n", getName().str(), sampleHeroVectorText(getPosition()).str(),
-           static_cast<int>(CONTROLLER_PORT));
+  OSReport("hero %s: active at %s\n", getName().str(), sampleHeroVectorText(getPosition()).str());
   if (aRangedWeapon* weapon = getRangedWeapon())
     OSReport("hero %s: carries its weapon with %d ammunition types\n", getName().str(),
              static_cast<int>(weapon->getAmmoComponent().getAmmoTypesCount()));
   if (const aDezizerEvi* eye = getDezizerEvi())
     OSReport("hero %s: carries its flutter eye with fuel %.2f of %.2f\n", getName().str(),
              static_cast<double>(eye->getFuelLevel()), static_cast<double>(eye->getMaximumFuelLevel()));
+}
+
+void aSampleHero::assignController(aiController* controller) {
+  aStandardHero::assignController(controller);
+  if (controller != nullptr)
+    OSReport("hero %s: steered from port %d\n", getName().str(), static_cast<int>(controller->getControllerPort()));
 }
 
 void aSampleHero::tick(float dt) {

@@ -1,22 +1,23 @@
 #pragma once
-// The sample's standard hero: steered from the second remote, so that it walks its own corner
-// of the sample level while the sample player keeps the first. It reports what its state
-// machine does and what the hero's tick changes: the cameras it made, the gear it carries, its
-// drive while it runs, the slam-attack height flag, each new pit-return point and the fade.
+// The sample's standard hero, the player of the hero level: the player manager makes it at the
+// level's start checkpoint and hands it its controller. It reports what its state machine does
+// and what the hero's tick changes: the cameras it made, the gear it carries, the controller
+// it is given, its drive while it runs, the slam-attack height flag, each new pit-return point
+// and the fade.
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "game/HeroSystem/aStandardHeroArchetype.h"
 
+class aiController;
+
 class aSampleHero : public aStandardHero {
  public:
-  // Remote 2: the sample player keeps remote 1.
-  static constexpr s32 CONTROLLER_PORT = 1;
-
   aSampleHero() = default;
 
   void onPostCreate(const kGameObjectRecord& record, kString& error) override;
   void onActivate() override;
+  void assignController(aiController* controller) override;
   void tick(float dt) override;
 
  private:

@@ -13,7 +13,6 @@
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aGameState.h"
 #include "game/PlayStates/aLevelLoadState.h"
-#include "game/PlayStates/aLevelState.h"
 #include "game/PlayStates/aPlayState.h"
 #include "game/Presentations/aBasePresentation.h"
 #include "main/aSampleClasses.h"
@@ -71,8 +70,6 @@ void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, 
   OSReport("screen: %s %s%s\n", screen.getName().str(), event.getName().str(), text.c_str());
 }
 
-// Until the flying level runs on the play states, "quorvel SampleFlying" still runs it inside
-// the level state, watched through its hook.
 }  // namespace
 
 // Program entry: the host settings come from the environment and are checked first; the

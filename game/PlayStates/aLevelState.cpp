@@ -9,9 +9,7 @@
 #include "game/PlayStates/aStoryPlayState.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 
-#include "game/AttackSystem/aAttackSystem.h"
 #include "game/AudioSystem/aAudioSystem.h"
-#include "game/BodySystem/aBodySystem.h"
 
 #include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/Application/kApplication.h"
@@ -19,27 +17,17 @@
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
-#include "engine/core/WorldSystem/kInstance.h"
-#include "engine/core/WorldSystem/kWorld.h"
-#include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
-#include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "engine/framework/WardlowSystems/kWardlowSystems.h"
-#include "game/BodySystem/aBodySystem.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aXmlGameState.h"
 #include "game/GameManagement/aGameData.h"
 #include "game/GameManagement/aLevelOptions.h"
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "platform/os/os.h"
-
-namespace {
-// The level's frame clears like an empty one.
-constexpr u32 kLevelFrameClearFlags = 4;
-}  // namespace
 
 const kFrameworkTypeInfo aLevelState::s_typeinfo = {"aLevelState", &aGameState::s_typeinfo};
 const kToken aLevelState::GAMEPLAYTYPE_FLYING("Flying");
@@ -57,14 +45,12 @@ aLevelWorkingData::aLevelWorkingData(aGameData& gameData, aGamePlayStatistics& s
 aLevelState::aLevelState()
     : m_introStates(), m_outroStates(), m_pWorkingData(nullptr), m_pLevelOptions(nullptr),
       m_pPlayOptions(nullptr), m_pActHandler(nullptr), m_started(false), m_actCompleted(false),
-      m_pServices(nullptr), m_extraData(), m_pLevel(nullptr), m_phase(ePhaseIdle), m_primeFrames(0),
-      m_runningFrames(0), m_playerPositions() {
+      m_pServices(nullptr), m_extraData() {
   startup();
   m_actCompleted = false;
 }
 
 aLevelState::~aLevelState() {
-  deleteLevel();
   shutdown();
   delete m_pWorkingData;
   delete m_pPlayOptions;
@@ -134,8 +120,6 @@ void aLevelState::shutdown() {
 }
 
 void aLevelState::onFocus(aGameEngine& engine) {
-  // The level goes before the services that hold its content are shut down.
-  deleteLevel();
   shutdown();
   startup();
   if (m_pWorkingData != nullptr && !m_pWorkingData->isLevelEnded()) {
@@ -176,10 +160,6 @@ aPlayState* aLevelState::createPlayState(const aLevelOptions& options, kABCHeap&
 
 void aLevelState::loadLevel(aGameEngine& engine) {
   if (m_pLevelOptions == nullptr || m_pWorkingData == nullptr) return;
-  if (s_levelHook != nullptr || s_runsLevelItself) {
-    loadLevelInPlace(engine);
-    return;
-  }
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   // Both states are made and initialised before anything is pushed, so that a failure
   // leaves nothing half set up on the stack.
@@ -238,100 +218,7 @@ void aLevelState::wireRailLevel(aPlayState& play) {
   }
 }
 
-void aLevelState::loadLevelInPlace(aGameEngine& engine) {
-  deleteLevel();
-  kDDFSystem* ddf = kDDFSystem::get();
-  m_pLevel = ddf != nullptr ? new (kMemorySystem::whatHeap(this)) kGameLevel() : nullptr;
-  if (m_pLevel == nullptr) {
-    OSReport("level: %s cannot be made\n", m_pLevelOptions->reference.str());
-    failLevel(engine);
-    return;
-  }
-  // Until players are placed, every logical player stands at the origin.
-  const s32 players = m_pLevelOptions->players.getLogicalPlayerCount() > 0 ? m_pLevelOptions->players.getLogicalPlayerCount() : 1;
-  m_playerPositions.setCount(0);
-  for (s32 i = 0; i < players; ++i) m_playerPositions.add(kVectorF3(0.0f, 0.0f, 0.0f));
-  m_pLevel->initialise(&m_pWorkingData->getInventory(), *ddf, players, false);
-  m_pLevel->registerPakOwner(*ddf);
-  // The objects' kinds read their state machines while the level loads.
-  if (kStateEngineSystem* states = kStateEngineSystem::get()) m_pLevel->registerPakOwner(*states);
-  // ... and their body data.
-  if (aBodySystem* bodies = aBodySystem::get()) m_pLevel->registerPakOwner(*bodies);
-  // ... and their attack data.
-  if (aAttackSystem* attacks = aAttackSystem::get()) m_pLevel->registerPakOwner(*attacks);
-  m_pLevel->setCollectiblePickupManager(&m_pWorkingData->getGameData().getCollectiblePickupManager());
-  m_pLevel->startLoad(m_pLevelOptions->worldPath, ktArray<kToken>(), m_pLevelOptions->skyPath,
-                      m_pLevelOptions->audioData.getSounds());
-  m_phase = ePhaseLoading;
-  OSReport("level: loading %s (%s)\n", m_pLevelOptions->reference.str(), m_pLevelOptions->worldPath.asString('/').str());
-  // The intro states run once, before the level's first frame.
-  pushStates(m_introStates, engine);
-}
-
-void aLevelState::tick(float timeStep, aGameEngine& engine) {
-  switch (m_phase) {
-    case ePhaseLoading:
-      tickLoad(engine);
-      break;
-    case ePhasePriming:
-      tickPrime();
-      break;
-    case ePhaseRunning:
-      m_pLevel->tick(timeStep, m_playerPositions);
-      if (++m_runningFrames == 1) {
-        ktArray<kGameObject*> active;
-        m_pLevel->getGameObjectManager()->getActiveGameObjects(active, kObjectMask(0xFFFFFFFFu), kObjectMask(0u));
-        OSReport("level: running; %d of %d objects active\n", static_cast<int>(active.getCount()),
-                 static_cast<int>(m_pLevel->getGameObjectManager()->getRegisteredCount()));
-        if (kWorld* world = m_pLevel->getWorld()) {
-          ktArray<kInstance*> instances;
-          world->getInstances(instances);
-          int activeInstances = 0;
-          for (kInstance* instance : instances) activeInstances += instance->isActive() ? 1 : 0;
-          OSReport("level: world running; %d of %d instances active\n", activeInstances,
-                   static_cast<int>(instances.getCount()));
-        }
-        tellHook(eLevelStarted);
-      }
-      tellHook(eLevelTicked);
-      break;
-    case ePhaseIdle:
-      break;
-  }
-}
-
-void aLevelState::tickLoad(aGameEngine& engine) {
-  keResult result = eResultSucceeded;
-  float progress = 0.0f;
-  if (!m_pLevel->updateLoad(result, progress)) return;
-  if (result == eResultFailed) {
-    OSReport("level: load failed at step %d: %s\n", static_cast<int>(m_pLevel->getCurrentLoadStep() + 1),
-             m_pLevel->getLastLoadError().str());
-    failLevel(engine);
-    return;
-  }
-  OSReport("level: loaded; %d objects made from its placements\n",
-           static_cast<int>(m_pLevel->getGameObjectManager()->getRegisteredCount()));
-  m_pLevel->startPrime();
-  m_phase = ePhasePriming;
-  m_primeFrames = 0;
-}
-
-void aLevelState::tickPrime() {
-  float progress = 0.0f;
-  const bool primed = m_pLevel->updatePrime(0.0f, progress);
-  if (!primed && ++m_primeFrames < PRIME_FRAME_LIMIT) return;
-  if (primed) {
-    OSReport("level: primed\n");
-  } else {
-    OSReport("level: priming cut short at %d%%\n", static_cast<int>(progress * 100.0f));
-  }
-  m_phase = ePhaseRunning;
-  m_runningFrames = 0;
-}
-
 void aLevelState::failLevel(aGameEngine& engine) {
-  deleteLevel();
   // The mediator hears that the act was not completed, so nothing waits for a result.
   tActCompleteData report;
   if (m_pLevelOptions != nullptr) report.level = m_pLevelOptions->reference;
@@ -340,35 +227,6 @@ void aLevelState::failLevel(aGameEngine& engine) {
   if (m_pWorkingData != nullptr) m_pWorkingData->endLevel();
   m_outroStates.clear();
   engine.popState(*this);
-}
-
-void aLevelState::deleteLevel() {
-  if (m_pLevel == nullptr) return;
-  tellHook(eLevelUnloading);
-  // Audio components hold sound instances of the level's world: they let go of them before
-  // the world goes, and whatever the level's objects leave behind goes with the level.
-  aAudioSystem* audio = aAudioSystem::get();
-  if (audio != nullptr) audio->onLevelDestroyed();
-  delete m_pLevel;
-  m_pLevel = nullptr;
-  if (audio != nullptr) audio->clear();
-  m_phase = ePhaseIdle;
-  OSReport("level: unloaded\n");
-}
-
-void aLevelState::render(const aGameEngine&) {
-  kCameraParams camera;
-  if (m_phase != ePhaseRunning || m_pLevel == nullptr || !m_pLevel->getLevelCamera(camera, 0)) {
-    renderEmptyFrame(false);
-    return;
-  }
-  const kRenderer renderer = kRenderer::get();
-  kRenderer::s_inRender = true;
-  renderer.startRender(camera, kLevelFrameClearFlags, 0);
-  m_pLevel->render(camera);
-  renderer.endRender();
-  kRenderer::s_inRender = false;
-  tellHook(eLevelRendered);
 }
 
 void aLevelState::message_setNextSplit(float from, float to) {

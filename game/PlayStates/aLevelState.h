@@ -6,9 +6,7 @@
 // end and forwards it to the game mediator.
 //
 // The level runs in a play state (story, arcade or profile) that the level state makes and
-// pushes with the level's intro states and the load state above it. A program that hooks the
-// level (setLevelHook) or asks for it (setRunsLevelItself) instead has the level state load,
-// prime and run the level itself, one load or priming step a frame.
+// pushes with the level's intro states and the load state above it.
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/MemorySystem/kObject.h"
@@ -78,7 +76,6 @@ class aPlayOptions : public kObject {
 class aLevelState : public aGameState, public aiActHandler {
  public:
   typedef ktLinkedList<kXmlElement*> tStateList;
-  enum ePhase { ePhaseIdle, ePhaseLoading, ePhasePriming, ePhaseRunning };
 
   static const kFrameworkTypeInfo s_typeinfo;
   static const kToken GAMEPLAYTYPE_FLYING;
@@ -86,27 +83,13 @@ class aLevelState : public aGameState, public aiActHandler {
   static const kToken FUNCNAME_MESSAGE_SET_NEXT_SPLIT;
   static const kToken FUNCNAME_MESSAGE_SPAWN_PATTERN;
   static const kToken FUNCNAME_MESSAGE_SPEED_MODIFY;
-  // Priming that has not finished after this many frames is cut short.
-  static constexpr s32 PRIME_FRAME_LIMIT = 600;
-
-  // What a program hears of the running level: its first running frame, each running tick,
-  // each frame drawn through the level camera, and the moment before it is unloaded.
-  enum eLevelEvent { eLevelStarted, eLevelTicked, eLevelRendered, eLevelUnloading };
-  typedef void (*tLevelHook)(eLevelEvent event, kGameLevel& level, void* context);
-  static void setLevelHook(tLevelHook hook, void* context) {
-    s_levelHook = hook;
-    s_levelHookContext = context;
-  }
-
-  static void setRunsLevelItself(bool itself) { s_runsLevelItself = itself; }
-
   aLevelState();
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   ~aLevelState() override;
 
-  void tick(float timeStep, aGameEngine& engine) override;
-  // A running level with a level camera is drawn through it; anything else is an empty frame.
-  void render(const aGameEngine& engine) override;
+  // The level runs in the play state above; alone on top, this state has nothing to tick.
+  void tick(float, aGameEngine&) override {}
+  void render(const aGameEngine&) override { renderEmptyFrame(false); }
   void onFocus(aGameEngine& engine) override;
   void onDefocus(const aGameEngine&) override {}
 
@@ -146,27 +129,13 @@ class aLevelState : public aGameState, public aiActHandler {
   const tStateList& getOutroStates() const { return m_outroStates; }
   bool isActCompleted() const { return m_actCompleted; }
   bool isStarted() const { return m_started; }
-  ePhase getPhase() const { return m_phase; }
-  kGameLevel* getLevel() const { return m_pLevel; }
 
  private:
   void pushStates(tStateList& states, aGameEngine& engine);
-  // The hooked program's path: the level loads, primes and runs inside this state.
-  void loadLevelInPlace(aGameEngine& engine);
   // The rail and the enemy overseer join the play state's level and hear its messages.
   void wireRailLevel(aPlayState& play);
-  void tickLoad(aGameEngine& engine);
-  void tickPrime();
   // The level failed: the act is reported not completed, the level ends and the state leaves.
   void failLevel(aGameEngine& engine);
-  void deleteLevel();
-  void tellHook(eLevelEvent event) {
-    if (s_levelHook != nullptr && m_pLevel != nullptr) s_levelHook(event, *m_pLevel, s_levelHookContext);
-  }
-
-  static inline tLevelHook s_levelHook = nullptr;
-  static inline void* s_levelHookContext = nullptr;
-  static inline bool s_runsLevelItself = false;
 
   tStateList m_introStates;
   tStateList m_outroStates;
@@ -178,10 +147,4 @@ class aLevelState : public aGameState, public aiActHandler {
   bool m_actCompleted;
   aiPresentationServices* m_pServices;
   aLevelExtraData m_extraData;
-
-  kGameLevel* m_pLevel;
-  ePhase m_phase;
-  s32 m_primeFrames;
-  s32 m_runningFrames;
-  ktArray<kVectorF3> m_playerPositions;
 };

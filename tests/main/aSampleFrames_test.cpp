@@ -39,7 +39,9 @@ struct FrameRun {
 // starts the level, whose load screen covers the GUI from the next frame). The sample player reaching the second checkpoint: its
 // marker's flag rising and spinning while the far door slides open (the event comes at frame
 // 861); later, the orbital camera swung round beside the opened door, which stands between the
-// camera and the player and has faded out (from frame 1308; fading in from frame 1320).
+// camera and the player and has faded out (from frame 1308; fading in from frame 1320). The
+// hero level: early in play (frame 90; play begins at frame 80), and the hero after it ran off the raised
+// platform and along the floor.
 // The flying level's flight (play begins at frame 77): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
@@ -47,6 +49,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
     {"sample_door_fade", "", "door_fade.txt", 10, 1340, {900, 1320}},
+    {"sample_hero", "HeroSample", "hero_walk.txt", 10, 360, {90, 360}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
 };
 

@@ -141,7 +141,7 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   aGameAuthorityState* authority = make("GAMEDATA/FRONTEND/Authority.xml");
   ASSERT_NE(authority, nullptr);
   EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("Sample"));
-  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 2);
+  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 3);
   EXPECT_EQ(authority->getGameMediator()->getLevels()[0].options->worldPath,
             kTokenPath(kString("GAMEDATA/LEVELS/Sample.lvl")));
   // The flying level: story play on the rail, the flying creature its one player.
@@ -154,6 +154,15 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   flying.players.getPlayerNames(players);
   ASSERT_EQ(players.getCount(), 1);
   EXPECT_EQ(players[0], kToken("Skarrow"));
+  // The hero level: the sample level's world without its placed player, the sample hero its
+  // one player.
+  const aLevelOptions& hero = *authority->getGameMediator()->getLevels()[2].options;
+  EXPECT_EQ(hero.reference, kToken("HeroSample"));
+  EXPECT_EQ(hero.worldPath, kTokenPath(kString("GAMEDATA/LEVELS/HeroSample.lvl")));
+  ktArray<kToken> heroPlayers;
+  hero.players.getPlayerNames(heroPlayers);
+  ASSERT_EQ(heroPlayers.getCount(), 1);
+  EXPECT_EQ(heroPlayers[0], kToken("SampleHero"));
   authority->del();
 }
 
