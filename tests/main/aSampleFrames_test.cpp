@@ -39,11 +39,14 @@ struct FrameRun {
 // starts the level, whose load screen covers the GUI from the next frame). The sample player reaching the second checkpoint: its
 // marker's flag rising and spinning while the far door slides open (the event comes at frame
 // 861); later, the orbital camera swung round beside the opened door, which stands between the
-// camera and the player and has faded out (from frame 1308; fading in from frame 1320).
+// camera and the player and has faded out (from frame 1308; fading in from frame 1320). The
+// sample story: the player back at the second checkpoint after its death and the back-track,
+// and the title again once the completed level has shown its statistics.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
     {"sample_door_fade", "", "door_fade.txt", 10, 1340, {900, 1320}},
+    {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
 };
 
 struct FrameDiff {
