@@ -45,12 +45,15 @@ struct FrameRun {
 // The flying level's flight (play begins at frame 77): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
+// sample story: the player back at the second checkpoint after its death and the back-track,
+// and the title again once the completed level has shown its statistics.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
     {"sample_door_fade", "", "door_fade.txt", 10, 1340, {900, 1320}},
     {"sample_hero", "HeroSample", "hero_walk.txt", 10, 360, {90, 360}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
+    {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
 };
 
 struct FrameDiff {

@@ -245,3 +245,10 @@ add_test(NAME quorvel_plays_the_sample_hero
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_plays_the_sample_hero PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt;${qv_run_env}")
+# The sample level's story: the second checkpoint, a death to the practice dummy's bolts, the
+# back-track to the checkpoint, the level-complete zone, the statistics and the title again.
+add_test(NAME quorvel_plays_the_sample_story
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_story_expected.txt"
+          "$<TARGET_FILE:quorvel>")
+set_tests_properties(quorvel_plays_the_sample_story PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=2500;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/story.txt;${qv_run_env}")
