@@ -11,7 +11,8 @@ bool hardwareUserSignedIn(s32 slot) {
 }
 }  // namespace
 
-aHardwareEventManager::aHardwareEventManager() : m_events(), m_signedIn() {
+aHardwareEventManager::aHardwareEventManager()
+    : m_events(), m_signedIn(), m_seenConnectedPorts(), m_disconnectedPorts() {
   for (s32 slot = 0; slot < SLOT_COUNT; ++slot) m_signedIn.add(false);
 }
 
@@ -57,7 +58,24 @@ void aHardwareEventManager::tick(float) {
   checkBatteries(ports);
 }
 
+namespace {
+void hardwareKeepActivePorts(ktArray<s32>& kept, const ktArray<s32>& active) {
+  for (s32 i = kept.getCount() - 1; i >= 0; --i)
+    if (active.find(kept[i]) == active.end()) kept.removeAt(i);
+}
+void hardwareAddPort(ktArray<s32>& ports, s32 port) {
+  if (ports.find(port) == ports.end()) ports.add(port);
+}
+void hardwareRemovePort(ktArray<s32>& ports, s32 port) {
+  for (s32 i = ports.getCount() - 1; i >= 0; --i)
+    if (ports[i] == port) ports.removeAt(i);
+}
+}  // namespace
+
 void aHardwareEventManager::checkControllers(const ktArray<s32>& ports) {
+  // A port activated again has to be found afresh.
+  hardwareKeepActivePorts(m_seenConnectedPorts, ports);
+  hardwareKeepActivePorts(m_disconnectedPorts, ports);
   const aControllerSystem* controllers = aControllerSystem::get();
   if (controllers != nullptr) {
     ktArray<s32> ids;
@@ -69,8 +87,11 @@ void aHardwareEventManager::checkControllers(const ktArray<s32>& ports) {
       u32 missing = 0;
       if (controller->isConnectedProperty(missing)) {
         removeEvents(eEventControllerDisconnected, port);
-      } else {
+        hardwareAddPort(m_seenConnectedPorts, port);
+        hardwareRemovePort(m_disconnectedPorts, port);
+      } else if (m_seenConnectedPorts.find(port) != m_seenConnectedPorts.end()) {
         addHardwareEvent(eEventControllerDisconnected, port, false);
+        hardwareAddPort(m_disconnectedPorts, port);
       }
     }
   }

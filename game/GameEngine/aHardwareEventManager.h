@@ -3,6 +3,9 @@
 // controller unplugged (or lacking a device its mapping needs), a change of a slot's
 // sign-in state, and a low battery. Events are kept sorted by type, most urgent first, and
 // in arrival order within a type; each event's condition is checked again every frame.
+// A port only counts as unplugged once it has been seen connected since it became active:
+// a remote that was activated but never found (the development sequence's second remote)
+// raises nothing.
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "platform/types.h"
 
@@ -36,6 +39,9 @@ class aHardwareEventManager {
 
   s32 getEventCount() const { return m_events.getCount(); }
   const aeEventData& getEvent(s32 index) const { return m_events[index]; }
+  // True from the frame an active port that had been connected loses its mapping until the
+  // frame it is valid again or stops playing.
+  bool isControllerDisconnected(s32 port) const { return m_disconnectedPorts.find(port) != m_disconnectedPorts.end(); }
 
  private:
   void checkControllers(const ktArray<s32>& ports);
@@ -44,4 +50,6 @@ class aHardwareEventManager {
 
   ktArray<aeEventData> m_events;
   ktArray<bool> m_signedIn;
+  ktArray<s32> m_seenConnectedPorts;  // active ports found with a valid mapping
+  ktArray<s32> m_disconnectedPorts;   // of those, the ports whose mapping is not valid now
 };

@@ -56,7 +56,7 @@ aPlayState::aPlayState()
       m_pPlayWorkingData(nullptr), m_viewportData(), m_pPendingState(nullptr), m_pActHandler(nullptr),
       m_pHud(nullptr), m_ingameMenu(), m_occlusionHandles{0, 0, 0, 0}, m_cheatApplier(),
       m_pDebugFlyCamera(nullptr), m_levelCompleteCountdown(0.0f), m_engagedEnemies(0), m_eventHandlers(),
-      m_loadedArchetypes(), m_viewerPositions(), m_timerStopped(true), m_ingameMenuOpen(false),
+      m_loadedArchetypes(), m_viewerPositions(), m_unpluggedPorts(), m_timerStopped(true), m_ingameMenuOpen(false),
       m_primeFocusPending(false), m_levelComplete(false), m_wireframe(false), m_occlusion(true),
       m_lightsOncePerFrame(true), m_resumeMusicOnFocus(false) {
   registerMessage(FUNCNAME_MESSAGE_PLAYER_DEATH, ktMessageFunc(*this, &aPlayState::message_playerDeath));
@@ -199,6 +199,7 @@ void aPlayState::tick(float timeStep, aGameEngine& engine) {
     m_pPendingState = nullptr;
     engine.pushState(pending);
   }
+  forgetReconnectedPorts(engine);
   // A state that was never initialised has no level to run.
   if (m_pPlayWorkingData == nullptr) return;
   if (!m_timerStopped) m_playTime += timeStep;
@@ -412,13 +413,17 @@ void aPlayState::onPostPrimeFocus() {
 bool aPlayState::onHardwareEvent(aGameEngine& engine, aHardwareEventManager::aeEventData event) {
   switch (event.type) {
     case aHardwareEventManager::eEventControllerDisconnected: {
+      // Taken every frame the remote stays away, so that it does not block the queue; only
+      // the first offer of an unplugging opens the menu, which then stays until resumed.
+      if (m_unpluggedPorts.find(event.controller) != m_unpluggedPorts.end()) return true;
+      m_unpluggedPorts.add(event.controller);
       ktArray<s32> ports;
       if (aControllerSystem* controllers = aControllerSystem::get()) controllers->getLocalActiveControllerPorts(ports);
       s32 position = -1;
       for (s32 i = 0; i < ports.getCount() && position < 0; ++i)
         if (ports[i] == event.controller) position = i;
       activateIngameMenu(true, position);
-      return false;
+      return true;
     }
     case aHardwareEventManager::eEventSignInChanged: {
       aGameState* mainMenu = engine.getGameState(kString("MAINMENU"));
@@ -429,6 +434,12 @@ bool aPlayState::onHardwareEvent(aGameEngine& engine, aHardwareEventManager::aeE
     default:
       return false;
   }
+}
+
+void aPlayState::forgetReconnectedPorts(aGameEngine& engine) {
+  const aHardwareEventManager& events = engine.getHardwareEventManager();
+  for (s32 i = m_unpluggedPorts.getCount() - 1; i >= 0; --i)
+    if (!events.isControllerDisconnected(m_unpluggedPorts[i])) m_unpluggedPorts.removeAt(i);
 }
 
 // ---- drawing --------------------------------------------------------------------------------

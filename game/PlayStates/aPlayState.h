@@ -167,6 +167,8 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
   void tellPlayersMenu(bool open);
   void renderViewport(s32 viewport, const aViewportData& viewports, u32& passFlags);
   void deletePendingState();
+  // Forgets the unplugged ports the stack no longer reports disconnected.
+  void forgetReconnectedPorts(aGameEngine& engine);
 
   aGameplayStatisticsEventHandler m_statisticsEventHandler;
   aPlayerManager m_playerManager;
@@ -187,6 +189,9 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
   ktArrayMap<s32, kMessageComponent*> m_eventHandlers;
   ktArray<kGameObjectArchetype*> m_loadedArchetypes;
   ktArray<kVectorF3> m_viewerPositions;
+  // Ports whose unplugging has already opened the menu; the stack offers the disconnect again
+  // every frame until the remote is back, and it opens the menu once per unplugging.
+  ktArray<s32> m_unpluggedPorts;
   bool m_timerStopped : 1;
   bool m_ingameMenuOpen : 1;
   bool m_primeFocusPending : 1;

@@ -5,8 +5,10 @@
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
+#include "game/ControllerSystem/aLocalController.h"
 #include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "game/GameEngine/aHardwareEventManager.h"
+#include "platform/wpad/wpad.h"
 #include "tests/game/GameEngine/GameStateScript.h"
 
 namespace {
@@ -67,17 +69,33 @@ TEST(HardwareEventManagerTest, AnEmptyQueueAnswersNone) {
   events.clearHighestPriorityEvent();
 }
 
-// Before the input system has found any remote, every active port counts as unplugged.
+constexpr const char* kHardwareRemoteMapping = R"(<Base><Mappings>
+  <Controller name="Remote" priority="1" devices="WiiRemote">
+    <Action name="INGAME_MENU" input="WiiRemote_Plus"/>
+  </Controller></Mappings></Base>)";
+
+// Remotes 0 to 3 start plugged in with a valid mapping; the tests unplug and plug them back.
 class StackEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ctltest::startConsoleInput();
+    for (s32 port = 1; port < 4; ++port) WPADHostConnect(port, WPAD_DEV_CORE);
     aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
-    aControllerSystem::get()->initialize(kString(""));  // a local controller per slot, no mapping
+    ctltest::inputFrame();
+    ctltest::loadMappingText(*aControllerSystem::get(), kHardwareRemoteMapping);
   }
   void TearDown() override {
     aControllerSystem::destroy();
     ctltest::stopConsoleInput();
+  }
+  // The input system and the port's mapping see the change at once.
+  static void plug(s32 port, bool in) {
+    if (in)
+      WPADHostConnect(port, WPAD_DEV_CORE);
+    else
+      WPADHostDisconnect(port);
+    ctltest::inputFrame();
+    aControllerSystem::get()->getLocalController(port)->selectControllerMapping();
   }
 };
 
@@ -90,6 +108,9 @@ TEST_F(StackEventsTest, TheTopStateIsOfferedOneEventAFrameMostUrgentFirst) {
   engine.tick(0.0f);  // focus; no controller plays yet
   aControllerSystem::get()->activateController(1);
   aControllerSystem::get()->activateController(0);
+  engine.tick(0.0f);  // both remotes are found playing
+  plug(1, false);
+  plug(0, false);
   engine.getHardwareEventManager().addHardwareEvent(kBattery, 0, false);
   log.clear();
   engine.tick(0.0f);
@@ -108,19 +129,87 @@ TEST_F(StackEventsTest, TheTopStateIsOfferedOneEventAFrameMostUrgentFirst) {
 TEST_F(StackEventsTest, EventsOfControllersThatStopPlayingVanish) {
   aGameEngine engine;
   aControllerSystem::get()->activateController(2);
+  engine.tick(0.0f);
+  plug(2, false);
   engine.getHardwareEventManager().addHardwareEvent(kBattery, 2, false);
   engine.tick(0.0f);
   EXPECT_EQ(describe(engine.getHardwareEventManager()), "1/2 3/2");
   aControllerSystem::get()->deactivateControllers();
   engine.tick(0.0f);
   EXPECT_FALSE(engine.getHardwareEventManager().hasEvents());
+  EXPECT_FALSE(engine.getHardwareEventManager().isControllerDisconnected(2));
 }
 
 TEST_F(StackEventsTest, NoStateNoOffer) {
   aGameEngine engine;
   aControllerSystem::get()->activateController(0);
   engine.tick(0.0f);
+  plug(0, false);
+  engine.tick(0.0f);
   EXPECT_EQ(describe(engine.getHardwareEventManager()), "1/0");
 }
+
+// One frame of a remote sequence: what changes before the manager's tick, then the queue and
+// the ports reported disconnected after it.
+struct RemoteStep {
+  std::vector<s32> unplug, plug, activate;
+  bool deactivate;
+  const char* expected;  // the queue as by describe(), then "|" and the disconnected ports
+};
+
+struct RemoteCase {
+  const char* name;
+  std::vector<s32> absentAtStart;  // remotes not plugged in when the controllers are activated
+  std::vector<s32> active;
+  std::vector<RemoteStep> frames;
+};
+
+const RemoteCase kRemoteCases[] = {
+    // The development sequence's second remote: active but never found.
+    {"ARemoteNeverFoundRaisesNothing", {1}, {0, 1}, {{{}, {}, {}, false, "|"}, {{}, {}, {}, false, "|"}}},
+    {"AnUnpluggedRemoteIsReportedOnceAFrameUntilItIsBack",
+     {},
+     {0, 1},
+     {{{}, {}, {}, false, "|"},
+      {{1}, {}, {}, false, "1/1|1"},
+      {{}, {}, {}, false, "1/1|1"},
+      {{}, {1}, {}, false, "|"},
+      {{1}, {}, {}, false, "1/1|1"}}},
+    {"ARemoteFoundLateCountsFromThen",
+     {1},
+     {0, 1},
+     {{{}, {}, {}, false, "|"}, {{}, {1}, {}, false, "|"}, {{1}, {}, {}, false, "1/1|1"}}},
+    {"APortActivatedAgainMustBeFoundAgain",
+     {},
+     {0, 1},
+     {{{}, {}, {}, false, "|"},
+      {{1}, {}, {}, true, "|"},
+      {{}, {}, {0, 1}, false, "|"},
+      {{0}, {}, {}, false, "1/0|0"}}},
+    {"OnlyActivePortsCount", {}, {0}, {{{}, {}, {}, false, "|"}, {{1, 2}, {}, {}, false, "|"}}},
+};
+
+class RemoteSequenceTest : public StackEventsTest, public ::testing::WithParamInterface<RemoteCase> {};
+
+TEST_P(RemoteSequenceTest, ReportsUnpluggedRemotesThatHadBeenFound) {
+  for (s32 port : GetParam().absentAtStart) plug(port, false);
+  for (s32 port : GetParam().active) aControllerSystem::get()->activateController(port);
+  aHardwareEventManager events;
+  for (size_t frame = 0; frame < GetParam().frames.size(); ++frame) {
+    const RemoteStep& step = GetParam().frames[frame];
+    for (s32 port : step.unplug) plug(port, false);
+    for (s32 port : step.plug) plug(port, true);
+    if (step.deactivate) aControllerSystem::get()->deactivateControllers();
+    for (s32 port : step.activate) aControllerSystem::get()->activateController(port);
+    events.tick(0.0f);
+    std::string down;
+    for (s32 port = 0; port < aHardwareEventManager::SLOT_COUNT; ++port)
+      if (events.isControllerDisconnected(port)) down += std::to_string(port);
+    EXPECT_EQ(describe(events) + "|" + down, step.expected) << "frame " << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteSequenceTest, ::testing::ValuesIn(kRemoteCases),
+                         [](const ::testing::TestParamInfo<RemoteCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

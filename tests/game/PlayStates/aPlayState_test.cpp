@@ -11,6 +11,8 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kiGameLevelSystem.h"
 #include "game/CameraSystem/aDebugFlyCamera.h"
+#include "game/ControllerSystem/aControllerSystem.h"
+#include "game/ControllerSystem/aLocalController.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameManagement/aGameData.h"
 #include "game/GameManagement/aLevelOptions.h"
@@ -23,6 +25,8 @@
 #include "game/PlayStates/aStoryPlayState.h"
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "game/TutorialSystem/aTutorialSystem.h"
+#include "platform/wpad/wpad.h"
+#include "tests/game/ControllerSystem/ControllerTestSupport.h"
 #include "tests/game/PlayStates/PlayStateTestSupport.h"
 #include "tests/support/RecordingRenderer.h"
 
@@ -424,11 +428,94 @@ TEST_F(PlayStateTest, AnUnpluggedControllerOpensTheMenuAndOtherEventsAreLeft) {
   EXPECT_FALSE(state->onHardwareEvent(engine_, battery));
   EXPECT_FALSE(state->isIngameMenuOpen());
   aHardwareEventManager::aeEventData unplugged = {2, aHardwareEventManager::eEventControllerDisconnected};
-  state->onHardwareEvent(engine_, unplugged);
+  EXPECT_TRUE(state->onHardwareEvent(engine_, unplugged));
   EXPECT_TRUE(state->isIngameMenuOpen());
   // A port that is not among the active controllers opens it for no controller.
   EXPECT_EQ(state->getIngameMenu().getController(), -1);
   EXPECT_TRUE(state->isTimerStopped());
 }
+
+// One frame of a remote sequence: the remotes unplugged and plugged back before it, and what
+// the frame shows: '-' while the level runs, else the menu's controller.
+struct PlayRemoteStep {
+  std::vector<s32> unplug, plug;
+  char shown;
+};
+
+struct PlayRemoteCase {
+  const char* name;
+  bool secondRemoteAtStart;  // remote 1 is plugged in when the level starts
+  std::vector<PlayRemoteStep> frames;
+};
+
+const PlayRemoteCase kPlayRemoteCases[] = {
+    // The development sequence activates remote 1 without one being there.
+    {"ARemoteNeverFoundLeavesTheLevelRunning",
+     false,
+     {{{}, {}, '-'}, {{}, {}, '-'}, {{}, {}, '-'}, {{}, {}, '-'}}},
+    {"AnUnpluggedRemoteOpensTheMenuOnce",
+     true,
+     {{{}, {}, '-'}, {{1}, {}, '1'}, {{}, {}, '-'}, {{}, {}, '-'}, {{}, {}, '-'}}},
+    {"PluggedBackAndUnpluggedAgainOpensItAgain",
+     true,
+     {{{1}, {}, '1'}, {{}, {}, '-'}, {{}, {1}, '-'}, {{}, {}, '-'}, {{1}, {}, '1'}, {{}, {}, '-'}}},
+    {"EachUnpluggedRemoteOpensItOnce", true, {{{0, 1}, {}, '0'}, {{}, {}, '1'}, {{}, {}, '-'}, {{}, {}, '-'}}},
+};
+
+// Remotes 0 and 1 are the active controllers, with a valid mapping while plugged in.
+class PlayStateRemotesTest : public PlayStateTest, public ::testing::WithParamInterface<PlayRemoteCase> {
+ protected:
+  void SetUp() override {
+    PlayStateTest::SetUp();
+    ctltest::startConsoleInput();  // remote 0 plugged in
+    aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
+  }
+  void TearDown() override {
+    releasePlayData();
+    aControllerSystem::destroy();
+    ctltest::stopConsoleInput();
+    kDDFSystem::destroy();
+  }
+  static void plug(s32 port, bool in) {
+    if (in)
+      WPADHostConnect(port, WPAD_DEV_CORE);
+    else
+      WPADHostDisconnect(port);
+  }
+  // The input system and the mappings see the remotes as they are now.
+  static void readRemotes() {
+    ctltest::inputFrame();
+    aControllerSystem* controllers = aControllerSystem::get();
+    for (s32 slot = 0; slot < controllers->getLocalControllerCount(); ++slot)
+      if (aLocalController* controller = controllers->getLocalController(slot)) controller->selectControllerMapping();
+  }
+};
+
+TEST_P(PlayStateRemotesTest, AnUnpluggedRemoteOpensTheMenuOncePerUnplugging) {
+  if (GetParam().secondRemoteAtStart) plug(1, true);
+  ctltest::inputFrame();
+  ctltest::loadMappingText(*aControllerSystem::get(), R"(<Base><Mappings>
+    <Controller name="Remote" priority="1" devices="WiiRemote">
+      <Action name="INGAME_MENU" input="WiiRemote_Plus"/>
+    </Controller></Mappings></Base>)");
+  aControllerSystem::get()->activateController(0);
+  aControllerSystem::get()->activateController(1);
+  TestPlayState* state = start(false);
+  std::string shown, expected;
+  for (const PlayRemoteStep& step : GetParam().frames) {
+    for (s32 port : step.unplug) plug(port, false);
+    for (s32 port : step.plug) plug(port, true);
+    readRemotes();
+    engine_.tick(0.5f);
+    shown += state->isIngameMenuOpen() ? static_cast<char>('0' + state->getIngameMenu().getController()) : '-';
+    expected += step.shown;
+  }
+  EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayStateRemotesTest, ::testing::ValuesIn(kPlayRemoteCases),
+                         [](const ::testing::TestParamInfo<PlayRemoteCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace play_state_test
