@@ -41,12 +41,14 @@ struct FrameRun {
 // 861); later, the orbital camera swung round beside the opened door, which stands between the
 // camera and the player and has faded out (from frame 1308; fading in from frame 1320). The
 // hero level: early in play (frame 90; play begins at frame 80), and the hero after it ran off the raised
-// platform and along the floor.
+// platform and along the floor; then back in front of the practice dummy, where the follow
+// camera has closed in and the hero stands large and half faded (frame 600).
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
     {"sample_door_fade", "", "door_fade.txt", 10, 1340, {900, 1320}},
     {"sample_hero", "HeroSample", "hero_walk.txt", 10, 360, {90, 360}},
+    {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
 };
 
 struct FrameDiff {

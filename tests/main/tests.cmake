@@ -246,3 +246,9 @@ add_test(NAME quorvel_plays_the_sample_hero
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_plays_the_sample_hero PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1040;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt;${qv_run_env}")
+# The hero runs back into the practice dummy's box: the follow camera closes in and it fades.
+add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_close_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")
