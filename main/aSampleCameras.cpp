@@ -126,6 +126,8 @@ void sampleCamerasLevelStarted(kGameLevel& level) {
   kGameCameraManager* cameras = level.getGameCameraManager();
   kGameObjectManager* objects = level.getGameObjectManager();
   kGameObject* player = objects != nullptr ? objects->getGameObject(kToken("Player1")) : nullptr;
+  // A level without the placed player watches the one the player manager made.
+  if (player == nullptr && level.getActualPlayerObjectCount() > 0) player = level.getActualPlayerObject(0);
   if (cameras == nullptr || player == nullptr) return;
   s.shown = sampleFirstEnabledCamera(*cameras);
   const s32 zoneOrder = cameras->getCameraCategory(kToken("LEVEL_SPECIAL"));

@@ -41,7 +41,8 @@ struct FrameRun {
 // 861); later, the orbital camera swung round beside the opened door, which stands between the
 // camera and the player and has faded out (from frame 1308; fading in from frame 1320). The
 // hero level: early in play (frame 90; play begins at frame 80), and the hero after it ran off the raised
-// platform and along the floor.
+// platform and along the floor; then back in front of the practice dummy, where the follow
+// camera has closed in and the hero stands large and half faded (frame 600).
 // The flying level's flight (play begins at frame 77): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
@@ -54,6 +55,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero", "HeroSample", "hero_walk.txt", 10, 360, {90, 360}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
+    {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
 };
 
 struct FrameDiff {

@@ -239,12 +239,13 @@ add_test(NAME quorvel_fades_the_sample_door_before_the_camera
 set_tests_properties(quorvel_fades_the_sample_door_before_the_camera PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-fade-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/door_fade.txt;${qv_run_env}")
 # The hero level: the player manager makes the sample hero at the start checkpoint with
-# controller 0; it runs off the raised platform, falls to the floor and runs on.
+# controller 0; it runs off the raised platform, falls to the floor and runs on, past the long
+# wall to the floor's far edge, where it steps off into the open.
 add_test(NAME quorvel_plays_the_sample_hero
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_expected.txt"
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_plays_the_sample_hero PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1040;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt;${qv_run_env}")
 # The sample level's story: the second checkpoint, a death to the practice dummy's bolts, the
 # back-track to the checkpoint, the level-complete zone, the statistics and the title again.
 add_test(NAME quorvel_plays_the_sample_story
@@ -252,3 +253,9 @@ add_test(NAME quorvel_plays_the_sample_story
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_sample_story PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=2500;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/story.txt;${qv_run_env}")
+# The hero runs back into the practice dummy's box: the follow camera closes in and it fades.
+add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_close_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")

@@ -1,7 +1,8 @@
 // The standard hero's per-frame steps on a probe hero that records its idle chat and opens
 // its step helpers: the body lean in turns, idle chat with a seeded generator, an attacker
 // and a dead hero, the sound cues of the two movement blends, the safe-point ray over floors
-// of each kind, and the camera fade while blinking.
+// of each kind, the slam-attack height stepping off and back on, and the camera fade while
+// blinking.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/External/kSystem.h"
+#include "engine/core/Math/kMath.h"
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/MediatorSystem/kiMediatedAttacker.h"
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
@@ -247,6 +250,34 @@ TEST_F(StandardHeroStepsTest, TheSafePointIsTakenOnlyOverStillFloor) {
     }
     const float timerWanted = (!c.contact || c.conveyed) ? 0.0f : (c.seconds >= 0.5f ? 0.0f : c.seconds);
     EXPECT_FLOAT_EQ(hero->safePointSampleTimer, timerWanted) << c.name;
+  }
+}
+
+// The slam-attack height flag and its state variable follow the body's ground distance both
+// ways, as the hero steps off a ledge and lands again: close below 15 units, clear at 15 and
+// above and with nothing below.
+TEST_F(StandardHeroStepsTest, TheSlamHeightFollowsTheGroundBelowBothWays) {
+  tStepProbeHero* hero = spawnProbe();
+  ASSERT_NE(hero, nullptr);
+  activate();
+  struct tCase {
+    const char* name;
+    float groundDistance;
+    bool tooClose;
+  };
+  const tCase cases[] = {
+      {"standing", 0.5f, true},
+      {"high above the ground", 30.0f, false},
+      {"landed", 0.5f, true},
+      {"nothing below", kMath::K_FLOAT_MAX, false},
+      {"just below the slam height", 14.9f, true},
+      {"at the slam height", 15.0f, false},
+  };
+  for (const tCase& c : cases) {
+    hero->getBody()->setBodyGroundData(kUnitVectorF3(kMathUnitZ), c.groundDistance < 1.0f, c.groundDistance, nullptr);
+    hero->tick(1.0f / 60.0f);
+    EXPECT_EQ(hero->flags.tooCloseToGroundToSlam, c.tooClose) << c.name;
+    EXPECT_EQ(boolVariable(*hero, "tooCloseToGroundToSlamAttack"), c.tooClose) << c.name;
   }
 }
 
