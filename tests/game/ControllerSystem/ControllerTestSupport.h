@@ -191,4 +191,15 @@ inline void loadMappingText(aControllerSystem& system, const char* xml) {
     if (aLocalController* controller = system.getLocalController(slot)) controller->loadControllerMappings(document);
 }
 
+// The play states' remote mapping (the in-game menu on plus), loaded into the current
+// controller system, and remotes 0 and 1 made active as a two-player start makes them.
+inline void loadMenuMappingAndActivateTwoRemotes() {
+  loadMappingText(*aControllerSystem::get(), R"(<Base><Mappings>
+    <Controller name="Remote" priority="1" devices="WiiRemote">
+      <Action name="INGAME_MENU" input="WiiRemote_Plus"/>
+    </Controller></Mappings></Base>)");
+  aControllerSystem::get()->activateController(0);
+  aControllerSystem::get()->activateController(1);
+}
+
 }  // namespace ctltest

@@ -494,12 +494,7 @@ class PlayStateRemotesTest : public PlayStateTest, public ::testing::WithParamIn
 TEST_P(PlayStateRemotesTest, AnUnpluggedRemoteOpensTheMenuOncePerUnplugging) {
   if (GetParam().secondRemoteAtStart) plug(1, true);
   ctltest::inputFrame();
-  ctltest::loadMappingText(*aControllerSystem::get(), R"(<Base><Mappings>
-    <Controller name="Remote" priority="1" devices="WiiRemote">
-      <Action name="INGAME_MENU" input="WiiRemote_Plus"/>
-    </Controller></Mappings></Base>)");
-  aControllerSystem::get()->activateController(0);
-  aControllerSystem::get()->activateController(1);
+  ctltest::loadMenuMappingAndActivateTwoRemotes();
   TestPlayState* state = start(false);
   std::string shown, expected;
   for (const PlayRemoteStep& step : GetParam().frames) {

@@ -171,12 +171,7 @@ TEST(aPlayerManager, ControllersGoToPlayersNotYetHumanControlled) {
   WPADHostConnect(1, WPAD_DEV_CORE);
   aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
   ctltest::inputFrame();
-  ctltest::loadMappingText(*aControllerSystem::get(), R"(<Base><Mappings>
-    <Controller name="Remote" priority="1" devices="WiiRemote">
-      <Action name="INGAME_MENU" input="WiiRemote_Plus"/>
-    </Controller></Mappings></Base>)");
-  aControllerSystem::get()->activateController(0);
-  aControllerSystem::get()->activateController(1);
+  ctltest::loadMenuMappingAndActivateTwoRemotes();
   {
     ManagedLevel level({"Hero", "Sidekick", "Third"}, 2);
     ASSERT_TRUE(level.manager.setupPlayers(nullptr));
