@@ -1,4 +1,5 @@
 #include "main/aSampleFlight.h"
+#include "main/aSampleText.h"
 
 #include <cmath>
 
@@ -274,18 +275,6 @@ const kToken aSampleBoltTarget::MESSAGE_HIT("message_hit");
 K_IMPLEMENT_REGISTER_FACTORY(aSampleBoltTargetArchetype)
 
 namespace {
-// The damage types of a mask, comma-separated, in bit order.
-kString boltTargetDamageTypes(u32 mask) {
-  kString names;
-  for (s32 bit = 0; bit < 32; ++bit) {
-    kToken name;
-    if ((mask & (1u << bit)) == 0u || !aDamageMask::getTokenFromIndex(bit, name)) continue;
-    if (!names.isEmpty()) names += ",";
-    names += name.str();
-  }
-  return names.isEmpty() ? kString("none") : names;
-}
-
 // A heading component to one decimal, a spread too small to show printed as 0.
 double boltTargetHeading(float value) { return std::fabs(value) < 0.05f ? 0.0 : static_cast<double>(value); }
 }  // namespace
@@ -332,7 +321,7 @@ bool aSampleBoltTarget::processMessage(const kToken& name, const kMessageVariant
     const kVectorF3& from = args[2].get<kVectorF3>();
     OSReport("target %s: hit %d by a shot of %d, %.0f %s damage heading (%.1f, %.1f, %.1f)\n", getName().str(),
              static_cast<int>(m_hits), static_cast<int>(args[0].get<s32>()), static_cast<double>(args[3].get<float>()),
-             boltTargetDamageTypes(static_cast<u32>(args[1].get<s32>())).str(), boltTargetHeading(from.x),
+             sampleDamageTypes(static_cast<u32>(args[1].get<s32>())).str(), boltTargetHeading(from.x),
              boltTargetHeading(from.y), boltTargetHeading(from.z));
   }
   return kGameObject::processMessage(name, args);

@@ -1,4 +1,5 @@
 #include "main/aSamplePlayer.h"
+#include "main/aSampleText.h"
 
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -149,19 +150,6 @@ kString argumentValueText(const kMessageVariant& v) {
   if (v.isType<kToken>()) return kString::format("'%s'", v.get<kToken>().str());
   if (v.isType<kVectorF3>()) return vectorText(v.get<kVectorF3>());
   return kString("?");
-}
-
-// The damage types of a mask, comma-separated, in bit order.
-kString samplePlayerDamageTypes(const aDamageMask& mask) {
-  kString names;
-  for (s32 bit = 0; bit < 32; ++bit) {
-    if ((mask.toMask() & (1u << bit)) == 0u) continue;
-    kToken name;
-    if (!aDamageMask::getTokenFromIndex(bit, name)) continue;
-    if (!names.isEmpty()) names += ",";
-    names += name.str();
-  }
-  return names.isEmpty() ? kString("none") : names;
 }
 
 }  // namespace
@@ -548,9 +536,9 @@ void aSamplePlayer::sufferDamage(s32 attackerId, const aDamageMask& mask, const 
   if (wasDead) return;
   const float counted = before - lifeComponent.getHealth();
   OSReport("player %s: hit by %s of %d for %.0f, health %.0f of %.0f\n", getName().str(),
-           samplePlayerDamageTypes(mask).str(), static_cast<int>(attackerId), static_cast<double>(counted),
+           sampleDamageTypes(mask.toMask()).str(), static_cast<int>(attackerId), static_cast<double>(counted),
            static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
-  if (isDead()) OSReport("player %s: dead by %s\n", getName().str(), samplePlayerDamageTypes(mask).str());
+  if (isDead()) OSReport("player %s: dead by %s\n", getName().str(), sampleDamageTypes(mask.toMask()).str());
 }
 
 void aSamplePlayer::handleFellIntoPit(s32 pit, s32, bool) {

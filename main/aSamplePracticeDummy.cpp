@@ -1,4 +1,5 @@
 #include "main/aSamplePracticeDummy.h"
+#include "main/aSampleText.h"
 
 #include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -24,18 +25,6 @@ namespace {
 const kToken kDummyToppledMessage("dummy_toppled");
 const kToken kDummyFallenMessage("dummy_fallen");
 
-// The damage types of a mask, comma-separated, in bit order.
-kString dummyDamageTypes(const aDamageMask& mask) {
-  kString names;
-  for (s32 bit = 0; bit < 32; ++bit) {
-    if ((mask.toMask() & (1u << bit)) == 0u) continue;
-    kToken name;
-    if (!aDamageMask::getTokenFromIndex(bit, name)) continue;
-    if (!names.isEmpty()) names += ",";
-    names += name.str();
-  }
-  return names.isEmpty() ? kString("none") : names;
-}
 }  // namespace
 
 void aSamplePracticeDummyController::tick(float seconds, const kTransform& transform, aControllerCommandStructure& commands) {
@@ -184,7 +173,7 @@ void aSamplePracticeDummy::sufferDamage(s32 attackerId, const aDamageMask& mask,
   // What counts is decided before the hit changes the dummy.
   const float counted = kMath::epsilonZero(getResistedDamage(damage, mask, notVulnerable)) ? 0.0f : damage;
   aAvatar::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
-  OSReport("dummy %s: hit by %s for %.0f, health %.0f of %.0f\n", getName().str(), dummyDamageTypes(mask).str(),
+  OSReport("dummy %s: hit by %s for %.0f, health %.0f of %.0f\n", getName().str(), sampleDamageTypes(mask.toMask()).str(),
            static_cast<double>(counted),
            static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
   reportDeath(wasDead, mask);
@@ -200,7 +189,7 @@ void aSamplePracticeDummy::sufferDeath(s32 deathMask) {
 
 void aSamplePracticeDummy::reportDeath(bool wasDead, const aDamageMask& mask) {
   if (wasDead || !isDead()) return;
-  OSReport("dummy %s: dead by %s\n", getName().str(), dummyDamageTypes(mask).str());
+  OSReport("dummy %s: dead by %s\n", getName().str(), sampleDamageTypes(mask.toMask()).str());
 }
 
 // A punch topples the dummy over with its default death animation; a fall sinks it into the

@@ -1,4 +1,5 @@
 #include "main/aSampleSentry.h"
+#include "main/aSampleText.h"
 
 #include <cstdio>
 
@@ -28,19 +29,6 @@ kString sentryVectorText(const kVectorF3& v) {
   std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0,
                 static_cast<double>(v.y) + 0.0, static_cast<double>(v.z) + 0.0);
   return kString(text);
-}
-
-// The damage types of a mask, comma-separated, in bit order.
-kString sentryDamageTypes(const aDamageMask& mask) {
-  kString names;
-  for (s32 bit = 0; bit < 32; ++bit) {
-    if ((mask.toMask() & (1u << bit)) == 0u) continue;
-    kToken name;
-    if (!aDamageMask::getTokenFromIndex(bit, name)) continue;
-    if (!names.isEmpty()) names += ",";
-    names += name.str();
-  }
-  return names.isEmpty() ? kString("none") : names;
 }
 
 const aAvatar* sentryAsAvatar(const kGameObject* object) {
@@ -217,7 +205,7 @@ void aSampleSentry::sufferDamage(s32 attackerId, const aDamageMask& mask, const 
   const float before = lifeComponent.getHealth();
   aEnemy::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
   if (wasDead) return;
-  OSReport("sentry %s: hit by %s of %d for %.0f, health %.0f of %.0f\n", getName().str(), sentryDamageTypes(mask).str(),
+  OSReport("sentry %s: hit by %s of %d for %.0f, health %.0f of %.0f\n", getName().str(), sampleDamageTypes(mask.toMask()).str(),
            static_cast<int>(attackerId), static_cast<double>(before - lifeComponent.getHealth()),
            static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
 }

@@ -19,6 +19,14 @@
 
 namespace skarrowtest {
 
+// The state-machine variables the creature writes, for the test machines that stand in for its own.
+inline const char* const kCreatureMachineVariables =
+    "<Variable name=\"healthRatio\" type=\"float\" defaultValue=\"1\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
+    "<Variable name=\"airborne\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
+    "<Variable name=\"scriptedSequence\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
+    "<Variable name=\"playerLives\" type=\"int\" defaultValue=\"0\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
+    "<Variable name=\"playerActive\" type=\"bool\" defaultValue=\"true\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
+
 inline void expectNear(const kVectorF3& a, const kVectorF3& b, float tolerance = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, tolerance);
   EXPECT_NEAR(a.y, b.y, tolerance);

@@ -14,6 +14,7 @@
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrowReticule.h"
 #include "tests/game/FlyingLevelEnemySystem/FlyingEnemyTestSupport.h"
+#include "tests/game/FlyingLevelSystem/SkarrowTestSupport.h"
 #include "tests/support/GameCameraProbe.h"
 
 namespace {
@@ -50,12 +51,7 @@ class SkarrowCombat : public flyingenemytest::FlyingEnemyFixture {
  protected:
   void SetUp() override {
     flyingenemytest::FlyingEnemyFixture::SetUp();
-    const std::string variables =
-        "<Variable name=\"healthRatio\" type=\"float\" defaultValue=\"1\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-        "<Variable name=\"airborne\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-        "<Variable name=\"scriptedSequence\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-        "<Variable name=\"playerLives\" type=\"int\" defaultValue=\"0\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-        "<Variable name=\"playerActive\" type=\"bool\" defaultValue=\"true\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
+    const std::string variables = skarrowtest::kCreatureMachineVariables;
     combatMachine = statetest::loadDefinition(
         statetest::machine(variables,
                            "<State name=\"Flying\" type=\"classic\"><StateTransitions><StateTransition "

@@ -75,12 +75,7 @@ class SkarrowCreature : public skarrowtest::SkarrowFixture {
  protected:
   void SetUp() override {
     skarrowtest::SkarrowFixture::SetUp();
-    const std::string variables =
-        "<Variable name=\"healthRatio\" type=\"float\" defaultValue=\"1\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-        "<Variable name=\"airborne\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-        "<Variable name=\"scriptedSequence\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-        "<Variable name=\"playerLives\" type=\"int\" defaultValue=\"0\" internalPermissions=\"all\" externalPermissions=\"all\"/>"
-        "<Variable name=\"playerActive\" type=\"bool\" defaultValue=\"true\" internalPermissions=\"all\" externalPermissions=\"all\"/>";
+    const std::string variables = skarrowtest::kCreatureMachineVariables;
     skarrowMachine = statetest::loadDefinition(
         statetest::machine(variables, "<State name=\"Flying\" type=\"classic\"><StateTransitions><StateTransition ifEvent=\"BASHDONE\" transitionTo=\"Flying\"/></StateTransitions></State>", "Flying"), "SKARROW.SEL");
     ASSERT_NE(skarrowMachine.definition, nullptr) << skarrowMachine.report;
