@@ -21,10 +21,14 @@ class aSampleHero : public aStandardHero {
   void tick(float dt) override;
   void doMovement(float dt) override;
 
+ protected:
+  void registerHeroCallback(const kToken& name, const ktMessageFunc& handler) override;
+
  private:
   void reportChanges(float dt);
-  // The traversal (main/aSampleHeroTraversal.cpp): the jump's rise and what it reports.
-  void driveJumpRise(float dt);
+  // The traversal (main/aSampleHeroTraversal.cpp): the rises standing in for the jump and
+  // climb clips, and what the traversal reports.
+  void driveTraversal(float dt);
   void reportTraversal();
 
   kToken m_stateName;
@@ -37,9 +41,16 @@ class aSampleHero : public aStandardHero {
   // distance, put back on landing.
   float m_jumpRiseClock = -1.0f;
   float m_jumpSnapDistance = -1.0f;
+  float m_jumpRiseHeight = 0.0f;
   bool m_jumpRiseDone = false;
   bool m_jumpingReported = false;
   bool m_jumpTopReported = false;
+  // The traversal's state-machine variables and late events as last reported.
+  s32 m_traversalValues[7] = {};
+  s32 m_traversalEvents[6] = {};
+  u32 m_traversalEventsLive = 0u;
+  bool m_traversalCameras[2] = {};
+  bool m_traversalValuesRead = false;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.

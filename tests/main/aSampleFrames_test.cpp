@@ -56,6 +56,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
+    {"sample_hero_traversal", "HeroSample", "hero_traversal.txt", 10, 360, {360}},
 };
 
 struct FrameDiff {

@@ -260,3 +260,11 @@ add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")
+# The hero over the traversal course through its own state machine: a jump, the ledge save at
+# the raised platform's edge, the block's ledge caught, hung from, shimmied along and climbed,
+# a run along the runnable wall with its camera, and the climbable wall climbed and topped.
+add_test(NAME quorvel_runs_the_hero_traversal
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_traversal_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_runs_the_hero_traversal PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=960;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
