@@ -19,9 +19,16 @@ class aSampleHero : public aStandardHero {
   void onActivate() override;
   void assignController(aiController* controller) override;
   void tick(float dt) override;
+  // Fight hooks (main/aSampleHeroFight.cpp): each hit with the health left, the death, and
+  // the return through the back-track's reset.
+  void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                    s32 bodyPartIndex, bool notVulnerable) override;
+  void doProcessResetMessage(bool hard) override;
+  void event_fightPlayerDeath(s32 instigator, s32 running, s32 attackerId, s32 playerId);
 
  private:
   void reportChanges(float dt);
+  void listenForFightEvents();
 
   kToken m_stateName;
   kToken m_driveEntry;
