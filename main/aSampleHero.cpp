@@ -66,6 +66,7 @@ void aSampleHero::assignController(aiController* controller) {
 void aSampleHero::tick(float dt) {
   aStandardHero::tick(dt);
   reportChanges(dt);
+  m_gearReport.tick(*this, dt);
 }
 
 void aSampleHero::reportChanges(float dt) {

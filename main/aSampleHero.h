@@ -8,6 +8,7 @@
 #include "engine/core/Math/kVectorF3.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "game/HeroSystem/aStandardHeroArchetype.h"
+#include "main/aSampleHeroGear.h"
 
 class aiController;
 
@@ -36,6 +37,7 @@ class aSampleHero : public aStandardHero {
   bool m_tooCloseReported = false;
   kVectorF3 m_pitReturnReported;
   s32 m_alphaReported = -1;
+  aSampleHeroGearReport m_gearReport;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.

@@ -49,9 +49,14 @@ void aSampleHero::sufferDamage(s32 attackerId, const aDamageMask& mask, const kV
              sampleHeroFightVectorText(getPosition()).str());
 }
 
+// Named rather than numbered: the hero's id is the level's first free one, which moves as
+// records are placed.
 void aSampleHero::event_fightPlayerDeath(s32, s32, s32 attackerId, s32 playerId) {
-  OSReport("statistics: %s of %d by %d\n", PLAYER_DEATH_EVENT.str(), static_cast<int>(playerId),
-           static_cast<int>(attackerId));
+  const kGameObjectManager* objects = getGameObjectManager();
+  const kGameObject* player = objects != nullptr ? objects->getGameObject(playerId) : nullptr;
+  const kGameObject* attacker = objects != nullptr ? objects->getGameObject(attackerId) : nullptr;
+  OSReport("statistics: %s of %s by %s\n", PLAYER_DEATH_EVENT.str(), player != nullptr ? player->getName().str() : "?",
+           attacker != nullptr ? attacker->getName().str() : "?");
 }
 
 void aSampleHero::doProcessResetMessage(bool hard) {

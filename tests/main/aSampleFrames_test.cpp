@@ -47,7 +47,9 @@ struct FrameRun {
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the player back at the second checkpoint after its death and the back-track,
-// and the title again once the completed level has shown its statistics.
+// and the title again once the completed level has shown its statistics. The hero's gear: its
+// weapon's swing with the trail behind the blade (frame 210), and the hero lifted by its open
+// flutter eye above the platform's edge (frame 400).
 // hero story: the hero standing at the second checkpoint after its death and the back-track.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
@@ -57,6 +59,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
+    {"sample_hero_gear", "HeroSample", "hero_gear.txt", 10, 400, {210, 400}},
     {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},
 };
 

@@ -7,6 +7,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleFlying.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHero.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleHeroGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHeroFight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
@@ -260,6 +261,12 @@ add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")
+# The hero swings its weapon, is handed its flutter eye by the gear zone and hovers with it.
+add_test(NAME quorvel_swings_and_hovers_the_sample_hero
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_gear_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_swings_and_hovers_the_sample_hero PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_gear.txt;${qv_run_env}")
 # The hero level's story: the second checkpoint, a death to the sentry's and the practice
 # dummy's bolts, the back-track to the checkpoint, the level-complete zone and the statistics.
 add_test(NAME quorvel_plays_the_hero_story
