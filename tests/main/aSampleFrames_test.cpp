@@ -51,6 +51,7 @@ struct FrameRun {
 // weapon's swing with the trail behind the blade (frame 210), and the hero lifted by its open
 // flutter eye above the platform's edge (frame 400).
 // hero story: the hero standing at the second checkpoint after its death and the back-track.
+// hero sentry: the hero's weapon blow on the sentry beside it, late in their fight.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
@@ -61,6 +62,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
     {"sample_hero_gear", "HeroSample", "hero_gear.txt", 10, 400, {210, 400}},
     {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},
+    {"sample_hero_sentry", "HeroSample", "hero_sentry.txt", 10, 940, {940}},
 };
 
 struct FrameDiff {

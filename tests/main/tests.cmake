@@ -274,3 +274,10 @@ add_test(NAME quorvel_plays_the_hero_story
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_plays_the_hero_story PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_story.txt;${qv_run_env}")
+# The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
+# the hero's weapon blows on the sentry with their health, its death, statistics and fade.
+add_test(NAME quorvel_hero_fights_the_sentry
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_sentry_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_hero_fights_the_sentry PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_sentry.txt;${qv_run_env}")
