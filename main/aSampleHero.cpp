@@ -47,6 +47,7 @@ void aSampleHero::onPostCreate(const kGameObjectRecord& record, kString& error) 
 
 void aSampleHero::onActivate() {
   aStandardHero::onActivate();
+  listenForFightEvents();
   OSReport("hero %s: active at %s\n", getName().str(), sampleHeroVectorText(getPosition()).str());
   if (aRangedWeapon* weapon = getRangedWeapon())
     OSReport("hero %s: carries its weapon with %d ammunition types\n", getName().str(),
@@ -66,6 +67,7 @@ void aSampleHero::tick(float dt) {
   aStandardHero::tick(dt);
   reportChanges(dt);
   reportTraversal();
+  m_gearReport.tick(*this, dt);
 }
 
 void aSampleHero::reportChanges(float dt) {

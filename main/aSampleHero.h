@@ -8,6 +8,7 @@
 #include "engine/core/Math/kVectorF3.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "game/HeroSystem/aStandardHeroArchetype.h"
+#include "main/aSampleHeroGear.h"
 
 class aiController;
 
@@ -20,6 +21,12 @@ class aSampleHero : public aStandardHero {
   void assignController(aiController* controller) override;
   void tick(float dt) override;
   void doMovement(float dt) override;
+  // Fight hooks (main/aSampleHeroFight.cpp): each hit with the health left, the death, and
+  // the return through the back-track's reset.
+  void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                    s32 bodyPartIndex, bool notVulnerable) override;
+  void doProcessResetMessage(bool hard) override;
+  void event_fightPlayerDeath(s32 instigator, s32 running, s32 attackerId, s32 playerId);
 
  protected:
   void registerHeroCallback(const kToken& name, const ktMessageFunc& handler) override;
@@ -30,6 +37,7 @@ class aSampleHero : public aStandardHero {
   // climb clips, and what the traversal reports.
   void driveTraversal(float dt);
   void reportTraversal();
+  void listenForFightEvents();
 
   kToken m_stateName;
   kToken m_driveEntry;
@@ -51,6 +59,7 @@ class aSampleHero : public aStandardHero {
   u32 m_traversalEventsLive = 0u;
   bool m_traversalCameras[2] = {};
   bool m_traversalValuesRead = false;
+  aSampleHeroGearReport m_gearReport;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.

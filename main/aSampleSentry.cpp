@@ -31,6 +31,16 @@ kString sentryVectorText(const kVectorF3& v) {
   return kString(text);
 }
 
+// An object's name, or its id where it has none: level records move the ids of the objects
+// made after them.
+kString sentryObjectText(const kGameObjectManager* objects, s32 id) {
+  const kGameObject* object = objects != nullptr ? objects->getGameObject(id) : nullptr;
+  if (object != nullptr && !object->getName().isEmpty()) return kString(object->getName().str());
+  char text[16];
+  std::snprintf(text, sizeof(text), "%d", static_cast<int>(id));
+  return kString(text);
+}
+
 const aAvatar* sentryAsAvatar(const kGameObject* object) {
   for (const kFrameworkTypeInfo* type = object != nullptr ? &object->typeinfo() : nullptr; type != nullptr;
        type = type->parent)
@@ -65,8 +75,9 @@ void aSampleSentry::listenForReportedEvent(const char* name) {
 }
 
 void aSampleSentry::event_deathStatistics(s32, s32, s32 attackerId, s32 enemyId) {
-  OSReport("statistics: %s of %d by %d\n", kSentryDeathStatisticsEvent.str(), static_cast<int>(enemyId),
-           static_cast<int>(attackerId));
+  OSReport("statistics: %s of %s by %s\n", kSentryDeathStatisticsEvent.str(),
+           sentryObjectText(getGameObjectManager(), enemyId).str(),
+           sentryObjectText(getGameObjectManager(), attackerId).str());
 }
 
 // The handler does not learn which event called it: the events it listens for are told apart
@@ -205,8 +216,8 @@ void aSampleSentry::sufferDamage(s32 attackerId, const aDamageMask& mask, const 
   const float before = lifeComponent.getHealth();
   aEnemy::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
   if (wasDead) return;
-  OSReport("sentry %s: hit by %s of %d for %.0f, health %.0f of %.0f\n", getName().str(), sampleDamageTypes(mask.toMask()).str(),
-           static_cast<int>(attackerId), static_cast<double>(before - lifeComponent.getHealth()),
+  OSReport("sentry %s: hit by %s of %s for %.0f, health %.0f of %.0f\n", getName().str(), sampleDamageTypes(mask.toMask()).str(),
+           sentryObjectText(getGameObjectManager(), attackerId).str(), static_cast<double>(before - lifeComponent.getHealth()),
            static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
 }
 

@@ -47,7 +47,11 @@ struct FrameRun {
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the player back at the second checkpoint after its death and the back-track,
-// and the title again once the completed level has shown its statistics.
+// and the title again once the completed level has shown its statistics. The hero's gear: its
+// weapon's swing with the trail behind the blade (frame 210), and the hero lifted by its open
+// flutter eye above the platform's edge (frame 400).
+// hero story: the hero standing at the second checkpoint after its death and the back-track.
+// hero sentry: the hero's weapon blow on the sentry beside it, late in their fight.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
@@ -57,6 +61,9 @@ const FrameRun kFrameRuns[] = {
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
     {"sample_hero_traversal", "HeroSample", "hero_traversal.txt", 10, 360, {360}},
+    {"sample_hero_gear", "HeroSample", "hero_gear.txt", 10, 400, {210, 400}},
+    {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},
+    {"sample_hero_sentry", "HeroSample", "hero_sentry.txt", 10, 940, {940}},
 };
 
 struct FrameDiff {

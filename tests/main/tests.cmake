@@ -8,6 +8,8 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleFlying.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHero.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHeroTraversal.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleHeroGear.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleHeroFight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
@@ -268,3 +270,23 @@ add_test(NAME quorvel_runs_the_hero_traversal
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_runs_the_hero_traversal PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=960;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
+# The hero swings its weapon, is handed its flutter eye by the gear zone and hovers with it.
+add_test(NAME quorvel_swings_and_hovers_the_sample_hero
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_gear_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_swings_and_hovers_the_sample_hero PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_gear.txt;${qv_run_env}")
+# The hero level's story: the second checkpoint, a death to the sentry's and the practice
+# dummy's bolts, the back-track to the checkpoint, the level-complete zone and the statistics.
+add_test(NAME quorvel_plays_the_hero_story
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_story_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_plays_the_hero_story PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_story.txt;${qv_run_env}")
+# The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
+# the hero's weapon blows on the sentry with their health, its death, statistics and fade.
+add_test(NAME quorvel_hero_fights_the_sentry
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_sentry_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_hero_fights_the_sentry PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_sentry.txt;${qv_run_env}")
