@@ -1,5 +1,7 @@
 #include "main/aSampleHeroGear.h"
 
+#include "engine/core/AnimationSystem/kActorInstance.h"
+#include "engine/core/AnimationSystem/kAnimatedModel.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
@@ -35,6 +37,10 @@ void aSampleHeroGearReport::reportWeapon(aStandardHero& hero) {
   aRangedWeapon* weapon = hero.getRangedWeapon();
   if (weapon == nullptr) return;
   const char* name = hero.getName().str();
+  if (weapon->isWeaponOut() != m_weaponOut) {
+    m_weaponOut = weapon->isWeaponOut();
+    OSReport("hero %s: weapon: %s\n", name, m_weaponOut ? "drawn" : "put away");
+  }
   const kStateEngine* engine = weapon->getStateEngine();
   const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
   const kState* state = data != nullptr ? data->getCurrentState() : nullptr;
@@ -69,6 +75,14 @@ void aSampleHeroGearReport::reportFlutterEye(aStandardHero& hero, float dt) {
     }
   }
   if (eye == nullptr) return;
+  if (const kActorInstance* actor = eye->getActorInstance()) {
+    const kAnimatedModel* model = actor->getAnimatedModel();
+    const kToken& animation = model != nullptr ? model->getState().m_name : actor->getAnimationState().m_name;
+    if (animation != m_flutterEyeAnimation) {
+      m_flutterEyeAnimation = animation;
+      OSReport("hero %s: flutter eye: animation %s\n", hero.getName().str(), animation.str());
+    }
+  }
   if (eye->isUsingDrive() != m_usingDrive) {
     m_usingDrive = eye->isUsingDrive();
     m_lifting = eye->isCurrentlyLifting();

@@ -79,7 +79,8 @@ TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
     const std::string name = path.substr(folder.size());
     // The scene and the skinned models (their skin data comes first) are tested below.
     const bool skinned = name == "LAMP.NIF" || name == "PRACTICEDUMMY.NIF" || name == "SAMPLEPLAYER.NIF" ||
-                         name == "SENTRY.NIF" || name == "BLOBSHADOW.NIF";
+                         name == "SENTRY.NIF" || name == "BLOBSHADOW.NIF" || name == "HEROWEAPON.NIF" ||
+                         name == "HEROFLUTTEREYE.NIF";
     if (name != "SAMPLESCENE.NIF" && !skinned) models.push_back(name);
   }
   for (const auto& k : known) EXPECT_NE(std::find(models.begin(), models.end(), k.name), models.end()) << k.name;
@@ -218,9 +219,9 @@ TEST_F(NiSampleScene, CrateNamesItsTextureForThePalette) {
   EXPECT_EQ(baseTexture(resolved), palette->texture);
 }
 
-// Each skinned model (the lamp, the characters' and the blob shadow's): skin data, partition
-// and shape as the display layer reads them, with one skin bone per bone of its skeleton and
-// weights that add up to one; posed at the bind pose it deforms to itself.
+// Each skinned model (the lamp, the characters', the blob shadow's and the hero's gear): skin
+// data, partition and shape as the display layer reads them, with one skin bone per bone of its
+// skeleton and weights that add up to one; posed at the bind pose it deforms to itself.
 TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
   const struct {
     const char* model;
@@ -229,7 +230,9 @@ TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
                {"PRACTICEDUMMY.NIF", "PracticeDummy.txt"},
                {"SAMPLEPLAYER.NIF", "SamplePlayer.txt"},
                {"SENTRY.NIF", "Sentry.txt"},
-               {"BLOBSHADOW.NIF", "BlobShadow.txt"}};
+               {"BLOBSHADOW.NIF", "BlobShadow.txt"},
+               {"HEROWEAPON.NIF", "Gear.txt"},
+               {"HEROFLUTTEREYE.NIF", "Gear.txt"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     NiStream stream;

@@ -56,8 +56,8 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // hero, the sample hero, the sample player and the sentry among them), ten props (the grind rail, the
   // throwable crate, the pit, the bolt, the bolt target, the level watch and the sentry's path
   // and box among them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
-  // sliding door, the event, video and level-complete zones, the hero's gear zone, the rail's speed and enemy
-  // zones, the climbable pole, the moving platform, the swinging vine and the
+  // sliding door, the event, video and level-complete zones, the hero's gear zone, the rail's
+  // speed and enemy zones, the climbable pole, the moving platform, the swinging vine and the
   // climbable rail; the printer of level events; and the flying level's thirteen: the creature
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
   // and the wall beside its rail.
