@@ -20,6 +20,7 @@ class aSampleHero : public aStandardHero {
   void assignController(aiController* controller) override;
   void tick(float dt) override;
   void doMovement(float dt) override;
+  void handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) override;
 
  protected:
   void registerHeroCallback(const kToken& name, const ktMessageFunc& handler) override;
@@ -30,6 +31,8 @@ class aSampleHero : public aStandardHero {
   // climb clips, and what the traversal reports.
   void driveTraversal(float dt);
   void reportTraversal();
+  void listenForTraversalEvents();
+  void event_pitZoneReset(s32 instigatorId, s32 running, s32 pitZoneId, s32 heroId);
 
   kToken m_stateName;
   kToken m_driveEntry;
