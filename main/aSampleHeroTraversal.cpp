@@ -4,10 +4,10 @@
 // The hero's jumps and climbs are carried by their clips' root motion through the animation
 // drive; the sample figure has no such clips, so this stands in for them. While the hero's
 // jumping flag is up it feeds the animation drive a rise that is quick off the ground and
-// slows to nothing at the top, holds gravity off while it rises, and shortens the body's pull
-// to the ground so that the rise is not snapped back down (the full pull returns on landing once the
-// flag has dropped). While the hero climbs a wall and its state machine moves it up across it, it feeds a
-// steady climb.
+// slows to nothing at the top (a jump-zone jump rises to the zone's height), holds gravity off
+// while it rises, and shortens the body's pull to the ground so that the rise is not snapped
+// back down (the full pull returns on landing once the flag has dropped). While the hero
+// climbs a wall and its state machine moves it up across it, it feeds a steady climb.
 #include "engine/core/Math/kMath.h"
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/CameraSystem/kCamera.h"

@@ -240,8 +240,8 @@ add_test(NAME quorvel_fades_the_sample_door_before_the_camera
 set_tests_properties(quorvel_fades_the_sample_door_before_the_camera PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-fade-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/door_fade.txt;${qv_run_env}")
 # The hero level: the player manager makes the sample hero at the start checkpoint with
-# controller 0; it runs off the raised platform, falls to the floor and runs on, past the long
-# wall to the floor's far edge, where it steps off into the open.
+# controller 0; it runs off the raised platform, falls to the floor and runs on into the
+# climbable wall, which it climbs and tops.
 add_test(NAME quorvel_plays_the_sample_hero
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_expected.txt"
           "$<TARGET_FILE:quorvel>" HeroSample)
