@@ -48,6 +48,7 @@ void aSampleHero::onPostCreate(const kGameObjectRecord& record, kString& error) 
 void aSampleHero::onActivate() {
   aStandardHero::onActivate();
   listenForFightEvents();
+  listenForTraversalEvents();
   OSReport("hero %s: active at %s\n", getName().str(), sampleHeroVectorText(getPosition()).str());
   if (aRangedWeapon* weapon = getRangedWeapon())
     OSReport("hero %s: carries its weapon with %d ammunition types\n", getName().str(),

@@ -27,6 +27,7 @@ class aSampleHero : public aStandardHero {
                     s32 bodyPartIndex, bool notVulnerable) override;
   void doProcessResetMessage(bool hard) override;
   void event_fightPlayerDeath(s32 instigator, s32 running, s32 attackerId, s32 playerId);
+  void handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) override;
 
  protected:
   void registerHeroCallback(const kToken& name, const ktMessageFunc& handler) override;
@@ -38,6 +39,8 @@ class aSampleHero : public aStandardHero {
   void driveTraversal(float dt);
   void reportTraversal();
   void listenForFightEvents();
+  void listenForTraversalEvents();
+  void event_pitZoneReset(s32 instigatorId, s32 running, s32 pitZoneId, s32 heroId);
 
   kToken m_stateName;
   kToken m_driveEntry;

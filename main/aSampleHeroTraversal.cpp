@@ -4,18 +4,20 @@
 // The hero's jumps and climbs are carried by their clips' root motion through the animation
 // drive; the sample figure has no such clips, so this stands in for them. While the hero's
 // jumping flag is up it feeds the animation drive a rise that is quick off the ground and
-// slows to nothing at the top, holds gravity off while it rises, and shortens the body's pull
-// to the ground so that the rise is not snapped back down (the full pull returns on landing once the
-// flag has dropped). While the hero climbs a wall and its state machine moves it up across it, it feeds a
-// steady climb.
+// slows to nothing at the top (a jump-zone jump rises to the zone's height), holds gravity off
+// while it rises, and shortens the body's pull to the ground so that the rise is not snapped
+// back down (the full pull returns on landing once the flag has dropped). While the hero
+// climbs a wall and its state machine moves it up across it, it feeds a steady climb.
 #include "engine/core/Math/kMath.h"
 #include "engine/core/Math/kTransform.h"
+#include "engine/core/CameraSystem/kCamera.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
+#include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
 #include "main/aSampleHero.h"
 #include "platform/os/os.h"
@@ -33,9 +35,17 @@ constexpr float kSampleHeroJumpRiseSnapDistance = 0.05f;
 constexpr float kSampleHeroJumpLandingSnapDistance = 0.5f;
 constexpr float kSampleHeroClimbSpeed = 2.0f;
 
+// A jump-zone launch goes a little past the zone's height, so that the height is reached.
+constexpr float kSampleHeroJumpZoneOvershoot = 0.5f;
+
+// How long a rise of the given height takes: as long as a thrown body's.
+float sampleHeroJumpRiseTime(float height) {
+  return kSampleHeroJumpRiseTime * kMath::sqrt(height / kSampleHeroJumpRiseHeight);
+}
+
 // The height risen t seconds into a rise of the given height.
 float sampleHeroJumpRiseAt(float t, float height) {
-  const float u = kMath::clamp(t / kSampleHeroJumpRiseTime, 0.0f, 1.0f);
+  const float u = kMath::clamp(t / sampleHeroJumpRiseTime(height), 0.0f, 1.0f);
   return height * (1.0f - (1.0f - u) * (1.0f - u));
 }
 
@@ -138,6 +148,43 @@ void aSampleHero::registerHeroCallback(const kToken& name, const ktMessageFunc& 
   aStandardHero::registerHeroCallback(name, handler);
 }
 
+void aSampleHero::listenForTraversalEvents() {
+  listenForEvent(kToken("gameplayStatistics_pitZoneReset"), eEventStatusStart,
+                 ktMessageFunc(*this, &aSampleHero::event_pitZoneReset));
+}
+
+void aSampleHero::event_pitZoneReset(s32, s32, s32 pitZoneId, s32 heroId) {
+  // Object ids depend on the level's records: the hero is named rather than numbered.
+  OSReport("hero %s: level event gameplayStatistics_pitZoneReset(%d, %s)\n", getName().str(),
+           static_cast<int>(pitZoneId), heroId == getID() ? "this hero" : "another");
+}
+
+// What a fall into a pit cost, where the hero was put back and where the orbital camera went.
+void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) {
+  const float before = lifeComponent.getHealth();
+  kStateEngine* engine = getStateEngine();
+  const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
+  const kToken sentBack("GO_TO_PIT_RETURN_POINT");
+  const s32 sentBefore = data != nullptr ? data->eventOccurranceCount(sentBack) : 0;
+  aStandardHero::handleFellIntoPit(pitZoneId, unused, liquid);
+  const float health = lifeComponent.getHealth();
+  if (health == before) {
+    OSReport("hero %s: fell into pit %d: no harm (a fall just before)\n", getName().str(), static_cast<int>(pitZoneId));
+    return;
+  }
+  OSReport("hero %s: fell into pit %d: health %.2f of %.2f, %s at %s\n", getName().str(), static_cast<int>(pitZoneId),
+           static_cast<double>(health), static_cast<double>(lifeComponent.getMaxHealth()),
+           isDead() ? "dead" : "sent back", sampleHeroTraversalVectorText(getPosition()).str());
+  if (data != nullptr && data->eventOccurranceCount(sentBack) > sentBefore)
+    OSReport("hero %s: event GO_TO_PIT_RETURN_POINT\n", getName().str());
+  const aQVOrbitalCamera* orbital = getMainFollowCamera();
+  const kCamera* view = orbital != nullptr ? orbital->getTessericCamera() : nullptr;
+  if (view != nullptr)
+    OSReport("hero %s: orbital camera reset to %s looking along %s\n", getName().str(),
+             sampleHeroTraversalVectorText(view->getActualParams().getPosition()).str(),
+             sampleHeroTraversalVectorText(view->getActualParams().getDirection()).str());
+}
+
 void aSampleHero::doMovement(float dt) {
   driveTraversal(dt);
   aStandardHero::doMovement(dt);
@@ -157,6 +204,7 @@ void aSampleHero::driveTraversal(float dt) {
       m_jumpRiseClock = 0.0f;
       m_jumpRiseDone = false;
       m_jumpRiseHeight = body->hasGroundContact() ? kSampleHeroJumpRiseHeight : kSampleHeroClimbOverRiseHeight;
+      if (flags.measuringJumpZoneRise) m_jumpRiseHeight = jumpZoneTargetHeight + kSampleHeroJumpZoneOvershoot;
     }
     if (!m_jumpRiseDone) {
       const float before = sampleHeroJumpRiseAt(m_jumpRiseClock, m_jumpRiseHeight);
@@ -164,7 +212,7 @@ void aSampleHero::driveTraversal(float dt) {
       delta.setTranslate(kVectorF3(0.0f, 0.0f, sampleHeroJumpRiseAt(m_jumpRiseClock, m_jumpRiseHeight) - before));
       // Gravity waits for the top.
       body->setFallSpeed(0.0f);
-      m_jumpRiseDone = m_jumpRiseClock >= kSampleHeroJumpRiseTime;
+      m_jumpRiseDone = m_jumpRiseClock >= sampleHeroJumpRiseTime(m_jumpRiseHeight);
       if (m_jumpRiseDone) body->setSnapDistance(kSampleHeroJumpLandingSnapDistance);
     }
   } else {

@@ -242,8 +242,8 @@ add_test(NAME quorvel_fades_the_sample_door_before_the_camera
 set_tests_properties(quorvel_fades_the_sample_door_before_the_camera PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-fade-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/door_fade.txt;${qv_run_env}")
 # The hero level: the player manager makes the sample hero at the start checkpoint with
-# controller 0; it runs off the raised platform, falls to the floor and runs on, past the long
-# wall to the floor's far edge, where it steps off into the open.
+# controller 0; it runs off the raised platform, falls to the floor and runs on into the
+# climbable wall, which it climbs and tops.
 add_test(NAME quorvel_plays_the_sample_hero
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_expected.txt"
           "$<TARGET_FILE:quorvel>" HeroSample)
@@ -290,3 +290,11 @@ add_test(NAME quorvel_hero_fights_the_sentry
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_hero_fights_the_sentry PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_sentry.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
+# The hero runs into the sample pit: the pit's damage, the way back to its pit-return point,
+# the state machine's and the level's events and the orbital camera reset behind it.
+add_test(NAME quorvel_returns_the_hero_from_the_pit
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_pit_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")

@@ -56,12 +56,12 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // hero, the sample hero, the sample player and the sentry among them), ten props (the grind rail, the
   // throwable crate, the pit, the bolt, the bolt target, the level watch and the sentry's path
   // and box among them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
-  // sliding door, the event, video and level-complete zones, the hero's gear zone, the rail's
-  // speed and enemy zones, the climbable pole, the moving platform, the swinging vine and the
+  // sliding door, the event, video, jump and level-complete zones, the hero's gear zone, the
+  // rail's speed and enemy zones, the climbable pole, the moving platform, the swinging vine and the
   // climbable rail; the printer of level events; and the flying level's thirteen: the creature
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
   // and the wall beside its rail.
-  EXPECT_EQ(names.getCount(), 52);
+  EXPECT_EQ(names.getCount(), 53);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -105,7 +105,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 32);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 33);
   EXPECT_EQ(manager->getFirstFreeID(), 91);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
@@ -156,8 +156,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_STREQ(elements[1].getElement()->getScribeName(), "kCollisionBox");
   EXPECT_EQ(elements[1].getLocalTransform().getTranslate(), kVectorF3(0.0f, 0.0f, 1.25f));
 
-  // The zones (an event zone past the lamp naming its four events, a play-once video zone and
-  // the level's finish), the climbable pole, the moving platform (naming its placed prop), the
+  // The zones (an event zone past the lamp naming its four events, a play-once video zone,
+  // the level's finish and a jump zone at the traversal block's foot giving its height), the climbable pole, the moving platform (naming its placed prop), the
   // swinging vine and the climbable rail, each with an item its kind reads.
   struct tPlacedRow {
     const char* name;
@@ -172,7 +172,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                             {"Platform1", 41, "SamplePlatform", "propInstance"},
                             {"Vine1", 42, "SampleVine", "springCount"},
                             {"ClimbRail1", 43, "SampleClimbRail", "railBounds"},
-                            {"GearZone", 90, "HeroGearZone", "onEnterEvent"}};
+                            {"GearZone", 90, "HeroGearZone", "onEnterEvent"},
+                            {"JumpZone1", 80, "SampleJumpZone", "jumpHeightInUnits"}};
   for (const tPlacedRow& row : placed) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
