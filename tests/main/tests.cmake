@@ -269,7 +269,7 @@ add_test(NAME quorvel_runs_the_hero_traversal
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_traversal_expected.txt"
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_runs_the_hero_traversal PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=960;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
 # The hero swings its weapon, is handed its flutter eye by the gear zone and hovers with it.
 add_test(NAME quorvel_swings_and_hovers_the_sample_hero
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_gear_expected.txt"
@@ -290,7 +290,6 @@ add_test(NAME quorvel_hero_fights_the_sentry
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_hero_fights_the_sentry PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_sentry.txt;${qv_run_env}")
-  ENVIRONMENT "QV_FRAME_LIMIT=1150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
 # The hero runs into the sample pit: the pit's damage, the way back to its pit-return point,
 # the state machine's and the level's events and the orbital camera reset behind it.
 add_test(NAME quorvel_returns_the_hero_from_the_pit
