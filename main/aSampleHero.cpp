@@ -65,6 +65,7 @@ void aSampleHero::assignController(aiController* controller) {
 void aSampleHero::tick(float dt) {
   aStandardHero::tick(dt);
   reportChanges(dt);
+  reportTraversal();
 }
 
 void aSampleHero::reportChanges(float dt) {

@@ -19,9 +19,13 @@ class aSampleHero : public aStandardHero {
   void onActivate() override;
   void assignController(aiController* controller) override;
   void tick(float dt) override;
+  void doMovement(float dt) override;
 
  private:
   void reportChanges(float dt);
+  // The traversal (main/aSampleHeroTraversal.cpp): the jump's rise and what it reports.
+  void driveJumpRise(float dt);
+  void reportTraversal();
 
   kToken m_stateName;
   kToken m_driveEntry;
@@ -29,6 +33,13 @@ class aSampleHero : public aStandardHero {
   bool m_tooCloseReported = false;
   kVectorF3 m_pitReturnReported;
   s32 m_alphaReported = -1;
+  // The jump's rise: seconds into it (negative before it starts), and the body's own snap
+  // distance, put back on landing.
+  float m_jumpRiseClock = -1.0f;
+  float m_jumpSnapDistance = -1.0f;
+  bool m_jumpRiseDone = false;
+  bool m_jumpingReported = false;
+  bool m_jumpTopReported = false;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.

@@ -7,6 +7,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleFlying.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHero.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleHeroTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
