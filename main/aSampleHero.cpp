@@ -66,6 +66,7 @@ void aSampleHero::tick(float dt) {
   aStandardHero::tick(dt);
   reportChanges(dt);
   reportTraversal();
+  reportRideAndVine(dt);
 }
 
 void aSampleHero::reportChanges(float dt) {

@@ -26,6 +26,8 @@ class aSampleHero : public aStandardHero {
   // The traversal (main/aSampleHeroTraversal.cpp): the jump's rise and what it reports.
   void driveJumpRise(float dt);
   void reportTraversal();
+  // The ride and the vine (main/aSampleHeroVine.cpp): what the hero is carried by.
+  void reportRideAndVine(float dt);
 
   kToken m_stateName;
   kToken m_driveEntry;
@@ -40,6 +42,11 @@ class aSampleHero : public aStandardHero {
   bool m_jumpRiseDone = false;
   bool m_jumpingReported = false;
   bool m_jumpTopReported = false;
+  // The object carrying the hero (by id, -1 for none), the vine's spring it holds, and the
+  // seconds since the ride was last reported.
+  s32 m_carrierId = -1;
+  s32 m_vineBoneReported = -1;
+  float m_rideClock = 0.0f;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.
