@@ -56,6 +56,8 @@ const FrameRun kFrameRuns[] = {
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
+    // The hero on the moving platform beyond the long wall, seen from the orbital camera far out.
+    {"sample_hero_ride", "HeroSample", "hero_vine.txt", 20, 1420, {1420}},
 };
 
 struct FrameDiff {
