@@ -57,7 +57,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
     // The hero on the moving platform beyond the long wall, seen from the orbital camera far out.
-    {"sample_hero_ride", "HeroSample", "hero_vine.txt", 20, 1420, {1420}},
+    {"sample_hero_ride", "HeroSample", "hero_vine.txt", 20, 1520, {1520}},
 };
 
 struct FrameDiff {
