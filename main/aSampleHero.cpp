@@ -69,6 +69,7 @@ void aSampleHero::tick(float dt) {
   reportChanges(dt);
   reportTraversal();
   m_gearReport.tick(*this, dt);
+  reportRideAndVine(dt);
 }
 
 void aSampleHero::reportChanges(float dt) {

@@ -41,6 +41,8 @@ class aSampleHero : public aStandardHero {
   void listenForFightEvents();
   void listenForTraversalEvents();
   void event_pitZoneReset(s32 instigatorId, s32 running, s32 pitZoneId, s32 heroId);
+  // The ride and the vine (main/aSampleHeroVine.cpp): what the hero is carried by.
+  void reportRideAndVine(float dt);
 
   kToken m_stateName;
   kToken m_driveEntry;
@@ -63,6 +65,11 @@ class aSampleHero : public aStandardHero {
   bool m_traversalCameras[2] = {};
   bool m_traversalValuesRead = false;
   aSampleHeroGearReport m_gearReport;
+  // The object carrying the hero (by id, -1 for none), the vine's spring it holds, and the
+  // seconds since the ride was last reported.
+  s32 m_carrierId = -1;
+  s32 m_vineBoneReported = -1;
+  float m_rideClock = 0.0f;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.

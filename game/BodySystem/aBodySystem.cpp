@@ -41,12 +41,13 @@ void aBodySystem::unloadPak() {
   if (m_pTextPak != nullptr) m_pTextPak->unload();
 }
 
-s32 aBodySystem::lowerBound(const kTokenPath& path) const {
+s32 aBodySystem::lowerBound(const kTokenPath& path, u32 mask) const {
   s32 lo = 0;
   s32 hi = m_foundations.getCount();
   while (lo < hi) {
     const s32 mid = (lo + hi) / 2;
-    if (m_foundations[mid].path < path) {
+    const tCached& entry = m_foundations[mid];
+    if (entry.path < path || (entry.path == path && entry.mask < mask)) {
       lo = mid + 1;
     } else {
       hi = mid;
@@ -56,8 +57,10 @@ s32 aBodySystem::lowerBound(const kTokenPath& path) const {
 }
 
 s32 aBodySystem::getUseCount(const kTokenPath& path) const {
-  const s32 at = lowerBound(path);
-  return at < m_foundations.getCount() && m_foundations[at].path == path ? m_foundations[at].uses : 0;
+  s32 uses = 0;
+  for (s32 at = lowerBound(path, 0u); at < m_foundations.getCount() && m_foundations[at].path == path; ++at)
+    uses += m_foundations[at].uses;
+  return uses;
 }
 
 aBodyComponentFoundation* aBodySystem::createBodyComponentFoundation(const kTokenPath& path, kWorld& world,
@@ -66,8 +69,9 @@ aBodyComponentFoundation* aBodySystem::createBodyComponentFoundation(const kToke
     error = kString("TextPak hasn't finished loading so aBodySystem can't open file ") + path.asString('\\');
     return nullptr;
   }
-  const s32 at = lowerBound(path);
-  if (at < m_foundations.getCount() && m_foundations[at].path == path) {
+  const u32 bits = mask.toMask();
+  const s32 at = lowerBound(path, bits);
+  if (at < m_foundations.getCount() && m_foundations[at].path == path && m_foundations[at].mask == bits) {
     ++m_foundations[at].uses;
     return m_foundations[at].foundation;
   }
@@ -82,7 +86,7 @@ aBodyComponentFoundation* aBodySystem::createBodyComponentFoundation(const kToke
     delete foundation;
     return nullptr;
   }
-  if (m_foundations.insertAt(at, tCached{path, 1, foundation}) == nullptr) {
+  if (m_foundations.insertAt(at, tCached{path, bits, 1, foundation}) == nullptr) {
     delete foundation;
     error = "Unable to allocate memory for a new body component foundation";
     return nullptr;

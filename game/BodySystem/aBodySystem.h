@@ -34,8 +34,10 @@ class aBodySystem : public kObject, public kiTextPakOwner, public ktSingleton<aB
   kiTextPak* getTextPak() const { return m_pTextPak; }
   const kString& getPakDirectory() const { return m_pakDirectory; }
 
-  // The file's foundation, counting one more use; null (error written) when the pack is not
-  // loaded or the file (or one it inherits from) fails. A failed foundation is deleted.
+  // The file's foundation for objects of that mask, counting one more use; null (error written)
+  // when the pack is not loaded or the file (or one it inherits from) fails. A failed
+  // foundation is deleted. The mask goes into the parts' collision, so kinds of different
+  // masks sharing a file get a foundation each.
   aBodyComponentFoundation* createBodyComponentFoundation(const kTokenPath& path, kWorld& world, const kObjectMask& mask,
                                                           kString& error);
   // Drops one use; the foundation goes with its last. Unknown foundations are ignored.
@@ -48,22 +50,23 @@ class aBodySystem : public kObject, public kiTextPakOwner, public ktSingleton<aB
                                   kString& error);
 
   s32 getFoundationCount() const { return m_foundations.getCount(); }
-  // The uses of the path's foundation; 0 when it is not cached.
+  // The uses of the path's foundations, whatever their mask; 0 when none is cached.
   s32 getUseCount(const kTokenPath& path) const;
   s32 getLiveComponentCount() const { return m_liveComponents; }
 
  private:
   struct tCached {
     kTokenPath path;
+    u32 mask;
     s32 uses;
     aBodyComponentFoundation* foundation;
   };
-  // The first entry whose path is not below the given one.
-  s32 lowerBound(const kTokenPath& path) const;
+  // The first entry whose path, then mask, is not below the given ones.
+  s32 lowerBound(const kTokenPath& path, u32 mask) const;
 
   kString m_pakDirectory;
   kiTextPak* m_pTextPak = nullptr;
-  ktArray<tCached> m_foundations;  // sorted by path
+  ktArray<tCached> m_foundations;  // sorted by path, then mask
   ktArray<kTokenPath> m_loading;   // the inheritance chain being loaded, to stop cycles
   s32 m_liveComponents = 0;
 };

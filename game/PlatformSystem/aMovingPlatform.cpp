@@ -143,6 +143,7 @@ bool aMovingPlatformBase::hangElements(const kGameObjectRecord& record, const kt
 bool aMovingPlatformBase::readHold(const kGameObjectRecord& record, kString& error) {
   if (!aTraversal::readItem(record, "startsPaused", m_startsPaused, error)) return false;
   if (!aTraversal::readItem(record, "toggleWhileEvent", m_toggleEvent, error)) return false;
+  m_held = m_startsPaused;
   if (m_startsPaused) {
     kAnimationParams params;
     params.m_playSpeed = 1.0f;
@@ -166,7 +167,12 @@ kAnimationState& aMovingPlatformBase::currentAnimationState() const {
 bool aMovingPlatformBase::isHeld() const { return m_pPropInstance != nullptr && currentAnimationState().m_held; }
 
 void aMovingPlatformBase::setHeld(bool held) {
+  m_held = held;
   if (m_pPropInstance != nullptr) currentAnimationState().m_held = held;
+}
+
+void aMovingPlatformBase::keepHold() {
+  if (m_pPropInstance != nullptr && currentAnimationState().m_held != m_held) currentAnimationState().m_held = m_held;
 }
 
 void aMovingPlatformBase::onActivate() {
@@ -220,6 +226,7 @@ bool aMovingPlatform::initialise(const kGameObjectRecord& record, const aMovingP
 
 void aMovingPlatform::tick(float dt) {
   kGameObject::tick(dt);
+  keepHold();
   m_childElements.tick(dt, getTransform());
   if (m_pAudioComponent != nullptr) m_pAudioComponent->tick(dt);
 }
@@ -252,6 +259,7 @@ bool aMovingPlatformNeo::initialise(const kGameObjectRecord& record, const aMovi
 
 void aMovingPlatformNeo::tick(float dt) {
   kGameObject::tick(dt);
+  keepHold();
   m_childElements.tick(dt, getTransform());
   m_stateAudio.tick(dt);
 }

@@ -89,12 +89,16 @@ class aMovingPlatformBase : public kGameObject, public kABCCollisionListener, pu
   bool readHold(const kGameObjectRecord& record, kString& error);
   kAnimationState& currentAnimationState() const;
   void setHeld(bool held);
+  // The prop's model goes and comes back with the world's rings, made afresh from its play
+  // request: the hold is the platform's, put back on whatever state the prop has now.
+  void keepHold();
 
   aChildElementComponent m_childElements;
   kPropInstance* m_pPropInstance = nullptr;
   kToken m_toggleEvent;
   s32 m_runningToggleCount = 0;
   bool m_startsPaused = false;
+  bool m_held = false;
 };
 
 class aMovingPlatform : public aMovingPlatformBase {

@@ -10,6 +10,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleHeroTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHeroGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHeroFight.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleHeroVine.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
@@ -297,3 +298,17 @@ add_test(NAME quorvel_returns_the_hero_from_the_pit
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
+# The hero runs up to the lamp and switches it on with the action button: the lamp comes
+# within reach, its hint is shown and cleared, and it switches on.
+add_test(NAME quorvel_hero_switches_the_lamp_on
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_lamp_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_hero_switches_the_lamp_on PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=440;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_lamp.txt;${qv_run_env}")
+# The hero runs through the second checkpoint, which releases the moving platform, round the
+# long wall to the platform, jumps and rides it.
+add_test(NAME quorvel_hero_rides_the_platform_to_the_vine
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_vine_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_hero_rides_the_platform_to_the_vine PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1520;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-vine-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_vine.txt;${qv_run_env}")

@@ -108,6 +108,33 @@ TEST_F(BodySystem, FoundationsAreSharedByPathAndGoWithTheirLastUse) {
   EXPECT_EQ(bodies().getFoundationCount(), 0);
 }
 
+// Kinds of different object masks sharing one file (a player and an enemy on the same
+// figure) each get the parts' collision made with their own mask, whichever loads first.
+TEST_F(BodySystem, KindsOfDifferentMasksSharingAFileGetAFoundationEach) {
+  startBodies({{"GAMEDATA/BDF/PARENT.BDF", PARENT}});
+  const kTokenPath path(kString("GAMEDATA/BDF/PARENT.BDF"));
+  const kObjectMask enemy = kObjectMask::getMaskFromToken(kToken("BodyTestEnemy"));
+  kObjectMask player = kObjectMask::getMaskFromToken(kToken("BodyTestPlayer"));
+  player |= enemy;
+  kString error;
+  aBodyComponentFoundation* first = bodies().createBodyComponentFoundation(path, world, enemy, error);
+  aBodyComponentFoundation* second = bodies().createBodyComponentFoundation(path, world, player, error);
+  aBodyComponentFoundation* again = bodies().createBodyComponentFoundation(path, world, enemy, error);
+  ASSERT_NE(first, nullptr) << error.str();
+  ASSERT_NE(second, nullptr) << error.str();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(first->getParts()[0].objectMask.toMask(), enemy.toMask());
+  EXPECT_EQ(second->getParts()[0].objectMask.toMask(), player.toMask());
+  EXPECT_EQ(bodies().getFoundationCount(), 2);
+  EXPECT_EQ(bodies().getUseCount(path), 3);
+  bodies().releaseBodyComponentFoundation(*second);
+  EXPECT_EQ(bodies().getFoundationCount(), 1);
+  bodies().releaseBodyComponentFoundation(*first);
+  bodies().releaseBodyComponentFoundation(*again);
+  EXPECT_EQ(bodies().getUseCount(path), 0);
+}
+
 TEST_F(BodySystem, BadFilesFailWithTheirMessageAndAreNotCached) {
   const std::string primaryOnly = file(part("Primary", named("torso", "Spine", "1.0")));
   startBodies({

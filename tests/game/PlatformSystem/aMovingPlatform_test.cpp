@@ -22,6 +22,9 @@ class PlatformProp : public kPropInstance {
     m_state.m_name = name;
     m_state.m_held = params.m_held;
   }
+  // The prop's model made afresh (the world's rings took it away and brought it back): the
+  // state is its play request's again.
+  void remakeModel() { m_state.m_held = plays.empty() ? false : plays.back().find(" held") != std::string::npos; }
   std::vector<std::string> plays;
 };
 
@@ -206,6 +209,31 @@ TEST_F(PlatformFixture, APausedPlatformStandsAtTheStartOfDefaultAndRunsWhileTheE
   EXPECT_FALSE(platform->isHeld());
   end(1);
   EXPECT_TRUE(platform->isHeld());
+}
+
+// A released platform whose prop's model is remade from its held play request keeps moving,
+// and a held one whose remade state runs is held again, at its next tick.
+TEST_F(PlatformFixture, TheHoldOutlivesThePropsModelBeingRemade) {
+  for (const char* kind : {"Platform", "BoxedNeo"}) {
+    PlatformProp* prop = body();
+    // The Neo kind hangs its own box: no elements from the record.
+    const bool elements = kind == std::string("Platform");
+    aMovingPlatformBase* platform = make(kind, prop, {{"startsPaused", kDDFVariant(true)}}, elements);
+    ASSERT_NE(platform, nullptr) << lastError;
+    platform->onActivate();
+    start(1);
+    ASSERT_FALSE(platform->isHeld()) << kind;
+    prop->remakeModel();
+    EXPECT_TRUE(platform->isHeld()) << kind;
+    platform->tick(1.0f / 60.0f);
+    EXPECT_FALSE(platform->isHeld()) << kind;
+    end(1);
+    ASSERT_TRUE(platform->isHeld()) << kind;
+    prop->plays.push_back("Default loop");
+    prop->remakeModel();
+    platform->tick(1.0f / 60.0f);
+    EXPECT_TRUE(platform->isHeld()) << kind;
+  }
 }
 
 TEST_F(PlatformFixture, ActivationTakesTheRunningCountWithoutListeningTwice) {

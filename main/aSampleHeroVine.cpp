@@ -1,0 +1,76 @@
+// The sample hero on what carries it: the moving platform it stands on (the avatar rides its
+// ground object's space) and the swinging vine it holds (attached rigidly at a spring bone,
+// sliding down bone by bone). Each change of carrier is told, the spring it slides to, and
+// where it is once a second while it is carried, so that runs show it following.
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "game/PlatformSystem/aMovingPlatform.h"
+#include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "main/aSampleHero.h"
+#include "platform/os/os.h"
+
+namespace {
+
+kString sampleHeroVineVectorText(const kVectorF3& v) {
+  return kString::format("(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0,
+                         static_cast<double>(v.z) + 0.0);
+}
+
+bool sampleHeroIsPlatform(const kGameObject& object) {
+  const kFrameworkTypeInfo& kind = object.typeinfo();
+  return kind.isKindOf(aMovingPlatform::s_typeinfo) || kind.isKindOf(aMovingPlatformNeo::s_typeinfo);
+}
+
+const aSwingingVine* sampleHeroVineOf(const kGameObject* object) {
+  return object != nullptr && object->typeinfo().isKindOf(aSwingingVine::s_typeinfo)
+             ? static_cast<const aSwingingVine*>(object)
+             : nullptr;
+}
+
+// "spring2 (bone 5)", or the bone's number alone when the prop cannot name it.
+kString sampleHeroVineBoneText(const aSwingingVine& vine, s32 bone) {
+  const kPropInstance* prop = vine.getPropInstance();
+  if (prop != nullptr && bone >= 0 && static_cast<u32>(bone) < prop->getBoneCount())
+    return kString::format("%s (bone %d)", prop->getBoneName(static_cast<u32>(bone)).str(), static_cast<int>(bone));
+  return kString::format("bone %d", static_cast<int>(bone));
+}
+
+}  // namespace
+
+void aSampleHero::reportRideAndVine(float dt) {
+  const char* name = getName().str();
+  kGameObject* carrier = getAttachee();
+  const s32 carrierId = carrier != nullptr ? carrier->getID() : -1;
+  const kString at = sampleHeroVineVectorText(getPosition());
+  if (carrierId != m_carrierId) {
+    kGameObjectManager* objects = getGameObjectManager();
+    const kGameObject* before = objects != nullptr && m_carrierId >= 0 ? objects->getGameObject(m_carrierId) : nullptr;
+    if (before != nullptr && sampleHeroIsPlatform(*before))
+      OSReport("hero %s: steps off %s at %s\n", name, before->getName().str(), at.str());
+    else if (const aSwingingVine* vine = sampleHeroVineOf(before))
+      OSReport("hero %s: lets go of %s at %s\n", name, vine->getName().str(), at.str());
+    m_carrierId = carrierId;
+    m_vineBoneReported = -1;
+    m_rideClock = 0.0f;
+    if (carrier != nullptr && sampleHeroIsPlatform(*carrier)) {
+      OSReport("hero %s: rides %s at %s\n", name, carrier->getName().str(), at.str());
+    } else if (const aSwingingVine* vine = sampleHeroVineOf(carrier)) {
+      m_vineBoneReported = vine->getPlayerBone();
+      OSReport("hero %s: attached to %s at %s, at %s\n", name, vine->getName().str(),
+               sampleHeroVineBoneText(*vine, m_vineBoneReported).str(), at.str());
+    }
+    return;
+  }
+  if (carrier == nullptr) return;
+  if (const aSwingingVine* vine = sampleHeroVineOf(carrier)) {
+    if (vine->getPlayerBone() != m_vineBoneReported) {
+      m_vineBoneReported = vine->getPlayerBone();
+      OSReport("hero %s: slides to %s at %s\n", name, sampleHeroVineBoneText(*vine, m_vineBoneReported).str(),
+               at.str());
+    }
+  }
+  m_rideClock += dt;
+  if (m_rideClock < 1.0f) return;
+  m_rideClock -= 1.0f;
+  OSReport("hero %s: on %s at %s\n", name, carrier->getName().str(), at.str());
+}
