@@ -310,12 +310,14 @@ void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float 
     // The objects were last touched a pass ago: fetch those a few ticks ahead. The last few
     // have nothing ahead of them and run in a second loop.
     const s32 fetching = count - kGameObjectTickAhead;
+    // Only this walk sets the order's count; held here, the test after each tick reads one number.
+    const u64 changes = order.listChanges;
     bool changed = false;
     while (i < fetching) {
       prefetchGameObjectHotLines(objects[i + kGameObjectTickAhead]);
       objects[i]->tick(frameTime);
       ++i;
-      if (order.listChanges != m_listChanges) [[unlikely]] {
+      if (changes != m_listChanges) [[unlikely]] {
         changed = true;
         break;
       }
@@ -323,7 +325,7 @@ void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float 
     while (!changed && i < count) {
       objects[i]->tick(frameTime);
       ++i;
-      if (order.listChanges != m_listChanges) break;
+      if (changes != m_listChanges) break;
     }
     object = i < count ? objects[i] : nullptr;
   } else {
