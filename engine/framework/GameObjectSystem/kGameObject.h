@@ -362,8 +362,8 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   void updateEventManagerRegistration(const kToken& eventName, s32 change, bool add);
 
   // What a frame's tick and finalisation read comes first, next to the dirty-list place and
-  // the virtual table: the first 96 bytes, at most two cache lines when the object starts on
-  // a 32-byte boundary, three otherwise.
+  // the virtual table: the first 80 bytes, at most two cache lines for an object on a 16-byte
+  // boundary.
   // The manager's dirty list and the archetype's update order are kept from initialise on:
   // the archetype is shared by many objects and its update order is a virtual call.
   // Objects without a manager point at s_unmanagedDirtyList, whose group no order reaches.
