@@ -51,17 +51,104 @@ constexpr u32 kGameObjectInstanceNudgeProperty = 0x800u;
 
 constinit kGameObjectDirtyList kGameObject::s_unmanagedDirtyList(INT32_MIN);
 
+// ---- the dirty list ---------------------------------------------------------------------
+
+kGameObjectDirtyList::~kGameObjectDirtyList() {
+  // Whatever is still queued forgets its place: the list's memory goes.
+  while (removeHead() != nullptr) {
+  }
+  if (m_pSlots != nullptr) kMemorySystem::free(m_pSlots - LOOKAHEAD);
+}
+
+kGameObject* kGameObjectDirtyList::getHead() const {
+  for (s32 i = m_count - 1; i >= 0; --i)
+    if (m_pSlots[i] != nullptr) return m_pSlots[i];
+  return m_pOverflowHead;
+}
+
+void kGameObjectDirtyList::addHeadSlow(kGameObject* object) {
+  const s32 index = object->m_tDirtyList.index;
+  if (object->m_pDirtyList == this && index >= 0 && index == m_count - 1) return;
+  if (object->m_pDirtyList != this) {
+    remove(object);
+    object->m_pDirtyList = this;
+  } else if (object->m_tDirtyList.isLinked()) {
+    removeSlow(object);
+  }
+  if (m_count == m_capacity && !makeRoom()) {
+    // No memory for a larger array: the object waits on the overflow chain, newest first.
+    ktLiteLink<kGameObject>& link = object->m_tDirtyOverflow;
+    link.m_pNext = m_pOverflowHead;
+    link.m_ppPrev = &m_pOverflowHead;
+    if (m_pOverflowHead != nullptr) m_pOverflowHead->m_tDirtyOverflow.m_ppPrev = &link.m_pNext;
+    m_pOverflowHead = object;
+    object->m_tDirtyList.index = kGameObject::tDirtyPlace::OVERFLOW;
+    return;
+  }
+  object->m_tDirtyList.index = m_count;
+  m_pSlots[m_count++] = object;
+}
+
+kGameObject* kGameObjectDirtyList::removeOverflowHead() {
+  kGameObject* object = m_pOverflowHead;
+  removeSlow(object);
+  return object;
+}
+
+void kGameObjectDirtyList::removeSlow(kGameObject* object) {
+  s32& index = object->m_tDirtyList.index;
+  if (index == kGameObject::tDirtyPlace::OVERFLOW) {
+    ktLiteLink<kGameObject>& link = object->m_tDirtyOverflow;
+    *link.m_ppPrev = link.m_pNext;
+    if (link.m_pNext != nullptr) link.m_pNext->m_tDirtyOverflow.m_ppPrev = link.m_ppPrev;
+    link.m_pNext = nullptr;
+    link.m_ppPrev = nullptr;
+  } else if (index >= 0 && index < m_count && m_pSlots[index] == object) {
+    m_pSlots[index] = nullptr;
+    // Blanks on top are dropped at once, so that the newest object sits on top.
+    while (m_count > 0 && m_pSlots[m_count - 1] == nullptr) --m_count;
+  }
+  index = kGameObject::tDirtyPlace::UNQUEUED;
+}
+
+bool kGameObjectDirtyList::makeRoom() {
+  s32 kept = 0;
+  for (s32 i = 0; i < m_count; ++i) {
+    kGameObject* object = m_pSlots[i];
+    if (object == nullptr) continue;
+    object->m_tDirtyList.index = kept;
+    m_pSlots[kept++] = object;
+  }
+  const s32 blanks = m_count - kept;
+  m_count = kept;
+  // Squeezing pays when it frees a good share of the array; otherwise it grows.
+  if (blanks > 0 && blanks * 4 >= m_capacity) return true;
+  // Far beyond any level's objects; doubling further would overflow the sizes.
+  if (m_capacity >= (1 << 24)) return m_count < m_capacity;
+  const s32 capacity = m_capacity < 64 ? 64 : m_capacity * 2;
+  void* memory = kMemorySystem::malloc(static_cast<u32>((LOOKAHEAD + capacity) * sizeof(kGameObject*)),
+                                       alignof(kGameObject*), kMemorySystem::whatHeap(this));
+  if (memory == nullptr) return m_count < m_capacity;
+  kGameObject** slots = static_cast<kGameObject**>(memory) + LOOKAHEAD;
+  for (s32 i = -LOOKAHEAD; i < 0; ++i) slots[i] = nullptr;
+  for (s32 i = 0; i < m_count; ++i) slots[i] = m_pSlots[i];
+  if (m_pSlots != nullptr) kMemorySystem::free(m_pSlots - LOOKAHEAD);
+  m_pSlots = slots;
+  m_capacity = capacity;
+  return true;
+}
+
 kGameObject::kGameObject()
-    : m_pAttachmentPointInstance(nullptr),
-      m_finalizeStamp(0),
+    : m_finalizeStamp(0),
+      m_pAttachmentPointInstance(nullptr),
       m_constraintEnabled(true),
       m_ignoreAttachmentScale(false),
       m_destroyed(false),
       m_teleportPending(false),
-      m_initialiseSent(true),
       m_hasAttachments(false),
       m_moveLinked(false),
       m_finalizeLinked(false),
+      m_finalizePlain(false),
       m_pAttachmentPoint(nullptr),
       m_pBody(nullptr),
       m_pConstraint(nullptr),
@@ -74,7 +161,9 @@ kGameObject::kGameObject()
       m_activationRadius(1.0f),
       m_constraintRadius(0.0f),
       m_id(-1),
-      m_dispatchDepth(0) {}
+      m_dispatchDepth(0),
+      m_initialiseSent(true),
+      m_keepsBaseFinalize(false) {}
 
 kGameObject::~kGameObject() {
   // An object dropped while on the manager's dirty list (one whose initialise failed after it
@@ -105,6 +194,20 @@ kGameObject::~kGameObject() {
 
 void kGameObject::del() { delete this; }
 
+bool kGameObject::keepsBaseFinalize() const {
+#if defined(__GNUC__) && !defined(__clang__)
+  // g++ turns a bound pointer to a virtual member into the address its call would reach.
+  typedef void (*tFinalize)(kGameObject*, const kTransform&);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  kGameObject* self = const_cast<kGameObject*>(this);
+  return (tFinalize)(self->*(&kGameObject::onFinalizeTransform)) == (tFinalize)(&kGameObject::onFinalizeTransform);
+#pragma GCC diagnostic pop
+#else
+  return false;
+#endif
+}
+
 s32 kGameObject::getThunk(const char* name) const {
   if (name != nullptr && kToken(name) == kToken("kiEventListener")) return thunkOffset<kiEventListener>();
   return -1;
@@ -123,7 +226,14 @@ bool kGameObject::initialise(const kGameObjectRecord& record, const kGameObjectA
   // The archetype is initialised: its manager and update order hold from here on.
   const s32 order = archetype.getUpdateOrder();
   m_updateOrder = static_cast<s8>(order < -128 ? -128 : order > 127 ? 127 : order);
-  if (kGameObjectManager* manager = archetype.getGameObjectManager()) m_pDirtyList = &manager->getDirtyQueue();
+  // The object is whole by now: its virtual table is its kind's.
+  m_keepsBaseFinalize = keepsBaseFinalize();
+  refreshLinkFlags();
+  if (kGameObjectManager* manager = archetype.getGameObjectManager()) {
+    // A place on another manager's list means nothing to this one.
+    kGameObjectDirtyList::remove(this);
+    m_pDirtyList = &manager->getDirtyQueue();
+  }
   m_transform = record.getTransform();
   m_savedTransform = record.getTransform();
   m_name = record.getName();

@@ -39,30 +39,53 @@ class kiEventCallback;
 class kiGameLevel;
 
 // The object manager's dirty list: the objects whose transform waits for finalisation, newest
-// first, linked through kGameObject::m_tDirtyList as a ktLiteList would link them. It sits
-// beside the number of the update group being ticked; every object keeps a pointer to it, so
-// that a move reaches both without a look through its archetype and manager.
+// first. It is a stack of objects: a move pushes the object (first blanking the place it held,
+// if it was queued already) and the finalisation pass pops; each object keeps its place in
+// kGameObject::m_tDirtyList. Walking an array needs no object's memory to find the next one,
+// as a chain through the objects would. Blanked places are squeezed out when the array fills.
+// Should memory for a larger array run out, the objects that find no place queue on a chain
+// through kGameObject::m_tDirtyOverflow, popped once the array is empty.
+// The list sits beside the number of the update group being ticked; every object keeps a
+// pointer to it, so that a move reaches both without a look through its archetype and manager.
 class kGameObjectDirtyList {
  public:
   kGameObjectDirtyList() = default;
   constexpr explicit kGameObjectDirtyList(s32 currentUpdateGroup) : m_currentUpdateGroup(currentUpdateGroup) {}
+  ~kGameObjectDirtyList();
   kGameObjectDirtyList(const kGameObjectDirtyList&) = delete;
   kGameObjectDirtyList& operator=(const kGameObjectDirtyList&) = delete;
 
-  kGameObject* getHead() const { return m_pHead; }
-  bool isEmpty() const { return m_pHead == nullptr; }
-  // Links the object at the front, unlinking it first when it is queued already.
+  // The object the next removeHead returns; null when the list is empty.
+  kGameObject* getHead() const;
+  bool isEmpty() const { return getHead() == nullptr; }
+  // Queues the object as the newest, taking it from where it was queued before.
   inline void addHead(kGameObject* object);
-  // Unlinks and returns the first object; null when the list is empty.
+  // Unqueues and returns the newest object; null when the list is empty.
   inline kGameObject* removeHead();
-  // Unlinks the object from whatever dirty list holds it.
+  // Null slots below the array's first: a walk down the array may read that many places
+  // ahead of itself without a test.
+  static constexpr s32 LOOKAHEAD = 8;
+  // Unqueues the object from whatever dirty list holds it.
   static inline void remove(kGameObject* object);
 
   // The update group the manager ticks now; moves of objects in later groups wait.
   s32 m_currentUpdateGroup = 0;
 
  private:
-  kGameObject* m_pHead = nullptr;
+  friend class kGameObjectManager;
+
+  // An object queued already moves to the top (it is there when it is the newest); one queued
+  // on another list comes off it first; a full array makes room.
+  [[gnu::noinline]] void addHeadSlow(kGameObject* object);
+  [[gnu::noinline]] kGameObject* removeOverflowHead();
+  void removeSlow(kGameObject* object);
+  // Squeezes out the blanked places, or grows the array; false when neither found room.
+  bool makeRoom();
+
+  kGameObject** m_pSlots = nullptr;
+  s32 m_count = 0;
+  s32 m_capacity = 0;
+  kGameObject* m_pOverflowHead = nullptr;
 };
 
 class kGameObject : public kObject, public kiMessageHandler, public kiEventListener, public kABCScribable {
@@ -269,9 +292,14 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
     return offset < 0 ? nullptr : reinterpret_cast<const I*>(reinterpret_cast<const char*>(this) + offset);
   }
 
-  // The link of the manager's dirty list; that of its object lists (update groups, inactive,
-  // destroy) follows the fields a frame reads.
-  ktLiteLink<kGameObject> m_tDirtyList;
+  // The object's place on its dirty list: an index into the list's array, or one of the marks.
+  struct tDirtyPlace {
+    static constexpr s32 UNQUEUED = -1;
+    static constexpr s32 OVERFLOW = -2;
+    bool isLinked() const { return index != UNQUEUED; }
+    s32 index = UNQUEUED;
+  };
+  tDirtyPlace m_tDirtyList;
 
  protected:
   // The offset of the base-class sub-object I within this object.
@@ -283,6 +311,7 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
 
  private:
   friend class kGameObjectManager;
+  friend class kGameObjectDirtyList;
 
   // Every transform change ends here.
   // Inline: every moving object comes here each frame, mostly to join the dirty list.
@@ -308,6 +337,13 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // Passes the instance's movement on to what hangs from this object, when the instance is
   // live and asks for it.
   void nudgeFromAttachmentInstance();
+  // The finalisation of a plain object (m_finalizePlain): the steps of finalizeTransform that
+  // such an object runs, with the base onFinalizeTransform inline.
+  void finalizePlainTransform(s32 pass) {
+    m_finalizeStamp = pass;
+    m_teleportPending = false;
+    if (m_pProximitySlot != nullptr) kProximityObject::writePosition(m_pProximitySlot, m_transform.getTranslate());
+  }
   // Finalisation steps of objects linked to others or carrying a body: follow the host,
   // keep within the constraint, move the body.
   void finalizeLinks(s32 pass);
@@ -315,40 +351,47 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   void refreshLinkFlags() {
     m_moveLinked = m_pAttachmentPoint != nullptr || m_hasAttachments;
     m_finalizeLinked = m_pAttachmentPoint != nullptr || m_pConstraint != nullptr || m_pBody != nullptr;
+    m_finalizePlain = m_keepsBaseFinalize && !m_finalizeLinked;
   }
+  // Whether the object's kind keeps kGameObject::onFinalizeTransform (known from initialise on;
+  // false, the safe answer, before).
+  bool keepsBaseFinalize() const;
   // Body step of finalisation: teleport or sweep the body to the translation.
   void finalizeBody();
   // Registration with the level's event manager (add) or its withdrawal.
   void updateEventManagerRegistration(const kToken& eventName, s32 change, bool add);
 
-  // What a frame's tick and finalisation read comes first, next to the dirty link and the
-  // virtual table: the first 128 bytes, two cache lines when the object starts on one.
+  // What a frame's tick and finalisation read comes first, next to the dirty-list place and
+  // the virtual table: the first 80 bytes, at most two cache lines for an object on a 16-byte
+  // boundary.
   // The manager's dirty list and the archetype's update order are kept from initialise on:
   // the archetype is shared by many objects and its update order is a virtual call.
   // Objects without a manager point at s_unmanagedDirtyList, whose group no order reaches.
+  s32 m_finalizeStamp;
   kGameObjectDirtyList* m_pDirtyList = &s_unmanagedDirtyList;
   static kGameObjectDirtyList s_unmanagedDirtyList;
   kAnimatedInstance* m_pAttachmentPointInstance;
-  s32 m_finalizeStamp;
   bool m_constraintEnabled : 1;
   bool m_ignoreAttachmentScale : 1;
   bool m_destroyed : 1;
   bool m_teleportPending : 1;
-  bool m_initialiseSent : 1;
   // m_attachments is not empty.
   bool m_hasAttachments : 1;
   // Kept by refreshLinkFlags, so that a frame's moves and finalisations test one bit each:
   // m_pAttachmentPoint or m_hasAttachments (a move reaches other objects) ...
   bool m_moveLinked : 1;
-  // ... and m_pAttachmentPoint, m_pConstraint or m_pBody (finalisation has links to follow).
+  // ... m_pAttachmentPoint, m_pConstraint or m_pBody (finalisation has links to follow) ...
   bool m_finalizeLinked : 1;
+  // ... and neither that nor a kind with its own onFinalizeTransform: finalisation only
+  // writes the proximity entry's position.
+  bool m_finalizePlain : 1;
   // Orders beyond this range compare with the groups (0 to UPDATE_GROUP_COUNT) as they would.
   s8 m_updateOrder = 1;
+  // The proximity entry's position slot: finalisation writes there without reading the entry.
+  float* m_pProximitySlot = nullptr;
   kTransform m_transform;
   kAttachmentPoint* m_pAttachmentPoint;
   kDynamicsBody* m_pBody;
-  // The proximity entry's position slot: finalisation writes there without reading the entry.
-  float* m_pProximitySlot = nullptr;
   kiConstraint* m_pConstraint;
 
  public:
@@ -375,34 +418,41 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   // outermost dispatch ends.
   s32 m_dispatchDepth;
   ktArray<kMessageComponent*> m_retiredComponents;
+  bool m_initialiseSent : 1;
+  // The kind keeps kGameObject::onFinalizeTransform (see m_finalizePlain).
+  bool m_keepsBaseFinalize : 1;
+
+ public:
+  // The chain of a dirty list's overflow (see kGameObjectDirtyList).
+  ktLiteLink<kGameObject> m_tDirtyOverflow;
 };
 
 inline void kGameObjectDirtyList::addHead(kGameObject* object) {
-  remove(object);
-  ktLiteLink<kGameObject>& link = object->m_tDirtyList;
-  kGameObject* const head = m_pHead;
-  // The two halves of the link are stored on either side of the branch: stored together,
-  // the compiler packs them through a vector register, which takes twice the instructions.
-  link.m_ppPrev = &m_pHead;
-  if (head != nullptr) head->m_tDirtyList.m_ppPrev = &link.m_pNext;
-  link.m_pNext = head;
-  m_pHead = object;
+  // The usual move: an object not queued yet, room on top.
+  const s32 count = m_count;
+  if (object->m_tDirtyList.index == kGameObject::tDirtyPlace::UNQUEUED && count != m_capacity &&
+      object->m_pDirtyList == this) [[likely]] {
+    object->m_tDirtyList.index = count;
+    m_pSlots[count] = object;
+    m_count = count + 1;
+    return;
+  }
+  addHeadSlow(object);
 }
 
 inline kGameObject* kGameObjectDirtyList::removeHead() {
-  // The first object's link points back at m_pHead: no need to read it.
-  kGameObject* object = m_pHead;
-  if (object == nullptr) return nullptr;
-  kGameObject* next = object->m_tDirtyList.m_pNext;
-  m_pHead = next;
-  if (next != nullptr) next->m_tDirtyList.m_ppPrev = &m_pHead;
-  object->m_tDirtyList.m_pNext = nullptr;
-  object->m_tDirtyList.m_ppPrev = nullptr;
-  return object;
+  while (m_count > 0) {
+    kGameObject* object = m_pSlots[--m_count];
+    if (object != nullptr) {
+      object->m_tDirtyList.index = kGameObject::tDirtyPlace::UNQUEUED;
+      return object;
+    }
+  }
+  return m_pOverflowHead != nullptr ? removeOverflowHead() : nullptr;
 }
 
 inline void kGameObjectDirtyList::remove(kGameObject* object) {
-  ktLiteList<kGameObject, &kGameObject::m_tDirtyList>::remove(object);
+  if (object->m_tDirtyList.isLinked()) object->m_pDirtyList->removeSlow(object);
 }
 
 inline void kGameObject::onTransformChanged(bool teleport) {

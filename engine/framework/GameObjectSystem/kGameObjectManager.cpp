@@ -1,5 +1,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 
+#include <cstdint>
+
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
@@ -193,29 +195,48 @@ void kGameObjectManager::unlockLists() {
 
 namespace {
 
-constexpr s32 kGameObjectFinaliseAhead = 8;
+constexpr s32 kGameObjectFinaliseAhead = kGameObjectDirtyList::LOOKAHEAD;
 constexpr s32 kGameObjectTickAhead = 8;
 
-// The lines of an object that a tick and finalisation read: the base class's first 128 bytes.
+// The lines of an object that a tick and finalisation read: the base class's first 80 bytes,
+// two lines at most for an object on a 16-byte boundary. A fetch of a null object's lines is
+// harmless, and cheaper than a test.
 inline void prefetchGameObjectHotLines(const kGameObject* object) {
-  const char* at = reinterpret_cast<const char*>(object);
-  __builtin_prefetch(at);
-  __builtin_prefetch(at + 64);
-  __builtin_prefetch(at + 127);
+  const uintptr_t at = reinterpret_cast<uintptr_t>(object);
+  __builtin_prefetch(reinterpret_cast<const void*>(at));
+  __builtin_prefetch(reinterpret_cast<const void*>(at + 79));
 }
 
 }  // namespace
 
-void kGameObjectManager::finalisationPass(const ktArray<kGameObject*>* hint) {
-  ++m_finalizePass;
-  // The dirty list is a chain of objects spread over the heap: each step waits for the
-  // object before. Objects ticked in a walk come off it in the reverse of the walk, so the
-  // walk's array names the objects a few steps ahead and their memory is fetched early.
-  s32 ahead = hint != nullptr ? hint->getCount() - 1 - kGameObjectFinaliseAhead : -1;
-  kGameObject* const* const hinted = hint != nullptr ? hint->begin() : nullptr;
-  while (kGameObject* object = m_dirtyList.removeHead()) {
-    if (ahead >= 0) prefetchGameObjectHotLines(hinted[ahead--]);
-    object->finalizeTransform(m_finalizePass);
+void kGameObjectManager::finalisationPass() {
+  const s32 pass = ++m_finalizePass;
+  tDirtyList& list = m_dirtyList;
+  for (;;) {
+    s32 count = list.m_count;
+    if (count == 0) {
+      // The overflow chain, when memory ran short.
+      kGameObject* object = list.removeHead();
+      if (object == nullptr) break;
+      object->finalizeTransform(pass);
+      continue;
+    }
+    // Plain objects do nothing that reaches the list: the walk pops them without writing the
+    // list back each time, and stops for any other object, which may queue or unqueue objects.
+    // The objects were last touched a walk ago: those a few places down are fetched early.
+    kGameObject* const* const slots = list.m_pSlots;
+    kGameObject* object;
+    do {
+      object = slots[--count];
+      prefetchGameObjectHotLines(slots[count - kGameObjectFinaliseAhead]);
+      if (object == nullptr) continue;
+      object->m_tDirtyList.index = kGameObject::tDirtyPlace::UNQUEUED;
+      if (!object->m_finalizePlain) break;
+      if (object->m_finalizeStamp != pass) object->finalizePlainTransform(pass);
+      object = nullptr;
+    } while (count > 0);
+    list.m_count = count;
+    if (object != nullptr) object->finalizeTransform(pass);
   }
 }
 
@@ -261,7 +282,7 @@ void kGameObjectManager::update(float frameTime, const ktArray<kVectorF3>& posit
     if (group.isEmpty()) continue;
     tWalkOrder& order = m_walkOrders[current];
     tickGroup(group, order, frameTime);
-    finalisationPass(order.valid ? &order.objects : nullptr);
+    finalisationPass();
     if (world != nullptr) world->flushSceneDatabase();
   }
   unlockLists();
@@ -289,12 +310,14 @@ void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float 
     // The objects were last touched a pass ago: fetch those a few ticks ahead. The last few
     // have nothing ahead of them and run in a second loop.
     const s32 fetching = count - kGameObjectTickAhead;
+    // Only this walk sets the order's count; held here, the test after each tick reads one number.
+    const u64 changes = order.listChanges;
     bool changed = false;
     while (i < fetching) {
       prefetchGameObjectHotLines(objects[i + kGameObjectTickAhead]);
       objects[i]->tick(frameTime);
       ++i;
-      if (order.listChanges != m_listChanges) [[unlikely]] {
+      if (changes != m_listChanges) [[unlikely]] {
         changed = true;
         break;
       }
@@ -302,7 +325,7 @@ void kGameObjectManager::tickGroup(tObjectList& group, tWalkOrder& order, float 
     while (!changed && i < count) {
       objects[i]->tick(frameTime);
       ++i;
-      if (order.listChanges != m_listChanges) break;
+      if (changes != m_listChanges) break;
     }
     object = i < count ? objects[i] : nullptr;
   } else {

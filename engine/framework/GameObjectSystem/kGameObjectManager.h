@@ -124,9 +124,7 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   void tellScriptedSequenceEnd();
   void moveToList(kGameObject& object, tObjectList& target);
   void unlinkFromLists(kGameObject& object);
-  // hint: objects likely to be dirty, in the order they were ticked (the reverse of the
-  // order they come off the dirty list); only used to fetch their memory early.
-  void finalisationPass(const ktArray<kGameObject*>* hint = nullptr);
+  void finalisationPass();
   // True when it destroyed any object.
   bool processDestroyList();
   // The object list walks: the objects of the three groups at the start of the walk.

@@ -1,5 +1,10 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/framework/GameObjectSystem/kiGameObjectSystem.h"
 #include "engine/framework/ProximitySystem/kProximityObject.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
@@ -291,6 +296,117 @@ TEST_F(ObjectManager, WalksFollowTheListsFrameAfterFrame) {
   gone = nullptr;
   const std::vector<TestThing*> rest(order.begin() + 1, order.end());
   EXPECT_EQ(frame(rest, {order[3], order[2], order[1]}), log);
+}
+
+// A kind that keeps the base finalisation: the manager finalises it without a virtual call.
+class PlainThing : public kGameObject {};
+
+class PlainThingArchetype : public kGameObjectArchetype {
+  K_DECLARE_FACTORY(PlainThingArchetype, kGameObjectArchetype)
+ public:
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
+    return makeInitialised<PlainThing>(*this, record, error);
+  }
+};
+
+// Plain objects come off the dirty list in the same order as the others: a later object's
+// finalisation sees a plain object's proximity entry moved only when that one moved after it.
+TEST_F(ObjectManager, PlainObjectsFinaliseInFlagOrderWithTheOthers) {
+  PlainThingArchetype::getFactory().reg(kToken("PlainThingArchetype"), &PlainThingArchetype::instantiate);
+  owner.add("Plain", "inherits Thing;\noverride string typeName = \"PlainThing\";\n");
+  load({place("Thing", "T1", 1, at(100.0f)), place("Plain", "P", 2, at(100.0f)), place("Thing", "T2", 3, at(100.0f))});
+  update({});
+  TestThing* t1 = find("T1");
+  TestThing* t2 = find("T2");
+  kGameObject* plain = manager.getGameObject(kToken("P"));
+  ASSERT_NE(plain, nullptr);
+  ASSERT_EQ(dynamic_cast<TestThing*>(plain), nullptr);
+  std::vector<std::string> seen;
+  auto seeing = [&](const char* who) {
+    return [&seen, plain, who](TestThing&) {
+      const kVectorF3 entry = plain->getProximityObject()->getPosition();
+      seen.push_back(std::string(who) + (entry == plain->getPosition() ? " new" : " old"));
+    };
+  };
+  t1->onFinalise = seeing("T1");
+  t2->onFinalise = seeing("T2");
+  struct {
+    std::vector<const char*> flags;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {{"T1", "P", "T2"}, {"T2 old", "T1 new"}},
+      {{"P", "T1", "T2"}, {"T2 old", "T1 old"}},
+      {{"T1", "T2", "P"}, {"T2 new", "T1 new"}},
+      {{"P", "T1", "T2", "P"}, {"T2 new", "T1 new"}},
+      {{"P", "T1", "P", "T2"}, {"T2 old", "T1 new"}},
+  };
+  float x = 0.0f;
+  for (const auto& c : cases) {
+    x += 1.0f;
+    for (const char* name : c.flags) {
+      if (std::string(name) == "P") {
+        plain->setPosition(kVectorF3(x, 0.0f, 0.0f));
+      } else {
+        find(name)->requestMove(find(name)->getPosition());
+      }
+    }
+    seen.clear();
+    manager.updatePositions();
+    EXPECT_EQ(seen, c.seen) << c.flags.size() << " flags ending " << c.flags.back();
+    EXPECT_EQ(plain->getProximityObject()->getPosition(), kVectorF3(x, 0.0f, 0.0f));
+    EXPECT_FALSE(plain->isTeleportPending());
+    EXPECT_EQ(plain->getFinalizeStamp(), manager.getFinalizePass());
+    EXPECT_TRUE(manager.getDirtyList().isEmpty());
+  }
+}
+
+// Objects flagged over and over between passes, more of them than the list first holds, are
+// each finalised once, newest flag first; an object that leaves while queued is not.
+TEST_F(ObjectManager, ObjectsFlaggedOverAndOverFinaliseOnceNewestFlagFirst) {
+  constexpr int kObjects = 150;
+  std::vector<kGameObjectRecord*> placed;
+  std::vector<std::string> names;
+  for (int i = 0; i < kObjects; ++i) names.push_back("O" + std::to_string(i));
+  for (int i = 0; i < kObjects; ++i) placed.push_back(place("Thing", names[i].c_str(), i + 1, at(100.0f)));
+  load(placed);
+  update({});
+  std::vector<TestThing*> objects;
+  for (const std::string& name : names) {
+    objects.push_back(find(name.c_str()));
+    objects.back()->log = &log;
+  }
+  u32 seed = 12345u;
+  auto next = [&seed](u32 below) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % below);
+  };
+  for (int round = 0; round < 4; ++round) {
+    // Early rounds flag a few objects many times (blanked places squeezed out), later ones
+    // most of them (the array grows).
+    const int span = round < 2 ? 12 : kObjects;
+    std::vector<int> lastFlag(kObjects, -1);
+    for (int step = 0; step < 600; ++step) {
+      const int i = next(span);
+      objects[i]->requestMove(objects[i]->getPosition());
+      lastFlag[i] = step;
+    }
+    // One queued object leaves before the pass, and comes back after it.
+    const int leaving = next(span);
+    manager.deregisterGameObject(*objects[leaving]);
+    lastFlag[leaving] = -1;
+    std::vector<std::pair<int, int>> byFlag;
+    for (int i = 0; i < kObjects; ++i)
+      if (lastFlag[i] >= 0) byFlag.push_back({lastFlag[i], i});
+    std::sort(byFlag.rbegin(), byFlag.rend());
+    std::vector<std::string> want;
+    for (const auto& [step, i] : byFlag) want.push_back("final " + names[i]);
+    log.clear();
+    manager.updatePositions();
+    EXPECT_EQ(log, want) << "round " << round;
+    EXPECT_TRUE(manager.getDirtyList().isEmpty()) << "round " << round;
+    EXPECT_FALSE(objects[leaving]->m_tDirtyList.isLinked()) << "round " << round;
+    manager.registerGameObject(*objects[leaving]);
+  }
 }
 
 class RecordingSystem : public kiGameObjectSystem {
