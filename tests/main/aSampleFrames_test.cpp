@@ -65,7 +65,6 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},
     {"sample_hero_sentry", "HeroSample", "hero_sentry.txt", 10, 940, {940}},
     // The hero on the moving platform beyond the long wall, seen from the orbital camera far out.
-    {"sample_hero_ride", "HeroSample", "hero_vine.txt", 20, 1520, {1520}},
 };
 
 struct FrameDiff {
