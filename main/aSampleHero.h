@@ -22,6 +22,9 @@ class aSampleHero : public aStandardHero {
 
  private:
   void reportChanges(float dt);
+  // Rails, throwables and first person (aSampleHeroRide.cpp).
+  void reportRide(float dt);
+  void reportFirstPerson();
 
   kToken m_stateName;
   kToken m_driveEntry;
@@ -29,6 +32,24 @@ class aSampleHero : public aStandardHero {
   bool m_tooCloseReported = false;
   kVectorF3 m_pitReturnReported;
   s32 m_alphaReported = -1;
+  struct tRideReport {
+    const void* candidateRail = nullptr;
+    const void* attachedRail = nullptr;
+    bool grindCamera = false;
+    float grindClock = 0.0f;
+    s32 throwPhase = 0;
+    bool firstPerson = false;
+    bool viewModel = false;
+    bool fireAllowed = false;
+    s32 reticleType = -1;
+    s32 reticleColour = -1;
+    bool reticleShown = false;  // from the first time in first person
+    bool reticlePlaced = false;
+    float reticleX = -1.0f;
+    float reticleY = -1.0f;
+    float coolDown = 0.0f;
+    bool ammoSwitched = false;
+  } m_ride;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.

@@ -17,6 +17,7 @@
 #include "engine/framework/QuerySystem/kGameObjectSelection.h"
 #include "engine/framework/QuerySystem/kSphereQuery.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
+#include "game/BodySystem/aBodyComponent.h"
 #include "game/CameraSystem/aFirstPersonCamera.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/DamageSystem/aDamageMask.h"
@@ -210,6 +211,9 @@ void aStandardHero::doShotGunBlast(const kTransform& muzzle) {
   ktArray<kGameObject*> victims;
   kSphereQuery* query = level != nullptr && distance > 0.0f ? level->createSphereQuery() : nullptr;
   kCollisionComponent* collision = heroCombatCollision(level);
+  // A hit mask may take the hero's own kind: its body neither takes the blast nor shields
+  // anything from it.
+  kABCCollisionListener* ownBody = getBodyComponent() != nullptr ? getBodyComponent()->getListener() : nullptr;
   if (query != nullptr) {
     query->initialise(distance, include, ktPrimitiveMask<u32>(0u), 0.0f, 0.0f);
     kGameObjectSelection selection;
@@ -227,6 +231,7 @@ void aStandardHero::doShotGunBlast(const kTransform& muzzle) {
     const kGameObjectSelection::tSelectionMap& selected = selection.getSelection();
     for (auto entry = selected.begin(); entry != selected.end() && collision != nullptr; ++entry) {
       kGameObject* object = entry->key();
+      if (object == this) continue;
       const kGameObjectSelection::tInstances& instances = entry->data();
       for (s32 i = 0; i < instances.getCount(); ++i) {
         kCollisionInstance* instance = instances[i];
@@ -238,7 +243,7 @@ void aStandardHero::doShotGunBlast(const kTransform& muzzle) {
         kRaycastData data;
         kCollisionInstance* hit = nullptr;
         collision->raycast(position, heroCombatUnit(instance->getPosition() - position).getNormalizedAsUnitVector(),
-                           distance, include, ktPrimitiveMask<u32>(0u), nullptr, data, hit);
+                           distance, include, ktPrimitiveMask<u32>(0u), ownBody, data, hit);
         // Nothing in the way at all: the object's other instances are not tried.
         if (hit == nullptr) break;
         if (hit == instance && victims.find(object) == victims.end()) victims.add(object);

@@ -7,6 +7,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleFlying.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHero.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleHeroRide.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
@@ -259,3 +260,9 @@ add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")
+# The hero grinds the sample grind rail and jumps off it with its momentum.
+add_test(NAME quorvel_hero_grinds_throws_and_aims
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_ride_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_hero_grinds_throws_and_aims PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=560;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-ride-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_ride.txt;${qv_run_env}")

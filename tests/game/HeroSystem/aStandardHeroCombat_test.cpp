@@ -387,6 +387,33 @@ TEST_F(HeroCombatTest, TheBlastHitsVisibleTargetsInsideItsFrustumOnce) {
   EXPECT_NEAR(down.z, -1.0f, 1e-4f);
 }
 
+// A hit mask that takes the hero's own kind: its body, here standing between it and a target,
+// neither takes the blast nor stops it.
+TEST_F(HeroCombatTest, TheBlastNeitherHitsNorIsStoppedByTheHerosOwnBody) {
+  aStandardHero* hero = start({{"front", objtest::at(0, -5, 1)}});
+  ASSERT_NE(hero, nullptr) << stdherotest::TestStandardHeroArchetype::lastError;
+  ASSERT_NE(hero->getBodyComponent(), nullptr);
+  kABCCollisionListener* own = hero->getBodyComponent()->getListener();
+  ASSERT_NE(own, nullptr);
+  const u32 bit = kObjectMask::getMaskFromToken(kToken("BlastTarget")).toMask();
+  aStandardHeroArchetype& archetype = archetypeOf(*hero);
+  archetype.shotGunBlastDistance = 20.0f;
+  archetype.shotGunBlastCone = std::cos(45.0f * kMath::K_DEG_TO_RAD);
+  archetype.shotGunBlastDamage = 30.0f;
+  archetype.shotGunBlastHitMask = kObjectMask();
+  archetype.shotGunBlastHitMask += kToken("BlastTarget");
+  ASSERT_NE(colltest::placeSphere(world.collision(), kVectorF3(0, -5, 1), 0.5f, bit, 0u, target("front")), nullptr);
+  ASSERT_NE(colltest::placeSphere(world.collision(), kVectorF3(0, -1, 1), 0.5f, bit, 0u, own), nullptr);
+  world.flushSceneDatabase();
+  const float health = hero->getLifeComponent().getHealth();
+
+  hero->doShotGunBlast(hero->getTransform());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("front message_hit by " + std::to_string(hero->getID()), 0), 0u) << log[0];
+  EXPECT_EQ(hero->getLifeComponent().getHealth(), health);
+  log.clear();
+}
+
 TEST_F(HeroCombatTest, ABlastWithNothingNearMakesOnlyItsEffectAndGivesTheQueryBack) {
   aStandardHero* hero = start();
   ASSERT_NE(hero, nullptr) << stdherotest::TestStandardHeroArchetype::lastError;
