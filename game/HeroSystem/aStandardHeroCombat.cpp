@@ -156,9 +156,11 @@ void aStandardHero::calculateFirstPersonReticuleTargetProjRotation(const kVector
   if (collision == nullptr || !(maximum > 0.0f)) return;
   kRaycastData hit;
   kCollisionInstance* instance = nullptr;
+  // The eye sits inside the hero's own head: the pointer looks past the hero's body.
+  kABCCollisionListener* ownBody = getBodyComponent() != nullptr ? getBodyComponent()->getListener() : nullptr;
   collision->raycast(eye, direction.getNormalizedAsUnitVector(), maximum,
                      ktPrimitiveMask<u32>(rangedWeapon->getFirstPersonReticuleTargetMask().toMask()),
-                     ktPrimitiveMask<u32>(0u), nullptr, hit, instance);
+                     ktPrimitiveMask<u32>(0u), ownBody, hit, instance);
   if (instance == nullptr || hit.getDistance() < rangedWeapon->getFirstPersonReticuleTargetMinDistance()) return;
   const kVectorF3 target = eye + direction * hit.getDistance();
   rotation = kQuatF4::aligned(kHeroCombatForward, heroCombatUnit(target - position));

@@ -292,19 +292,27 @@ TEST_F(HeroWeaponTest, AFirstPersonShotAimsAtWhatThePointerCoversBetweenTheDista
     const char* what;
     float wallDistance;  // along the eye ray to the wall's near face; 0: no wall
     bool atWall;
+    bool ownHead;  // a part of the hero's own body answering the mask around the eye
   };
   const tCase cases[] = {
-      {"a wall between the distances", 9.0f, true},
-      {"a wall nearer than the minimum", 1.0f, false},
-      {"a wall beyond the maximum", 30.0f, false},
-      {"nothing", 0.0f, false},
+      {"a wall between the distances", 9.0f, true, false},
+      {"a wall nearer than the minimum", 1.0f, false, false},
+      {"a wall beyond the maximum", 30.0f, false, false},
+      {"nothing", 0.0f, false, false},
+      {"a wall between the distances, seen past the hero's own head", 9.0f, true, true},
   };
+  ASSERT_NE(hero->getBodyComponent(), nullptr);
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.what);
     kCollisionInstance* wall = nullptr;
+    kCollisionInstance* head = nullptr;
     if (c.wallDistance > 0.0f) {
       wall = colltest::placeSphere(world.collision(), eye + eyeRay * (c.wallDistance + 0.5f), 0.5f, bit);
       ASSERT_NE(wall, nullptr);
+    }
+    if (c.ownHead) {
+      head = colltest::placeSphere(world.collision(), eye, 0.3f, bit, 0u, hero->getBodyComponent()->getListener());
+      ASSERT_NE(head, nullptr);
     }
     world.flushSceneDatabase();
     kQuatF4 rotation;
@@ -316,6 +324,7 @@ TEST_F(HeroWeaponTest, AFirstPersonShotAimsAtWhatThePointerCoversBetweenTheDista
     EXPECT_NEAR(along.y, expected.y, 2e-3f);
     EXPECT_NEAR(along.z, expected.z, 2e-3f);
     if (wall != nullptr) wall->submitDestroyTransaction();
+    if (head != nullptr) head->submitDestroyTransaction();
   }
 }
 
