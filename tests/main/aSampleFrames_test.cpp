@@ -48,6 +48,8 @@ struct FrameRun {
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the player back at the second checkpoint after its death and the back-track,
 // and the title again once the completed level has shown its statistics.
+// The hero's crate, first person and rail: the thrown crate in flight, the deployed view model
+// in first person before the dummy, and the hero grinding the rail.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
@@ -56,6 +58,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
+    {"sample_hero_ride", "HeroSample", "hero_ride.txt", 10, 850, {370, 560, 850}},
 };
 
 struct FrameDiff {
