@@ -48,8 +48,8 @@ struct FrameRun {
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the player back at the second checkpoint after its death and the back-track,
 // and the title again once the completed level has shown its statistics.
-// The hero's crate, first person and rail: the thrown crate in flight, the deployed view model
-// in first person before the dummy, and the hero grinding the rail.
+// The hero's crate, first person and rail: the thrown crate in flight, first person before the
+// dummy with the view model deployed, and the hero grinding the rail.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
