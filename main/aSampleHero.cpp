@@ -47,6 +47,7 @@ void aSampleHero::onPostCreate(const kGameObjectRecord& record, kString& error) 
 
 void aSampleHero::onActivate() {
   aStandardHero::onActivate();
+  listenForTraversalEvents();
   OSReport("hero %s: active at %s\n", getName().str(), sampleHeroVectorText(getPosition()).str());
   if (aRangedWeapon* weapon = getRangedWeapon())
     OSReport("hero %s: carries its weapon with %d ammunition types\n", getName().str(),
@@ -65,6 +66,7 @@ void aSampleHero::assignController(aiController* controller) {
 void aSampleHero::tick(float dt) {
   aStandardHero::tick(dt);
   reportChanges(dt);
+  reportTraversal();
 }
 
 void aSampleHero::reportChanges(float dt) {

@@ -19,12 +19,23 @@ class aSampleHero : public aStandardHero {
   void onActivate() override;
   void assignController(aiController* controller) override;
   void tick(float dt) override;
+  void doMovement(float dt) override;
+  void handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) override;
+
+ protected:
+  void registerHeroCallback(const kToken& name, const ktMessageFunc& handler) override;
 
  private:
   void reportChanges(float dt);
   // Rails, throwables and first person (aSampleHeroRide.cpp).
   void reportRide(float dt);
   void reportFirstPerson();
+  // The traversal (main/aSampleHeroTraversal.cpp): the rises standing in for the jump and
+  // climb clips, and what the traversal reports.
+  void driveTraversal(float dt);
+  void reportTraversal();
+  void listenForTraversalEvents();
+  void event_pitZoneReset(s32 instigatorId, s32 running, s32 pitZoneId, s32 heroId);
 
   kToken m_stateName;
   kToken m_driveEntry;
@@ -50,6 +61,20 @@ class aSampleHero : public aStandardHero {
     float coolDown = 0.0f;
     bool ammoSwitched = false;
   } m_ride;
+  // The jump's rise: seconds into it (negative before it starts), and the body's own snap
+  // distance, put back on landing.
+  float m_jumpRiseClock = -1.0f;
+  float m_jumpSnapDistance = -1.0f;
+  float m_jumpRiseHeight = 0.0f;
+  bool m_jumpRiseDone = false;
+  bool m_jumpingReported = false;
+  bool m_jumpTopReported = false;
+  // The traversal's state-machine variables and late events as last reported.
+  s32 m_traversalValues[7] = {};
+  s32 m_traversalEvents[6] = {};
+  u32 m_traversalEventsLive = 0u;
+  bool m_traversalCameras[2] = {};
+  bool m_traversalValuesRead = false;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.

@@ -45,6 +45,9 @@ class aWallClimbComponent {
   void testForClimbDownFromWallOntoGround(bool test) { m_testClimbDown = test; }
 
   float getReattachTimer() const { return m_reattachTimer; }
+  // The way across the wall the state machine last gave: -1, 0 or 1 on each axis.
+  s32 getHorizontalMove() const { return m_horizontalMove; }
+  s32 getVerticalMove() const { return m_verticalMove; }
   const kCollisionInstance* getCurrentWall() const { return m_pCurrentWall; }
 
  private:

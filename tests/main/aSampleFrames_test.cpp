@@ -59,6 +59,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
     {"sample_hero_ride", "HeroSample", "hero_ride.txt", 10, 850, {370, 560, 850}},
+    {"sample_hero_traversal", "HeroSample", "hero_traversal.txt", 10, 360, {360}},
 };
 
 struct FrameDiff {

@@ -8,6 +8,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleFlying.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHero.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleHeroRide.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleHeroTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
@@ -267,3 +268,18 @@ add_test(NAME quorvel_hero_grinds_throws_and_aims
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_hero_grinds_throws_and_aims PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-ride-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_ride.txt;${qv_run_env}")
+# The hero over the traversal course through its own state machine: a jump, the ledge save at
+# the raised platform's edge, the block's ledge caught, hung from, shimmied along and climbed,
+# a run along the runnable wall with its camera, and the climbable wall climbed and topped.
+add_test(NAME quorvel_runs_the_hero_traversal
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_traversal_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_runs_the_hero_traversal PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
+# The hero runs into the sample pit: the pit's damage, the way back to its pit-return point,
+# the state machine's and the level's events and the orbital camera reset behind it.
+add_test(NAME quorvel_returns_the_hero_from_the_pit
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_pit_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")

@@ -1,0 +1,288 @@
+// The sample hero's traversal: the rises standing in for its missing clips, and what the
+// traversal reports.
+//
+// The hero's jumps and climbs are carried by their clips' root motion through the animation
+// drive; the sample figure has no such clips, so this stands in for them. While the hero's
+// jumping flag is up it feeds the animation drive a rise that is quick off the ground and
+// slows to nothing at the top, holds gravity off while it rises, and shortens the body's pull
+// to the ground so that the rise is not snapped back down (the full pull returns on landing once the
+// flag has dropped). While the hero climbs a wall and its state machine moves it up across it, it feeds a
+// steady climb.
+#include "engine/core/Math/kMath.h"
+#include "engine/core/Math/kTransform.h"
+#include "engine/core/CameraSystem/kCamera.h"
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/MessageSystem/ktMessageFunc.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "engine/framework/StateSystem/kStateEngineWorkingData.h"
+#include "game/CameraSystem/aQVOrbitalCamera.h"
+#include "game/HeroSystem/aHeroPlayerController.h"
+#include "main/aSampleHero.h"
+#include "platform/os/os.h"
+
+namespace {
+
+// A jump off the ground rises less than one from a hang or a wall, which has to carry the
+// hero up over the edge it holds.
+constexpr float kSampleHeroJumpRiseHeight = 2.0f;
+constexpr float kSampleHeroClimbOverRiseHeight = 3.5f;
+constexpr float kSampleHeroJumpRiseTime = 0.35f;
+// The pull to the ground while jumping: none to speak of while rising, so that the rise is not
+// held down; from the top, enough to land on a ledge reached.
+constexpr float kSampleHeroJumpRiseSnapDistance = 0.05f;
+constexpr float kSampleHeroJumpLandingSnapDistance = 0.5f;
+constexpr float kSampleHeroClimbSpeed = 2.0f;
+
+// A jump-zone launch goes a little past the zone's height, so that the height is reached.
+constexpr float kSampleHeroJumpZoneOvershoot = 0.5f;
+
+// How long a rise of the given height takes: as long as a thrown body's.
+float sampleHeroJumpRiseTime(float height) {
+  return kSampleHeroJumpRiseTime * kMath::sqrt(height / kSampleHeroJumpRiseHeight);
+}
+
+// The height risen t seconds into a rise of the given height.
+float sampleHeroJumpRiseAt(float t, float height) {
+  const float u = kMath::clamp(t / sampleHeroJumpRiseTime(height), 0.0f, 1.0f);
+  return height * (1.0f - (1.0f - u) * (1.0f - u));
+}
+
+kString sampleHeroTraversalVectorText(const kVectorF3& v) {
+  return kString::format("(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0,
+                         static_cast<double>(v.z) + 0.0);
+}
+
+kString sampleHeroArgumentText(const kMessageVariant& v) {
+  if (v.isType<s32>()) return kString::format("%d", static_cast<int>(v.get<s32>()));
+  if (v.isType<float>()) return kString::format("%.2f", static_cast<double>(v.get<float>()));
+  if (v.isType<bool>()) return kString(v.get<bool>() ? "true" : "false");
+  if (v.isType<kToken>()) return kString::format("'%s'", v.get<kToken>().str());
+  return kString("?");
+}
+
+// The traversal's callbacks the run reports, each call with its arguments.
+const char* const kSampleHeroTraversalCallbacks[] = {
+    "se_shouldLedgeGrab",
+    "se_attachToLedge",
+    "se_detachFromLedge",
+    "se_testForLedgeGrabJumpUp",
+    "se_ledgeStrafingLeft",
+    "se_ledgeStrafingRight",
+    "se_stoppedLedgeStafing",
+    "se_enableLedgeSave",
+    "se_isWallClimbing",
+    "se_isMovingAcrossWall",
+    "se_testForClimbOverWallOntoLedge",
+    "se_resetWall",
+    "se_setTestingForHorizontalWallRuns",
+    "se_beginHorizontalWallLeftRun",
+    "se_beginHorizontalWallRightRun",
+    "se_endWallRun",
+    "se_setTestingForTerminatingSurfaces",
+    "se_setHorizontalWallRunCameraActive",
+    "se_setWallClimbCameraActive",
+    "se_goToPitReturnPoint",
+    "se_setPitDeathCameraActive",
+    "message_enteredJumpZone",
+    "message_exitedJumpZone",
+    "se_updateJumpZoneIdleJumpOption",
+    "se_calculateHeightForThisJumpZoneJump",
+    "se_endJumpZoneJump",
+    "se_setJumpZoneCameraActive",
+};
+
+// The state-machine variables the traversal's components and callbacks write.
+const char* const kSampleHeroTraversalVariables[] = {
+    "attachableLedgeObjectID", "ledgeStrafeDirection", "canLedgeGrabJumpUp", "insideJumpZone",
+    "canPlayJumpZoneIdle",     "enteredPitZone",       "liquidBasedPitZone",
+};
+
+// Events set after the state machine's step, which no transition of the moment may show; one
+// that comes tick after tick is reported when it starts.
+const char* const kSampleHeroTraversalEvents[] = {
+    "LEDGE_SAVE", "LEDGE_GRAB_JUMP_UP_TESTED", "CAN_JUMP_FROM_WALL", "JUMP_ZONE_HEIGHT_REACHED",
+    "GO_TO_PIT_RETURN_POINT", "STOP_STRAFE_MOVEMENT",
+};
+
+// A callback that reports each call, then makes it.
+class aSampleHeroReportedCallback : public ktMessageFuncImpl {
+ public:
+  aSampleHeroReportedCallback(const kString& owner, const kToken& name, const ktMessageFunc& handler)
+      : m_owner(owner), m_name(name), m_handler(handler) {}
+
+  bool call(const kMessageVariantArray& args) override {
+    kString text;
+    for (s32 i = 0; i < args.getCount(); ++i)
+      text += kString::format("%s%s", i == 0 ? "" : ", ", sampleHeroArgumentText(args[i]).str());
+    OSReport("hero %s: %s(%s)\n", m_owner.str(), m_name.str(), text.str());
+    return m_handler.call(args);
+  }
+  bool verifySignature(const kMessageVariantArray& args) const override { return m_handler.verifySignature(args); }
+  ktMessageFuncImpl* clone(kABCHeap& heap) const override {
+    return new (heap) aSampleHeroReportedCallback(m_owner, m_name, m_handler);
+  }
+
+ private:
+  kString m_owner;
+  kToken m_name;
+  ktMessageFunc m_handler;
+};
+
+static_assert(sizeof(kSampleHeroTraversalVariables) / sizeof(kSampleHeroTraversalVariables[0]) == 7,
+              "one reported value per variable");
+static_assert(sizeof(kSampleHeroTraversalEvents) / sizeof(kSampleHeroTraversalEvents[0]) == 6,
+              "one reported count per event");
+
+}  // namespace
+
+void aSampleHero::registerHeroCallback(const kToken& name, const ktMessageFunc& handler) {
+  for (const char* reported : kSampleHeroTraversalCallbacks) {
+    if (name != kToken(reported)) continue;
+    ktMessageFunc wrapped(new (kMemorySystem::whatHeap(this))
+                              aSampleHeroReportedCallback(kString(getName().str()), name, handler));
+    aStandardHero::registerHeroCallback(name, wrapped);
+    return;
+  }
+  aStandardHero::registerHeroCallback(name, handler);
+}
+
+void aSampleHero::listenForTraversalEvents() {
+  listenForEvent(kToken("gameplayStatistics_pitZoneReset"), eEventStatusStart,
+                 ktMessageFunc(*this, &aSampleHero::event_pitZoneReset));
+}
+
+void aSampleHero::event_pitZoneReset(s32, s32, s32 pitZoneId, s32 heroId) {
+  // Object ids depend on the level's records: the hero is named rather than numbered.
+  OSReport("hero %s: level event gameplayStatistics_pitZoneReset(%d, %s)\n", getName().str(),
+           static_cast<int>(pitZoneId), heroId == getID() ? "this hero" : "another");
+}
+
+// What a fall into a pit cost, where the hero was put back and where the orbital camera went.
+void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) {
+  const float before = lifeComponent.getHealth();
+  kStateEngine* engine = getStateEngine();
+  const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
+  const kToken sentBack("GO_TO_PIT_RETURN_POINT");
+  const s32 sentBefore = data != nullptr ? data->eventOccurranceCount(sentBack) : 0;
+  aStandardHero::handleFellIntoPit(pitZoneId, unused, liquid);
+  const float health = lifeComponent.getHealth();
+  if (health == before) {
+    OSReport("hero %s: fell into pit %d: no harm (a fall just before)\n", getName().str(), static_cast<int>(pitZoneId));
+    return;
+  }
+  OSReport("hero %s: fell into pit %d: health %.2f of %.2f, %s at %s\n", getName().str(), static_cast<int>(pitZoneId),
+           static_cast<double>(health), static_cast<double>(lifeComponent.getMaxHealth()),
+           isDead() ? "dead" : "sent back", sampleHeroTraversalVectorText(getPosition()).str());
+  if (data != nullptr && data->eventOccurranceCount(sentBack) > sentBefore)
+    OSReport("hero %s: event GO_TO_PIT_RETURN_POINT\n", getName().str());
+  const aQVOrbitalCamera* orbital = getMainFollowCamera();
+  const kCamera* view = orbital != nullptr ? orbital->getTessericCamera() : nullptr;
+  if (view != nullptr)
+    OSReport("hero %s: orbital camera reset to %s looking along %s\n", getName().str(),
+             sampleHeroTraversalVectorText(view->getActualParams().getPosition()).str(),
+             sampleHeroTraversalVectorText(view->getActualParams().getDirection()).str());
+}
+
+void aSampleHero::doMovement(float dt) {
+  driveTraversal(dt);
+  aStandardHero::doMovement(dt);
+}
+
+void aSampleHero::driveTraversal(float dt) {
+  kDynamicsBody* body = getBody();
+  aHeroPlayerController* heroController = getHeroController();
+  const bool climbing = heroController != nullptr && heroController->getWallClimb().getCurrentWall() != nullptr;
+  kTransform delta;
+  if (body != nullptr && (flags.jumping || climbing) && m_jumpSnapDistance < 0.0f) {
+    m_jumpSnapDistance = body->getSnapDistance();
+    body->setSnapDistance(kSampleHeroJumpRiseSnapDistance);
+  }
+  if (body != nullptr && flags.jumping) {
+    if (m_jumpRiseClock < 0.0f) {
+      m_jumpRiseClock = 0.0f;
+      m_jumpRiseDone = false;
+      m_jumpRiseHeight = body->hasGroundContact() ? kSampleHeroJumpRiseHeight : kSampleHeroClimbOverRiseHeight;
+      if (flags.measuringJumpZoneRise) m_jumpRiseHeight = jumpZoneTargetHeight + kSampleHeroJumpZoneOvershoot;
+    }
+    if (!m_jumpRiseDone) {
+      const float before = sampleHeroJumpRiseAt(m_jumpRiseClock, m_jumpRiseHeight);
+      m_jumpRiseClock += dt;
+      delta.setTranslate(kVectorF3(0.0f, 0.0f, sampleHeroJumpRiseAt(m_jumpRiseClock, m_jumpRiseHeight) - before));
+      // Gravity waits for the top.
+      body->setFallSpeed(0.0f);
+      m_jumpRiseDone = m_jumpRiseClock >= sampleHeroJumpRiseTime(m_jumpRiseHeight);
+      if (m_jumpRiseDone) body->setSnapDistance(kSampleHeroJumpLandingSnapDistance);
+    }
+  } else {
+    m_jumpRiseClock = -1.0f;
+    m_jumpRiseDone = false;
+    if (climbing && heroController->getWallClimb().getVerticalMove() > 0) {
+      delta.setTranslate(kVectorF3(0.0f, 0.0f, kSampleHeroClimbSpeed * dt));
+      if (body != nullptr) body->setSnapDistance(0.0f);
+    }
+    // Not before landing: a jump that ends hanging or running along a wall stays up.
+    if (!climbing && m_jumpSnapDistance >= 0.0f && (body == nullptr || body->hasGroundContact())) {
+      if (body != nullptr) body->setSnapDistance(m_jumpSnapDistance);
+      m_jumpSnapDistance = -1.0f;
+    }
+  }
+  visualsComponent.setAnimationDriveDelta(delta);
+}
+
+void aSampleHero::reportTraversal() {
+  const char* name = getName().str();
+  const kString at = sampleHeroTraversalVectorText(getPosition());
+  if (flags.jumping != m_jumpingReported) {
+    m_jumpingReported = flags.jumping;
+    m_jumpTopReported = false;
+    OSReport("hero %s: %s at %s\n", name, m_jumpingReported ? "jumps" : "jump over", at.str());
+  }
+  if (m_jumpingReported && m_jumpRiseDone && !m_jumpTopReported) {
+    m_jumpTopReported = true;
+    OSReport("hero %s: jump top at %s\n", name, at.str());
+  }
+
+  kStateEngine* engine = getStateEngine();
+  const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
+  if (data == nullptr) return;
+  s32 index = 0;
+  for (const char* variable : kSampleHeroTraversalVariables) {
+    const kToken token(variable);
+    s32 value = 0;
+    bool flag = false;
+    const bool isInt = data->getVariable(token, value, true);
+    if (!isInt && data->getVariable(token, flag, true)) value = flag ? 1 : 0;
+    if (m_traversalValuesRead && value != m_traversalValues[index]) {
+      if (isInt)
+        OSReport("hero %s: variable %s = %d at %s\n", name, variable, static_cast<int>(value), at.str());
+      else
+        OSReport("hero %s: variable %s = %s at %s\n", name, variable, value != 0 ? "true" : "false", at.str());
+    }
+    m_traversalValues[index++] = value;
+  }
+  index = 0;
+  for (const char* event : kSampleHeroTraversalEvents) {
+    const kToken token(event);
+    const s32 seen = data->eventOccurranceCount(token) * 4096 + data->getFrameStamp(token);
+    const u32 bit = 1u << index;
+    const bool fresh = seen != m_traversalEvents[index] && data->eventOccurranceCount(token) > 0;
+    if (m_traversalValuesRead && fresh && (m_traversalEventsLive & bit) == 0u)
+      OSReport("hero %s: event %s at %s\n", name, event, at.str());
+    m_traversalEventsLive = fresh ? (m_traversalEventsLive | bit) : (m_traversalEventsLive & ~bit);
+    m_traversalEvents[index++] = seen;
+  }
+  m_traversalValuesRead = true;
+
+  kiGameLevel* level = getGameLevel();
+  kGameCameraManager* manager = level != nullptr ? level->getGameCameraManager() : nullptr;
+  const eCamera watched[2] = {CAMERA_WALL_RUN, CAMERA_WALL_CLIMB};
+  for (s32 i = 0; i < 2; ++i) {
+    kiGameCamera* camera = getCamera(watched[i]);
+    const bool on = manager != nullptr && camera != nullptr && manager->isCameraEnabled(*camera);
+    if (on == m_traversalCameras[i]) continue;
+    m_traversalCameras[i] = on;
+    OSReport("hero %s: %s camera %s at %s\n", name, i == 0 ? "wall-run" : "wall-climb", on ? "on" : "off", at.str());
+  }
+}
