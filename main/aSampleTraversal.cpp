@@ -204,8 +204,8 @@ void aSampleThrowableCrate::hasBeenThrown(s32, const kVectorF3& velocity) {
     m_pHolder = nullptr;
     holder->throwableHasForcedDrop(*this, true);
   }
-  // Out of reach while it flies.
-  m_actionable.setCanBeActioned(!m_flying);
+  // Actionable again, though refused while it flies.
+  m_actionable.setCanBeActioned(true);
 }
 
 void aSampleThrowableCrate::onActivate() {
