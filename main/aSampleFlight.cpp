@@ -30,6 +30,7 @@
 #include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/CameraSystem/aDebugFlyCamera.h"
+#include "game/HeroSystem/aStandardHero.h"
 #include "game/CameraSystem/aFirstPersonCamera.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/CameraSystem/aVerticalSurfaceCamera.h"
@@ -193,7 +194,11 @@ void steerDebugCamera(kGameLevel& level) {
   if (g_flight.camera != nullptr) {
     kInputSystem* input = kInputSystem::get();
     const kInputController* pad = input != nullptr ? input->getController(0) : nullptr;
-    const bool held = pad != nullptr && pad->isButtonDown(eButtonRemoteMinus);
+    // A standard hero's minus button is its first-person toggle: the debug camera stays off.
+    bool heroPlays = false;
+    for (s32 i = 0; i < level.getActualPlayerObjectCount(); ++i)
+      heroPlays = heroPlays || dynamic_cast<const aStandardHero*>(level.getActualPlayerObject(i)) != nullptr;
+    const bool held = !heroPlays && pad != nullptr && pad->isButtonDown(eButtonRemoteMinus);
     if (held != cameras.isCameraEnabled(*g_flight.camera)) cameras.setCameraEnabled(*g_flight.camera, held);
   }
   const kCamera* shown = cameras.getCurrentCamera();

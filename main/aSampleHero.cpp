@@ -73,6 +73,7 @@ void aSampleHero::tick(float dt) {
 }
 
 void aSampleHero::reportChanges(float dt) {
+  reportRide(dt);
   const char* name = getName().str();
   const kStateEngineWorkingData* data = getStateEngine() != nullptr ? getStateEngine()->getWorkingData() : nullptr;
   const kState* state = data != nullptr ? data->getCurrentState() : nullptr;

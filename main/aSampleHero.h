@@ -34,6 +34,9 @@ class aSampleHero : public aStandardHero {
 
  private:
   void reportChanges(float dt);
+  // Rails, throwables and first person (aSampleHeroRide.cpp).
+  void reportRide(float dt);
+  void reportFirstPerson();
   // The traversal (main/aSampleHeroTraversal.cpp): the rises standing in for the jump and
   // climb clips, and what the traversal reports.
   void driveTraversal(float dt);
@@ -50,6 +53,24 @@ class aSampleHero : public aStandardHero {
   bool m_tooCloseReported = false;
   kVectorF3 m_pitReturnReported;
   s32 m_alphaReported = -1;
+  struct tRideReport {
+    const void* candidateRail = nullptr;
+    const void* attachedRail = nullptr;
+    bool grindCamera = false;
+    float grindClock = 0.0f;
+    s32 throwPhase = 0;
+    bool firstPerson = false;
+    bool viewModel = false;
+    bool fireAllowed = false;
+    s32 reticleType = -1;
+    s32 reticleColour = -1;
+    bool reticleShown = false;  // from the first time in first person
+    bool reticlePlaced = false;
+    float reticleX = -1.0f;
+    float reticleY = -1.0f;
+    float coolDown = 0.0f;
+    bool ammoSwitched = false;
+  } m_ride;
   // The jump's rise: seconds into it (negative before it starts), and the body's own snap
   // distance, put back on landing.
   float m_jumpRiseClock = -1.0f;

@@ -14,6 +14,7 @@
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/AvatarSystem/aAvatar.h"
+#include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 #include "platform/os/os.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleGrindRailArchetype)
@@ -134,9 +135,39 @@ bool aSampleThrowableCrate::initialiseActionable(const kGameObjectRecord& record
   return m_actionable.initialise(*this, record, getTransform(), *level, archetype, error);
 }
 
+namespace {
+constexpr float kSampleCrateGravity = 20.0f;  // units a second squared
+
+aiThrowableObjectHandler* sampleCrateHandlerOf(kGameObject& actor) {
+  return actor.getInterface<aiThrowableObjectHandler>("aiThrowableObjectHandler");
+}
+}  // namespace
+
+bool aSampleThrowableCrate::shouldAllowAction(kGameObject& actor) const {
+  if (m_held || m_flying) return false;
+  const aiThrowableObjectHandler* handler = sampleCrateHandlerOf(actor);
+  return handler == nullptr || handler->canPickUpThrowableObject(*this);
+}
+
+void aSampleThrowableCrate::onAction(kGameObject& actor) {
+  if (aiThrowableObjectHandler* handler = sampleCrateHandlerOf(actor)) handler->beginThrowableObjectPickUp(*this);
+}
+
 void aSampleThrowableCrate::tick(float seconds) {
   kGameObject::tick(seconds);
   m_actionable.tick(seconds);
+  if (!m_flying) return;
+  kVectorF3 at = getPosition() + m_velocity * seconds;
+  m_velocity.z -= kSampleCrateGravity * seconds;
+  if (at.z <= m_restHeight) {
+    at.z = m_restHeight;
+    m_flying = false;
+    m_velocity = kVectorF3();
+    m_actionable.setCanBeActioned(true);
+    OSReport("crate %s: lands at (%.2f, %.2f, %.2f)\n", getName().str(), static_cast<double>(at.x),
+             static_cast<double>(at.y), static_cast<double>(at.z));
+  }
+  setPosition(at);
 }
 
 void aSampleThrowableCrate::onFinalizeTransform(const kTransform& transform) {
@@ -153,8 +184,9 @@ void aSampleThrowableCrate::onExitedActionableRadius(kGameObject& actor) {
   OSReport("crate %s: %s goes out of reach\n", getName().str(), actor.getName().str());
 }
 
-void aSampleThrowableCrate::hasBeenPickedUp(aiThrowableObjectHandler&) {
+void aSampleThrowableCrate::hasBeenPickedUp(aiThrowableObjectHandler& holder) {
   OSReport("crate %s: picked up\n", getName().str());
+  m_pHolder = &holder;
   m_held = true;
   m_actionable.setCanBeActioned(false);
 }
@@ -162,11 +194,23 @@ void aSampleThrowableCrate::hasBeenPickedUp(aiThrowableObjectHandler&) {
 void aSampleThrowableCrate::hasBeenThrown(s32, const kVectorF3& velocity) {
   m_velocity = velocity;
   m_held = false;
+  m_flying = getPosition().z > m_restHeight || velocity.z > 0.0f;
+  OSReport("crate %s: thrown at (%.2f, %.2f, %.2f) from (%.2f, %.2f, %.2f)\n", getName().str(),
+           static_cast<double>(velocity.x) + 0.0, static_cast<double>(velocity.y) + 0.0,
+           static_cast<double>(velocity.z) + 0.0, static_cast<double>(getPosition().x) + 0.0,
+           static_cast<double>(getPosition().y) + 0.0, static_cast<double>(getPosition().z) + 0.0);
+  // The holder hears at once that the crate has gone; cleared first, as it may call back.
+  if (aiThrowableObjectHandler* holder = m_pHolder) {
+    m_pHolder = nullptr;
+    holder->throwableHasForcedDrop(*this, true);
+  }
+  // Actionable again, though refused while it flies.
   m_actionable.setCanBeActioned(true);
 }
 
 void aSampleThrowableCrate::onActivate() {
   kGameObject::onActivate();
+  m_restHeight = getPosition().z;
   const kVectorF3 at = getPosition();
   OSReport("crate %s: throwable, one hand, at (%g, %g, %g)\n", getName().str(), static_cast<double>(at.x),
            static_cast<double>(at.y), static_cast<double>(at.z));

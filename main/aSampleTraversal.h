@@ -61,16 +61,20 @@ class aSampleThrowableCrate : public kGameObject, public aiThrowableObject {
   bool initialiseActionable(const kGameObjectRecord& record, const aActionableArchetypeComponent& archetype,
                             kString& error);
 
-  // aiActionable: anyone in reach may pick the crate up while nobody holds it.
-  bool shouldAllowAction(kGameObject&) const override { return !m_held; }
+  // aiActionable: anyone in reach may pick the crate up while nobody holds it and it is not
+  // flying, a holder only when it says it can; the action begins the holder's pick-up.
+  bool shouldAllowAction(kGameObject& actor) const override;
+  void onAction(kGameObject& actor) override;
   void onEnteredActionableRadius(kGameObject& actor) override;
   void onExitedActionableRadius(kGameObject& actor) override;
   kVectorF3 getActionablePoint() override { return m_actionable.getActionablePoint(); }
   void showActionableIndicator(bool show) override { m_actionable.showActionableIndicator(show); }
   bool isAutomaticallyActioned() override { return false; }
   // Held, the crate is out of everyone's reach until it is thrown or set down.
-  void hasBeenPickedUp(aiThrowableObjectHandler&) override;
+  void hasBeenPickedUp(aiThrowableObjectHandler& holder) override;
   void moveToAttachmentPoint(float) override {}
+  // Thrown (or let go with no velocity): it flies under gravity from where it was let go
+  // until it is back at the height it was placed at, and tells its holder it has gone.
   void hasBeenThrown(s32, const kVectorF3& velocity) override;
   kTransform getRigidAttachmentOffset() const override { return kTransform(); }
   kVectorF3 getPickUpPoint(const kVectorF3& holder, const float&) const override { return holder; }
@@ -80,12 +84,16 @@ class aSampleThrowableCrate : public kGameObject, public aiThrowableObject {
 
   const aActionableComponent& getActionableComponent() const { return m_actionable; }
   bool isHeld() const { return m_held; }
+  bool isFlying() const { return m_flying; }
   const kVectorF3& getThrowVelocity() const { return m_velocity; }
 
  private:
   kVectorF3 m_velocity;
   aActionableComponent m_actionable;
+  aiThrowableObjectHandler* m_pHolder = nullptr;
+  float m_restHeight = 0.0f;
   bool m_held = false;
+  bool m_flying = false;
   kInstance* m_pProp = nullptr;
 };
 

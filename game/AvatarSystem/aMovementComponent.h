@@ -113,6 +113,7 @@ class aMovementComponent {
   float getTranslateTimeRemaining() const { return translateTimeRemaining; }
   const kVectorF3& getTranslateTarget() const { return translateTarget; }
   const kVectorF3& getForce() const { return force; }
+  float getForceDamping() const { return forceDamping; }
   const kVectorF3& getVelocityDrive() const { return velocityDrive; }
   const kVectorF3& getGroundNormal() const { return groundNormal; }
   const kVectorF3& getLastImpulse() const { return lastImpulse; }

@@ -130,7 +130,15 @@ void aGrindableRailRiderComponent::detachFromGrindRail(bool keepMomentum) {
   if (m_pAttachedRail != nullptr) {
     const kVectorF3 d = flattened(m_pAttachedRail->getPlayerFacingDirection(m_direction, m_segment));
     if (m_pMovement != nullptr) m_pMovement->turnToFace(d, true);
-    if (keepMomentum) m_detachMomentum = d * m_speed;
+    if (keepMomentum) {
+      // The jump off carries the grind speed on, fading at the jump momentum decay rate.
+      m_detachMomentum = d * m_speed;
+      if (m_pMovement != nullptr) {
+        m_pMovement->setAffectedByForce(true);
+        m_pMovement->setForce(m_detachMomentum);
+        m_pMovement->setForceDamping(m_jumpMomentumDecayRate);
+      }
+    }
   }
   aiGrindableRail* left = m_pAttachedRail;
   // The candidate named the same rail: a stray attach must not take the rail just left.

@@ -17,6 +17,7 @@
 #include "engine/framework/QuerySystem/kGameObjectSelection.h"
 #include "engine/framework/QuerySystem/kSphereQuery.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
+#include "game/BodySystem/aBodyComponent.h"
 #include "game/CameraSystem/aFirstPersonCamera.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/DamageSystem/aDamageMask.h"
@@ -155,9 +156,11 @@ void aStandardHero::calculateFirstPersonReticuleTargetProjRotation(const kVector
   if (collision == nullptr || !(maximum > 0.0f)) return;
   kRaycastData hit;
   kCollisionInstance* instance = nullptr;
+  // The eye sits inside the hero's own head: the pointer looks past the hero's body.
+  kABCCollisionListener* ownBody = getBodyComponent() != nullptr ? getBodyComponent()->getListener() : nullptr;
   collision->raycast(eye, direction.getNormalizedAsUnitVector(), maximum,
                      ktPrimitiveMask<u32>(rangedWeapon->getFirstPersonReticuleTargetMask().toMask()),
-                     ktPrimitiveMask<u32>(0u), nullptr, hit, instance);
+                     ktPrimitiveMask<u32>(0u), ownBody, hit, instance);
   if (instance == nullptr || hit.getDistance() < rangedWeapon->getFirstPersonReticuleTargetMinDistance()) return;
   const kVectorF3 target = eye + direction * hit.getDistance();
   rotation = kQuatF4::aligned(kHeroCombatForward, heroCombatUnit(target - position));
@@ -210,6 +213,9 @@ void aStandardHero::doShotGunBlast(const kTransform& muzzle) {
   ktArray<kGameObject*> victims;
   kSphereQuery* query = level != nullptr && distance > 0.0f ? level->createSphereQuery() : nullptr;
   kCollisionComponent* collision = heroCombatCollision(level);
+  // A hit mask may take the hero's own kind: its body neither takes the blast nor shields
+  // anything from it.
+  kABCCollisionListener* ownBody = getBodyComponent() != nullptr ? getBodyComponent()->getListener() : nullptr;
   if (query != nullptr) {
     query->initialise(distance, include, ktPrimitiveMask<u32>(0u), 0.0f, 0.0f);
     kGameObjectSelection selection;
@@ -227,6 +233,7 @@ void aStandardHero::doShotGunBlast(const kTransform& muzzle) {
     const kGameObjectSelection::tSelectionMap& selected = selection.getSelection();
     for (auto entry = selected.begin(); entry != selected.end() && collision != nullptr; ++entry) {
       kGameObject* object = entry->key();
+      if (object == this) continue;
       const kGameObjectSelection::tInstances& instances = entry->data();
       for (s32 i = 0; i < instances.getCount(); ++i) {
         kCollisionInstance* instance = instances[i];
@@ -238,7 +245,7 @@ void aStandardHero::doShotGunBlast(const kTransform& muzzle) {
         kRaycastData data;
         kCollisionInstance* hit = nullptr;
         collision->raycast(position, heroCombatUnit(instance->getPosition() - position).getNormalizedAsUnitVector(),
-                           distance, include, ktPrimitiveMask<u32>(0u), nullptr, data, hit);
+                           distance, include, ktPrimitiveMask<u32>(0u), ownBody, data, hit);
         // Nothing in the way at all: the object's other instances are not tried.
         if (hit == nullptr) break;
         if (hit == instance && victims.find(object) == victims.end()) victims.add(object);

@@ -237,9 +237,13 @@ TEST_F(SampleFrontEndTest, TheCrateMayBePickedUpOnlyWhileNobodyHoldsIt) {
   EXPECT_FALSE(crate->shouldAllowAction(*player));
   EXPECT_FALSE(crate->getActionableComponent().canBeActioned());
   crate->hasBeenThrown(player->getID(), kVectorF3(0.0f, 2.0f, 1.0f));
-  EXPECT_TRUE(crate->shouldAllowAction(*player));
   EXPECT_TRUE(crate->getActionableComponent().canBeActioned());
   EXPECT_NEAR(crate->getThrowVelocity().y, 2.0f, 1e-6f);
+  // Thrown upwards it flies, refused until it lands.
+  EXPECT_FALSE(crate->shouldAllowAction(*player));
+  for (int i = 0; i < 600 && crate->isFlying(); ++i) crate->tick(1.0f / 60.0f);
+  EXPECT_FALSE(crate->isFlying());
+  EXPECT_TRUE(crate->shouldAllowAction(*player));
   const std::string report = finish(app);
   EXPECT_NE(report.find("crate ThrowCrate1: picked up\n"), std::string::npos) << report;
 }

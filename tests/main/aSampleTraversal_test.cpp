@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
+#include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 #include "main/aSampleTraversal.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
@@ -165,3 +168,85 @@ TEST_F(SampleTraversalProps, NoPropFileOrAnimatedWorldMakesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A holder of throwables standing in for the hero: it answers whether it can pick up, and
+// records the pick-up it is asked to begin and the forced drops it is told of.
+class tCrateHolder : public objtest::TestThing, public aiThrowableObjectHandler {
+ public:
+  s32 getThunk(const char* name) const override {
+    if (name != nullptr && kToken(name) == kToken("aiThrowableObjectHandler"))
+      return aInterfaceThunk<aiThrowableObjectHandler>(*this);
+    return kGameObject::getThunk(name);
+  }
+  void beginThrowableObjectPickUp(aiThrowableObject& object) override { begun.push_back(&object); }
+  void throwableHasForcedDrop(aiThrowableObject& object, bool flag) override {
+    dropped.push_back(&object);
+    droppedFlags.push_back(flag);
+  }
+  void setThrowableIgnoreListener(kABCCollisionListener*) override {}
+  bool canPickUpThrowableObject(const aiThrowableObject&) const override { return canPickUp; }
+  kVectorF3 getWorldSpaceAttachmentPoint() const override { return kVectorF3(); }
+  aiThrowableObject* getCurrentHeldThrowableObject() const override { return nullptr; }
+
+  bool canPickUp = false;
+  std::vector<aiThrowableObject*> begun;
+  std::vector<aiThrowableObject*> dropped;
+  std::vector<bool> droppedFlags;
+};
+
+}  // namespace
+
+// The crate's side of the carrying protocol: a holder that says it cannot pick up is refused,
+// the action begins the holder's pick-up, a held or flying crate is refused, the throw tells
+// the holder at once that the crate has gone, and the crate flies under gravity until it is back
+// at the height it was placed at; let go there with no velocity it stays put.
+TEST_F(SampleTraversalProps, TheCrateIsPickedUpThrownAndFliesUntilItLands) {
+  ASSERT_NE(make<aSampleThrowableCrateArchetype>("Crate", objtest::at(-4, 0, 1)), nullptr) << error.str();
+  aSampleThrowableCrate* crate = static_cast<aSampleThrowableCrate*>(object);
+  crate->onActivate();
+  tCrateHolder* holder = new (kMemorySystem::getDefaultHeap()) tCrateHolder();
+  ASSERT_NE(holder, nullptr);
+
+  EXPECT_FALSE(crate->shouldAllowAction(*holder));
+  holder->canPickUp = true;
+  EXPECT_TRUE(crate->shouldAllowAction(*holder));
+  crate->onAction(*holder);
+  ASSERT_EQ(holder->begun.size(), 1u);
+  EXPECT_EQ(holder->begun[0], static_cast<aiThrowableObject*>(crate));
+
+  crate->hasBeenPickedUp(*holder);
+  EXPECT_TRUE(crate->isHeld());
+  EXPECT_FALSE(crate->shouldAllowAction(*holder));
+
+  crate->hasBeenThrown(7, kVectorF3(0, -10, 5));
+  ASSERT_EQ(holder->dropped.size(), 1u);
+  EXPECT_EQ(holder->dropped[0], static_cast<aiThrowableObject*>(crate));
+  EXPECT_TRUE(holder->droppedFlags[0]);
+  EXPECT_FALSE(crate->isHeld());
+  EXPECT_TRUE(crate->isFlying());
+  EXPECT_FALSE(crate->shouldAllowAction(*holder)) << "out of reach while it flies";
+
+  float highest = crate->getPosition().z;
+  int ticks = 0;
+  for (; crate->isFlying() && ticks < 200; ++ticks) {
+    crate->tick(1.0f / 60.0f);
+    highest = std::max(highest, crate->getPosition().z);
+  }
+  EXPECT_FALSE(crate->isFlying());
+  EXPECT_GT(ticks, 20);
+  EXPECT_GT(highest, 1.5f) << "it rose before it fell";
+  EXPECT_FLOAT_EQ(crate->getPosition().z, 1.0f);
+  EXPECT_LT(crate->getPosition().y, -4.5f) << "it flew along its throw for about half a second";
+  EXPECT_TRUE(crate->shouldAllowAction(*holder)) << "landed, it can be picked up again";
+
+  // Let go where it rests with no velocity: nothing flies, and no holder is told twice.
+  const kVectorF3 rest = crate->getPosition();
+  crate->hasBeenThrown(7, kVectorF3());
+  EXPECT_FALSE(crate->isFlying());
+  crate->tick(1.0f / 60.0f);
+  expectNearVector(crate->getPosition(), rest, "set down");
+  EXPECT_EQ(holder->dropped.size(), 1u);
+  holder->del();
+}

@@ -203,7 +203,8 @@ TEST_F(RiderFixture, DetachWithAndWithoutMomentum) {
     bool keep;
     kVectorF3 momentum;
   };
-  const tCase cases[] = {{true, kVectorF3(6.0f, 0, 0)}, {false, kVectorF3()}};
+  // Without momentum first: the movement component is shared by both cases.
+  const tCase cases[] = {{false, kVectorF3()}, {true, kVectorF3(6.0f, 0, 0)}};
   start();
   for (const tCase& c : cases) {
     newRider();
@@ -213,6 +214,12 @@ TEST_F(RiderFixture, DetachWithAndWithoutMomentum) {
     rider->onSuccessfulAttachingToGrindableRail();
     rider->detachFromGrindRail(c.keep);
     expectNear(rider->getDetachMomentum(), c.momentum * (0.1f * 59.999996f / 6.0f), "momentum");
+    // The movement component carries it on from the rail, fading at the rider's decay rate.
+    if (c.keep) {
+      EXPECT_TRUE(movement.isAffectedByForce());
+    }
+    expectNear(movement.getForce(), c.momentum * (0.1f * 59.999996f / 6.0f), "force");
+    EXPECT_EQ(movement.getForceDamping(), c.keep ? rider->getJumpMomentumDecayRate() : 0.0f);
     EXPECT_EQ(rider->getAttachedRail(), nullptr);
     EXPECT_EQ(rider->getPreviousRail(), rail);
     EXPECT_EQ(rider->getSpeed(), 0.0f);

@@ -292,19 +292,27 @@ TEST_F(HeroWeaponTest, AFirstPersonShotAimsAtWhatThePointerCoversBetweenTheDista
     const char* what;
     float wallDistance;  // along the eye ray to the wall's near face; 0: no wall
     bool atWall;
+    bool ownHead;  // a part of the hero's own body answering the mask around the eye
   };
   const tCase cases[] = {
-      {"a wall between the distances", 9.0f, true},
-      {"a wall nearer than the minimum", 1.0f, false},
-      {"a wall beyond the maximum", 30.0f, false},
-      {"nothing", 0.0f, false},
+      {"a wall between the distances", 9.0f, true, false},
+      {"a wall nearer than the minimum", 1.0f, false, false},
+      {"a wall beyond the maximum", 30.0f, false, false},
+      {"nothing", 0.0f, false, false},
+      {"a wall between the distances, seen past the hero's own head", 9.0f, true, true},
   };
+  ASSERT_NE(hero->getBodyComponent(), nullptr);
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.what);
     kCollisionInstance* wall = nullptr;
+    kCollisionInstance* head = nullptr;
     if (c.wallDistance > 0.0f) {
       wall = colltest::placeSphere(world.collision(), eye + eyeRay * (c.wallDistance + 0.5f), 0.5f, bit);
       ASSERT_NE(wall, nullptr);
+    }
+    if (c.ownHead) {
+      head = colltest::placeSphere(world.collision(), eye, 0.3f, bit, 0u, hero->getBodyComponent()->getListener());
+      ASSERT_NE(head, nullptr);
     }
     world.flushSceneDatabase();
     kQuatF4 rotation;
@@ -316,6 +324,7 @@ TEST_F(HeroWeaponTest, AFirstPersonShotAimsAtWhatThePointerCoversBetweenTheDista
     EXPECT_NEAR(along.y, expected.y, 2e-3f);
     EXPECT_NEAR(along.z, expected.z, 2e-3f);
     if (wall != nullptr) wall->submitDestroyTransaction();
+    if (head != nullptr) head->submitDestroyTransaction();
   }
 }
 
@@ -385,6 +394,33 @@ TEST_F(HeroCombatTest, TheBlastHitsVisibleTargetsInsideItsFrustumOnce) {
   EXPECT_NEAR(effect->getPosition().z, 2.0f, 1e-5f);
   const kVectorF3 down = effect->getRotation().rotated(kVectorF3(0, -1, 0));
   EXPECT_NEAR(down.z, -1.0f, 1e-4f);
+}
+
+// A hit mask that takes the hero's own kind: its body, here standing between it and a target,
+// neither takes the blast nor stops it.
+TEST_F(HeroCombatTest, TheBlastNeitherHitsNorIsStoppedByTheHerosOwnBody) {
+  aStandardHero* hero = start({{"front", objtest::at(0, -5, 1)}});
+  ASSERT_NE(hero, nullptr) << stdherotest::TestStandardHeroArchetype::lastError;
+  ASSERT_NE(hero->getBodyComponent(), nullptr);
+  kABCCollisionListener* own = hero->getBodyComponent()->getListener();
+  ASSERT_NE(own, nullptr);
+  const u32 bit = kObjectMask::getMaskFromToken(kToken("BlastTarget")).toMask();
+  aStandardHeroArchetype& archetype = archetypeOf(*hero);
+  archetype.shotGunBlastDistance = 20.0f;
+  archetype.shotGunBlastCone = std::cos(45.0f * kMath::K_DEG_TO_RAD);
+  archetype.shotGunBlastDamage = 30.0f;
+  archetype.shotGunBlastHitMask = kObjectMask();
+  archetype.shotGunBlastHitMask += kToken("BlastTarget");
+  ASSERT_NE(colltest::placeSphere(world.collision(), kVectorF3(0, -5, 1), 0.5f, bit, 0u, target("front")), nullptr);
+  ASSERT_NE(colltest::placeSphere(world.collision(), kVectorF3(0, -1, 1), 0.5f, bit, 0u, own), nullptr);
+  world.flushSceneDatabase();
+  const float health = hero->getLifeComponent().getHealth();
+
+  hero->doShotGunBlast(hero->getTransform());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("front message_hit by " + std::to_string(hero->getID()), 0), 0u) << log[0];
+  EXPECT_EQ(hero->getLifeComponent().getHealth(), health);
+  log.clear();
 }
 
 TEST_F(HeroCombatTest, ABlastWithNothingNearMakesOnlyItsEffectAndGivesTheQueryBack) {
