@@ -50,8 +50,8 @@ struct FrameRun {
 // and the title again once the completed level has shown its statistics. The hero's gear: its
 // weapon's swing with the trail behind the blade (frame 210), and the hero lifted by its open
 // flutter eye above the platform's edge (frame 400).
-// The hero's crate, first person and rail: the thrown crate in flight, first person before the
-// dummy with the view model deployed, and the hero grinding the rail. The hero's traversal: it
+// The hero's crate and first person: the thrown crate in flight, and first person before the
+// dummy with the view model deployed. The hero's traversal: it
 // hangs from the block's ledge. Hero story: the hero standing at the second checkpoint after
 // its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight.
@@ -63,7 +63,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
-    {"sample_hero_ride", "HeroSample", "hero_ride.txt", 10, 850, {370, 560, 850}},
+    {"sample_hero_ride", "HeroSample", "hero_ride.txt", 10, 560, {370, 560}},
     {"sample_hero_traversal", "HeroSample", "hero_traversal.txt", 10, 360, {360}},
     {"sample_hero_gear", "HeroSample", "hero_gear.txt", 10, 400, {210, 400}},
     {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},

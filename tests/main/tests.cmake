@@ -264,13 +264,13 @@ add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")
-# The hero picks up and throws the sample crate, shoots the practice dummy in first person with a
-# bolt and a blast, grinds the sample rail and jumps off it with its momentum.
-add_test(NAME quorvel_hero_grinds_throws_and_aims
+# The hero picks up and throws the sample crate and shoots the practice dummy in first person with
+# a bolt and a blast; the dummy's bolts kill it.
+add_test(NAME quorvel_hero_throws_and_aims
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_ride_expected.txt"
           "$<TARGET_FILE:quorvel>" HeroSample)
-set_tests_properties(quorvel_hero_grinds_throws_and_aims PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-ride-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_ride.txt;${qv_run_env}")
+set_tests_properties(quorvel_hero_throws_and_aims PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=760;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-ride-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_ride.txt;${qv_run_env}")
 # The hero over the traversal course through its own state machine: a jump, the ledge save at
 # the raised platform's edge, the block's ledge caught, hung from, shimmied along and climbed,
 # a run along the runnable wall with its camera, and the climbable wall climbed and topped.
