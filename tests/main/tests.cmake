@@ -31,6 +31,15 @@ add_dependencies(${QV_TEST_TARGET} sample_disc)
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_QUORVEL_EXE="$<TARGET_FILE:quorvel>"
   QV_SAMPLE_INPUT_DIR="${PROJECT_SOURCE_DIR}/data/sample/input")
 add_dependencies(${QV_TEST_TARGET} quorvel)
+# The golden-frame runs take most of the folder's time: they run as shards of their own, so
+# that ctest can spread them over the cores, and the folder's test runs the rest.
+set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*")
+foreach(shard RANGE 3)
+  add_test(NAME test_main_frames_${shard} COMMAND ${QV_TEST_EXE} --gtest_filter=Runs/SampleFrames.*
+           WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+  set_tests_properties(test_main_frames_${shard} PROPERTIES
+    ENVIRONMENT "GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard};${QV_TEST_ENV}" COST 1000)
+endforeach()
 set(qv_run_env "QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")
