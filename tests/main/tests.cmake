@@ -314,3 +314,10 @@ add_test(NAME quorvel_hero_switches_the_lamp_on
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_hero_switches_the_lamp_on PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=440;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_lamp.txt;${qv_run_env}")
+# The hero grinds the rail: it runs into the rail's box ("START_GRINDING"), attaches, rides it
+# under the grind-rail camera and jumps off with the grind's momentum, landing beyond its end.
+add_test(NAME quorvel_hero_grinds_the_rail
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_grind_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_hero_grinds_the_rail PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=480;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-grind-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_grind.txt;${qv_run_env}")
