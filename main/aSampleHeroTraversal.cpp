@@ -161,6 +161,9 @@ void aSampleHero::event_pitZoneReset(s32, s32, s32 pitZoneId, s32 heroId) {
 
 // What a fall into a pit cost, where the hero was put back and where the orbital camera went.
 void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) {
+  // The entrant's id moves with the level's records: the hero is named rather than numbered.
+  OSReport("hero %s: message_enteredPit(%d, %s, %s)\n", getName().str(), static_cast<int>(pitZoneId),
+           unused == getID() ? "this hero" : "another", liquid ? "true" : "false");
   const float before = lifeComponent.getHealth();
   kStateEngine* engine = getStateEngine();
   const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;

@@ -54,7 +54,8 @@ struct FrameRun {
 // dummy with the view model deployed. The hero's traversal: it
 // hangs from the block's ledge. Hero story: the hero standing at the second checkpoint after
 // its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
-// late in their fight.
+// late in their fight. Hero grind: the hero riding the rail under the grind-rail camera, and
+// in the air past the rail's end after jumping off with the grind's momentum.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
@@ -68,6 +69,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_gear", "HeroSample", "hero_gear.txt", 10, 400, {210, 400}},
     {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},
     {"sample_hero_sentry", "HeroSample", "hero_sentry.txt", 10, 940, {940}},
+    {"sample_hero_grind", "HeroSample", "hero_grind.txt", 10, 440, {420, 440}},
 };
 
 struct FrameDiff {

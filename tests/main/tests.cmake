@@ -309,12 +309,13 @@ add_test(NAME quorvel_hero_fights_the_sentry
 set_tests_properties(quorvel_hero_fights_the_sentry PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_sentry.txt;${qv_run_env}")
 # The hero runs into the sample pit: the pit's damage, the way back to its pit-return point,
-# the state machine's and the level's events and the orbital camera reset behind it.
+# the state machine's and the level's events and the orbital camera reset behind it; then into
+# the pit again, which kills it: the pit death, Dead and the back-track's respawn.
 add_test(NAME quorvel_returns_the_hero_from_the_pit
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_pit_expected.txt"
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
 # The hero runs up to the lamp and switches it on with the action button: the lamp comes
 # within reach, its hint is shown and cleared, and it switches on.
 add_test(NAME quorvel_hero_switches_the_lamp_on
@@ -322,3 +323,10 @@ add_test(NAME quorvel_hero_switches_the_lamp_on
           "$<TARGET_FILE:quorvel>" HeroSample)
 set_tests_properties(quorvel_hero_switches_the_lamp_on PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=440;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_lamp.txt;${qv_run_env}")
+# The hero grinds the rail: it runs into the rail's box ("START_GRINDING"), attaches, rides it
+# under the grind-rail camera and jumps off with the grind's momentum, landing beyond its end.
+add_test(NAME quorvel_hero_grinds_the_rail
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_grind_expected.txt"
+          "$<TARGET_FILE:quorvel>" HeroSample)
+set_tests_properties(quorvel_hero_grinds_the_rail PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=480;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-grind-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_grind.txt;${qv_run_env}")
