@@ -54,8 +54,8 @@ struct FrameRun {
 // lifted by its open flutter eye above the platform's edge (frame 400).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
-// hangs from the block's ledge. Hero story: the hero standing at the second checkpoint after
-// its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
+// hangs from the block's ledge. Hero story (from the title): the hero standing at the second
+// checkpoint after its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 20, 260, {200, 260}},
@@ -68,7 +68,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 560, {370, 560}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 360, {360}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 400, {210, 400}},
-    {"sample_hero_story", "Sample", "hero_story.txt", 10, 1090, {1090}},
+    {"sample_hero_story", "", "hero_story.txt", 10, 1150, {1150}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
 };
 

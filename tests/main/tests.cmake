@@ -254,8 +254,8 @@ add_test(NAME quorvel_plays_the_sample_hero
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_sample_hero PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1099;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt;${qv_run_env}")
-# The sample level's story: the second checkpoint, a death to the practice dummy's bolts, the
-# back-track to the checkpoint, the level-complete zone, the statistics and the title again.
+# The placed player's level's story: the second checkpoint, a death to the practice dummy's bolts,
+# the back-track to the checkpoint, the level-complete zone and the statistics.
 add_test(NAME quorvel_plays_the_sample_story
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_story_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
@@ -288,13 +288,14 @@ add_test(NAME quorvel_swings_and_hovers_the_sample_hero
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_swings_and_hovers_the_sample_hero PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_gear.txt;${qv_run_env}")
-# The hero level's story: the second checkpoint, a death to the sentry's and the practice
-# dummy's bolts, the back-track to the checkpoint, the level-complete zone and the statistics.
+# The sample level's story from the title: the second checkpoint, a death to the sentry's and the
+# practice dummy's bolts, the back-track to the checkpoint, the level-complete zone, the
+# statistics and the title again.
 add_test(NAME quorvel_plays_the_hero_story
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_story_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
+          "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_hero_story PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_story.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1859;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_story.txt;${qv_run_env}")
 # The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
 # the hero's weapon blows on the sentry with their health, its death, statistics and fade.
 add_test(NAME quorvel_hero_fights_the_sentry
