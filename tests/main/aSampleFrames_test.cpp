@@ -33,43 +33,45 @@ struct FrameRun {
   std::vector<u32> frames;
 };
 
-// The sample level started from the title (A at frame 60; play begins at frame 118): steady,
+// The sample level started from the title (A at frame 60; play begins at frame 139): steady,
 // and under the camera shake its script starts 95 frames into play. The sample GUI's button
 // defocused, focused with its caption yellow, and just after the press (A on the title also
-// starts the level, whose load screen covers the GUI from the next frame). The sample player reaching the second checkpoint: its
-// marker's flag rising and spinning while the far door slides open (the event comes at frame
-// 861); later, the orbital camera swung round beside the opened door, which stands between the
-// camera and the player and has faded out (from frame 1308; fading in from frame 1320). The
-// hero level: early in play (frame 90; play begins at frame 80), and the hero after it ran off the raised
-// platform and along the floor; then back in front of the practice dummy, where the follow
-// camera has closed in and the hero stands large and half faded (frame 600).
+// starts the level, whose load screen covers the GUI from the next frame). The placed sample
+// player ("SamplePell" on the command line; play begins at frame 59) reaching the second
+// checkpoint: its marker's flag rising and spinning while the far door slides open (the event
+// comes at frame 802); later, the orbital camera swung round beside the opened door, which
+// stands between the camera and the player and has faded out (from frame 1249; fading in from
+// frame 1261). The hero's walk from the title: the title, early in play, and the hero after it
+// ran off the raised platform and along the floor. The hero level started directly (play
+// begins at frame 80): back in front of the practice dummy, where the follow camera has closed
+// in and the hero stands large and half faded (frame 600).
 // The flying level's flight (play begins at frame 77): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
-// sample story: the player back at the second checkpoint after its death and the back-track,
-// and the title again once the completed level has shown its statistics. The hero's gear: its
-// weapon's swing with the trail behind the blade (frame 210), and the hero lifted by its open
-// flutter eye above the platform's edge (frame 400).
+// sample story: the placed player back at the second checkpoint after its death and the
+// back-track, and the sample GUI again once the completed level has shown its statistics. The
+// hero's gear: its weapon's swing with the trail behind the blade (frame 210), and the hero
+// lifted by its open flutter eye above the platform's edge (frame 400).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
-// hangs from the block's ledge. Hero story: the hero standing at the second checkpoint after
-// its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
+// hangs from the block's ledge. Hero story (from the title): the hero standing at the second
+// checkpoint after its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight. Hero grind: the hero riding the rail under the grind-rail camera, and
 // in the air past the rail's end after jumping off with the grind's momentum.
 const FrameRun kFrameRuns[] = {
-    {"sample_level", "", "press_a.txt", 30, 240, {180, 240}},
+    {"sample_level", "", "press_a.txt", 20, 260, {200, 260}},
     {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
-    {"sample_door_fade", "", "door_fade.txt", 10, 1340, {900, 1320}},
-    {"sample_hero", "HeroSample", "hero_walk.txt", 10, 360, {90, 360}},
+    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1260, {840, 1260}},
+    {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 150, 420}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
-    {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
-    {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
-    {"sample_hero_ride", "HeroSample", "hero_ride.txt", 10, 560, {370, 560}},
-    {"sample_hero_traversal", "HeroSample", "hero_traversal.txt", 10, 360, {360}},
-    {"sample_hero_gear", "HeroSample", "hero_gear.txt", 10, 400, {210, 400}},
-    {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},
-    {"sample_hero_sentry", "HeroSample", "hero_sentry.txt", 10, 940, {940}},
-    {"sample_hero_grind", "HeroSample", "hero_grind.txt", 10, 440, {420, 440}},
+    {"sample_story", "SamplePell", "story.txt", 20, 2420, {1500, 2420}},
+    {"sample_hero_close", "Sample", "hero_close.txt", 10, 600, {600}},
+    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 560, {370, 560}},
+    {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 360, {360}},
+    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 400, {210, 400}},
+    {"sample_hero_story", "", "hero_story.txt", 10, 1150, {1150}},
+    {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
+    {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 440, {420, 440}},
 };
 
 struct FrameDiff {

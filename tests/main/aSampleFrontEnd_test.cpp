@@ -169,8 +169,9 @@ TEST_F(SampleFrontEndTest, AnActOnTheCommandLineStartsItsLevelAtOnce) {
 // stand below it, and the action is allowed, and switches it on, only while it is off.
 TEST_F(SampleFrontEndTest, TheLampHearsItsClipsAndIsSwitchedOnByAnActionOnlyWhileOff) {
   aQuorvel app;
-  // From the title, so that the remote that starts the level plays it and every frame ticks it.
-  run(app, {"quorvel"}, 240, "press_a.txt");
+  // The placed sample player's level with both remotes the development sequence hands out
+  // connected, so that no missing one pauses it and every frame ticks it.
+  run(app, {"quorvel", "SamplePell"}, 181, "remotes_idle.txt");
   kGameLevel* level = runningLevel(app);
   ASSERT_NE(level, nullptr);
   auto* lamp = dynamic_cast<aSampleLamp*>(level->getGameObjectManager()->getGameObject(kToken("Lamp1")));
@@ -211,7 +212,7 @@ TEST_F(SampleFrontEndTest, TheLampHearsItsClipsAndIsSwitchedOnByAnActionOnlyWhil
 // The throwable crate's action bounds stand around it; nobody may pick it up while it is held.
 TEST_F(SampleFrontEndTest, TheCrateMayBePickedUpOnlyWhileNobodyHoldsIt) {
   aQuorvel app;
-  run(app, {"quorvel", "Sample"}, 180);
+  run(app, {"quorvel", "SamplePell"}, 180);
   kGameLevel* level = runningLevel(app);
   ASSERT_NE(level, nullptr);
   auto* crate =

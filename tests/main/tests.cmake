@@ -52,37 +52,40 @@ add_test(NAME quorvel_runs_the_sample
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_sample PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sample-save;${qv_run_env}")
-# A on the title starts the sample level: it loads and runs with its lamp and scripts.
+# A on the title starts the sample level: it loads, the player manager makes the hero, and it runs
+# with its lamp and scripts.
 add_test(NAME quorvel_starts_the_sample_level_from_the_title
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_starts_the_sample_level_from_the_title PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-level-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
-# The same run, the sample level's lights alone: what each lights as the lamp switches.
+# The placed player's level started directly, its remotes idle, the level's lights alone: what
+# each lights as the lamp switches.
 add_test(NAME quorvel_lights_the_sample_level
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lights_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_lights_the_sample_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lights-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
-# The same run, the sample lamp's clips alone.
+  ENVIRONMENT "QV_FRAME_LIMIT=361;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lights-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/remotes_idle.txt;${qv_run_env}")
+# The sample level started from the title as above, the sample lamp's clips alone.
 add_test(NAME quorvel_plays_the_sample_lamps_clips
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lamp_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_sample_lamps_clips PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
-# The same start, run longer: the practice dummy's swings, the hits it takes, its deaths and returns.
+# The placed player's level started directly, its remotes idle: the practice dummy's swings, the
+# hits it takes, its deaths and returns.
 add_test(NAME quorvel_punches_the_practice_dummy
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_dummy_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_punches_the_practice_dummy PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=720;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=661;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/remotes_idle.txt;${qv_run_env}")
 # The same start: the practice dummy's bolts and their statistics events.
 add_test(NAME quorvel_fires_the_practice_dummys_bolts
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_bolts_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_fires_the_practice_dummys_bolts PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=720;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-bolts-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
-# The same start: the grind rail, the throwable crate and the pit of the sample level.
+  ENVIRONMENT "QV_FRAME_LIMIT=661;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-bolts-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/remotes_idle.txt;${qv_run_env}")
+# The sample level started from the title: the grind rail, the throwable crate and the pit.
 add_test(NAME quorvel_makes_the_sample_traversal_pieces
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_traversal_expected.txt"
           "$<TARGET_FILE:quorvel>")
@@ -138,9 +141,9 @@ set_tests_properties(quorvel_frame_dumps_repeat PROPERTIES
 # The sample level's floor, built in code, and the camera controller 0 flies about in it.
 add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=460;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=401;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
 # The practice dummy on copies of the sample disc with a cyclic, a malformed and a primary-less
 # body data file: its creation fails with the body system's message and the level runs on.
 add_test(NAME quorvel_reports_bad_body_data
@@ -152,36 +155,36 @@ set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_
 # jump that catches the block's ledge, the hang, and a run along the wall.
 add_test(NAME quorvel_runs_the_traversal_course
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_traversal_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_runs_the_traversal_course PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The same run, the sentry alone: its patrol, the player seen and lost, and the notice.
 add_test(NAME quorvel_sentry_watches_the_traversal_course
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_sentry_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_sentry_watches_the_traversal_course PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=841;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample player fights the sentry: engagement, its ticket given and revoked, its bolt and
 # swipes, the player's punches, its death, the statistics and death events and its fade.
 add_test(NAME quorvel_fights_the_sentry
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_sentry_fight_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_fights_the_sentry PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1100;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-fight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/sentry_fight.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1041;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-fight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/sentry_fight.txt;${qv_run_env}")
 # The sample level's checkpoints over the traversal course: both registered, the player put
 # at the level start and the event of the second as the player runs along the wall past it.
 add_test(NAME quorvel_reaches_the_sample_checkpoints
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_checkpoints_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_reaches_the_sample_checkpoints PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-checkpoints-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-checkpoints-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sliding door over the same run: closed at the start, it opens once the player reaches
 # the second checkpoint and the checkpoint event runs.
 add_test(NAME quorvel_opens_the_sample_door_at_the_checkpoint
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_door_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_opens_the_sample_door_at_the_checkpoint PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
 # the pointer leaves the screen.
 add_test(NAME quorvel_points_at_the_sample_gui_button
@@ -192,9 +195,9 @@ set_tests_properties(quorvel_points_at_the_sample_gui_button PROPERTIES
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
 add_test(NAME quorvel_shows_the_sample_players_gear
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_shows_the_sample_players_gear PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=700;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gear.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=641;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gear.txt;${qv_run_env}")
 # The sample GUI screen's menu input mapping: remote 0's d-pad, buttons and nunchuk stick
 # become the move and press events the run hears.
 add_test(NAME quorvel_maps_menu_input_on_the_sample_gui
@@ -206,78 +209,78 @@ set_tests_properties(quorvel_maps_menu_input_on_the_sample_gui PROPERTIES
 # allows the action while it is off; its audio component hears the clips' sound tags.
 add_test(NAME quorvel_walks_past_the_sample_lamp
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_lamp_reach_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=541;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
 # The sample player crosses the level's video, event and level-complete zones: the movie is
 # asked for once, the event zone's events start and end with the player's id and the level
 # completes a second after the player reaches the finish.
 add_test(NAME quorvel_crosses_the_sample_zones
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_zones_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_crosses_the_sample_zones PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1500;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1441;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
 # The sample player steps onto its respawn point and past the practice dummy: the fixed and
 # the follow camera take the view in turn.
 add_test(NAME quorvel_switches_the_sample_level_cameras
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_cameras_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_switches_the_sample_level_cameras PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-cameras-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/cameras.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=841;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-cameras-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/cameras.txt;${qv_run_env}")
 # The sample player walks up to the practice dummy, whose bolts kill it; it comes back at the
 # level start's checkpoint after its respawn delay.
 add_test(NAME quorvel_player_falls_to_the_dummy_and_respawns
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_dummy_bout_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_player_falls_to_the_dummy_and_respawns PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1241;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
 # The sample player walks behind the course's long wall: the camera-solid wall blocks the
 # orbital camera's view and the camera swings round to a clear azimuth.
 add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_camera_wall_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_swings_the_orbital_camera_round_the_wall PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=720;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=661;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
 # The same run: the moving platform, the swinging vine and the climbable rail are made from
 # their placements, the vine builds its rope and the platform is released at the checkpoint.
 add_test(NAME quorvel_releases_the_sample_platform
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_platforms_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_releases_the_sample_platform PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-platforms-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-platforms-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
 # The sample player reaches the second checkpoint and walks past the long wall's end: the
 # orbital camera swings round and the opened far door fades while it blocks the view.
 add_test(NAME quorvel_fades_the_sample_door_before_the_camera
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_door_fade_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_fades_the_sample_door_before_the_camera PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1400;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-fade-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/door_fade.txt;${qv_run_env}")
-# The hero level: the player manager makes the sample hero at the start checkpoint with
-# controller 0; it runs off the raised platform, falls to the floor and runs on into the
-# climbable wall, which it climbs and tops.
+  ENVIRONMENT "QV_FRAME_LIMIT=1341;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-fade-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/door_fade.txt;${qv_run_env}")
+# The sample level from the title: A starts it, the player manager makes the sample hero at the
+# start checkpoint with controller 0; it runs off the raised platform, falls to the floor and runs
+# on into the climbable wall, which it climbs and tops.
 add_test(NAME quorvel_plays_the_sample_hero
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_sample_hero PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1040;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt;${qv_run_env}")
-# The sample level's story: the second checkpoint, a death to the practice dummy's bolts, the
-# back-track to the checkpoint, the level-complete zone, the statistics and the title again.
+  ENVIRONMENT "QV_FRAME_LIMIT=1099;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt;${qv_run_env}")
+# The placed player's level's story: the second checkpoint, a death to the practice dummy's bolts,
+# the back-track to the checkpoint, the level-complete zone and the statistics.
 add_test(NAME quorvel_plays_the_sample_story
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_story_expected.txt"
-          "$<TARGET_FILE:quorvel>")
+          "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_plays_the_sample_story PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=2500;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/story.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=2441;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/story.txt;${qv_run_env}")
 # The hero runs back into the practice dummy's box: the follow camera closes in and it fades.
 add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_close_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")
 # The hero picks up and throws the sample crate and shoots the practice dummy in first person with
 # a bolt and a blast; the dummy's bolts kill it.
 add_test(NAME quorvel_hero_throws_and_aims
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_ride_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_hero_throws_and_aims PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=760;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-ride-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_ride.txt;${qv_run_env}")
 # The hero over the traversal course through its own state machine: a jump, the ledge save at
@@ -285,27 +288,28 @@ set_tests_properties(quorvel_hero_throws_and_aims PROPERTIES
 # a run along the runnable wall with its camera, and the climbable wall climbed and topped.
 add_test(NAME quorvel_runs_the_hero_traversal
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_traversal_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_runs_the_hero_traversal PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
 # The hero swings its weapon, is handed its flutter eye by the gear zone and hovers with it.
 add_test(NAME quorvel_swings_and_hovers_the_sample_hero
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_gear_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_swings_and_hovers_the_sample_hero PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_gear.txt;${qv_run_env}")
-# The hero level's story: the second checkpoint, a death to the sentry's and the practice
-# dummy's bolts, the back-track to the checkpoint, the level-complete zone and the statistics.
+# The sample level's story from the title: the second checkpoint, a death to the sentry's and the
+# practice dummy's bolts, the back-track to the checkpoint, the level-complete zone, the
+# statistics and the title again.
 add_test(NAME quorvel_plays_the_hero_story
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_story_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_plays_the_hero_story PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1800;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_story.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1859;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_story.txt;${qv_run_env}")
 # The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
 # the hero's weapon blows on the sentry with their health, its death, statistics and fade.
 add_test(NAME quorvel_hero_fights_the_sentry
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_sentry_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_hero_fights_the_sentry PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_sentry.txt;${qv_run_env}")
 # The hero runs into the sample pit: the pit's damage, the way back to its pit-return point,
@@ -313,20 +317,20 @@ set_tests_properties(quorvel_hero_fights_the_sentry PROPERTIES
 # the pit again, which kills it: the pit death, Dead and the back-track's respawn.
 add_test(NAME quorvel_returns_the_hero_from_the_pit
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_pit_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
 # The hero runs up to the lamp and switches it on with the action button: the lamp comes
 # within reach, its hint is shown and cleared, and it switches on.
 add_test(NAME quorvel_hero_switches_the_lamp_on
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_lamp_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_hero_switches_the_lamp_on PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=440;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_lamp.txt;${qv_run_env}")
 # The hero grinds the rail: it runs into the rail's box ("START_GRINDING"), attaches, rides it
 # under the grind-rail camera and jumps off with the grind's momentum, landing beyond its end.
 add_test(NAME quorvel_hero_grinds_the_rail
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_grind_expected.txt"
-          "$<TARGET_FILE:quorvel>" HeroSample)
+          "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_hero_grinds_the_rail PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=480;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-grind-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_grind.txt;${qv_run_env}")

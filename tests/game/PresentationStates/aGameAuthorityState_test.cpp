@@ -142,8 +142,15 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   ASSERT_NE(authority, nullptr);
   EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("Sample"));
   ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 3);
-  EXPECT_EQ(authority->getGameMediator()->getLevels()[0].options->worldPath,
-            kTokenPath(kString("GAMEDATA/LEVELS/Sample.lvl")));
+  // The first level: the sample level's world without its placed player, the sample hero its one
+  // player.
+  const aLevelOptions& hero = *authority->getGameMediator()->getLevels()[0].options;
+  EXPECT_EQ(hero.reference, kToken("Sample"));
+  EXPECT_EQ(hero.worldPath, kTokenPath(kString("GAMEDATA/LEVELS/SampleHero.lvl")));
+  ktArray<kToken> heroPlayers;
+  hero.players.getPlayerNames(heroPlayers);
+  ASSERT_EQ(heroPlayers.getCount(), 1);
+  EXPECT_EQ(heroPlayers[0], kToken("SampleHero"));
   // The flying level: story play on the rail, the flying creature its one player.
   const aLevelOptions& flying = *authority->getGameMediator()->getLevels()[1].options;
   EXPECT_EQ(flying.reference, kToken("SampleFlying"));
@@ -154,15 +161,14 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   flying.players.getPlayerNames(players);
   ASSERT_EQ(players.getCount(), 1);
   EXPECT_EQ(players[0], kToken("Skarrow"));
-  // The hero level: the sample level's world without its placed player, the sample hero its
-  // one player.
-  const aLevelOptions& hero = *authority->getGameMediator()->getLevels()[2].options;
-  EXPECT_EQ(hero.reference, kToken("HeroSample"));
-  EXPECT_EQ(hero.worldPath, kTokenPath(kString("GAMEDATA/LEVELS/HeroSample.lvl")));
-  ktArray<kToken> heroPlayers;
-  hero.players.getPlayerNames(heroPlayers);
-  ASSERT_EQ(heroPlayers.getCount(), 1);
-  EXPECT_EQ(heroPlayers[0], kToken("SampleHero"));
+  // The placed player's level: the sample level's world as placed, with the player "Pell".
+  const aLevelOptions& placed = *authority->getGameMediator()->getLevels()[2].options;
+  EXPECT_EQ(placed.reference, kToken("SamplePell"));
+  EXPECT_EQ(placed.worldPath, kTokenPath(kString("GAMEDATA/LEVELS/Sample.lvl")));
+  ktArray<kToken> placedPlayers;
+  placed.players.getPlayerNames(placedPlayers);
+  ASSERT_EQ(placedPlayers.getCount(), 1);
+  EXPECT_EQ(placedPlayers[0], kToken("Pell"));
   authority->del();
 }
 
