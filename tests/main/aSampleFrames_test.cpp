@@ -63,7 +63,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
     {"sample_story", "", "story.txt", 20, 2480, {1560, 2480}},
     {"sample_hero_close", "HeroSample", "hero_close.txt", 10, 600, {600}},
-    {"sample_hero_ride", "HeroSample", "hero_ride.txt", 10, 560, {370, 560}},
+    {"sample_hero_ride", "HeroSample", "hero_ride.txt", 10, 620, {370, 620}},
     {"sample_hero_traversal", "HeroSample", "hero_traversal.txt", 10, 360, {360}},
     {"sample_hero_gear", "HeroSample", "hero_gear.txt", 10, 400, {210, 400}},
     {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},
