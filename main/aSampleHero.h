@@ -70,6 +70,7 @@ class aSampleHero : public aStandardHero {
     float reticleY = -1.0f;
     float coolDown = 0.0f;
     bool ammoSwitched = false;
+    s32 deflections = 0;  // the deflection event's count and frame as last seen
   } m_ride;
   // The jump's rise: seconds into it (negative before it starts), and the body's own snap
   // distance, put back on landing.

@@ -6,6 +6,8 @@
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "game/GrindableRailSystem/aiGrindableRail.h"
 #include "engine/framework/MessageSystem/kMessageVariant.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "game/HeroSystem/aAmmoComponent.h"
 #include "game/HeroSystem/aGrindableRailRiderComponent.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
@@ -99,6 +101,17 @@ void aSampleHero::reportRide(float dt) {
   if (grindOn != m_ride.grindCamera) {
     m_ride.grindCamera = grindOn;
     OSReport("hero %s: grind-rail camera %s\n", name, grindOn ? "on" : "off");
+  }
+
+  // A bolt knocked back: the state machine hears "PROJECTILE_DEFLECTED" (counted per state).
+  const kStateEngineWorkingData* machine = getStateEngine() != nullptr ? getStateEngine()->getWorkingData() : nullptr;
+  if (machine != nullptr) {
+    static const kToken deflected("PROJECTILE_DEFLECTED");
+    const s32 count = machine->eventOccurranceCount(deflected);
+    const s32 seen = count > 0 ? count * 4096 + machine->getFrameStamp(deflected) : 0;
+    if (seen != m_ride.deflections && count > 0)
+      OSReport("hero %s: PROJECTILE_DEFLECTED at %s\n", name, sampleRideVector(getPosition()).str());
+    m_ride.deflections = seen;
   }
 
   reportFirstPerson();

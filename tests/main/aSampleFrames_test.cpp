@@ -66,7 +66,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},
     {"sample_story", "SamplePell", "story.txt", 20, 2420, {1500, 2420}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 600, {600}},
-    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 560, {370, 560}},
+    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 620, {370, 620}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 360, {360}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 400, {210, 400}},
     {"sample_hero_story", "", "hero_story.txt", 10, 1150, {1150}},

@@ -23,6 +23,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleBlastEffect.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
@@ -276,8 +277,8 @@ add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")
-# The hero picks up and throws the sample crate and shoots the practice dummy in first person with
-# a bolt and a blast; the dummy's bolts kill it.
+# The hero picks up and throws the sample crate, knocks a bolt of the practice dummy's back with a
+# swing and shoots the dummy in first person with a bolt and a blast; the dummy's bolts kill it.
 add_test(NAME quorvel_hero_throws_and_aims
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_ride_expected.txt"
           "$<TARGET_FILE:quorvel>" Sample)

@@ -18,6 +18,7 @@
 #include "engine/core/WorldSystem/kWorld.h"
 #include "game/AvatarSystem/aAvatar.h"
 #include "game/AvatarSystem/aVisualsComponent.h"
+#include "game/HeroSystem/aThrowObjectsComponent.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
 #include "tests/engine/core/WorldSystem/OneWorld.h"
 #include "tests/support/RecordingRenderer.h"
@@ -52,8 +53,12 @@ TEST_F(SampleCharacterModels, SkeletonsHoldTheBonesAndClipsTheCharactersName) {
       {"GAMEDATA/ACTORS/PracticeDummy.xml",
        {"Root", "Head", "Base", aVisualsComponent::DAMAGE_NODE.str()},
        {"idle1", "idle2", "wobble1", "wobble2", fallDeath, "topple", "swing"}},
-      // Body parts on Root and Head; the weapon on its hand, the flutter eye on its back.
-      {"GAMEDATA/ACTORS/SamplePlayer.xml", {"Root", "Head", "Hand", "Back"}, {"idle"}},
+      // Body parts on Root and Head; the weapon on its hand, the flutter eye on its back, a
+      // picked-up crate on the carrying node (without it the crate stays where it stood).
+      {"GAMEDATA/ACTORS/SamplePlayer.xml",
+       {"Root", "Head", "Hand", "Back", aThrowObjectsComponent::TOKEN_LIGHT_THROWABLE_NODE.str(),
+        aThrowObjectsComponent::TOKEN_HEAVY_THROWABLE_NODE.str()},
+       {"idle"}},
       // Body parts on Root and Head; auto-aim from the projectile node.
       {"GAMEDATA/ACTORS/Sentry.xml", {"Root", "Head", aVisualsComponent::PROJECTILE_NODE.str()}, {"idle"}},
       // A shadow prop plays its "Default" clip.
