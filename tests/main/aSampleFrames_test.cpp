@@ -68,6 +68,8 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_gear", "HeroSample", "hero_gear.txt", 10, 400, {210, 400}},
     {"sample_hero_story", "HeroSample", "hero_story.txt", 10, 1090, {1090}},
     {"sample_hero_sentry", "HeroSample", "hero_sentry.txt", 10, 940, {940}},
+    // The hero carried on the moving platform, then swinging out on the vine beyond it.
+    {"sample_hero_vine", "HeroSample", "hero_vine.txt", 10, 1320, {1210, 1320}},
 };
 
 struct FrameDiff {
