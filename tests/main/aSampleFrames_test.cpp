@@ -72,6 +72,8 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_story", "", "hero_story.txt", 10, 1150, {1150}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
     {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 440, {420, 440}},
+    // The hero carried on the moving platform, then swinging out on the vine beyond it.
+    {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1320, {1210, 1320}},
 };
 
 struct FrameDiff {

@@ -335,3 +335,10 @@ add_test(NAME quorvel_hero_grinds_the_rail
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_hero_grinds_the_rail PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=480;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-grind-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_grind.txt;${qv_run_env}")
+
+# The hero rides the released moving platform and swings on the vine beyond it.
+add_test(NAME quorvel_hero_rides_the_platform_to_the_vine
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_vine_expected.txt"
+          "$<TARGET_FILE:quorvel>" Sample)
+set_tests_properties(quorvel_hero_rides_the_platform_to_the_vine PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=1440;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-vine-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_vine.txt;${qv_run_env}")

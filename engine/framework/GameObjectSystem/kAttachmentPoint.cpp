@@ -80,11 +80,21 @@ void kAttachmentPoint::updateAttachmentLocalTransform(const kTransform& transfor
 
 void kAttachmentPoint::updateCurrentAttachmentPointTransform() {
   if (!m_hostMoved) return;
+  const kTransform before = m_pointTransform;
+  const bool wasValid = m_pointValid;
   m_pointValid = computePointTransform(false, m_pointTransform);
   m_hostMoved = false;
+  if (wasValid && m_pointValid &&
+      (before.getTranslate() != m_pointTransform.getTranslate() || before.getRotate() != m_pointTransform.getRotate() ||
+       before.getScale() != m_pointTransform.getScale())) {
+    m_pointMove = before.inverted() * m_pointTransform;
+    m_pointMoved = true;
+  }
 }
 
 void kAttachmentPoint::calculateAttachmentWorldTransform(kTransform& transform, bool hasBodyOrConstraint) {
+  m_pointMove = kTransform();
+  m_pointMoved = false;
   updatePreviousAttachmentPointTransform();
   updateAttachmentLocalTransform(transform, hasBodyOrConstraint);
   updateCurrentAttachmentPointTransform();

@@ -45,6 +45,10 @@ class kAttachmentPoint : public kObject {
   kAnimatedInstance* getInstance() const { return m_pInstance; }
   const kTransform& getLocalTransform() const { return m_localTransform; }
   const kTransform& getPointTransform() const { return m_pointTransform; }
+  // How the point moved in the last calculation (old point inverted, then the new one);
+  // false, with identity, when it stayed where it was.
+  bool hasPointMoved() const { return m_pointMoved; }
+  const kTransform& getPointMove() const { return m_pointMove; }
   bool isRigid() const { return m_rigid; }
   bool isUpright() const { return m_upright; }
   bool isPointValid() const { return m_pointValid; }
@@ -56,11 +60,13 @@ class kAttachmentPoint : public kObject {
 
   kTransform m_localTransform;
   kTransform m_pointTransform;
+  kTransform m_pointMove;
   kGameObject* m_pHost;
   kToken m_boneName;
   mutable u32 m_boneIndex;
   kAnimatedInstance* m_pInstance;
   float m_sampleTime;
+  bool m_pointMoved = false;
   bool m_attachedMoved;
   bool m_hostMoved;
   bool m_pointValid;

@@ -404,6 +404,10 @@ void kGameObject::finalizeLinks(s32 pass) {
     if (m_pAttachmentPoint != nullptr) {
       const kTransform before = m_transform;
       m_pAttachmentPoint->calculateAttachmentWorldTransform(m_transform, m_pBody != nullptr || m_pConstraint != nullptr);
+      // A body riding in its host's space goes with the host before its own move is swept:
+      // a slow carrier's step per frame is shorter than a sweep takes, and would be lost.
+      if (m_pBody != nullptr && !m_pAttachmentPoint->isRigid() && m_pAttachmentPoint->hasPointMoved())
+        m_pBody->setPosition(m_pBody->getPosition() * m_pAttachmentPoint->getPointMove());
       if (m_ignoreAttachmentScale) m_transform.setScale(before.getScale());
       onAttachmentMovement(before, m_transform);
     }

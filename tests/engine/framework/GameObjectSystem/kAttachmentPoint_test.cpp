@@ -286,6 +286,43 @@ TEST_F(AnimatedAttachments, FollowsABoneOfTheHostsAnimatedInstance) {
   h->setAttachmentPointInstance(nullptr, kToken("NONE"));
 }
 
+// A rider with a body (a character standing on a slow platform) follows the bone in every
+// frame, even when the bone's step is shorter than a sweep takes; its own move still adds.
+TEST_F(AnimatedAttachments, ABodyRidesTheBoneByStepsTooShortToSweep) {
+  tLooseInstance instance;
+  instance.lendModel(model.get());
+  instance.setLive(true);
+  instance.setPropertyMask(0x800u);
+  h->setAttachmentPointInstance(&instance, kToken("hand"));
+  WallBody* body = static_cast<WallBody*>(x->createBody());
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(x->attachToObjectSpace(*h, kToken("DEFAULT"), false));
+  manager.updatePositions();
+  expectNear(x->getPosition(), kVectorF3(2.0f, 0.0f, 0.0f), "where it stood");
+
+  // The hand rises along y by a unit a second: 1/120 of a unit a frame.
+  for (int frame = 1; frame <= 12; ++frame) {
+    model->update(static_cast<float>(frame) / 120.0f, listeners);
+    h->tick(0.0f);
+    manager.updatePositions();
+    expectNear(x->getPosition(), kVectorF3(2.0f, static_cast<float>(frame) / 120.0f, 0.0f), "within the frame");
+  }
+  expectNear(body->getPosition(), x->getPosition(), "the body went with it");
+
+  model->update(13.0f / 120.0f, listeners);
+  h->tick(0.0f);
+  x->requestMove(x->getPosition() + kVectorF3(0.5f, 0.0f, 0.0f));
+  manager.updatePositions();
+  expectNear(x->getPosition(), kVectorF3(2.5f, 13.0f / 120.0f, 0.0f), "its own move and the carry");
+
+  // Its host still: it stays.
+  x->requestMove(x->getPosition());
+  manager.updatePositions();
+  expectNear(x->getPosition(), kVectorF3(2.5f, 13.0f / 120.0f, 0.0f), "standing");
+  h->detachAttachments();
+  h->setAttachmentPointInstance(nullptr, kToken("NONE"));
+}
+
 class AttachmentData : public ObjectFixture {};
 
 TEST_F(AttachmentData, PlacementDataAttachesAfterEveryObjectExists) {

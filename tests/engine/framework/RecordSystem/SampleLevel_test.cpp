@@ -57,11 +57,11 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // throwable crate, the pit, the bolt, the bolt target, the level watch and the sentry's path
   // and box among them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video, jump and level-complete zones, the hero's gear zone, the
-  // rail's speed and enemy zones, the climbable pole, the moving platform, the swinging vine and the
-  // climbable rail; the printer of level events; and the flying level's thirteen: the creature
+  // rail's speed and enemy zones, the climbable pole, the moving platform, the swinging vine, the
+  // hero's longer vine and the climbable rail; the printer of level events; and the flying level's thirteen: the creature
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
   // and the wall beside its rail.
-  EXPECT_EQ(names.getCount(), 53);
+  EXPECT_EQ(names.getCount(), 54);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -105,8 +105,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 33);
-  EXPECT_EQ(manager->getFirstFreeID(), 91);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 34);
+  EXPECT_EQ(manager->getFirstFreeID(), 121);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, and a
@@ -158,7 +158,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
 
   // The zones (an event zone past the lamp naming its four events, a play-once video zone,
   // the level's finish and a jump zone at the traversal block's foot giving its height), the climbable pole, the moving platform (naming its placed prop), the
-  // swinging vine and the climbable rail, each with an item its kind reads.
+  // swinging vine, the climbable rail and the hero's longer vine, each with an item its kind reads.
   struct tPlacedRow {
     const char* name;
     s32 id;
@@ -173,7 +173,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                             {"Vine1", 42, "SampleVine", "springCount"},
                             {"ClimbRail1", 43, "SampleClimbRail", "railBounds"},
                             {"GearZone", 90, "HeroGearZone", "onEnterEvent"},
-                            {"JumpZone1", 80, "SampleJumpZone", "jumpHeightInUnits"}};
+                            {"JumpZone1", 80, "SampleJumpZone", "jumpHeightInUnits"},
+                            {"Vine2", 120, "SampleHeroVine", "springCount"}};
   for (const tPlacedRow& row : placed) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
