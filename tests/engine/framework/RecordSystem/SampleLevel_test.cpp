@@ -58,10 +58,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // and box among them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video, jump and level-complete zones, the hero's gear zone, the
   // rail's speed and enemy zones, the climbable pole, the moving platform, the swinging vine, the
-  // hero's longer vine and the climbable rail; the printer of level events; and the flying level's thirteen: the creature
+  // hero's longer vine and the climbable rail; the printer of level events; the blast's sample effect; and the flying level's thirteen: the creature
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
   // and the wall beside its rail.
-  EXPECT_EQ(names.getCount(), 54);
+  EXPECT_EQ(names.getCount(), 55);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
