@@ -142,33 +142,30 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   ASSERT_NE(authority, nullptr);
   EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("Sample"));
   ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 3);
-  // The first level: the sample level's world without its placed player, the sample hero its one
-  // player.
-  const aLevelOptions& hero = *authority->getGameMediator()->getLevels()[0].options;
-  EXPECT_EQ(hero.reference, kToken("Sample"));
-  EXPECT_EQ(hero.worldPath, kTokenPath(kString("GAMEDATA/LEVELS/SampleHero.lvl")));
-  ktArray<kToken> heroPlayers;
-  hero.players.getPlayerNames(heroPlayers);
-  ASSERT_EQ(heroPlayers.getCount(), 1);
-  EXPECT_EQ(heroPlayers[0], kToken("SampleHero"));
-  // The flying level: story play on the rail, the flying creature its one player.
+  // The title's level: the sample level's world without its placed player, the sample hero its
+  // one player; the flying level, its creature on the rail; the placed player's level, the
+  // sample level's world as placed.
+  struct LevelRow {
+    const char* reference;
+    const char* world;
+    const char* player;
+  };
+  const LevelRow rows[] = {{"Sample", "GAMEDATA/LEVELS/SampleHero.lvl", "SampleHero"},
+                           {"SampleFlying", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow"},
+                           {"SamplePell", "GAMEDATA/LEVELS/Sample.lvl", "Pell"}};
+  for (s32 i = 0; i < 3; ++i) {
+    SCOPED_TRACE(rows[i].reference);
+    const aLevelOptions& level = *authority->getGameMediator()->getLevels()[i].options;
+    EXPECT_EQ(level.reference, kToken(rows[i].reference));
+    EXPECT_EQ(level.worldPath, kTokenPath(kString(rows[i].world)));
+    ktArray<kToken> players;
+    level.players.getPlayerNames(players);
+    ASSERT_EQ(players.getCount(), 1);
+    EXPECT_EQ(players[0], kToken(rows[i].player));
+  }
   const aLevelOptions& flying = *authority->getGameMediator()->getLevels()[1].options;
-  EXPECT_EQ(flying.reference, kToken("SampleFlying"));
-  EXPECT_EQ(flying.worldPath, kTokenPath(kString("GAMEDATA/LEVELS/SampleFlying.lvl")));
   EXPECT_EQ(flying.gameType, kToken("Flying"));
   EXPECT_EQ(flying.playMode, aLevelOptions::ePlayModeStory);
-  ktArray<kToken> players;
-  flying.players.getPlayerNames(players);
-  ASSERT_EQ(players.getCount(), 1);
-  EXPECT_EQ(players[0], kToken("Skarrow"));
-  // The placed player's level: the sample level's world as placed, with the player "Pell".
-  const aLevelOptions& placed = *authority->getGameMediator()->getLevels()[2].options;
-  EXPECT_EQ(placed.reference, kToken("SamplePell"));
-  EXPECT_EQ(placed.worldPath, kTokenPath(kString("GAMEDATA/LEVELS/Sample.lvl")));
-  ktArray<kToken> placedPlayers;
-  placed.players.getPlayerNames(placedPlayers);
-  ASSERT_EQ(placedPlayers.getCount(), 1);
-  EXPECT_EQ(placedPlayers[0], kToken("Pell"));
   authority->del();
 }
 
