@@ -35,7 +35,7 @@ class CombatTarget : public kGameObject, public kABCCollisionListener {
                     static_cast<double>(args[3].get<float>()), args[4].get<kToken>().str());
       text += line;
       // Kept as a handler that queues its message would keep it.
-      keptHit = args;
+      if (keepHit) keptHit = args;
     } else if (args.getCount() == 1 && args[0].isType<s32>()) {
       text += " " + std::to_string(args[0].get<s32>());
     }
@@ -43,6 +43,7 @@ class CombatTarget : public kGameObject, public kABCCollisionListener {
     return kGameObject::processMessage(name, args);
   }
   std::vector<std::string>* log = nullptr;
+  bool keepHit = false;
   kMessageVariantArray keptHit;
 };
 

@@ -366,6 +366,7 @@ TEST_F(HeroCombatTest, TheBlastHitsVisibleTargetsInsideItsFrustumOnce) {
   const int taken = level.queriesTaken;
   const int released = level.queriesReleased;
   const kTransform muzzle(kVectorF3(0.5f, -1, 2), kQuatF4(), 1.0f);
+  for (const char* name : {"double", "edgeIn", "front"}) target(name)->keepHit = true;
   hero->doShotGunBlast(muzzle);
   std::vector<std::string> hits = log;
   log.clear();
