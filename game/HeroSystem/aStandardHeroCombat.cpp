@@ -231,6 +231,8 @@ void aStandardHero::doShotGunBlast(const kTransform& muzzle) {
     const kVectorF3 apex = position + rotation.rotated(kVectorF3(0.0f, 1.0f, 0.0f)) * kHeroBlastApexDistance;
     const kQuatF4 toLocal = rotation.inverted();
     const kGameObjectSelection::tSelectionMap& selected = selection.getSelection();
+    // At most every selected object is hit: one allocation rather than regrowth.
+    victims.reserve(selected.getCount());
     for (auto entry = selected.begin(); entry != selected.end() && collision != nullptr; ++entry) {
       kGameObject* object = entry->key();
       if (object == this) continue;
@@ -255,14 +257,16 @@ void aStandardHero::doShotGunBlast(const kTransform& muzzle) {
   }
 
   static const kToken hitMessage("message_hit");
-  for (kGameObject* victim : victims) {
-    kMessageVariantArray arguments;
-    arguments.add(kMessageVariant(getID()));
-    arguments.add(kMessageVariant(damageMask.toS32()));
-    arguments.add(kMessageVariant(heroCombatUnit(victim->getPosition() - position)));
-    arguments.add(kMessageVariant(damage));
-    arguments.add(kMessageVariant(kToken::EMPTY));
-    victim->processMessage(hitMessage, arguments);
+  if (!victims.isEmpty()) {
+    // Only the direction differs between victims. A variant's value never changes in place,
+    // so a handler that kept the list (or a copy) still sees what it was sent.
+    constexpr s32 kDirectionArgument = 2;
+    kMessageVariantArray arguments(getID(), damageMask.toS32(), heroCombatUnit(victims[0]->getPosition() - position),
+                                   damage, kToken::EMPTY);
+    for (s32 i = 0; i < victims.getCount(); ++i) {
+      if (i > 0) arguments[kDirectionArgument] = kMessageVariant(heroCombatUnit(victims[i]->getPosition() - position));
+      victims[i]->processMessage(hitMessage, arguments);
+    }
   }
 
   if (kGameObjectManager* manager = getGameObjectManager()) {

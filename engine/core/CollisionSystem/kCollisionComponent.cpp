@@ -99,17 +99,13 @@ bool kCollisionComponent::raycast(const kVectorF3& origin, const kUnitVectorF3& 
                                   ktPrimitiveMask<u32> include, ktPrimitiveMask<u32> exclude,
                                   kABCCollisionListener* listener, kRaycastData& data,
                                   kCollisionInstance*& instance) {
-  ktArray<ktCollisionResult<kRaycastData>> results;
-  if (raycast(origin, direction, length, include, exclude, listener, results)) return true;
-  const ktCollisionResult<kRaycastData>* nearest = nullptr;
-  for (const ktCollisionResult<kRaycastData>& result : results)
-    if (nearest == nullptr || result.data.getDistance() < nearest->data.getDistance()) nearest = &result;
-  instance = nullptr;
-  if (nearest != nullptr) {
-    data = nearest->data;
-    instance = nearest->instance;
+  if (m_pView == nullptr) {
+    instance = nullptr;
+    return false;
   }
-  return false;
+  // Line-of-sight rays are cast by the hundred: the view keeps the nearest hit as it goes
+  // instead of listing every hit.
+  return m_pView->raycast(origin, direction, length, include, exclude, listener, data, instance);
 }
 
 bool kCollisionComponent::moveGeom(kGeom& geom, kVectorF3& target, const kVectorF3& motion,

@@ -82,6 +82,29 @@ struct tRayQuery : kABCGeomAction {
   bool failed = false;
 };
 
+// Keeps only the nearest hit (the first met on a tie), so a nearest-hit ray needs no list.
+struct tNearestRayQuery : kABCGeomAction {
+  tNearestRayQuery(const kVectorF3& o, const kUnitVectorF3& d, float l) : origin(o), direction(d), length(l) {}
+  void operator()(kPlacedGeom& other) override {
+    if (failed) return;
+    if (!other.hasShape()) {
+      failed = true;
+      return;
+    }
+    kRaycastData candidate;
+    if (!kCollider::raycast(origin, direction, length, other, candidate)) return;
+    if (nearest != nullptr && !(candidate.getDistance() < data.getDistance())) return;
+    data = candidate;
+    nearest = &other.getOwner();
+  }
+  kVectorF3 origin;
+  kUnitVectorF3 direction;
+  float length;
+  kRaycastData data;
+  kCollisionInstance* nearest = nullptr;
+  bool failed = false;
+};
+
 bool kCollisionViewFinite(const kVectorF3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Positions and sizes that are not finite cannot be searched for: such a query cannot complete.
@@ -177,6 +200,23 @@ bool kCollisionView::raycast(const kVectorF3& origin, const kUnitVectorF3& direc
   tRayQuery query(origin, direction, length, results);
   m_pSpace->raycast(origin.x, origin.y, end.x, end.y, include, exclude, listener, query);
   return query.failed;
+}
+
+bool kCollisionView::raycast(const kVectorF3& origin, const kUnitVectorF3& direction, float length,
+                             ktPrimitiveMask<u32> include, ktPrimitiveMask<u32> exclude,
+                             kABCCollisionListener* listener, kRaycastData& data, kCollisionInstance*& instance) {
+  if (!kCollisionViewFinite(origin) || !kCollisionViewFinite(direction) || !std::isfinite(length)) return true;
+  if (m_pSpace == nullptr) {
+    instance = nullptr;
+    return false;
+  }
+  const kVectorF3 end = origin + static_cast<const kVectorF3&>(direction) * length;
+  tNearestRayQuery query(origin, direction, length);
+  m_pSpace->raycast(origin.x, origin.y, end.x, end.y, include, exclude, listener, query);
+  if (query.failed) return true;
+  instance = query.nearest;
+  if (query.nearest != nullptr) data = query.data;
+  return false;
 }
 
 bool kCollisionView::moveGeom(kGeom& geom, kVectorF3& target, const kVectorF3& motion, ktPrimitiveMask<u32> mask,

@@ -16,6 +16,7 @@
 #include "engine/core/WorldSystem/kABCSceneView.h"
 
 class kABCCollisionListener;
+class kCollisionInstance;
 class kWorld;
 
 class kCollisionView : public kObject, public kABCSceneView {
@@ -45,6 +46,11 @@ class kCollisionView : public kObject, public kABCSceneView {
   bool raycast(const kVectorF3& origin, const kUnitVectorF3& direction, float length, ktPrimitiveMask<u32> include,
                ktPrimitiveMask<u32> exclude, kABCCollisionListener* listener,
                ktArray<ktCollisionResult<kRaycastData>>& results);
+  // The nearest hit (the first met on a tie); without one the instance is null and the data
+  // stays. A query that could not complete leaves both as they were.
+  bool raycast(const kVectorF3& origin, const kUnitVectorF3& direction, float length, ktPrimitiveMask<u32> include,
+               ktPrimitiveMask<u32> exclude, kABCCollisionListener* listener, kRaycastData& data,
+               kCollisionInstance*& instance);
   // One sweep toward the target: pushes out of initial overlaps, or stops SKIN off the first
   // hit and sets the target to the damped slide along it. The geom's centre holds the
   // resolved position.

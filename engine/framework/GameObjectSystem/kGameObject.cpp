@@ -572,9 +572,8 @@ bool kGameObject::processMessage(const kToken& name, const kMessageVariantArray&
   const bool scriptRan = callScriptFunction(name, args);
   bool handled = false;
   if (m_pMessageComponent != nullptr) {
-    kString error;
     beginDispatch();
-    handled = m_pMessageComponent->processMessage(name, args, error);
+    handled = m_pMessageComponent->processMessage(name, args);
     endDispatch();
   }
   return scriptRan || handled;
@@ -773,10 +772,9 @@ void kGameObject::onEventStatusChange(const kToken& name, s32 instigatorId, keEv
   eventArgs.add(kMessageVariant(instigatorId, heap));
   eventArgs.add(kMessageVariant(runningCount, heap));
   for (s32 i = 0; i < args.getCount(); ++i) eventArgs.add(args[i]);
-  kString error;
   // A handler may withdraw the object's listening: its table then waits for the dispatch end.
   beginDispatch();
-  handlers->processMessage(name, eventArgs, error);
+  handlers->processMessage(name, eventArgs);
   endDispatch();
 }
 

@@ -4,13 +4,16 @@
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/StandardLibrary/ktHashMap.h"
+#include "engine/core/StandardLibrary/ktInlineArray.h"
 
 class kGameObject;
 class kiGameObjectReferent;
 
 class kReferenceManager : public kObject {
  public:
-  typedef ktArray<kiGameObjectReferent*> tReferents;
+  // Most objects are held by one or two referents at a time (a query's cache taking an
+  // object and giving it back is frequent): those stay in the record itself.
+  typedef ktInlineArray<kiGameObjectReferent*, 2> tReferents;
 
   kReferenceManager() = default;
   virtual ~kReferenceManager() = default;

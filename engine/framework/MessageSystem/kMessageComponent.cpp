@@ -27,6 +27,18 @@ const kMessageComponent::tHandlerList* kMessageComponent::findHandlers(const kTo
 }
 
 bool kMessageComponent::processMessage(const kToken& name, const kMessageVariantArray& args, kString& error) {
+  const char* failure = nullptr;
+  const bool result = dispatch(name, args, failure);
+  if (!result && failure != nullptr) error = failure;
+  return result;
+}
+
+bool kMessageComponent::processMessage(const kToken& name, const kMessageVariantArray& args) {
+  const char* failure = nullptr;
+  return dispatch(name, args, failure);
+}
+
+bool kMessageComponent::dispatch(const kToken& name, const kMessageVariantArray& args, const char*& error) {
   tHandlerMap::tPair* entry = m_handlers.find(name);
   if (entry == m_handlers.end()) {
     error = ERROR_NO_HANDLER;

@@ -29,6 +29,8 @@ class kMessageComponent : public kObject {
   // Runs every handler of the name whose signature fits the arguments. True when the name is
   // known and every handler accepted them; error is written only when the result is false.
   bool processMessage(const kToken& name, const kMessageVariantArray& args, kString& error);
+  // The same for a caller that has no use for the error text (a missing handler is common).
+  bool processMessage(const kToken& name, const kMessageVariantArray& args);
 
   // The names with handlers, in table order, and the handlers of one name.
   s32 getNameCount() const { return m_handlers.getCount(); }
@@ -36,5 +38,8 @@ class kMessageComponent : public kObject {
   const tHandlerList* findHandlers(const kToken& name) const;
 
  private:
+  // The dispatch; error names the failure when the result is false.
+  bool dispatch(const kToken& name, const kMessageVariantArray& args, const char*& error);
+
   tHandlerMap m_handlers;
 };

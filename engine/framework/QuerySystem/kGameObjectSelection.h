@@ -4,6 +4,7 @@
 #include "engine/core/MemorySystem/kObject.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/StandardLibrary/ktHashMap.h"
+#include "engine/core/StandardLibrary/ktInlineArray.h"
 #include "engine/core/StandardLibrary/ktPrimitiveMask.h"
 
 class kCollisionInstance;
@@ -12,7 +13,8 @@ class kVectorF3;
 
 class kGameObjectSelection : public kObject {
  public:
-  typedef ktArray<kCollisionInstance*> tInstances;
+  // An object is met through a few shapes at most: those stay in the entry itself.
+  typedef ktInlineArray<kCollisionInstance*, 4> tInstances;
   typedef ktHashMap<kGameObject*, tInstances, 1, 31> tSelectionMap;
 
   kGameObjectSelection() = default;

@@ -31,3 +31,16 @@ void kQuerySystem::releaseSphereQuery(kSphereQuery& query) {
   // Only a query of this system is deleted here.
   if (listed) delete &query;
 }
+
+kQuerySystem::tContacts* kQuerySystem::takeContactScratch() {
+  if (m_contactScratchTaken) return nullptr;
+  m_contactScratchTaken = true;
+  m_contactScratch.expandCount(0);
+  return &m_contactScratch;
+}
+
+void kQuerySystem::returnContactScratch(tContacts& contacts) {
+  if (&contacts != &m_contactScratch) return;
+  m_contactScratch.expandCount(0);
+  m_contactScratchTaken = false;
+}

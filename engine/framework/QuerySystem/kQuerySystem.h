@@ -1,6 +1,8 @@
 #pragma once
 // The level's sphere queries and the clock they refresh by; ticked by the level each frame.
 #include "engine/core/MemorySystem/kObject.h"
+#include "engine/core/CollisionSystem/ktCollisionResult.h"
+#include "engine/core/Math/kContactData.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 
 class kSphereQuery;
@@ -22,12 +24,20 @@ class kQuerySystem : public kObject {
   // Removes the query from the list and deletes it.
   void releaseSphereQuery(kSphereQuery& query);
 
+  typedef ktArray<ktCollisionResult<kContactData>> tContacts;
+  // The contact list a refreshing query fills, emptied and kept between refreshes so that
+  // its storage is reused; null while another refresh holds it.
+  tContacts* takeContactScratch();
+  void returnContactScratch(tContacts& contacts);
+
   float getClock() const { return m_clock; }
   kWorld* getWorld() const { return m_pWorld; }
   s32 getQueryCount() const { return m_queries.getCount(); }
 
  private:
   ktArray<kSphereQuery*> m_queries;
+  tContacts m_contactScratch;
+  bool m_contactScratchTaken = false;
   kWorld* m_pWorld;
   float m_clock;
 };

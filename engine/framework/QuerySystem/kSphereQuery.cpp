@@ -62,7 +62,16 @@ void kSphereQuery::refresh(const kVectorF3& centre, float now) {
   m_cachedCentre = centre;
   ++m_refreshCount;
   if (m_pCollision == nullptr) return;
-  ktArray<ktCollisionResult<kContactData>> contacts;
+  // Refreshes come with every query made for one use: the system's contact list keeps its
+  // storage from one to the next.
+  kQuerySystem::tContacts local;
+  kQuerySystem::tContacts* scratch = m_pSystem->takeContactScratch();
+  kQuerySystem::tContacts& contacts = scratch != nullptr ? *scratch : local;
+  gather(centre, contacts);
+  if (scratch != nullptr) m_pSystem->returnContactScratch(*scratch);
+}
+
+void kSphereQuery::gather(const kVectorF3& centre, kQuerySystem::tContacts& contacts) {
   kGeom sphere;
   sphere.m_centre = centre;
   sphere.m_radius = m_radius * QUERY_RADIUS_SCALE;

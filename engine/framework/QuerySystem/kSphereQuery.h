@@ -9,9 +9,9 @@
 #include "engine/core/StandardLibrary/ktPrimitiveMask.h"
 #include "engine/framework/GameObjectSystem/kiGameObjectReferent.h"
 #include "engine/framework/QuerySystem/kGameObjectSelection.h"
+#include "engine/framework/QuerySystem/kQuerySystem.h"
 
 class kCollisionComponent;
-class kQuerySystem;
 
 class kSphereQuery : public kObject, public kiGameObjectReferent {
  public:
@@ -45,6 +45,8 @@ class kSphereQuery : public kObject, public kiGameObjectReferent {
 
  private:
   void refresh(const kVectorF3& centre, float now);
+  // Fills the cache from the shapes touching the query sphere around the centre.
+  void gather(const kVectorF3& centre, kQuerySystem::tContacts& contacts);
 
   kVectorF3 m_cachedCentre;
   float m_radius;

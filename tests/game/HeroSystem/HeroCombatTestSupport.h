@@ -34,6 +34,8 @@ class CombatTarget : public kGameObject, public kABCCollisionListener {
                     args[1].get<s32>(), static_cast<double>(d.x), static_cast<double>(d.y), static_cast<double>(d.z),
                     static_cast<double>(args[3].get<float>()), args[4].get<kToken>().str());
       text += line;
+      // Kept as a handler that queues its message would keep it.
+      if (keepHit) keptHit = args;
     } else if (args.getCount() == 1 && args[0].isType<s32>()) {
       text += " " + std::to_string(args[0].get<s32>());
     }
@@ -41,6 +43,8 @@ class CombatTarget : public kGameObject, public kABCCollisionListener {
     return kGameObject::processMessage(name, args);
   }
   std::vector<std::string>* log = nullptr;
+  bool keepHit = false;
+  kMessageVariantArray keptHit;
 };
 
 class CombatTargetArchetype : public kGameObjectArchetype {

@@ -366,6 +366,7 @@ TEST_F(HeroCombatTest, TheBlastHitsVisibleTargetsInsideItsFrustumOnce) {
   const int taken = level.queriesTaken;
   const int released = level.queriesReleased;
   const kTransform muzzle(kVectorF3(0.5f, -1, 2), kQuatF4(), 1.0f);
+  for (const char* name : {"double", "edgeIn", "front"}) target(name)->keepHit = true;
   hero->doShotGunBlast(muzzle);
   std::vector<std::string> hits = log;
   log.clear();
@@ -379,6 +380,18 @@ TEST_F(HeroCombatTest, TheBlastHitsVisibleTargetsInsideItsFrustumOnce) {
   EXPECT_EQ(hits[0], line("double", "0.447,-0.894,0.000"));
   EXPECT_EQ(hits[1], line("edgeIn", "0.945,-0.326,0.000"));
   EXPECT_EQ(hits[2], line("front", "0.000,-1.000,0.000"));
+  // The victims share one argument list: what each kept still holds its own direction.
+  for (const char* name : {"double", "edgeIn", "front"}) {
+    SCOPED_TRACE(name);
+    const herocombattest::CombatTarget* victim = target(name);
+    ASSERT_EQ(victim->keptHit.getCount(), 5);
+    ASSERT_TRUE(victim->keptHit[2].isType<kVectorF3>());
+    const kVectorF3 expected = (victim->getPosition() - hero->getPosition()).normalized();
+    EXPECT_NEAR(victim->keptHit[2].get<kVectorF3>().x, expected.x, 1e-5f);
+    EXPECT_NEAR(victim->keptHit[2].get<kVectorF3>().y, expected.y, 1e-5f);
+    EXPECT_NEAR(victim->keptHit[2].get<kVectorF3>().z, expected.z, 1e-5f);
+    EXPECT_EQ(victim->keptHit[3].get<float>(), 30.0f);
+  }
   EXPECT_EQ(level.queriesTaken - taken, 1);
   EXPECT_EQ(level.queriesReleased - released, 1);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 
 namespace {
@@ -156,6 +158,54 @@ TEST_F(View, ShapelessGeomsMakeQueriesReportIncomplete) {
   world.collision().getView()->getHashSpace()->remove(geom);
   // Non-finite input cannot be searched for either.
   EXPECT_TRUE(collision().collideGeom(sphereGeom(kVectorF3(NAN, 0, 0), 1.0f), ~0u, 0u, nullptr, contacts));
+}
+
+// The nearest-hit ray keeps its best hit as it goes: it must pick what the full list would,
+// whichever order the grid offers the shapes in (within a cell the newest first, across
+// cells along the ray), and the first listed on a tie.
+TEST(CollisionView, NearestRayMatchesTheFullList) {
+  colltest::tCollisionWorld world;
+  kCollisionComponent& collision = world.collision();
+  // A row of spheres along x, across two grid cells, and a twin placed on one of them.
+  std::vector<kCollisionInstance*> row;
+  for (float x : {30.0f, 10.0f, 70.0f, 95.0f, 50.0f})
+    row.push_back(colltest::placeSphere(collision, kVectorF3(x, 0, 0), 2.0f, kFloor));
+  kCollisionInstance* twin = colltest::placeSphere(collision, kVectorF3(50, 0, 0), 2.0f, kFloor);
+  world.flushSceneDatabase();
+  struct tCase {
+    kVectorF3 origin;
+    kVectorF3 direction;
+    float length;
+  };
+  const tCase rays[] = {{{0, 0, 0}, {1, 0, 0}, 200.0f},  {{120, 0, 0}, {-1, 0, 0}, 200.0f},
+                        {{60, 0, 0}, {-1, 0, 0}, 200.0f}, {{40, 0, 0}, {1, 0, 0}, 200.0f},
+                        {{40, 0, 0}, {1, 0, 0}, 5.0f},    {{0, 0, 10}, {1, 0, 0}, 200.0f}};
+  for (const tCase& c : rays) {
+    const kUnitVectorF3 direction(c.direction);
+    ktArray<ktCollisionResult<kRaycastData>> all;
+    ASSERT_FALSE(collision.raycast(c.origin, direction, c.length, kFloor, 0u, nullptr, all));
+    const ktCollisionResult<kRaycastData>* expected = nullptr;
+    for (const ktCollisionResult<kRaycastData>& result : all)
+      if (expected == nullptr || result.data.getDistance() < expected->data.getDistance()) expected = &result;
+    kRaycastData nearest;
+    nearest.setDistance(-3.0f);
+    kCollisionInstance* hit = twin;
+    ASSERT_FALSE(collision.raycast(c.origin, direction, c.length, kFloor, 0u, nullptr, nearest, hit));
+    if (expected == nullptr) {
+      EXPECT_EQ(hit, nullptr);
+      EXPECT_EQ(nearest.getDistance(), -3.0f);
+      continue;
+    }
+    EXPECT_EQ(hit, expected->instance);
+    EXPECT_EQ(nearest.getDistance(), expected->data.getDistance());
+  }
+  // The table holds a tie: from the middle heading back, the twin pair is met first.
+  kRaycastData nearest;
+  kCollisionInstance* hit = nullptr;
+  ASSERT_FALSE(collision.raycast(kVectorF3(60, 0, 0), kUnitVectorF3(kVectorF3(-1, 0, 0)), 200.0f, kFloor, 0u, nullptr,
+                                 nearest, hit));
+  EXPECT_TRUE(hit == twin || hit == row[4]);
+  EXPECT_NEAR(nearest.getDistance(), 8.0f, 1e-4f);
 }
 
 TEST(CollisionView, AWorldWithoutShapesAnswersEmpty) {

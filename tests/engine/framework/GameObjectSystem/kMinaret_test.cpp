@@ -189,4 +189,53 @@ TEST_F(Broadcasts, TheReferenceManagerTellsEachReferentOnce) {
   EXPECT_EQ(references.getObjectCount(), 0);
 }
 
+// A referent that changes the object's record while it is told of the object going.
+class RecordingReferent : public kiGameObjectReferent {
+ public:
+  void detachReference(kGameObject& object) override {
+    told.push_back(&object);
+    if (manager == nullptr) return;
+    if (drop != nullptr) manager->removeReference(object, *drop);
+    manager->addReference(object, *this);
+  }
+  kReferenceManager* manager = nullptr;
+  kiGameObjectReferent* drop = nullptr;
+  std::vector<kGameObject*> told;
+};
+
+TEST_F(Broadcasts, ManyReferentsOfOneObjectAreKeptInOrderAndToldOnce) {
+  // More referents than a record holds in place, so its list moves to the heap as it grows.
+  kReferenceManager references;
+  std::vector<Referent> plain(5);
+  for (Referent& r : plain) references.addReference(*l1, r);
+  for (Referent& r : plain) references.addReference(*l1, r);
+  ASSERT_EQ(references.findReferents(*l1)->getCount(), 5);
+  references.removeReference(*l1, plain[1]);
+  references.removeReference(*l1, plain[3]);
+  const kReferenceManager::tReferents* left = references.findReferents(*l1);
+  ASSERT_EQ(left->getCount(), 3);
+  EXPECT_EQ((*left)[0], &plain[0]);
+  EXPECT_EQ((*left)[1], &plain[2]);
+  EXPECT_EQ((*left)[2], &plain[4]);
+
+  // The one told first drops a later one and takes a new reference: the later one is still
+  // told (the record was taken out first), and only the new reference stays.
+  RecordingReferent changer;
+  changer.manager = &references;
+  changer.drop = &plain[2];
+  for (int i : {0, 2, 4}) references.removeReference(*l1, plain[static_cast<size_t>(i)]);
+  EXPECT_EQ(references.findReferents(*l1), nullptr);
+  references.addReference(*l1, changer);
+  for (int i : {0, 2, 4}) references.addReference(*l1, plain[static_cast<size_t>(i)]);
+  references.removeGameObject(*l1);
+  EXPECT_EQ(changer.told, std::vector<kGameObject*>{l1});
+  for (int i : {0, 2, 4}) EXPECT_EQ(plain[static_cast<size_t>(i)].told, std::vector<kGameObject*>{l1});
+  for (int i : {1, 3}) EXPECT_TRUE(plain[static_cast<size_t>(i)].told.empty());
+  ASSERT_NE(references.findReferents(*l1), nullptr);
+  ASSERT_EQ(references.findReferents(*l1)->getCount(), 1);
+  EXPECT_EQ((*references.findReferents(*l1))[0], &changer);
+  references.removeReference(*l1, changer);
+  EXPECT_EQ(references.getObjectCount(), 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CollisionSystem/kABCCollisionListener.h"
@@ -218,6 +219,63 @@ TEST_F(Queries, CachedObjectsAreReferencedUntilTheyGo) {
   EXPECT_EQ(references->findReferents(*b), nullptr);
   query->select(kVectorF3(), 10.0f, selection);
   ASSERT_NE(references->findReferents(*b), nullptr);
+}
+
+// The objects of a selection with their instances, in selection order.
+std::vector<std::pair<kGameObject*, std::vector<kCollisionInstance*>>> sphereQueryListing(
+    const kGameObjectSelection& selection) {
+  std::vector<std::pair<kGameObject*, std::vector<kCollisionInstance*>>> listing;
+  for (auto it = selection.getSelection().begin(); it != selection.getSelection().end(); ++it)
+    listing.emplace_back(it->key(), std::vector<kCollisionInstance*>(it->data().begin(), it->data().end()));
+  return listing;
+}
+
+TEST_F(Queries, RefreshesSharingTheSystemsContactListMatchFreshQueries) {
+  // Several instances per object, more than an entry holds in place for one of them.
+  for (int i = 0; i < 6; ++i) a->addSphere(kVectorF3(1.0f + static_cast<float>(i), 0, 0), 0.5f, kEnemy);
+  b->addSphere(kVectorF3(0, 8, 0), 1.0f, kEnemy);
+  b->addSphere(kVectorF3(0, 9, 0), 1.0f, kEnemy);
+  c->addSphere(kVectorF3(40, 0, 0), 1.0f, kEnemy);
+  struct tStep {
+    kVectorF3 centre;
+    float radius;
+    bool holdScratch;  // another refresh has the system's list: this one uses its own
+  };
+  const tStep steps[] = {{kVectorF3(), 20.0f, false},       {kVectorF3(40, 0, 0), 3.0f, false},
+                         {kVectorF3(), 20.0f, true},        {kVectorF3(0, 8, 0), 2.5f, false},
+                         {kVectorF3(100, 0, 0), 3.0f, false}, {kVectorF3(), 60.0f, false}};
+  kSphereQuery* other = queries.createSphereQuery();
+  ASSERT_NE(other, nullptr);
+  for (const tStep& step : steps) {
+    SCOPED_TRACE(step.radius);
+    kQuerySystem::tContacts* held = step.holdScratch ? queries.takeContactScratch() : nullptr;
+    if (step.holdScratch) {
+      ASSERT_NE(held, nullptr);
+      EXPECT_EQ(queries.takeContactScratch(), nullptr);
+    }
+    // The shared query refreshes every time; the fresh one comes from its own system.
+    other->initialise(step.radius, kEnemy, 0u, 0.0f, 0.0f);
+    kGameObjectSelection shared;
+    other->select(step.centre, step.radius, shared);
+    if (held != nullptr) queries.returnContactScratch(*held);
+    kQuerySystem freshSystem;
+    freshSystem.initialise(&world);
+    kSphereQuery* fresh = freshSystem.createSphereQuery();
+    ASSERT_NE(fresh, nullptr);
+    fresh->initialise(step.radius, kEnemy, 0u, 0.0f, 0.0f);
+    kGameObjectSelection expected;
+    fresh->select(step.centre, step.radius, expected);
+    EXPECT_EQ(sphereQueryListing(shared), sphereQueryListing(expected));
+    EXPECT_EQ(sphereQueryListing(other->getCache()), sphereQueryListing(fresh->getCache()));
+    freshSystem.releaseSphereQuery(*fresh);
+  }
+  // The far step found nothing and the wide one everything.
+  kGameObjectSelection everything;
+  other->select(kVectorF3(), 60.0f, everything);
+  EXPECT_EQ(everything.getCount(), 3);
+  ASSERT_TRUE(everything.contains(a));
+  EXPECT_EQ(everything.getSelection().find(a)->data().getCount(), 6);
+  queries.releaseSphereQuery(*other);
 }
 
 TEST_F(Queries, TheSystemOwnsItsQueries) {
