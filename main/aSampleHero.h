@@ -87,10 +87,11 @@ class aSampleHero : public aStandardHero {
   bool m_traversalCameras[2] = {};
   bool m_traversalValuesRead = false;
   aSampleHeroGearReport m_gearReport;
-  // The object carrying the hero (by id, -1 for none), the vine's spring it holds, and the
-  // seconds since the ride was last reported.
+  // The object carrying the hero (by id, -1 for none), the vine's spring it holds, whether it
+  // was last seen sliding down, and the seconds since the ride was last reported.
   s32 m_carrierId = -1;
   s32 m_vineBoneReported = -1;
+  bool m_vineSlidingReported = false;
   float m_rideClock = 0.0f;
 };
 

@@ -1,11 +1,14 @@
 // The sample hero on what carries it: the moving platform it stands on (the avatar rides its
 // ground object's space) and the swinging vine it holds (attached rigidly at a spring bone,
 // sliding down bone by bone). Each change of carrier is told, the spring it slides to, and
-// where it is once a second while it is carried, so that runs show it following.
+// where it stops sliding, and where it is once a second while it is carried, so that runs show
+// it following.
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "main/aSampleHero.h"
 #include "platform/os/os.h"
 
@@ -35,6 +38,13 @@ kString sampleHeroVineBoneText(const aSwingingVine& vine, s32 bone) {
   return kString::format("bone %d", static_cast<int>(bone));
 }
 
+// The state machine's flag for the hero still sliding down the vine it holds.
+bool sampleHeroVineSliding(kStateEngine* engine) {
+  const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
+  bool sliding = false;
+  return data != nullptr && data->getVariable(kToken("swingSlidingDown"), sliding, true) && sliding;
+}
+
 }  // namespace
 
 void aSampleHero::reportRideAndVine(float dt) {
@@ -51,6 +61,7 @@ void aSampleHero::reportRideAndVine(float dt) {
       OSReport("hero %s: lets go of %s at %s\n", name, vine->getName().str(), at.str());
     m_carrierId = carrierId;
     m_vineBoneReported = -1;
+    m_vineSlidingReported = sampleHeroVineSliding(getStateEngine());
     m_rideClock = 0.0f;
     if (carrier != nullptr && sampleHeroIsPlatform(*carrier)) {
       OSReport("hero %s: rides %s at %s\n", name, carrier->getName().str(), at.str());
@@ -68,6 +79,12 @@ void aSampleHero::reportRideAndVine(float dt) {
       OSReport("hero %s: slides to %s at %s\n", name, sampleHeroVineBoneText(*vine, m_vineBoneReported).str(),
                at.str());
     }
+    // The sliding flag drops once the holding point can go no lower.
+    const bool sliding = sampleHeroVineSliding(getStateEngine());
+    if (m_vineSlidingReported && !sliding)
+      OSReport("hero %s: stops sliding at %s at %s\n", name, sampleHeroVineBoneText(*vine, m_vineBoneReported).str(),
+               at.str());
+    m_vineSlidingReported = sliding;
   }
   m_rideClock += dt;
   if (m_rideClock < 1.0f) return;

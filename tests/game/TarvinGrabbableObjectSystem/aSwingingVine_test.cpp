@@ -323,6 +323,36 @@ TEST_F(VineFixture, RidersSlideAcrossBonesAndStopAtTheLowest) {
   EXPECT_EQ(stray->getAttachee(), nullptr);
 }
 
+TEST_F(VineFixture, SlidesStopAtThePropsLastBoneWhenTheRopeReachesFurther) {
+  // Six springs from bone 3 would hold down to bone 8; the prop ends at bone 6.
+  aSwingingVine* vine = make("LongVine");
+  ASSERT_NE(vine, nullptr) << error.str();
+  vine->tick(0.0f);
+  EXPECT_EQ(vine->getGrabBox(7), nullptr);
+  ASSERT_NE(vine->getGrabBox(5), nullptr);
+  // The vine hangs from 20 below where it was placed: the hold starts level with its origin.
+  climbtest::GrabbingHero* hero = grab(*vine, vine->getGrabBox(5), kVectorF3(0, 0, -20));
+  vine->finishAttachingPlayerToVine(hero);
+  ASSERT_EQ(hero->getAttachee(), vine);
+  struct tSlide {
+    bool sliding;
+    s32 bone;
+    float z;
+  };
+  const tSlide slides[] = {{true, 6, 4.0f}, {true, 6, -2.0f}, {false, 6, -5.0f}, {false, 6, -5.0f}};
+  for (const tSlide& s : slides) {
+    EXPECT_EQ(vine->slideDownVine(1.0f, 6.0f), s.sliding) << s.z;
+    EXPECT_EQ(vine->getPlayerBone(), s.bone);
+    EXPECT_FLOAT_EQ(vine->getPlayerLocalOffset().z, s.z);
+  }
+  EXPECT_EQ(vine->getAttachedPlayer(), hero);
+  EXPECT_EQ(hero->getAttachee(), vine);
+  // Pushes still reach the mass above the holding bone.
+  const float before = vine->getLocalVelocityFromPlayerNode().y;
+  vine->applySwingingForce(kVectorF3(0, 1, 0));
+  EXPECT_GT(vine->getLocalVelocityFromPlayerNode().y, before);
+}
+
 TEST_F(VineFixture, TurnRateIsClampedAndDecaysExactlyToZero) {
   aSwingingVine* vine = make("Vine");
   ASSERT_NE(vine, nullptr) << error.str();
