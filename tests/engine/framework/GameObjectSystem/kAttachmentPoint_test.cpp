@@ -244,6 +244,13 @@ class AnimatedAttachments : public Attachments {
     playing.stop();
     Attachments::TearDown();
   }
+  // The host shows the playing model through a live instance and offers its hand bone.
+  void showOnHost(tLooseInstance& instance) {
+    instance.lendModel(model.get());
+    instance.setLive(true);
+    instance.setPropertyMask(0x800u);
+    h->setAttachmentPointInstance(&instance, kToken("hand"));
+  }
 
   qvtest::PlayingModel playing;
   std::unique_ptr<kAnimatedModel>& model = playing.model;
@@ -252,10 +259,7 @@ class AnimatedAttachments : public Attachments {
 
 TEST_F(AnimatedAttachments, FollowsABoneOfTheHostsAnimatedInstance) {
   tLooseInstance instance;
-  instance.lendModel(model.get());
-  instance.setLive(true);
-  instance.setPropertyMask(0x800u);
-  h->setAttachmentPointInstance(&instance, kToken("hand"));
+  showOnHost(instance);
 
   x->attachRigidlyToObject(*h, kToken("DEFAULT"), offset(0.0f, 0.0f, 0.0f), false);
   EXPECT_EQ(x->getAttachmentPoint()->getBoneIndex(), 1u);
@@ -290,10 +294,7 @@ TEST_F(AnimatedAttachments, FollowsABoneOfTheHostsAnimatedInstance) {
 // frame, even when the bone's step is shorter than a sweep takes; its own move still adds.
 TEST_F(AnimatedAttachments, ABodyRidesTheBoneByStepsTooShortToSweep) {
   tLooseInstance instance;
-  instance.lendModel(model.get());
-  instance.setLive(true);
-  instance.setPropertyMask(0x800u);
-  h->setAttachmentPointInstance(&instance, kToken("hand"));
+  showOnHost(instance);
   WallBody* body = static_cast<WallBody*>(x->createBody());
   ASSERT_NE(body, nullptr);
   ASSERT_TRUE(x->attachToObjectSpace(*h, kToken("DEFAULT"), false));
