@@ -101,7 +101,17 @@ void aQuorvel::boot() {
   kLanguage::setAllowedLanguages(aSkuSettings::getSupportedLanguages());
   kXmlDocument document;
   if (!document.LoadFile(BOOT_FILE, kXML_ENCODING_UNKNOWN)) {
-    OSReport("ERROR: Unable to find the file %s\n", BOOT_FILE);
+    if (document.ErrorId() == kXmlBase::kXML_ERROR_OPENING_FILE) {
+      OSReport("ERROR: Unable to find the file %s\n", BOOT_FILE);
+    } else if (!document.Error()) {
+      OSReport("ERROR: Unable to load the file %s: it is empty\n", BOOT_FILE);
+    } else if (document.ErrorRow() < 0) {
+      OSReport("ERROR: Unable to load the file %s: %s\n", BOOT_FILE, document.ErrorDesc());
+    } else {
+      OSReport("ERROR: Unable to load the file %s: %s (line %d)\n", BOOT_FILE, document.ErrorDesc(),
+               static_cast<int>(document.ErrorRow() + 1));
+    }
+    m_gameEngine.setBootFailed();
     return;
   }
   const kXmlElement* root = document.FirstChildElement();
@@ -109,6 +119,7 @@ void aQuorvel::boot() {
   for (const char* name : required) {
     if (root == nullptr || root->FirstChildElement(name) == nullptr) {
       OSReport("ERROR: The file %s has no %s element\n", BOOT_FILE, name);
+      m_gameEngine.setBootFailed();
       return;
     }
   }
@@ -122,6 +133,7 @@ void aQuorvel::boot() {
   aBootState* bootState = new (kMemorySystem::whatHeap(this)) aBootState();
   if (bootState == nullptr) {
     OSReport("ERROR: no memory for the boot state\n");
+    m_gameEngine.setBootFailed();
     return;
   }
   if (m_forcedAct.isEmpty()) {
@@ -130,7 +142,7 @@ void aQuorvel::boot() {
     return;
   }
   bootState->parseBootEntries(sequences);
-  bootState->load(kToken(DEVELOPMENT_SEQUENCE), m_gameEngine);
+  if (!bootState->load(kToken(DEVELOPMENT_SEQUENCE), m_gameEngine)) m_gameEngine.setBootFailed();
   if (aControllerSystem* controllers = aControllerSystem::get()) {
     controllers->activateController(0);
     controllers->activateController(1);
@@ -166,6 +178,7 @@ bool aQuorvel::onHeartBeat() {
   if (aAchievementSystem* achievements = aAchievementSystem::get()) achievements->tick(dt);
   if (!inMenu) m_gameEngine.tick(dt);
   if (!exclusive && cameras != nullptr) cameras->tick(dt);
+  if (m_gameEngine.hasBootFailed()) setExitCode(EXIT_BOOT_FAILED);
   return m_gameEngine.getCurrentState() == nullptr;
 }
 

@@ -34,8 +34,9 @@ class aQuorvel : public kApplication {
   aGameEngine& getGameEngine() { return m_gameEngine; }
 
  private:
-  // Reads the boot file and puts the first states on the stack; a boot file that is missing
-  // or lacks an element it needs is reported and pushes nothing.
+  // Reads the boot file and puts the first states on the stack; a boot file that is missing,
+  // unreadable or lacks an element it needs is reported, pushes nothing and fails the boot
+  // (the run then ends after its first frame with EXIT_BOOT_FAILED).
   void boot();
   void setPaths(const kXmlElement& paths);
   void preloadHeroStateMachines();

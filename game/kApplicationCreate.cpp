@@ -11,7 +11,7 @@ s32 kApplicationCreate(const ktArray<kString>& args) {
   if (application == nullptr) {
     OSReport("quorvel: no memory for the application\n");
     kErrorSystem::destroy();
-    return 1;
+    return kApplication::EXIT_START_FAILED;
   }
   ktSingleton<kApplication>::set(application);
   if (application->initialise(args)) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/dvd/dvd.h"
+#include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
 
@@ -47,6 +48,9 @@ bool readHostSettings(hostSettingLookup lookup, hostSettings& settings, std::str
     }
     settings.frameLimit = static_cast<u32>(value);
   }
+
+  const char* script = lookup("QV_INPUT_SCRIPT");
+  settings.inputScript = hostSettingSet(script) ? script : "";
   return true;
 }
 
@@ -66,6 +70,12 @@ bool applyHostSettings(const hostSettings& settings, std::string& error) {
   if (!writable) {
     error = "the save folder \"" + settings.saveRoot + "\" cannot be made or written";
     return false;
+  }
+  if (!settings.inputScript.empty()) {
+    if (const char* problem = KPADHostScriptFileProblem(settings.inputScript.c_str())) {
+      error = "the input script \"" + settings.inputScript + "\" (QV_INPUT_SCRIPT) " + problem;
+      return false;
+    }
   }
   if (!DVDHostSetRoot(settings.discRoot.c_str())) {
     error = "the disc root \"" + settings.discRoot + "\" cannot be used";

@@ -5,6 +5,7 @@
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameEngine/aXmlGameState.h"
+#include "platform/os/os.h"
 
 const kFrameworkTypeInfo aBootState::s_typeinfo = {"aBootState", &aGameState::s_typeinfo};
 const kToken aBootState::CONTROLLER_MENU_UP_STICK("MENU_UP_STICK");
@@ -82,24 +83,39 @@ void aBootState::parseBootEntries(const kXmlElement& sequences) {
   }
 }
 
-void aBootState::load(const kToken& name, aGameEngine& engine) {
+bool aBootState::load(const kToken& name, aGameEngine& engine) {
   for (s32 i = 0; i < m_entries.getCount(); ++i) {
-    if (m_entries[i].name == name) {
-      load(*m_entries[i].sequence, engine);
-      return;
-    }
+    if (m_entries[i].name == name) return load(*m_entries[i].sequence, engine);
   }
+  OSReport("ERROR: There is no boot sequence %s\n", name.str());
+  return false;
 }
 
-void aBootState::load(const kXmlElement& sequence, aGameEngine& engine) {
-  if (sequence.FirstChildElement("GameState") == nullptr) return;
+bool aBootState::load(const kXmlElement& sequence, aGameEngine& engine) {
+  const char* sequenceName = sequence.Attribute("Name");
+  if (sequenceName == nullptr) sequenceName = "";
+  if (sequence.FirstChildElement("GameState") == nullptr) {
+    OSReport("ERROR: The boot sequence %s has no GameState\n", sequenceName);
+    return false;
+  }
   kABCHeap& heap = kMemorySystem::whatHeap(this);
+  bool pushed = false;
   for (const kXmlNode* node = sequence.LastChild(); node != nullptr; node = node->PreviousSibling()) {
     if (node->Type() != kXmlNode::ELEMENT) continue;
     const kXmlElement& entry = static_cast<const kXmlElement&>(*node);
     if (!bootEntryIsForThisPlatform(entry)) continue;
-    if (aGameState* state = aXmlGameState::createXmlGameState(&entry, heap)) engine.pushState(state);
+    aGameState* state = aXmlGameState::createXmlGameState(&entry, heap);
+    if (state == nullptr) {
+      const char* type = entry.Attribute("type");
+      const char* name = entry.Attribute("name");
+      OSReport("ERROR: Unable to make the game state %s%s%s%s of the boot sequence %s\n",
+               type != nullptr ? type : "(no type)", name != nullptr ? " (" : "", name != nullptr ? name : "",
+               name != nullptr ? ")" : "", sequenceName);
+      continue;
+    }
+    if (engine.pushState(state)) pushed = true;
   }
+  return pushed;
 }
 
 void aBootState::setTextEnabled(bool enabled) {
@@ -116,7 +132,7 @@ void aBootState::onFocus(aGameEngine& engine) {
       const char* type = m_entries[i].sequence->Attribute("type");
       if (type == nullptr || kString(type) != "release") continue;
       engine.popState(*this);
-      load(*m_entries[i].sequence, engine);
+      if (!load(*m_entries[i].sequence, engine)) engine.setBootFailed();
       return;
     }
   }

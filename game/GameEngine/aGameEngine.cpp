@@ -18,7 +18,7 @@ void aGameEngine::setReportHook(tReportHook hook, void* context) {
 }
 
 aGameEngine::aGameEngine()
-    : m_stackChanged(false), m_forcedAct(), m_states(), m_focusedStates(), m_pinnedStates(), m_pendingDeletes(),
+    : m_stackChanged(false), m_bootFailed(false), m_forcedAct(), m_states(), m_focusedStates(), m_pinnedStates(), m_pendingDeletes(),
       m_pCurrentState(nullptr), m_hardwareEvents() {}
 
 aGameEngine::~aGameEngine() { release(); }

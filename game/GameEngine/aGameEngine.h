@@ -48,6 +48,10 @@ class aGameEngine {
   bool shouldTickExclusively() const;
   void setForcedActRef(const kToken& act) { m_forcedAct = act; }
   kToken getForcedActRef() const { return m_forcedAct; }
+  // The boot put no state on the stack (the reason was reported where it failed); the
+  // application then ends the run with its boot-failure status.
+  void setBootFailed() { m_bootFailed = true; }
+  bool hasBootFailed() const { return m_bootFailed; }
   // Pops and deletes every state without calling their handlers (shutdown).
   void release();
 
@@ -67,6 +71,7 @@ class aGameEngine {
   void deletePending(const tStateList* spared);
 
   bool m_stackChanged;
+  bool m_bootFailed;
   kToken m_forcedAct;
   tStateList m_states;
   tStateList m_focusedStates;

@@ -120,8 +120,11 @@ KPADSamplingCallback KPADHostGetSamplingCallback(s32 chan);
 // Replaces any script with the given text; frame 0 is the current retrace. Returns the
 // number of lines that could not be read (each reported through OSReport).
 s32 KPADHostLoadScript(const char* text);
-// The same from a host file; -1 when the file cannot be read.
+// The same from a host file; -1 when the file cannot be read (reported through OSReport).
 s32 KPADHostLoadScriptFile(const char* path);
+// What keeps the host file from loading as a script ("cannot be opened", "cannot be read",
+// "is too large for an input script", "is not text"); null when it can be loaded.
+const char* KPADHostScriptFileProblem(const char* path);
 void KPADHostClearScript();
 BOOL KPADHostHasScript();
 // The program's signal that level play began: the script's next "level" line takes it.

@@ -228,13 +228,12 @@ s32 KPADHostLoadScript(const char* text) {
   return bad;
 }
 
-s32 KPADHostLoadScriptFile(const char* path) {
+namespace {
+
+// Reads a script file whole into text; null when it could be read, else what is wrong with it.
+const char* scriptFileProblem(const char* path, std::string& text) {
   std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-  if (!file) {
-    OSReport("Input script: cannot open %s\n", path ? path : "(null)");
-    return -1;
-  }
-  std::string text;
+  if (!file) return "cannot be opened";
   char chunk[4096];
   size_t got = 0;
   bool tooLarge = false;
@@ -247,13 +246,24 @@ s32 KPADHostLoadScriptFile(const char* path) {
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed || tooLarge) {
-    OSReport("Input script: cannot read %s\n", path);
-    return -1;
-  }
+  if (failed) return "cannot be read";
+  if (tooLarge) return "is too large for an input script";
   // A NUL inside the file would end the text early: treat the file as unreadable instead.
-  if (text.find('\0') != std::string::npos) {
-    OSReport("Input script: %s is not text\n", path);
+  if (text.find('\0') != std::string::npos) return "is not text";
+  return nullptr;
+}
+
+}  // namespace
+
+const char* KPADHostScriptFileProblem(const char* path) {
+  std::string text;
+  return scriptFileProblem(path, text);
+}
+
+s32 KPADHostLoadScriptFile(const char* path) {
+  std::string text;
+  if (const char* problem = scriptFileProblem(path, text)) {
+    OSReport("Input script: %s %s\n", path ? path : "(null)", problem);
     return -1;
   }
   return KPADHostLoadScript(text.c_str());

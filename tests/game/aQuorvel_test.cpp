@@ -179,24 +179,39 @@ struct QuitCase {
   std::vector<const char*> args;
   const char* report;
   u32 frames;
+  s32 exitCode;
 };
 
+constexpr s32 kBootFailed = kApplication::EXIT_BOOT_FAILED;
+
 const QuitCase kQuitCases[] = {
-    {"NoBootFile", "", {"quorvel"}, "ERROR: Unable to find the file GAMEDATA/BOOT/Boot.xml", 1},
+    {"NoBootFile", "", {"quorvel"}, "ERROR: Unable to find the file GAMEDATA/BOOT/Boot.xml\n", 1, kBootFailed},
+    {"ABootFileCutShort", "<Boot><Paths/><GameObjectSystems/>\n<GameEngine/><BootSeq", {"quorvel"},
+     "ERROR: Unable to load the file GAMEDATA/BOOT/Boot.xml: ", 1, kBootFailed},
+    {"AnEmptyBootFile", " ", {"quorvel"}, "ERROR: Unable to load the file GAMEDATA/BOOT/Boot.xml", 1, kBootFailed},
     {"NoPaths", "<Boot><GameObjectSystems/><GameEngine/><BootSequences/></Boot>", {"quorvel"},
-     "ERROR: The file GAMEDATA/BOOT/Boot.xml has no Paths element", 1},
+     "ERROR: The file GAMEDATA/BOOT/Boot.xml has no Paths element", 1, kBootFailed},
     {"NoGameObjectSystems", "<Boot><Paths/><GameEngine/><BootSequences/></Boot>", {"quorvel"},
-     "has no GameObjectSystems element", 1},
+     "has no GameObjectSystems element", 1, kBootFailed},
     {"NoGameEngine", "<Boot><Paths/><GameObjectSystems/><BootSequences/></Boot>", {"quorvel"},
-     "has no GameEngine element", 1},
+     "has no GameEngine element", 1, kBootFailed},
     {"NoBootSequences", "<Boot><Paths/><GameObjectSystems/><GameEngine/></Boot>", {"quorvel"},
-     "has no BootSequences element", 1},
+     "has no BootSequences element", 1, kBootFailed},
     {"AnActWithoutADevelopmentSequence",
      bootFile(R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="A"/></BootSequence>)"),
-     {"quorvel", "Sample"}, "", 1},
+     {"quorvel", "Sample"}, "ERROR: There is no boot sequence Quorvel Development\n", 1, kBootFailed},
+    {"AReleaseSequenceWhoseStatesCannotBeMade",
+     bootFile(R"(<BootSequence Name="Release" type="release"><GameState type="NoSuchState" name="A"/>)"
+              R"(<GameState name="B"/></BootSequence>)"),
+     {"quorvel"},
+     "ERROR: Unable to make the game state (no type) (B) of the boot sequence Release\n"
+     "ERROR: Unable to make the game state NoSuchState (A) of the boot sequence Release\n",
+     1, kBootFailed},
+    {"AReleaseSequenceWithoutStates", bootFile(R"(<BootSequence Name="Release" type="release"/>)"), {"quorvel"},
+     "ERROR: The boot sequence Release has no GameState\n", 1, kBootFailed},
     {"TheLastStatePopsItself",
      bootFile(R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="P" popOnTick="1"/></BootSequence>)"),
-     {"quorvel"}, "", 2},
+     {"quorvel"}, "", 2, 0},
 };
 
 class QuorvelQuitTest : public QuorvelTest, public ::testing::WithParamInterface<QuitCase> {};
@@ -209,7 +224,7 @@ TEST_P(QuorvelQuitTest, QuitsOnceTheStackIsEmpty) {
   EXPECT_NE(report_.find(GetParam().report), std::string::npos) << report_;
   EXPECT_TRUE(app.getGameEngine().getStates().isEmpty());
   app.kill();
-  EXPECT_EQ(app.getExitCode(), 0);
+  EXPECT_EQ(app.getExitCode(), GetParam().exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuorvelQuitTest, ::testing::ValuesIn(kQuitCases),
@@ -334,8 +349,9 @@ TEST_F(QuorvelTest, AFailingStartStillEndsCleanly) {
   ktArray<kString> args;
   kErrorSystem::destroy();  // the factory makes its own
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(kApplicationCreate(args), 0);
-  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(kApplicationCreate(args), kApplication::EXIT_START_FAILED);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("ERROR: kSaveSystem could not be started\n"), std::string::npos) << report;
   EXPECT_EQ(ktSingleton<kApplication>::get(), nullptr);
   kErrorSystem::create();
 }

@@ -67,6 +67,17 @@ TEST_P(ReadHostSettingsTest, ReadsTheEnvironment) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadHostSettingsTest, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+TEST(ReadHostSettingsTest, TheInputScriptIsNamedOnlyByANonEmptyVariable) {
+  hostSettings settings;
+  std::string error;
+  g_environment = {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_INPUT_SCRIPT", "/in/press.txt"}};
+  ASSERT_TRUE(readHostSettings(&lookupHostSetting, settings, error)) << error;
+  EXPECT_EQ(settings.inputScript, "/in/press.txt");
+  g_environment["QV_INPUT_SCRIPT"] = "";
+  ASSERT_TRUE(readHostSettings(&lookupHostSetting, settings, error)) << error;
+  EXPECT_EQ(settings.inputScript, "");
+}
+
 class ApplyHostSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,6 +120,37 @@ TEST_F(ApplyHostSettingsTest, ASaveFolderThatCannotBeMadeFails) {
   EXPECT_FALSE(applyHostSettings(settings_, error_));
   EXPECT_NE(error_.find("cannot be made or written"), std::string::npos) << error_;
 }
+
+struct ScriptCase {
+  const char* name;
+  const char* script;  // the input script's path under the scratch folder
+  const char* problem;  // the end of the message; null when the settings are taken
+};
+
+const ScriptCase kScriptCases[] = {
+    {"AReadableScript", "press.txt", nullptr},
+    {"NoSuchFile", "no-such-file.txt", "(QV_INPUT_SCRIPT) cannot be opened"},
+    {"AFolder", "disc", "(QV_INPUT_SCRIPT) cannot be read"},
+    {"NotText", "binary.txt", "(QV_INPUT_SCRIPT) is not text"},
+};
+
+class ApplyInputScriptTest : public ApplyHostSettingsTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ApplyInputScriptTest, AScriptThatCannotBeLoadedStopsTheRun) {
+  std::ofstream(scratch_ / "press.txt") << "0 0 buttons=A\n";
+  std::ofstream(scratch_ / "binary.txt", std::ios::binary) << std::string("0 0 buttons=A\n\0\1", 16);
+  settings_.inputScript = (scratch_ / GetParam().script).string();
+  const bool ok = applyHostSettings(settings_, error_);
+  if (GetParam().problem == nullptr) {
+    EXPECT_TRUE(ok) << error_;
+    return;
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error_, "the input script \"" + settings_.inputScript + "\" " + GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ApplyInputScriptTest, ::testing::ValuesIn(kScriptCases),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 TEST(HostFrameLimitTest, TheLastAllowedFrameIsReported) {
   OSHostSetFrameLimit(3);

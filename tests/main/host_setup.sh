@@ -10,14 +10,14 @@ mkdir -p "$scratch/empty-disc" "$scratch/home"
 touch "$scratch/a-file"
 failures=0
 
-# check <name> <expected status: 0 or nonzero> <expected line> <env assignments...>
+# check <name> <expected status: a number or nonzero> <expected line> <env assignments...>
 check() {
   local name="$1" want="$2" line="$3"
   shift 3
   local output status
-  output="$(env -u QV_DISC_ROOT -u QV_SAVE_ROOT -u XDG_DATA_HOME -u QV_FRAME_LIMIT "$@" "$quorvel" 2>&1)"
+  output="$(env -u QV_DISC_ROOT -u QV_SAVE_ROOT -u XDG_DATA_HOME -u QV_FRAME_LIMIT -u QV_INPUT_SCRIPT "$@" "$quorvel" 2>&1)"
   status=$?
-  if { [ "$want" = 0 ] && [ "$status" -ne 0 ]; } || { [ "$want" != 0 ] && [ "$status" -eq 0 ]; }; then
+  if { [ "$want" = nonzero ] && [ "$status" -eq 0 ]; } || { [ "$want" != nonzero ] && [ "$status" -ne "$want" ]; }; then
     echo "$name: exit status $status"; echo "$output"; failures=$((failures + 1)); return
   fi
   if ! grep -qF -- "$line" <<<"$output"; then
@@ -30,15 +30,28 @@ check "saves under XDG_DATA_HOME" 0 "exit status 0" \
 [ -d "$scratch/xdg/quorvel/save" ] || { echo "no save folder under XDG_DATA_HOME"; failures=$((failures + 1)); }
 check "saves under HOME" 0 "exit status 0" QV_FRAME_LIMIT=2 QV_DISC_ROOT="$disc" HOME="$scratch/home"
 [ -d "$scratch/home/.local/share/quorvel/save" ] || { echo "no save folder under HOME"; failures=$((failures + 1)); }
-check "no disc root" nonzero "no disc root" QV_SAVE_ROOT="$scratch/save"
-check "a disc root that names no folder" nonzero "names no folder" \
+check "no disc root" 2 "no disc root" QV_SAVE_ROOT="$scratch/save"
+check "a disc root that names no folder" 2 "names no folder" \
   QV_DISC_ROOT="$scratch/missing" QV_SAVE_ROOT="$scratch/save"
-check "an unwritable save folder" nonzero "cannot be made or written" \
+check "an unwritable save folder" 2 "cannot be made or written" \
   QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/a-file/save"
-check "a bad frame limit" nonzero "QV_FRAME_LIMIT must be a frame count" \
+check "a bad frame limit" 2 "QV_FRAME_LIMIT must be a frame count" \
   QV_FRAME_LIMIT=many QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save"
-check "a disc without the boot file" 0 "ERROR: Unable to find the file GAMEDATA/BOOT/Boot.xml" \
+check "an input script that cannot be opened" 2 \
+  "quorvel: the input script \"$scratch/no-such-script\" (QV_INPUT_SCRIPT) cannot be opened" \
+  QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save" QV_INPUT_SCRIPT="$scratch/no-such-script"
+if env -u QV_FRAME_LIMIT QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save" QV_INPUT_SCRIPT="$scratch/no-such-script" \
+     "$quorvel" 2>&1 | grep -q "frames run"; then
+  echo "an input script that cannot be opened: the game started"; failures=$((failures + 1))
+fi
+check "an input script that is a folder" 2 "(QV_INPUT_SCRIPT) cannot be read" \
+  QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save" QV_INPUT_SCRIPT="$scratch/home"
+check "an empty input script setting" 0 "exit status 0" \
+  QV_FRAME_LIMIT=2 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save" QV_INPUT_SCRIPT=
+# A disc without the boot file is no host set-up failure: the game's boot fails after the
+# first frame, with its own status.
+check "a disc without the boot file" 4 "ERROR: Unable to find the file GAMEDATA/BOOT/Boot.xml" \
   QV_DISC_ROOT="$scratch/empty-disc" QV_SAVE_ROOT="$scratch/save"
-check "a disc without the boot file quits after one frame" 0 "quorvel: 1 frames run; exit status 0" \
+check "a disc without the boot file quits after one frame" 4 "quorvel: 1 frames run; exit status 4" \
   QV_DISC_ROOT="$scratch/empty-disc" QV_SAVE_ROOT="$scratch/save"
 exit $((failures > 0))

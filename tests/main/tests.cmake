@@ -115,6 +115,13 @@ add_test(NAME quorvel_host_setup
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/host_setup.sh" "$<TARGET_FILE:quorvel>" "${QV_DISC_DIR}"
           "${CMAKE_CURRENT_BINARY_DIR}/main/host-setup")
 set_tests_properties(quorvel_host_setup PROPERTIES ENVIRONMENT "${qv_run_env}")
+# Copies of the sample disc whose boot fails: the missing, cut short or corrupted boot file, the
+# archive cut short or with a corrupted directory, the release sequence's state unmade; each
+# run says why and ends with the boot-failure status.
+add_test(NAME quorvel_boot_failures
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/boot_failures.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-pak>"
+          "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/main/boot-failures")
+set_tests_properties(quorvel_boot_failures PROPERTIES ENVIRONMENT "${qv_run_env}")
 # Plugging the nunchuk in mid-run switches port 0 to the remote-and-nunchuk mapping block.
 add_test(NAME quorvel_switches_mapping_blocks
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_nunchuk_expected.txt"

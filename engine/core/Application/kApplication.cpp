@@ -18,26 +18,32 @@ void kApplication::registerClasses() { m_systems.registerTessericClasses(); }
 
 void kApplication::onCommandLine(const ktArray<kString>&) {}
 
+bool kApplication::startFailed(const char* what) {
+  m_exitCode = EXIT_START_FAILED;
+  if (what != nullptr) kTessericSystems::reportStartFailure(what);
+  return false;
+}
+
 bool kApplication::initialise(const ktArray<kString>& args) {
   m_systems.addDebugHandlers();
   onCommandLine(args);
   if (!initialisePlatformSystems()) {
     killPlatformSystems();
-    return false;
+    return startFailed("The disc reader");
   }
   registerClasses();
   if (!m_systems.initialise(true, m_args)) {
     killPlatformSystems();
-    return false;
+    return startFailed(nullptr);  // the aggregate named the service that failed
   }
   m_systems.registerTemporalSystem(*this, -1);
   if (kCameraSystem* camera = kCameraSystem::get()) m_systems.registerTemporalSystem(*camera, -1);
-  if (!onInitialise()) return false;
+  if (!onInitialise()) return startFailed("The game");
 
   ktSingleton<kSystemMenu>::destroy();
   ktSingleton<kSystemMenu>::set(new (kMemorySystem::getDefaultHeap()) kSystemMenu());
   kSystemMenu* menu = kSystemMenu::get();
-  if (!menu || !menu->initialise()) return false;
+  if (!menu || !menu->initialise()) return startFailed("The system menu");
   m_systems.registerTemporalSystem(*menu, -1);
   m_systems.registerTemporalSystem(*kErrorSystem::get(), -1);
   return true;

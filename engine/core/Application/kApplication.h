@@ -11,6 +11,11 @@
 
 class kApplication : public kABCTemporalSystem, public ktSingleton<kApplication> {
  public:
+  // Exit statuses of a run that could not start: the engine's start-up failed, or the
+  // game's boot (its boot file or boot sequence). Each failure is reported in one line.
+  static constexpr s32 EXIT_START_FAILED = 3;
+  static constexpr s32 EXIT_BOOT_FAILED = 4;
+
   kApplication();
   // Deletes the system menu, if any; the core systems go with the application.
   ~kApplication() override;
@@ -34,6 +39,8 @@ class kApplication : public kABCTemporalSystem, public ktSingleton<kApplication>
   void kill();
 
   void flush() { m_systems.flushStats(); }
+  // The program's exit status: 0, unless the start failed (EXIT_START_FAILED, set by
+  // initialise) or the game set another.
   s32 getExitCode() const { return m_exitCode; }
   // This frame's time step in seconds, capped at 0.1.
   float getDeltaTime() const { return m_systems.getTimeStep(); }
@@ -44,7 +51,13 @@ class kApplication : public kABCTemporalSystem, public ktSingleton<kApplication>
   bool updatePlatformSystems();
   void killPlatformSystems();
 
+ protected:
+  void setExitCode(s32 code) { m_exitCode = code; }
+
  private:
+  // Sets the exit status and reports what could not be started (nothing when null); false.
+  bool startFailed(const char* what);
+
   kTessericSystems m_systems;
   ktArray<kString> m_args;
   s32 m_exitCode;

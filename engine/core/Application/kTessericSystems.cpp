@@ -10,6 +10,7 @@
 #include "engine/core/FileSystem/kFileSystem.h"
 #include "engine/core/Foundation/kTimer.h"
 #include "engine/core/Foundation/kToken.h"
+#include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/LightSystem/kLightSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -19,6 +20,7 @@
 #include "engine/core/VideoSystem/kVideoSystem.h"
 #include "engine/core/VisualSystem/kVisualSystem.h"
 #include "engine/core/WorldSystem/kWorldSystem.h"
+#include "platform/os/os.h"
 
 s32 kTessericSystems::s_nextTickOrder = 0;
 kTessericSystems::tLifecycleHook kTessericSystems::s_lifecycleHook = nullptr;
@@ -52,6 +54,11 @@ kTessericSystems::~kTessericSystems() = default;
 void kTessericSystems::setLifecycleHook(tLifecycleHook hook, void* context) {
   s_lifecycleHook = hook;
   s_lifecycleContext = context;
+}
+
+bool kTessericSystems::reportStartFailure(const char* what) {
+  OSReport("ERROR: %s could not be started\n", what);
+  return false;
 }
 
 void kTessericSystems::lifecycle(const char* step) {
@@ -107,8 +114,12 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
   deleteTesseric<kFileSystem>();
   ktSingleton<kFileSystem>::set(createTesseric<kFileSystem>());
   lifecycle("create kFileSystem");
-  // A missing or damaged archive does not stop start-up: loose disc files still open.
-  if (kFileSystem* files = kFileSystem::get()) files->addPakFileSystem(kString(MAIN_ARCHIVE));
+  // A missing or damaged archive does not stop start-up: loose disc files still open. A
+  // damaged one is named, as what the game then misses is its first sign.
+  if (kFileSystem* files = kFileSystem::get()) {
+    if (!files->addPakFileSystem(kString(MAIN_ARCHIVE)) && files->exists(kTokenPath(kString(MAIN_ARCHIVE))))
+      OSReport("ERROR: The archive %s is damaged and cannot be read\n", MAIN_ARCHIVE);
+  }
 
   // Makes the back end only when none exists, and takes its parameters.
   kRenderer::create();
@@ -132,7 +143,7 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
     ktSingleton<kInputSystem>::set(createTesseric<kInputSystem>());
     lifecycle("create kInputSystem");
     kInputSystem* input = kInputSystem::get();
-    if (!input || !input->initialise()) return false;
+    if (!input || !input->initialise()) return reportStartFailure("kInputSystem");
     registerTemporalSystem(*input, -1);
   }
 
@@ -140,19 +151,20 @@ bool kTessericSystems::initialiseTesseric(bool inputWanted) {
   ktSingleton<kCameraSystem>::set(createTesseric<kCameraSystem>());
   lifecycle("create kCameraSystem");
   kCameraSystem* camera = kCameraSystem::get();
-  if (!camera || !camera->initialise(kRenderer::getParams().getAspectRatio())) return false;
+  if (!camera || !camera->initialise(kRenderer::getParams().getAspectRatio())) return reportStartFailure("kCameraSystem");
 
   deleteTesseric<kVideoSystem>();
   ktSingleton<kVideoSystem>::set(createTesseric<kVideoSystem>());
   lifecycle("create kVideoSystem");
   kVideoSystem* video = kVideoSystem::get();
-  if (!video || !video->initialise()) return false;
+  if (!video || !video->initialise()) return reportStartFailure("kVideoSystem");
 
   ktSingleton<kSaveSystem>::destroy();
   ktSingleton<kSaveSystem>::set(createTesseric<kSaveSystem>());
   lifecycle("create kSaveSystem");
   kSaveSystem* save = ktSingleton<kSaveSystem>::get();
-  if (!save || !save->initialise(kToken(kStaticString(PRODUCT_NAME)), SAVE_GAME_CONSTANT, kToken())) return false;
+  if (!save || !save->initialise(kToken(kStaticString(PRODUCT_NAME)), SAVE_GAME_CONSTANT, kToken()))
+    return reportStartFailure("kSaveSystem");
   registerTemporalSystem(*save, -1);
 
   if (!kConsoleSystem::get()) {

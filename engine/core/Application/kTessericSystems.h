@@ -28,7 +28,8 @@ class kTessericSystems {
   kTessericSystems& operator=(const kTessericSystems&) = delete;
 
   // Creates every service; inputWanted says whether the input system is made. On failure
-  // everything made so far is destroyed again and false is returned.
+  // the service that failed is reported, everything made so far is destroyed again and
+  // false is returned.
   bool initialise(bool inputWanted, ktArray<kString>& args);
   void kill();
 
@@ -57,6 +58,10 @@ class kTessericSystems {
   // happens ("create kTaskSystem", "delete kWorldSystem", ...). Null removes it.
   typedef void (*tLifecycleHook)(const char* step, void* context);
   static void setLifecycleHook(tLifecycleHook hook, void* context);
+
+  // The one line that says what could not be started ("ERROR: kSaveSystem could not be
+  // started"); false.
+  static bool reportStartFailure(const char* what);
 
  private:
   bool initialiseTesseric(bool inputWanted);

@@ -98,6 +98,9 @@ void kGameObjectFactory::createGameObjectsFromObjectRecord(kGameObjectRecord* re
       m_postCreate.add(tPostCreate{object, record});
       const s32 id = object->getID();
       if (id < 0x7FFFFFFF && id + 1 > m_nextObjectID) m_nextObjectID = id + 1;
+    } else if (working.isEmpty()) {
+      // A kind that makes no object and gives no reason has still failed the record.
+      working = ERROR_NO_MESSAGE;
     }
   }
   if (!working.isEmpty()) {

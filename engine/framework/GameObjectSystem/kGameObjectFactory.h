@@ -46,7 +46,8 @@ class kGameObjectFactory : public kObject {
   kGameObject* createGameObject(const kToken& archetypeName, const kTransform& transform, const kToken& name);
   void releaseGameObject(kGameObject& object);
   // The objects of one placement record, appended to objects and kept for postCreate. The
-  // result becomes 2 when an error arose, else 1.
+  // result becomes 2 when an error arose (an archetype that cannot load or an object that
+  // is not made, with or without a message of its own), else 1.
   void createGameObjectsFromObjectRecord(kGameObjectRecord* record, keResult& result, kString& error,
                                          ktArray<kGameObject*>& objects);
   // onPostCreate on every object made from records, in creation order; the result is the

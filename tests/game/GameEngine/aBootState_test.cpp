@@ -107,10 +107,28 @@ class BootStateTest : public ::testing::Test {
 
 TEST_F(BootStateTest, TheFirstReleaseSequenceIsPushedSoItsFirstEntryEndsOnTop) {
   push(kReleaseSequences);
+  ::testing::internal::CaptureStderr();
   frame(0);
+  const std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(stackNames(), "CBA");
   EXPECT_EQ(xmlStateLog(), (tLog{"made C", "made B", "made A", "focus A"}));
   EXPECT_EQ(engine_.getCurrentState()->getName(), kToken("A"));
+  // The entries that make no state are named; the others still make the boot.
+  EXPECT_EQ(report,
+            "ERROR: Unable to make the game state (no type) (NoType) of the boot sequence Release\n"
+            "ERROR: Unable to make the game state aNoSuchState (U) of the boot sequence Release\n");
+  EXPECT_FALSE(engine_.hasBootFailed());
+}
+
+TEST_F(BootStateTest, AReleaseSequenceThatMakesNoStateFailsTheBoot) {
+  push(R"(<BootSequences><BootSequence Name="R" type="release"><GameState type="aNoSuchState"/></BootSequence>
+          </BootSequences>)");
+  ::testing::internal::CaptureStderr();
+  frame(0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: Unable to make the game state aNoSuchState of the boot sequence R\n");
+  EXPECT_TRUE(engine_.getStates().isEmpty());
+  EXPECT_TRUE(engine_.hasBootFailed());
 }
 
 TEST_F(BootStateTest, HoldingTheBootMenuButtonShowsTheMenu) {
@@ -185,15 +203,33 @@ TEST_F(BootStateTest, AcceptPushesTheChosenSequenceOverTheMenuAndItComesBack) {
   EXPECT_TRUE(boot->getTitleText()->isVisible());
 }
 
+TEST_F(BootStateTest, AnEmptySequenceChosenFromTheMenuLeavesTheMenuShown) {
+  aBootState* boot = push(kMenuSequences);
+  frame(0);
+  frame(KPAD_BUTTON_DOWN);
+  frame(0);
+  frame(KPAD_BUTTON_DOWN);
+  frame(0);
+  ::testing::internal::CaptureStderr();
+  frame(KPAD_BUTTON_A);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR: The boot sequence Empty has no GameState\n");
+  EXPECT_EQ(stackNames(), "[boot]");
+  EXPECT_TRUE(boot->getTitleText()->isVisible());
+  EXPECT_FALSE(engine_.hasBootFailed());  // the menu is still there to choose from
+}
+
 TEST_F(BootStateTest, LoadingBySequenceName) {
   document_.LoadString(kString(kMenuSequences), kXML_ENCODING_UNKNOWN);
   aBootState boot;
   boot.parseBootEntries(*document_.FirstChildElement());
   EXPECT_EQ(boot.getTitleText(), nullptr);
-  boot.load(kToken("No Such Sequence"), engine_);
-  boot.load(kToken("Empty"), engine_);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(boot.load(kToken("No Such Sequence"), engine_));
+  EXPECT_FALSE(boot.load(kToken("Empty"), engine_));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: There is no boot sequence No Such Sequence\nERROR: The boot sequence Empty has no GameState\n");
   EXPECT_TRUE(engine_.getStates().isEmpty());
-  boot.load(kToken("Second"), engine_);
+  EXPECT_TRUE(boot.load(kToken("Second"), engine_));
   EXPECT_EQ(stackNames(), "S");
 }
 

@@ -215,7 +215,7 @@ TEST_F(ApplicationTest, FailingSaveSystemStartFailsStartupAndTearsDown) {
   EXPECT_EQ(kFileSystem::get(), nullptr);
   EXPECT_EQ(kNativeAsyncFileRequestsWii::get(), nullptr);  // the platform systems stopped too
   EXPECT_EQ(app.getSystems().getTemporalSystemCount(), 0);
-  EXPECT_EQ(app.getExitCode(), 0);
+  EXPECT_EQ(app.getExitCode(), kApplication::EXIT_START_FAILED);
   ktSingleton<kSaveSystem>::destroy();
   ktSingleton<kVideoSystem>::destroy();
 }
@@ -225,6 +225,7 @@ TEST_F(ApplicationTest, FailingOnInitialiseLeavesWhatWasMade) {
   app.initialiseResult = false;
   ktArray<kString> args;
   EXPECT_FALSE(app.initialise(args));
+  EXPECT_EQ(app.getExitCode(), kApplication::EXIT_START_FAILED);
   EXPECT_EQ(kSystemMenu::get(), nullptr);
   EXPECT_NE(kTaskSystem::get(), nullptr);
   // The application and the camera system were already registered.

@@ -244,6 +244,8 @@ class TestThingArchetype : public kGameObjectArchetype {
     if (order != nullptr && order->isType<s32>()) m_order = order->get<s32>();
     const kDDFVariant* fail = record.getVariant(kToken("failObjects"));
     m_failObjects = fail != nullptr && fail->isType<bool>() && fail->get<bool>();
+    const kDDFVariant* silent = record.getVariant(kToken("failSilently"));
+    m_failSilently = silent != nullptr && silent->isType<bool>() && silent->get<bool>();
     return true;
   }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
@@ -251,6 +253,7 @@ class TestThingArchetype : public kGameObjectArchetype {
       error = "this kind makes no objects";
       return nullptr;
     }
+    if (m_failSilently) return nullptr;
     return makeInitialised<TestThing>(*this, record, error);
   }
   s32 getUpdateOrder() const override { return m_order; }
@@ -263,6 +266,7 @@ class TestThingArchetype : public kGameObjectArchetype {
  private:
   s32 m_order = 1;
   bool m_failObjects = false;
+  bool m_failSilently = false;  // makes no object and gives no reason
 };
 
 inline void registerTestKinds() {

@@ -87,6 +87,22 @@ TEST_F(ObjectManager, ARecordWhoseKindHasNoClassGivesErrors) {
   EXPECT_EQ(manager.getRegisteredCount(), 0);
 }
 
+TEST_F(ObjectManager, AKindThatFailsWithoutAMessageStillFailsTheRecord) {
+  owner.add("Mute", "inherits Thing;\nbool failSilently = true;\n");
+  kGameObjectRecord* mute = place("Mute", "M", 1);
+  kGameObjectRecord* thing = place("Thing", "T", 2);
+  start();
+  kString error;
+  EXPECT_EQ(manager.initialise2(mute, records, error), eResultSucceededWithErrors);
+  EXPECT_EQ(std::string(error.str()),
+            std::string("Game object M of archetype Mute: ") + kGameObjectFactory::ERROR_NO_MESSAGE + "\n");
+  // The next record is judged on its own.
+  error = kString();
+  EXPECT_EQ(manager.initialise2(thing, records, error), eResultSucceeded);
+  EXPECT_TRUE(error.isEmpty());
+  EXPECT_EQ(manager.getRegisteredCount(), 1);
+}
+
 TEST_F(ObjectManager, ActivatesByRadiusIntoUpdateGroups) {
   load({place("Early", "E", 1, at(0.0f)), place("Thing", "T", 2, at(5.0f)), place("Late", "L", 3, at(30.0f))});
   TestThing* e = find("E");
