@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   registerSampleFlight();
   aGameEngine::setReportHook(&reportStack, nullptr);
   aBasePresentation::setFireEventTrace(&reportScreenEvent, nullptr);
-  kTessericSystems::setLifecycleHook(&sampleGuiLifecycle, nullptr);
+  registerSampleScreens();
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
   ktArray<kString> args;
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));

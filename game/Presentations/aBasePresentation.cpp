@@ -1,7 +1,13 @@
 #include "game/Presentations/aBasePresentation.h"
 
+#include "engine/core/AnimationSystem/kAnimationTemplate.h"
+#include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/GuiSystem/kGuiActionClasses.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
 #include "engine/core/GuiSystem/kGuiInterfaces.h"
+#include "engine/core/GuiSystem/kGuiParams.h"
+#include "engine/core/GuiSystem/kGuiProperties.h"
+#include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/LightSystem/kLightDesc.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/PresentationStates/aMenuInputTokens.h"
@@ -9,6 +15,11 @@
 
 const kToken aBasePresentation::cHideCursorEvent("hideCursorEvent");
 const kToken aBasePresentation::cUndefinedLineText("UNDEFINED_LINE_ID");
+
+namespace {
+const kToken cCursorAnim("cursorAnim");
+const kToken cCursorActiveState("active");
+}  // namespace
 
 aBasePresentation::aBasePresentation(const kToken& name, const kCameraParams& camera, bool handleInput)
     : m_presentation(name, camera, kLightDesc()), m_handleInput(handleInput) {}
@@ -49,9 +60,88 @@ kToken aBasePresentation::getTranslationText(const kToken& id) const {
   return cUndefinedLineText;
 }
 
-bool aBasePresentation::createCursorSlide() { return true; }
+bool aBasePresentation::createCursorSlide() {
+  kGuiSlide* slide = m_presentation.createSlide(false, kToken());
+  kGuiLayer* layer = m_presentation.createLayer(kToken());
+  // One unit of height is half the screen: X spans -aspect to +aspect, Z -1 to 1.
+  const float aspect = kRenderer::getParams().getAspectRatio();
+  kCameraParams params(kVectorF3(0.0f, 0.0f, 0.0f), kVectorF3(0.0f, 1.0f, 0.0f), kUnitVectorF3(kMathUnitZ),
+                       1.0f, 100.0f, 2.0f, aspect, kViewport::FULLSCREEN, kCameraParams::PROJECTION_ORTHOGRAPHIC);
+  kGuiCamera* camera = m_presentation.createCamera(params, kToken());
+  kLightDesc ambient;
+  ambient.type = eLightAmbient;
+  ambient.strength = 1.0f;
+  kGuiLight* light = m_presentation.createLight(ambient, kToken());
+  kGuiGroup* group = m_presentation.createGroup(kToken());
+  kAnimationTemplate cursor{kTokenPath()};
+  cursor.setModelFilename(kTokenPath(kString("GAMEDATA/VISUALS/GUI/CURSOR/CURSOR.KM")));
+  cursor.setMeshFilename(kTokenPath(kString("GAMEDATA/VISUALS/GUI/CURSOR/CURSOR.NIF")));
+  cursor.addAnimation(cCursorAnim, kTokenPath(kString("GAMEDATA/VISUALS/GUI/CURSOR/CURSOR.KA")));
+  kGuiModel* model = m_presentation.createModel(cursor, kToken());
+  if (slide == nullptr || layer == nullptr || camera == nullptr || light == nullptr || group == nullptr ||
+      model == nullptr)
+    return true;
+  // The screen's models never hide the cursor.
+  layer->setClearDepth(true);
+  light->addLayer(layer->getName());
+  light->setStrength(1.0f);
+  slide->addChild(layer);
+  slide->addChild(camera);
+  slide->addChild(light);
+  slide->addChild(group);
+  group->addChild(model);
 
-void aBasePresentation::updateCursor() {}
+  // The group's origin is the pointer; the cursor's tip sits there.
+  group->setLocalTranslate(kVectorF3(0.0f, 10.0f, 0.0f));
+  group->setVisible(false);
+  kGuiTimeline following(kGuiTimeline::cMaximumDuration);
+  following.addEventHandler(kGuiEventHandler(
+      kGuiCursorEvent::name(),
+      kGuiActionList(
+          kGuiSetPropertyToParameterAction(kGuiAction::cTargetSelf, kGuiProperties::localTranslateX(),
+                                           kGuiParams::screenX(), 0, aspect),
+          kGuiSetPropertyToParameterAction(kGuiAction::cTargetSelf, kGuiProperties::localTranslateZ(),
+                                           kGuiParams::screenY(), 0, 1.0f),
+          kGuiSetPropertyAction<bool>(kGuiAction::cTargetSelf, kGuiProperties::visible(), true, 0,
+                                      kGuiActions::setPropertyDefaultScalar()))));
+  following.addEventHandler(
+      kGuiEventHandler(cHideCursorEvent,
+                       kGuiActionList(kGuiSetPropertyAction<bool>(kGuiAction::cTargetSelf, kGuiProperties::visible(),
+                                                                  false, 0, kGuiActions::setPropertyDefaultScalar()))));
+  group->insertState(cCursorActiveState, following, true);
+
+  model->setLocalScale(kVectorF3(0.03f, 0.03f, 0.03f));
+  model->setLocalTranslate(kVectorF3(0.03f, 0.0f, -0.03f));
+  model->setLayerName(layer->getName());
+  kGuiTimeline turning(kGuiTimeline::cMaximumDuration);
+  turning.addActionList(0.0f, kGuiActionList(kGuiPlayAnimationAction(kGuiAction::cTargetSelf, cCursorAnim, true, true,
+                                                                     false, 1.0f)));
+  model->insertState(cCursorActiveState, turning, true);
+  m_cursorPresent = true;
+  return true;
+}
+
+void aBasePresentation::updateCursor() {
+  const aControllerSystem* controllers = aControllerSystem::get();
+  kInputSystem* input = kInputSystem::get();
+  if (controllers == nullptr || input == nullptr) return;
+  // A screen that listens to every controller has no one pointer to follow.
+  ktArray<s32> ports;
+  controllers->getLocalActiveControllerPorts(ports);
+  if (m_controllerFilter < 0 || m_controllerFilter >= ports.getCount()) return;
+  const kInputController* controller = input->getController(ports[m_controllerFilter]);
+  if (controller == nullptr || (controller->getControllerFlags() & eControllerFlagRemote) == 0) return;
+  // The pointer's Y grows downwards; the cursor's upwards.
+  const float pointerX = controller->getAnalogAxisValue(eAxisPointerX);
+  const float pointerY = controller->getAnalogAxisValue(eAxisPointerY);
+  m_cursorX = 0.5f * (pointerX + m_cursorX);
+  m_cursorY = 0.5f * (-pointerY + m_cursorY);
+  kGuiNamedArgs args;
+  args.setArgumentValue(kGuiParams::screenX(), m_cursorX);
+  args.setArgumentValue(kGuiParams::screenY(), m_cursorY);
+  args.setArgumentValue(kGuiParams::channel(), 0u);
+  m_presentation.fireEvent(kGuiEvent(kGuiCursorEvent::name(), args));
+}
 
 bool aBasePresentation::isCheatEntryHeld() const {
   const aControllerSystem* controllers = aControllerSystem::get();

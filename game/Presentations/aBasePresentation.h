@@ -75,9 +75,9 @@ class aBasePresentation {
   // The id's line in the current language, or cUndefinedLineText.
   kToken getTranslationText(const kToken& id) const;
 
-  // The pointer cursor: called by a screen as the last step of its createPresentation.
-  // Nothing is built yet, so the cursor-present flag stays clear and the input mapping
-  // never updates a cursor.
+  // The pointer cursor: called by a screen as the last step of its createPresentation, so
+  // that the cursor's slide draws over the screen's own. The cursor shows from the first
+  // cursor event on, until an owner fires cHideCursorEvent.
   bool createCursorSlide();
 
   // Menu input mapping, once per tick: fires at most one event, testing up, down, left,
@@ -89,6 +89,8 @@ class aBasePresentation {
   bool directionPressed(const kToken& pad, const kToken& stick);
   // Whether the button was pressed this tick on the filtered controller (all without one).
   bool buttonTriggered(const kToken& button) const;
+  // Moves the cursor halfway to the pointer of the filtered controller and fires "cursor"
+  // there, which also picks. Nothing without one connected controller to follow.
   void updateCursor();
 
  protected:

@@ -34,9 +34,9 @@ struct FrameRun {
 };
 
 // The sample level started from the title (A at frame 60; play begins at frame 139): steady,
-// and under the camera shake its script starts 95 frames into play. The sample GUI's button
-// defocused, focused with its caption yellow, and just after the press (A on the title also
-// starts the level, whose load screen covers the GUI from the next frame). The placed sample
+// and under the camera shake its script starts 95 frames into play. The sample menu screen of
+// the boot menu's "Sample Screens": at the start, with the wide button focused, the check
+// button toggled on, the slider moved up twice, and the cursor over the dialog button. The placed sample
 // player ("SamplePell" on the command line; play begins at frame 59) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 802); later, the orbital camera swung round beside the opened door, which
@@ -60,7 +60,7 @@ struct FrameRun {
 // in the air past the rail's end after jumping off with the grind's momentum.
 const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 20, 260, {200, 260}},
-    {"sample_gui", "", "gui_button.txt", 5, 75, {60, 70, 75}},
+    {"sample_gui", "", "gui_button.txt", 5, 225, {70, 85, 130, 195, 225}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1260, {840, 1260}},
     {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 150, 420}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 600, {270, 520, 600}},

@@ -193,26 +193,27 @@ add_test(NAME quorvel_opens_the_sample_door_at_the_checkpoint
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_opens_the_sample_door_at_the_checkpoint PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
-# The sample GUI's widgets: the pointer of remote 0 moves onto the button, A presses it and
-# the pointer leaves the screen.
+# The sample menu screen's controls, reached through the boot menu's "Sample Screens": focus
+# moves, the square button, the check button twice, the slider by the stick, and the pointer
+# over the dialog button with A.
 add_test(NAME quorvel_points_at_the_sample_gui_button
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gui_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_points_at_the_sample_gui_button PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=160;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gui-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gui_button.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=240;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gui-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gui_button.txt;${qv_run_env}")
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
 add_test(NAME quorvel_shows_the_sample_players_gear
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_shows_the_sample_players_gear PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=641;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gear.txt;${qv_run_env}")
-# The sample GUI screen's menu input mapping: remote 0's d-pad, buttons and nunchuk stick
-# become the move and press events the run hears.
+# The sample menu screen's input mapping, through the boot menu's "Sample Screens": remote 0's
+# d-pad, buttons and nunchuk stick become the move and press events the state hears.
 add_test(NAME quorvel_maps_menu_input_on_the_sample_gui
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_menu_moves_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_maps_menu_input_on_the_sample_gui PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-menu-moves-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/menu_moves.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=190;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-menu-moves-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/menu_moves.txt;${qv_run_env}")
 # The sample player walks through the lamp's action bounds: the lamp hears it come and go and
 # allows the action while it is off; its audio component hears the clips' sound tags.
 add_test(NAME quorvel_walks_past_the_sample_lamp

@@ -99,6 +99,10 @@ void kGuiInputObject::actionPickObject(const kGuiNamedArgs& args) {
   bool picked = false;
   u32 channel = 0;
   if (!args.retrieveArgumentValue(kGuiParams::picked(), picked) || !kGuiInputReadChannel(args, channel)) return;
+  const u32 bit = 1u << channel;
+  const bool wasPicked = (m_pickedMask & bit) != 0;
+  m_pickedMask = picked ? (m_pickedMask | bit) : (m_pickedMask & ~bit);
+  if (picked == wasPicked) return;
   if (isFocused(channel)) {
     if (picked) return;
     setFocused(false, channel);

@@ -36,7 +36,8 @@ class kGuiInputObject : public kGuiGroup {
   // focusable and enabled; a walk that finds none (an empty link, a link back to this
   // object, or a loop among other objects) refuses and keeps focus.
   void actionMoveFocus(const kGuiNamedArgs& args) override;
-  // "picked" and "channel": takes or gives up focus as the pointer picks.
+  // "picked" and "channel": takes focus when the pointer's pick starts and gives it up when
+  // the pick ends; repeated picks, and the end of none, change nothing.
   void actionPickObject(const kGuiNamedArgs& args) override;
 
   // "focused" and "focusable" per channel; a channel past 31 reads false and sets nothing.
@@ -52,6 +53,9 @@ class kGuiInputObject : public kGuiGroup {
   kGuiInputObject* m_fallbacks[cLinkCount] = {};
   u32 m_focusableMask = 0xFu;
   u32 m_focusMask = 0;
+  // Per channel, whether the pointer picks the object now: focus follows a pick's start and
+  // end only, so that a pointer resting elsewhere leaves focus moved by the d-pad alone.
+  u32 m_pickedMask = 0;
   kToken m_focusingState;
   kToken m_defocusingState;
   kToken m_refuseDefocusState;

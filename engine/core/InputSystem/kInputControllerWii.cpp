@@ -252,8 +252,9 @@ void kInputControllerWii::update(float timeStep, kRingBuffer<KPADStatus>& record
     const bool onScreen = newest.pos.x >= -1.0f && newest.pos.x <= 1.0f && newest.pos.y >= -1.0f &&
                           newest.pos.y <= 1.0f;
     m_currentButtons[eButtonRemotePointer] = m_pointerEnabled && onScreen;
-    m_axes[eAxisPointerX] = kMath::clamp(newest.pos.x, -1.0f, 1.0f);
-    m_axes[eAxisPointerY] = kMath::clamp(newest.pos.y, -1.0f, 1.0f);
+    // A disabled pointer reads 0 on both axes, whatever the remote reports.
+    m_axes[eAxisPointerX] = m_pointerEnabled ? kMath::clamp(newest.pos.x, -1.0f, 1.0f) : 0.0f;
+    m_axes[eAxisPointerY] = m_pointerEnabled ? kMath::clamp(newest.pos.y, -1.0f, 1.0f) : 0.0f;
     if (nunchuk) {
       m_currentButtons[eButtonNunchukZ] = (newest.hold & KPAD_BUTTON_Z) != 0;
       m_currentButtons[eButtonNunchukC] = (newest.hold & KPAD_BUTTON_C) != 0;

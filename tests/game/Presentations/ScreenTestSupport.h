@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/Presentations/aBasePresentation.h"
 #include "platform/kpad/kpad.h"
@@ -24,6 +26,7 @@
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
 #include "tests/game/ControllerSystem/ControllerTestSupport.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace screentest {
 
@@ -37,6 +40,22 @@ inline std::string describe(const kGuiEvent& event) {
     text += std::string(" ") + name.str() + "=" + value.str();
   }
   return text;
+}
+
+// A property of an object as its text, channel 0; vectors and colours as comma lists in %g.
+inline std::string prop(const kGuiObject& object, const kToken& property) {
+  const std::string text = object.getProperty(property, 0).str();
+  const size_t open = text.find('(');
+  if (open == std::string::npos || text.back() != ')') return text;
+  std::istringstream values(text.substr(open + 1, text.size() - open - 2));
+  std::string out;
+  float value = 0.0f;
+  while (values >> value) {
+    char number[32];
+    std::snprintf(number, sizeof(number), "%g", value + 0.0f);
+    out += (out.empty() ? "" : ",") + std::string(number);
+  }
+  return out;
 }
 
 class LogListener : public kiGuiEventListener {
@@ -77,20 +96,42 @@ class TestScreen : public aBasePresentation {
 
   using aBasePresentation::m_cursorPresent;
   using aBasePresentation::m_repeatTimes;
+  kGuiPresentation& presentation() { return m_presentation; }
   kGuiGroup* marker = nullptr;
 
  private:
   bool* m_destroyed;
 };
 
-// One remote's state for a frame: held buttons (KPAD_BUTTON_*) and the nunchuk's stick.
+// One remote's state for a frame: held buttons (KPAD_BUTTON_*), the nunchuk's stick and,
+// when on the screen, the pointer (x right, y down, -1 to 1; beyond that it is off).
 struct Remote {
   u32 hold = 0;
   float stickX = 0.0f;
   float stickY = 0.0f;
+  bool pointerOn = false;
+  float pointerX = 0.0f;
+  float pointerY = 0.0f;
 };
 inline Remote buttons(u32 hold) { return Remote{hold, 0.0f, 0.0f}; }
 inline Remote stick(float x, float y, u32 hold = 0) { return Remote{hold, x, y}; }
+inline Remote pointer(float x, float y, u32 hold = 0) { return Remote{hold, 0.0f, 0.0f, true, x, y}; }
+
+// The sound facade of a screen test: every cue asked for is written to the log as
+// "cue NAME"; the sounds end at once.
+class CueLog : public kSoundSystem {
+ public:
+  explicit CueLog(std::vector<std::string>& log) : m_log(log) { ktSingleton<kSoundSystem>::set(this); }
+  ~CueLog() override { ktSingleton<kSoundSystem>::set(nullptr); }
+  kSoundHandle playSound(const kToken& cue) override {
+    m_log.push_back(std::string("cue ") + cue.str());
+    return -1;
+  }
+  keSoundState getSoundState(kSoundHandle) const override { return eSoundStopped; }
+
+ private:
+  std::vector<std::string>& m_log;
+};
 
 // The sample disc's controller mapping, which the menu actions come from.
 inline std::string sampleMapping() {
@@ -139,6 +180,7 @@ class MenuInput {
       KPADStatus status = KPADHostRestingSample();
       status.hold = remotes[port].hold;
       status.ext.stick = {remotes[port].stickX, remotes[port].stickY};
+      if (remotes[port].pointerOn) status.pos = {remotes[port].pointerX, remotes[port].pointerY};
       KPADHostPushSample(port, status);
     }
     m_pInput->tick(1.0f / 60.0f);
@@ -151,6 +193,34 @@ class MenuInput {
 
   kInputSystem* m_pInput = nullptr;
   OSTime m_ticks = 0;
+};
+
+// The rig of widget and cursor tests: the recording renderer (4:3) installed, the two
+// remotes, and one log that the cue facade and a listener ("heard: ...") write into. A test
+// destroys its screens before TearDown, as their lights go back to the renderer.
+class ScreenRig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    renderer = new rendertest::RecordingRenderer;
+    renderer->install();
+    input.start();
+  }
+  void TearDown() override {
+    input.stop();
+    kRenderer::destroy();
+  }
+  // Takes what was logged.
+  std::vector<std::string> taken() {
+    std::vector<std::string> out;
+    out.swap(log);
+    return out;
+  }
+
+  rendertest::RecordingRenderer* renderer = nullptr;
+  MenuInput input;
+  std::vector<std::string> log;
+  CueLog cues{log};
+  LogListener listener{log, "heard"};
 };
 
 }  // namespace screentest

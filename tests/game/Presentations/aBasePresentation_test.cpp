@@ -6,6 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/GuiSystem/kGuiText.h"
+#include "game/Presentations/aWidgets.h"
+#include "game/TranslationSystem/aFrontEndTextKeys.h"
 #include "tests/game/Presentations/ScreenTestSupport.h"
 #include "tests/game/TranslationSystem/TranslationFixture.h"
 
@@ -167,17 +170,6 @@ TEST_F(BasePresentationTest, NoControllerSystemMeansNoMenuInputButTheScreenStill
   EXPECT_FALSE(screen.marker->isVisible());
 }
 
-TEST_F(BasePresentationTest, TheCursorCallsBuildNothingYet) {
-  LogListener listener(log, "heard");
-  screen.registerEventListener(kToken("cursor"), &listener);
-  EXPECT_TRUE(screen.createPresentation());  // ends with createCursorSlide
-  EXPECT_FALSE(screen.m_cursorPresent);
-  screen.activate();
-  frame(KPAD_BUTTON_A);
-  screen.updateCursor();
-  EXPECT_EQ(log, Log{});
-}
-
 namespace {
 void basePresentationTraceInto(const aBasePresentation& screen, const kGuiEvent& event, void* context) {
   auto* into = static_cast<Log*>(context);
@@ -243,4 +235,22 @@ TEST_F(BasePresentationTranslationTest, LabelsComeFromTheCurrentLanguageOrShowTh
   // Without a translation system every label is the undefined text.
   ktSingleton<aTranslationSystem>::destroy();
   EXPECT_STREQ(screen.getTranslationText(kToken("MainMenuBack")).str(), "UNDEFINED_LINE_ID");
+}
+
+// A screen's labels come from the one shared key table: a button's text is the line of its
+// key, or the undefined text when the language has none.
+TEST_F(BasePresentationTranslationTest, WidgetLabelsTakeTheLineOfASharedKey) {
+  useConsoleLanguage(SC_LANG_ENGLISH);
+  startWith({{"GAMEDATA/LANGUAGES/SCREENS.XML",
+              translationtest::translationFile(R"(<Line id="MainMenuBack"><Source text="Back"/></Line>)")}});
+  ASSERT_TRUE(load("GAMEDATA/LANGUAGES/SCREENS.XML"));
+  TestScreen screen;
+  kGuiPresentation& presentation = screen.presentation();
+  kGuiInputButton* back = aWidgets::createSquareButton(presentation, screen.getTranslationText(MAIN_MENU_BACK),
+                                                       kGuiActionList(), false, kToken("back"), false);
+  kGuiInputButton* quit = aWidgets::createWideButton(presentation, screen.getTranslationText(MAIN_MENU_PLAY_BUTTON),
+                                                     kGuiActionList(), false, kToken("quit"), false);
+  ASSERT_TRUE(back != nullptr && quit != nullptr);
+  EXPECT_STREQ(static_cast<kGuiText*>(back->getChildAt(0))->getString().str(), "Back");
+  EXPECT_STREQ(static_cast<kGuiText*>(quit->getChildAt(0))->getString().str(), "UNDEFINED_LINE_ID");
 }

@@ -127,6 +127,7 @@ TEST_F(GuiInputTest, MoveFocusWithMalformedArgumentsDoesNothing) {
 TEST_F(GuiInputTest, PickObjectTakesOrGivesUpFocus) {
   struct Case {
     bool focused;
+    bool wasPicked;  // the pointer picked it at the last pick
     bool focusable;
     bool enabled;
     const char* picked;
@@ -135,20 +136,27 @@ TEST_F(GuiInputTest, PickObjectTakesOrGivesUpFocus) {
     const char* stateAfter;
   };
   const Case cases[] = {
-      {true, true, true, "true", "0", true, "defocused"},      // already has it: nothing
-      {true, true, true, "false", "0", false, "defocusing"},   // loses it
-      {false, true, true, "true", "0", true, "focusing"},      // gains it
-      {false, true, false, "true", "0", true, "focusing"},     // picking ignores the enabled flag
-      {false, false, true, "true", "0", false, "defocused"},   // unfocusable: nothing
-      {false, true, true, "false", "0", false, "defocused"},   // not picked and not focused: nothing
-      {false, true, true, "yes", "0", false, "defocused"},     // not a boolean: nothing
-      {false, true, true, "true", "32", false, "defocused"},   // no such channel: nothing
+      {true, false, true, true, "true", "0", true, "defocused"},     // already has it: nothing
+      {true, true, true, true, "false", "0", false, "defocusing"},   // the pick ends: loses it
+      {true, false, true, true, "false", "0", true, "defocused"},    // focus from elsewhere stays
+      {true, true, true, true, "true", "0", true, "defocused"},      // still picked: nothing
+      {false, true, true, true, "true", "0", false, "defocused"},    // focus moved away under the pointer
+      {false, false, true, true, "true", "0", true, "focusing"},     // gains it
+      {false, false, true, false, "true", "0", true, "focusing"},    // picking ignores the enabled flag
+      {false, false, false, true, "true", "0", false, "defocused"},  // unfocusable: nothing
+      {false, false, true, true, "false", "0", false, "defocused"},  // not picked and not focused: nothing
+      {false, false, true, true, "yes", "0", false, "defocused"},    // not a boolean: nothing
+      {false, false, true, true, "true", "32", false, "defocused"},  // no such channel: nothing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.picked) + " channel " + c.channel);
+    SCOPED_TRACE(std::string(c.picked) + " channel " + c.channel + (c.wasPicked ? " after a pick" : ""));
     kGuiPresentation screen{kToken("s"), kCameraParams(), kLightDesc()};
     kGuiInputButton* b = screen.createInputButton(kToken("b"));
     b->changeToInitialState();
+    if (c.wasPicked) {
+      b->actionPickObject(guiArgs({{"picked", "true"}, {"channel", "0"}}));
+      b->changeToInitialState();
+    }
     b->setFocused(c.focused, 0);
     b->setBooleanProperty(kGuiProperties::focusable(), c.focusable, 0);
     b->setEnabled(c.enabled);

@@ -310,7 +310,9 @@ TEST_F(InputSystemWiiTest, PointerIsClampedToTheScreen) {
   } cases[] = {
       {0.5f, -0.25f, true, 0.5f, -0.25f, true},  {1.5f, 0.2f, true, 1.0f, 0.2f, false},
       {-3.0f, -1.5f, true, -1.0f, -1.0f, false}, {1.0f, -1.0f, true, 1.0f, -1.0f, true},
-      {0.5f, 0.5f, false, 0.5f, 0.5f, false},    // axes even when the pointer is off
+      {0.5f, 0.5f, false, 0.0f, 0.0f, false},    // a disabled pointer reads 0
+      {-3.0f, 2.0f, false, 0.0f, 0.0f, false},   // off the screen as well
+      {0.25f, 0.75f, true, 0.25f, 0.75f, true},  // and the next sample once enabled again
   };
   for (const Case& k : cases) {
     if (k.pointerEnabled)
