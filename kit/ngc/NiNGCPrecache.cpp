@@ -72,6 +72,26 @@ struct DirectFormat {
     }
   }
 
+  // The vertex layout the list is written in, as the precached draw sets it again.
+  void SetVertexFormat() const {
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    if (compress & NiGeometryData::COMPRESS_POSITION)
+      GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_S16, positionFracBits);
+    if (data->GetNormals()) {
+      GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+      const bool s16 = compress & NiGeometryData::COMPRESS_NORM;
+      GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, s16 ? GX_S16 : GX_F32, s16 ? 14 : 0);
+    }
+    if (colors) GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    const bool uv16 = compress & NiGeometryData::COMPRESS_UV;
+    for (u32 s = 0; s < sets; ++s) {
+      GXSetVtxDesc(NiNGCRenderer::ms_aeTextureAttrs[s], GX_DIRECT);
+      GXSetVtxAttrFmt(GX_VTXFMT0, NiNGCRenderer::ms_aeTextureAttrs[s], GX_TEX_ST, uv16 ? GX_S16 : GX_F32, uv16 ? 12 : 0);
+    }
+  }
+  static void RestoreVertexFormat() { GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0); }
+
   // Triangles (a, b, c) as triangles, or as their three edges in wireframe, in commands of at
   // most 65535 vertices.
   void EmitTriangles(u32 count, const auto& triangle) const {
@@ -206,6 +226,7 @@ bool NiNGCRenderer::CreateTriShapeDisplayListDirect(NiTriShapeData* data, u32 te
   const u32 length = f.ListLength(triangles * (m_bWireframe ? 6 : 3));
   const bool taken = niTakeListMemory(rd, 1, &length);
   if (taken) {
+    f.SetVertexFormat();
     GXBeginDisplayList(rd->m_apvDisplayLists[0], length);
     f.EmitTriangles(triangles, [list](u32 k, u16& a, u16& b, u16& c) {
       a = list[3 * k];
@@ -214,6 +235,7 @@ bool NiNGCRenderer::CreateTriShapeDisplayListDirect(NiTriShapeData* data, u32 te
     });
     rd->m_apuiListSizes[0][0] = GXEndDisplayList();
     DCFlushRange(rd->m_apvDisplayLists[0], length);
+    DirectFormat::RestoreVertexFormat();
     niRecordFormat(rd, f);
   }
   _NiFree(f.colors);
@@ -240,6 +262,7 @@ bool NiNGCRenderer::CreateTristripsDisplayListDirect(NiTriStripsData* data, u32 
     taken = niTakeListMemory(rd, strips, needed);
   }
   if (taken) {
+    f.SetVertexFormat();
     u8* out = static_cast<u8*>(rd->m_apvDisplayLists[0]);
     const u16* strip = indices;
     for (u32 k = 0; k < strips; ++k) {
@@ -261,6 +284,7 @@ bool NiNGCRenderer::CreateTristripsDisplayListDirect(NiTriStripsData* data, u32 
       out += needed[k];
       strip += l;
     }
+    DirectFormat::RestoreVertexFormat();
     niRecordFormat(rd, f);
   }
   _NiFree(needed);
