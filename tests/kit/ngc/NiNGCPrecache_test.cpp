@@ -115,6 +115,19 @@ TEST_F(NiNGCPrecacheTest, OnlyStaticUnskinnedPlainTriangleGeometryIsPrecached) {
   skinned->SetSkinInstance(nullptr);
 }
 
+TEST_F(NiNGCPrecacheTest, AFailedAllocationLeavesTheDataAsItWas) {
+  NiTriShapePtr quad = Quad(1, 1, 0, 0);
+  r->Do_RenderShape(quad);  // dynamic lists first
+  NiNGCGeometryData* rd = RendererDataOf(quad);
+  const void* list = rd->m_apvDisplayLists[rd->m_ucDisplayListIndex];
+  r.m_kAllocator.failNext = true;
+  EXPECT_FALSE(r->PrecacheGeometry(quad, 0, 0, 0));
+  EXPECT_FALSE(rd->m_bPrecached);
+  EXPECT_EQ(rd->m_apvDisplayLists[rd->m_ucDisplayListIndex], list);
+  EXPECT_NE(quad->GetModelData()->GetVertices(), nullptr);
+  EXPECT_EQ(Drawn(r, quad).size(), 6u);
+}
+
 TEST_F(NiNGCPrecacheTest, PositionFractionBitsFollowTheLargestCoordinate) {
   struct Case {
     f32 size;

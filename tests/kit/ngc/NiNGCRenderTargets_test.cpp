@@ -162,4 +162,40 @@ TEST(NiNGCRenderTargets, AGroupWhoseTextureLostItsDataIsNotUsed) {
   delete old;
 }
 
+TEST(NiNGCRenderTargets, ScreenTexturesWithoutATextureOrOnScreenRectanglesDrawNothing) {
+  NiNGCTestRenderer r;
+  r.m_kAllocator.physicalMemory = true;
+  NiRenderedTexturePtr target = Rendered(r.Get(), 8, 8);
+  NiTexturingPropertyPtr empty = new (nullptr, __FILE__, __LINE__) NiTexturingProperty;
+  NiTexturingPropertyPtr textured = new (nullptr, __FILE__, __LINE__) NiTexturingProperty;
+  textured->SetMap(NiTexturingProperty::BASE_INDEX,
+                   new (nullptr, __FILE__, __LINE__) NiTexturingProperty::Map(target, 0));
+  struct Case {
+    const char* what;
+    NiTexturingProperty* texturing;
+    s16 top, left;
+    u32 vertices;
+  } cases[] = {{"no property", nullptr, 0, 0, 0},
+               {"no base map", empty, 0, 0, 0},
+               {"off the screen", textured, 0, 700, 0},
+               {"on the screen", textured, -8, -8, 4}};
+  for (const Case& c : cases) {
+    NiScreenTexturePtr screen = new (nullptr, __FILE__, __LINE__) NiScreenTexture(c.texturing);
+    screen->AddNewScreenRect(c.top, c.left, 16, 16, 0, 0);
+    GXDrawDone();
+    GXHostClearRecording();
+    r->Do_RenderScreenTexture(screen);
+    u32 drawn = 0;
+    for (const GXHostEvent& e : NiNGCTestEvents(GXHostCall::Draw)) drawn += e.vertexCount;
+    EXPECT_EQ(drawn, c.vertices) << c.what;
+  }
+  // The one drawn was cut to the screen: its quad ends at the right and bottom edges.
+  u32 n = 0;
+  const GXHostVertex* v = GXHostGetVertices(&n);
+  ASSERT_EQ(n, 4u);
+  EXPECT_EQ(v[2].position[0], 640.0f);
+  EXPECT_EQ(v[2].position[1], 480.0f - 480.0f);
+  EXPECT_EQ(v[0].position[0], 632.0f);
+}
+
 }  // namespace ni_ngc_render_targets_test
