@@ -40,11 +40,12 @@ bool NiNGCRenderer::CreateRenderedTextureRendererData(NiRenderedTexture* texture
 
 bool NiNGCRenderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, unsigned int mode) {
   Ni2DBuffer* buffer = group ? group->GetBuffer(0, 0) : nullptr;
-  // Only the console makes buffer data, always of this class; a buffer without any stands for
-  // the frame buffer itself.
+  // Only the console makes buffer data, always of this class. A buffer without any (the
+  // buffer of a texture already destroyed, say) has nowhere for its copies to go.
   auto* bufferData =
       buffer ? static_cast<NiNGCRenderedTexture2DBufferRendererData*>(buffer->GetRendererData()) : nullptr;
-  NiRenderedTexture* texture = bufferData ? bufferData->m_pkRenderedTexture : nullptr;
+  if (!bufferData) return false;
+  NiRenderedTexture* texture = bufferData->m_pkRenderedTexture;
   if (texture) {
     m_pkTargetTextureData = static_cast<NiNGCRenderedTextureData*>(texture->GetRendererData());
     if (!m_pkTargetTextureData) return false;

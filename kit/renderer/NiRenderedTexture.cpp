@@ -30,4 +30,7 @@ NiRenderedTexture* NiRenderedTexture::Create(const NiMemObject* owner, u32 width
   return texture;
 }
 
-NiRenderedTexture::~NiRenderedTexture() = default;
+NiRenderedTexture::~NiRenderedTexture() {
+  // A render target group may keep the buffer alive; its data must not name this texture then.
+  if (m_spBuffer) m_spBuffer->SetRendererData(nullptr);
+}

@@ -158,6 +158,16 @@ TEST(NiNGCRenderTargets, AGroupWhoseTextureLostItsDataIsNotUsed) {
   ASSERT_TRUE(r->BeginFrame());
   EXPECT_FALSE(r->BeginUsingRenderTargetGroup(g, 0));
   EXPECT_FALSE(r->IsRenderTargetGroupActive());
+  // A group that outlives its texture keeps the buffer, but not the texture's data.
+  NiRenderTargetGroupPtr orphan;
+  {
+    NiRenderedTexturePtr gone = Rendered(r.Get(), 8, 8);
+    orphan = NiRenderTargetGroup::Create(nullptr, gone->GetBuffer(), r.Get(), nullptr);
+  }
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_FALSE(r->BeginUsingRenderTargetGroup(orphan, 0));
+  NiRenderTargetGroupPtr bare = NiRenderTargetGroup::Create(nullptr, 1, r.Get());
+  EXPECT_FALSE(r->BeginUsingRenderTargetGroup(bare, 0));
   ASSERT_TRUE(r->EndFrame());
   delete old;
 }

@@ -174,7 +174,14 @@ TEST_F(NiScreenGeometryTest, PolygonsLoadSaveTwelveLinksAndClone) {
   const std::vector<u8> saved = NiTestSaveToBytes(polygon);
   NiStream again;
   ASSERT_TRUE(NiTestLoad(again, saved));
-  EXPECT_TRUE(again.GetObjectAt(0)->IsEqual(polygon));
+  auto* copy = NiDynamicCast(NiScreenPolygon, again.GetObjectAt(0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetVertices()[1].x, 3.0f);
+  EXPECT_EQ(copy->GetColors()[1].a, 0.25f);
+  // Equal polygons hold the very same property objects; a reloaded one holds copies.
+  ASSERT_NE(copy->GetPropertyState()->GetAlpha(), nullptr);
+  EXPECT_FALSE(copy->IsEqual(polygon));
+  EXPECT_TRUE(polygon->IsEqual(polygon));
   // Twelve links at the end of the polygon's block: eleven null, and the alpha property's.
   u32 nulls = 0;
   for (size_t i = 0; i + 4 <= saved.size(); ++i) nulls += saved[i] == 0xFF && saved[i + 1] == 0xFF && saved[i + 2] == 0xFF && saved[i + 3] == 0xFF;
