@@ -17,6 +17,7 @@
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiRenderer.h"
 #include "kit/renderer/NiRendererSpecificProperty.h"
+#include "kit/renderer/NiScreenTexture.h"
 #include "kit/renderer/NiSourceTexture.h"
 #include "kit/system/NiStaticDataManager.h"
 
@@ -51,6 +52,7 @@ const Loader kLoaders[] = {
     {"NiPixelData", NiPixelData::CreateObject},
     {"NiPointLight", NiPointLight::CreateObject},
     {"NiRendererSpecificProperty", NiRendererSpecificProperty::CreateObject},
+    {"NiScreenTexture", NiScreenTexture::CreateObject},
     {"NiShadeProperty", NiShadeProperty::CreateObject},
     {"NiSkinData", NiSkinData::CreateObject},
     {"NiSkinInstance", NiSkinInstance::CreateObject},

@@ -215,7 +215,11 @@ void NiNGCRenderer::Initialize(u32 width, u32 height, const GXRenderModeObj* mod
   m_ucPositionQuantShift = 5;
 
   m_spDefaultRenderTargetGroup = NiRenderTargetGroup::Create(this, 1, this);
-  NiNGCRenderedTexture2DBufferRendererData* data = new (this, __FILE__, __LINE__) NiNGCRenderedTexture2DBufferRendererData;
+  const NiPixelFormat backFormat =
+      mode->aa ? NiPixelFormat::CreateFromRGBAMasks(16, 0x1F, 0x7E0, 0xF800, 0)
+      : ms_bEFBDestAlpha ? NiPixelFormat::CreateFromRGBAMasks(24, 0x3F, 0xFC0, 0x3F000, 0xFC0000)
+                         : NiPixelFormat::CreateFromRGBAMasks(24, 0xFF, 0xFF00, 0xFF0000, 0);
+  auto* data = new (this, __FILE__, __LINE__) NiNGCRenderedTexture2DBufferRendererData(backFormat, nullptr);
   m_spDefaultRenderTargetGroup->AttachBuffer(
       Ni2DBuffer::Create(this, m_uiBackBufferWidth, m_uiBackBufferHeight, data), 0, 0);
   m_pkCurrentRenderTargetGroup = nullptr;
@@ -380,7 +384,7 @@ void NiNGCRenderer::Do_ClearBuffer(const NiRect<float>* rect, unsigned int mode)
   if (colorOff) GXSetColorUpdate(GX_FALSE);
   m_pkZBufferState->SetZWrite((mode & CLEAR_ZBUFFER) != 0);
   if (m_pkTargetTextureData) {
-    // Render-to-texture clears arrive with the texture render targets.
+    ClearTextureTarget();
   } else {
     if (rect) {
       const f32 w = static_cast<f32>(GetBackbufferWidth());
@@ -412,8 +416,10 @@ void NiNGCRenderer::Do_SetCameraData(const NiPoint3& location, const NiPoint3& d
   m_fFrustumTop = frustum.m_fTop;
   m_fFrustumBottom = frustum.m_fBottom;
   m_bOrtho = frustum.m_bOrtho;
-  const f32 w = static_cast<u16>(m_uiBackBufferWidth);
-  const f32 h = static_cast<u16>(m_uiBackBufferHeight);
+  u32 targetWidth = 0, targetHeight = 0;
+  GetTargetSize(targetWidth, targetHeight);
+  const f32 w = static_cast<u16>(targetWidth);
+  const f32 h = static_cast<u16>(targetHeight);
   m_fViewportLeft = viewport.m_left * w;
   m_fViewportTop = (1.0f - viewport.m_top) * h;
   m_fViewportWidth = (viewport.m_right - viewport.m_left) * w;
@@ -452,22 +458,6 @@ void NiNGCRenderer::Do_SetScreenSpaceCameraData(const NiRect<float>* viewport) {
   Do_SetCameraData(NiPoint3(0.5f, 0.5f, -1.0f), NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, -1.0f, 0.0f),
                    NiPoint3(1.0f, 0.0f, 0.0f), NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 10000.0f, false),
                    viewport ? *viewport : full, 0.0f, 1.0f);
-}
-
-// ---- Render target groups (the back buffer) ------------------------------------------------
-
-bool NiNGCRenderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, unsigned int mode) {
-  m_pkTargetTextureData = nullptr;
-  if (mode != 0) Do_ClearBuffer(nullptr, mode);
-  m_pkCurrentRenderTargetGroup = group;
-  return true;
-}
-
-bool NiNGCRenderer::Do_EndUsingRenderTargetGroup() {
-  Do_ResolveRenderTargetGroup(0xFFFFFFFFu);
-  m_pkTargetTextureData = nullptr;
-  m_pkCurrentRenderTargetGroup = nullptr;
-  return true;
 }
 
 // ---- Frame cycle ----------------------------------------------------------------------------

@@ -19,12 +19,21 @@
 
 class NiBltSource;
 class NiNGCGeometryData;
+class NiNGCRenderedTextureData;
 class NiParticles;
+class NiScreenTexture;
 
-// The back buffer's renderer data: no texture behind it.
+// A buffer the console renders into: the texture its frame-buffer copies go to, or none for
+// the back buffer; its pixel format is its own copy.
 class NiNGCRenderedTexture2DBufferRendererData : public Ni2DBuffer::RendererData {
  public:
-  NiRenderedTexture* m_pkRenderedTexture = nullptr;
+  NiNGCRenderedTexture2DBufferRendererData(const NiPixelFormat& format, NiRenderedTexture* texture)
+      : m_kPixelFormat(format), m_pkRenderedTexture(texture) {
+    m_pkPixelFormat = &m_kPixelFormat;
+  }
+
+  NiPixelFormat m_kPixelFormat;
+  NiRenderedTexture* m_pkRenderedTexture;
 };
 
 class NiNGCRenderer : public NiRenderer {
@@ -132,9 +141,9 @@ class NiNGCRenderer : public NiRenderer {
   float GetMaxFogValue() const override { return 1.0f; }
   void SetMaxFogValue(float) override {}
   bool CreateSourceTextureRendererData(NiSourceTexture* texture) override;
-  bool CreateRenderedTextureRendererData(NiRenderedTexture*, Ni2DBuffer::MultiSamplePreference) override {
-    return false;
-  }
+  // False for multisampling, or a texture of no size or larger than the frame buffer: its
+  // copies would read outside it.
+  bool CreateRenderedTextureRendererData(NiRenderedTexture* texture, Ni2DBuffer::MultiSamplePreference msaa) override;
   bool CreateSourceCubeMapRendererData(NiSourceCubeMap*) override { return true; }
   bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) override { return false; }
   bool CreateDynamicTextureRendererData(NiDynamicTexture*) override { return false; }
@@ -156,7 +165,7 @@ class NiNGCRenderer : public NiRenderer {
                         const NiFrustum& frustum, const NiRect<float>& viewport, float, float) override;
   void Do_SetScreenSpaceCameraData(const NiRect<float>* viewport) override;
   bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, unsigned int mode) override;
-  void Do_ResolveRenderTargetGroup(unsigned int) override {}
+  void Do_ResolveRenderTargetGroup(unsigned int) override;
   bool Do_EndUsingRenderTargetGroup() override;
   void Do_RenderShape(NiTriShape* shape) override { RenderTriBasedGeom(shape, true); }
   void Do_RenderTristrips(NiTriStrips* strips) override { RenderTriBasedGeom(strips, true); }
@@ -164,7 +173,9 @@ class NiNGCRenderer : public NiRenderer {
   void Do_BatchRenderStrips(NiTriStrips* strips) override;
   void Do_RenderPoints(NiParticles* particles) override;
   void Do_RenderLines(NiLines* lines) override;
-  void Do_RenderScreenTexture(NiScreenTexture*) override {}
+  // Rectangles clipped to the frame buffer; nothing without a base texture to draw.
+  void Do_RenderScreenTexture(NiScreenTexture* texture) override;
+  bool PrecacheGeometry(NiGeometry* geometry, unsigned int textureOffsetMask, unsigned int, unsigned int) override;
 
   // ---- Geometry drawing ----
   // How an indexed list's vertices are laid out.
@@ -187,6 +198,13 @@ class NiNGCRenderer : public NiRenderer {
   void UpdateTristripsDisplayList(NiTriStripsData* data, const ListFormat& format, bool rebuild,
                                   bool formatChanged);
   void BuildTriStripLineList(const u16* strip, u16 length, const ListFormat& format);
+  // ---- Precaching ----
+  // Direct lists of the data's vertices; false (the renderer data left as it was) when the
+  // list memory cannot be had.
+  bool CreateTriShapeDisplayListDirect(NiTriShapeData* data, u32 textureOffsetMask);
+  bool CreateTristripsDisplayListDirect(NiTriStripsData* data, u32 textureOffsetMask);
+  static void ClearUnkeptData(NiTriBasedGeomData* data);
+
   static u32 CalculateDLLengthInBytes(bool direct, u16 vertices, u16 textureSets, bool normals, bool colors,
                                       bool textures, u8 compress);
   // The room an indexed list of the given vertices needs when split into that many commands.
@@ -272,6 +290,10 @@ class NiNGCRenderer : public NiRenderer {
   void EnsureListMemory(NiNGCGeometryData* rd, u32 lists, const u32* lengths);
   static void CallLists(const NiNGCGeometryData* rd, u32 buffer, u32 lists);
   void SetCopyClear() const;
+  // The size drawing refers to: the texture's while rendering to one, else the back buffer's.
+  void GetTargetSize(u32& width, u32& height) const;
+  // Clears the frame-buffer region of the texture being rendered to.
+  void ClearTextureTarget();
   // A zero-sized display copy that clears the copy source.
   void ClearCopy();
 
@@ -296,7 +318,7 @@ class NiNGCRenderer : public NiRenderer {
   bool m_bOrtho;
   u32 m_uiBackBufferWidth, m_uiBackBufferHeight;
   f32 m_fViewportLeft = 0.0f, m_fViewportWidth = 0.0f, m_fViewportTop = 0.0f, m_fViewportHeight = 0.0f;
-  void* m_pkTargetTextureData;
+  NiNGCRenderedTextureData* m_pkTargetTextureData;
   NiPoint3 m_kCamModelLocation, m_kCamWorldLocation;
   const GXRenderModeObj* m_pkRenderMode;
   u32 m_uiXFBLines;
