@@ -62,16 +62,20 @@ Rect clipped(const Rect& r) {
 }
 
 void clearRect(const Rect& r) {
+  if (r.width == 0) return;
   const GpuRegisters& regs = registers();
+  const bool color = regs.colorUpdate || regs.alphaUpdate;
+  const u32 keep = (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate ? 0u : 0xFFu);
+  const u32 fill = regs.clearColor & ~keep;
   for (u32 y = r.top; y < r.top + r.height; ++y) {
-    for (u32 x = r.left; x < r.left + r.width; ++x) {
-      const u32 at = y * GX_HOST_EFB_WIDTH + x;
-      if (regs.colorUpdate || regs.alphaUpdate) {
-        const u32 keep = (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate ? 0u : 0xFFu);
-        g_efb.color[at] = (g_efb.color[at] & keep) | (regs.clearColor & ~keep);
-      }
-      if (regs.zUpdate) g_efb.depth[at] = regs.clearDepth;
+    const u64 row = u64(y) * GX_HOST_EFB_WIDTH + r.left;
+    if (color) {
+      u32* c = &g_efb.color[row];
+      if (keep == 0) std::fill(c, c + r.width, fill);
+      else
+        for (u32 x = 0; x < r.width; ++x) c[x] = (c[x] & keep) | fill;
     }
+    if (regs.zUpdate) std::fill(&g_efb.depth[row], &g_efb.depth[row] + r.width, regs.clearDepth);
   }
 }
 

@@ -107,8 +107,8 @@ std::string frameName(u32 frame) {
 
 class SampleFrames : public ::testing::TestWithParam<FrameRun> {};
 
-TEST_P(SampleFrames, MatchGoldenFrames) {
-  const FrameRun& run = GetParam();
+// Runs the row's game with pictures on and answers the folder they went to.
+fs::path runOwn(const FrameRun& run, int* status, std::string* output) {
   const fs::path scratch = fs::path(QV_TEST_BINARY_DIR) / (std::string(run.name) + "-frames");
   fs::remove_all(scratch);
   fs::create_directories(scratch / "frames");
@@ -123,24 +123,53 @@ TEST_P(SampleFrames, MatchGoldenFrames) {
   else
     command += "QV_INPUT_SCRIPT= ";
   command += "'" QV_QUORVEL_EXE "' " + std::string(run.arguments) + " > '" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  std::stringstream output;
-  output << std::ifstream(log).rdbuf();
-  ASSERT_EQ(status, 0) << output.str();
+  *status = std::system(command.c_str());
+  std::stringstream logText;
+  logText << std::ifstream(log).rdbuf();
+  *output = logText.str();
+  return scratch / "frames";
+}
 
+void compareWithGoldens(const FrameRun& run, const fs::path& frames, const std::string& output) {
   const fs::path goldens = fs::path(QV_TEST_SOURCE_DIR) / "golden";
   const bool write = std::getenv("QV_WRITE_FRAME_GOLDENS") != nullptr;
   for (u32 frame : run.frames) {
     const std::string golden = std::string(run.name) + "_" + frameName(frame);
     SCOPED_TRACE(golden);
-    const fs::path got = scratch / "frames" / frameName(frame);
-    ASSERT_TRUE(fs::exists(got)) << output.str();
+    const fs::path got = frames / frameName(frame);
+    ASSERT_TRUE(fs::exists(got)) << output;
     if (write) fs::copy_file(got, goldens / golden, fs::copy_options::overwrite_existing);
     const FrameDiff diff = compareFrames(got, goldens / golden, 8);
     ASSERT_TRUE(diff.read);
     ASSERT_TRUE(diff.sameSize);
     EXPECT_EQ(diff.channelsOff, 0u) << "largest channel difference " << diff.largest;
   }
+}
+
+// The pictures of a run that ctest made once for every check of it (QV_SAMPLE_RUN_DIR, written by
+// run_once.sh: run.log, status and frames/), or, without it, of a run of the row's own.
+bool readSharedRun(const fs::path& dir, int* status, std::string* output) {
+  std::ifstream statusFile(dir / "status");
+  if (!(statusFile >> *status)) return false;
+  std::stringstream log;
+  log << std::ifstream(dir / "run.log").rdbuf();
+  *output = log.str();
+  return true;
+}
+
+TEST_P(SampleFrames, MatchGoldenFrames) {
+  const FrameRun& run = GetParam();
+  fs::path frames;
+  int status = 0;
+  std::string output;
+  if (const char* shared = std::getenv("QV_SAMPLE_RUN_DIR")) {
+    ASSERT_TRUE(readSharedRun(shared, &status, &output)) << shared << " holds no finished run";
+    frames = fs::path(shared) / "frames";
+  } else {
+    frames = runOwn(run, &status, &output);
+  }
+  ASSERT_EQ(status, 0) << output;
+  compareWithGoldens(run, frames, output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SampleFrames, ::testing::ValuesIn(kFrameRuns),

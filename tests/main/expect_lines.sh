@@ -2,11 +2,19 @@
 # Runs a program and checks that its output (stdout and stderr) holds the lines of an
 # expected-lines file in that order, each matched whole; other lines may come between.
 # Usage: expect_lines.sh <expected-lines-file> <program> [args...]
+#    or: expect_lines.sh --run <run folder of run_once.sh> <expected-lines-file>
 set -uo pipefail
-expected="$1"
-shift
-output="$("$@" 2>&1)"
-status=$?
+if [ "$1" = "--run" ]; then
+  expected="$3"
+  [ -f "$2/status" ] || { echo "expect_lines: $2 holds no finished run"; exit 1; }
+  output="$(cat "$2/run.log")"
+  status="$(cat "$2/status")"
+else
+  expected="$1"
+  shift
+  output="$("$@" 2>&1)"
+  status=$?
+fi
 if [ "$status" -ne 0 ]; then
   printf '%s\n' "$output"
   echo "expect_lines: the program exited with $status"

@@ -32,16 +32,73 @@ add_dependencies(${QV_TEST_TARGET} sample_disc)
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_QUORVEL_EXE="$<TARGET_FILE:quorvel>"
   QV_SAMPLE_INPUT_DIR="${PROJECT_SOURCE_DIR}/data/sample/input")
 add_dependencies(${QV_TEST_TARGET} quorvel)
-# The golden-frame runs take most of the folder's time: they run as shards of their own, so
-# that ctest can spread them over the cores, and the folder's test runs the rest.
+# The game runs take most of the folder's time. A run that several checks read (expected lines,
+# golden frames) runs once, as a ctest entry of its own that the checks require, so that ctest
+# spreads the runs over the cores and no run is made twice; the folder's test runs the rest.
 set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*")
-foreach(shard RANGE 3)
-  add_test(NAME test_main_frames_${shard} COMMAND ${QV_TEST_EXE} --gtest_filter=Runs/SampleFrames.*
-           WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
-  set_tests_properties(test_main_frames_${shard} PROPERTIES
-    ENVIRONMENT "GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard};${QV_TEST_ENV}" COST 1000)
-endforeach()
+set(qv_runs_dir ${QV_TEST_WORKING_DIR}/runs)
+set(qv_test_exe ${QV_TEST_EXE})
+set(qv_test_working_dir ${QV_TEST_WORKING_DIR})
+set(qv_test_env "${QV_TEST_ENV}")
 set(qv_run_env "QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+# qv_sample_run(<run> <frame limit> <input script under data/sample/input, or "">
+#               [FRAMES_EVERY <retraces>] [ARGS <game arguments>...])
+# One run of the game on the sample disc: its output and exit status go to runs/<run>, and with
+# FRAMES_EVERY the frame shown every so many retraces to runs/<run>/frames.
+function(qv_sample_run run limit script)
+  cmake_parse_arguments(QV_RUN "" "FRAMES_EVERY" "ARGS" ${ARGN})
+  set(env "QV_FRAME_LIMIT=${limit};QV_DISC_ROOT=${QV_DISC_DIR};${qv_run_env}")
+  if(script)
+    list(APPEND env "QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/${script}")
+  endif()
+  if(QV_RUN_FRAMES_EVERY)
+    list(APPEND env "QV_FRAME_DUMP_EVERY=${QV_RUN_FRAMES_EVERY}")
+  endif()
+  add_test(NAME run_${run} COMMAND bash "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_once.sh" "${qv_runs_dir}/${run}"
+           "$<TARGET_FILE:quorvel>" ${QV_RUN_ARGS})
+  set_tests_properties(run_${run} PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP run_${run} COST 1000)
+endfunction()
+
+# qv_sample_check(<test> <run> <expected-lines file>): the run's output holds the file's lines.
+function(qv_sample_check test run expected)
+  add_test(NAME ${test} COMMAND bash "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/expect_lines.sh" --run "${qv_runs_dir}/${run}"
+           "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${expected}")
+  set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED run_${run})
+endfunction()
+
+# qv_sample_frames(<run>): the run's chosen frames match their goldens (the row of the same name
+# in aSampleFrames_test.cpp).
+function(qv_sample_frames run)
+  add_test(NAME test_main_frames_${run}
+           COMMAND ${qv_test_exe} --qv_test_dir=main --gtest_filter=Runs/SampleFrames.MatchGoldenFrames/${run}
+           WORKING_DIRECTORY ${qv_test_working_dir})
+  set_tests_properties(test_main_frames_${run} PROPERTIES
+    ENVIRONMENT "QV_SAMPLE_RUN_DIR=${qv_runs_dir}/${run};${qv_test_env}" FIXTURES_REQUIRED run_${run})
+endfunction()
+
+# The shared runs, and the golden frames of those that write pictures.
+qv_sample_run(sample_level 420 press_a.txt FRAMES_EVERY 20)
+qv_sample_run(sample_idle 661 remotes_idle.txt ARGS SamplePell)
+qv_sample_run(sample_traversal 841 traversal.txt ARGS SamplePell)
+qv_sample_run(sample_gui 240 gui_button.txt FRAMES_EVERY 5)
+qv_sample_run(sample_door_fade 1341 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_hero 1099 hero_walk.txt FRAMES_EVERY 10)
+qv_sample_run(sample_flying 1000 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
+qv_sample_run(sample_story 2441 story.txt FRAMES_EVERY 20 ARGS SamplePell)
+qv_sample_run(sample_hero_close 620 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_ride 760 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_traversal 1150 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_gear 600 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_story 1859 hero_story.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
+foreach(run sample_level sample_gui sample_door_fade sample_hero sample_flying sample_story sample_hero_close
+            sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
+            sample_hero_grind sample_hero_vine)
+  qv_sample_frames(${run})
+endforeach()
+
 add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")
 set_tests_properties(quorvel_boots_and_shuts_down PROPERTIES
@@ -55,43 +112,19 @@ set_tests_properties(quorvel_runs_the_sample PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sample-save;${qv_run_env}")
 # A on the title starts the sample level: it loads, the player manager makes the hero, and it runs
 # with its lamp and scripts.
-add_test(NAME quorvel_starts_the_sample_level_from_the_title
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_expected.txt"
-          "$<TARGET_FILE:quorvel>")
-set_tests_properties(quorvel_starts_the_sample_level_from_the_title PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-level-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+qv_sample_check(quorvel_starts_the_sample_level_from_the_title sample_level sample_level_expected.txt)
 # The placed player's level started directly, its remotes idle, the level's lights alone: what
 # each lights as the lamp switches.
-add_test(NAME quorvel_lights_the_sample_level
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lights_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_lights_the_sample_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=361;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lights-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/remotes_idle.txt;${qv_run_env}")
+qv_sample_check(quorvel_lights_the_sample_level sample_idle sample_level_lights_expected.txt)
 # The sample level started from the title as above, the sample lamp's clips alone.
-add_test(NAME quorvel_plays_the_sample_lamps_clips
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_lamp_expected.txt"
-          "$<TARGET_FILE:quorvel>")
-set_tests_properties(quorvel_plays_the_sample_lamps_clips PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=420;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+qv_sample_check(quorvel_plays_the_sample_lamps_clips sample_level sample_level_lamp_expected.txt)
 # The placed player's level started directly, its remotes idle: the practice dummy's swings, the
 # hits it takes, its deaths and returns.
-add_test(NAME quorvel_punches_the_practice_dummy
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_dummy_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_punches_the_practice_dummy PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=661;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/remotes_idle.txt;${qv_run_env}")
+qv_sample_check(quorvel_punches_the_practice_dummy sample_idle sample_level_dummy_expected.txt)
 # The same start: the practice dummy's bolts and their statistics events.
-add_test(NAME quorvel_fires_the_practice_dummys_bolts
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_bolts_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_fires_the_practice_dummys_bolts PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=661;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-bolts-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/remotes_idle.txt;${qv_run_env}")
+qv_sample_check(quorvel_fires_the_practice_dummys_bolts sample_idle sample_level_bolts_expected.txt)
 # The sample level started from the title: the grind rail, the throwable crate and the pit.
-add_test(NAME quorvel_makes_the_sample_traversal_pieces
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_level_traversal_expected.txt"
-          "$<TARGET_FILE:quorvel>")
-set_tests_properties(quorvel_makes_the_sample_traversal_pieces PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=300;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt;${qv_run_env}")
+qv_sample_check(quorvel_makes_the_sample_traversal_pieces sample_level sample_level_traversal_expected.txt)
 # An act named on the command line boots the development sequence, which starts the act's level.
 add_test(NAME quorvel_runs_the_development_sequence
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_act_expected.txt"
@@ -99,17 +132,9 @@ add_test(NAME quorvel_runs_the_development_sequence
 set_tests_properties(quorvel_runs_the_development_sequence PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-act-save;${qv_run_env}")
 # The flying level named on the command line starts as the act, from its levels-file entry.
-add_test(NAME quorvel_starts_the_flying_level
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flying_expected.txt"
-          "$<TARGET_FILE:quorvel>" SampleFlying)
-set_tests_properties(quorvel_starts_the_flying_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flying-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_rail.txt;${qv_run_env}")
+qv_sample_check(quorvel_starts_the_flying_level sample_flying sample_flying_expected.txt)
 # The same start flown to the rail's end: steering, shots, the zones and the completion.
-add_test(NAME quorvel_flies_the_flying_level
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flying_flight_expected.txt"
-          "$<TARGET_FILE:quorvel>" SampleFlying)
-set_tests_properties(quorvel_flies_the_flying_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_rail.txt;${qv_run_env}")
+qv_sample_check(quorvel_flies_the_flying_level sample_flying sample_flying_flight_expected.txt)
 # Host set-up: the exit status and message of each case.
 add_test(NAME quorvel_host_setup
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/host_setup.sh" "$<TARGET_FILE:quorvel>" "${QV_DISC_DIR}"
@@ -161,17 +186,9 @@ add_test(NAME quorvel_reports_bad_body_data
 set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_run_env}")
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
-add_test(NAME quorvel_runs_the_traversal_course
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_traversal_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_runs_the_traversal_course PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)
 # The same run, the sentry alone: its patrol, the player seen and lost, and the notice.
-add_test(NAME quorvel_sentry_watches_the_traversal_course
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_sentry_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_sentry_watches_the_traversal_course PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=841;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+qv_sample_check(quorvel_sentry_watches_the_traversal_course sample_traversal sample_sentry_expected.txt)
 # The sample player fights the sentry: engagement, its ticket given and revoked, its bolt and
 # swipes, the player's punches, its death, the statistics and death events and its fade.
 add_test(NAME quorvel_fights_the_sentry
@@ -181,26 +198,14 @@ set_tests_properties(quorvel_fights_the_sentry PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1041;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-fight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/sentry_fight.txt;${qv_run_env}")
 # The sample level's checkpoints over the traversal course: both registered, the player put
 # at the level start and the event of the second as the player runs along the wall past it.
-add_test(NAME quorvel_reaches_the_sample_checkpoints
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_checkpoints_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_reaches_the_sample_checkpoints PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-checkpoints-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+qv_sample_check(quorvel_reaches_the_sample_checkpoints sample_traversal sample_checkpoints_expected.txt)
 # The sliding door over the same run: closed at the start, it opens once the player reaches
 # the second checkpoint and the checkpoint event runs.
-add_test(NAME quorvel_opens_the_sample_door_at_the_checkpoint
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_door_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_opens_the_sample_door_at_the_checkpoint PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+qv_sample_check(quorvel_opens_the_sample_door_at_the_checkpoint sample_traversal sample_door_expected.txt)
 # The sample menu screen's controls, reached through the boot menu's "Sample Screens": focus
 # moves, the square button, the check button twice, the slider by the stick, and the pointer
 # over the dialog button with A.
-add_test(NAME quorvel_points_at_the_sample_gui_button
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gui_expected.txt"
-          "$<TARGET_FILE:quorvel>")
-set_tests_properties(quorvel_points_at_the_sample_gui_button PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=240;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gui-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gui_button.txt;${qv_run_env}")
+qv_sample_check(quorvel_points_at_the_sample_gui_button sample_gui sample_gui_expected.txt)
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
 add_test(NAME quorvel_shows_the_sample_players_gear
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"
@@ -252,75 +257,35 @@ set_tests_properties(quorvel_swings_the_orbital_camera_round_the_wall PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=661;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
 # The same run: the moving platform, the swinging vine and the climbable rail are made from
 # their placements, the vine builds its rope and the platform is released at the checkpoint.
-add_test(NAME quorvel_releases_the_sample_platform
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_platforms_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_releases_the_sample_platform PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=741;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-platforms-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/traversal.txt;${qv_run_env}")
+qv_sample_check(quorvel_releases_the_sample_platform sample_traversal sample_platforms_expected.txt)
 # The sample player reaches the second checkpoint and walks past the long wall's end: the
 # orbital camera swings round and the opened far door fades while it blocks the view.
-add_test(NAME quorvel_fades_the_sample_door_before_the_camera
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_door_fade_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_fades_the_sample_door_before_the_camera PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1341;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-door-fade-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/door_fade.txt;${qv_run_env}")
+qv_sample_check(quorvel_fades_the_sample_door_before_the_camera sample_door_fade sample_door_fade_expected.txt)
 # The sample level from the title: A starts it, the player manager makes the sample hero at the
 # start checkpoint with controller 0; it runs off the raised platform, falls to the floor and runs
 # on into the climbable wall, which it climbs and tops.
-add_test(NAME quorvel_plays_the_sample_hero
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_expected.txt"
-          "$<TARGET_FILE:quorvel>")
-set_tests_properties(quorvel_plays_the_sample_hero PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1099;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt;${qv_run_env}")
+qv_sample_check(quorvel_plays_the_sample_hero sample_hero sample_hero_expected.txt)
 # The placed player's level's story: the second checkpoint, a death to the practice dummy's bolts,
 # the back-track to the checkpoint, the level-complete zone and the statistics.
-add_test(NAME quorvel_plays_the_sample_story
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_story_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_plays_the_sample_story PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=2441;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/story.txt;${qv_run_env}")
+qv_sample_check(quorvel_plays_the_sample_story sample_story sample_story_expected.txt)
 # The hero runs back into the practice dummy's box: the follow camera closes in and it fades.
-add_test(NAME quorvel_fades_the_sample_hero_as_the_camera_closes_in
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_close_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_fades_the_sample_hero_as_the_camera_closes_in PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=620;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-close-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_close.txt;${qv_run_env}")
+qv_sample_check(quorvel_fades_the_sample_hero_as_the_camera_closes_in sample_hero_close sample_hero_close_expected.txt)
 # The hero picks up and throws the sample crate, knocks a bolt of the practice dummy's back with a
 # swing and shoots the dummy in first person with a bolt and a blast; the dummy's bolts kill it.
-add_test(NAME quorvel_hero_throws_and_aims
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_ride_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_hero_throws_and_aims PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=760;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-ride-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_ride.txt;${qv_run_env}")
+qv_sample_check(quorvel_hero_throws_and_aims sample_hero_ride sample_hero_ride_expected.txt)
 # The hero over the traversal course through its own state machine: a jump, the ledge save at
 # the raised platform's edge, the block's ledge caught, hung from, shimmied along and climbed,
 # a run along the runnable wall with its camera, and the climbable wall climbed and topped.
-add_test(NAME quorvel_runs_the_hero_traversal
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_traversal_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_runs_the_hero_traversal PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-traversal-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_traversal.txt;${qv_run_env}")
+qv_sample_check(quorvel_runs_the_hero_traversal sample_hero_traversal sample_hero_traversal_expected.txt)
 # The hero swings its weapon, is handed its flutter eye by the gear zone and hovers with it.
-add_test(NAME quorvel_swings_and_hovers_the_sample_hero
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_gear_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_swings_and_hovers_the_sample_hero PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_gear.txt;${qv_run_env}")
+qv_sample_check(quorvel_swings_and_hovers_the_sample_hero sample_hero_gear sample_hero_gear_expected.txt)
 # The sample level's story from the title: the second checkpoint, a death to the sentry's and the
 # practice dummy's bolts, the back-track to the checkpoint, the level-complete zone, the
 # statistics and the title again.
-add_test(NAME quorvel_plays_the_hero_story
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_story_expected.txt"
-          "$<TARGET_FILE:quorvel>")
-set_tests_properties(quorvel_plays_the_hero_story PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1859;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-story-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_story.txt;${qv_run_env}")
+qv_sample_check(quorvel_plays_the_hero_story sample_hero_story sample_hero_story_expected.txt)
 # The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
 # the hero's weapon blows on the sentry with their health, its death, statistics and fade.
-add_test(NAME quorvel_hero_fights_the_sentry
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_sentry_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_hero_fights_the_sentry PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1200;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-sentry-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_sentry.txt;${qv_run_env}")
+qv_sample_check(quorvel_hero_fights_the_sentry sample_hero_sentry sample_hero_sentry_expected.txt)
 # The hero runs into the sample pit: the pit's damage, the way back to its pit-return point,
 # the state machine's and the level's events and the orbital camera reset behind it; then into
 # the pit again, which kills it: the pit death, Dead and the back-track's respawn.
@@ -338,15 +303,7 @@ set_tests_properties(quorvel_hero_switches_the_lamp_on PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=440;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_lamp.txt;${qv_run_env}")
 # The hero grinds the rail: it runs into the rail's box ("START_GRINDING"), attaches, rides it
 # under the grind-rail camera and jumps off with the grind's momentum, landing beyond its end.
-add_test(NAME quorvel_hero_grinds_the_rail
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_grind_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_hero_grinds_the_rail PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=480;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-grind-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_grind.txt;${qv_run_env}")
+qv_sample_check(quorvel_hero_grinds_the_rail sample_hero_grind sample_hero_grind_expected.txt)
 
 # The hero rides the released moving platform and swings on the vine beyond it.
-add_test(NAME quorvel_hero_rides_the_platform_to_the_vine
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_vine_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_hero_rides_the_platform_to_the_vine PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1440;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-vine-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_vine.txt;${qv_run_env}")
+qv_sample_check(quorvel_hero_rides_the_platform_to_the_vine sample_hero_vine sample_hero_vine_expected.txt)
