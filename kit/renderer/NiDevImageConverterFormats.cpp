@@ -168,7 +168,8 @@ NiDevImageConverter::PixelBits::PixelBits(const NiPixelFormat& format) {
     if (channel >= 0 && !found[channel]) {
       found[channel] = true;
       const u32 bits = c.m_ucBPC;
-      const u64 mask = bits ? NiPixelFormat::GetMask(bits) << offset : 0;
+      // Channels past the 32-bit pixel value hold nothing of it.
+      const u64 mask = bits && offset < 32 ? NiPixelFormat::GetMask(bits) << offset : 0;
       m_auiMask[channel] = static_cast<u32>(mask);
       m_aucShift[channel] = static_cast<u8>(offset < 255 ? offset : 255);
       m_aucLoss[channel] = static_cast<u8>(8 - bits);
