@@ -9,7 +9,7 @@
 
 #include "kit/renderer/NiDevImageConverter.h"
 #include "platform/dvd/dvd.h"
-#include "tests/kit/NiTestAllocator.h"
+#include "tests/kit/renderer/NiConverterTest.h"
 #include "tests/kit/NiTestStream.h"
 
 namespace fs = std::filesystem;
@@ -17,31 +17,9 @@ namespace fs = std::filesystem;
 namespace ni_devimageconverter_test {
 
 using PF = NiPixelFormat;
-using Bytes = std::vector<u8>;
 using Prefs = NiTexture::FormatPrefs;
 
-class NiDevImageConverterTest : public NiKitTest {
- protected:
-  void SetUp() override {
-    NiKitTest::SetUp();
-    converter = new (nullptr, __FILE__, __LINE__) NiDevImageConverter;
-  }
-  void TearDown() override {
-    converter = nullptr;
-    NiKitTest::TearDown();
-  }
-  // Pixel data whose level-0 bytes are given (the rest zero).
-  static NiPixelData* Data(u32 w, u32 h, const PF& format, const Bytes& bytes = {}, u32 levels = 1) {
-    auto* data = new (nullptr, __FILE__, __LINE__) NiPixelData(w, h, format, levels);
-    std::memset(data->GetPixels(), 0, data->GetTotalSizeInBytes());
-    if (!bytes.empty()) std::memcpy(data->GetPixels(), bytes.data(), bytes.size());
-    return data;
-  }
-  static Bytes Level(const NiPixelData& data, u32 level = 0) {
-    return Bytes(data.GetPixels(level), data.GetPixels(level) + data.GetSizeInBytes(level));
-  }
-  NiDevImageConverterPtr converter;
-};
+class NiDevImageConverterTest : public NiConverterTest {};
 
 TEST_F(NiDevImageConverterTest, ConvertingDecodesFirstThenMakesMipmapsThenUsesTheHint) {
   // DXT1 to DXT1 is a copy, not a decode; to RGBA32 it is decoded (one red block).

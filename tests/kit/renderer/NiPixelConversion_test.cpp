@@ -6,38 +6,23 @@
 #include <vector>
 
 #include "kit/renderer/NiDevImageConverter.h"
-#include "tests/kit/NiTestAllocator.h"
+#include "tests/kit/renderer/NiConverterTest.h"
 #include "tests/kit/NiTestStream.h"
 #include "tests/kit/NifBuilder.h"
 
 namespace ni_pixelconversion_test {
 
 using PF = NiPixelFormat;
-using Bytes = std::vector<u8>;
+using Bytes = NiConverterTest::Bytes;
 
-class NiPixelConversion : public NiKitTest {
+class NiPixelConversion : public NiConverterTest {
  protected:
-  void SetUp() override {
-    NiKitTest::SetUp();
-    converter = new (nullptr, __FILE__, __LINE__) NiDevImageConverter;
-  }
   void TearDown() override {
-    converter = nullptr;
     last = nullptr;
-    NiKitTest::TearDown();
-  }
-  // w x h pixels of the format holding the bytes (the rest of the object zero).
-  static NiPixelData* Data(u32 w, u32 h, const PF& format, const Bytes& bytes, u32 levels = 1) {
-    auto* data = new (nullptr, __FILE__, __LINE__) NiPixelData(w, h, format, levels);
-    std::memset(data->GetPixels(), 0, data->GetTotalSizeInBytes());
-    std::memcpy(data->GetPixels(), bytes.data(), bytes.size());
-    return data;
+    NiConverterTest::TearDown();
   }
   static NiPalette* Palette(bool alpha, const std::vector<NiPalette::PaletteEntry>& entries) {
     return new (nullptr, __FILE__, __LINE__) NiPalette(alpha, static_cast<u32>(entries.size()), entries.data());
-  }
-  static Bytes Level(const NiPixelData& data, u32 level = 0) {
-    return Bytes(data.GetPixels(level), data.GetPixels(level) + data.GetSizeInBytes(level));
   }
   // The source converted into new pixel data of the format, or an empty vector on failure.
   Bytes Convert(const NiPixelData& source, const PF& format) {
@@ -47,7 +32,6 @@ class NiPixelConversion : public NiKitTest {
     last = out;
     return Level(*out);
   }
-  NiDevImageConverterPtr converter;
   NiPixelDataPtr last;
 };
 
