@@ -65,6 +65,29 @@ u8 niScale(float factor, u8 value) {
   return static_cast<u8>(scaled);
 }
 
+// One mipmap level from the level above it (pw x ph, its halves w x h), channel byte by byte:
+// pairs down a 1-wide level or across a 1-high one, otherwise 2 x 2 blocks; sums truncate.
+template <u32 Channels>
+void niHalveLevel(const u8* above, u32 pw, u32 ph, u8* out, u32 w, u32 h) {
+  const u64 pitch = u64(pw) * Channels;
+  if (pw == 1 || ph == 1) {
+    // The pair's second pixel: the next row down a column, the next pixel along a row.
+    const u64 step = pw == 1 ? pitch : Channels;
+    for (u64 i = 0, n = u64(w) * h; i < n; ++i, out += Channels) {
+      const u8* a = above + 2 * i * step;
+      for (u32 c = 0; c < Channels; ++c) out[c] = static_cast<u8>((a[c] + a[step + c]) >> 1);
+    }
+    return;
+  }
+  for (u32 y = 0; y < h; ++y) {
+    const u8* a = above + 2 * y * pitch;
+    const u8* b = a + pitch;
+    for (u32 x = 0; x < w; ++x, a += 2 * Channels, b += 2 * Channels, out += Channels)
+      for (u32 c = 0; c < Channels; ++c)
+        out[c] = static_cast<u8>((a[c] + a[Channels + c] + b[c] + b[Channels + c]) >> 2);
+  }
+}
+
 bool niHasAlpha(const PF& format) {
   const PF::Format kind = format.GetFormat();
   if (kind == PF::FORMAT_PAL || kind == PF::FORMAT_PALALPHA) return kind == PF::FORMAT_PALALPHA;
@@ -225,32 +248,16 @@ NiPixelData* NiDevImageConverter::GenerateMipmapLevels(const NiPixelData* source
         (pw == 1 && ph == 1))
       return nullptr;
   }
-  for (u32 f = 0; f < destination->GetNumFaces(); ++f) {
+  for (u32 f = 0; f < destination->GetNumFaces(); ++f)
     for (u32 k = 1; k < levels; ++k) {
-      const u32 pw = destination->GetWidth(k - 1), ph = destination->GetHeight(k - 1);
-      const u32 w = destination->GetWidth(k), h = destination->GetHeight(k);
       const u8* above = destination->GetPixels(k - 1, f);
       u8* out = destination->GetPixels(k, f);
-      const u32 pitch = pw * channels;
-      for (u32 y = 0; y < h; ++y) {
-        for (u32 x = 0; x < w; ++x) {
-          u8* o = out + (u64(y) * w + x) * channels;
-          if (pw == 1) {
-            const u8* a = above + u64(2 * y) * pitch;
-            for (u32 c = 0; c < channels; ++c) o[c] = static_cast<u8>((a[c] + a[pitch + c]) >> 1);
-          } else if (ph == 1) {
-            const u8* a = above + u64(2 * x) * channels;
-            for (u32 c = 0; c < channels; ++c) o[c] = static_cast<u8>((a[c] + a[channels + c]) >> 1);
-          } else {
-            const u8* a = above + u64(2 * y) * pitch + u64(2 * x) * channels;
-            const u8* b = a + pitch;
-            for (u32 c = 0; c < channels; ++c)
-              o[c] = static_cast<u8>((a[c] + a[channels + c] + b[c] + b[channels + c]) >> 2);
-          }
-        }
-      }
+      const u32 pw = destination->GetWidth(k - 1), ph = destination->GetHeight(k - 1);
+      if (channels == 3)
+        niHalveLevel<3>(above, pw, ph, out, destination->GetWidth(k), destination->GetHeight(k));
+      else
+        niHalveLevel<4>(above, pw, ph, out, destination->GetWidth(k), destination->GetHeight(k));
     }
-  }
   created.Release();
   return destination;
 }

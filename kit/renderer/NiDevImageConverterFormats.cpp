@@ -3,6 +3,7 @@
 // converters. 16- and 32-bit pixels are read and written in the format's own byte order
 // (little-endian for every format that converts); 24-bit pixels follow the format's component
 // order.
+#include <bit>
 #include <cstring>
 
 #include "kit/renderer/NiDevImageConverter.h"
@@ -15,15 +16,36 @@ using Bits = NiDevImageConverter::PixelBits;
 enum Channel : u32 { CH_R = 0, CH_G = 1, CH_B = 2, CH_A = 3 };
 
 u32 niLoad16(const u8* p) { return p[0] | (u32(p[1]) << 8); }
-u32 niLoad32(const u8* p) { return p[0] | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
+u32 niLoad32(const u8* p) {
+  u32 v;
+  std::memcpy(&v, p, 4);
+  return std::endian::native == std::endian::little ? v : __builtin_bswap32(v);
+}
 void niStore16(u8* p, u32 v) {
   p[0] = static_cast<u8>(v);
   p[1] = static_cast<u8>(v >> 8);
 }
 void niStore32(u8* p, u32 v) {
-  niStore16(p, v);
-  niStore16(p + 2, v >> 16);
+  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap32(v);
+  std::memcpy(p, &v, 4);
 }
+
+// A channel description copied out of the caller's bits (no pixel store can alias it), with
+// channels that place nothing given zero masks: the per-pixel work needs no branches.
+struct NiChannels {
+  explicit NiChannels(const Bits& bits) {
+    for (u32 c = 0; c < 4; ++c) {
+      const bool places = bits.m_aucLoss[c] < 32 && bits.m_aucShift[c] < 32;
+      m_auiMask[c] = places ? bits.m_auiMask[c] : 0;
+      m_auiShift[c] = places ? bits.m_aucShift[c] : 0;
+      m_auiLoss[c] = places ? bits.m_aucLoss[c] : 0;
+    }
+  }
+  u32 Put(u32 value, u32 c) const { return ((value >> m_auiLoss[c]) << m_auiShift[c]) & m_auiMask[c]; }
+  u32 Get(u32 pixel, u32 c) const { return (((pixel & m_auiMask[c]) >> m_auiShift[c]) << m_auiLoss[c]) & 0xFF; }
+
+  u32 m_auiMask[4], m_auiShift[4], m_auiLoss[4];
+};
 
 // The destination holds width x height pixels of the given bytes.
 bool niFits(u32 width, u32 height, u32 destSize, u32 bytes) { return u64(width) * height * bytes <= destSize; }
@@ -42,13 +64,42 @@ void niConvertPixels(u32 width, u32 height, u32 destSize, u8* dest, const u8* so
   }
 }
 
+// The destination is RGBA32's own layout: red, green, blue and alpha bytes in that order.
+bool niIsRGBA32Layout(const NiChannels& d) {
+  for (u32 c = 0; c < 4; ++c)
+    if (d.m_auiMask[c] != 0xFFu << (8 * c) || d.m_auiShift[c] != 8 * c || d.m_auiLoss[c] != 0) return false;
+  return true;
+}
+
+// Three bytes a pixel (red at byte red, blue at 2 - red) into RGBA32 bytes, opaque: the most
+// common conversion, a straight byte loop.
+void niRGBToRGBA32(u32 width, u32 height, u32 destSize, u8* dest, const u8* source, u32 red) {
+  if (u64(width) * height * 4 > destSize) return;
+  const u32 blue = 2 - red;
+  for (u64 i = 0, n = u64(width) * height; i < n; ++i, source += 3, dest += 4) {
+    dest[0] = source[red];
+    dest[1] = source[1];
+    dest[2] = source[blue];
+    dest[3] = 255;
+  }
+}
+
 // A 24-bit format is byte-ordered RGB (red mask 0xFF) or BGR (red mask 0xFF0000).
-bool niIsByteRGB(const Bits& bits) { return bits.m_auiMask[CH_G] == 0xFF00 && bits.m_auiMask[CH_R] == 0xFF; }
-bool niIsByteBGR(const Bits& bits) { return bits.m_auiMask[CH_G] == 0xFF00 && bits.m_auiMask[CH_R] == 0xFF0000; }
-bool niIsByteOrdered(const Bits& bits) { return niIsByteRGB(bits) || niIsByteBGR(bits); }
+template <class B>
+bool niIsByteRGB(const B& bits) {
+  return bits.m_auiMask[CH_G] == 0xFF00 && bits.m_auiMask[CH_R] == 0xFF;
+}
+template <class B>
+bool niIsByteBGR(const B& bits) {
+  return bits.m_auiMask[CH_G] == 0xFF00 && bits.m_auiMask[CH_R] == 0xFF0000;
+}
+template <class B>
+bool niIsByteOrdered(const B& bits) {
+  return niIsByteRGB(bits) || niIsByteBGR(bits);
+}
 
 // Red, green and blue as 24-bit bytes in the destination's component order.
-void niPut24(u8* out, const Bits& dest, u8 r, u8 g, u8 b) {
+void niPut24(u8* out, const NiChannels& dest, u8 r, u8 g, u8 b) {
   const bool bgr = dest.m_auiMask[CH_R] == 0xFF0000;
   out[0] = bgr ? b : r;
   out[1] = g;
@@ -57,7 +108,8 @@ void niPut24(u8* out, const Bits& dest, u8 r, u8 g, u8 b) {
 
 // Pixel by pixel into 24-bit bytes: read(source pixel, r, g, b).
 template <u32 In, class Read>
-void niConvertTo24(u32 width, u32 height, u32 destSize, u8* dest, const Bits& destBits, const u8* source, Read read) {
+void niConvertTo24(u32 width, u32 height, u32 destSize, u8* dest, const NiChannels& destBits, const u8* source,
+                   Read read) {
   if (!niIsByteOrdered(destBits) || !niFits(width, height, destSize, 3)) return;
   const u64 pixels = u64(width) * height;
   for (u64 i = 0; i < pixels; ++i, source += In, dest += 3) {
@@ -76,8 +128,9 @@ void niPaletteEntries(const NiPalette* palette, u32 count, NiPalette::PaletteEnt
 
 // Index pixels through a table of finished pixel values built once from the palette.
 template <u32 Count>
-void niConvertIndexed(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette, const Bits& destBits,
+void niConvertIndexed(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette, const Bits& bits,
                       const u8* indices, u32 destBytes, bool alpha) {
+  const NiChannels destBits(bits);
   NiPalette::PaletteEntry entries[Count];
   niPaletteEntries(palette, Count, entries);
   if (destBytes == 3) {
@@ -120,11 +173,11 @@ void niConvert4Bit(u32 width, u32 height, u32 destSize, u8* dest, const NiPalett
 }
 
 // The four channels of a value in one format placed into another.
-u32 niRepack(u32 v, const Bits& to, const Bits& from) {
+u32 niRepack(u32 v, const NiChannels& to, const NiChannels& from) {
   return to.Put(from.Get(v, CH_R), CH_R) | to.Put(from.Get(v, CH_G), CH_G) | to.Put(from.Get(v, CH_B), CH_B) |
          to.Put(from.Get(v, CH_A), CH_A);
 }
-u32 niRepackOpaque(u32 v, const Bits& to, const Bits& from) {
+u32 niRepackOpaque(u32 v, const NiChannels& to, const NiChannels& from) {
   return to.Put(from.Get(v, CH_R), CH_R) | to.Put(from.Get(v, CH_G), CH_G) | to.Put(from.Get(v, CH_B), CH_B) | to.Put(255, CH_A);
 }
 
@@ -384,19 +437,26 @@ bool NiDevImageConverter::ConvertPixelDataFormat(NiPixelData& destination, const
 // The converters
 
 void NiDevImageConverter::ConvertRGB24To16(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                           const PixelBits& d, const u8* source, const PixelBits&) {
+                                           const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<3, 2>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[0], CH_R) | d.Put(s[1], CH_G) | d.Put(s[2], CH_B) | d.Put(255, CH_A); });
 }
 
 void NiDevImageConverter::ConvertRGB24To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                           const PixelBits& d, const u8* source, const PixelBits&) {
+                                           const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
+  if (niIsRGBA32Layout(d)) {
+    niRGBToRGBA32(width, height, destSize, dest, source, 0);
+    return;
+  }
   niConvertPixels<3, 4>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[0], CH_R) | d.Put(s[1], CH_G) | d.Put(s[2], CH_B) | d.Put(255, CH_A); });
 }
 
 void NiDevImageConverter::ConvertRGB24To24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                           const PixelBits& d, const u8* source, const PixelBits&) {
+                                           const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   if (niIsByteRGB(d)) {
     if (niFits(width, height, destSize, 3)) std::memcpy(dest, source, u64(width) * height * 3);
     return;
@@ -407,82 +467,94 @@ void NiDevImageConverter::ConvertRGB24To24(u32 width, u32 height, u32 destSize, 
 }
 
 void NiDevImageConverter::ConvertRGBA32To16(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                            const PixelBits& d, const u8* source, const PixelBits&) {
+                                            const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<4, 2>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[0], CH_R) | d.Put(s[1], CH_G) | d.Put(s[2], CH_B) | d.Put(s[3], CH_A); });
 }
 
 void NiDevImageConverter::ConvertRGBA32To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                            const PixelBits& d, const u8* source, const PixelBits&) {
+                                            const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<4, 4>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[0], CH_R) | d.Put(s[1], CH_G) | d.Put(s[2], CH_B) | d.Put(s[3], CH_A); });
 }
 
 void NiDevImageConverter::ConvertRGBA32To24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                            const PixelBits& d, const u8* source, const PixelBits&) {
+                                            const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertTo24<4>(width, height, destSize, dest, d, source, [](const u8* s, u8& r, u8& g, u8& b) {
     r = s[0], g = s[1], b = s[2];
   });
 }
 
 void NiDevImageConverter::ConvertBGRA8888To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                              const PixelBits& d, const u8* source, const PixelBits&) {
+                                              const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<4, 4>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[2], CH_R) | d.Put(s[1], CH_G) | d.Put(s[0], CH_B) | d.Put(s[3], CH_A); });
 }
 
 void NiDevImageConverter::ConvertRGBA32ToBGRA4443(u32 width, u32 height, u32 destSize, u8* dest,
-                                                  const NiPalette* palette, const PixelBits& d, const u8* source,
-                                                  const PixelBits& s) {
-  ConvertRGBA32To16(width, height, destSize, dest, palette, d, source, s);
+                                                  const NiPalette* palette, const PixelBits& dBits, const u8* source,
+                                                  const PixelBits& sBits) {
+  ConvertRGBA32To16(width, height, destSize, dest, palette, dBits, source, sBits);
 }
 
 void NiDevImageConverter::ConvertBGRA8888ToBGRA4443(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                    const PixelBits& d, const u8* source, const PixelBits&) {
+                                                    const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<4, 2>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[2], CH_R) | d.Put(s[1], CH_G) | d.Put(s[0], CH_B) | d.Put(s[3], CH_A); });
 }
 
 void NiDevImageConverter::ConvertRGBA16ToBGRA16(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                const PixelBits& d, const u8* source, const PixelBits& s) {
+                                                const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   niConvertPixels<2, 2>(width, height, destSize, dest, source, [&](const u8* p) { return niRepack(niLoad16(p), d, s); });
 }
 
 void NiDevImageConverter::ConvertBGRA16ToRGBA16(u32 width, u32 height, u32 destSize, u8* dest,
-                                                const NiPalette* palette, const PixelBits& d, const u8* source,
-                                                const PixelBits& s) {
-  ConvertRGBA16ToBGRA16(width, height, destSize, dest, palette, d, source, s);
+                                                const NiPalette* palette, const PixelBits& dBits, const u8* source,
+                                                const PixelBits& sBits) {
+  ConvertRGBA16ToBGRA16(width, height, destSize, dest, palette, dBits, source, sBits);
 }
 
 void NiDevImageConverter::ConvertRGBA5551ToRGBA32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                  const PixelBits& d, const u8* source, const PixelBits& s) {
+                                                  const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   niConvertPixels<2, 4>(width, height, destSize, dest, source, [&](const u8* p) { return niRepack(niLoad16(p), d, s); });
 }
 
 void NiDevImageConverter::Convert16AlphaToRGBA32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                 const PixelBits& d, const u8* source, const PixelBits& s) {
+                                                 const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   niConvertPixels<2, 4>(width, height, destSize, dest, source, [&](const u8* p) { return niRepack(niLoad16(p), d, s); });
 }
 
 void NiDevImageConverter::Convert32AlphaToRGBA32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                 const PixelBits& d, const u8* source, const PixelBits& s) {
+                                                 const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   niConvertPixels<4, 4>(width, height, destSize, dest, source, [&](const u8* p) { return niRepack(niLoad32(p), d, s); });
 }
 
 void NiDevImageConverter::Convert16NoAlphaToRGBA32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                   const PixelBits& d, const u8* source, const PixelBits& s) {
+                                                   const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   niConvertPixels<2, 4>(width, height, destSize, dest, source,
                         [&](const u8* p) { return niRepackOpaque(niLoad16(p), d, s); });
 }
 
 void NiDevImageConverter::Convert32NoAlphaToRGBA32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                   const PixelBits& d, const u8* source, const PixelBits& s) {
+                                                   const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   niConvertPixels<4, 4>(width, height, destSize, dest, source,
                         [&](const u8* p) { return niRepackOpaque(niLoad32(p), d, s); });
 }
 
 void NiDevImageConverter::Convert16ToRGB24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                           const PixelBits& d, const u8* source, const PixelBits& s) {
+                                           const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   niConvertTo24<2>(width, height, destSize, dest, d, source, [&](const u8* p, u8& r, u8& g, u8& b) {
     const u32 v = niLoad16(p);
     r = static_cast<u8>(s.Get(v, CH_R)), g = static_cast<u8>(s.Get(v, CH_G)), b = static_cast<u8>(s.Get(v, CH_B));
@@ -490,7 +562,8 @@ void NiDevImageConverter::Convert16ToRGB24(u32 width, u32 height, u32 destSize, 
 }
 
 void NiDevImageConverter::Convert32ToRGB24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                           const PixelBits& d, const u8* source, const PixelBits& s) {
+                                           const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   niConvertTo24<4>(width, height, destSize, dest, d, source, [&](const u8* p, u8& r, u8& g, u8& b) {
     const u32 v = niLoad32(p);
     r = static_cast<u8>(s.Get(v, CH_R)), g = static_cast<u8>(s.Get(v, CH_G)), b = static_cast<u8>(s.Get(v, CH_B));
@@ -498,7 +571,8 @@ void NiDevImageConverter::Convert32ToRGB24(u32 width, u32 height, u32 destSize, 
 }
 
 void NiDevImageConverter::Convert24ToRGB24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                           const PixelBits& d, const u8* source, const PixelBits& s) {
+                                           const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   if (!niIsByteOrdered(s)) return;
   const bool bgr = niIsByteBGR(s);
   niConvertTo24<3>(width, height, destSize, dest, d, source, [&](const u8* p, u8& r, u8& g, u8& b) {
@@ -507,83 +581,92 @@ void NiDevImageConverter::Convert24ToRGB24(u32 width, u32 height, u32 destSize, 
 }
 
 void NiDevImageConverter::Convert24ToRGBA32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                            const PixelBits& d, const u8* source, const PixelBits& s) {
+                                            const PixelBits& dBits, const u8* source, const PixelBits& sBits) {
+  const NiChannels d(dBits), s(sBits);
   if (!niIsByteOrdered(s)) return;
   const u32 r = niIsByteBGR(s) ? 2 : 0, b = 2 - r;
+  if (niIsRGBA32Layout(d)) {
+    niRGBToRGBA32(width, height, destSize, dest, source, r);
+    return;
+  }
   niConvertPixels<3, 4>(width, height, destSize, dest, source,
                         [&](const u8* p) { return d.Put(p[r], CH_R) | d.Put(p[1], CH_G) | d.Put(p[b], CH_B) | d.Put(255, CH_A); });
 }
 
 void NiDevImageConverter::ConvertPAL8To16(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                          const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvertIndexed<256>(width, height, destSize, dest, palette, d, source, 2, false);
+                                          const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvertIndexed<256>(width, height, destSize, dest, palette, dBits, source, 2, false);
 }
 
 void NiDevImageConverter::ConvertPAL8To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                          const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvertIndexed<256>(width, height, destSize, dest, palette, d, source, 4, false);
+                                          const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvertIndexed<256>(width, height, destSize, dest, palette, dBits, source, 4, false);
 }
 
 void NiDevImageConverter::ConvertPAL8To24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                          const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvertIndexed<256>(width, height, destSize, dest, palette, d, source, 3, false);
+                                          const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvertIndexed<256>(width, height, destSize, dest, palette, dBits, source, 3, false);
 }
 
 void NiDevImageConverter::ConvertPALA8To16(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                           const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvertIndexed<256>(width, height, destSize, dest, palette, d, source, 2, true);
+                                           const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvertIndexed<256>(width, height, destSize, dest, palette, dBits, source, 2, true);
 }
 
 void NiDevImageConverter::ConvertPALA8To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                           const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvertIndexed<256>(width, height, destSize, dest, palette, d, source, 4, true);
+                                           const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvertIndexed<256>(width, height, destSize, dest, palette, dBits, source, 4, true);
 }
 
 void NiDevImageConverter::ConvertPALA8To24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                           const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvertIndexed<256>(width, height, destSize, dest, palette, d, source, 3, true);
+                                           const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvertIndexed<256>(width, height, destSize, dest, palette, dBits, source, 3, true);
 }
 
 void NiDevImageConverter::ConvertPAL4To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                          const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvert4Bit(width, height, destSize, dest, palette, d, source, 4, false);
+                                          const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvert4Bit(width, height, destSize, dest, palette, dBits, source, 4, false);
 }
 
 void NiDevImageConverter::ConvertPAL4To24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                          const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvert4Bit(width, height, destSize, dest, palette, d, source, 3, false);
+                                          const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvert4Bit(width, height, destSize, dest, palette, dBits, source, 3, false);
 }
 
 void NiDevImageConverter::ConvertPALA4To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                           const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvert4Bit(width, height, destSize, dest, palette, d, source, 4, true);
+                                           const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvert4Bit(width, height, destSize, dest, palette, dBits, source, 4, true);
 }
 
 void NiDevImageConverter::ConvertPALA4To24(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette* palette,
-                                           const PixelBits& d, const u8* source, const PixelBits&) {
-  niConvert4Bit(width, height, destSize, dest, palette, d, source, 3, true);
+                                           const PixelBits& dBits, const u8* source, const PixelBits&) {
+  niConvert4Bit(width, height, destSize, dest, palette, dBits, source, 3, true);
 }
 
 void NiDevImageConverter::ConvertBUMP16To16(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                            const PixelBits& d, const u8* source, const PixelBits&) {
+                                            const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<2, 2>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[0], CH_R) | d.Put(s[1], CH_G) | d.Put(255, CH_A); });
 }
 
 void NiDevImageConverter::ConvertBUMP16To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                            const PixelBits& d, const u8* source, const PixelBits&) {
+                                            const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<2, 4>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[0], CH_R) | d.Put(s[1], CH_G) | d.Put(255, CH_A); });
 }
 
 void NiDevImageConverter::ConvertBUMPLUMA32To16(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                const PixelBits& d, const u8* source, const PixelBits&) {
+                                                const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<4, 2>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[0], CH_R) | d.Put(s[1], CH_G) | d.Put(s[2], CH_A); });
 }
 
 void NiDevImageConverter::ConvertBUMPLUMA32To32(u32 width, u32 height, u32 destSize, u8* dest, const NiPalette*,
-                                                const PixelBits& d, const u8* source, const PixelBits&) {
+                                                const PixelBits& dBits, const u8* source, const PixelBits&) {
+  const NiChannels d(dBits);
   niConvertPixels<4, 4>(width, height, destSize, dest, source,
                         [&](const u8* s) { return d.Put(s[0], CH_R) | d.Put(s[1], CH_G) | d.Put(s[2], CH_A); });
 }

@@ -10,10 +10,12 @@
 
 #include "kit/main/NiNode.h"
 #include "kit/renderer/NiDevImageConverter.h"
+#include "kit/renderer/NiSourceTexture.h"
 #include "kit/system/NiFile.h"
 #include "platform/dvd/dvd.h"
 #include "tests/kit/NiTestAllocator.h"
 #include "tests/kit/NiTestStream.h"
+#include "tests/kit/NifBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -188,6 +190,21 @@ TEST_F(NiImageFiles, TheDevelopmentConverterAsksAddedReadersFirst) {
   EXPECT_FALSE(converter->CanReadImageFile(longPath.c_str()));
   EXPECT_TRUE(converter->CanReadImageFile(longPath.c_str() + 1));
   EXPECT_FALSE(converter->ReadImageFile(nullptr, nullptr));
+}
+
+TEST_F(NiImageFiles, ATexturesFileIsReadThroughTheInstalledConverter) {
+  NifBuilder nif(NifBuilder::V(20, 2, 2, 7));
+  nif.Add("NiSourceTexture", nif.Block().sourceTexture("Tex", true, "img/one.nif", NifBuilder::NUL));
+  nif.Top(0);
+  NiStream stream;
+  ASSERT_TRUE(NiTestLoad(stream, nif.Build())) << stream.GetLastErrorMessage();
+  auto* texture = NiDynamicCast(NiSourceTexture, stream.GetObjectAt(0));
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->GetSourcePixelData(), nullptr);
+  texture->LoadPixelDataFromFile();
+  ASSERT_TRUE(texture->GetSourcePixelData());
+  EXPECT_EQ(texture->GetSourcePixelData()->GetWidth(), 4u);
+  EXPECT_EQ(texture->GetSourcePixelData()->GetNumMipmapLevels(), 2u);
 }
 
 TEST_F(NiImageFiles, TheDevelopmentConverterInstalledInTheKitGoesAtShutdown) {
