@@ -25,8 +25,6 @@ class NiTextureCodec : public NiMemObject {
 
   // The two expanded alpha values of a byte's nibbles, low nibble first.
   const u8* GetNibbleExpand(u8 value) const { return m_aucNibbleExpand[value]; }
-  void SetSource(const u8* source) { m_pucSource = source; }
-  const u8* GetSource() const { return m_pucSource; }
 
  private:
   DecodeFunction m_pfnDecodeAlphaBlock = nullptr;
