@@ -8,15 +8,19 @@
 
 namespace qvbench {
 
-inline int runKitWithRatios(int argc, char** argv, const char* ours, const char* peer) {
+inline int runKitWithRatios(int argc, char** argv, const char* ours, std::vector<std::string> peers) {
   kNDLAllocator* allocator = new kNDLAllocator;
   NiInitOptions* options = new NiInitOptions(allocator);
   NiStaticDataManager::Init(options);
-  const int result = runWithRatios(argc, argv, ours, peer);
+  const int result = runWithRatios(argc, argv, ours, std::move(peers));
   NiStaticDataManager::Shutdown();
   delete options;
   delete allocator;
   return result;
+}
+
+inline int runKitWithRatios(int argc, char** argv, const char* ours, const char* peer) {
+  return runKitWithRatios(argc, argv, ours, std::vector<std::string>{peer});
 }
 
 }  // namespace qvbench

@@ -1,12 +1,14 @@
 #pragma once
 // The process-wide image converter: exactly one is installed at a time. The kit installs a
 // base converter at start-up and releases the installed one at shutdown; the display layer
-// installs its own in between. Reading image files and converting pixel data arrive with the
-// pixel-data classes.
+// installs the development converter in between. The base converter reads NIF files that hold
+// one pixel-data object and converts only between equal formats.
 #include "kit/main/NiFixedString.h"
 #include "kit/main/NiRefObject.h"
 #include "kit/main/NiSmartPointer.h"
+#include "kit/renderer/NiNIFImageReader.h"
 
+class NiFile;
 class NiPixelData;
 class NiPixelFormat;
 
@@ -28,17 +30,27 @@ class NiImageConverter : public NiRefObject {
   // interned name.
   static void ConvertFilenameToPlatformSpecific(const NiFixedString& in, NiFixedString& out);
 
-  // Reads an image file into new pixel data; the base converter reads no format and yields
-  // null.
-  virtual NiPixelData* ReadImageFile(const char* path, NiPixelData* reuse);
+  // Path; out: format, more than one mipmap level, width, height, faces.
+  virtual bool ReadImageFileInfo(const char* path, NiPixelFormat& format, bool& mipmapped, u32& width, u32& height,
+                                 u32& faces);
+  // New pixel data read from the file, or null.
+  virtual NiPixelData* ReadImageFile(const char* path, NiPixelData* hint);
   // The base converter converts only between equal formats.
   virtual bool CanConvertPixelData(const NiPixelFormat& source, const NiPixelFormat& destination) const;
-  // Pixel data in the destination format, or null: the source itself when it is the hint,
-  // otherwise a copy.
+  // Pixel data in the destination format, or null: the source itself when it is the hint, the
+  // hint refilled when it fits, otherwise a copy. The base converter ignores the mipmap flag.
   virtual NiPixelData* ConvertPixelData(const NiPixelData& source, const NiPixelFormat& destination,
                                         NiPixelData* hint, bool mipmap);
 
+  static constexpr u32 FILE_BUFFER_SIZE = 32768;
+
  protected:
+  // The file opened for reading, or null (a file that did not open is deleted).
+  static NiFile* OpenImageFile(const char* path);
+
+  NiNIFImageReader m_kNIFReader;
+
   static NiPointer<NiImageConverter> ms_spConverter;
   static char* ms_pcPlatformSubDir;
 };
+NiSmartPointer(NiImageConverter);

@@ -69,4 +69,25 @@ TEST(NifTexture, MipChainAveragesDownToOnePixel) {
   EXPECT_EQ(levels[2].pixels, (std::vector<uint8_t>{40, 0, 255, 1}));
 }
 
+// BGR888 reverses each pixel's bytes; RGBA16 keeps the nearest 5-bit value a shift widens back
+// (255 stays 31), alpha from 128 up, and makes an image without alpha opaque.
+TEST(NifTexture, PixelsPackIntoTheNamedFormats) {
+  using qvtools::NifTextureFormat;
+  using qvtools::PackTexturePixels;
+  const std::vector<uint8_t> rgb = {10, 20, 30, 255, 4, 3};
+  EXPECT_EQ(PackTexturePixels(rgb, false, NifTextureFormat::Natural), rgb);
+  EXPECT_EQ(PackTexturePixels(rgb, false, NifTextureFormat::BGR888), (std::vector<uint8_t>{30, 20, 10, 3, 4, 255}));
+  // (10, 20, 30) -> 1, 3, 4 and opaque; (255, 4, 3) -> 31, 1, 0 and opaque.
+  EXPECT_EQ(PackTexturePixels(rgb, false, NifTextureFormat::RGBA16),
+            (std::vector<uint8_t>{0x61, 0x90, 0x3F, 0x80}));
+  const std::vector<uint8_t> rgba = {10, 20, 30, 127, 255, 4, 3, 128};
+  EXPECT_EQ(PackTexturePixels(rgba, true, NifTextureFormat::RGBA16), (std::vector<uint8_t>{0x61, 0x10, 0x3F, 0x80}));
+  NifTextureFormat format = NifTextureFormat::Natural;
+  EXPECT_TRUE(qvtools::ParseTextureFormat("rgba16", format));
+  EXPECT_EQ(format, NifTextureFormat::RGBA16);
+  EXPECT_TRUE(qvtools::ParseTextureFormat("bgr888", format));
+  EXPECT_EQ(format, NifTextureFormat::BGR888);
+  EXPECT_FALSE(qvtools::ParseTextureFormat("dxt1", format));
+}
+
 }  // namespace

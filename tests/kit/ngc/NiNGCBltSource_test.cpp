@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "kit/ngc/NiNGCBltSourceData.h"
@@ -79,19 +80,52 @@ TEST(NiNGCImageBlt, SourcesWithoutAUsableImageWriteNothing) {
   NiBltSourcePtr empty = new (nullptr, __FILE__, __LINE__)
       NiBltSource(new (nullptr, __FILE__, __LINE__) NiPixelData(70000, 70000, NiNGCBltSourceData::ARGB32, 1));
   NiBltSourcePtr single = new (nullptr, __FILE__, __LINE__) NiBltSource(Image(1, 1));
-  NiBltSourcePtr rgba = new (nullptr, __FILE__, __LINE__)
-      NiBltSource(new (nullptr, __FILE__, __LINE__) NiPixelData(4, 4, NiPixelFormat::RGBA32, 1));
+  NiBltSourcePtr odd = new (nullptr, __FILE__, __LINE__)
+      NiBltSource(new (nullptr, __FILE__, __LINE__) NiPixelData(4, 4, NiPixelFormat::BGRA4444, 1));
   NiBltSourcePtr file = new (nullptr, __FILE__, __LINE__) NiBltSource("missing.nif");
   const std::vector<u32> before = Efb();
   for (NiBltSource* source : {static_cast<NiBltSource*>(empty), static_cast<NiBltSource*>(single),
-                               static_cast<NiBltSource*>(rgba), static_cast<NiBltSource*>(file),
-                               static_cast<NiBltSource*>(nullptr)})
+                               static_cast<NiBltSource*>(file), static_cast<NiBltSource*>(nullptr)})
     r->ImageBlt(source, nullptr, 0, 0);
   EXPECT_TRUE(Efb() == before);
-  // The base converter converts no other format and reads no files.
-  EXPECT_FALSE(r->CreateBltSourceRendererData(rgba));
+  // No file to read; a format the converter takes no pair from.
   EXPECT_FALSE(r->CreateBltSourceRendererData(file));
-  EXPECT_EQ(rgba->GetRendererData(), nullptr);
+  EXPECT_FALSE(r->CreateBltSourceRendererData(odd));
+  EXPECT_EQ(odd->GetRendererData(), nullptr);
+}
+
+TEST(NiNGCImageBlt, OtherFormatsAreConvertedToArgb32) {
+  // Pixel (c, r) is red c, green r, blue 0x11, opaque, in each source format.
+  struct Case {
+    const char* what;
+    const NiPixelFormat& format;
+    std::vector<u8> (*pixel)(u8 c, u8 r);
+  };
+  const Case cases[] = {
+      {"RGBA32", NiPixelFormat::RGBA32, [](u8 c, u8 r) { return std::vector<u8>{c, r, 0x11, 0xFF}; }},
+      {"RGB24", NiPixelFormat::RGB24, [](u8 c, u8 r) { return std::vector<u8>{c, r, 0x11}; }},
+      {"BGR888", NiPixelFormat::BGR888, [](u8 c, u8 r) { return std::vector<u8>{0x11, r, c}; }},
+  };
+  NiNGCTestRenderer r;
+  u32 x = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NiPixelDataPtr image = new (nullptr, __FILE__, __LINE__) NiPixelData(4, 4, c.format, 1);
+    for (u8 row = 0; row < 4; ++row)
+      for (u8 column = 0; column < 4; ++column) {
+        const std::vector<u8> bytes = c.pixel(column, row);
+        std::memcpy((*image)(column, row), bytes.data(), bytes.size());
+      }
+    NiBltSourcePtr source = new (nullptr, __FILE__, __LINE__) NiBltSource(image);
+    ASSERT_TRUE(r->CreateBltSourceRendererData(source));
+    auto* data = static_cast<NiNGCBltSourceData*>(source->GetRendererData());
+    EXPECT_EQ(data->GetPixelData()->GetPixelFormat(), NiNGCBltSourceData::ARGB32);
+    r->ImageBlt(source, nullptr, x, 30);
+    for (u32 row = 0; row < 3; ++row)
+      for (u32 column = 0; column < 3; ++column)
+        EXPECT_EQ(GXHostGetEfbPixel(x + column, 30 + row), column << 24 | row << 16 | 0x11FFu) << column << "," << row;
+    x += 10;
+  }
 }
 
 TEST(NiNGCImageBlt, RendererDataIsMadeOnceAndUsesAnArgb32ImageAsItIs) {
@@ -111,8 +145,13 @@ TEST(NiNGCImageBlt, RendererDataIsMadeOnceAndUsesAnArgb32ImageAsItIs) {
 
 TEST(NiNGCImageBlt, TheBaseConverterConvertsOnlyBetweenEqualFormats) {
   NiNGCTestRenderer r;
+  NiImageConverter::SetImageConverter(new (nullptr, __FILE__, __LINE__) NiImageConverter);
   NiImageConverter* converter = NiImageConverter::GetImageConverter();
   ASSERT_NE(converter, nullptr);
+  NiBltSourcePtr rgba = new (nullptr, __FILE__, __LINE__)
+      NiBltSource(new (nullptr, __FILE__, __LINE__) NiPixelData(4, 4, NiPixelFormat::RGBA32, 1));
+  EXPECT_FALSE(r->CreateBltSourceRendererData(rgba));
+  EXPECT_EQ(rgba->GetRendererData(), nullptr);
   NiPixelDataPtr image = Image();
   EXPECT_TRUE(converter->CanConvertPixelData(NiNGCBltSourceData::ARGB32, NiNGCBltSourceData::ARGB32));
   EXPECT_FALSE(converter->CanConvertPixelData(NiNGCBltSourceData::ARGB32, NiPixelFormat::RGBA32));

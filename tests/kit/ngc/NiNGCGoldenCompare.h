@@ -10,10 +10,11 @@
 #include "platform/gx/gx.h"
 #include "tests/support/PngRead.h"
 
-// Channels of the corner further than the tolerance from the golden image.
-inline u32 NiNGCChannelsOffGolden(const char* name, u32 width, u32 height, int tolerance = 2) {
+// Channels of the corner further than the tolerance from the golden image. A frame compared
+// with another's golden does not write it.
+inline u32 NiNGCChannelsOffGolden(const char* name, u32 width, u32 height, int tolerance = 2, bool owner = true) {
   const std::string golden = std::string(QV_TEST_SOURCE_DIR) + "/golden/" + name;
-  if (std::getenv("QV_GX_WRITE_GOLDENS")) {
+  if (owner && std::getenv("QV_GX_WRITE_GOLDENS")) {
     EXPECT_TRUE(GXHostDumpEfb(golden.c_str(), 0, 0, width, height));
   }
   std::vector<u8> rgb;

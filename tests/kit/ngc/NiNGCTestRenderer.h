@@ -1,6 +1,6 @@
 #pragma once
-// A started kit, a MEM1 heap and an initialised console renderer for one test, with the
-// video retrace unpaced and OS panics thrown as exceptions.
+// A started kit with the development image converter, a MEM1 heap and an initialised console
+// renderer for one test, with the video retrace unpaced and OS panics thrown as exceptions.
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "engine/core/MemorySystem/kOSMemoryWii.h"
 #include "kit/ngc/NiNGCRenderer.h"
+#include "kit/renderer/NiDevImageConverter.h"
 #include "platform/vi/vi.h"
 #include "kit/system/NiMemManager.h"
 #include "tests/kit/NiTestAllocator.h"
@@ -47,7 +48,11 @@ class NiNGCTestRenderer {
     GXHostReset();
     VIHostReset();
     VIHostSetPacing(FALSE);
-    if (m_bStartedKit) NiStaticDataManager::Init(&m_kOptions);
+    if (m_bStartedKit) {
+      NiStaticDataManager::Init(&m_kOptions);
+      // As the display layer does right after the kit has started.
+      NiImageConverter::SetImageConverter(new (nullptr, __FILE__, __LINE__) NiDevImageConverter);
+    }
     m_pvHeap = std::aligned_alloc(32, kHeapSize);
     s_kOSMemory_MEM1HeapHandle = MEMCreateExpHeapEx(m_pvHeap, kHeapSize, 0);
     m_uiHeapFree = MEMGetTotalFreeSizeForExpHeap(s_kOSMemory_MEM1HeapHandle);

@@ -193,10 +193,14 @@ TEST_F(NiNGCTextureDataTest, FormatsTheConsoleCannotKeepShowReplacements) {
       {"1024 square is formatted", Pixels(1024, 1024, NiPixelFormat::RGBA32), Prefs::PIX_DEFAULT, 0},
       {"wider than 1024", Pixels(1025, 4, NiPixelFormat::RGBA32), Prefs::PIX_DEFAULT, 5},
       {"PAL4 matches nothing", Pixels(8, 8, NiPixelFormat::PAL4), Prefs::PIX_DEFAULT, 1},
-      {"DXT3 needs a converter", Pixels(8, 8, NiPixelFormat::DXT3), Prefs::PIX_DEFAULT, 3},
-      {"BGRA4444 needs a converter", Pixels(8, 8, NiPixelFormat::BGRA4444), Prefs::PIX_DEFAULT, 3},
+      {"DXT3 is decoded", Pixels(8, 8, NiPixelFormat::DXT3), Prefs::PIX_DEFAULT, 0},
+      {"RGBA16 is converted", Pixels(8, 4, NiPixelFormat::RGBA16), Prefs::PIX_DEFAULT, 0},
+      {"BGR888 is converted", Pixels(4, 8, NiPixelFormat::BGR888), Prefs::PIX_DEFAULT, 0},
+      {"BGRA4444 is no pair the converter takes", Pixels(8, 8, NiPixelFormat::BGRA4444), Prefs::PIX_DEFAULT, 3},
+      {"bump layout makes a bump map", Pixels(8, 8, NiPixelFormat::RGB24), Prefs::BUMPMAP, 0},
       // The replacement itself would need converting to bump data: nothing can be shown.
-      {"bump layout needs a converter", Pixels(8, 8, NiPixelFormat::RGB24), Prefs::BUMPMAP, 3, false},
+      // The replacement is then made a bump map.
+      {"bump layout from a format without a bump map", Pixels(8, 8, NiPixelFormat::BGR888), Prefs::BUMPMAP, 3},
       {"no pixel data", nullptr, Prefs::PIX_DEFAULT, 5},
   };
   for (const Case& c : cases) {
@@ -210,6 +214,62 @@ TEST_F(NiNGCTextureDataTest, FormatsTheConsoleCannotKeepShowReplacements) {
     ASSERT_TRUE(data && data->IsLoaded());
     const u32 side = c.failure ? 32 : c.data->GetWidth();
     EXPECT_EQ(data->GetWidth(), side);
+  }
+}
+
+TEST_F(NiNGCTextureDataTest, ConvertedTexelsAndGeneratedMipmapsReachTheBlock) {
+  using Prefs = NiTexture::FormatPrefs;
+  struct Case {
+    const char* name;
+    NiPixelDataPtr data;
+    Prefs::MipFlag mipmaps;
+    u32 gxFormat, size, maxLOD;
+  };
+  // RGBA8 tiles of 64 x 64 down to 1 x 1: 16384 + 4096 + 1024 + 256 + 64 + 64 + 64.
+  const u32 chain = 96 + 21952;
+  const Case cases[] = {
+      {"one RGB24 level asking for mipmaps", Pixels(64, 64, NiPixelFormat::RGB24), Prefs::MIP_YES, 6, chain, 6},
+      {"one RGBA16 level asking for mipmaps", Pixels(64, 64, NiPixelFormat::RGBA16), Prefs::MIP_YES, 6, 96 + 16384, 0},
+      {"one RGB24 level by default", Pixels(64, 64, NiPixelFormat::RGB24), Prefs::MIP_DEFAULT, 6, 96 + 16384, 0},
+      {"not a power of two", Pixels(64, 48, NiPixelFormat::RGBA32), Prefs::MIP_YES, 6, 96 + 16 * 12 * 64, 0},
+      {"DXT1 is kept as it is", Pixels(8, 8, NiPixelFormat::DXT1), Prefs::MIP_YES, 14, 96 + 32, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NiTexture::FormatPrefs prefs;
+    prefs.m_eMipMapped = c.mipmaps;
+    NiSourceTexturePtr texture = NiSourceTexture::Create(nullptr, c.data, prefs);
+    ASSERT_TRUE(texture);
+    NiNGCSourceTextureData* data = Data(texture);
+    ASSERT_TRUE(data && data->IsLoaded());
+    EXPECT_EQ(g_uiLastFailure, 0u);
+    EXPECT_EQ(data->GetTexPaletteSize(), c.size);
+    EXPECT_EQ(data->IsMipMapped(), c.maxLOD > 0);
+    const TPLDescriptor* d = data->GetTexDescriptor(0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->textureHeader->format, c.gxFormat);
+    EXPECT_EQ(d->textureHeader->maxLOD, c.maxLOD);
+  }
+
+  // RGBA16 texels widened by shifting (alpha 1 becomes 128); BGR888 texels in RGB order.
+  struct Texel {
+    const NiPixelFormat& format;
+    std::vector<u8> pixel;
+    std::vector<u8> rgba;
+  };
+  const Texel texels[] = {
+      {NiPixelFormat::RGBA16, {0x41, 0x8C}, {8, 16, 24, 128}},
+      {NiPixelFormat::BGR888, {30, 20, 10}, {10, 20, 30, 255}},
+  };
+  for (const Texel& t : texels) {
+    NiPixelDataPtr pixels = new (nullptr, __FILE__, __LINE__) NiPixelData(2, 2, t.format, 1);
+    for (u32 i = 0; i < 4; ++i) std::memcpy(pixels->GetPixels() + i * t.pixel.size(), t.pixel.data(), t.pixel.size());
+    NiSourceTexturePtr texture = Texture(pixels);
+    const TPLDescriptor* d = Data(texture)->GetTexDescriptor(0);
+    ASSERT_NE(d, nullptr);
+    std::vector<u8> back(16);
+    NiNGCTextureData::WriteRGBA32FromNGCRGBA8(d->textureHeader->data, back.data(), 2, 2);
+    EXPECT_EQ(std::vector<u8>(back.begin() + 12, back.end()), t.rgba);
   }
 }
 

@@ -1,6 +1,9 @@
 // Textured and skinned frames through the software rasteriser, against small golden images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -133,6 +136,40 @@ TP::Map* MapOf(NiTexture* texture, u32 set = 0) {
 
 const NiColorA kRed(1, 0.1f, 0.1f, 1), kWhite(1, 1, 1, 1), kDark(0.2f, 0.2f, 0.3f, 1), kGrey(0.5f, 0.5f, 0.5f, 1);
 
+// Draws the scene's geometry on a new console renderer and compares the frame with the golden
+// image; a frame compared with another scene's golden does not write it.
+void DrawScene(const Scene& scene, int tolerance = 2, bool owner = true) {
+  NiNGCTestRenderer r;
+  r.m_kAllocator.physicalMemory = true;
+  std::vector<NiSourceTexturePtr> textures;
+  std::vector<NiObjectPtr> objects;
+  NiTexturingPropertyPtr texturing = new (nullptr, __FILE__, __LINE__) NiTexturingProperty;
+  NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
+  NiGeometry* geometry = scene.build(texturing, effects, textures, objects);
+  NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
+  NiVertexColorPropertyPtr colors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
+  colors->SetFlags(NiVertexColorProperty::SOURCE_EMISSIVE << 4);  // unlit vertex colours
+  properties->SetProperty(colors);
+  properties->SetProperty(texturing);
+
+  r->SetBackgroundColor(NiColor(0.1f, 0.1f, 0.15f));
+  bool drawn = r->BeginFrame() && r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
+               r->SetCameraData(NiPoint3(0, 0, 4), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
+                                NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false),
+                                NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f));
+  r->SetCurrentPropertyState(properties);
+  r->SetCurrentEffectState(effects);
+  drawn = drawn && r->RenderShape(static_cast<NiTriShape*>(geometry)) && r->EndUsingRenderTargetGroup() &&
+          r->EndFrame();
+  GXDrawDone();
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
+  EXPECT_EQ(NiNGCChannelsOffGolden(scene.golden, kWidth, kHeight, tolerance, owner), 0u);
+  r->SetCurrentPropertyState(nullptr);
+  r->SetCurrentEffectState(nullptr);
+  ASSERT_TRUE(r->DisplayFrame());
+}
+
 TEST(NiNGCTextureGolden, TexturedAndSkinnedScenesMatchTheirGoldenImages) {
   const Scene scenes[] = {
       {"textured_modulate.png",
@@ -185,35 +222,128 @@ TEST(NiNGCTextureGolden, TexturedAndSkinnedScenesMatchTheirGoldenImages) {
   };
   for (const Scene& scene : scenes) {
     SCOPED_TRACE(scene.golden);
-    NiNGCTestRenderer r;
-    r.m_kAllocator.physicalMemory = true;
-    std::vector<NiSourceTexturePtr> textures;
-    std::vector<NiObjectPtr> objects;
-    NiTexturingPropertyPtr texturing = new (nullptr, __FILE__, __LINE__) NiTexturingProperty;
-    NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
-    NiGeometry* geometry = scene.build(texturing, effects, textures, objects);
-    NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
-    NiVertexColorPropertyPtr colors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
-    colors->SetFlags(NiVertexColorProperty::SOURCE_EMISSIVE << 4);  // unlit vertex colours
-    properties->SetProperty(colors);
-    properties->SetProperty(texturing);
+    DrawScene(scene);
+  }
+}
 
-    r->SetBackgroundColor(NiColor(0.1f, 0.1f, 0.15f));
-    bool drawn = r->BeginFrame() && r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
-                 r->SetCameraData(NiPoint3(0, 0, 4), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
-                                  NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false),
-                                  NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f));
-    r->SetCurrentPropertyState(properties);
-    r->SetCurrentEffectState(effects);
-    drawn = drawn && r->RenderShape(static_cast<NiTriShape*>(geometry)) && r->EndUsingRenderTargetGroup() &&
-            r->EndFrame();
-    GXDrawDone();
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
-    EXPECT_EQ(NiNGCChannelsOffGolden(scene.golden, kWidth, kHeight), 0u);
-    r->SetCurrentPropertyState(nullptr);
-    r->SetCurrentEffectState(nullptr);
-    ASSERT_TRUE(r->DisplayFrame());
+// An 8 x 8 RGBA32 image of ramps across each row, another pair of colours in each band of four
+// rows, alpha falling down the image (the texture the converted formats are made from).
+NiPixelData* RampImage() {
+  auto* data = new (nullptr, __FILE__, __LINE__) NiPixelData(8, 8, NiPixelFormat::RGBA32, 1);
+  for (u32 y = 0; y < 8; ++y)
+    for (u32 x = 0; x < 8; ++x) {
+      u8* p = (*data)(x, y);
+      const u32 band = y / 4;
+      p[0] = static_cast<u8>(40 + 25 * x);
+      p[1] = static_cast<u8>(30 + 5 * x + 120 * band);
+      p[2] = static_cast<u8>(220 - 12 * x - 100 * band);
+      p[3] = static_cast<u8>(255 - 8 * y);
+    }
+  return data;
+}
+
+// The image block-compressed as DXT5: per 4 x 4 block, the two colours furthest apart as
+// end points (5-6-5, widened back by shifting) and the extreme alphas, each pixel the nearest
+// entry.
+NiPixelData* EncodeDxt5(const NiPixelData& image) {
+  const u32 w = image.GetWidth(), h = image.GetHeight();
+  auto* data = new (nullptr, __FILE__, __LINE__) NiPixelData(w, h, NiPixelFormat::DXT5, 1);
+  u8* out = data->GetPixels();
+  for (u32 by = 0; by < h; by += 4)
+    for (u32 bx = 0; bx < w; bx += 4, out += 16) {
+      auto pixel = [&](u32 i) { return image(bx + i % 4, by + i / 4); };
+      u8 lo[4], hi[4];
+      int furthest = -1;
+      for (u32 i = 0; i < 16; ++i)
+        for (u32 j = 0; j < 16; ++j) {
+          int d = 0;
+          for (u32 c = 0; c < 3; ++c) d += (pixel(i)[c] - pixel(j)[c]) * (pixel(i)[c] - pixel(j)[c]);
+          if (d > furthest) furthest = d, std::copy(pixel(i), pixel(i) + 3, hi), std::copy(pixel(j), pixel(j) + 3, lo);
+        }
+      hi[3] = 0, lo[3] = 255;
+      for (u32 i = 0; i < 16; ++i) hi[3] = std::max(hi[3], pixel(i)[3]), lo[3] = std::min(lo[3], pixel(i)[3]);
+      auto pack = [](const u8* c) {
+        auto q = [](u8 v, u32 bits) { return std::min<u32>((1u << bits) - 1, (v + (1u << (7 - bits))) >> (8 - bits)); };
+        return static_cast<u16>(q(c[0], 5) << 11 | q(c[1], 6) << 5 | q(c[2], 5));
+      };
+      const u16 c0 = pack(hi), c1 = pack(lo);
+      auto widen = [](u16 c) {
+        return std::array<int, 3>{(c >> 8) & 0xF8, ((c >> 5) & 63) << 2, (c & 31) << 3};
+      };
+      const std::array<int, 3> e0 = widen(c0), e1 = widen(c1);
+      std::array<int, 3> colours[4] = {e0, e1, {}, {}};
+      for (u32 c = 0; c < 3; ++c) {
+        colours[2][c] = (2 * e0[c] + e1[c]) / 3;
+        colours[3][c] = (e0[c] + 2 * e1[c]) / 3;
+      }
+      const int a0 = hi[3], a1 = lo[3];
+      int alphas[8] = {a0, a1};
+      for (int i = 1; i < 7; ++i) alphas[i + 1] = ((7 - i) * a0 + i * a1) / 7;
+      u64 alphaBits = 0;
+      u8 rows[4] = {};
+      for (u32 i = 0; i < 16; ++i) {
+        const u8* p = image(bx + i % 4, by + i / 4);
+        u32 best = 0, bestAlpha = 0;
+        int bestError = 1 << 30, bestAlphaError = 1 << 30;
+        for (u32 k = 0; k < 4; ++k) {
+          int error = 0;
+          for (u32 c = 0; c < 3; ++c) error += (p[c] - colours[k][c]) * (p[c] - colours[k][c]);
+          if (error < bestError) bestError = error, best = k;
+        }
+        for (u32 k = 0; k < (a0 > a1 ? 8u : 1u); ++k)
+          if (std::abs(p[3] - alphas[k]) < bestAlphaError) bestAlphaError = std::abs(p[3] - alphas[k]), bestAlpha = k;
+        rows[i / 4] = static_cast<u8>(rows[i / 4] | best << (2 * (i % 4)));
+        alphaBits |= u64(bestAlpha) << (3 * i);
+      }
+      out[0] = static_cast<u8>(a0), out[1] = static_cast<u8>(a1);
+      for (u32 k = 0; k < 6; ++k) out[2 + k] = static_cast<u8>(alphaBits >> (8 * k));
+      out[8] = static_cast<u8>(c0), out[9] = static_cast<u8>(c0 >> 8);
+      out[10] = static_cast<u8>(c1), out[11] = static_cast<u8>(c1 >> 8);
+      std::copy(rows, rows + 4, out + 12);
+    }
+  return data;
+}
+
+// The image in RGBA16: each channel's nearest five bits (a shift widens them back), alpha from
+// 128 up.
+NiPixelData* EncodeRgba16(const NiPixelData& image) {
+  const u32 w = image.GetWidth(), h = image.GetHeight();
+  auto* data = new (nullptr, __FILE__, __LINE__) NiPixelData(w, h, NiPixelFormat::RGBA16, 1);
+  for (u32 y = 0; y < h; ++y)
+    for (u32 x = 0; x < w; ++x) {
+      const u8* p = image(x, y);
+      auto five = [](u8 v) { return std::min<u32>(31, (v + 4u) >> 3); };
+      const u32 v = five(p[0]) | five(p[1]) << 5 | five(p[2]) << 10 | (p[3] >= 128 ? 0x8000u : 0u);
+      u8* o = (*data)(x, y);
+      o[0] = static_cast<u8>(v), o[1] = static_cast<u8>(v >> 8);
+    }
+  return data;
+}
+
+// A DXT5 and an RGBA16 texture, converted by the development converter when the console
+// renderer formats them, draw as their RGBA32 original within the formats' rounding.
+TEST(NiNGCTextureGolden, ConvertedFormatsDrawAsTheirOriginal) {
+  struct Format {
+    const char* name;
+    NiPixelData* (*encode)(const NiPixelData&);
+    int tolerance;
+  };
+  // 5-bit channels (DXT5 end points, RGBA16 colours) round by at most 4, on top of the frame's 2.
+  const Format formats[] = {{"RGBA32", nullptr, 2}, {"DXT5", EncodeDxt5, 6}, {"RGBA16", EncodeRgba16, 6}};
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.name);
+    const Scene scene = {"converted_original.png",
+                         [&f](TP* t, NiDynamicEffectState*, auto& keep, auto& objects) -> NiGeometry* {
+                           NiPixelDataPtr original = RampImage();
+                           NiPixelDataPtr data = f.encode ? f.encode(*original) : static_cast<NiPixelData*>(original);
+                           EXPECT_NE(data->GetPixelFormat(), f.encode ? NiPixelFormat::RGBA32 : NiPixelFormat::DXT5);
+                           NiTexture::FormatPrefs prefs;
+                           keep.push_back(NiSourceTexture::Create(nullptr, data, prefs));
+                           t->SetApplyMode(TP::APPLY_REPLACE);
+                           t->SetMap(TP::BASE_INDEX, MapOf(keep.back()));
+                           return Keep(objects, Quad());
+                         }};
+    DrawScene(scene, f.tolerance, f.encode == nullptr);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTexturingProperty.h"
 #include "kit/main/NiTriBasedGeom.h"
+#include "kit/renderer/NiDevImageConverter.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiSourceTexture.h"
 #include "tests/kit/NiTestAllocator.h"
@@ -125,16 +127,24 @@ TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
 }
 
 // Every texture the build wrote from the sample images: one pixel-data object holding the
-// image, in RGB24 or (with an alpha image) RGBA32, and its whole mipmap chain. The same image
-// written little-endian reads back equal.
+// image and its whole mipmap chain, in the format data/CMakeLists.txt names for it. The same
+// image written little-endian reads back equal, and the development converter turns each into
+// the format the console keeps with its colours (5-bit channels widened by shifting).
 TEST_F(NiSampleScene, TexturesHoldTheirImagesAndMipChains) {
+  using qvtools::NifTextureFormat;
   const struct {
     const char* disc;
     const char* source;
     bool alpha;
+    NifTextureFormat written;
+    const NiPixelFormat& format;
+    const NiPixelFormat& kept;
+    int tolerance;
   } textures[] = {
-      {"GAMEDATA/TEXTURES/CRATE.NIF", "GAMEDATA/TEXTURES/crate", false},
-      {"UI\\PR\\PRTITLE_HD.NIF", "UI/PR/prtitle_hd", true},
+      {"GAMEDATA/TEXTURES/CRATE.NIF", "GAMEDATA/TEXTURES/crate", false, NifTextureFormat::BGR888,
+       NiPixelFormat::BGR888, NiPixelFormat::RGB24, 0},
+      {"UI\\PR\\PRTITLE_HD.NIF", "UI/PR/prtitle_hd", true, NifTextureFormat::RGBA16, NiPixelFormat::RGBA16,
+       NiPixelFormat::RGBA32, 7},
   };
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -142,6 +152,7 @@ TEST_F(NiSampleScene, TexturesHoldTheirImagesAndMipChains) {
     text << in.rdbuf();
     return text.str();
   };
+  NiDevImageConverterPtr converter = new (nullptr, __FILE__, __LINE__) NiDevImageConverter;
   for (const auto& t : textures) {
     SCOPED_TRACE(t.disc);
     const std::string source = std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/textures/" + t.source;
@@ -157,22 +168,38 @@ TEST_F(NiSampleScene, TexturesHoldTheirImagesAndMipChains) {
     ASSERT_EQ(stream.GetObjectCount(), 1u);
     NiPixelDataPtr data = NiDynamicCast(NiPixelData, stream.GetObjectAt(0));
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->GetPixelFormat(), t.alpha ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24);
+    EXPECT_EQ(data->GetPixelFormat(), t.format);
     EXPECT_EQ(data->GetWidth(), image.width);
     EXPECT_EQ(data->GetHeight(), image.height);
     const u32 levels = NiPixelData::ComputeLevelCount(image.width, image.height);
     ASSERT_EQ(data->GetNumMipmapLevels(), levels);
     EXPECT_EQ(data->GetWidth(levels - 1), 1u);
     EXPECT_EQ(data->GetHeight(levels - 1), 1u);
-    ASSERT_EQ(data->GetSizeInBytes(0), image.pixels.size());
-    EXPECT_EQ(std::vector<u8>(data->GetPixels(0), data->GetPixels(0) + image.pixels.size()), image.pixels);
-    const auto chain = qvtools::BuildMipChain(image);
-    EXPECT_EQ(std::vector<u8>(data->GetPixels(levels - 1), data->GetPixels(levels - 1) + chain.back().pixels.size()),
-              chain.back().pixels);
+    const std::vector<u8> packed = qvtools::PackTexturePixels(image.pixels, image.alpha, t.written);
+    ASSERT_EQ(data->GetSizeInBytes(0), packed.size());
+    EXPECT_EQ(std::vector<u8>(data->GetPixels(0), data->GetPixels(0) + packed.size()), packed);
+    const std::vector<u8> last = qvtools::PackTexturePixels(qvtools::BuildMipChain(image).back().pixels, image.alpha,
+                                                            t.written);
+    EXPECT_EQ(std::vector<u8>(data->GetPixels(levels - 1), data->GetPixels(levels - 1) + last.size()), last);
 
     NiStream little;
-    ASSERT_TRUE(NiTestLoad(little, qvtools::WriteTextureNif(image, true))) << little.GetLastErrorMessage();
+    ASSERT_TRUE(NiTestLoad(little, qvtools::WriteTextureNif(image, true, t.written))) << little.GetLastErrorMessage();
     EXPECT_TRUE(data->IsEqual(little.GetObjectAt(0)));
+
+    ASSERT_TRUE(converter->CanConvertPixelData(t.format, t.kept));
+    NiPixelDataPtr kept = converter->ConvertPixelData(*data, t.kept, data, false);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->GetSizeInBytes(0), image.pixels.size());
+    const u8* got = kept->GetPixels(0);
+    const u32 channels = image.alpha ? 4 : 3;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      if (i % channels == 3) {
+        // One alpha bit: 128 from 128 up, else 0.
+        EXPECT_EQ(got[i], image.pixels[i] >= 128 ? 128 : 0) << i;
+      } else {
+        EXPECT_LE(std::abs(int(got[i]) - int(image.pixels[i])), t.tolerance) << i;
+      }
+    }
   }
 }
 

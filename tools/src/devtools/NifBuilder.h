@@ -18,6 +18,15 @@ class NifBuilder {
   }
   static constexpr uint32_t NUL = 0xFFFFFFFFu;
 
+  // A pixel format's component slot and a pixel-data level, for Body::pixelData.
+  struct PixelSlot {
+    uint32_t component = 19, representation = 5;  // empty
+    uint8_t bits = 0;
+  };
+  struct PixelLevel {
+    uint32_t width, height, bytes;
+  };
+
   // The bytes of one block, in the stream's body order.
   class Body {
    public:
@@ -352,22 +361,28 @@ class NifBuilder {
     // the format, no palette, the level table (width and height per level) and the pixels of
     // every level, largest first.
     Body& pixelData(bool alpha, const std::vector<std::array<uint32_t, 2>>& levels, const std::vector<uint8_t>& pixels) {
-      const uint32_t v = m_owner.version;
       const uint8_t bytesPerPixel = alpha ? 4 : 3;
+      std::vector<PixelLevel> table;
+      for (const auto& level : levels) table.push_back({level[0], level[1], level[0] * level[1] * bytesPerPixel});
+      // Red, green, blue, alpha: 8-bit normalised integers.
+      return pixelData(alpha ? 1 : 0, static_cast<uint8_t>(bytesPerPixel * 8),
+                       {PixelSlot{0, 0, 8}, {1, 0, 8}, {2, 0, 8}, alpha ? PixelSlot{3, 0, 8} : PixelSlot{}}, table,
+                       pixels);
+    }
+    // Pixel data of one face in any little-endian format: kind, bits per pixel, the four
+    // component slots and the level table with each level's bytes.
+    Body& pixelData(uint32_t kind, uint8_t bitsPerPixel, const std::array<PixelSlot, 4>& slots,
+                    const std::vector<PixelLevel>& levels, const std::vector<uint8_t>& pixels) {
+      const uint32_t v = m_owner.version;
       object();
-      u32(alpha ? 1 : 0).u8(static_cast<uint8_t>(bytesPerPixel * 8)).u32(NUL).u32(0).u8(1).u32(0);
+      u32(kind).u8(bitsPerPixel).u32(NUL).u32(0).u8(1).u32(0);
       if (v >= V(20, 2, 1, 7) && v <= V(20, 2, 2, 7)) u32(0);
-      for (uint32_t c = 0; c < 4; ++c) {
-        if (c < bytesPerPixel)
-          u32(c).u32(0).u8(8).u8(1);  // red, green, blue, alpha: 8-bit normalised integers
-        else
-          u32(19).u32(5).u8(0).u8(1);  // empty
-      }
-      link(NUL).u32(static_cast<uint32_t>(levels.size())).u32(bytesPerPixel);
+      for (const PixelSlot& slot : slots) u32(slot.component).u32(slot.representation).u8(slot.bits).u8(1);
+      link(NUL).u32(static_cast<uint32_t>(levels.size())).u32(bitsPerPixel / 8u);
       uint32_t offset = 0;
-      for (const auto& level : levels) {
-        u32(level[0]).u32(level[1]).u32(offset);
-        offset += level[0] * level[1] * bytesPerPixel;
+      for (const PixelLevel& level : levels) {
+        u32(level.width).u32(level.height).u32(offset);
+        offset += level.bytes;
       }
       u32(offset);
       if (v >= V(10, 3, 0, 6)) u32(1);

@@ -1,5 +1,6 @@
 #include "tools/src/devtools/NifTexture.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -118,15 +119,68 @@ std::vector<NifMipLevel> BuildMipChain(const NifImage& image) {
   return levels;
 }
 
-std::vector<uint8_t> WriteTextureNif(const NifImage& image, bool little) {
-  std::vector<std::array<uint32_t, 2>> sizes;
+bool ParseTextureFormat(const std::string& name, NifTextureFormat& format) {
+  if (name == "rgb")
+    format = NifTextureFormat::Natural;
+  else if (name == "bgr888")
+    format = NifTextureFormat::BGR888;
+  else if (name == "rgba16")
+    format = NifTextureFormat::RGBA16;
+  else
+    return false;
+  return true;
+}
+
+std::vector<uint8_t> PackTexturePixels(const std::vector<uint8_t>& pixels, bool alpha, NifTextureFormat format) {
+  const size_t channels = alpha ? 4 : 3;
+  const size_t count = pixels.size() / channels;
+  std::vector<uint8_t> out;
+  switch (format) {
+    case NifTextureFormat::Natural: return pixels;
+    case NifTextureFormat::BGR888:
+      out.resize(count * 3);
+      for (size_t i = 0; i < count; ++i)
+        for (size_t c = 0; c < 3; ++c) out[3 * i + c] = pixels[channels * i + 2 - c];
+      return out;
+    case NifTextureFormat::RGBA16:
+      out.resize(count * 2);
+      for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = &pixels[channels * i];
+        // The reader widens five bits by shifting: the nearest multiple of 8 up to 248.
+        auto five = [](uint8_t v) { return std::min<uint32_t>(31, (v + 4u) >> 3); };
+        const uint32_t a = !alpha || p[3] >= 128 ? 1 : 0;
+        const uint32_t v = five(p[0]) | five(p[1]) << 5 | five(p[2]) << 10 | a << 15;
+        out[2 * i] = static_cast<uint8_t>(v);
+        out[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+      }
+      return out;
+  }
+  return out;
+}
+
+std::vector<uint8_t> WriteTextureNif(const NifImage& image, bool little, NifTextureFormat format) {
+  std::vector<NifBuilder::PixelLevel> levels;
   std::vector<uint8_t> pixels;
   for (const NifMipLevel& level : BuildMipChain(image)) {
-    sizes.push_back({level.width, level.height});
-    pixels.insert(pixels.end(), level.pixels.begin(), level.pixels.end());
+    const std::vector<uint8_t> packed = PackTexturePixels(level.pixels, image.alpha, format);
+    levels.push_back({level.width, level.height, static_cast<uint32_t>(packed.size())});
+    pixels.insert(pixels.end(), packed.begin(), packed.end());
   }
+  using Slot = NifBuilder::PixelSlot;
+  // Component numbers: red 0, green 1, blue 2, alpha 3; 8-bit normalised integers unless given.
+  const Slot r{0, 0, 8}, g{1, 0, 8}, b{2, 0, 8}, a{3, 0, 8};
   NifBuilder nif(NifBuilder::V(20, 2, 2, 7), little);
-  nif.Add("NiPixelData", nif.Block().pixelData(image.alpha, sizes, pixels));
+  NifBuilder::Body body = nif.Block();
+  switch (format) {
+    case NifTextureFormat::Natural:
+      body.pixelData(image.alpha ? 1 : 0, image.alpha ? 32 : 24, {r, g, b, image.alpha ? a : Slot{}}, levels, pixels);
+      break;
+    case NifTextureFormat::BGR888: body.pixelData(0, 24, {b, g, r, Slot{}}, levels, pixels); break;
+    case NifTextureFormat::RGBA16:
+      body.pixelData(1, 16, {Slot{0, 0, 5}, Slot{1, 0, 5}, Slot{2, 0, 5}, Slot{3, 0, 1}}, levels, pixels);
+      break;
+  }
+  nif.Add("NiPixelData", body);
   nif.Top(0);
   return nif.Build();
 }

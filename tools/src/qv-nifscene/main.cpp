@@ -4,8 +4,9 @@
 //   qv-nifscene --mesh SOURCE --skin SKIN --out FILE
 //                                          a skinned model from a mesh source and its bones
 //                                          and weights (NifMesh.h)
-//   qv-nifscene --texture PPM [--alpha PGM] --out FILE
-//                                          a texture from plain-text images (NifTexture.h)
+//   qv-nifscene --texture PPM [--alpha PGM] [--format rgb|bgr888|rgba16] --out FILE
+//                                          a texture from plain-text images (NifTexture.h), in
+//                                          RGB24 or RGBA32 unless a format is named
 // The scene: "SampleScene" (an alpha property and a material) holds "Left" and "Right", which
 // share a second material, a point light "Lamp" lighting the scene, and a camera "Camera"
 // under "Right".
@@ -84,20 +85,31 @@ int main(int argc, char** argv) {
       bytes = qvtools::WriteMeshNif(mesh);
     }
     path = argv[argc - 1];
-  } else if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--texture") == 0 &&
-             std::strcmp(argv[argc - 2], "--out") == 0 && (argc == 5 || std::strcmp(argv[3], "--alpha") == 0)) {
+  } else if (argc >= 5 && argc % 2 == 1 && std::strcmp(argv[1], "--texture") == 0 &&
+             std::strcmp(argv[argc - 2], "--out") == 0) {
+    const char* alpha = nullptr;
+    qvtools::NifTextureFormat format = qvtools::NifTextureFormat::Natural;
+    for (int i = 3; i + 2 < argc; i += 2) {
+      if (std::strcmp(argv[i], "--alpha") == 0 && !alpha)
+        alpha = argv[i + 1];
+      else if (std::strcmp(argv[i], "--format") == 0 && qvtools::ParseTextureFormat(argv[i + 1], format))
+        continue;
+      else
+        return fail(argv[i], "unknown option or format");
+    }
     std::string text, error;
     if (!readText(argv[2], text)) return fail(argv[2], "cannot read");
     qvtools::NifImage image;
     if (!qvtools::ParseTextImage(text, image, error)) return fail(argv[2], error);
-    if (argc == 7) {
-      if (!readText(argv[4], text)) return fail(argv[4], "cannot read");
-      if (!qvtools::AddTextAlpha(text, image, error)) return fail(argv[4], error);
+    if (alpha) {
+      if (!readText(alpha, text)) return fail(alpha, "cannot read");
+      if (!qvtools::AddTextAlpha(text, image, error)) return fail(alpha, error);
     }
-    bytes = qvtools::WriteTextureNif(image);
+    if (image.alpha && format == qvtools::NifTextureFormat::BGR888) return fail(argv[2], "BGR888 holds no alpha");
+    bytes = qvtools::WriteTextureNif(image, false, format);
     path = argv[argc - 1];
   } else {
-    std::fprintf(stderr, "usage: qv-nifscene [--mesh SOURCE | --texture PPM [--alpha PGM]] --out FILE\n");
+    std::fprintf(stderr, "usage: qv-nifscene [--mesh SOURCE | --texture PPM [--alpha PGM] [--format F]] --out FILE\n");
     return 2;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
