@@ -55,17 +55,6 @@ AIState& ai() {
 
 std::atomic<u32> g_aiResets{0};
 
-class InterruptsOff {
- public:
-  InterruptsOff() : m_level(OSDisableInterrupts()) {}
-  ~InterruptsOff() { OSRestoreInterrupts(m_level); }
-  InterruptsOff(const InterruptsOff&) = delete;
-  InterruptsOff& operator=(const InterruptsOff&) = delete;
-
- private:
-  BOOL m_level;
-};
-
 void putLe16(u8* out, u32 v) {
   out[0] = static_cast<u8>(v);
   out[1] = static_cast<u8>(v >> 8);
@@ -103,7 +92,7 @@ void closeWav(AIState& s) {
 }
 
 void closeWavAtExit() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   closeWav(ai());
 }
 
@@ -177,12 +166,12 @@ void aiBlockInterrupt(u32) {
 }  // namespace
 
 void AIInit(u8*) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   ai().started = true;
 }
 
 void AIReset() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   AIState& s = ai();
   s.started = false;
   s.dmaRunning = false;
@@ -191,40 +180,40 @@ void AIReset() {
 }
 
 BOOL AIIsInitialised() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ai().started ? TRUE : FALSE;
 }
 
 AIDCallback AIRegisterDMACallback(AIDCallback callback) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   AIDCallback previous = ai().dmaCallback;
   ai().dmaCallback = callback;
   return previous;
 }
 
 void AIInitDMA(u32 physical, u32 length) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   ai().dmaStart = physical;
   ai().dmaLength = length & ~3u;
 }
 
 void AIStartDMA() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   ai().dmaRunning = true;
 }
 
 void AIStopDMA() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   ai().dmaRunning = false;
 }
 
 u32 AIGetDMAStartAddr() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ai().dmaStart;
 }
 
 u32 AIGetDMALength() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ai().dmaLength;
 }
 
@@ -239,7 +228,7 @@ void AIHostRunBlocks(u32 count) {
 void AIHostRetrace(u32 retraceCount, BOOL fixedClock) {
   u64 due = 0;
   {
-    InterruptsOff off;
+    OSHostInterruptScope off;
     AIState& s = ai();
     const u32 steps = retraceCount > s.lastRetrace ? retraceCount - s.lastRetrace : 1;
     s.lastRetrace = retraceCount;
@@ -265,22 +254,22 @@ void AIHostRetrace(u32 retraceCount, BOOL fixedClock) {
 }
 
 AIHostSinkStats AIHostGetSinkStats() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ai().stats;
 }
 
 void AIHostUseNullSink() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   resetSink(ai(), eSink::Null);
 }
 
 void AIHostCaptureOutput() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   resetSink(ai(), eSink::Capture);
 }
 
 std::vector<s16> AIHostTakeCapture() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   std::vector<s16> taken;
   taken.swap(ai().capture);
   return taken;
@@ -293,7 +282,7 @@ BOOL AIHostOpenWav(const char* path) {
     OSReport("AI: cannot write the audio file \"%s\"\n", path ? path : "");
     return FALSE;
   }
-  InterruptsOff off;
+  OSHostInterruptScope off;
   AIState& s = ai();
   // Registered after the state and the interrupt lock exist, so it runs before they go.
   static const bool registered = std::atexit(&closeWavAtExit) == 0;
@@ -305,6 +294,6 @@ BOOL AIHostOpenWav(const char* path) {
 }
 
 void AIHostCloseWav() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   closeWav(ai());
 }

@@ -32,17 +32,6 @@ AXState& ax() {
 
 std::atomic<u32> g_axQuits{0};
 
-class InterruptsOff {
- public:
-  InterruptsOff() : m_level(OSDisableInterrupts()) {}
-  ~InterruptsOff() { OSRestoreInterrupts(m_level); }
-  InterruptsOff(const InterruptsOff&) = delete;
-  InterruptsOff& operator=(const InterruptsOff&) = delete;
-
- private:
-  BOOL m_level;
-};
-
 s16 clamp16(s32 v) { return static_cast<s16>(std::clamp(v, -32768, 32767)); }
 
 void clearVoice(AXVPB& v) {
@@ -248,7 +237,7 @@ bool isVoice(const AXState& s, const AXVPB* voice) {
 }  // namespace
 
 void AXInit() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   AXState& s = ax();
   if (s.started) return;
   if (!s.output[0]) {
@@ -272,7 +261,7 @@ void AXInit() {
 }
 
 void AXQuit() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   AXState& s = ax();
   if (!s.started) return;
   s.started = false;
@@ -286,27 +275,27 @@ void AXQuit() {
 }
 
 BOOL AXIsInitialised() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ax().started ? TRUE : FALSE;
 }
 
 void AXRegisterCallback(AXUserCallback callback) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   ax().frameCallback = callback;
 }
 
 void AXSetMode(u32 mode) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   ax().mode = mode;
 }
 
 u32 AXGetMode() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ax().mode;
 }
 
 AXVPB* AXAcquireVoice(u32 priority, AXVoiceCallback callback, u32 userContext) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   AXState& s = ax();
   if (!s.started || priority == 0 || priority > AX_PRIORITY_MAX) return nullptr;
   for (AXVPB& v : s.voices)
@@ -334,77 +323,77 @@ AXVPB* AXAcquireVoice(u32 priority, AXVoiceCallback callback, u32 userContext) {
 }
 
 void AXFreeVoice(AXVPB* voice) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   AXState& s = ax();
   if (!isVoice(s, voice) || voice->priority == 0) return;
   clearVoice(*voice);
 }
 
 void AXSetVoiceState(AXVPB* voice, u16 state) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   voice->pb.state = state;
 }
 
 void AXSetVoiceAddr(AXVPB* voice, const AXPBADDR* addr) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   voice->pb.addr = *addr;
 }
 
 void AXSetVoiceAdpcm(AXVPB* voice, const AXPBADPCM* adpcm) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   voice->pb.adpcm = *adpcm;
 }
 
 void AXSetVoiceAdpcmLoop(AXVPB* voice, const AXPBADPCMLOOP* loop) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   voice->pb.adpcmLoop = *loop;
 }
 
 void AXSetVoiceSrcType(AXVPB* voice, u32 type) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   voice->pb.srcType = static_cast<u16>(type);
 }
 
 void AXSetVoiceSrc(AXVPB* voice, const AXPBSRC* src) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   voice->pb.src = *src;
   voice->srcLast[0] = voice->srcLast[1] = 0;
 }
 
 void AXSetVoiceSrcRatio(AXVPB* voice, f32 ratio) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   const f32 fixed = ratio * 65536.0f;
   voice->pb.src.ratio = fixed >= 4294967040.0f ? 0xFFFFFF00u : fixed > 0.0f ? static_cast<u32>(fixed) : 0u;
 }
 
 void AXSetVoiceVe(AXVPB* voice, const AXPBVE* ve) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   voice->pb.ve = *ve;
 }
 
 void AXSetVoiceMix(AXVPB* voice, const AXPBMIX* mix) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   voice->pb.mix = *mix;
 }
 
 u32 AXHostQuitCount() { return g_axQuits; }
 
 AXUserCallback AXHostGetCallback() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ax().frameCallback;
 }
 
 u64 AXHostFrameCount() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ax().frames;
 }
 
 void AXHostGetLastBuses(AXHostBuses* buses) {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   *buses = ax().buses;
 }
 
 u32 AXHostBadVoiceCount() {
-  InterruptsOff off;
+  OSHostInterruptScope off;
   return ax().badVoices;
 }
