@@ -2,8 +2,9 @@
 // The host settings of a run, read from the environment before the game starts (they never
 // reach the game's command line): QV_DISC_ROOT, the folder that stands in for the disc
 // (required); QV_SAVE_ROOT, the folder that stands in for the flash memory (else
-// $XDG_DATA_HOME/quorvel/save, else ~/.local/share/quorvel/save, made on first use); and
-// QV_FRAME_LIMIT, the frames to run before quitting (DEFAULT_FRAME_LIMIT when unset).
+// $XDG_DATA_HOME/quorvel/save, else ~/.local/share/quorvel/save, made on first use);
+// QV_FRAME_LIMIT, the frames to run before quitting (DEFAULT_FRAME_LIMIT when unset); and
+// QV_AUDIO_WAV, a file that gets the run's audio output (none when unset).
 #include <string>
 
 #include "platform/types.h"
@@ -14,6 +15,7 @@ struct hostSettings {
   std::string discRoot;
   std::string saveRoot;
   u32 frameLimit = DEFAULT_FRAME_LIMIT;
+  std::string audioWav;
 };
 
 // Reads the settings through lookup (getenv's contract: null when unset). False with a
@@ -21,5 +23,6 @@ struct hostSettings {
 typedef const char* (*hostSettingLookup)(const char* name);
 bool readHostSettings(hostSettingLookup lookup, hostSettings& settings, std::string& error);
 // Checks the folders (the disc root must exist; the save root is made and must take a
-// file) and hands the settings to the host layer. False with a message on failure.
+// file), opens the audio file and hands the settings to the host layer. False with a message
+// on failure.
 bool applyHostSettings(const hostSettings& settings, std::string& error);
