@@ -144,12 +144,13 @@ void sinkTake(AIState& s, const s16* samples, u32 frames) {
   }
 }
 
-// One block boundary, in interrupt context.
+// One block boundary, in interrupt context. An interface not started outputs nothing.
 void aiBlockInterrupt(u32) {
   AIState& s = ai();
+  if (!s.started) return;
   const s16* block = nullptr;
   u32 frames = AI_HOST_BLOCK_FRAMES;
-  if (s.started && s.dmaRunning) {
+  if (s.dmaRunning) {
     frames = s.dmaLength / 4;
     block = static_cast<const s16*>(OSHostPhysicalRange(s.dmaStart, frames * 4));
     if (!block) {
@@ -160,7 +161,7 @@ void aiBlockInterrupt(u32) {
     }
   }
   sinkTake(s, block, frames);
-  if (s.started && s.dmaRunning && s.dmaCallback) s.dmaCallback();
+  if (s.dmaRunning && s.dmaCallback) s.dmaCallback();
 }
 
 }  // namespace

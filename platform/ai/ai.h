@@ -1,8 +1,9 @@
 #pragma once
 // Host stand-in for the console's audio interface: the output side the mixer feeds. Output
-// runs in blocks of 96 stereo frames at 32 kHz (3 ms). At each block boundary the sink
-// takes the block the DMA registers name (silence when no DMA runs), then the DMA callback
-// runs and points the DMA at the next block. Boundaries are delivered as interrupts
+// runs in blocks of 96 stereo frames at 32 kHz (3 ms). At each block boundary of a started
+// interface the sink takes the block the DMA registers name (silence when no DMA runs), then
+// the DMA callback runs and points the DMA at the next block; an interface not started
+// outputs nothing. Boundaries are delivered as interrupts
 // (OSHostRaiseInterrupt), so one due while interrupts are disabled waits until they are
 // restored; the retrace pump of platform/vi delivers those due by the time base, and tests
 // deliver them with AIHostRunBlocks.
