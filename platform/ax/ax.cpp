@@ -166,16 +166,18 @@ void mixVoice(AXState& s, AXVPB& v) {
   s32 volume = pb.ve.volume;
   const bool linear = pb.srcType == AX_SRC_TYPE_LINEAR;
   u32 fraction = pb.src.fraction;
+  // A runaway pitch from data must not stall the frame: faster than 16:1 plays at 16:1.
+  const u32 ratio = std::min<u32>(pb.src.ratio, AX_SRC_MAX_RATIO);
   for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) {
     s32 in;
     if (linear) {
       in = v.srcLast[0] + static_cast<s32>((s64(v.srcLast[1]) - v.srcLast[0]) * fraction >> 16);
       // Whole input samples first, then the fraction, so a huge ratio cannot overflow it.
-      for (u32 step = pb.src.ratio >> 16; step > 0; --step) {
+      for (u32 step = ratio >> 16; step > 0; --step) {
         v.srcLast[0] = v.srcLast[1];
         v.srcLast[1] = nextSample(pb, memory, ended);
       }
-      fraction += pb.src.ratio & 0xFFFF;
+      fraction += ratio & 0xFFFF;
       if (fraction >= 0x10000) {
         fraction -= 0x10000;
         v.srcLast[0] = v.srcLast[1];

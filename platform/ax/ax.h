@@ -53,8 +53,10 @@ struct AXPBADPCMLOOP {
   s16 history2;
 };
 
-// Rate conversion: input samples per output sample as 16.16 fixed point, and the fraction
-// of the current input sample already played.
+// Rate conversion: input samples per output sample as 16.16 fixed point (ratios above
+// AX_SRC_MAX_RATIO play at that ratio), and the fraction of the current input sample already
+// played.
+constexpr u32 AX_SRC_MAX_RATIO = 16u << 16;
 struct AXPBSRC {
   u32 ratio;
   u16 fraction;

@@ -244,6 +244,16 @@ TEST_F(AXTest, LinearResamplingGivesThePitchAndAdvancesByTheRatio) {
   AXVPB* v = voice();
   AXSetVoiceSrcRatio(v, 44100.0f / 32000.0f);
   EXPECT_EQ(v->pb.src.ratio, 90316u);
+  AXFreeVoice(v);
+  // A runaway ratio plays at 16:1 rather than stalling the frame.
+  v = pcm16(std::vector<s16>(4000, 1), false);
+  const u32 start = v->pb.addr.currentAddress;
+  AXSetVoiceSrcType(v, AX_SRC_TYPE_LINEAR);
+  AXSetVoiceSrcRatio(v, 1.0e9f);
+  EXPECT_EQ(v->pb.src.ratio, 0xFFFFFF00u);
+  AXSetVoiceState(v, AX_PB_STATE_RUN);
+  run(1);
+  EXPECT_EQ(v->pb.addr.currentAddress - start, 16 * kFrame);
 }
 
 TEST_F(AXTest, MixLevelsAddOnTheBusesAndClampAtTheOutput) {
