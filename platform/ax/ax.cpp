@@ -86,46 +86,42 @@ class VoiceMemory {
 // Decodes the sample at the current address and moves on: past the end a looping voice
 // returns to its loop address (an ADPCM voice taking its loop context), a one-shot voice
 // stops. Returns 0 once the voice has stopped.
+template <u16 Format>
 s16 nextSample(AXPB& pb, const VoiceMemory& memory, bool& ended) {
   if (ended) return 0;
   AXPBADDR& a = pb.addr;
   s16 sample = 0;
-  switch (a.format) {
-    case AX_PB_FORMAT_PCM16:
-      sample = memory.halfword(a.currentAddress * 2);
-      break;
-    case AX_PB_FORMAT_PCM8:
-      sample = static_cast<s16>(static_cast<s8>(memory.byte(a.currentAddress)) * 256);
-      break;
-    default: {
-      // Each 8-byte frame: a predictor/scale byte (nibbles 0 and 1), then 14 samples.
-      if ((a.currentAddress & 15) == 0) {
-        pb.adpcm.predScale = memory.byte(a.currentAddress / 2);
-        if (a.currentAddress + 2 > a.endAddress) {
-          ended = true;
-          return 0;
-        }
-        a.currentAddress += 2;
+  if constexpr (Format == AX_PB_FORMAT_PCM16) {
+    sample = memory.halfword(a.currentAddress * 2);
+  } else if constexpr (Format == AX_PB_FORMAT_PCM8) {
+    sample = static_cast<s16>(static_cast<s8>(memory.byte(a.currentAddress)) * 256);
+  } else {
+    // Each 8-byte frame: a predictor/scale byte (nibbles 0 and 1), then 14 samples.
+    if ((a.currentAddress & 15) == 0) {
+      pb.adpcm.predScale = memory.byte(a.currentAddress / 2);
+      if (a.currentAddress + 2 > a.endAddress) {
+        ended = true;
+        return 0;
       }
-      const u8 packed = memory.byte(a.currentAddress / 2);
-      s32 nibble = (a.currentAddress & 1) ? (packed & 15) : (packed >> 4);
-      if (nibble >= 8) nibble -= 16;
-      const u32 predictor = (pb.adpcm.predScale >> 4) & 7;
-      const s32 scale = 1 << (pb.adpcm.predScale & 15);
-      const s32 c1 = pb.adpcm.coefficients[predictor * 2];
-      const s32 c2 = pb.adpcm.coefficients[predictor * 2 + 1];
-      const s64 value = ((s64(nibble) * scale) << 11) + 1024 + s64(c1) * pb.adpcm.history1 +
-                        s64(c2) * pb.adpcm.history2;
-      sample = static_cast<s16>(std::clamp<s64>(value >> 11, -32768, 32767));
-      pb.adpcm.history2 = pb.adpcm.history1;
-      pb.adpcm.history1 = sample;
-      break;
+      a.currentAddress += 2;
     }
+    const u8 packed = memory.byte(a.currentAddress / 2);
+    s32 nibble = (a.currentAddress & 1) ? (packed & 15) : (packed >> 4);
+    if (nibble >= 8) nibble -= 16;
+    const u32 predictor = (pb.adpcm.predScale >> 4) & 7;
+    const s32 scale = 1 << (pb.adpcm.predScale & 15);
+    const s32 c1 = pb.adpcm.coefficients[predictor * 2];
+    const s32 c2 = pb.adpcm.coefficients[predictor * 2 + 1];
+    const s64 value =
+        ((s64(nibble) * scale) << 11) + 1024 + s64(c1) * pb.adpcm.history1 + s64(c2) * pb.adpcm.history2;
+    sample = static_cast<s16>(std::clamp<s64>(value >> 11, -32768, 32767));
+    pb.adpcm.history2 = pb.adpcm.history1;
+    pb.adpcm.history1 = sample;
   }
   if (a.currentAddress >= a.endAddress) {
     if (a.loopFlag) {
       a.currentAddress = a.loopAddress;
-      if (a.format == AX_PB_FORMAT_ADPCM) {
+      if constexpr (Format == AX_PB_FORMAT_ADPCM) {
         pb.adpcm.predScale = pb.adpcmLoop.predScale;
         pb.adpcm.history1 = pb.adpcmLoop.history1;
         pb.adpcm.history2 = pb.adpcmLoop.history2;
@@ -137,6 +133,40 @@ s16 nextSample(AXPB& pb, const VoiceMemory& memory, bool& ended) {
     ++a.currentAddress;
   }
   return sample;
+}
+
+// One frame of a voice's input after rate conversion; the samples after a one-shot end
+// without conversion are 0. Works on a copy of the parameter block, so the buses are not
+// touched meanwhile.
+template <u16 Format>
+void render(AXVPB& v, const VoiceMemory& memory, bool& ended, s32* in) {
+  AXPB pb = v.pb;
+  if (pb.srcType == AX_SRC_TYPE_LINEAR) {
+    // A runaway pitch from data must not stall the frame: faster than 16:1 plays at 16:1.
+    const u32 ratio = std::min<u32>(pb.src.ratio, AX_SRC_MAX_RATIO);
+    u32 fraction = pb.src.fraction;
+    s16 last0 = v.srcLast[0], last1 = v.srcLast[1];
+    for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) {
+      in[i] = last0 + static_cast<s32>((s64(last1) - last0) * fraction >> 16);
+      // Whole input samples first, then the fraction, so a huge ratio cannot overflow it.
+      for (u32 step = ratio >> 16; step > 0; --step) {
+        last0 = last1;
+        last1 = nextSample<Format>(pb, memory, ended);
+      }
+      fraction += ratio & 0xFFFF;
+      if (fraction >= 0x10000) {
+        fraction -= 0x10000;
+        last0 = last1;
+        last1 = nextSample<Format>(pb, memory, ended);
+      }
+    }
+    pb.src.fraction = static_cast<u16>(fraction);
+    v.srcLast[0] = last0;
+    v.srcLast[1] = last1;
+  } else {
+    for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) in[i] = nextSample<Format>(pb, memory, ended);
+  }
+  v.pb = pb;
 }
 
 void stopBadVoice(AXState& s, AXVPB& v, const char* why) {
@@ -163,38 +193,36 @@ void mixVoice(AXState& s, AXVPB& v) {
     return;
   }
   bool ended = false;
-  s32 volume = pb.ve.volume;
-  const bool linear = pb.srcType == AX_SRC_TYPE_LINEAR;
-  u32 fraction = pb.src.fraction;
-  // A runaway pitch from data must not stall the frame: faster than 16:1 plays at 16:1.
-  const u32 ratio = std::min<u32>(pb.src.ratio, AX_SRC_MAX_RATIO);
-  for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) {
-    s32 in;
-    if (linear) {
-      in = v.srcLast[0] + static_cast<s32>((s64(v.srcLast[1]) - v.srcLast[0]) * fraction >> 16);
-      // Whole input samples first, then the fraction, so a huge ratio cannot overflow it.
-      for (u32 step = ratio >> 16; step > 0; --step) {
-        v.srcLast[0] = v.srcLast[1];
-        v.srcLast[1] = nextSample(pb, memory, ended);
-      }
-      fraction += ratio & 0xFFFF;
-      if (fraction >= 0x10000) {
-        fraction -= 0x10000;
-        v.srcLast[0] = v.srcLast[1];
-        v.srcLast[1] = nextSample(pb, memory, ended);
-      }
-    } else {
-      if (ended) break;
-      in = nextSample(pb, memory, ended);
-    }
-    const s64 enveloped = (s64(in) * volume) >> 15;
-    s.buses.left[i] += static_cast<s32>((enveloped * pb.mix.left) >> 15);
-    s.buses.right[i] += static_cast<s32>((enveloped * pb.mix.right) >> 15);
-    s.buses.surround[i] += static_cast<s32>((enveloped * pb.mix.surround) >> 15);
-    volume = std::clamp(volume + pb.ve.delta, 0, 0xFFFF);
+  s32 in[AX_FRAME_SAMPLES];
+  switch (pb.addr.format) {
+    case AX_PB_FORMAT_PCM16:
+      render<AX_PB_FORMAT_PCM16>(v, memory, ended, in);
+      break;
+    case AX_PB_FORMAT_PCM8:
+      render<AX_PB_FORMAT_PCM8>(v, memory, ended, in);
+      break;
+    default:
+      render<AX_PB_FORMAT_ADPCM>(v, memory, ended, in);
+      break;
   }
-  pb.ve.volume = static_cast<u16>(volume);
-  pb.src.fraction = static_cast<u16>(fraction);
+  // The envelope, then each bus with a level.
+  s32 volume = pb.ve.volume;
+  if (pb.ve.delta == 0) {
+    for (s32& sample : in) sample = sample * volume >> 15;
+  } else {
+    for (s32& sample : in) {
+      sample = static_cast<s32>(s64(sample) * volume >> 15);
+      volume = std::clamp(volume + pb.ve.delta, 0, 0xFFFF);
+    }
+    pb.ve.volume = static_cast<u16>(volume);
+  }
+  const u16 levels[3] = {pb.mix.left, pb.mix.right, pb.mix.surround};
+  s32* buses[3] = {s.buses.left, s.buses.right, s.buses.surround};
+  for (u32 b = 0; b < 3; ++b) {
+    if (levels[b] == 0) continue;
+    const s64 level = levels[b];
+    for (u32 i = 0; i < AX_FRAME_SAMPLES; ++i) buses[b][i] += static_cast<s32>(in[i] * level >> 15);
+  }
   if (ended) pb.state = AX_PB_STATE_STOP;
 }
 
