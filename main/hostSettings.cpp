@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/ai/ai.h"
 #include "platform/dvd/dvd.h"
 #include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
@@ -51,6 +52,9 @@ bool readHostSettings(hostSettingLookup lookup, hostSettings& settings, std::str
 
   const char* script = lookup("QV_INPUT_SCRIPT");
   settings.inputScript = hostSettingSet(script) ? script : "";
+
+  const char* wav = lookup("QV_AUDIO_WAV");
+  settings.audioWav = hostSettingSet(wav) ? wav : "";
   return true;
 }
 
@@ -79,6 +83,10 @@ bool applyHostSettings(const hostSettings& settings, std::string& error) {
   }
   if (!DVDHostSetRoot(settings.discRoot.c_str())) {
     error = "the disc root \"" + settings.discRoot + "\" cannot be used";
+    return false;
+  }
+  if (!settings.audioWav.empty() && !AIHostOpenWav(settings.audioWav.c_str())) {
+    error = "the audio file \"" + settings.audioWav + "\" (QV_AUDIO_WAV) cannot be written";
     return false;
   }
   NANDHostSetRoot(settings.saveRoot.c_str());

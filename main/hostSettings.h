@@ -5,7 +5,8 @@
 // $XDG_DATA_HOME/quorvel/save, else ~/.local/share/quorvel/save, made on first use);
 // QV_FRAME_LIMIT, the frames to run before quitting (DEFAULT_FRAME_LIMIT when unset); and
 // QV_INPUT_SCRIPT, the remotes' input script (none when unset or empty), which the remote
-// library loads itself when it starts.
+// library loads itself when it starts; and QV_AUDIO_WAV, a file that gets the run's audio
+// output (none when unset).
 #include <string>
 
 #include "platform/types.h"
@@ -17,6 +18,7 @@ struct hostSettings {
   std::string saveRoot;
   u32 frameLimit = DEFAULT_FRAME_LIMIT;
   std::string inputScript;
+  std::string audioWav;
 };
 
 // Reads the settings through lookup (getenv's contract: null when unset). False with a
@@ -24,6 +26,6 @@ struct hostSettings {
 typedef const char* (*hostSettingLookup)(const char* name);
 bool readHostSettings(hostSettingLookup lookup, hostSettings& settings, std::string& error);
 // Checks the folders (the disc root must exist; the save root is made and must take a
-// file) and the input script (it must load), and hands the settings to the host layer.
-// False with a message on failure.
+// file), the input script (it must load) and the audio file (it is opened), and hands the
+// settings to the host layer. False with a message on failure.
 bool applyHostSettings(const hostSettings& settings, std::string& error);

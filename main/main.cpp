@@ -19,6 +19,7 @@
 #include "main/aSampleFlight.h"
 #include "main/aSampleGui.h"
 #include "main/hostSettings.h"
+#include "platform/ai/ai.h"
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
 #include "platform/os/os.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   kCommandLine::s_mainCommandLine.setMainArgs(args);
   const s32 status = kApplicationCreate(args);
   VIHostSetFrameDump(nullptr, 0);
+  AIHostCloseWav();
   OSReport("quorvel: %u frames run; exit status %d\n", OSHostGetFrameCount(), static_cast<int>(status));
   return status;
 }

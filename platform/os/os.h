@@ -74,6 +74,17 @@ typedef void (*OSHostInterruptHandler)(u32 arg);
 void OSHostRaiseInterrupt(OSHostInterruptHandler handler, u32 arg);
 // Host-only: whether the calling thread has interrupts disabled.
 BOOL OSHostInterruptsDisabled();
+// Host-only: interrupts disabled for the life of a scope.
+class OSHostInterruptScope {
+ public:
+  OSHostInterruptScope() : m_level(OSDisableInterrupts()) {}
+  ~OSHostInterruptScope() { OSRestoreInterrupts(m_level); }
+  OSHostInterruptScope(const OSHostInterruptScope&) = delete;
+  OSHostInterruptScope& operator=(const OSHostInterruptScope&) = delete;
+
+ private:
+  BOOL m_level;
+};
 
 // ---- Panic ---------------------------------------------------------------------------
 // Reports the source location and message and stops the program. Tests install a hook

@@ -1,5 +1,6 @@
 #include "platform/vi/vi.h"
 
+#include "platform/ai/ai.h"
 #include "platform/gx/gx.h"
 #include "platform/os/os.h"
 
@@ -115,6 +116,8 @@ void VIFlush() {
 void VIWaitForRetrace() {
   if (g_paced.load()) viPaceRetrace();
   const u32 count = g_retraceCount.fetch_add(1) + 1;
+  // The audio blocks that fell due since the last retrace play first.
+  AIHostRetrace(count, g_dumpClock ? TRUE : FALSE);
   OSHostRaiseInterrupt(&viRetraceInterrupt, count);
 }
 

@@ -5,7 +5,8 @@
 // delivers the retrace interrupt, so a run plays at the console's pace. The interrupt runs
 // the pre-retrace callback, swaps in the flushed next frame buffer and runs the post-retrace
 // callback; while the waiting thread has interrupts disabled it is held until it enables
-// them (the count still advances, so a wait never deadlocks).
+// them (the count still advances, so a wait never deadlocks). Each retrace first delivers the
+// audio blocks that fell due since the last one (platform/ai).
 #include "platform/gx/gxRenderMode.h"
 #include "platform/types.h"
 

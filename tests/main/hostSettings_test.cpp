@@ -6,6 +6,7 @@
 #include <string>
 
 #include "main/hostSettings.h"
+#include "platform/ai/ai.h"
 #include "platform/dvd/dvd.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
@@ -36,6 +37,8 @@ const ReadCase kReadCases[] = {
      true, "/h/.local/share/quorvel/save", 180},
     {"AFrameLimit", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "7"}}, true,
      "/h/.local/share/quorvel/save", 7},
+    {"AnAudioFileNeedsNoCheckHere", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_AUDIO_WAV", "/a.wav"}}, true,
+     "/h/.local/share/quorvel/save", 180},
     {"NoDiscRoot", {{"HOME", "/h"}}, false, "no disc root", 0},
     {"NoSaveFolderAtAll", {{"QV_DISC_ROOT", "/d"}}, false, "no save folder", 0},
     {"AWordForAFrameLimit", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "many"}}, false,
@@ -59,6 +62,8 @@ TEST_P(ReadHostSettingsTest, ReadsTheEnvironment) {
     EXPECT_EQ(settings.discRoot, "/d");
     EXPECT_EQ(settings.saveRoot, GetParam().saveRoot);
     EXPECT_EQ(settings.frameLimit, GetParam().frameLimit);
+    const auto wav = GetParam().environment.find("QV_AUDIO_WAV");
+    EXPECT_EQ(settings.audioWav, wav != GetParam().environment.end() ? wav->second : "");
   } else {
     EXPECT_EQ(error.rfind(GetParam().saveRoot, 0), 0u) << error;
   }
@@ -89,6 +94,7 @@ class ApplyHostSettingsTest : public ::testing::Test {
     settings_.frameLimit = 9;
   }
   void TearDown() override {
+    AIHostUseNullSink();
     OSHostSetFrameLimit(0);
     DVDHostSetRoot(nullptr);
     DVDHostReset();
@@ -151,6 +157,17 @@ TEST_P(ApplyInputScriptTest, AScriptThatCannotBeLoadedStopsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ApplyInputScriptTest, ::testing::ValuesIn(kScriptCases),
                          [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+
+TEST_F(ApplyHostSettingsTest, AnAudioFileGetsTheOutputAndOneThatCannotBeWrittenFails) {
+  settings_.audioWav = (scratch_ / "out.wav").string();
+  ASSERT_TRUE(applyHostSettings(settings_, error_)) << error_;
+  EXPECT_TRUE(std::filesystem::exists(settings_.audioWav));
+  AIHostUseNullSink();
+  settings_.audioWav = (scratch_ / "missing" / "out.wav").string();
+  EXPECT_FALSE(applyHostSettings(settings_, error_));
+  EXPECT_NE(error_.find("(QV_AUDIO_WAV) cannot be written"), std::string::npos) << error_;
+}
 
 TEST(HostFrameLimitTest, TheLastAllowedFrameIsReported) {
   OSHostSetFrameLimit(3);

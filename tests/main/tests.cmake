@@ -171,6 +171,11 @@ add_test(NAME quorvel_frame_dumps_repeat
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/frame_dumps_twice.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/frame-dumps")
 set_tests_properties(quorvel_frame_dumps_repeat PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=125;QV_FRAME_DUMP_EVERY=60;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/dump-save;${qv_run_env}")
+# The run's audio written to a WAV file twice: the same bytes, as long as the run.
+add_test(NAME quorvel_writes_its_audio
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 120)
+set_tests_properties(quorvel_writes_its_audio PROPERTIES
+  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/audio-save;${qv_run_env}")
 # The sample level's floor, built in code, and the camera controller 0 flies about in it.
 add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"

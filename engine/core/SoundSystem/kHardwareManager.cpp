@@ -174,7 +174,12 @@ bool kHardwareManagerWii::initialise() {
       m_speakerCount = 2;
       break;
   }
-  if (!kHardwareManagerBase::initialise()) return false;
+  if (!kHardwareManagerBase::initialise()) {
+    // Not initialised, so the destructor will not stop what was started above.
+    AXQuit();
+    AIReset();
+    return false;
+  }
   m_initialised = true;
   return true;
 }
