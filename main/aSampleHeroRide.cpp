@@ -145,8 +145,7 @@ void aSampleHero::reportFirstPerson() {
   float x = -1.0f;
   float y = -1.0f;
   getReticleScreenPosition(x, y);
-  const s32 colourKey = (static_cast<s32>(colour.getRedF() * 255.0f) << 16) | (static_cast<s32>(colour.getGreenF() * 255.0f) << 8) |
-                        static_cast<s32>(colour.getBlueF() * 255.0f);
+  const s32 colourKey = (colour.getRedB() << 16) | (colour.getGreenB() << 8) | colour.getBlueB();
   const bool placed = x >= 0.0f && y >= 0.0f;
   m_ride.reticleShown = m_ride.reticleShown || firstPerson;
   if (m_ride.reticleShown && (static_cast<s32>(type) != m_ride.reticleType || colourKey != m_ride.reticleColour ||

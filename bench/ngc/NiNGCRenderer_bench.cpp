@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "bench/common/RatioReporter.h"
-#include "engine/core/MemorySystem/kOSMemoryWii.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/ngc/NiNGCGeometryData.h"
 #include "kit/ngc/NiNGCRenderer.h"

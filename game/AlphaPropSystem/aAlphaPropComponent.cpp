@@ -11,6 +11,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "platform/floatcast.h"
 
 const char* const aAlphaPropComponent::DDFVALUE_ALPHA_PROP_BOUNDING_OBJECT_MASKS = "alphaPropBoundingObjectMasks";
 const char* const aAlphaPropComponent::DDFVALUE_ALPHA_PROP_BOUNDING_BOX = "alphaPropBoundingBox";
@@ -114,11 +115,7 @@ void aAlphaPropComponent::deregisterRenderableInstances() {
   m_renderables.clear();
 }
 
-u8 aAlphaPropComponent::alphaToByte(float alpha) {
-  if (!(alpha > 0.0f)) return 0;
-  if (alpha >= 1.0f) return 255;
-  return static_cast<u8>(static_cast<s32>(255.0f * alpha));
-}
+u8 aAlphaPropComponent::alphaToByte(float alpha) { return FloatToColorByte(alpha); }
 
 void aAlphaPropComponent::setAlpha(float alpha) {
   const u8 byte = alphaToByte(alpha);

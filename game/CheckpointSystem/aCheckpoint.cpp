@@ -15,6 +15,7 @@
 #include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "platform/floatcast.h"
 
 const kFrameworkTypeInfo aCheckpoint::s_typeinfo = {"aCheckpoint", &kGameObject::s_typeinfo};
 const char* const aCheckpoint::LEVELEVENT_CHECKPOINT_REACHED = "levelEvent_checkpointReached";
@@ -175,10 +176,7 @@ void aCheckpoint::tick(float dt) {
   m_fadeTimeLeft -= dt;
   const float fadeTime = m_pCheckpointArchetype != nullptr ? m_pCheckpointArchetype->getFadeOutTime() : 0.0f;
   // A fade time of zero or less hides the marker at once instead of dividing by it.
-  float left = fadeTime > 0.0f ? m_fadeTimeLeft / fadeTime : 0.0f;
-  if (!(left > 0.0f)) left = 0.0f;
-  if (left > 1.0f) left = 1.0f;
-  m_prop.setAlpha(static_cast<u8>(static_cast<s32>(255.0f * left)));
+  m_prop.setAlpha(FloatToColorByte(fadeTime > 0.0f ? m_fadeTimeLeft / fadeTime : 0.0f));
   if (m_fadeTimeLeft <= 0.0f || !(fadeTime > 0.0f)) {
     if (kPropInstance* prop = getPropInstance()) prop->submitPropertyChangeTransaction(kInstance::ePropertyVisible, false);
     m_fading = false;

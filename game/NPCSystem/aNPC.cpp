@@ -12,6 +12,7 @@
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/NPCSystem/aNPCController.h"
 #include "game/PathSystem/aPath.h"
+#include "platform/floatcast.h"
 
 const kFrameworkTypeInfo aNPCArchetype::s_typeinfo = {"aNPCArchetype", &aAvatarArchetype::s_typeinfo};
 const kToken aNPCArchetype::NO_LOOPING_SOUND_CUE_NAME("");
@@ -156,7 +157,7 @@ void aNPC::tick(float seconds) {
   }
   const aNPCArchetype* archetype = getNPCArchetype();
   const float total = archetype != nullptr ? archetype->getDeathFadeOutTime() : 0.0f;
-  setAlpha(total > 0.0f ? static_cast<u8>(static_cast<s32>(255.0f * deathFadeTimer / total)) : 0);
+  setAlpha(total > 0.0f ? FloatToLowByte(255.0f * deathFadeTimer / total) : 0);
 }
 
 void aNPC::onFinalizeTransform(const kTransform& transform) {

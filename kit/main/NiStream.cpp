@@ -390,8 +390,9 @@ bool NiStream::LoadHeader() {
     NiStreamLoadBinary(*this, endian);
     little = endian != 0;
   }
-  // The swap is judged against this machine's real byte order.
-  if (little != hostLittle) {
+  // The warning and the refusal follow the console's big-endian order whatever this machine
+  // is; the swap of the reads below follows this machine's real order.
+  if (little) {
     if (NiBinaryStream::GetEndianMatchHint()) {
       SetError(ERR_ENDIAN_MISMATCH, "Endian mismatch.");
       return false;

@@ -8,6 +8,7 @@
 #include "kit/main/NiProperty.h"
 #include "kit/main/NiTextureEffect.h"
 #include "kit/main/NiTexturingProperty.h"
+#include "platform/floatcast.h"
 
 GXLightID NiNGCLightState::ms_eBumpLightID = GX_LIGHT_NULL;
 f32 NiNGCLightState::ms_fBumpTotalIntensity = 0.0f;
@@ -15,10 +16,8 @@ NiPoint3 NiNGCLightState::ms_kBumpLightLocation = NiPoint3::ZERO;
 
 namespace {
 
-u8 toByte(f32 v) { return static_cast<u8>(std::clamp(v, 0.0f, 255.0f)); }
-
 GXColor toColor(const NiColor& c, u8 alpha) {
-  return GXColor{toByte(c.r * 255.0f), toByte(c.g * 255.0f), toByte(c.b * 255.0f), alpha};
+  return GXColor{FloatToColorByte(c.r), FloatToColorByte(c.g), FloatToColorByte(c.b), alpha};
 }
 
 NiPoint3 transformPoint(CMtxPtr m, const NiPoint3& p) {
@@ -83,8 +82,7 @@ void NiNGCLightState::SetState(NiDynamicEffectState* effects, const NiPropertySt
   const NiMaterialProperty* material = properties->GetMaterial();
   const NiVertexColorProperty* vertexColor = properties->GetVertexColor();
   const bool specular = (properties->GetSpecular()->GetFlags() & 1) != 0;
-  const f32 alpha = std::min(material->GetAlpha() * properties->GetAlpha()->GetAlphaFactor() * 255.0f, 255.0f);
-  const u8 alphaByte = toByte(alpha);
+  const u8 alphaByte = FloatToInt<u8>(material->GetAlpha() * properties->GetAlpha()->GetAlphaFactor() * 255.0f);
   const u16 sourceMode = vertexColor->GetSourceMode();
 
   if (vertexColor->GetLightingMode() == 0) {
@@ -179,9 +177,9 @@ void NiNGCLightState::UpdateColor(const NiLight* light, u32 slot) {
   Light& s = m_pkLights[slot];
   const f32 scale = 255.0f * light->GetDimmer();
   const NiColor& d = light->GetDiffuseColor();
-  GXInitLightColor(&s.m_kLightObj, GXColor{toByte(std::min(s.m_kColor.r * scale * d.r, 255.0f)),
-                                           toByte(std::min(s.m_kColor.g * scale * d.g, 255.0f)),
-                                           toByte(std::min(s.m_kColor.b * scale * d.b, 255.0f)), 255});
+  GXInitLightColor(&s.m_kLightObj, GXColor{FloatToInt<u8>(s.m_kColor.r * scale * d.r),
+                                           FloatToInt<u8>(s.m_kColor.g * scale * d.g),
+                                           FloatToInt<u8>(s.m_kColor.b * scale * d.b), 255});
 }
 
 void NiNGCLightState::UpdateLight(const NiLight* light, u32 slot, bool, const NiColor& diffuse) {

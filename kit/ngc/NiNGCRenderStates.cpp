@@ -1,6 +1,6 @@
 #include "kit/ngc/NiNGCRenderStates.h"
 
-#include <algorithm>
+#include "platform/floatcast.h"
 
 const GXBlendFactor NiNGCAlphaState::ms_map[11] = {
     GX_BL_ONE,      GX_BL_ZERO,        GX_BL_SRCCLR,   GX_BL_INVSRCCLR,   GX_BL_DSTCLR, GX_BL_INVDSTCLR,
@@ -53,10 +53,6 @@ void NiNGCDitherState::SetDitherOff() {
 
 void NiNGCDitherState::RestoreState() { GXSetDither(m_bDither); }
 
-namespace {
-u8 colorByte(f32 c) { return static_cast<u8>(std::clamp(c * 255.0f, 0.0f, 255.0f)); }
-}  // namespace
-
 void NiNGCFogState::Send(GXFogType type) const {
   GXSetFog(type, m_fStart, m_fEnd, m_fNear, m_fFar, GXColor{m_aucColor[0], m_aucColor[1], m_aucColor[2], m_aucColor[3]});
 }
@@ -92,7 +88,7 @@ void NiNGCFogState::SetState(const NiFogProperty* property, f32 nearValue, f32 f
     changed = true;
   }
   const NiColor& c = property->GetFogColor();
-  const u8 rgb[3] = {colorByte(c.r), colorByte(c.g), colorByte(c.b)};
+  const u8 rgb[3] = {FloatToColorByte(c.r), FloatToColorByte(c.g), FloatToColorByte(c.b)};
   for (int i = 0; i < 3; ++i) {
     if (rgb[i] != m_aucColor[i]) {
       m_aucColor[i] = rgb[i];

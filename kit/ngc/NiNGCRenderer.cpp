@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/MemorySystem/kOSMemoryWii.h"
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/ngc/NiNGCBltSourceData.h"
 #include "kit/ngc/NiNGCGeometryData.h"
 #include "kit/ngc/NiNGCSourceTextureData.h"
 #include "kit/ngc/NiNGCTextureData.h"
 #include "kit/renderer/NiPixelData.h"
+#include "platform/floatcast.h"
+#include "platform/mem/mem.h"
 #include "platform/vi/vi.h"
 
 NiImplementRTTI(NiNGCRenderer, NiRenderer);
@@ -342,16 +343,11 @@ void NiNGCRenderer::SetCopyClear() const {
                  m_uiDepthClear);
 }
 
-namespace {
-// Truncated toward zero, low 8 bits kept.
-u8 clearByte(f32 v) { return static_cast<u8>(static_cast<s32>(v * 255.0f)); }
-}  // namespace
-
 void NiNGCRenderer::SetBackgroundColor(const NiColorA& color) {
-  m_aucBackgroundColor[0] = clearByte(color.r);
-  m_aucBackgroundColor[1] = clearByte(color.g);
-  m_aucBackgroundColor[2] = clearByte(color.b);
-  m_aucBackgroundColor[3] = clearByte(color.a);
+  m_aucBackgroundColor[0] = FloatToLowByte(color.r * 255.0f);
+  m_aucBackgroundColor[1] = FloatToLowByte(color.g * 255.0f);
+  m_aucBackgroundColor[2] = FloatToLowByte(color.b * 255.0f);
+  m_aucBackgroundColor[3] = FloatToLowByte(color.a * 255.0f);
   SetCopyClear();
   m_bClearEnabled = true;
 }
@@ -363,8 +359,7 @@ void NiNGCRenderer::GetBackgroundColor(NiColorA& color) const {
 }
 
 void NiNGCRenderer::SetDepthClear(float depth) {
-  const f32 clamped = std::clamp(depth, 0.0f, static_cast<f32>(0xFFFFFF));
-  m_uiDepthClear = std::min(static_cast<u32>(clamped), 0xFFFFFFu);
+  m_uiDepthClear = FloatToInt<u32>(depth, 0, 0xFFFFFF);
   SetCopyClear();
 }
 
@@ -373,10 +368,6 @@ void NiNGCRenderer::ClearCopy() {
   GXCopyDisp(m_acClearCopyScratch, GX_TRUE);
   GXSetDispCopyDst(m_pkRenderMode->fbWidth, static_cast<u16>(m_uiXFBLines));
 }
-
-namespace {
-u16 toU16(f32 v) { return static_cast<u16>(std::clamp(v, 0.0f, 65535.0f)); }
-}  // namespace
 
 void NiNGCRenderer::Do_ClearBuffer(const NiRect<float>* rect, unsigned int mode) {
   if (!m_bPreserveEFBOnCopy && !m_bClearEnabled) return;
@@ -389,8 +380,8 @@ void NiNGCRenderer::Do_ClearBuffer(const NiRect<float>* rect, unsigned int mode)
     if (rect) {
       const f32 w = static_cast<f32>(GetBackbufferWidth());
       const f32 h = static_cast<f32>(GetBackbufferHeight());
-      u16 x = toU16(rect->m_left * w), y = toU16((1.0f - rect->m_top) * h);
-      u16 cw = toU16((rect->m_right - rect->m_left) * w), ch = toU16((rect->m_top - rect->m_bottom) * h);
+      u16 x = FloatToInt<u16>(rect->m_left * w), y = FloatToInt<u16>((1.0f - rect->m_top) * h);
+      u16 cw = FloatToInt<u16>((rect->m_right - rect->m_left) * w), ch = FloatToInt<u16>((rect->m_top - rect->m_bottom) * h);
       if (x & 1) --x;
       if (y & 1) --y;
       if (cw & 1) ++cw;

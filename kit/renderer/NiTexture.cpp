@@ -5,6 +5,7 @@
 #include "kit/main/NiColor.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/system/NiTLiveList.h"
+#include "platform/floatcast.h"
 
 NiImplementRTTI(NiTexture, NiObjectNET);
 
@@ -52,7 +53,7 @@ void niPackColor(const NiColorA& color, const NiPixelFormat& format, u8* out, u3
   for (u32 c = 0; c < 4; ++c) {
     u32 offset = 0, bits = 0;
     if (!format.GetComponentPlacement(comps[c], offset, bits) || bits == 0) continue;
-    const u64 value = u64(static_cast<u32>(values[c] * 255.0f)) & NiPixelFormat::GetMask(bits);
+    const u64 value = u64(FloatToInt<u32>(values[c] * 255.0f)) & NiPixelFormat::GetMask(bits);
     for (u32 bit = 0; bit < bits && bit < 64; ++bit) {
       const u32 at = offset + bit;
       if (at / 8 < bytes && ((value >> bit) & 1)) out[at / 8] = static_cast<u8>(out[at / 8] | (1u << (at % 8)));

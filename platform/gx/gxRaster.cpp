@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/floatcast.h"
 #include "platform/gx/gxInternal.h"
 #include "platform/gx/gxTexture.h"
 
@@ -108,11 +109,7 @@ f32 dot3(const f32 a[3], const f32 b[3]) { return a[0] * b[0] + a[1] * b[1] + a[
 
 f32 channelOf(u32 c, u32 i) { return static_cast<f32>((c >> (24 - 8 * i)) & 255); }
 s32 clampS(s32 v, s32 lo, s32 hi) { return v < lo ? lo : v > hi ? hi : v; }
-u32 toByte(f32 v) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 255.0f) return 255;
-  return static_cast<u32>(v + 0.5f);
-}
+u32 toByte(f32 v) { return FloatToInt<u8>(v + 0.5f); }
 
 // ---- Vertices ---------------------------------------------------------------------------
 constexpr u32 kMaxAttrs = 2 * 4 + 8 * 3 + 1;  // colours, texture coordinates, eye depth

@@ -8,6 +8,8 @@
 
 #include "platform/os/os.h"
 
+MEMHeapHandle s_kOSMemory_MEM1HeapHandle = nullptr;
+
 // Every block starts with a 32-byte tag: its size (header included, a multiple of 32) with
 // bit 0 set while in use, and the size of the block before it. An in-use tag of size 0 ends
 // the range. With 32-byte granularity the usual 32-byte aligned requests need no leading

@@ -34,3 +34,7 @@ u32 MEMGetSizeForMBlockExpHeap(const void* block);
 u32 MEMGetTotalFreeSizeForExpHeap(MEMHeapHandle heap);
 // Host-only: walks the heap's blocks and free-block index and checks that they agree (tests).
 bool MEMHostCheckExpHeap(MEMHeapHandle heap);
+
+// The heap over the MEM1 arena: made by the engine's OS memory at start-up and read by the
+// kit's renderer, which stands below the engine's memory system; null until then.
+extern MEMHeapHandle s_kOSMemory_MEM1HeapHandle;

@@ -9,6 +9,7 @@
 #include "engine/core/DisplaySystem/kNDLModelData.h"
 #include "engine/core/DisplaySystem/kNDLTextureData.h"
 #include "kit/system/NiMemManager.h"
+#include "platform/floatcast.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -214,7 +215,7 @@ void kNDLModel::removeLightMaps() {
 void kNDLModel::setFade(float fade) {
   if (fade == m_fade) return;
   m_fade = fade;
-  const u8 value = static_cast<u8>(static_cast<s32>(255.0f * fade) & 0xFF);
+  const u8 value = FloatToLowByte(255.0f * fade);
   for (kNDLPropertyState* state : m_propertyStates) state->setMaterialValue(eMaterialValueFade, value);
 }
 

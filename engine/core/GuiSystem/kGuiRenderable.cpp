@@ -8,12 +8,10 @@
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "platform/floatcast.h"
 
-u8 kGuiRenderable::alphaByte(float alpha) {
-  // NaN counts as transparent.
-  const float clamped = alpha >= 0.0f ? (alpha <= 1.0f ? alpha : 1.0f) : 0.0f;
-  return static_cast<u8>(clamped * 255.0f);
-}
+// NaN counts as transparent.
+u8 kGuiRenderable::alphaByte(float alpha) { return FloatToColorByte(alpha); }
 
 void kGuiRenderable::queue(kiGuiRenderQueue& queue) {
   if (!isVisible()) return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/Math/kVectorF4.h"
+#include "platform/floatcast.h"
 
 class kColour {
  public:
@@ -40,10 +41,11 @@ class kColour {
   void setBlueF(float v) { m_c[2] = v; }
   void setAlphaF(float v) { m_c[3] = v; }
 
-  uint8_t getRedB() const { return toByte(m_c[0]); }
-  uint8_t getGreenB() const { return toByte(m_c[1]); }
-  uint8_t getBlueB() const { return toByte(m_c[2]); }
-  uint8_t getAlphaB() const { return toByte(m_c[3]); }
+  // Below 0 or NaN gives 0, above 1 gives 255, else × 255 truncated: 1.0 -> 255, 0.999 -> 254.
+  uint8_t getRedB() const { return FloatToColorByte(m_c[0]); }
+  uint8_t getGreenB() const { return FloatToColorByte(m_c[1]); }
+  uint8_t getBlueB() const { return FloatToColorByte(m_c[2]); }
+  uint8_t getAlphaB() const { return FloatToColorByte(m_c[3]); }
 
   // Channel 0 red, 1 green, 2 blue, 3 alpha; the caller keeps i within 0 to 3.
   float& operator[](int32_t i) { return m_c[i]; }
@@ -77,12 +79,6 @@ class kColour {
 
  private:
   static uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
-  // Below 0 or NaN gives 0, above 1 gives 1, then * 255 truncated: 1.0 -> 255, 0.999 -> 254.
-  static uint8_t toByte(float c) {
-    if (!(c >= 0.0f)) c = 0.0f;
-    if (c > 1.0f) c = 1.0f;
-    return static_cast<uint8_t>(c * 255.0f);
-  }
 
   float m_c[4];  // red, green, blue, alpha
 };

@@ -5,8 +5,6 @@
 
 #include "platform/os/osArena.h"
 
-MEMHeapHandle s_kOSMemory_MEM1HeapHandle = nullptr;
-
 namespace {
 
 // Takes the whole arena between lo and hi (rounded inwards to 32 bytes) for one heap.

@@ -5,9 +5,6 @@
 #include "engine/core/MemorySystem/kOSMemory.h"
 #include "platform/mem/mem.h"
 
-// The MEM1 heap, read by the scene-graph kit's renderer when it initialises.
-extern MEMHeapHandle s_kOSMemory_MEM1HeapHandle;
-
 class kOSMemoryWii : public kOSMemory {
 public:
   kOSMemoryWii();

@@ -340,19 +340,19 @@ const SQRegFunction kSqStringDelegate[] = {
     {"weakref", obj_weakref, 1, nullptr}, {nullptr, nullptr, 0, nullptr}};
 
 // ---------------------------------------------------------------------------------------
-// Tables
+// Tables (the raw accessors serve classes too)
 
-SQInteger table_rawget(HSQUIRRELVM v) { return SQ_SUCCEEDED(sq_rawget(v, 1)) ? 1 : SQ_ERROR; }
+SQInteger container_rawget(HSQUIRRELVM v) { return SQ_SUCCEEDED(sq_rawget(v, 1)) ? 1 : SQ_ERROR; }
 
-SQInteger table_rawset(HSQUIRRELVM v) { return SQ_SUCCEEDED(sq_rawset(v, 1)) ? 0 : SQ_ERROR; }
+SQInteger container_rawset(HSQUIRRELVM v) { return SQ_SUCCEEDED(sq_rawset(v, 1)) ? 0 : SQ_ERROR; }
 
 SQInteger table_rawdelete(HSQUIRRELVM v) { return SQ_SUCCEEDED(sq_rawdeleteslot(v, 1, SQTrue)) ? 1 : SQ_ERROR; }
 
 const SQRegFunction kSqTableDelegate[] = {
-    {"len", obj_len, 1, "t"},           {"rawget", table_rawget, 2, "t"},
-    {"rawset", table_rawset, 3, "t"},   {"rawdelete", table_rawdelete, 2, "t"},
+    {"len", obj_len, 1, "t"},               {"rawget", container_rawget, 2, "t"},
+    {"rawset", container_rawset, 3, "t"},   {"rawdelete", table_rawdelete, 2, "t"},
     {"rawin", container_rawexists, 2, "t"}, {"weakref", obj_weakref, 1, nullptr},
-    {"tostring", obj_tostring, -1, "."}, {"clear", obj_clear, 1, "."},
+    {"tostring", obj_tostring, -1, "."},    {"clear", obj_clear, 1, "."},
     {nullptr, nullptr, 0, nullptr}};
 
 // ---------------------------------------------------------------------------------------
@@ -660,6 +660,7 @@ SQInteger class_instance(HSQUIRRELVM v) { return SQ_SUCCEEDED(sq_createinstance(
 
 const SQRegFunction kSqClassDelegate[] = {
     {"getattributes", class_getattributes, 2, "y."}, {"setattributes", class_setattributes, 3, "y.."},
+    {"rawget", container_rawget, 2, "y"},            {"rawset", container_rawset, 3, "y"},
     {"rawin", container_rawexists, 2, "y"},          {"weakref", obj_weakref, 1, nullptr},
     {"tostring", obj_tostring, 1, "."},              {"instance", class_instance, 1, "y"},
     {nullptr, nullptr, 0, nullptr}};

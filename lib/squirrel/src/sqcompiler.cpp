@@ -645,10 +645,10 @@ private:
         Lex();
         if (_token == TK_INTEGER) val = SQObjectPtr(static_cast<SQInteger>(0u - static_cast<uint32_t>(_lex._nvalue)));
         else if (_token == TK_FLOAT) val = SQObjectPtr(-_lex._fvalue);
-        else Error("scalar expected : integer, float");
+        else Error("scalar expected : integer,float");
         break;
       default:
-        Error("scalar expected : integer, float or string");
+        Error("scalar expected : integer,float or string");
     }
     Lex();
     return val;
@@ -1404,7 +1404,7 @@ private:
         SQObjectPtr member = ExpectIdentifier();
         SQObjectPtr mv;
         if (!_table(cv)->Get(member, mv)) {
-          Error("invalid enum [no '%s' field in '%s']", _stringval(member), _stringval(name));
+          Error("invalid constant [%s.%s]", _stringval(name), _stringval(member));
         }
         ConstToExp(mv, e);
         return;
@@ -1557,7 +1557,7 @@ private:
     SQInteger pc = _fs->Emit(OP_NEWARRAY, t);
     SQInteger n = 0;
     while (_token != ']') {
-      if (_token == TK_EOF) Error("expected ']'");
+      if (_token == TK_EOF) Error("expression expected");
       SQExpDesc v;
       Expression(v);
       SQInteger r = Exp2AnyReg(v);
@@ -1718,6 +1718,7 @@ private:
     SQInteger defbase = _fs->_freereg;
     while (_token != ')') {
       if (_token == TK_VARPARAMS) {
+        if (child._ndefaultparams > 0) Error("function with default parameters cannot have variable number of parameters");
         child._varparams = true;
         Lex();
         if (_token != ')') Error("expected ')'");

@@ -263,13 +263,12 @@ TEST_F(NiStreams, HeaderErrorsStopTheLoadWithTheirCodeAndMessage) {
     const char* message;
   };
   const std::string ok = "NIF File Format, Version x\n";
-  const bool hostLittle = NiBinaryStream::HostIsLittleEndian();
   const Case cases[] = {
       {"no File Format", "NIF Flie Format\n", V(20, 2, 2, 7), 0, false, 2, "Not a NIF file"},
       {"too old", ok, V(4, 2, 0, 255), 0, false, 3, "NIF version is too old."},
       {"too new", ok, V(20, 2, 2, 8), 0, false, 4, "Unknown NIF version."},
       {"user version", ok, V(10, 0, 1, 8), 1, false, 4, "Unknown NIF user defined version."},
-      {"endian mismatch", ok, V(20, 2, 2, 7), 0, true, 6, "Endian mismatch."},
+      {"endian mismatch", ok, V(20, 2, 2, 7), 0, true, 6, "Endian mismatch."},  // little-endian body
       // Cut at 127 characters: the rest of the line is read as the version.
       {"long line", std::string(150, 'x') + " File Format " + std::string(40, 'y') + "\n", V(20, 2, 2, 7), 0,
        false, 2, "Not a NIF file"},
@@ -281,7 +280,7 @@ TEST_F(NiStreams, HeaderErrorsStopTheLoadWithTheirCodeAndMessage) {
     good.Add("NiExtraData", good.Block().extra("kept"));
     good.Top(0);
     ASSERT_TRUE(Load(stream, good.Build()));
-    NifBuilder nif(c.version, !hostLittle);
+    NifBuilder nif(c.version, c.hint);
     nif.headerLine = c.line;
     nif.userVersion = c.userVersion;
     NiBinaryStream::SetEndianMatchHint(c.hint);
@@ -311,28 +310,45 @@ TEST_F(NiStreams, AFileThatDoesNotOpenFailsWithCodeOne) {
   EXPECT_FALSE(stream.Save("no/such/out.nif"));
 }
 
-TEST_F(NiStreams, BodyOrderIsJudgedAgainstThisMachine) {
-  const bool hostLittle = NiBinaryStream::HostIsLittleEndian();
-  for (bool little : {true, false}) {
-    NifBuilder nif(V(20, 0, 0, 3), little);
+// The game's files are big-endian: only a little-endian body is warned about (or refused with
+// the hint), on any machine, while its reads are still swapped for this machine's real order.
+TEST_F(NiStreams, OnlyALittleEndianBodyIsWarnedAboutOrRefused) {
+  struct Case {
+    u32 version;
+    bool little;
+    bool hint;
+    bool loads;
+    u32 code;
+    const char* message;
+  };
+  const char* warning = "Warning:  has to be endian swapped.\n";
+  const Case cases[] = {
+      {V(20, 0, 0, 3), false, false, true, 0, ""},
+      {V(20, 0, 0, 3), false, true, true, 0, ""},
+      {V(20, 0, 0, 3), true, false, true, 0, warning},
+      {V(20, 0, 0, 3), true, true, false, 6, "Endian mismatch."},
+      {V(20, 2, 2, 7), false, true, true, 0, ""},
+      {V(20, 2, 2, 7), true, false, true, 0, warning},
+      // Before 20.0.0.3 there is no endian byte: the body is little-endian.
+      {V(20, 0, 0, 2), true, false, true, 0, warning},
+      {V(20, 0, 0, 2), true, true, false, 6, "Endian mismatch."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.version << " little " << c.little << " hint " << c.hint);
+    NifBuilder nif(c.version, c.little);
     nif.Add("NiExtraData", nif.Block().extra("E"));
     nif.Top(0);
     NiStream stream;
-    ASSERT_TRUE(Load(stream, nif.Build()));
-    EXPECT_EQ(stream.GetLastError(), 0u);
-    if (little == hostLittle)
-      EXPECT_STREQ(stream.GetLastErrorMessage(), "");
-    else
-      EXPECT_STREQ(stream.GetLastErrorMessage(), "Warning:  has to be endian swapped.\n");
+    NiBinaryStream::SetEndianMatchHint(c.hint);
+    const bool loaded = Load(stream, nif.Build());
+    NiBinaryStream::SetEndianMatchHint(false);
+    ASSERT_EQ(loaded, c.loads);
+    EXPECT_EQ(stream.GetLastError(), c.code);
+    EXPECT_STREQ(stream.GetLastErrorMessage(), c.message);
+    if (!loaded) continue;
+    EXPECT_EQ(stream.GetSourceIsLittleEndian(), c.little);
     EXPECT_TRUE(static_cast<NiExtraData*>(stream.GetObjectAt(0))->GetName().Equals("E"));
   }
-  // Before 20.0.0.3 there is no endian byte: the body is little-endian.
-  NifBuilder old(V(20, 0, 0, 2), true);
-  old.Add("NiExtraData", old.Block().extra("E"));
-  old.Top(0);
-  NiStream stream;
-  ASSERT_TRUE(Load(stream, old.Build()));
-  EXPECT_TRUE(stream.GetSourceIsLittleEndian());
 }
 
 TEST_F(NiStreams, UnknownClassesFailUnlessTheBlockIsSkippable) {

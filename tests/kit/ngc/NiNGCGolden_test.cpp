@@ -54,11 +54,11 @@ NiTriShapePtr Pyramid() {
   return shape;
 }
 
-// Draws the pyramid lit from the upper left into the golden corner; the frame is ended but not
-// yet displayed.
+// Draws the pyramid lit from the upper left into the golden corner, with lit vertex colours
+// unless given other properties; the frame is ended but not yet displayed.
 class LitPyramidScene {
  public:
-  explicit LitPyramidScene(NiNGCTestRenderer& r) : m_r(r) {
+  explicit LitPyramidScene(NiNGCTestRenderer& r, NiPropertyStatePtr properties = nullptr) : m_r(r) {
     NiTriShapePtr pyramid = Pyramid();
     NiDirectionalLightPtr sun = new (nullptr, __FILE__, __LINE__) NiDirectionalLight;
     // Model +X turned to shine down and away from the camera, from the upper left.
@@ -71,10 +71,12 @@ class LitPyramidScene {
     NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
     effects->AddEffect(sun);
     effects->AddEffect(ambient);
-    NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
-    NiVertexColorPropertyPtr vertexColors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
-    vertexColors->SetFlags(0x0008 | NiVertexColorProperty::SOURCE_AMB_DIFF << 4);  // lit vertex colours
-    properties->SetProperty(vertexColors);
+    if (!properties) {
+      properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
+      NiVertexColorPropertyPtr vertexColors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
+      vertexColors->SetFlags(0x0008 | NiVertexColorProperty::SOURCE_AMB_DIFF << 4);  // lit vertex colours
+      properties->SetProperty(vertexColors);
+    }
 
     r->SetBackgroundColor(NiColor(0.1f, 0.1f, 0.15f));
     m_bDrawn = r->BeginFrame() && r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
@@ -110,6 +112,41 @@ TEST(NiNGCGolden, ALitVertexColouredMeshMatchesItsGoldenImage) {
   EXPECT_EQ(GXHostGetEfbPixel(0, 0) >> 8, kBackground);
   EXPECT_NE(GXHostGetEfbPixel(kWidth / 2, kHeight / 2) >> 8, kBackground);
   ASSERT_TRUE(r->DisplayFrame());
+}
+
+// Material colours come from disc files unchecked: NaN in every one of them, lit or unlit,
+// draws black (and converts without undefined behaviour).
+TEST(NiNGCGolden, NaNMaterialColoursDrawBlack) {
+  const f32 nan = std::nanf("");
+  for (u16 flags : {u16(0x0008), u16(0x0000)}) {  // lit, unlit; vertex colours ignored
+    SCOPED_TRACE(flags);
+    NiNGCTestRenderer r;
+    NiMaterialPropertyPtr material = new (nullptr, __FILE__, __LINE__) NiMaterialProperty;
+    material->SetAmbientColor(NiColor(nan, nan, nan));
+    material->SetDiffuseColor(NiColor(nan, nan, nan));
+    material->SetSpecularColor(NiColor(nan, nan, nan));
+    material->SetEmittance(NiColor(nan, nan, nan));
+    material->SetAlpha(nan);
+    NiVertexColorPropertyPtr vertexColors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
+    vertexColors->SetFlags(flags);
+    NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
+    properties->SetProperty(material);
+    properties->SetProperty(vertexColors);
+    {
+      LitPyramidScene scene(r, properties);
+      ASSERT_TRUE(scene.Drawn());
+    }
+    EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
+    EXPECT_EQ(GXHostGetEfbPixel(0, 0) >> 8, kBackground);
+    EXPECT_EQ(GXHostGetEfbPixel(kWidth / 2, kHeight / 2) >> 8, 0u);
+    ASSERT_TRUE(r->DisplayFrame());
+  }
+  // A NaN clear colour clears to black as well.
+  NiNGCTestRenderer r;
+  r->SetBackgroundColor(NiColorA(nan, nan, nan, nan));
+  NiColorA back;
+  r->GetBackgroundColor(back);
+  EXPECT_EQ(back, NiColorA(0, 0, 0, 0));
 }
 
 // RGBA32 bytes of a screenshot pixel packed as the EFB holds them (red highest).

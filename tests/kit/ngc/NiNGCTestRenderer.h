@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MemorySystem/kOSMemoryWii.h"
 #include "kit/ngc/NiNGCRenderer.h"
 #include "kit/renderer/NiDevImageConverter.h"
-#include "platform/vi/vi.h"
 #include "kit/system/NiMemManager.h"
+#include "platform/mem/mem.h"
+#include "platform/vi/vi.h"
 #include "tests/kit/NiTestAllocator.h"
 
 struct NiNGCPanic : std::runtime_error {

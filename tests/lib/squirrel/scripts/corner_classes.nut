@@ -34,3 +34,14 @@ Base.count++;
 Base.count += 2;
 print(Base.count + "\n");
 try { Base.added <- 3; } catch (e) print(e + "\n");
+// A class answers rawget, rawset and rawin; a _newmember that calls rawset stores the member.
+class Stored {
+  function _newmember(index, value, attributes, isstatic) { rawset(index, value); }
+  x = 1;
+  function f() { return "f of " + typeof this; }
+}
+print(Stored.rawin("x") + " " + Stored.rawget("x") + " " + Stored.rawin("nope") + "\n");
+Stored.rawset("y", 5);
+print(Stored.rawget("y") + " " + Stored().f() + " " + Stored().y + "\n");
+try { Stored.rawget("nope"); } catch (e) print(e + "\n");
+try { Stored.rawset("late", 1); } catch (e) print(e + "\n");
