@@ -229,6 +229,15 @@ kVectorF3 aActionableComponent::getActionablePoint() const {
 }
 
 void aActionableComponent::clearCurrentState() {
+  // The references of the lists emptied here go with them, or the manager would keep telling
+  // this component (even once destroyed) about objects it no longer tracks. The contacts of
+  // this tick stay, and so do their references; the restore registers what it brings back.
+  for (s32 i = 0; i < m_touchingLastTick.getCount(); ++i)
+    if (!isListed(m_touchingNow, m_touchingLastTick[i])) dereference(*m_touchingLastTick[i]);
+  for (s32 i = 0; i < m_inReach.getCount(); ++i) {
+    kGameObject* object = m_inReach[i].key();
+    if (object != nullptr && !isListed(m_touchingNow, object)) dereference(*object);
+  }
   m_indicatorCount = 0;
   m_touchingLastTick = ktArray<kGameObject*>();
   m_inReach = ktArrayMap<kGameObject*, bool>();

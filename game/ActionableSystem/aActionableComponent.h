@@ -62,7 +62,8 @@ class aActionableComponent : public kABCCollisionListener, public kiGameObjectRe
   void showActionableIndicator(bool show);
   kVectorF3 getActionablePoint() const;
 
-  // Checkpoints: a back-track clears the live state, then restores the recorded one.
+  // Checkpoints: a back-track clears the live state, giving back the references of what it
+  // forgets, then restores the recorded one.
   void clearCurrentState();
   void setLevelProgressionBackTrackState();
   void recordLevelProgressionAdvanceState();

@@ -52,7 +52,7 @@ const kToken aPlayState::GAMEPLAYTYPE_FLYING("Flying");
 // ---- construction ---------------------------------------------------------------------------
 
 aPlayState::aPlayState()
-    : m_statisticsEventHandler(), m_playerManager(), m_musicManager(), m_playTime(0.0f), m_pPlayOptions(nullptr),
+    : m_statisticsEventHandler(), m_playerManager(), m_musicManager(), m_playTime(0.0), m_pPlayOptions(nullptr),
       m_pPlayWorkingData(nullptr), m_viewportData(), m_pPendingState(nullptr), m_pActHandler(nullptr),
       m_pHud(nullptr), m_ingameMenu(), m_occlusionHandles{0, 0, 0, 0}, m_cheatApplier(),
       m_pDebugFlyCamera(nullptr), m_levelCompleteCountdown(0.0f), m_engagedEnemies(0), m_eventHandlers(),
@@ -110,7 +110,7 @@ bool aPlayState::initialise(aLevelWorkingData& levelData, aPlayOptions& options,
   if (m_pPlayWorkingData == nullptr) return false;
   kGameLevel& level = m_pPlayWorkingData->getLevel();
   if (aTutorialSystem* tutorials = aTutorialSystem::get()) tutorials->setGameLevel(&level);
-  m_playTime = 0.0f;
+  m_playTime = 0.0;
   m_pActHandler = &actHandler;
   m_statisticsEventHandler.initialise(*m_pPlayWorkingData);
 
@@ -311,8 +311,8 @@ void aPlayState::reportAct(bool completed) {
   data.level = getName();
   data.completed = completed;
   data.unused = 0;
-  data.playTime = m_playTime;
-  m_playTime = 0.0f;
+  data.playTime = static_cast<float>(m_playTime);
+  m_playTime = 0.0;
   if (m_pActHandler != nullptr) m_pActHandler->setActComplete(data);
 }
 

@@ -88,7 +88,7 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
   virtual bool initialise(aLevelWorkingData& levelData, aPlayOptions& options, aGameEngine& engine,
                           aiActHandler& actHandler, const aLevelExtraData& extraData);
   using aGameState::initialise;
-  virtual float getCurrentPlayTime() const { return m_playTime; }
+  virtual float getCurrentPlayTime() const { return static_cast<float>(m_playTime); }
   void onCommand(const kString&) override {}
   // Called by the load state once the level has loaded, and once it is primed.
   virtual void postLevelLoadCallback();
@@ -173,7 +173,8 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
   aGameplayStatisticsEventHandler m_statisticsEventHandler;
   aPlayerManager m_playerManager;
   aMusicManager m_musicManager;
-  float m_playTime;
+  // Summed in double: a float sum of frame steps drifts over a long session.
+  double m_playTime;
   aPlayOptions* m_pPlayOptions;
   aPlayWorkingData* m_pPlayWorkingData;
   aViewportData m_viewportData;

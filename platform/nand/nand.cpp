@@ -166,7 +166,9 @@ s32 nandOpenFile(const char* path, NANDFileInfo* info, u8 access, bool safe) {
   fs::path target;
   if (s32 r = nandResolve(s, path, target); r != NAND_RESULT_OK) return r;
   std::error_code ec;
-  if (!fs::is_regular_file(target, ec)) return NAND_RESULT_NOEXISTS;
+  const bool creates = safe && access == NAND_ACCESS_WRITE && !fs::exists(target, ec);
+  if (!creates && !fs::is_regular_file(target, ec)) return NAND_RESULT_NOEXISTS;
+  if (creates && nandUsage(s).files + 1 > s.capacityFiles) return NAND_RESULT_MAXFILES;
   const s32 slot = nandTakeSlot(s);
   if (slot < 0) return NAND_RESULT_MAXFD;
   NandOpenFile f;
@@ -300,6 +302,12 @@ s32 NANDSafeClose(NANDFileInfo* info) {
   if (::fsync(f->fd) != 0) {
     nandDrop(*f);
     return NAND_RESULT_UNKNOWN;
+  }
+  // A file that the safe write creates must still find a free entry when it appears.
+  std::error_code missing;
+  if (!fs::exists(f->target, missing) && nandUsage(s).files + 1 > s.capacityFiles) {
+    nandDrop(*f);
+    return NAND_RESULT_MAXFILES;
   }
   ::close(f->fd);
   f->fd = -1;

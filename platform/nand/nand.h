@@ -56,7 +56,9 @@ s32 NANDDelete(const char* path);
 s32 NANDOpen(const char* path, NANDFileInfo* info, u8 access);
 s32 NANDClose(NANDFileInfo* info);
 // Opens a copy of the file for the duration of a safe write: write access starts the copy
-// empty, read-write access starts it with the file's bytes. The work buffer is the
+// empty, read-write access starts it with the file's bytes. Write access also takes a file
+// that does not exist yet: it appears whole at the safe close, or not at all, so that a
+// failed or interrupted first write leaves no empty file behind. The work buffer is the
 // caller's scratch memory, as on the console; the host does not need it.
 s32 NANDSafeOpen(const char* path, NANDFileInfo* info, u8 access, void* buffer, u32 length);
 // Commits a safely opened file in one step. When a write through the handle failed, the

@@ -299,6 +299,13 @@ add_test(NAME quorvel_returns_the_hero_from_the_pit
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
+# The hero dies while it carries the crate: it drops the crate, and the back-track brings it
+# back at its checkpoint.
+add_test(NAME quorvel_hero_dies_carrying_and_comes_back
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_carry_death_expected.txt"
+          "$<TARGET_FILE:quorvel>" Sample)
+set_tests_properties(quorvel_hero_dies_carrying_and_comes_back PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=960;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-carry-death-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_carry_death.txt;${qv_run_env}")
 # The hero runs up to the lamp and switches it on with the action button: the lamp comes
 # within reach, its hint is shown and cleared, and it switches on.
 add_test(NAME quorvel_hero_switches_the_lamp_on

@@ -188,7 +188,8 @@ bool kDeviceManagerWii::writeSlot(u32 slot, const kString& description, const u8
   }
   const bool written = writeFile(slot, description, data, size);
   cleanUp();
-  if (!saveBanner()) return false;
+  // The answer is the slot's: a banner that could not be written is written by the next save.
+  if (!saveBanner()) OSReport("kDeviceManagerWii: the save banner could not be written\n");
   updateFileList();
   return written;
 }
@@ -272,7 +273,7 @@ void kDeviceManagerWii::cleanUp() {
 }
 
 bool kDeviceManagerWii::saveBanner() {
-  if (fileListHas(BANNER_FILENAME)) return true;
+  if (m_bannerExists && fileListHas(BANNER_FILENAME)) return true;
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   const unsigned char* bannerTpl = getBannerTpl(heap);
   const unsigned char* iconTpl = getIconTpl(heap);
@@ -313,8 +314,8 @@ bool kDeviceManagerWii::saveBanner() {
     return false;
   }
 
-  const s32 created = NANDCreate(BANNER_FILENAME, kSaveFilePermissions, 0);
-  if (created != NAND_RESULT_OK && created != NAND_RESULT_EXISTS) return false;
+  // No create first: the safe write makes the file at its close, so a failed or interrupted
+  // write leaves no empty banner behind.
   NANDFileInfo info;
   if (NANDSafeOpen(BANNER_FILENAME, &info, NAND_ACCESS_WRITE, m_workBuffer, sizeof m_workBuffer) != NAND_RESULT_OK)
     return false;
@@ -345,6 +346,19 @@ bool kDeviceManagerWii::updateFileList() {
       at += length + 1;
     }
   }
-  m_bannerExists = fileListHas(BANNER_FILENAME);
+  m_bannerExists = fileListHas(BANNER_FILENAME) && bannerIsWhole();
   return true;
+}
+
+bool kDeviceManagerWii::bannerIsWhole() {
+  NANDFileInfo info;
+  if (NANDOpen(BANNER_FILENAME, &info, NAND_ACCESS_READ) != NAND_RESULT_OK) return false;
+  u32 length = 0;
+  u8 signature[4] = {};
+  const bool whole = NANDGetLength(&info, &length) == NAND_RESULT_OK && length == m_bannerSize &&
+                     NANDRead(&info, signature, sizeof signature) == static_cast<s32>(sizeof signature) &&
+                     (static_cast<u32>(signature[0]) << 24 | static_cast<u32>(signature[1]) << 16 |
+                      static_cast<u32>(signature[2]) << 8 | signature[3]) == NAND_BANNER_SIGNATURE;
+  NANDClose(&info);
+  return whole;
 }

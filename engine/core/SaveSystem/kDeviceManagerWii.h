@@ -71,6 +71,9 @@ class kDeviceManagerWii : public kDeviceManagerBase, public kABCSaveDevice {
   void cleanUp();
   bool saveBanner();
   bool updateFileList();
+  // Whether "banner.bin" holds a whole banner: its full size and signature. A short or
+  // damaged one counts as missing, so the next save writes it again.
+  bool bannerIsWhole();
   // Result of a NANDCheck answer: 0 room, 1 not enough space, 2 not enough files.
   static u32 checkResult(s32 call, u32 answer);
 
@@ -85,6 +88,6 @@ class kDeviceManagerWii : public kDeviceManagerBase, public kABCSaveDevice {
   s32 m_neededFiles;
   u32 m_cachedResult;
   bool m_cacheValid;
-  bool m_bannerExists;
+  bool m_bannerExists;  // a whole "banner.bin" is on the flash memory
   NANDBanner m_banner;
 };

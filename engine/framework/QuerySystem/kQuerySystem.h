@@ -10,7 +10,7 @@ class kWorld;
 
 class kQuerySystem : public kObject {
  public:
-  kQuerySystem() : m_pWorld(nullptr), m_clock(0.0f) {}
+  kQuerySystem() : m_pWorld(nullptr), m_clock(0.0) {}
   // Queries still made are deleted with the system.
   virtual ~kQuerySystem();
   kQuerySystem(const kQuerySystem&) = delete;
@@ -30,7 +30,7 @@ class kQuerySystem : public kObject {
   tContacts* takeContactScratch();
   void returnContactScratch(tContacts& contacts);
 
-  float getClock() const { return m_clock; }
+  float getClock() const { return static_cast<float>(m_clock); }
   kWorld* getWorld() const { return m_pWorld; }
   s32 getQueryCount() const { return m_queries.getCount(); }
 
@@ -39,5 +39,6 @@ class kQuerySystem : public kObject {
   tContacts m_contactScratch;
   bool m_contactScratchTaken = false;
   kWorld* m_pWorld;
-  float m_clock;
+  // Summed in double: a float sum of frame steps drifts by hours and stalls past 2^18 s.
+  double m_clock;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/core/Math/kContactData.h"
+#include "engine/framework/GameObjectSystem/kReferenceManager.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/ActionableSystem/aiActionable.h"
@@ -98,6 +99,10 @@ class ActionFixture : public herotest::WorldFixture {
   void touch(Thing& who) {
     kCollisionInstance* own = component->getActionBoundsInstance();
     component->onCollide(*own, *own, &who, contact);
+  }
+  s32 referents(const kGameObject& object) {
+    const kReferenceManager::tReferents* found = manager.getReferenceManager()->findReferents(object);
+    return found != nullptr ? found->getCount() : 0;
   }
   tTrace take() {
     tTrace out;
@@ -218,6 +223,28 @@ TEST_F(ActionFixture, ABackTrackRestoresTheRecordedStateWithoutDestroyedObjects)
   EXPECT_EQ(hints().size(), 1u);
   EXPECT_TRUE(component->isActionee(*hero));
   EXPECT_EQ(component->getInReachCount(), 1);
+}
+
+// What a back-track forgets gives back its reference: the component destroyed afterwards
+// is not told of a later death. A contact of the tick under way keeps its own.
+TEST_F(ActionFixture, ABackTrackGivesBackTheReferencesOfWhatItForgets) {
+  component->recordLevelProgressionAdvanceState();  // nothing in reach yet
+  touch(*hero);
+  touch(*dog);
+  component->tick(0.1f);
+  touch(*hero);
+  EXPECT_EQ(referents(*dog), 1);
+  component->clearCurrentState();
+  component->setLevelProgressionBackTrackState();
+  EXPECT_EQ(referents(*dog), 0);
+  EXPECT_EQ(referents(*hero), 1);
+  component.reset();
+  EXPECT_EQ(referents(*hero), 0);
+  take();
+  manager.destroyGameObject(*dog);
+  manager.destroyGameObject(*hero);
+  update({});
+  EXPECT_EQ(take(), tTrace{});
 }
 
 TEST_F(ActionFixture, MissingItemsAndAMissingWorldFailWithTheirMessages) {

@@ -313,6 +313,17 @@ TEST_F(PlayStateTest, TheOpenMenuStopsTheClockTheLevelAndTheCountdownButNotTheHu
   EXPECT_FALSE(onStack(state));
 }
 
+// A float sum of 1/60 s steps is 16 % off after 100 hours and stalls past 2^18 s; the play
+// time the state reports must stay within a frame of the true time.
+TEST_F(PlayStateTest, TenMillionFramesOfPlayTimeStayWithinAFrameOfTheTrueTime) {
+  TestPlayState* state = start(false);
+  constexpr s32 kFrames = 10000000;
+  for (s32 i = 0; i < kFrames; ++i) state->tick(1.0f / 60.0f, engine_);
+  EXPECT_NEAR(state->getCurrentPlayTime(), kFrames / 60.0, 1.0 / 60.0);
+  state->onLevelComplete();
+  EXPECT_NEAR(reports_.back().playTime, kFrames / 60.0, 1.0 / 60.0);
+}
+
 TEST_F(PlayStateTest, APendingVideoIsPushedNextTickAndAReplacedOneIsDeleted) {
   registerFactory_aFMVState();
   TestPlayState* state = start();

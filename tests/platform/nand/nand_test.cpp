@@ -135,6 +135,43 @@ TEST_F(NandTest, InterruptedSafeWriteKeepsThePreviousFile) {
   EXPECT_EQ(contents("2"), "old");
 }
 
+// A safe write may make the file it names: the file appears whole at the safe close, and a
+// failed, abandoned or interrupted first write leaves no file at all.
+TEST_F(NandTest, SafeWriteCreatesAMissingFileOnlyWhenItCommits) {
+  NANDFileInfo info;
+  ASSERT_EQ(NANDSafeOpen("6", &info, NAND_ACCESS_WRITE, work_, sizeof work_), NAND_RESULT_OK);
+  EXPECT_EQ(NANDWrite(&info, "half", 4), 4);
+  EXPECT_TRUE(listing().empty());
+  NANDHostReset();  // power cut before the safe close
+  ASSERT_EQ(NANDInit(), NAND_RESULT_OK);
+  EXPECT_TRUE(listing().empty());
+
+  NANDHostFailWritesAfter(2);
+  ASSERT_EQ(NANDSafeOpen("6", &info, NAND_ACCESS_WRITE, work_, sizeof work_), NAND_RESULT_OK);
+  EXPECT_EQ(NANDWrite(&info, "half", 4), NAND_RESULT_ECC_CRIT);
+  EXPECT_NE(NANDSafeClose(&info), NAND_RESULT_OK);
+  NANDHostFailWritesAfter(0xFFFFFFFFu);
+  ASSERT_EQ(NANDSafeOpen("6", &info, NAND_ACCESS_WRITE, work_, sizeof work_), NAND_RESULT_OK);
+  EXPECT_EQ(NANDWrite(&info, "gone", 4), 4);
+  EXPECT_EQ(NANDClose(&info), NAND_RESULT_OK);
+  EXPECT_TRUE(listing().empty());
+
+  writeWhole("6", "whole");
+  EXPECT_EQ(contents("6"), "whole");
+  // Read-write access still needs the file, and a new file needs a free entry.
+  EXPECT_EQ(NANDSafeOpen("7", &info, NAND_ACCESS_RW, work_, sizeof work_), NAND_RESULT_NOEXISTS);
+  NANDHostSetCapacity(1024, 1);
+  EXPECT_EQ(NANDSafeOpen("7", &info, NAND_ACCESS_WRITE, work_, sizeof work_), NAND_RESULT_MAXFILES);
+  // Two new files with room for one: the second to commit finds no entry left.
+  NANDHostSetCapacity(1024, 2);
+  NANDFileInfo other;
+  ASSERT_EQ(NANDSafeOpen("7", &info, NAND_ACCESS_WRITE, work_, sizeof work_), NAND_RESULT_OK);
+  ASSERT_EQ(NANDSafeOpen("8", &other, NAND_ACCESS_WRITE, work_, sizeof work_), NAND_RESULT_OK);
+  EXPECT_EQ(NANDSafeClose(&info), NAND_RESULT_OK);
+  EXPECT_EQ(NANDSafeClose(&other), NAND_RESULT_MAXFILES);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"6", "7"}));
+}
+
 TEST_F(NandTest, SafeWriteReplacesAShorterOrLongerFileWhole) {
   ASSERT_EQ(NANDCreate("4", 0x30, 0), NAND_RESULT_OK);
   writeWhole("4", "a much longer old save");

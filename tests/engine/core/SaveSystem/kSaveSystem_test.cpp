@@ -59,6 +59,34 @@ class SaveSystemTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void putFile(const char* name, const std::string& bytes) { std::ofstream(root_ / name, std::ios::binary) << bytes; }
+  // A banner of the right size and signature; its images do not matter to the device.
+  static std::string wholeBanner() { return "WIBN" + std::string(29344 - 4, 'b'); }
+  // A new program on the same flash memory.
+  void restart() {
+    delete save_;
+    save_ = nullptr;
+    NANDHostReset();
+    start();
+  }
+  // An empty flash memory and a new program.
+  void startEmpty() {
+    delete save_;
+    save_ = nullptr;
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    NANDHostReset();
+    start();
+  }
+  void expectWholeBanner(const char* where) {
+    const std::string banner = file("banner.bin");
+    EXPECT_EQ(banner.size(), 29344u) << where;
+    EXPECT_EQ(banner.substr(0, 4), "WIBN") << where;
+  }
+  std::vector<u8> readBack(u32 slot) {
+    std::vector<u8> data(kRecordSize, 0);
+    if (!device().readSlot(slot, data.data(), kRecordSize, nullptr)) data.clear();
+    return data;
+  }
   std::vector<std::string> files() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(root_))
@@ -190,7 +218,7 @@ TEST_F(SaveSystemTest, SavingSlotOneReplacesItsPlaceholderAndDeletingRestoresIt)
 TEST_F(SaveSystemTest, UnreadableSlotOffersDeletionTwiceThenContinues) {
   // A slot file one byte longer than a record: its data part is 5121 bytes.
   putFile("0", std::string(96, 'h') + std::string(kRecordSize + 1, 'd'));
-  putFile("banner.bin", std::string(29344, 'b'));
+  putFile("banner.bin", wholeBanner());
   start();
   save_->startLoadSession(0);
   expectPolls(eSessionInitialising, 1, "select");
@@ -342,8 +370,66 @@ TEST_F(SaveSystemTest, MissingBannerIsCountedAndWrittenAgain) {
   EXPECT_EQ(file("banner.bin").size(), 29344u);
 }
 
+// The first save's writes fail from some byte on: the answer is the slot's own, no empty or
+// partial banner is left, and the next save writes the banner whole.
+TEST_F(SaveSystemTest, FailedBannerWriteIsRepairedByTheNextSaveAndTheAnswerIsTheSlots) {
+  struct tCase {
+    const char* what;
+    u32 bytesBeforeFailing;
+    bool answer;
+  };
+  const u32 slotFile = 96 + kRecordSize;
+  const tCase cases[] = {
+      {"the slot's write fails", 100, false},
+      {"the banner's write fails after the slot and the placeholders", 3 * slotFile + 1000, true},
+      {"nothing fails", 0xFFFFFFFFu, true},
+  };
+  const std::vector<u8> first = record(7), second = record(8);
+  for (const tCase& c : cases) {
+    startEmpty();
+    NANDHostFailWritesAfter(c.bytesBeforeFailing);
+    EXPECT_EQ(device().writeSlot(0, kString("first"), first.data(), kRecordSize), c.answer) << c.what;
+    NANDHostFailWritesAfter(0xFFFFFFFFu);
+    EXPECT_EQ(readBack(0) == first, c.answer) << c.what;
+    if (fs::exists(root_ / "banner.bin")) expectWholeBanner(c.what);
+    restart();
+    EXPECT_TRUE(device().writeSlot(0, kString("second"), second.data(), kRecordSize)) << c.what;
+    EXPECT_EQ(readBack(0), second) << c.what;
+    expectWholeBanner(c.what);
+    EXPECT_EQ(files(), (std::vector<std::string>{"0", "4", "5", "banner.bin"})) << c.what;
+  }
+}
+
+// A banner cut short (a program killed right after an earlier build created it empty) or
+// damaged counts as missing: the space check counts it, and the next save writes it whole.
+TEST_F(SaveSystemTest, ShortOrDamagedBannerIsCountedAndWrittenAgain) {
+  struct tCase {
+    const char* what;
+    std::string banner;
+  };
+  const tCase cases[] = {
+      {"empty", ""},
+      {"short", wholeBanner().substr(0, 1000)},
+      {"a byte too long", wholeBanner() + "x"},
+      {"without its signature", std::string(29344, 'b')},
+  };
+  for (const tCase& c : cases) {
+    startEmpty();
+    saveInto(0, record(1), "zero", false);
+    putFile("banner.bin", c.banner);
+    restart();
+    // Replacing slot 0 frees its block and file; the banner needs 2 blocks.
+    EXPECT_EQ(device().init(kRecordSize, 0, 0), eSaveDeviceReady) << c.what;
+    EXPECT_STREQ(device().getMemoryRequired().str(), "2") << c.what;
+    const std::vector<u8> data = record(9);
+    EXPECT_TRUE(device().writeSlot(0, kString("again"), data.data(), kRecordSize)) << c.what;
+    expectWholeBanner(c.what);
+    EXPECT_EQ(readBack(0), data) << c.what;
+  }
+}
+
 TEST_F(SaveSystemTest, BannerPresentMeansSpaceIsAvailable) {
-  putFile("banner.bin", std::string(29344, 'b'));
+  putFile("banner.bin", wholeBanner());
   NANDHostSetCapacity(2, 1);
   start();
   EXPECT_EQ(device().isSpaceAvailable(0, 0), 0u);

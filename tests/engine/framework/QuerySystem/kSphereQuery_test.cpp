@@ -303,3 +303,15 @@ TEST_F(Queries, TheSystemOwnsItsQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A float sum of 1/60 s steps is 16 % off after 100 hours; the clock must not drift.
+TEST(QueryClock, TenMillionFramesStayWithinAFrameOfTheTrueTime) {
+  kQuerySystem system;
+  constexpr s32 kFrames = 10000000;
+  for (s32 i = 0; i < kFrames; ++i) system.tick(1.0f / 60.0f);
+  EXPECT_NEAR(system.getClock(), kFrames / 60.0, 1.0 / 60.0);
+}
+
+}  // namespace
