@@ -78,13 +78,13 @@ endfunction()
 
 # The shared runs, and the golden frames of those that write pictures.
 qv_sample_run(sample_level 420 press_a.txt FRAMES_EVERY 20)
-qv_sample_run(sample_idle 661 remotes_idle.txt ARGS SamplePell)
+qv_sample_run(sample_idle 670 remotes_idle.txt ARGS SamplePell)
 qv_sample_run(sample_traversal 841 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 240 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1341 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero 1099 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 1000 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
-qv_sample_run(sample_story 2441 story.txt FRAMES_EVERY 20 ARGS SamplePell)
+qv_sample_run(sample_story 2441 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 620 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 760 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1150 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
@@ -252,7 +252,7 @@ add_test(NAME quorvel_player_falls_to_the_dummy_and_respawns
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_dummy_bout_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_player_falls_to_the_dummy_and_respawns PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1241;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1250;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
 # The sample player walks behind the course's long wall: the camera-solid wall blocks the
 # orbital camera's view and the camera swings round to a clear azimuth.
 add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall
