@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/CameraSystem/kCameraParams.h"
+#include "engine/core/DisplaySystem/kNDLModel.h"
 #include "engine/core/DisplaySystem/kNDLRenderer.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -54,13 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kABCTextureData* texture = r.createTextureData(bytes, qvfuzz::path("GAMEDATA/TEXTURES/FUZZ.NIF"));
   kABCModelData* modelData = r.createModelData(bytes, qvfuzz::path("GAMEDATA/MODELS/FUZZ.NIF"));
   kABCModel* model = modelData != nullptr ? r.createModel(*modelData) : nullptr;
-  // Two frames, so that the last one waits behind the first whatever the queue held.
-  frame(r, model);
-  frame(r, model);
+  // A model without geometry draws nothing: it skips the frames (each frame copies the whole
+  // frame buffer on the host, the bulk of an input's time).
+  const bool drawn = model != nullptr && !static_cast<kNDLModel*>(model)->getGeometries().isEmpty();
+  if (drawn) {
+    // Two frames, so that the last one waits behind the first whatever the queue held.
+    frame(r, model);
+    frame(r, model);
+  }
   if (model != nullptr) r.destroyModel(*model);
   if (modelData != nullptr) r.destroyModelData(*modelData);
   if (texture != nullptr) r.destroyTextureData(*texture);
-  // The frame drawn above is still queued: these run it.
-  for (int i = 0; i < 3; ++i) frame(r, nullptr);
+  // The frames drawn above are still queued: these run them.
+  for (int i = 0; drawn && i < 3; ++i) frame(r, nullptr);
   return 0;
 }
