@@ -1,5 +1,6 @@
 #pragma once
-// Shared pieces of the fuzz targets: a scratch folder for the process, and a disc whose
+// Shared pieces of the fuzz targets: a scratch folder for the process, an input split into
+// named files, a flash memory holding one save slot, the text-pack services, and a disc whose
 // MAIN.PAK (written from given members or given as raw bytes) is served through the
 // asynchronous reader, the file-system facade and optionally the asset system, set up and
 // torn down per input the way start-up and shut-down do it.
