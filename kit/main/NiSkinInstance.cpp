@@ -327,6 +327,8 @@ bool NiSkinPartition::IsEqual(NiObject* other) {
 NiSkinInstance::NiSkinInstance() { m_kWorldToRootParent.MakeIdentity(); }
 
 NiSkinInstance::~NiSkinInstance() {
+  // A queued frame may still read the deformed arrays: the renderer takes them first.
+  NiRenderer::RemoveSkinInstance(this);
   _NiFree(m_ppkBones);
   _NiFree(m_pkBoneTransforms);
   for (u32 i = 0; i < 2; ++i) {

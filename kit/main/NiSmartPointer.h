@@ -41,7 +41,9 @@ class NiPointer {
   T& operator*() const { return *m_pObject; }
   T* operator->() const { return m_pObject; }
   bool operator==(const NiPointer& other) const { return m_pObject == other.m_pObject; }
-  bool operator==(const T* object) const { return m_pObject == object; }
+  // A plain T*, not const T*: a raw pointer on the left then matches the reversed form
+  // exactly instead of tying with the built-in comparison (const pointers use that one).
+  bool operator==(T* object) const { return m_pObject == object; }
   bool operator==(std::nullptr_t) const { return m_pObject == nullptr; }
 
  private:

@@ -565,6 +565,7 @@ NiPixelData* NiNGCRenderer::TakeScreenShot(const NiRect<unsigned int>* rect) {
 
 void NiNGCRenderer::DeferredFree(bool force) {
   NiNGCTextureData::FreeDeferredBlocks(force);
+  FreeDeferredArrays(force);
   NiTPrimitiveArray<NiNGCGeometryData*>* list = ms_pkPurgedGeometry;
   if (!list || list->GetSize() == 0) return;
   bool kept = false;

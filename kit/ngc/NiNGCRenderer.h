@@ -122,7 +122,8 @@ class NiNGCRenderer : public NiRenderer {
   void PurgeEffect(NiDynamicEffect*) override {}
   void PurgeScreenTextureRendererData(NiScreenTexture*) override {}
   void PurgeSkinPartitionRendererData(NiSkinPartition*) override {}
-  void PurgeSkinInstance(NiSkinInstance*) override {}
+  // Hands the deformed arrays to the deferred list; the next draw deforms into new ones.
+  void PurgeSkinInstance(NiSkinInstance* skin) override;
   bool PurgeTexture(NiTexture*) override { return false; }
   bool PurgeAllTextures(bool) override { return false; }
   NiPixelData* TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) override { return nullptr; }
@@ -230,6 +231,10 @@ class NiNGCRenderer : public NiRenderer {
   // Hands geometry data over for deletion: at once when its last use is three or more frames
   // back, else after the frame cycle has passed it.
   static void DeferGeometryData(NiNGCGeometryData* data);
+  // Frees an array of the kit's allocator once no queued frame can read it; frees the
+  // deferred arrays old enough (every one when forced).
+  static void DeferArray(void* array);
+  static void FreeDeferredArrays(bool force);
   static void BPCallback();
   static void VIPreCallback(u32 retraceCount);
   static void VIPostCallback(u32 retraceCount);

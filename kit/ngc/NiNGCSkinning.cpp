@@ -1,7 +1,8 @@
 // What the fixed-function GPU cannot do per vertex, done on the CPU while a draw is set up:
 // skinned positions and normals once per frame, reflection vectors for sphere environment
 // maps and tangent frames for emboss bump mapping. Results are double-buffered so that the GPU
-// may still read last frame's arrays.
+// may still read last frame's arrays; arrays given up wait on the deferred list for the queued
+// frames that may still read them.
 #include <cstring>
 
 #include "kit/main/NiSkinInstance.h"
@@ -12,12 +13,20 @@
 
 namespace {
 
-// The buffer when it holds count elements, else a new one (the old one freed); null when
+// An array given up while queued frames may still read it, and the frame it was given up in.
+struct DeferredArray : public NiMemObject {
+  DeferredArray* m_pkNext;
+  void* m_pvArray;
+  u32 m_uiFrame;
+};
+DeferredArray* g_pkDeferredArrays = nullptr;
+
+// The buffer when it holds count elements, else a new one (the old one deferred); null when
 // it cannot be allocated.
 NiPoint3* niEnsureDeformed(NiPoint3*& buffer, u32 count, const NiMemObject* owner) {
   NiAllocator* allocator = NiMemManager::Get()->GetAllocator();
   if (buffer && allocator->GetArrayCount(buffer, sizeof(NiPoint3)) >= count) return buffer;
-  if (buffer) allocator->DeallocateArray(buffer);
+  NiNGCRenderer::DeferArray(buffer);
   buffer = count ? static_cast<NiPoint3*>(allocator->AllocateArray(static_cast<s32>(count), sizeof(NiPoint3),
                                                                    NI_MEM_ALIGNMENT, owner, __FILE__, __LINE__))
                  : nullptr;
@@ -38,6 +47,44 @@ NiPoint3* niEnsureNBT(NiNGCGeometryData* rd, u32 count) {
 }
 
 }  // namespace
+
+void NiNGCRenderer::DeferArray(void* array) {
+  if (!array) return;
+  auto* entry = new (nullptr, __FILE__, __LINE__) DeferredArray;
+  if (!entry) {
+    // Without a list entry the array goes once the GPU has caught up.
+    GXDrawDone();
+    NiMemManager::Get()->GetAllocator()->DeallocateArray(array);
+    return;
+  }
+  entry->m_pkNext = g_pkDeferredArrays;
+  entry->m_pvArray = array;
+  entry->m_uiFrame = ms_uiFrameID;
+  g_pkDeferredArrays = entry;
+}
+
+void NiNGCRenderer::FreeDeferredArrays(bool force) {
+  DeferredArray** link = &g_pkDeferredArrays;
+  while (DeferredArray* entry = *link) {
+    if (force || ms_uiFrameID - entry->m_uiFrame > 2) {
+      *link = entry->m_pkNext;
+      NiMemManager::Get()->GetAllocator()->DeallocateArray(entry->m_pvArray);
+      delete entry;
+    } else {
+      link = &entry->m_pkNext;
+    }
+  }
+}
+
+void NiNGCRenderer::PurgeSkinInstance(NiSkinInstance* skin) {
+  if (!skin) return;
+  for (u32 i = 0; i < 2; ++i) {
+    DeferArray(skin->m_apkDeformedVerts[i]);
+    DeferArray(skin->m_apkDeformedNormals[i]);
+    skin->m_apkDeformedVerts[i] = skin->m_apkDeformedNormals[i] = nullptr;
+  }
+  skin->m_uiDeformFrame = 0xFFFFFFFFu;
+}
 
 void NiNGCRenderer::DeformSkinInstance(NiGeometryData* data, NiSkinInstance* skin, NiPoint3*& positions,
                                        NiPoint3*& normals, bool& positionsChanged, bool& normalsChanged) {

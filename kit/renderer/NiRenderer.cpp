@@ -139,3 +139,6 @@ void NiRenderer::RemoveScreenTextureRendererData(NiScreenTexture* texture) {
 void NiRenderer::RemoveSkinPartitionRendererData(NiSkinPartition* partition) {
   if (ms_pkRenderer) ms_pkRenderer->PurgeSkinPartitionRendererData(partition);
 }
+void NiRenderer::RemoveSkinInstance(NiSkinInstance* skin) {
+  if (ms_pkRenderer) ms_pkRenderer->PurgeSkinInstance(skin);
+}

@@ -169,6 +169,7 @@ class NiRenderer : public NiObject {
   static void RemoveMaterial(NiMaterialProperty* material);
   static void RemoveScreenTextureRendererData(NiScreenTexture* texture);
   static void RemoveSkinPartitionRendererData(NiSkinPartition* partition);
+  static void RemoveSkinInstance(NiSkinInstance* skin);
 
   // Warnings produce no output in this system.
   static void Warning(const char* format, ...);

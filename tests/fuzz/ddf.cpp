@@ -8,18 +8,8 @@
 #include "tests/fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string input = qvfuzz::text(data, size);
   ddftest::tMemoryDDFOwner owner;
-  std::string name = "fuzz";
-  size_t at = 0;
-  for (;;) {
-    const size_t next = input.find("\n==> ", at);
-    owner.add(name, input.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    if (next == std::string::npos) break;
-    const size_t nameEnd = input.find('\n', next + 5);
-    name = input.substr(next + 5, nameEnd == std::string::npos ? std::string::npos : nameEnd - next - 5);
-    at = nameEnd == std::string::npos ? input.size() : nameEnd + 1;
-  }
+  for (const auto& [name, text] : qvfuzz::files(data, size, "fuzz")) owner.add(name, text);
   kDDFRecord::tItemsMap items;
   kDDFMetaDataMap meta;
   kDDFParser parser;

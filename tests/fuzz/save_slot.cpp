@@ -9,12 +9,7 @@
 #include "tests/fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path root = qvfuzz::scratchFolder() / "nand";
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
-  qvfuzz::writeFile(root / "0", data, size);
-  NANDHostReset();
-  NANDHostSetRoot(root.c_str());
+  qvfuzz::flashWithSlot0(data, size);
   {
     kDeviceManagerWii device;
     if (device.initialise()) {

@@ -1,5 +1,6 @@
 #pragma once
-// Shared pieces of the fuzz targets: a scratch folder for the process, and a disc whose
+// Shared pieces of the fuzz targets: a scratch folder for the process, an input split into
+// named files, a flash memory holding one save slot, the text-pack services, and a disc whose
 // MAIN.PAK (written from given members or given as raw bytes) is served through the
 // asynchronous reader, the file-system facade and optionally the asset system, set up and
 // torn down per input the way start-up and shut-down do it.
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AssetSystem/kAssetSystem.h"
@@ -19,8 +21,11 @@
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "platform/dvd/dvd.h"
+#include "platform/nand/nand.h"
 #include "tools/src/devtools/PakWriter.h"
+#include "tools/src/devtools/TextPakWriter.h"
 
 namespace qvfuzz {
 
@@ -29,6 +34,24 @@ inline std::string text(const uint8_t* data, size_t size) {
 }
 
 inline kTokenPath path(const char* text) { return kTokenPath(kString(text)); }
+
+// The input as named files: it is the file firstName until a line "==> NAME" starts another
+// file of that name, so inputs can hold a file and those it inherits from.
+inline std::vector<std::pair<std::string, std::string>> files(const uint8_t* data, size_t size, const char* firstName) {
+  const std::string input = text(data, size);
+  std::vector<std::pair<std::string, std::string>> out;
+  std::string name = firstName;
+  size_t at = 0;
+  for (;;) {
+    const size_t next = input.find("\n==> ", at);
+    out.emplace_back(name, input.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    if (next == std::string::npos) break;
+    const size_t nameEnd = input.find('\n', next + 5);
+    name = input.substr(next + 5, nameEnd == std::string::npos ? std::string::npos : nameEnd - next - 5);
+    at = nameEnd == std::string::npos ? input.size() : nameEnd + 1;
+  }
+  return out;
+}
 
 // A folder of this process's own under the temporary folder, removed at exit. Kept in a
 // block that is never freed, so the exit handler still finds it after statics are gone.
@@ -51,6 +74,33 @@ inline void writeFile(const std::filesystem::path& file, const uint8_t* data, si
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (size > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// The flash memory for one input: a fresh save root whose only file is slot 0's, holding the
+// bytes (a description header, then the data).
+inline void flashWithSlot0(const uint8_t* data, size_t size) {
+  const std::filesystem::path root = scratchFolder() / "nand";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  writeFile(root / "0", data, size);
+  NANDHostReset();
+  NANDHostSetRoot(root.c_str());
+}
+
+// The text-pack system and a service owning the pack of a directory, made as start-up makes
+// them; stopTextPakService destroys both.
+template <class S>
+S& startTextPakService(const char* directory) {
+  kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
+  S::set(new (kMemorySystem::getDefaultHeap()) S());
+  S::get()->setPakDirectory(kString(directory), kString());
+  return *S::get();
+}
+
+template <class S>
+void stopTextPakService() {
+  S::destroy();
+  kTextPakSystem::destroy();
 }
 
 // The disc for one input; everything it started stops when it goes.
@@ -112,6 +162,17 @@ class Disc {
   // MAIN.PAK holding one member of those bytes, started with the asset system.
   bool serve(const char* name, const uint8_t* data, size_t size) {
     return pak({{name, std::vector<uint8_t>(data, data + size)}}) && start(true);
+  }
+
+  // MAIN.PAK holding a text pack (at pakPath) of the named files, started with the asset
+  // system; false when the writers refuse them (a repeated or empty name).
+  bool serveTextPak(const char* pakPath, const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<qvtools::TextPakFile> members;
+    for (const auto& [name, contents] : files) members.push_back({name, contents});
+    std::vector<char> bytes;
+    std::string error;
+    if (!qvtools::buildTextPak(members, false, bytes, error)) return false;
+    return pak({{pakPath, std::vector<uint8_t>(bytes.begin(), bytes.end())}}) && start(true);
   }
 
   kFileSystemPAK* archive() const { return facade_ != nullptr ? facade_->getPAKFileSystem() : nullptr; }

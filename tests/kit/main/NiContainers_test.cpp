@@ -46,6 +46,31 @@ TEST_F(NiContainers, SmartPointerCountsReferences) {
   EXPECT_EQ(deleted, 1);
 }
 
+// Every way the kit compares a smart pointer with a raw, const, derived or null pointer, in
+// both orders: each must pick one operator under C++20's reversed candidates (g++ and clang).
+struct CountedChild : Counted {
+  using Counted::Counted;
+};
+
+TEST_F(NiContainers, SmartPointerComparisonsAreUnambiguousInEitherOrder) {
+  int deleted = 0;
+  auto* held = new CountedChild(&deleted);
+  Counted* other = new Counted(&deleted);
+  {
+    CountedPtr p = held;
+    CountedPtr q = other;
+    NiPointer<CountedChild> child = held;
+    Counted* raw = held;
+    const Counted* constRaw = held;
+    EXPECT_TRUE(raw == p && p == raw && !(raw != p) && !(p != raw));
+    EXPECT_TRUE(constRaw == p && p == constRaw);
+    EXPECT_TRUE(p == child && child == p && child == raw && raw == child);
+    EXPECT_TRUE(p != q && q != raw && other != p && p != nullptr && nullptr != p);
+    EXPECT_TRUE(CountedPtr() == nullptr && nullptr == CountedPtr());
+  }
+  EXPECT_EQ(deleted, 2);
+}
+
 TEST_F(NiContainers, ArraySlotsCountFilledAndEffectiveSizes) {
   NiTPrimitiveArray<int*> array(4, 3);
   int a = 1, b = 2;

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CameraSystem/kCameraParams.h"
+#include "engine/core/DisplaySystem/kNDLModel.h"
 #include "engine/core/DisplaySystem/kNDLModelData.h"
 #include "engine/core/DisplaySystem/kNDLRenderer.h"
 #include "engine/core/DisplaySystem/kNDLTextureData.h"
@@ -22,7 +24,10 @@ class kNDLSampleAssets : public kNDLKitTest {
  protected:
   void SetUp() override {
     kOSMemory::get();
-    kNDLKitTest::SetUp();
+    if (m_onTheCLibrary)
+      NiStaticDataManager::Init(&m_cLibraryOptions);
+    else
+      kNDLKitTest::SetUp();
     VIHostReset();
     VIHostSetPacing(FALSE);
     GXHostReset();
@@ -54,6 +59,18 @@ class kNDLSampleAssets : public kNDLKitTest {
   }
 
   kNDLRenderer* m_renderer = nullptr;
+  // The kit's blocks from the C library instead of the display heap, whose freed blocks stay in
+  // its segments out of the address sanitizer's sight.
+  bool m_onTheCLibrary = false;
+  NiInitOptions m_cLibraryOptions;
+};
+
+class kNDLSampleAssetsOnTheCLibrary : public kNDLSampleAssets {
+ protected:
+  void SetUp() override {
+    m_onTheCLibrary = true;
+    kNDLSampleAssets::SetUp();
+  }
 };
 
 TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
@@ -115,6 +132,44 @@ TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
   EXPECT_TRUE(m_renderer->getPropertyPool().getStates().isEmpty());
   for (kABCTextureData* data : textureData) m_renderer->destroyTextureData(*data);
   EXPECT_TRUE(m_renderer->getTexturePalette().getTextures().isEmpty());
+}
+
+// The GPU reads a frame's vertex arrays at a later retrace: a model destroyed right after it
+// was drawn (skinned ones included, whose deformed positions the draw pointed the GPU at)
+// leaves nothing the queued frames still read.
+TEST_F(kNDLSampleAssetsOnTheCLibrary, ModelsDestroyedRightAfterTheyWereDrawnLeaveTheQueuedFramesReadable) {
+  const kCameraParams camera(kVectorF3(0, -10, 2), kVectorF3(0, 0, 1), kUnitVectorF3(kMathUnitZ), 0.5f, 200.0f, 1.0f,
+                             4.0f / 3.0f, kViewport(0, 1, 0, 1, 0, 1), kCameraParams::PROJECTION_PERSPECTIVE);
+  u32 skinned = 0;
+  for (const std::string& rel : files(true)) {
+    SCOPED_TRACE(rel);
+    ktBuffer<u8, 16> bytes;
+    read(rel, bytes);
+    kABCModelData* data = m_renderer->createModelData(bytes, path(rel));
+    ASSERT_NE(data, nullptr);
+    kABCModel* model = m_renderer->createModel(*data);
+    ASSERT_NE(model, nullptr);
+    for (kNDLGeometry* geometry : static_cast<kNDLModel*>(model)->getGeometries())
+      if (geometry->getSkinInstance()) ++skinned;
+    // Two frames, so that the last one waits behind the first whatever the queue held.
+    for (int frame = 0; frame < 2; ++frame) {
+      m_renderer->startFrame();
+      m_renderer->startRender(camera, 7, 0);
+      m_renderer->renderModel(*model, true);
+      m_renderer->endRender();
+      m_renderer->endFrame();
+    }
+    m_renderer->destroyModel(*model);
+    m_renderer->destroyModelData(*data);
+    // The queued frames run while later ones are made.
+    for (int frame = 0; frame < 3; ++frame) {
+      m_renderer->startFrame();
+      m_renderer->endFrame();
+    }
+    GXDrawDone();
+    EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
+  }
+  EXPECT_GE(skinned, 5u) << "the sample's skinned models were among them";
 }
 
 }  // namespace
