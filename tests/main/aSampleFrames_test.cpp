@@ -41,7 +41,8 @@ struct FrameRun {
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 811); later, the orbital camera swung round beside the opened door, which
 // stands between the camera and the player and has faded out (from frame 1258; fading in from
-// frame 1270). The hero's walk from the title: the title, early in play, and the hero after it
+// frame 1270). The hero's walk from the title: the title (an empty screen until the title state
+// draws its picture), early in play, and the hero after it
 // ran off the raised platform and along the floor. The hero level started directly (play
 // begins at frame 79): back in front of the practice dummy, where the follow camera has closed
 // in and the hero stands large and half faded (frame 600).
@@ -49,7 +50,8 @@ struct FrameRun {
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the placed player back at the second checkpoint after its death and the
-// back-track, and the sample GUI again once the completed level has shown its statistics. The
+// back-track, and the empty screen of the development sequence's sample state once the completed
+// level has shown its statistics. The
 // hero's gear: its weapon's swing with the trail behind the blade (frame 210), and the hero
 // lifted by its open flutter eye above the platform's edge (frame 400).
 // The hero's crate and first person: the thrown crate in flight, and first person before the

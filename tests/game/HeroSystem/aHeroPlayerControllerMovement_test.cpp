@@ -328,6 +328,8 @@ TEST_F(HeroMovement, NormalBlendArguments) {
 }
 
 TEST_F(HeroMovement, PointerFiltersRestUntilThePointerMoves) {
+  // A disabled pointer reads 0: on already, so that first person starts from where it points.
+  kInputSystem::get()->enablePointerOnAllControllers();
   tick(pointer(0.1f, 0.1f));
   controller->setFirstPersonMode(true);
   EXPECT_TRUE(controller->isInFirstPersonMode());
@@ -494,7 +496,9 @@ TEST_F(HeroMovement, GrabbableFeedsInOrderWithTheCameraPreference) {
   kToken event;
   controller->tryGrabbingTarvinGrabbableObject(&held, event);
   controller->succeedGrabbingTarvinGrabbableObject(false);
-  // The pointer across the screen turns the camera, and so the hero round the vine.
+  // The pointer (on: a disabled one reads 0) across the screen turns the camera, and so the hero
+  // round the vine.
+  kInputSystem::get()->enablePointerOnAllControllers();
   for (const bool invert : {false, true}) {
     controller->setPlayerInvertXCameraPreference(invert);
     held.kinds.clear();

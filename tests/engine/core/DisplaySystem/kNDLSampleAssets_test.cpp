@@ -39,14 +39,18 @@ class kNDLSampleAssets : public kNDLKitTest {
     VIHostReset();
     kNDLKitTest::TearDown();
   }
-  // Archive paths of the NIF members, models (under GAMEDATA/MODELS) or textures, in order.
+  // Archive paths of the NIF members, models (under GAMEDATA/MODELS, and the screens' models under
+  // GAMEDATA/VISUALS/GUI) or textures, in order.
   static std::vector<std::string> files(bool models) {
     std::vector<std::string> out;
     for (const auto& [rel, bytes] : qvtest::sampleDiscMembers()) {
       if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".NIF") != 0) continue;
-      if ((rel.rfind("GAMEDATA/MODELS/", 0) == 0) == models) out.push_back(rel);
+      if (isModel(rel) == models) out.push_back(rel);
     }
     return out;
+  }
+  static bool isModel(const std::string& rel) {
+    return rel.rfind("GAMEDATA/MODELS/", 0) == 0 || rel.rfind("GAMEDATA/VISUALS/GUI/", 0) == 0;
   }
   static void read(const std::string& rel, ktBuffer<u8, 16>& bytes) {
     bytes.expandCount(0);
@@ -108,7 +112,7 @@ TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
     const bool skinned = rel == "GAMEDATA/MODELS/LAMP.NIF" || rel == "GAMEDATA/MODELS/PRACTICEDUMMY.NIF" ||
                          rel == "GAMEDATA/MODELS/SAMPLEPLAYER.NIF" || rel == "GAMEDATA/MODELS/SENTRY.NIF" ||
                          rel == "GAMEDATA/MODELS/BLOBSHADOW.NIF" || rel == "GAMEDATA/MODELS/HEROWEAPON.NIF" ||
-                         rel == "GAMEDATA/MODELS/HEROFLUTTEREYE.NIF";
+                         rel == "GAMEDATA/MODELS/HEROFLUTTEREYE.NIF" || rel.rfind("GAMEDATA/VISUALS/GUI/", 0) == 0;
     EXPECT_EQ(first->getSkinnedBoundsMargin(), skinned ? 2.0f : 0.0f);
     if (rel == "GAMEDATA/MODELS/CRATE.NIF") {
       const NiTexturingProperty* texturing = first->getPropertyState()->GetTexturing();
