@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/SoundSystem/kSoundBank.h"
+#include "engine/core/SoundSystem/kSoundManager.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/SoundSystem/kWaveBank.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 #include "tests/engine/core/SoundSystem/SoundBankFixtures.h"
@@ -189,6 +191,40 @@ TEST_F(BankManagerTest, TheManagerDeletesEveryBankItHolds) {
   banks_ = nullptr;
   EXPECT_EQ(hardware_->log, (std::vector<std::string>{"load A", "unload A"}));
   EXPECT_EQ(kSoundWave::getRemainingWaveIds(), ids);
+}
+
+class RealBankSound : public qvtest::AssetFixture {};
+
+// The facade over the real bank manager: a cue of a loaded bank is found, plays for one
+// frame (its track ends at its first update until waves play) and is stopped, keeping no
+// channel.
+TEST_F(RealBankSound, ACueOfALoadedBankPlaysOneFrame) {
+  start({{"SND/A.XWB", qvtools::writeWaveBank(waves("A", 1))},
+         {"SND/A.XSB", qvtools::writeSoundBank(oneCue("SA", "HIT", "A"))}});
+  kSoundSystem* system = new kSoundSystem();
+  ASSERT_TRUE(system->initialise());
+  ktSingleton<kSoundSystem>::set(system);
+  EXPECT_TRUE(system->loadWaveBank(qvtest::path("SND/A.XWB")));
+  EXPECT_TRUE(system->loadSoundBank(qvtest::path("SND/A.XSB")));
+  EXPECT_FALSE(system->cueExists(kToken("HIT")));
+  EXPECT_EQ(system->playSound(kToken("HIT")), -1);
+  for (int i = 0; i < 20; ++i) {
+    appFrame();
+    system->tick(1.0f / 60.0f);
+  }
+  EXPECT_TRUE(system->cueExists(kToken("HIT")));
+  EXPECT_FALSE(system->cueExists(kToken("MISS")));
+  const kSoundHandle handle = system->playSound(kToken("HIT"));
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(system->getSoundState(handle), eSoundPending);
+  system->tick(1.0f / 60.0f);
+  EXPECT_EQ(system->getSoundState(handle), eSoundPlaying);
+  system->tick(1.0f / 60.0f);
+  EXPECT_EQ(system->getSoundState(handle), eSoundStopped);
+  EXPECT_EQ(kSoundManager::get()->getSoundList().getCount(), 0);
+  EXPECT_EQ(kHardwareManagerBase::get()->getFreeChannelCount(), kHardwareManagerBase::cMaxChannels);
+  ktSingleton<kSoundSystem>::set(nullptr);
+  delete system;
 }
 
 }  // namespace
