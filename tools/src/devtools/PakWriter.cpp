@@ -86,17 +86,29 @@ bool buildPak(const std::vector<PakMember>& members, ByteOrder order, std::vecto
   const uint64_t dataStart = roundUpToSector(directoryEnd);
   uint64_t cursor = dataStart;
   std::vector<uint64_t> offsets;
+  std::vector<size_t> stored(members.size());
   for (size_t i = 0; i < members.size(); ++i) {
-    offsets.push_back(cursor);
-    dir.u32(static_cast<uint32_t>(members[i].data.size()));
+    stored[i] = i;
+    if (!members[i].sameAs.empty()) {
+      size_t k = 0;
+      while (k < i && (members[k].path != members[i].sameAs || !members[k].sameAs.empty())) ++k;
+      if (k == i) {
+        error = members[i].path + " names no earlier member " + members[i].sameAs;
+        return false;
+      }
+      stored[i] = k;
+    }
+    const uint64_t at = stored[i] == i ? cursor : offsets[stored[i]];
+    offsets.push_back(at);
+    dir.u32(static_cast<uint32_t>(members[stored[i]].data.size()));
     dir.u32(0);  // offset in sector: every member starts a sector
-    dir.u32(static_cast<uint32_t>(cursor / cPakSectorSize));
+    dir.u32(static_cast<uint32_t>(at / cPakSectorSize));
     dir.u8(static_cast<uint8_t>(names[i].size()));
     for (const std::string& p : names[i]) {
       dir.u8(static_cast<uint8_t>(p.size()));
       dir.bytes(p.data(), p.size());
     }
-    cursor = roundUpToSector(cursor + members[i].data.size());
+    if (stored[i] == i) cursor = roundUpToSector(cursor + members[i].data.size());
   }
 
   out.clear();
@@ -110,6 +122,7 @@ bool buildPak(const std::vector<PakMember>& members, ByteOrder order, std::vecto
   out.insert(out.end(), directory.begin(), directory.end());
   out.resize(dataStart, 0);
   for (size_t i = 0; i < members.size(); ++i) {
+    if (stored[i] != i) continue;
     out.resize(offsets[i], 0);
     out.insert(out.end(), members[i].data.begin(), members[i].data.end());
   }

@@ -13,6 +13,9 @@ enum class ByteOrder { Big, Little };
 struct PakMember {
   std::string path;  // relative path with '/' separators, e.g. "GAMEDATA/BOOT/Boot.xml"
   std::vector<uint8_t> data;
+  // When set, the path of an earlier member whose bytes this one names too (data unused):
+  // one file on the disc under two paths.
+  std::string sameAs;
 };
 
 constexpr uint32_t cPakSectorSize = 2048;
@@ -24,8 +27,10 @@ constexpr uint32_t cPakVersion = 1;
 std::vector<std::string> pakNameParts(const std::string& path);
 
 // Builds the archive image. Members are laid out in the given order, each starting on a
-// fresh sector, so the directory is in disc order. Fails (returns false, sets error) on an
-// empty member list, a name part longer than 255 bytes or more than 255 parts.
+// fresh sector, so the directory is in disc order; a member with sameAs shares the sectors of
+// that earlier member. Fails (returns false, sets error) on an
+// empty member list, a name part longer than 255 bytes, more than 255 parts or a sameAs that
+// names no earlier member.
 bool buildPak(const std::vector<PakMember>& members, ByteOrder order, std::vector<uint8_t>& out,
               std::string& error);
 
