@@ -9,13 +9,19 @@
 
 int main(int argc, char** argv) {
   std::string out, folder;
-  std::vector<std::string> aliases;
+  std::vector<qvtools::PakAlias> aliases;
   qvtools::ByteOrder order = qvtools::ByteOrder::Big;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       out = argv[++i];
     } else if (std::strcmp(argv[i], "--alias") == 0 && i + 1 < argc) {
-      aliases.push_back(argv[++i]);
+      const std::string alias = argv[++i];
+      const size_t equals = alias.find('=');
+      if (equals == std::string::npos) {
+        std::fprintf(stderr, "qv-pak: an alias is PATH=EXISTING, not %s\n", alias.c_str());
+        return 2;
+      }
+      aliases.push_back({alias.substr(0, equals), alias.substr(equals + 1)});
     } else if (std::strcmp(argv[i], "--little") == 0) {
       order = qvtools::ByteOrder::Little;
     } else {
@@ -29,16 +35,7 @@ int main(int argc, char** argv) {
   std::vector<qvtools::PakMember> members;
   std::vector<uint8_t> image;
   std::string error;
-  bool collected = qvtools::collectFolder(folder, members, error);
-  for (const std::string& alias : aliases) {
-    const size_t equals = alias.find('=');
-    if (equals == std::string::npos) {
-      std::fprintf(stderr, "qv-pak: an alias is PATH=EXISTING, not %s\n", alias.c_str());
-      return 2;
-    }
-    members.push_back({alias.substr(0, equals), {}, alias.substr(equals + 1)});
-  }
-  if (!collected || !qvtools::buildPak(members, order, image, error) ||
+  if (!qvtools::collectFolder(folder, members, error) || !qvtools::buildPak(members, order, image, error, aliases) ||
       !qvtools::writeFile(out, image, error)) {
     std::fprintf(stderr, "qv-pak: %s\n", error.c_str());
     return 1;
