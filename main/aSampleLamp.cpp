@@ -4,6 +4,8 @@
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/LightSystem/kLightElement.h"
+#include "engine/core/SoundSystem/kBankManager.h"
+#include "engine/core/SoundSystem/kSoundData.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
@@ -257,6 +259,34 @@ void aSampleLamp::onAnimationTag(const kToken& animation, const kToken& tag, flo
   const kSoundSystem* sound = kSoundSystem::get();
   OSReport("lamp %s: sound cue %s %s\n", getName().str(), cue.str(),
            sound != nullptr && sound->cueExists(cue) ? "plays" : "is in no loaded sound bank");
+  reportCue(cue);
+}
+
+// What the cue resolves to through the banks, by its first entries (the cue's choosing is left
+// alone): its sound, the sound's tracks, the first track's wave and that wave's length.
+void aSampleLamp::reportCue(const kToken& name) const {
+  const kBankManager* banks = kBankManager::get();
+  kSoundCue* cue = banks != nullptr ? banks->getSoundCue(name) : nullptr;
+  if (cue == nullptr || cue->getCount() == 0) return;
+  const kSoundCue::tEntry& entry = cue->getEntry(0);
+  kSoundEffect* sound = banks->getSoundEffect(entry.sound, entry.soundBank);
+  if (sound == nullptr) {
+    OSReport("lamp %s: cue %s names sound %u of %s, which is not loaded\n", getName().str(), name.str(), entry.sound,
+             entry.soundBank.str());
+    return;
+  }
+  const s32 tracks = sound->getTrackCount();
+  const kSoundTrack* track = tracks > 0 ? &sound->getTrack(0) : nullptr;
+  if (track == nullptr || track->getCount() == 0) {
+    OSReport("lamp %s: cue %s is sound %u of %s, %d tracks, no wave\n", getName().str(), name.str(), entry.sound,
+             entry.soundBank.str(), static_cast<int>(tracks));
+    return;
+  }
+  const kSoundTrack::tWave& wave = track->getWaveEntry(0);
+  const kSoundWave* found = banks->getSoundWave(wave.wave, wave.waveBank);
+  OSReport("lamp %s: cue %s is sound %u of %s, %d track%s, wave %u of %s, %.2f s\n", getName().str(), name.str(),
+           entry.sound, entry.soundBank.str(), static_cast<int>(tracks), tracks == 1 ? "" : "s", wave.wave,
+           wave.waveBank.str(), found != nullptr ? static_cast<double>(found->getTotalTime()) : 0.0);
 }
 
 void aSampleLamp::onAction(kGameObject& actor) {

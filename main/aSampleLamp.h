@@ -72,6 +72,7 @@ class aSampleLamp : public kGameObject,
   aAudioComponent* getAudioComponent() const { return m_pAudio; }
 
  private:
+  void reportCue(const kToken& name) const;
   void onZoneEntered(s32 instigator, s32 count);
   void reportStateChange();
   // The level's point light nearest the lamp shines exactly while the lamp is on.

@@ -4,6 +4,7 @@
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "main/aSampleFlight.h"
 #include "main/aSampleObjectArchetype.h"
+#include "main/aSampleSound.h"
 
 const kFrameworkTypeInfo aSampleLevelWatch::s_typeinfo = {"aSampleLevelWatch", &kGameObject::s_typeinfo};
 
@@ -15,6 +16,7 @@ aSampleLevelWatch::~aSampleLevelWatch() {
 
 void aSampleLevelWatch::tick(float timeStep) {
   kGameObject::tick(timeStep);
+  reportSoundBanks();
   // Ticks during loading and priming come with no time; the watch starts with play.
   if (m_pWatched == nullptr) {
     if (timeStep <= 0.0f) return;

@@ -22,6 +22,7 @@
 #include "platform/ai/ai.h"
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
+#include "main/aSampleSound.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool g_loadStateFocused = false;
 // One line per push and focus of the game-state stack: "stack: push aFMVState (Intro)". A play
 // state taking focus from the load state begins level play, which input scripts time from.
 void reportStack(const char* what, const aGameState& state, void*) {
+  reportSoundBanks();
   if (std::strcmp(what, "focus") == 0) {
     if (g_loadStateFocused && state.typeinfo().isKindOf(aPlayState::s_typeinfo)) KPADHostMarkLevelStart();
     g_loadStateFocused = state.typeinfo().isKindOf(aLevelLoadState::s_typeinfo);
@@ -58,8 +60,9 @@ void reportControls(s32 slot, bool selected, u32 devices, void*) {
   OSReport("controls: port %d uses the%s block\n", static_cast<int>(slot), names.c_str());
 }
 // One line per event an owner fires into a screen: "screen: loadScreen loadEvent value=0.5";
-// the pointer cursor's, fired every tick, are left out.
+// the pointer cursor's, fired every tick, are left out (but serve to poll the sound banks).
 void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, void*) {
+  reportSoundBanks();
   if (event.getName() == kGuiCursorEvent::name()) return;
   std::string text;
   const kGuiNamedArgs& args = event.getEventArguments();

@@ -48,7 +48,13 @@ kVectorF3 listenerAt(int frame) {
 
 class BenchEffect : public kSoundEffect {
  public:
-  explicit BenchEffect(s32 tracks) { m_tracks.setCount(tracks); }
+  explicit BenchEffect(s32 tracks) {
+    m_tracks.setCount(tracks);
+    for (kSoundTrack& track : m_tracks) addTrack(track);
+  }
+
+ private:
+  ktArray<kSoundTrack> m_tracks;
 };
 
 class BenchCue : public kSoundCue {

@@ -26,7 +26,13 @@ inline std::string text(const kTokenPath& path) { return path.asString('/').str(
 
 class TestEffect : public kSoundEffect {
  public:
-  explicit TestEffect(s32 tracks) { m_tracks.setCount(tracks); }
+  explicit TestEffect(s32 tracks) {
+    m_tracks.setCount(tracks);
+    for (kSoundTrack& track : m_tracks) addTrack(track);
+  }
+
+ private:
+  ktArray<kSoundTrack> m_tracks;
 };
 
 // A cue of one sound with the given number of tracks; picks nothing when told.
@@ -84,7 +90,8 @@ class TestSound : public kSound {
   }
   bool update(float time) override {
     soundLog().push_back("sound update");
-    if (!ended) return kSound::update(time);
+    // The engine's sound ends its tracks after one frame; this one holds them until told.
+    if (!ended) return getState() == eStopped && kSound::update(time);
     stop();
     return true;
   }

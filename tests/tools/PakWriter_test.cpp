@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/PakMembers.h"
+
 namespace {
 
 using qvtools::ByteOrder;
@@ -76,6 +81,33 @@ TEST(PakWriter, RefusesWhatTheFormatCannotHold) {
   EXPECT_FALSE(qvtools::buildPak({}, ByteOrder::Big, image, error));
   EXPECT_FALSE(qvtools::buildPak({{std::string(300, 'n') + ".x", {}}}, ByteOrder::Big, image, error));
   EXPECT_NE(error.find("255"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string writeTemp(const std::vector<uint8_t>& image) {
+  const std::string file = (std::filesystem::path(QV_TEST_BINARY_DIR) / "alias.pak").string();
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+  return file;
+}
+
+// A second path for a member's bytes takes no sectors of its own; an alias of no member is
+// refused.
+TEST(PakWriter, AnAliasSharesItsMembersBytes) {
+  std::vector<PakMember> members = threeFiles();
+  std::vector<uint8_t> plain, aliased;
+  std::string error;
+  ASSERT_TRUE(qvtools::buildPak(members, ByteOrder::Big, plain, error));
+  ASSERT_TRUE(qvtools::buildPak(members, ByteOrder::Big, aliased, error, {{"Z/b.txt", "A/b.txt"}})) << error;
+  EXPECT_EQ(aliased.size(), plain.size());
+  qvtest::PakMemberMap read;
+  ASSERT_TRUE(qvtest::readPakMembers(writeTemp(aliased), read, error)) << error;
+  EXPECT_EQ(read["Z/b.txt"], read["A/b.txt"]);
+  EXPECT_EQ(read["Z/b.txt"], (std::vector<uint8_t>{'a', 'b', 'c'}));
+  EXPECT_FALSE(qvtools::buildPak(members, ByteOrder::Big, aliased, error, {{"Y", "NOPE"}}));
+  EXPECT_NE(error.find("NOPE"), std::string::npos);
 }
 
 }  // namespace

@@ -50,12 +50,17 @@ kVectorF3 unitOrZero(const kVectorF3& v) {
   return kVectorF3(v.x * inverse, v.y * inverse, v.z * inverse);
 }
 
+float clamp(float value, float lo, float hi) { return value < lo ? lo : value > hi ? hi : value; }
+
 float clampMaster(float db) {
   if (db != db) return -80.0f;
   return db >= 0.0f ? 0.0f : db;
 }
 
 }  // namespace
+
+// From the single-precision 2 pi, as the table was laid out.
+const float kHardwareManagerBase::cCountOverRad = 720.0f / 6.2831855f;
 
 kHardwareManagerBase::kHardwareManagerBase() {
   m_freeChannels.reserve(cMaxChannels);
@@ -77,6 +82,7 @@ kHardwareManagerBase::~kHardwareManagerBase() {
 }
 
 bool kHardwareManagerBase::initialise() {
+  init3d();
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   return fill(m_freeChannels, m_usedChannels, cMaxChannels, heap) &&
          fill(m_freeStreams, m_usedStreams, cMaxStreams, heap);
@@ -113,6 +119,72 @@ void kHardwareManagerBase::setListener(u32 index, const kVectorF3& position, con
   listener.forward = f;
   listener.up = r.crossed(f);
   listener.right = r;
+}
+
+void kHardwareManagerBase::init3d() {
+  const s32 speakers = getSpeakerCount();
+  const float exponent = speakers == 1 ? 0.5f : speakers == 3 ? 0.85f : 0.75f;
+  // The step is accumulated, not multiplied: the table's values follow from that.
+  const float step = 1.0f / 359.0f;
+  float x = 0.0f;
+  for (s32 i = 0; i < cGainTableSize / 2; ++i) {
+    m_gainTable[i] = std::pow(x, exponent);
+    x += step;
+  }
+  for (s32 i = cGainTableSize / 2; i < cGainTableSize; ++i) {
+    x -= step;
+    m_gainTable[i] = std::pow(x < 0.0f ? 0.0f : x, exponent);
+  }
+  m_speakerPositions.clear();
+  if (speakers == 1) {
+    m_speakerPositions.add(kVectorF3(0, 0, 0));
+  } else if (speakers == 3) {
+    m_speakerPositions.add(kVectorF3(-1, 1, 0));
+    m_speakerPositions.add(kVectorF3(1, 1, 0));
+    m_speakerPositions.add(kVectorF3(0, -1, 0));
+  } else {
+    m_speakerPositions.add(kVectorF3(-1, 0, 0));
+    m_speakerPositions.add(kVectorF3(1, 0, 0));
+  }
+}
+
+void kHardwareManagerBase::calculate3d(float gain, const kVectorF3& position, const k3dParameters& parameters,
+                                       ktFixedArray<float, 9>& gains, bool) {
+  const s32 speakers = m_speakerPositions.getCount();
+  for (s32 k = 0; k < speakers; ++k) gains[k] = 0.0f;
+  float maximum = parameters.MaxRolloff / parameters.DistanceFactor;
+  if (!(maximum > 0.0f)) maximum = 0.0f;
+  const float minimum = clamp(parameters.MinRolloff / parameters.DistanceFactor, 0.0f, maximum);
+  const float range = maximum - minimum;
+  float table[9];
+  for (const kListener& listener : m_listeners) {
+    const kVectorF3 d = listener.position - position;
+    const float distance = std::sqrt(d.squaredLength());
+    float attenuation;
+    if (range < cMinimumRolloffRange) {
+      attenuation = distance < maximum ? 1.0f : 0.0f;
+    } else if (distance < minimum) {
+      attenuation = 1.0f;
+    } else {
+      const float x = (distance - minimum < range ? distance - minimum : range) * parameters.RolloffFactor;
+      attenuation = clamp(1.0f - x / range, 0.0f, 1.0f);
+    }
+    const kVectorF3 v = unitOrZero(kVectorF3(d.dot(listener.right), d.dot(listener.forward), d.dot(listener.up)));
+    float sum = 0.0f;
+    for (s32 k = 0; k < speakers; ++k) {
+      const float c = clamp(v.dot(m_speakerPositions[k]), -1.0f, 1.0f);
+      // Not a number (a position of infinities) reads the table's first entry.
+      const float index = std::acos(c) * cCountOverRad;
+      table[k] = m_gainTable[index >= 0.0f && index < cGainTableSize ? static_cast<s32>(index) : 0];
+      sum += table[k];
+    }
+    if (!(sum > 0.0f)) continue;
+    for (s32 k = 0; k < speakers; ++k) {
+      const float share = table[k] / sum * attenuation;
+      if (share > gains[k]) gains[k] = share;
+    }
+  }
+  for (s32 k = 0; k < speakers; ++k) gains[k] = clamp(gain * gains[k], 0.0f, 1.0f);
 }
 
 float kHardwareManagerBase::getNearestListenerDistanceSquared(const kVectorF3& position) const {

@@ -4,6 +4,7 @@
 // 3-D pan law. The console manager supplies the speaker count and the audio library.
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/StandardLibrary/ktArray.h"
+#include "engine/core/StandardLibrary/ktFixedArray.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "platform/types.h"
 
@@ -90,6 +91,9 @@ class kHardwareManagerBase : public ktSingleton<kHardwareManagerBase> {
   static constexpr float cMinimumRolloffRange = 0.1f;
   // More listeners than this are refused (one per player view in practice).
   static constexpr s32 cMaxListeners = 0x10000;
+  // Gain-table entries per radian of angle between a source's direction and a speaker.
+  static const float cCountOverRad;
+  static constexpr s32 cGainTableSize = 720;
 
   kHardwareManagerBase();
   virtual ~kHardwareManagerBase();
@@ -106,8 +110,18 @@ class kHardwareManagerBase : public ktSingleton<kHardwareManagerBase> {
   virtual void onWaveBankLoad(kWaveBank&) {}
   virtual void onWaveBankUnload(kWaveBank&) {}
   virtual s32 getSpeakerCount() const = 0;
+  // One gain per speaker (0..1) of a source at position: linear roll-off between the
+  // parameters' distances, panned over the speakers by the gain table; with several
+  // listeners each speaker takes the loudest. Entries past the speaker count are untouched.
+  virtual void calculate3d(float gain, const kVectorF3& position, const k3dParameters& parameters,
+                           ktFixedArray<float, 9>& gains, bool linear);
   virtual void setReverb(const kToken&) {}
   virtual void setWetRatio(float) {}
+
+  // The pan law for the speaker count: the gain table and the speaker positions.
+  void init3d();
+  float getGainTableEntry(s32 index) const { return m_gainTable[index]; }
+  const ktArray<kVectorF3>& getSpeakerPositions() const { return m_speakerPositions; }
 
   // Levels of 0 dB or more are stored as 0 dB (NaN as silence); every channel and
   // hardware stream refreshes its parameters at the next tick.
@@ -152,6 +166,8 @@ class kHardwareManagerBase : public ktSingleton<kHardwareManagerBase> {
   float m_streamPitchFactor = 1.0f;
   bool m_levelsChanged = true;
   ktArray<kListener> m_listeners;
+  float m_gainTable[cGainTableSize] = {};
+  ktArray<kVectorF3> m_speakerPositions;
 };
 
 // The console's hardware manager: starts the audio interface and mixer and sets the

@@ -62,10 +62,11 @@ bool kSound::update(float time) {
   return true;
 }
 
-// Waves, replays and estimated ends come with the sound runtime: until then a track set up
-// plays nothing and never ends on its own.
+// Waves, replays and estimated ends come with the sound runtime: until then a track plays
+// nothing and ends at its first update, so the sound lasts one frame and keeps no channel.
 void kSound::updateTrackState(kTrackState& track, float time, bool restart) {
   if (restart) setupTrack(track, time, true);
+  track.finished = true;
 }
 
 void kSound::setupTrack(kTrackState& track, float, bool) {

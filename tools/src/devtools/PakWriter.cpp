@@ -55,28 +55,45 @@ std::vector<std::string> pakNameParts(const std::string& path) {
   return parts;
 }
 
-bool buildPak(const std::vector<PakMember>& members, ByteOrder order, std::vector<uint8_t>& out,
-              std::string& error) {
-  if (members.empty()) {
+bool buildPak(const std::vector<PakMember>& given, ByteOrder order, std::vector<uint8_t>& out,
+              std::string& error, const std::vector<PakAlias>& aliases) {
+  if (given.empty()) {
     error = "an archive needs at least one member";
     return false;
+  }
+  // Aliases become directory entries after the members, each naming its member's sectors.
+  std::vector<std::string> paths;
+  std::vector<size_t> stored;
+  for (size_t i = 0; i < given.size(); ++i) {
+    paths.push_back(given[i].path);
+    stored.push_back(i);
+  }
+  for (const PakAlias& alias : aliases) {
+    size_t k = 0;
+    while (k < given.size() && given[k].path != alias.member) ++k;
+    if (k == given.size()) {
+      error = alias.path + " names no member " + alias.member;
+      return false;
+    }
+    paths.push_back(alias.path);
+    stored.push_back(k);
   }
   std::vector<uint8_t> directory;
   ByteWriter dir(directory, order);
   // First pass sizes the directory so that sectors can be assigned.
   std::vector<std::vector<std::string>> names;
   size_t directoryBytes = 0;
-  for (const PakMember& m : members) {
-    names.push_back(pakNameParts(m.path));
+  for (const std::string& path : paths) {
+    names.push_back(pakNameParts(path));
     const auto& parts = names.back();
     if (parts.empty() || parts.size() > 255) {
-      error = "bad member path: " + m.path;
+      error = "bad member path: " + path;
       return false;
     }
     directoryBytes += 13;
     for (const std::string& p : parts) {
       if (p.size() > 255) {
-        error = "name part longer than 255 bytes in " + m.path;
+        error = "name part longer than 255 bytes in " + path;
         return false;
       }
       directoryBytes += 1 + p.size();
@@ -86,17 +103,18 @@ bool buildPak(const std::vector<PakMember>& members, ByteOrder order, std::vecto
   const uint64_t dataStart = roundUpToSector(directoryEnd);
   uint64_t cursor = dataStart;
   std::vector<uint64_t> offsets;
-  for (size_t i = 0; i < members.size(); ++i) {
-    offsets.push_back(cursor);
-    dir.u32(static_cast<uint32_t>(members[i].data.size()));
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const uint64_t at = stored[i] == i ? cursor : offsets[stored[i]];
+    offsets.push_back(at);
+    dir.u32(static_cast<uint32_t>(given[stored[i]].data.size()));
     dir.u32(0);  // offset in sector: every member starts a sector
-    dir.u32(static_cast<uint32_t>(cursor / cPakSectorSize));
+    dir.u32(static_cast<uint32_t>(at / cPakSectorSize));
     dir.u8(static_cast<uint8_t>(names[i].size()));
     for (const std::string& p : names[i]) {
       dir.u8(static_cast<uint8_t>(p.size()));
       dir.bytes(p.data(), p.size());
     }
-    cursor = roundUpToSector(cursor + members[i].data.size());
+    if (stored[i] == i) cursor = roundUpToSector(cursor + given[i].data.size());
   }
 
   out.clear();
@@ -106,12 +124,13 @@ bool buildPak(const std::vector<PakMember>& members, ByteOrder order, std::vecto
   head.u32(cPakVersion);
   head.u64(directoryEnd);
   head.u64(dataStart);
-  head.u64(members.size());
+  head.u64(paths.size());
   out.insert(out.end(), directory.begin(), directory.end());
   out.resize(dataStart, 0);
-  for (size_t i = 0; i < members.size(); ++i) {
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (stored[i] != i) continue;
     out.resize(offsets[i], 0);
-    out.insert(out.end(), members[i].data.begin(), members[i].data.end());
+    out.insert(out.end(), given[i].data.begin(), given[i].data.end());
   }
   out.resize(std::max<uint64_t>(out.size(), roundUpToSector(out.size())), 0);
   return true;
