@@ -79,18 +79,19 @@ void clearRect(const Rect& r) {
   }
 }
 
-u8 clamp8(s32 v) { return static_cast<u8>(std::clamp(v, 0, 255)); }
+[[gnu::always_inline]] inline u8 clamp8(s32 v) { return static_cast<u8>(std::clamp(v, 0, 255)); }
 
-// Studio-range luma and colour differences of the video output.
-u8 luma(u32 c) {
+// Studio-range luma and colour differences of the video output, converted for every pixel of
+// every frame shown: kept inline.
+[[gnu::always_inline]] inline u8 luma(u32 c) {
   const s32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255;
   return clamp8(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
 }
-u8 blueDifference(u32 c) {
+[[gnu::always_inline]] inline u8 blueDifference(u32 c) {
   const s32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255;
   return clamp8(128 + ((-38 * r - 74 * g + 112 * b + 128) >> 8));
 }
-u8 redDifference(u32 c) {
+[[gnu::always_inline]] inline u8 redDifference(u32 c) {
   const s32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255;
   return clamp8(128 + ((112 * r - 94 * g - 18 * b + 128) >> 8));
 }
