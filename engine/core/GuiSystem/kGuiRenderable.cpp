@@ -169,7 +169,10 @@ float kGuiModel::getFloatProperty(const kToken& name, u32 channel) const {
   if (!time && !(name == kGuiProperties::animTimeFraction())) return kGuiRenderable::getFloatProperty(name, channel);
   if (m_pModel == nullptr) return 0.0f;
   const kAnimationState& state = m_pModel->getState();
-  const float elapsed = kMath::minimum(state.m_position, state.m_duration);
+  // A manual animation is where it was last set, though the model only moves there at its next
+  // tick: an interpolation started right after the set starts from the set value.
+  const float position = state.m_held ? kMath::maximum(state.m_heldPosition, 0.0f) : state.m_position;
+  const float elapsed = kMath::minimum(position, state.m_duration);
   if (time) return elapsed;
   // An animation of no length has no fraction to report.
   return state.m_duration > 0.0f ? elapsed / state.m_duration : 0.0f;

@@ -186,6 +186,41 @@ TEST_F(GuiAssets, PlayAnimationRestartsOnlyWithResetAndManualTimeScrubs) {
   EXPECT_FLOAT_EQ(m->getFloatProperty(fraction, 0), 0.0f);
 }
 
+// A screen sets a manual animation's fraction and starts an interpolation from it in one action
+// list, before the model has ticked to the set position: the interpolation must start from the
+// value set, and the pose must follow.
+TEST_F(GuiAssets, AManualFractionReadsBackAsSetBeforeTheModelTicks) {
+  startDisc(cBones);
+  kGuiModel* m = model("m");
+  presentation_->activate();
+  ASSERT_TRUE(populate());
+  const kToken fraction = kGuiProperties::animTimeFraction();
+  m->actionPlayAnimation(play("walk", "true", "true"));
+  presentation_->tick(0.0f);
+  struct Case {
+    float set;
+    float read;
+  };
+  const Case cases[] = {{0.75f, 0.75f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}};
+  for (const Case& c : cases) {
+    m->setFloatProperty(fraction, c.set, 0);
+    EXPECT_FLOAT_EQ(m->getFloatProperty(fraction, 0), c.read) << "set " << c.set;
+    EXPECT_FLOAT_EQ(m->getFloatProperty(kGuiProperties::animTime(), 0), 2.0f * c.read) << "set " << c.set;
+  }
+  m->setFloatProperty(fraction, 0.75f, 0);
+  kGuiNamedArgs towards(kGuiParams::propertyName(), kString("animTimeFraction"));
+  towards.setText(kGuiParams::propertyValue(), kString("0.25"));
+  towards.setText(kGuiParams::duration(), kString("1"));
+  towards.setText(kGuiParams::bezier(), kString("false"));
+  towards.setText(kToken("Y1"), kString("0.3333333"));
+  towards.setText(kToken("Y2"), kString("0.6666667"));
+  m->actionInterpolatePropertyTo(towards);
+  presentation_->tick(0.5f);
+  EXPECT_FLOAT_EQ(m->getFloatProperty(fraction, 0), 0.5f) << "halfway from 0.75 to 0.25";
+  // One second into "walk": the second bone halfway from x = 2 to x = 4.
+  EXPECT_EQ(extents(m), "3.30,1.10,3.30");
+}
+
 TEST_F(GuiAssets, AModelWhoseDataFailsIsPopulatedAndDrawsNothing) {
   startDisc(cBones);
   kGuiModel* m = model("m", "missing.kmf");

@@ -1,0 +1,3 @@
+# The qv-anim tests run the tool itself.
+target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_ANIM_EXE="$<TARGET_FILE:qv-anim>")
+add_dependencies(${QV_TEST_TARGET} qv-anim)
