@@ -328,6 +328,51 @@ TEST_F(MainMenuTest, AFlightSetMidwayStartsFromWhereTheCameraIs) {
   EXPECT_EQ(view(), "8.0,60.0,48.0 0");
 }
 
+// The pans between the main screen and the consoles and window: what each flight has done at
+// its switching time and where it has brought the camera once it has settled. The pages of the
+// consoles are built elsewhere, so what the flights do to them is dropped here.
+TEST_F(MainMenuTest, ThePansReachTheirViewpointsAndOpenTheirPagesOnTime) {
+  start();
+  fire(Menu::cMoveToScreenEvent);
+  tick();
+  struct Row {
+    const kToken& state;
+    double early;
+    double late;
+    Log heardEarly;
+    Log heardLate;
+    const char* screenLate;
+    const char* view;
+  };
+  const Row rows[] = {
+      {names::cMoveToControlsState, 0.25, 0.35, {"cue PAN"}, {}, "ve-", "-22.5,56.5,36.5 -54"},
+      {names::cMoveFromControlsState, 0.25, 0.35, {"cue PAN"}, {"heard: listenForCheatsEvent"}, "vei",
+       "0.0,56.8,40.0 -54"},
+      {names::cMoveToExtrasState, 0.25, 0.35, {"cue PAN"}, {"heard: unlockExtrasEvent"}, "ve-",
+       "22.5,56.5,36.5 -54"},
+      {names::cMoveFromExtrasState, 0.25, 0.35, {"cue PAN"}, {"heard: listenForCheatsEvent"}, "vei",
+       "0.0,56.8,40.0 -54"},
+      {names::cMoveToWindowState, 0.7, 0.85, {"cue PAN"}, {}, "ve-", "8.0,60.0,48.0 0"},
+      {names::cMoveFromWindowState, 0.7, 0.8, {"cue PAN"}, {"heard: listenForCheatsEvent"}, "vei",
+       "0.0,56.8,40.0 -54"},
+      {names::cMoveToLevelState, 0.7, 0.8, {}, {}, "ve-", "15.0,65.0,47.0 -54"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state.str());
+    act(kGuiSetPropertyAction<bool>(names::cScreenSlide, kGuiProperties::eventEnabled(), false, 0, 1.0f));
+    taken();
+    act(kGuiSetStateAction(kGuiAction::cTargetDefaultCamera, row.state, true, true, true));
+    run(row.early);
+    EXPECT_EQ(taken(), row.heardEarly);
+    EXPECT_EQ(flags(names::cScreenSlide), "ve-");
+    run(row.late - row.early);
+    EXPECT_EQ(taken(), row.heardLate);
+    EXPECT_EQ(flags(names::cScreenSlide), row.screenLate);
+    run(1.0);
+    EXPECT_EQ(view(), row.view);
+  }
+}
+
 TEST_F(MainMenuTest, TheTitleHearsOnlyAcceptAndTheShortcut) {
   start();
   taken();
