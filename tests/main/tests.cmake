@@ -16,6 +16,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLevelEvents.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleMainMenu.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleSentry.cpp
@@ -35,7 +36,13 @@ add_dependencies(${QV_TEST_TARGET} quorvel)
 # The game runs take most of the folder's time. A run that several checks read (expected lines,
 # golden frames) runs once, as a ctest entry of its own that the checks require, so that ctest
 # spreads the runs over the cores and no run is made twice; the folder's test runs the rest.
-set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*")
+set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*:SampleFrontEndTest.TheSampleMenuComesBack*")
+# The main menu's return from a level runs the game for 680 frames of the 3-D menu: an entry of its
+# own, so that it runs beside the others.
+add_test(NAME test_main_sample_menu_return
+         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.TheSampleMenuComesBack*
+         WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+set_tests_properties(test_main_sample_menu_return PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
 set(qv_runs_dir ${QV_TEST_WORKING_DIR}/runs)
 set(qv_test_exe ${QV_TEST_EXE})
 set(qv_test_working_dir ${QV_TEST_WORKING_DIR})
