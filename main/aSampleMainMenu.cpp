@@ -10,9 +10,9 @@
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameManagement/aGameData.h"
-#include "game/Presentations/aMainMenuPresentation.h"
 #include "game/PresentationStates/aMenuInputTokens.h"
 #include "game/PresentationStates/aiPresentationServices.h"
+#include "game/Presentations/aMainMenuPresentation.h"
 #include "main/aSampleText.h"
 #include "platform/os/os.h"
 

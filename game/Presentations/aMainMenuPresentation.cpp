@@ -6,9 +6,6 @@
 #include "game/Presentations/aMainMenuPresentationBuild.h"
 #include "game/TranslationSystem/aFrontEndTextKeys.h"
 
-using namespace aMainMenuNames;
-using namespace aMainMenuBuild;
-
 namespace {
 
 // Looking along +Y with +Z up, 58.5 degrees high, to the far end of the set.
@@ -21,16 +18,19 @@ kCameraParams mainMenuCamera() {
 // The viewpoints of the flights.
 const kVectorF3 cMainMenuTitlePoint(0.0f, -110.0f, 45.0f);
 const kVectorF3 cMainMenuScreenPoint(0.0f, 56.8f, 40.0f);
-const float cMainMenuTitleTilt = -1.492257f;   // -85.5 degrees
+const float cMainMenuTitleTilt = -1.492257f;    // -85.5 degrees
 const float cMainMenuScreenTilt = -0.9424779f;  // -54 degrees
 
 }  // namespace
 
-aMainMenuPresentation::aMainMenuPresentation() : aBasePresentation(cPresentationName, mainMenuCamera(), false) {}
+aMainMenuPresentation::aMainMenuPresentation()
+    : aBasePresentation(aMainMenuNames::cPresentationName, mainMenuCamera(), false) {}
 
 aMainMenuPresentation::~aMainMenuPresentation() = default;
 
 bool aMainMenuPresentation::createPresentation() {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   // The menu lights its set with lights of its own.
   kGuiLight* light = m_presentation.getDefaultLight();
   light->setEnabled(false);
@@ -59,22 +59,21 @@ bool aMainMenuPresentation::createPresentation() {
 
   createBeastMissionSlide();
   createTwoMissionSlide(cJungleSlide, kString(getTranslationText(MAIN_MENU_CHAPTER_SELECT_JUNGLE_BUTTON)),
-                        kString(getTranslationText(MAIN_MENU_JUNGLE_CHAPTER_MISSION_SELECT_1_BUTTON)),
-                        cMissionToken[3], cMissionButton[3],
-                        kString(getTranslationText(MAIN_MENU_JUNGLE_CHAPTER_MISSION_SELECT_2_BUTTON)),
-                        cMissionToken[4], cMissionButton[4]);
+                        kString(getTranslationText(MAIN_MENU_JUNGLE_CHAPTER_MISSION_SELECT_1_BUTTON)), cMissionToken[3],
+                        cMissionButton[3],
+                        kString(getTranslationText(MAIN_MENU_JUNGLE_CHAPTER_MISSION_SELECT_2_BUTTON)), cMissionToken[4],
+                        cMissionButton[4]);
   // No chapter leads here; its texts were never translated.
   createTwoMissionSlide(cTempleSlide, kString("Temple"), kString("Mission 6"), cMissionToken[5], cMissionButton[5],
                         kString("Mission 7"), cMissionToken[6], cMissionButton[6]);
   createTwoMissionSlide(cGardenSlide, kString(getTranslationText(MAIN_MENU_CHAPTER_SELECT_GARDEN_BUTTON)),
-                        kString(getTranslationText(MAIN_MENU_GARDEN_CHAPTER_MISSION_SELECT_1_BUTTON)),
-                        cMissionToken[7], cMissionButton[7],
-                        kString(getTranslationText(MAIN_MENU_GARDEN_CHAPTER_MISSION_SELECT_2_BUTTON)),
-                        cMissionToken[8], cMissionButton[8]);
+                        kString(getTranslationText(MAIN_MENU_GARDEN_CHAPTER_MISSION_SELECT_1_BUTTON)), cMissionToken[7],
+                        cMissionButton[7],
+                        kString(getTranslationText(MAIN_MENU_GARDEN_CHAPTER_MISSION_SELECT_2_BUTTON)), cMissionToken[8],
+                        cMissionButton[8]);
   createTwoMissionSlide(cCaveSlide, kString(getTranslationText(MAIN_MENU_CHAPTER_SELECT_CAVE_BUTTON)),
-                        kString(getTranslationText(MAIN_MENU_CAVE_CHAPTER_MISSION_SELECT_1_BUTTON)),
-                        cMissionToken[9], cMissionButton[9],
-                        kString(getTranslationText(MAIN_MENU_CAVE_CHAPTER_MISSION_SELECT_2_BUTTON)),
+                        kString(getTranslationText(MAIN_MENU_CAVE_CHAPTER_MISSION_SELECT_1_BUTTON)), cMissionToken[9],
+                        cMissionButton[9], kString(getTranslationText(MAIN_MENU_CAVE_CHAPTER_MISSION_SELECT_2_BUTTON)),
                         cMissionToken[10], cMissionButton[10]);
   createPalaceMissionSlide();
   createHudSlide();
@@ -82,6 +81,8 @@ bool aMainMenuPresentation::createPresentation() {
 }
 
 void aMainMenuPresentation::configureDefaultCamera() {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiCamera* cam = m_presentation.getDefaultCamera();
   cam->setLocalRotate(aboutX(cMainMenuTitleTilt));
   cam->setLocalTranslate(cMainMenuTitlePoint);
@@ -98,8 +99,8 @@ void aMainMenuPresentation::configureDefaultCamera() {
   toScreen.addActionList(1.3f, kGuiActionList(moveTo(3.0f, kVectorF3(0.0f, 30.0f, 55.0f)), fire(cSetUpMenuEvent)));
   toScreen.addActionList(3.5f, kGuiActionList(turnTo(2.0f, cMainMenuScreenTilt),
                                               moveTo(1.4f, cMainMenuScreenPoint, 0.3f), cue(cSettleSound)));
-  toScreen.addActionList(5.0f, kGuiActionList(setEventEnabled(screen, true), setVisible(hints, true),
-                                              fire(cListenForCheatsEvent)));
+  toScreen.addActionList(
+      5.0f, kGuiActionList(setEventEnabled(screen, true), setVisible(hints, true), fire(cListenForCheatsEvent)));
   cam->insertState(cMoveToScreenState, toScreen, false);
 
   kGuiTimeline fromScreen;
@@ -119,8 +120,7 @@ void aMainMenuPresentation::configureDefaultCamera() {
   kGuiTimeline toControls;
   toControls.addActionList(0.0f, kGuiActionList(turnTo(0.75f, cMainMenuScreenTilt),
                                                 moveTo(0.75f, kVectorF3(-22.5f, 56.5f, 36.5f)), cue(cPanSound)));
-  toControls.addActionList(0.3f,
-                           kGuiActionList(setEventEnabled(cOptionsSlide, true), setEnabled(cOptionsSlide, true)));
+  toControls.addActionList(0.3f, kGuiActionList(setEventEnabled(cOptionsSlide, true), setEnabled(cOptionsSlide, true)));
   cam->insertState(cMoveToControlsState, toControls, false);
 
   kGuiTimeline fromConsole;
@@ -131,15 +131,15 @@ void aMainMenuPresentation::configureDefaultCamera() {
   kGuiTimeline toExtras;
   toExtras.addActionList(0.0f, kGuiActionList(turnTo(0.75f, cMainMenuScreenTilt),
                                               moveTo(0.75f, kVectorF3(22.5f, 56.5f, 36.5f)), cue(cPanSound)));
-  toExtras.addActionList(0.3f, kGuiActionList(setEventEnabled(cExtrasSlide, true), fire(cUnlockExtrasEvent),
-                                              enter(cClassicButton, cInitialState),
-                                              enter(cFirstFMVButton, cInitialState)));
+  toExtras.addActionList(0.3f,
+                         kGuiActionList(setEventEnabled(cExtrasSlide, true), fire(cUnlockExtrasEvent),
+                                        enter(cClassicButton, cInitialState), enter(cFirstFMVButton, cInitialState)));
   cam->insertState(cMoveToExtrasState, toExtras, false);
   cam->insertState(cMoveFromExtrasState, fromConsole, false);
 
   kGuiTimeline toWindow;
-  toWindow.addActionList(0.0f, kGuiActionList(turnTo(0.75f, 0.0f), moveTo(0.75f, kVectorF3(8.0f, 60.0f, 48.0f)),
-                                              cue(cPanSound)));
+  toWindow.addActionList(
+      0.0f, kGuiActionList(turnTo(0.75f, 0.0f), moveTo(0.75f, kVectorF3(8.0f, 60.0f, 48.0f)), cue(cPanSound)));
   toWindow.addActionList(0.25f, kGuiActionList(setEnabled(cLevelSelectModel, true)));
   toWindow.addActionList(
       0.8f, kGuiActionList(kGuiActivateSlideAction(cChapterSelectSlide, cResetState, false, true, true, true, false)));

@@ -22,17 +22,17 @@ class aMainMenuPresentation : public aBasePresentation {
   static const kToken cOffState;  // "offState"
 
   // Game to menu unless marked "to game".
-  static const kToken cMusicEvent;           // "enabled": "true" or "false"
-  static const kToken cResetEvent;           // every lock closed, play focused
-  static const kToken cMiniGameUnlockEvent;  // "propertyValue": a mini-game token
-  static const kToken cFMVEvent;             // to game, "FMVevent": "propertyValue" a video name
-  static const kToken cFMVUnlockEvent;       // "propertyValue": a video token; "enabled"
-  static const kToken cListenForCheatsEvent;       // to game
-  static const kToken cIgnoreCheatsEvent;          // to game
-  static const kToken cUnlockExtrasEvent;          // to game
-  static const kToken cCostumeEvent;               // to game: "propertyValue" a costume select token
-  static const kToken cCostumeUnlockEvent;         // "propertyValue": a costume unlock token; "enabled"
-  static const kToken cActivateSecondPlayerEvent;  // to game
+  static const kToken cMusicEvent;                   // "enabled": "true" or "false"
+  static const kToken cResetEvent;                   // every lock closed, play focused
+  static const kToken cMiniGameUnlockEvent;          // "propertyValue": a mini-game token
+  static const kToken cFMVEvent;                     // to game, "FMVevent": "propertyValue" a video name
+  static const kToken cFMVUnlockEvent;               // "propertyValue": a video token; "enabled"
+  static const kToken cListenForCheatsEvent;         // to game
+  static const kToken cIgnoreCheatsEvent;            // to game
+  static const kToken cUnlockExtrasEvent;            // to game
+  static const kToken cCostumeEvent;                 // to game: "propertyValue" a costume select token
+  static const kToken cCostumeUnlockEvent;           // "propertyValue": a costume unlock token; "enabled"
+  static const kToken cActivateSecondPlayerEvent;    // to game
   static const kToken cDeactivateSecondPlayerEvent;  // to game
   static const kToken cArcadeWorldSelectEvent;       // to game: "F1" or "F2"
   static const kToken cArcadeModeSelectEvent;        // to game: "C", "S" or "T"
@@ -51,9 +51,9 @@ class aMainMenuPresentation : public aBasePresentation {
   static const kToken cEffectsSetEvent;
   static const kToken cContinueEvent;               // to game: play the next level
   static const kToken cDeactivateControllersEvent;  // to game: the title is waiting
-  static const kToken cChapterUnlockEvent;  // "propertyValue": a chapter "1" to "6"; "enabled"
-  static const kToken cMissionUnlockEvent;  // "propertyValue": a reached level's token
-  static const kToken cLaunchMissionEvent;  // to game, "missionEvent": "propertyValue" the mission
+  static const kToken cChapterUnlockEvent;          // "propertyValue": a chapter "1" to "6"; "enabled"
+  static const kToken cMissionUnlockEvent;          // "propertyValue": a reached level's token
+  static const kToken cLaunchMissionEvent;          // to game, "missionEvent": "propertyValue" the mission
 
   // The option arguments.
   static const kToken cInvertX;  // "invertX"
@@ -93,13 +93,12 @@ class aMainMenuPresentation : public aBasePresentation {
   void createBeastMissionSlide();
   void createPalaceMissionSlide();
   // Slide name and title, then label, token and button name of each mission.
-  void createThreeMissionSlide(const kToken& slide, const kString& title, const kString& label1,
-                               const kToken& token1, const kToken& button1, const kString& label2,
-                               const kToken& token2, const kToken& button2, const kString& label3,
-                               const kToken& token3, const kToken& button3);
-  void createTwoMissionSlide(const kToken& slide, const kString& title, const kString& label1,
-                             const kToken& token1, const kToken& button1, const kString& label2,
-                             const kToken& token2, const kToken& button2);
+  void createThreeMissionSlide(const kToken& slide, const kString& title, const kString& label1, const kToken& token1,
+                               const kToken& button1, const kString& label2, const kToken& token2,
+                               const kToken& button2, const kString& label3, const kToken& token3,
+                               const kToken& button3);
+  void createTwoMissionSlide(const kToken& slide, const kString& title, const kString& label1, const kToken& token1,
+                             const kToken& button1, const kString& label2, const kToken& token2, const kToken& button2);
 
   // The option, extras and arcade pages are built elsewhere; until then these build nothing.
   void createOptionsSlide() {}

@@ -11,9 +11,9 @@
 #include "engine/core/GuiSystem/kGuiPresentation.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "engine/core/GuiSystem/kGuiTimeline.h"
+#include "engine/core/LightSystem/kLightDesc.h"
 #include "engine/core/Math/kQuatF4.h"
 #include "engine/core/Math/kVectorF3.h"
-#include "engine/core/LightSystem/kLightDesc.h"
 #include "game/Presentations/aMainMenuPresentationNames.h"
 
 namespace aMainMenuBuild {
@@ -121,7 +121,8 @@ inline kGuiLight* addPageLight(kGuiPresentation& presentation, kGuiSlide& slide)
 
 // A text in the menu font; extents and tints are the caller's.
 inline kGuiText* createMenuText(kGuiPresentation& presentation, const kString& string) {
-  kGuiText* text = presentation.createText(aMainMenuNames::cFontTexturePath, aMainMenuNames::cFontTemplatePath, kToken());
+  kGuiText* text =
+      presentation.createText(aMainMenuNames::cFontTexturePath, aMainMenuNames::cFontTemplatePath, kToken());
   if (text != nullptr) text->setString(string);
   return text;
 }

@@ -9,9 +9,6 @@
 #include "game/Presentations/aWidgets.h"
 #include "game/TranslationSystem/aFrontEndTextKeys.h"
 
-using namespace aMainMenuNames;
-using namespace aMainMenuBuild;
-
 namespace {
 
 // Every page of this part sits in front of the level-select window.
@@ -32,6 +29,8 @@ kGuiSlide* mainMenuHiddenPage(kGuiPresentation& presentation, const kToken& name
 // A text of the pages: manual extents and black ambient, diffuse and specular.
 kGuiText* mainMenuPageText(kGuiPresentation& presentation, const kString& string, const kVectorF3& extents,
                            const kVectorF3& at, const kColour& emissive) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiText* text = createMenuText(presentation, string);
   if (text == nullptr) return nullptr;
   text->setExtentsCalculation(kGuiRenderable::eExtentsManual);
@@ -46,6 +45,8 @@ kGuiText* mainMenuPageText(kGuiPresentation& presentation, const kString& string
 
 // The level-select model turned to a chapter's place within 0.3 s.
 kGuiActionList mainMenuTurnToChapter(float position, bool reset) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   return kGuiActionList(playManually(cLevelSelectModel, cLevelSelectRotateAnimationName, reset),
                         fractionTo(cLevelSelectModel, 0.3f, position));
 }
@@ -69,6 +70,8 @@ struct tMainMenuMissionLayout {
 }  // namespace
 
 void aMainMenuPresentation::createChapterSelectSlide() {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiPresentation& p = m_presentation;
   kGuiSlide* slide = mainMenuHiddenPage(p, cChapterSelectSlide);
   if (slide == nullptr) return;
@@ -131,10 +134,10 @@ void aMainMenuPresentation::createChapterSelectSlide() {
   }
 
   kGuiTimeline active;
-  active.addEventHandler(onPress(kGuiPressEvent::back(),
-                                 kGuiActionList(enter(cLevelSelectModel, cAnimateOutState),
-                                                kGuiDeactivateSlideAction(cChapterSelectSlide, true, true, true),
-                                                enter(camera(), cMoveFromWindowState), cue(cBackSound))));
+  active.addEventHandler(
+      onPress(kGuiPressEvent::back(), kGuiActionList(enter(cLevelSelectModel, cAnimateOutState),
+                                                     kGuiDeactivateSlideAction(cChapterSelectSlide, true, true, true),
+                                                     enter(camera(), cMoveFromWindowState), cue(cBackSound))));
   slide->insertState(cActiveState, active, false);
   // Each visit: the chapter buttons re-enter their toggle states, then the back press is armed.
   reenter.addAction(enter(self(), cActiveState));
@@ -144,10 +147,12 @@ void aMainMenuPresentation::createChapterSelectSlide() {
 kGuiInputButton* aMainMenuPresentation::createChapterButton(const kToken& label, const kToken& slide,
                                                             const kToken& toggleState, const kToken& untoggleState,
                                                             float position, bool shown) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiPresentation& p = m_presentation;
   kGuiInputButton* button = p.createInputButton(kToken());
-  kGuiText* text = mainMenuPageText(p, kString(label), kVectorF3(4.0f, 0.01f, 2.0f), kVectorF3(0.0f, -0.1f, 0.0f),
-                                    cFocusedColour);
+  kGuiText* text =
+      mainMenuPageText(p, kString(label), kVectorF3(4.0f, 0.01f, 2.0f), kVectorF3(0.0f, -0.1f, 0.0f), cFocusedColour);
   kGuiPickable* pick = p.createPickable(kToken());
   if (button == nullptr || text == nullptr || pick == nullptr) return nullptr;
   button->setLocalScale(kVectorF3(1.2f, 1.2f, 1.2f));
@@ -161,11 +166,10 @@ kGuiInputButton* aMainMenuPresentation::createChapterButton(const kToken& label,
   focused.addEventHandler(onPress(
       kGuiPressEvent::accept(),
       kGuiActionList(kGuiDeactivateSlideAction(cChapterSelectSlide, true, true, true),
-                     kGuiActivateSlideAction(slide, kGuiActions::activateSlideDefaultReinit(),
-                                             kGuiActions::activateSlideDefaultVisible(),
-                                             kGuiActions::activateSlideDefaultEnabled(),
-                                             kGuiActions::activateSlideDefaultEventEnabled(),
-                                             kGuiActions::activateSlideDefaultModal()),
+                     kGuiActivateSlideAction(
+                         slide, kGuiActions::activateSlideDefaultReinit(), kGuiActions::activateSlideDefaultVisible(),
+                         kGuiActions::activateSlideDefaultEnabled(), kGuiActions::activateSlideDefaultEventEnabled(),
+                         kGuiActions::activateSlideDefaultModal()),
                      enter(camera(), cMoveToLevelState), cue(cSelectSound))));
   kGuiActionList turn = mainMenuTurnToChapter(position, false);
   turn.addAction(enter(cChapterSelectBacking, kGuiInputButton::cFocusedState));
@@ -203,17 +207,19 @@ namespace {
 
 void mainMenuMissionSlide(kGuiPresentation& presentation, const kToken& name, const kString& title,
                           const tMainMenuMissionLayout& layout, const tMainMenuMission* missions, int count) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiSlide* slide = mainMenuHiddenPage(presentation, name);
   if (slide == nullptr) return;
   kGuiTimeline active;
-  active.addEventHandler(onPress(kGuiPressEvent::back(),
-                                 kGuiActionList(kGuiDeactivateSlideAction(name, true, true, true),
-                                                enter(camera(), cMoveToWindowState), cue(cBackSound))));
+  active.addEventHandler(
+      onPress(kGuiPressEvent::back(), kGuiActionList(kGuiDeactivateSlideAction(name, true, true, true),
+                                                     enter(camera(), cMoveToWindowState), cue(cBackSound))));
   slide->insertState(cActiveState, active, true);
 
   addPageLight(presentation, *slide);
-  if (kGuiText* text = mainMenuPageText(presentation, title, layout.titleExtents, layout.titleAt,
-                                        kColour(1.0f, 1.0f, 1.0f, 1.0f)))
+  if (kGuiText* text =
+          mainMenuPageText(presentation, title, layout.titleExtents, layout.titleAt, kColour(1.0f, 1.0f, 1.0f, 1.0f)))
     slide->addChild(text);
   if (kGuiModel* backing = presentation.createModel(guiTemplate(layout.backingModel, layout.backingMesh), kToken())) {
     backing->setLocalScale(kVectorF3(0.037f, 0.037f, 0.037f));
@@ -224,10 +230,10 @@ void mainMenuMissionSlide(kGuiPresentation& presentation, const kToken& name, co
     const tMainMenuMission& mission = missions[i];
     kGuiNamedArgs args;
     args.setArgumentValue(kGuiParams::propertyValue(), mission.token);
-    kGuiInputButton* button =
-        aWidgets::createSquareButton(presentation, kToken(mission.label),
-                                     kGuiActionList(kGuiFireEventAction(aMainMenuPresentation::cLaunchMissionEvent, args)),
-                                     false, mission.button, true);
+    kGuiInputButton* button = aWidgets::createSquareButton(
+        presentation, kToken(mission.label),
+        kGuiActionList(kGuiFireEventAction(aMainMenuPresentation::cLaunchMissionEvent, args)), false, mission.button,
+        true);
     if (button == nullptr) continue;
     button->setEnabled(mission.enabled);
     button->setLocalTranslate(mission.at);
@@ -238,41 +244,47 @@ void mainMenuMissionSlide(kGuiPresentation& presentation, const kToken& name, co
 }  // namespace
 
 void aMainMenuPresentation::createThreeMissionSlide(const kToken& slide, const kString& title, const kString& label1,
-                                                    const kToken& token1, const kToken& button1,
-                                                    const kString& label2, const kToken& token2,
-                                                    const kToken& button2, const kString& label3,
+                                                    const kToken& token1, const kToken& button1, const kString& label2,
+                                                    const kToken& token2, const kToken& button2, const kString& label3,
                                                     const kToken& token3, const kToken& button3) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   const tMainMenuMissionLayout layout{kVectorF3(2.0f, 0.01f, 2.0f), kVectorF3(2.4f, -0.2f, -2.7f),
                                       cSquareRedButtonModelFilename, cSquareRedButtonMeshFilename,
                                       kVectorF3(2.4f, 0.0f, -2.7f)};
   const tMainMenuMission missions[] = {{label1, token1, button1, kVectorF3(-2.5f, 0.0f, 2.2f), true},
-                                      {label2, token2, button2, kVectorF3(2.4f, 0.0f, 2.2f), false},
-                                      {label3, token3, button3, kVectorF3(-2.5f, 0.0f, -2.7f), false}};
+                                       {label2, token2, button2, kVectorF3(2.4f, 0.0f, 2.2f), false},
+                                       {label3, token3, button3, kVectorF3(-2.5f, 0.0f, -2.7f), false}};
   mainMenuMissionSlide(m_presentation, slide, title, layout, missions, 3);
 }
 
 void aMainMenuPresentation::createTwoMissionSlide(const kToken& slide, const kString& title, const kString& label1,
                                                   const kToken& token1, const kToken& button1, const kString& label2,
                                                   const kToken& token2, const kToken& button2) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   const tMainMenuMissionLayout layout{kVectorF3(4.0f, 0.01f, 2.0f), kVectorF3(0.0f, -0.1f, 2.2f),
                                       cWideRedButtonModelFilename, cWideRedButtonMeshFilename,
                                       kVectorF3(-0.03f, 0.0f, 2.2f)};
   const tMainMenuMission missions[] = {{label1, token1, button1, kVectorF3(-2.5f, 0.0f, -2.7f), false},
-                                      {label2, token2, button2, kVectorF3(2.4f, 0.0f, -2.7f), false}};
+                                       {label2, token2, button2, kVectorF3(2.4f, 0.0f, -2.7f), false}};
   mainMenuMissionSlide(m_presentation, slide, title, layout, missions, 2);
 }
 
 void aMainMenuPresentation::createBeastMissionSlide() {
-  createThreeMissionSlide(cBeastSlide, kString(getTranslationText(MAIN_MENU_CHAPTER_SELECT_BEAST_BUTTON)),
-                          kString(getTranslationText(MAIN_MENU_BEAST_CHAPTER_MISSION_SELECT_1_BUTTON)),
-                          cMissionToken[0], cMissionButton[0],
-                          kString(getTranslationText(MAIN_MENU_BEAST_CHAPTER_MISSION_SELECT_2_BUTTON)),
-                          cMissionToken[1], cMissionButton[1],
-                          kString(getTranslationText(MAIN_MENU_BEAST_CHAPTER_MISSION_SELECT_3_BUTTON)),
-                          cMissionToken[2], cMissionButton[2]);
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
+  createThreeMissionSlide(
+      cBeastSlide, kString(getTranslationText(MAIN_MENU_CHAPTER_SELECT_BEAST_BUTTON)),
+      kString(getTranslationText(MAIN_MENU_BEAST_CHAPTER_MISSION_SELECT_1_BUTTON)), cMissionToken[0], cMissionButton[0],
+      kString(getTranslationText(MAIN_MENU_BEAST_CHAPTER_MISSION_SELECT_2_BUTTON)), cMissionToken[1], cMissionButton[1],
+      kString(getTranslationText(MAIN_MENU_BEAST_CHAPTER_MISSION_SELECT_3_BUTTON)), cMissionToken[2],
+      cMissionButton[2]);
 }
 
 void aMainMenuPresentation::createPalaceMissionSlide() {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   createThreeMissionSlide(cPalaceSlide, kString(getTranslationText(MAIN_MENU_CHAPTER_SELECT_PALACE_BUTTON)),
                           kString(getTranslationText(MAIN_MENU_PALACE_CHAPTER_MISSION_SELECT_1_BUTTON)),
                           cMissionToken[11], cMissionButton[11],

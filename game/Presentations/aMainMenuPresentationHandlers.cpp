@@ -7,9 +7,6 @@
 #include "game/Presentations/aMainMenuPresentation.h"
 #include "game/Presentations/aMainMenuPresentationBuild.h"
 
-using namespace aMainMenuNames;
-using namespace aMainMenuBuild;
-
 namespace {
 
 // An action built from its name whose arguments come from the event's, argument by argument.
@@ -22,9 +19,9 @@ kGuiAction mainMenuFromEvent(const kToken& action, const kToken& target,
 
 // "enableToggleState" with the event's "propertyValue" and "enabled".
 kGuiAction mainMenuEnableToggleFromEvent(const kToken& target) {
-  return mainMenuFromEvent(kGuiActions::enableToggleStateName(), target,
-                           {{&kGuiParams::toggleState(), &kGuiParams::propertyValue()},
-                            {&kGuiParams::enabled(), &kGuiParams::enabled()}});
+  return mainMenuFromEvent(
+      kGuiActions::enableToggleStateName(), target,
+      {{&kGuiParams::toggleState(), &kGuiParams::propertyValue()}, {&kGuiParams::enabled(), &kGuiParams::enabled()}});
 }
 
 kGuiEventHandler mainMenuOn(const kToken& event, const kGuiActionList& actions, const kToken& value = kToken(),
@@ -37,6 +34,8 @@ kGuiEventHandler mainMenuOn(const kToken& event, const kGuiActionList& actions, 
 
 // An object of that name unlocked: back to its first state and switched on.
 kGuiActionList mainMenuUnlock(const kToken& object) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   return kGuiActionList(enter(object, cInitialState), setEnabled(object, true));
 }
 
@@ -46,21 +45,26 @@ const kToken cMainMenuFalse("false");
 }  // namespace
 
 void aMainMenuPresentation::createMusicEventHandlers(kGuiTimeline& timeline) {
-  timeline.addEventHandler(mainMenuOn(cMusicEvent,
-                                      kGuiActionList(kGuiPlayMusicAction(cAmbientMusicPath, true, true),
-                                                     kGuiPlayMusicAction(cMusicPath, true, false)),
-                                      kToken(), cMainMenuTrue));
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
+  timeline.addEventHandler(mainMenuOn(
+      cMusicEvent,
+      kGuiActionList(kGuiPlayMusicAction(cAmbientMusicPath, true, true), kGuiPlayMusicAction(cMusicPath, true, false)),
+      kToken(), cMainMenuTrue));
   // An empty stream only stops its channel.
-  timeline.addEventHandler(mainMenuOn(cMusicEvent,
-                                      kGuiActionList(kGuiPlayMusicAction(kTokenPath(), true, true),
-                                                     kGuiPlayMusicAction(kTokenPath(), true, false)),
-                                      kToken(), cMainMenuFalse));
+  timeline.addEventHandler(mainMenuOn(
+      cMusicEvent,
+      kGuiActionList(kGuiPlayMusicAction(kTokenPath(), true, true), kGuiPlayMusicAction(kTokenPath(), true, false)),
+      kToken(), cMainMenuFalse));
 }
 
 void aMainMenuPresentation::createUnlockEventHandlers(kGuiTimeline& timeline) {
-  timeline.addEventHandler(mainMenuOn(cChapterUnlockEvent, kGuiActionList(mainMenuEnableToggleFromEvent(cChapterToggle))));
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   timeline.addEventHandler(
-      mainMenuOn(cChapterUnlockEvent, kGuiActionList(kGuiSetToggleStateAction(cChapterToggle, cC1)), cC1, cMainMenuTrue));
+      mainMenuOn(cChapterUnlockEvent, kGuiActionList(mainMenuEnableToggleFromEvent(cChapterToggle))));
+  timeline.addEventHandler(mainMenuOn(
+      cChapterUnlockEvent, kGuiActionList(kGuiSetToggleStateAction(cChapterToggle, cC1)), cC1, cMainMenuTrue));
   for (int i = 0; i < cMissionCount; ++i)
     timeline.addEventHandler(mainMenuOn(cMissionUnlockEvent, mainMenuUnlock(cMissionButton[i]), cMissionToken[i]));
 
@@ -77,13 +81,15 @@ void aMainMenuPresentation::createUnlockEventHandlers(kGuiTimeline& timeline) {
   timeline.addEventHandler(mainMenuOn(cMiniGameUnlockEvent, kGuiActionList(enter(cClassicButton, cInitialState))));
   timeline.addEventHandler(mainMenuOn(cFMVUnlockEvent, kGuiActionList(enter(cFirstFMVButton, cInitialState))));
   timeline.addEventHandler(mainMenuOn(cFMVUnlockEvent, kGuiActionList(mainMenuEnableToggleFromEvent(cEnemyToggle))));
-  timeline.addEventHandler(mainMenuOn(cFMVUnlockEvent, kGuiActionList(kGuiSetToggleStateAction(cEnemyToggle, cFMVTokens[4])),
+  timeline.addEventHandler(mainMenuOn(cFMVUnlockEvent,
+                                      kGuiActionList(kGuiSetToggleStateAction(cEnemyToggle, cFMVTokens[4])),
                                       cFMVTokens[4], cMainMenuTrue));
   // Only the first five videos have objects of their own.
   for (int i = 0; i < 5; ++i)
     timeline.addEventHandler(mainMenuOn(cFMVUnlockEvent, mainMenuUnlock(cFMVTokens[i]), cFMVTokens[i]));
-  timeline.addEventHandler(mainMenuOn(cCostumeUnlockEvent, kGuiActionList(mainMenuEnableToggleFromEvent(cPellCostumeToggle),
-                                                                          mainMenuEnableToggleFromEvent(cSorrelCostumeToggle))));
+  timeline.addEventHandler(
+      mainMenuOn(cCostumeUnlockEvent, kGuiActionList(mainMenuEnableToggleFromEvent(cPellCostumeToggle),
+                                                     mainMenuEnableToggleFromEvent(cSorrelCostumeToggle))));
 
   // The stored options. A slider's model is named after it.
   const struct {
@@ -94,11 +100,11 @@ void aMainMenuPresentation::createUnlockEventHandlers(kGuiTimeline& timeline) {
   for (const auto& entry : sliders) {
     const kToken model(kString(entry.slider) + kString("Model"));
     timeline.addEventHandler(mainMenuOn(
-        entry.event, kGuiActionList(kGuiSetPropertyToParameterAction(entry.slider, kGuiProperties::slider(),
-                                                                     entry.argument,
-                                                                     kGuiActions::setPropertyDefaultChannel(),
-                                                                     kGuiActions::setPropertyDefaultScalar()),
-                                    enter(model, cUpdateState))));
+        entry.event,
+        kGuiActionList(kGuiSetPropertyToParameterAction(entry.slider, kGuiProperties::slider(), entry.argument,
+                                                        kGuiActions::setPropertyDefaultChannel(),
+                                                        kGuiActions::setPropertyDefaultScalar()),
+                       enter(model, cUpdateState))));
   }
   const struct {
     const kToken& event;
@@ -108,12 +114,14 @@ void aMainMenuPresentation::createUnlockEventHandlers(kGuiTimeline& timeline) {
                 {cInvertXSetEvent, cInvertXButton, cInvertX},
                 {cInvertYSetEvent, cInvertYButton, cInvertY}};
   for (const auto& entry : checks)
-    timeline.addEventHandler(mainMenuOn(
-        entry.event, kGuiActionList(mainMenuFromEvent(kGuiActions::setToggleStateName(), entry.button,
-                                                      {{&kGuiParams::toggleState(), &entry.argument}}))));
+    timeline.addEventHandler(
+        mainMenuOn(entry.event, kGuiActionList(mainMenuFromEvent(kGuiActions::setToggleStateName(), entry.button,
+                                                                 {{&kGuiParams::toggleState(), &entry.argument}}))));
 }
 
 void aMainMenuPresentation::createResetEventHandlers(kGuiTimeline& timeline) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiActionList screen(enter(cPlayButton, cInitialState), setFocused(cPlayButton, true),
                         enter(cMissionsButton, kGuiInputButton::cDefocusedState), setFocused(cMissionsButton, false),
                         enter(cOptionsButton, kGuiInputButton::cDefocusedState), setFocused(cOptionsButton, false),

@@ -25,11 +25,11 @@ const kTokenPath cFontTemplatePath(kString("UI/FONT.xml"));
 const kToken SELECT_BUTTON_TOKEN(">");
 const kToken BACK_BUTTON_TOKEN("<");
 
-#define A_MAIN_MENU_SET_FILES(stem, dir)                           \
+#define A_MAIN_MENU_SET_FILES(stem, dir)                               \
   const kTokenPath c##stem##ModelFilename(kString(dir "/" dir ".KM")); \
   const kTokenPath c##stem##MeshFilename(kString(dir "/" dir ".NIF"));
-#define A_MAIN_MENU_SET(stem, dir, animation)                               \
-  A_MAIN_MENU_SET_FILES(stem, dir)                                          \
+#define A_MAIN_MENU_SET(stem, dir, animation)                              \
+  A_MAIN_MENU_SET_FILES(stem, dir)                                         \
   const kTokenPath c##stem##AnimationFilename(kString(dir "/" dir ".KA")); \
   const kToken c##stem##AnimationName(animation);
 
@@ -103,8 +103,8 @@ const kToken cMusicSlider("musicSlider");
 const kToken cEffectsSlider("effectsSlider");
 const kToken cChapterToggle("chapterToggle");
 const kToken cMissionButton[cMissionCount] = {
-    kToken("m1Button"),  kToken("m2Button"),  kToken("m3Button"),  kToken("m4Button"),  kToken("m5Button"),
-    kToken("m6Button"),  kToken("m7Button"),  kToken("m8Button"),  kToken("m9Button"),  kToken("m10Button"),
+    kToken("m1Button"),  kToken("m2Button"),  kToken("m3Button"),  kToken("m4Button"), kToken("m5Button"),
+    kToken("m6Button"),  kToken("m7Button"),  kToken("m8Button"),  kToken("m9Button"), kToken("m10Button"),
     kToken("m11Button"), kToken("m12Button"), kToken("m13Button"), kToken("m14Button")};
 
 const kToken cInitialState("initialState");
@@ -180,26 +180,24 @@ const kToken cC3("3");
 const kToken cC4("4");
 const kToken cC5("5");
 const kToken cC6("6");
-const kToken cMissionToken[cMissionCount] = {kToken("M1"),  kToken("M2"),  kToken("M3"),  kToken("M4"),
-                                             kToken("M5"),  kToken("M6"),  kToken("M7"),  kToken("M8"),
-                                             kToken("M9"),  kToken("M10"), kToken("M11"), kToken("M12"),
-                                             kToken("M13"), kToken("M14")};
-const kToken cPellUnlockCostumeToken[cCostumeCount] = {
-    kToken("UnlockPellStandard"),      kToken("UnlockPellCircus"), kToken("UnlockPellMime"),
-    kToken("UnlockPellPirate"),        kToken("UnlockPellRedFlightSuit"), kToken("UnlockPellTuxedo")};
-const kToken cPellCostumeToken[cCostumeCount] = {
-    kToken("SelectPellStandard"),      kToken("SelectPellCircus"), kToken("SelectPellMime"),
-    kToken("SelectPellPirate"),        kToken("SelectPellRedFlightSuit"), kToken("SelectPellTuxedo")};
+const kToken cMissionToken[cMissionCount] = {kToken("M1"),  kToken("M2"),  kToken("M3"),  kToken("M4"), kToken("M5"),
+                                             kToken("M6"),  kToken("M7"),  kToken("M8"),  kToken("M9"), kToken("M10"),
+                                             kToken("M11"), kToken("M12"), kToken("M13"), kToken("M14")};
+const kToken cPellUnlockCostumeToken[cCostumeCount] = {kToken("UnlockPellStandard"),      kToken("UnlockPellCircus"),
+                                                       kToken("UnlockPellMime"),          kToken("UnlockPellPirate"),
+                                                       kToken("UnlockPellRedFlightSuit"), kToken("UnlockPellTuxedo")};
+const kToken cPellCostumeToken[cCostumeCount] = {kToken("SelectPellStandard"),      kToken("SelectPellCircus"),
+                                                 kToken("SelectPellMime"),          kToken("SelectPellPirate"),
+                                                 kToken("SelectPellRedFlightSuit"), kToken("SelectPellTuxedo")};
 const kToken cSorrelUnlockCostumeToken[cCostumeCount] = {
     kToken("UnlockSorrelStandard"),      kToken("UnlockSorrelAirForce"), kToken("UnlockSorrelBumblebee"),
     kToken("UnlockSorrelRedFlightSuit"), kToken("UnlockSorrelNinja"),    kToken("UnlockSorrelScout")};
-const kToken cSorrelCostumeToken[cCostumeCount] = {
-    kToken("SelectSorrelStandard"),      kToken("SelectSorrelAirForce"), kToken("SelectSorrelBumblebee"),
-    kToken("SelectSorrelRedFlightSuit"), kToken("SelectSorrelNinja"),    kToken("SelectSorrelScout")};
-const kToken cFMVTokens[cFMVCount] = {kToken("FMVUNLOCK1"), kToken("FMVUNLOCK2"), kToken("FMVUNLOCK3"),
-                                      kToken("FMVUNLOCK4"), kToken("FMVUNLOCK5"), kToken("FMVUNLOCK6"),
-                                      kToken("FMVUNLOCK7"), kToken("FMVUNLOCK8"), kToken("FMVUNLOCK9"),
-                                      kToken("FMVUNLOCK10")};
+const kToken cSorrelCostumeToken[cCostumeCount] = {kToken("SelectSorrelStandard"),  kToken("SelectSorrelAirForce"),
+                                                   kToken("SelectSorrelBumblebee"), kToken("SelectSorrelRedFlightSuit"),
+                                                   kToken("SelectSorrelNinja"),     kToken("SelectSorrelScout")};
+const kToken cFMVTokens[cFMVCount] = {
+    kToken("FMVUNLOCK1"), kToken("FMVUNLOCK2"), kToken("FMVUNLOCK3"), kToken("FMVUNLOCK4"), kToken("FMVUNLOCK5"),
+    kToken("FMVUNLOCK6"), kToken("FMVUNLOCK7"), kToken("FMVUNLOCK8"), kToken("FMVUNLOCK9"), kToken("FMVUNLOCK10")};
 const kToken cFMVFiles[cFMVCount] = {kToken("VIDEO\\EXTRAS\\MV_1"), kToken("VIDEO\\EXTRAS\\MV_2"),
                                      kToken("VIDEO\\EXTRAS\\HC_1"), kToken("VIDEO\\EXTRAS\\HC_2"),
                                      kToken("VIDEO\\EXTRAS\\XA_1"), kToken("VIDEO\\EXTRAS\\XA_2"),

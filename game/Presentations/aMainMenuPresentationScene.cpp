@@ -6,9 +6,6 @@
 #include "game/Presentations/aWidgets.h"
 #include "game/TranslationSystem/aFrontEndTextKeys.h"
 
-using namespace aMainMenuNames;
-using namespace aMainMenuBuild;
-
 namespace {
 
 const kColour cMainMenuSceneBlack(0.0f, 0.0f, 0.0f, 1.0f);
@@ -16,6 +13,8 @@ const kColour cMainMenuSceneWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 // A console's loop: its animation driven by hand from start to end over 15 s, again and again.
 kGuiTimeline mainMenuConsoleLoop(const kToken& animation) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiTimeline loop(15.0f);
   loop.addActionList(0.0f, kGuiActionList(playManually(self(), animation, true), setFraction(self(), 0.0f),
                                           fractionTo(self(), 15.0f, 1.0f)));
@@ -26,6 +25,8 @@ kGuiTimeline mainMenuConsoleLoop(const kToken& animation) {
 // An overlay text: its size, place and tints, on the overlay's layer.
 kGuiText* mainMenuOverlayText(kGuiPresentation& presentation, kGuiGroup& parent, const kToken& layer,
                               const kString& string, float size, const kVectorF3& at) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiText* text = createMenuText(presentation, string);
   if (text == nullptr) return nullptr;
   text->setTextSize(size);
@@ -38,14 +39,16 @@ kGuiText* mainMenuOverlayText(kGuiPresentation& presentation, kGuiGroup& parent,
 }  // namespace
 
 void aMainMenuPresentation::createShuttleSlide() {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiSlide* slide = m_presentation.createSlide(false, cShuttleSlide);
   if (slide == nullptr) return;
 
   // The title: the game waits for start and, once the save is chosen, presses accept here.
   kGuiTimeline wait;
   wait.addActionList(0.0f, kGuiActionList(fire(cDeactivateControllersEvent)));
-  wait.addEventHandler(onPress(kGuiPressEvent::accept(), kGuiActionList(enter(camera(), cMoveToScreenState),
-                                                                        enterAlone(self(), cActiveState))));
+  wait.addEventHandler(onPress(kGuiPressEvent::accept(),
+                               kGuiActionList(enter(camera(), cMoveToScreenState), enterAlone(self(), cActiveState))));
   // Back from a level: straight to the main screen.
   kGuiActionList shortcut(setVisible(cStartText, false), setEnabled(cStartText, false), setVisible(cHintGroup, true),
                           set(camera(), kGuiProperties::localTranslate(), kVectorF3(0.0f, 56.8f, 40.0f)),
@@ -62,6 +65,8 @@ void aMainMenuPresentation::createShuttleSlide() {
 }
 
 void aMainMenuPresentation::installBigModels(kGuiSlide* slide) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiPresentation& p = m_presentation;
   // The background carries the handlers of the game's events for the menu's whole life.
   if (kGuiModel* background = p.createModel(guiTemplate(cBackgroundModelFilename, cBackgroundMeshFilename), kToken())) {
@@ -87,7 +92,8 @@ void aMainMenuPresentation::installBigModels(kGuiSlide* slide) {
        cConsoleRightAnimationFilename},
       {cConsoleTopModelFilename, cConsoleTopMeshFilename, cConsoleTopAnimationName, cConsoleTopAnimationFilename}};
   for (const tConsole& console : consoles) {
-    kGuiModel* model = p.createModel(guiTemplate(console.model, console.mesh, console.animation, console.file), kToken());
+    kGuiModel* model =
+        p.createModel(guiTemplate(console.model, console.mesh, console.animation, console.file), kToken());
     if (model == nullptr) continue;
     model->insertState(cActiveState, mainMenuConsoleLoop(console.animation), true);
     slide->addChild(model);
@@ -100,12 +106,14 @@ void aMainMenuPresentation::installBigModels(kGuiSlide* slide) {
   for (const auto& horizon : horizons)
     if (kGuiModel* model = p.createModel(guiTemplate(*horizon[0], *horizon[1]), kToken())) slide->addChild(model);
 
-  kGuiModel* doors = p.createModel(
-      guiTemplate(cDoorsModelFilename, cDoorsMeshFilename, cDoorsAnimationName, cDoorsAnimationFilename), cShuttleDoors);
+  kGuiModel* doors =
+      p.createModel(guiTemplate(cDoorsModelFilename, cDoorsMeshFilename, cDoorsAnimationName, cDoorsAnimationFilename),
+                    cShuttleDoors);
   if (doors == nullptr) return;
   doors->insertState(cWaitState, kGuiTimeline(), true);
-  doors->insertState(cOpenState, at0(kGuiActionList(playManually(self(), cDoorsAnimationName, true),
-                                                    setFraction(self(), 0.0f), fractionTo(self(), 6.0f, 1.0f))),
+  doors->insertState(cOpenState,
+                     at0(kGuiActionList(playManually(self(), cDoorsAnimationName, true), setFraction(self(), 0.0f),
+                                        fractionTo(self(), 6.0f, 1.0f))),
                      false);
   // Fully open first, from wherever they are, then shut.
   kGuiTimeline close;
@@ -117,15 +125,19 @@ void aMainMenuPresentation::installBigModels(kGuiSlide* slide) {
 }
 
 void aMainMenuPresentation::installLevelSelectModels(kGuiSlide* slide) {
-  kGuiModel* model = m_presentation.createModel(
-      guiTemplate(cLevelSelectModelFilename, cLevelSelectMeshFilename, cLevelSelectInAnimationName,
-                  cLevelSelectInAnimationFilename, cLevelSelectRotateAnimationName, cLevelSelectRotateAnimationFilename),
-      cLevelSelectModel);
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
+  kGuiModel* model =
+      m_presentation.createModel(guiTemplate(cLevelSelectModelFilename, cLevelSelectMeshFilename,
+                                             cLevelSelectInAnimationName, cLevelSelectInAnimationFilename,
+                                             cLevelSelectRotateAnimationName, cLevelSelectRotateAnimationFilename),
+                                 cLevelSelectModel);
   if (model == nullptr) return;
   model->setEnabled(false);
-  model->insertState(cAnimateInState, at0(kGuiActionList(playManually(self(), cLevelSelectInAnimationName, false),
-                                                         fractionTo(self(), 1.0f, 1.0f))),
-                     true);
+  model->insertState(
+      cAnimateInState,
+      at0(kGuiActionList(playManually(self(), cLevelSelectInAnimationName, false), fractionTo(self(), 1.0f, 1.0f))),
+      true);
   kGuiTimeline out(1.0f);
   out.addActionList(0.0f, kGuiActionList(playManually(self(), cLevelSelectRotateAnimationName, true),
                                          fractionTo(self(), 0.75f, 0.0f)));
@@ -137,6 +149,8 @@ void aMainMenuPresentation::installLevelSelectModels(kGuiSlide* slide) {
 }
 
 void aMainMenuPresentation::installLights(kGuiSlide* slide) {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   // A point light of strength 0.55 reaches 275 units: (0.55 / 0.2 - 0) / 0.01.
   kLightDesc desc;
   desc.setType(eLightPoint);
@@ -150,6 +164,8 @@ void aMainMenuPresentation::installLights(kGuiSlide* slide) {
 }
 
 void aMainMenuPresentation::createScreenSlide() {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiPresentation& p = m_presentation;
   kGuiSlide* slide = p.createSlide(false, cScreenSlide);
   if (slide == nullptr) return;
@@ -161,10 +177,10 @@ void aMainMenuPresentation::createScreenSlide() {
   slide->setLocalRotate(aboutX(-1.115265f));
 
   kGuiTimeline active;
-  active.addEventHandler(onPress(kGuiPressEvent::back(),
-                                 kGuiActionList(setEventEnabled(cScreenSlide, false), setVisible(cHintGroup, false),
-                                                enter(camera(), cMoveFromScreenState), fire(cIgnoreCheatsEvent),
-                                                cue(cBackSound))));
+  active.addEventHandler(
+      onPress(kGuiPressEvent::back(),
+              kGuiActionList(setEventEnabled(cScreenSlide, false), setVisible(cHintGroup, false),
+                             enter(camera(), cMoveFromScreenState), fire(cIgnoreCheatsEvent), cue(cBackSound))));
   slide->insertState(cActiveState, active, true);
   addPageLight(p, *slide);
 
@@ -188,8 +204,8 @@ void aMainMenuPresentation::createScreenSlide() {
       {cOptionsButton, MAIN_MENU_OPTIONS_BUTTON, kVectorF3(-2.5f, 0.0f, -2.7f), flyTo(cMoveToControlsState), false},
       {cExtrasButton, MAIN_MENU_EXTRAS_BUTTON, kVectorF3(2.4f, 0.0f, -2.7f), flyTo(cMoveToExtrasState), false}};
   for (const tButton& entry : buttons) {
-    kGuiInputButton* button =
-        aWidgets::createSquareButton(p, getTranslationText(entry.label), entry.actions, entry.focused, entry.name, true);
+    kGuiInputButton* button = aWidgets::createSquareButton(p, getTranslationText(entry.label), entry.actions,
+                                                           entry.focused, entry.name, true);
     if (button == nullptr) continue;
     button->setLocalTranslate(entry.at);
     slide->addChild(button);
@@ -197,6 +213,8 @@ void aMainMenuPresentation::createScreenSlide() {
 }
 
 void aMainMenuPresentation::createHudSlide() {
+  using namespace aMainMenuNames;
+  using namespace aMainMenuBuild;
   kGuiPresentation& p = m_presentation;
   kGuiSlide* slide = p.createSlide(false, cHudSlide);
   // Orthographic: 45 units high, Z from -22.5 to 22.5.
@@ -248,8 +266,7 @@ void aMainMenuPresentation::createHudSlide() {
 
   hints->setVisible(false);
   slide->addChild(hints);
-  const kString select =
-      kString(getTranslationText(MAIN_MENU_SELECT)) + kString(" ") + kString(SELECT_BUTTON_TOKEN);
+  const kString select = kString(getTranslationText(MAIN_MENU_SELECT)) + kString(" ") + kString(SELECT_BUTTON_TOKEN);
   const kString back = kString(BACK_BUTTON_TOKEN) + kString(" ") + kString(getTranslationText(MAIN_MENU_BACK));
   mainMenuOverlayText(p, *hints, overlay, select, 2.5f, kVectorF3(13.0f, 20.0f, -15.0f));
   if (kGuiText* shadow = mainMenuOverlayText(p, *hints, overlay, select, 2.5f, kVectorF3(13.1f, 20.5f, -15.1f)))

@@ -225,8 +225,8 @@ TEST_F(MainMenuTest, BuildsItsSlidesInOrderWithTheirFlagsAndPlaces) {
     const bool cursor = std::string(slide->getName().str()).rfind("slide", 0) == 0;
     got.push_back((cursor ? std::string("(cursor)") : std::string(slide->getName().str())) + " " +
                   (slide->isVisible() ? "v" : "-") + (slide->isEnabled() ? "e" : "-") +
-                  (slide->isEventEnabled() ? "i" : "-") + " " + prop(*slide, kGuiProperties::localTranslate()) +
-                  " x" + prop(*slide, kGuiProperties::localScale()));
+                  (slide->isEventEnabled() ? "i" : "-") + " " + prop(*slide, kGuiProperties::localTranslate()) + " x" +
+                  prop(*slide, kGuiProperties::localScale()));
   }
   const Log expected = {"shuttle vei 0,0,0 x1,1,1",
                         "screen ve- 0.5,64,30 x0.8,0.8,0.8",
@@ -346,15 +346,23 @@ TEST_F(MainMenuTest, ThePansReachTheirViewpointsAndOpenTheirPagesOnTime) {
   };
   const Row rows[] = {
       {names::cMoveToControlsState, 0.25, 0.35, {"cue PAN"}, {}, "ve-", "-22.5,56.5,36.5 -54"},
-      {names::cMoveFromControlsState, 0.25, 0.35, {"cue PAN"}, {"heard: listenForCheatsEvent"}, "vei",
+      {names::cMoveFromControlsState,
+       0.25,
+       0.35,
+       {"cue PAN"},
+       {"heard: listenForCheatsEvent"},
+       "vei",
        "0.0,56.8,40.0 -54"},
-      {names::cMoveToExtrasState, 0.25, 0.35, {"cue PAN"}, {"heard: unlockExtrasEvent"}, "ve-",
-       "22.5,56.5,36.5 -54"},
-      {names::cMoveFromExtrasState, 0.25, 0.35, {"cue PAN"}, {"heard: listenForCheatsEvent"}, "vei",
+      {names::cMoveToExtrasState, 0.25, 0.35, {"cue PAN"}, {"heard: unlockExtrasEvent"}, "ve-", "22.5,56.5,36.5 -54"},
+      {names::cMoveFromExtrasState,
+       0.25,
+       0.35,
+       {"cue PAN"},
+       {"heard: listenForCheatsEvent"},
+       "vei",
        "0.0,56.8,40.0 -54"},
       {names::cMoveToWindowState, 0.7, 0.85, {"cue PAN"}, {}, "ve-", "8.0,60.0,48.0 0"},
-      {names::cMoveFromWindowState, 0.7, 0.8, {"cue PAN"}, {"heard: listenForCheatsEvent"}, "vei",
-       "0.0,56.8,40.0 -54"},
+      {names::cMoveFromWindowState, 0.7, 0.8, {"cue PAN"}, {"heard: listenForCheatsEvent"}, "vei", "0.0,56.8,40.0 -54"},
       {names::cMoveToLevelState, 0.7, 0.8, {}, {}, "ve-", "15.0,65.0,47.0 -54"},
   };
   for (const Row& row : rows) {
@@ -576,9 +584,13 @@ TEST_F(MainMenuTest, HandlersAnswerTheGamesEvents) {
     Log heard;
   };
   const Case music[] = {
-      {"on", Menu::cMusicEvent, {{"enabled", "true"}},
+      {"on",
+       Menu::cMusicEvent,
+       {{"enabled", "true"}},
        {"stream start MUSIC\\MENU\\AMBIENT.WAV", "stream start MUSIC\\MENU\\NORMAL1.WAV"}},
-      {"off", Menu::cMusicEvent, {{"enabled", "false"}},
+      {"off",
+       Menu::cMusicEvent,
+       {{"enabled", "false"}},
        {"stream stop MUSIC\\MENU\\AMBIENT.WAV", "stream stop MUSIC\\MENU\\NORMAL1.WAV"}},
       {"neither", Menu::cMusicEvent, {{"enabled", "yes"}}, {}},
       {"none", Menu::cMusicEvent, {}, {}},
@@ -596,8 +608,8 @@ TEST_F(MainMenuTest, HandlersAnswerTheGamesEvents) {
   for (const kToken& button : names::cMissionButton) EXPECT_EQ(state(button), "disabled") << button.str();
   const auto focus = [this]() {
     std::string text;
-    for (const kToken* button : {&names::cPlayButton, &names::cMissionsButton, &names::cOptionsButton,
-                                 &names::cExtrasButton}) {
+    for (const kToken* button :
+         {&names::cPlayButton, &names::cMissionsButton, &names::cOptionsButton, &names::cExtrasButton}) {
       const kGuiObject& o = object(*button);
       text += std::string(o.getBooleanProperty(kGuiProperties::focused(), 0) ? "F" : "-") +
               (o.isEnabled() ? "e" : "-") + " ";
@@ -610,7 +622,8 @@ TEST_F(MainMenuTest, HandlersAnswerTheGamesEvents) {
   kGuiInputButton& toggle = static_cast<kGuiInputButton&>(object(names::cChapterToggle));
   const auto chapters = [&toggle]() {
     std::string text;
-    for (const auto& entry : toggle.getToggleStates()) text += std::string(entry.state.str()) + (entry.enabled ? "+" : "-");
+    for (const auto& entry : toggle.getToggleStates())
+      text += std::string(entry.state.str()) + (entry.enabled ? "+" : "-");
     return text + " " + toggle.getProperty(kGuiProperties::toggleState(), 0).str();
   };
   EXPECT_EQ(chapters(), "1+2-4-5-6- 1");
