@@ -244,6 +244,27 @@ TEST_F(MainMenuTest, BuildsItsSlidesInOrderWithTheirFlagsAndPlaces) {
   const kQuatF4 tilt = presentation().findSlide(names::cScreenSlide)->getLocalTransform().getRotate();
   EXPECT_NEAR(2.0 * std::atan2(tilt.x, tilt.w), -1.115265, 1e-5);
 
+  // The menu takes no pad input until its owner turns it on; it follows the first controller.
+  EXPECT_FALSE(menu->isHandlingInput());
+  // The overlay: its own orthographic camera 45 units high, a layer that clears depth, and an
+  // ambient light of strength 2 for that layer alone, which its texts are drawn on.
+  const kGuiSlide& hud = *presentation().findSlide(names::cHudSlide);
+  ASSERT_GE(hud.getChildCount(), 5u);
+  const auto* hudCamera = dynamic_cast<const kGuiCamera*>(hud.getChildAt(0));
+  const auto* hudLayer = dynamic_cast<const kGuiLayer*>(hud.getChildAt(1));
+  const auto* hudLight = dynamic_cast<const kGuiLight*>(hud.getChildAt(2));
+  ASSERT_TRUE(hudCamera != nullptr && hudLayer != nullptr && hudLight != nullptr);
+  EXPECT_EQ(hudCamera->getParams().getProjectionType(), kCameraParams::PROJECTION_ORTHOGRAPHIC);
+  EXPECT_FLOAT_EQ(hudCamera->getFloatProperty(kGuiProperties::fovHeight(), 0), 45.0f);
+  EXPECT_TRUE(hudLayer->getClearDepth());
+  EXPECT_EQ(hudLight->getDesc().type, eLightAmbient);
+  EXPECT_FLOAT_EQ(hudLight->getDesc().strength, 2.0f);
+  ASSERT_EQ(hudLight->getLayers().getCount(), 1);
+  EXPECT_EQ(hudLight->getLayers()[0], hudLayer->getName());
+  const auto* pressStart = dynamic_cast<const kGuiText*>(presentation().findObject(names::cStartText)->getChildAt(0));
+  ASSERT_NE(pressStart, nullptr);
+  EXPECT_EQ(pressStart->getLayerName(), hudLayer->getName());
+
   // Only the menu's own lights light it; the temple keeps its literal texts.
   EXPECT_FALSE(presentation().getDefaultLight()->isEnabled());
   EXPECT_FALSE(presentation().getDefaultLight()->isVisible());
@@ -392,6 +413,13 @@ TEST_F(MainMenuTest, TheTitleHearsOnlyAcceptAndTheShortcut) {
   EXPECT_EQ(state(names::cShuttleSlide), "waitState");
   EXPECT_TRUE(camera().getCurrentStateName().isEmpty());
   EXPECT_EQ(view(), "0.0,-110.0,45.0 -86");
+
+  // Meanwhile "press start" fades out and in every 2 s.
+  const kGuiObject& startText = object(names::cStartText);
+  EXPECT_EQ(startText.getCurrentStateName(), names::cPulseState);
+  EXPECT_TRUE(startText.isInterpolating(kGuiProperties::alpha()));
+  run(1.5);
+  EXPECT_LT(startText.getStateTime(), 0.5f) << "the pulse restarted at 2 s";
 
   press(kGuiPressEvent::accept());
   run(1.0);
