@@ -15,6 +15,7 @@
 #include "game/Presentations/aBasePresentation.h"
 #include "game/Presentations/aWidgets.h"
 #include "game/TranslationSystem/aFrontEndTextKeys.h"
+#include "main/aSampleText.h"
 #include "platform/os/os.h"
 
 const kFrameworkTypeInfo aSampleScreensState::s_typeinfo = {"aSampleScreensState", &aXmlGameState::s_typeinfo};
@@ -110,13 +111,7 @@ class aSampleGuiScreen : public aBasePresentation {
 class aSampleGuiListener : public kiGuiEventListener {
  public:
   void onEvent(const kGuiEvent& event) override {
-    std::string text;
-    const kGuiNamedArgs& args = event.getEventArguments();
-    for (u32 i = 0; i < args.getArgumentCount(); ++i) {
-      kString value;
-      const kToken& name = args.getArgumentAtIndex(i, value);
-      text += std::string(" ") + name.str() + "=" + value.str();
-    }
+    const std::string text = sampleEventArguments(event);
     OSReport("gui: the state hears %s%s\n", event.getName().str(), text.c_str());
   }
 };

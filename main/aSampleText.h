@@ -1,7 +1,10 @@
 #pragma once
 // Text the sample's printing kinds share.
+#include <string>
+
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
+#include "engine/core/GuiSystem/kGuiEvent.h"
 #include "game/DamageSystem/aDamageMask.h"
 #include "platform/types.h"
 
@@ -15,4 +18,16 @@ inline kString sampleDamageTypes(u32 mask) {
     names += name.str();
   }
   return names.isEmpty() ? kString("none") : names;
+}
+
+// A GUI event's arguments as " name=value" each, in their (name) order.
+inline std::string sampleEventArguments(const kGuiEvent& event) {
+  std::string text;
+  const kGuiNamedArgs& args = event.getEventArguments();
+  for (u32 i = 0; i < args.getArgumentCount(); ++i) {
+    kString value;
+    const kToken& name = args.getArgumentAtIndex(i, value);
+    text += std::string(" ") + name.str() + "=" + value.str();
+  }
+  return text;
 }

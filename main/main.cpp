@@ -18,6 +18,8 @@
 #include "main/aSampleClasses.h"
 #include "main/aSampleFlight.h"
 #include "main/aSampleGui.h"
+#include "main/aSampleMainMenu.h"
+#include "main/aSampleText.h"
 #include "main/hostSettings.h"
 #include "platform/ai/ai.h"
 #include "platform/kpad/kpad.h"
@@ -64,13 +66,7 @@ void reportControls(s32 slot, bool selected, u32 devices, void*) {
 void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, void*) {
   reportSoundBanks();
   if (event.getName() == kGuiCursorEvent::name()) return;
-  std::string text;
-  const kGuiNamedArgs& args = event.getEventArguments();
-  for (u32 i = 0; i < args.getArgumentCount(); ++i) {
-    kString value;
-    const kToken& name = args.getArgumentAtIndex(i, value);
-    text += std::string(" ") + name.str() + "=" + value.str();
-  }
+  const std::string text = sampleEventArguments(event);
   OSReport("screen: %s %s%s\n", screen.getName().str(), event.getName().str(), text.c_str());
 }
 
@@ -92,6 +88,7 @@ int main(int argc, char** argv) {
   aGameEngine::setReportHook(&reportStack, nullptr);
   aBasePresentation::setFireEventTrace(&reportScreenEvent, nullptr);
   registerSampleScreens();
+  registerSampleMainMenu();
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
   ktArray<kString> args;
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));

@@ -76,6 +76,10 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 440, {420, 440}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.
     {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1320, {1210, 1320}},
+    // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
+    // the fly-in with the doors opening on the set, the main screen on its console, the chapter
+    // select beside the level-select drum, and the Beast mission slide.
+    {"sample_main_menu", "", "main_menu.txt", 10, 680, {110, 230, 450, 580, 680}},
 };
 
 struct FrameDiff {

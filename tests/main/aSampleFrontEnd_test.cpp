@@ -19,9 +19,12 @@
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/PlayStates/aPlayState.h"
 #include "game/ThrowableSystem/aiThrowableObjectHandler.h"
+#include "game/Presentations/aBasePresentation.h"
 #include "game/aQuorvel.h"
 #include "main/aSampleClasses.h"
 #include "main/aSampleLamp.h"
+#include "main/aSampleMainMenu.h"
+#include "main/aSampleText.h"
 #include "main/aSampleTraversal.h"
 #include "platform/dvd/dvd.h"
 #include "platform/kpad/kpad.h"
@@ -259,3 +262,62 @@ TEST_F(SampleFrontEndTest, StopsCleanlyInTheMiddleOfTheLoad) {
 }
 
 }  // namespace
+
+// The boot menu's "Sample Menu": play on the main menu starts the sample level; when the level
+// goes, the main menu is built again and shown at its main screen, without the title or the
+// fly-in, with the chapters and options sent again and its music on.
+TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
+  registerSampleMainMenu();
+  // What the menu's owner fires into it, one line an event.
+  std::string fired;
+  aBasePresentation::setFireEventTrace(
+      [](const aBasePresentation&, const kGuiEvent& event, void* context) {
+        if (event.getName() == kGuiCursorEvent::name()) return;
+        *static_cast<std::string*>(context) += std::string(event.getName().str()) + sampleEventArguments(event) + "\n";
+      },
+      &fired);
+  aQuorvel app;
+  // The boot menu is asked for by input held at power-on: the script is read before start-up.
+  const std::string script = std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/input/main_menu_play.txt";
+  ASSERT_EQ(KPADHostLoadScriptFile(script.c_str()), 0);
+  ktArray<kString> args;
+  args.add(kString("quorvel"));
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(app.initialise(args));
+  OSHostSetFrameLimit(560);
+  app.mainLoop();
+  // The level's load state may still be on top.
+  EXPECT_EQ(stackNames(app).rfind(
+                "aBootState aGameAuthorityState aSampleMainMenuState aGameManagerState aLevelState aStoryPlayState", 0),
+            0u)
+      << stackNames(app);
+  EXPECT_NE(fired.find("press button=accept channel=0\nresetEvent\n"), std::string::npos) << fired;
+
+  // The level ends: everything above the menu goes.
+  fired.clear();
+  const aGameEngine::tStateList& states = app.getGameEngine().getStates();
+  for (s32 i = states.getCount() - 1; i >= 3; --i) app.getGameEngine().popState(*states[i]);
+  OSHostSetFrameLimit(120);
+  app.mainLoop();
+  aBasePresentation::setFireEventTrace(nullptr, nullptr);
+  EXPECT_EQ(stackNames(app), "aBootState aGameAuthorityState aSampleMainMenuState");
+  const std::string report = finish(app);
+  EXPECT_EQ(fired,
+            "moveToScreenEvent\n"
+            "chapterUnlockEvent enabled=false propertyValue=1\n"
+            "chapterUnlockEvent enabled=false propertyValue=2\n"
+            "chapterUnlockEvent enabled=false propertyValue=3\n"
+            "invertXSetEvent invertX=offState\n"
+            "invertYSetEvent invertY=offState\n"
+            "vibrateSetEvent vibrate=onState\n"
+            "musicSetEvent music=0.50\n"
+            "effectsSetEvent effects=0.80\n"
+            "musicEvent enabled=true\n");
+  const size_t again = report.find("menu: presentation is active", report.find("menu: presentation is active") + 1);
+  ASSERT_NE(again, std::string::npos) << report;
+  // The shortcut opens the main screen: the menu listens for cheats, with no title and no set-up.
+  const std::string after = report.substr(again);
+  EXPECT_NE(after.find("menu: the state hears listenForCheatsEvent"), std::string::npos) << after;
+  EXPECT_EQ(after.find("setUpMenuEvent"), std::string::npos) << after;
+  EXPECT_EQ(after.find("deactivateControllersEvent"), std::string::npos) << after;
+}

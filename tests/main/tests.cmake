@@ -16,6 +16,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLevelEvents.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleMainMenu.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleSentry.cpp
@@ -35,7 +36,13 @@ add_dependencies(${QV_TEST_TARGET} quorvel)
 # The game runs take most of the folder's time. A run that several checks read (expected lines,
 # golden frames) runs once, as a ctest entry of its own that the checks require, so that ctest
 # spreads the runs over the cores and no run is made twice; the folder's test runs the rest.
-set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*")
+set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*:SampleFrontEndTest.TheSampleMenuComesBack*")
+# The main menu's return from a level runs the game for 680 frames of the 3-D menu: an entry of its
+# own, so that it runs beside the others.
+add_test(NAME test_main_sample_menu_return
+         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.TheSampleMenuComesBack*
+         WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+set_tests_properties(test_main_sample_menu_return PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
 set(qv_runs_dir ${QV_TEST_WORKING_DIR}/runs)
 set(qv_test_exe ${QV_TEST_EXE})
 set(qv_test_working_dir ${QV_TEST_WORKING_DIR})
@@ -93,7 +100,8 @@ qv_sample_run(sample_hero_story 1859 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
-foreach(run sample_level sample_gui sample_door_fade sample_hero sample_flying sample_story sample_hero_close
+qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
+foreach(run sample_level sample_gui sample_main_menu sample_door_fade sample_hero sample_flying sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
             sample_hero_grind sample_hero_vine)
   qv_sample_frames(${run})
@@ -211,6 +219,10 @@ qv_sample_check(quorvel_opens_the_sample_door_at_the_checkpoint sample_traversal
 # moves, the square button, the check button twice, the slider by the stick, and the pointer
 # over the dialog button with A.
 qv_sample_check(quorvel_points_at_the_sample_gui_button sample_gui sample_gui_expected.txt)
+# The main menu through the boot menu's "Sample Menu": the title, the fly-in and its set-up, the
+# main screen, the chapter select and a mission slide and back, and play starting the sample
+# level.
+qv_sample_check(quorvel_walks_the_sample_main_menu sample_main_menu sample_main_menu_expected.txt)
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
 add_test(NAME quorvel_shows_the_sample_players_gear
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"

@@ -1,9 +1,9 @@
 // qv-anim: writes a model-data file and its clips from a short text description (the
 // statements of qvtools::parseAnimationText).
-//   qv-anim --in FILE.txt --model OUT.KMF [--clips DIR | --clip-file OUT.KA]
-// With --clips each clip goes to DIR/NAME.KAF, NAME upper-cased; --clip-file names the file of
-// a description's one clip (none is written for a description without clips, which needs
-// neither option).
+//   qv-anim --in FILE.txt --model OUT.KMF [--clips DIR [--clip-ext EXT] | --clip-file OUT.KA]
+// With --clips each clip goes to DIR/NAME.EXT, NAME upper-cased and EXT "KAF" unless named;
+// --clip-file names the file of a description's one clip (none is written for a description
+// without clips, which needs neither option).
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -17,15 +17,16 @@
 #include "tools/src/devtools/PakWriter.h"
 
 int main(int argc, char** argv) {
-  std::string in, model, clips, clipFile;
+  std::string in, model, clips, clipFile, clipExt = "KAF";
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--in") == 0) in = argv[i + 1];
     else if (std::strcmp(argv[i], "--model") == 0) model = argv[i + 1];
     else if (std::strcmp(argv[i], "--clips") == 0) clips = argv[i + 1];
     else if (std::strcmp(argv[i], "--clip-file") == 0) clipFile = argv[i + 1];
+    else if (std::strcmp(argv[i], "--clip-ext") == 0) clipExt = argv[i + 1];
   }
   if (in.empty() || model.empty() || (!clips.empty() && !clipFile.empty())) {
-    std::fprintf(stderr, "usage: qv-anim --in FILE.txt --model OUT.KMF [--clips DIR | --clip-file OUT.KA]\n");
+    std::fprintf(stderr, "usage: qv-anim --in FILE.txt --model OUT.KMF [--clips DIR [--clip-ext EXT] | --clip-file OUT.KA]\n");
     return 2;
   }
   std::ifstream file(in);
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     std::string name = set.clipNames[i];
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::filesystem::path out =
-        clipFile.empty() ? std::filesystem::path(clips) / (name + ".KAF") : std::filesystem::path(clipFile);
+        clipFile.empty() ? std::filesystem::path(clips) / (name + "." + clipExt) : std::filesystem::path(clipFile);
     if (!qvtools::buildClipFile(set.clips[i], bytes, error) || !qvtools::writeFile(out, bytes, error)) {
       std::fprintf(stderr, "qv-anim: clip %s: %s\n", set.clipNames[i].c_str(), error.c_str());
       return 1;

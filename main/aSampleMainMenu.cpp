@@ -1,0 +1,201 @@
+#include "main/aSampleMainMenu.h"
+
+#include <string>
+
+#include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiInterfaces.h"
+#include "engine/core/GuiSystem/kGuiParams.h"
+#include "engine/core/InputSystem/kInputSystem.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "game/ControllerSystem/aControllerSystem.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameManagement/aGameData.h"
+#include "game/PresentationStates/aMenuInputTokens.h"
+#include "game/PresentationStates/aiPresentationServices.h"
+#include "game/Presentations/aMainMenuPresentation.h"
+#include "main/aSampleText.h"
+#include "platform/os/os.h"
+
+const kFrameworkTypeInfo aSampleMainMenuState::s_typeinfo = {"aSampleMainMenuState", &aPresentationState::s_typeinfo};
+
+K_IMPLEMENT_REGISTER_FACTORY(aSampleMainMenuState)
+
+void registerSampleMainMenu() { registerFactory_aSampleMainMenuState(); }
+
+// Prints what it hears, "menu: the state hears NAME arg=value ...", and hands it on.
+class aSampleMainMenuListener : public kiGuiEventListener {
+ public:
+  explicit aSampleMainMenuListener(aSampleMainMenuState& state) : m_state(state) {}
+  void onEvent(const kGuiEvent& event) override {
+    const std::string text = sampleEventArguments(event);
+    OSReport("menu: the state hears %s%s\n", event.getName().str(), text.c_str());
+    m_state.onMenuEvent(event);
+  }
+
+ private:
+  aSampleMainMenuState& m_state;
+};
+
+namespace {
+
+void sampleMainMenuFire(aMainMenuPresentation& menu, const kToken& event, const kToken& name = kToken(),
+                        const kString& value = kString()) {
+  kGuiNamedArgs args;
+  if (!name.isEmpty()) args.setText(name, value);
+  menu.fireEvent(kGuiEvent(event, args));
+}
+
+const kString& sampleMainMenuToggle(bool on) {
+  static const kString onState(aMainMenuPresentation::cOnState);
+  static const kString offState(aMainMenuPresentation::cOffState);
+  return on ? onState : offState;
+}
+
+}  // namespace
+
+aSampleMainMenuState::aSampleMainMenuState() = default;
+
+aSampleMainMenuState::~aSampleMainMenuState() {
+  destroyMenu();
+  delete m_pListener;
+}
+
+void aSampleMainMenuState::destroyMenu() {
+  if (m_pMenu == nullptr) return;
+  m_pMenu->unloadPresentation();
+  delete m_pMenu;
+  m_pMenu = nullptr;
+}
+
+void aSampleMainMenuState::onFocus(aGameEngine&) {
+  if (kInputSystem* input = kInputSystem::get()) input->enablePointerOnAllControllers();
+  if (m_pMenu != nullptr) return;
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  if (m_pListener == nullptr) m_pListener = new (heap) aSampleMainMenuListener(*this);
+  m_pMenu = new (heap) aMainMenuPresentation();
+  if (m_pMenu == nullptr || m_pListener == nullptr) return;
+  for (const kToken* event :
+       {&aMainMenuPresentation::cDeactivateControllersEvent, &aMainMenuPresentation::cInvertXChangedEvent,
+        &aMainMenuPresentation::cInvertYChangedEvent, &aMainMenuPresentation::cVibrateChangedEvent,
+        &aMainMenuPresentation::cMusicChangedEvent, &aMainMenuPresentation::cEffectsChangedEvent,
+        &aMainMenuPresentation::cContinueEvent, &aMainMenuPresentation::cLaunchMissionEvent,
+        &aMainMenuPresentation::cSetUpMenuEvent, &aMainMenuPresentation::cArcadeWorldSelectEvent,
+        &aMainMenuPresentation::cArcadeModeSelectEvent, &aMainMenuPresentation::cLaunchArcadeEvent,
+        &aMainMenuPresentation::cActivateSecondPlayerEvent, &aMainMenuPresentation::cDeactivateSecondPlayerEvent,
+        &aMainMenuPresentation::cCostumeEvent, &aMainMenuPresentation::cUnlockExtrasEvent,
+        &aMainMenuPresentation::cListenForCheatsEvent, &aMainMenuPresentation::cIgnoreCheatsEvent,
+        &aMainMenuPresentation::cFMVEvent})
+    m_pMenu->registerEventListener(*event, m_pListener);
+  m_pMenu->createPresentation();
+  m_pMenu->loadPresentation();
+}
+
+void aSampleMainMenuState::onDefocus(const aGameEngine&) {
+  // Only a level covers this state: the menu goes and is built again on return.
+  if (kInputSystem* input = kInputSystem::get()) input->disablePointerOnAllControllers();
+  destroyMenu();
+  m_music = true;
+}
+
+void aSampleMainMenuState::tick(float timeStep, aGameEngine& engine) {
+  if (m_pMenu == nullptr || !m_pMenu->isPresentationLoaded()) return;
+  if (!m_pMenu->isActive()) {
+    m_pMenu->activate();
+    OSReport("menu: %s is active\n", m_pMenu->getName().str());
+    if (m_shownBefore) {
+      sampleMainMenuFire(*m_pMenu, aMainMenuPresentation::cMoveToScreenEvent);
+      unlockMissions();
+      setOptions();
+      m_pMenu->setHandleInput(true);
+    }
+    m_shownBefore = true;
+  }
+  if (m_music) {
+    m_music = false;
+    sampleMainMenuFire(*m_pMenu, aMainMenuPresentation::cMusicEvent, kGuiParams::enabled(), kString("true"));
+  }
+  if (m_levelPending) {
+    m_levelPending = false;
+    if (m_pServices != nullptr) m_pServices->startGameWithLevel(m_pendingLevel, engine);
+    return;
+  }
+  // The title: start on a remote makes it the player's, and the menu takes its input.
+  aControllerSystem* controllers = aControllerSystem::get();
+  s32 port = -1;
+  if (!m_pMenu->isHandlingInput() && controllers != nullptr &&
+      controllers->isInputTriggered(aMenuInputTokens::INPUT_MENU_START, port)) {
+    controllers->activateController(port);
+    kGuiNamedArgs args;
+    args.setArgumentValue(kGuiParams::button(), kGuiPressEvent::accept());
+    args.setArgumentValue(kGuiParams::channel(), 0u);
+    m_pMenu->fireEvent(kGuiEvent(kGuiPressEvent::name(), args));
+    m_pMenu->setHandleInput(true);
+  }
+  m_pMenu->tick(timeStep);
+}
+
+void aSampleMainMenuState::render(const aGameEngine&) {
+  renderEmptyFrame(false);
+  if (m_pMenu != nullptr && m_pMenu->isActive()) m_pMenu->render();
+}
+
+void aSampleMainMenuState::onMenuEvent(const kGuiEvent& event) {
+  const kToken& name = event.getName();
+  if (name == aMainMenuPresentation::cDeactivateControllersEvent) {
+    if (aControllerSystem* controllers = aControllerSystem::get()) controllers->deactivateControllers();
+    if (m_pMenu == nullptr) return;
+    m_pMenu->setHandleInput(false);
+    m_pMenu->fireEvent(kGuiEvent(aBasePresentation::cHideCursorEvent, kGuiNamedArgs()));
+  } else if (name == aMainMenuPresentation::cSetUpMenuEvent) {
+    if (m_pMenu != nullptr) sampleMainMenuFire(*m_pMenu, aMainMenuPresentation::cResetEvent);
+    if (m_pServices != nullptr) m_pServices->clearCheats();
+    unlockMissions();
+    setOptions();
+  } else if (name == aMainMenuPresentation::cContinueEvent) {
+    if (m_pServices == nullptr) return;
+    m_pServices->getNextProgressiveLevel(m_pendingLevel);
+    m_pServices->setContinueAfterCurrentLevelComplete(true);
+    m_levelPending = true;
+  } else if (name == aMainMenuPresentation::cLaunchMissionEvent) {
+    if (m_pServices == nullptr) return;
+    m_pendingLevel = event.getEventArguments().grabArgumentValue(kGuiParams::propertyValue(), kToken());
+    m_pServices->setContinueAfterCurrentLevelComplete(false);
+    m_levelPending = true;
+  }
+}
+
+void aSampleMainMenuState::unlockMissions() {
+  if (m_pServices == nullptr || m_pMenu == nullptr) return;
+  ktArray<kToken> levels, done;
+  ktArray<s32> chapters, doneChapters;
+  m_pServices->getListOfLevels(levels, chapters);
+  m_pServices->getListOfCompletedLevels(done, doneChapters);
+  ktArray<s32> told;
+  for (s32 chapter : chapters) {
+    if (told.find(chapter) != told.end()) continue;
+    told.add(chapter);
+    kGuiNamedArgs args;
+    args.setArgumentValue(kGuiParams::propertyValue(), chapter);
+    args.setArgumentValue(kGuiParams::enabled(), doneChapters.find(chapter) != doneChapters.end());
+    m_pMenu->fireEvent(kGuiEvent(aMainMenuPresentation::cChapterUnlockEvent, args));
+  }
+  for (const kToken& level : done)
+    sampleMainMenuFire(*m_pMenu, aMainMenuPresentation::cMissionUnlockEvent, kGuiParams::propertyValue(),
+                       kString(level));
+}
+
+void aSampleMainMenuState::setOptions() {
+  if (m_pServices == nullptr || m_pMenu == nullptr || m_pServices->getGameData() == nullptr) return;
+  const aGameData& data = *m_pServices->getGameData();
+  aMainMenuPresentation& menu = *m_pMenu;
+  sampleMainMenuFire(menu, aMainMenuPresentation::cInvertXSetEvent, aMainMenuPresentation::cInvertX,
+                     sampleMainMenuToggle(data.getInvertX()));
+  sampleMainMenuFire(menu, aMainMenuPresentation::cInvertYSetEvent, aMainMenuPresentation::cInvertY,
+                     sampleMainMenuToggle(data.getInvertY()));
+  sampleMainMenuFire(menu, aMainMenuPresentation::cVibrateSetEvent, aMainMenuPresentation::cVibrate,
+                     sampleMainMenuToggle(data.getUseRumble()));
+  sampleMainMenuFire(menu, aMainMenuPresentation::cMusicSetEvent, aMainMenuPresentation::cMusic,
+                     kGuiStringConverter::toString(data.getMusicVolumeFloat()));
+  sampleMainMenuFire(menu, aMainMenuPresentation::cEffectsSetEvent, aMainMenuPresentation::cEffects,
+                     kGuiStringConverter::toString(data.getSoundVolumeFloat()));
+}

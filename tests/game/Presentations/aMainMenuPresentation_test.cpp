@@ -1,0 +1,716 @@
+#include "game/Presentations/aMainMenuPresentation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GuiSystem/kGuiActionClasses.h"
+#include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiInputObject.h"
+#include "engine/core/GuiSystem/kGuiParams.h"
+#include "engine/core/GuiSystem/kGuiProperties.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "game/Presentations/aMainMenuPresentationNames.h"
+#include "tests/game/Presentations/ScreenTestSupport.h"
+
+using screentest::prop;
+using Log = std::vector<std::string>;
+using Menu = aMainMenuPresentation;
+namespace names = aMainMenuNames;
+
+namespace {
+
+// The menu's sounds: cues as "cue NAME", streams as "stream start|stop NAME (ambient|music)".
+class MenuSounds : public kSoundSystem {
+ public:
+  explicit MenuSounds(Log& log) : m_log(log) {}
+  kSoundHandle playSound(const kToken& cue) override {
+    m_log.push_back(std::string("cue ") + cue.str());
+    return -1;
+  }
+  keSoundState getSoundState(kSoundHandle) const override { return eSoundStopped; }
+  kStreamHandle primeStream(const kTokenPath& track, bool, bool, bool) override {
+    m_names.push_back(track.asString('\\').str());
+    return static_cast<kStreamHandle>(m_names.size() - 1);
+  }
+  void startStream(kStreamHandle stream) override { m_log.push_back("stream start " + m_names[stream]); }
+  void stopStream(kStreamHandle stream) override { m_log.push_back("stream stop " + m_names[stream]); }
+
+ private:
+  Log& m_log;
+  std::vector<std::string> m_names;
+};
+
+// The menu as its owner holds it: the listener hears every event that goes to the game.
+class MainMenuTest : public screentest::ScreenRig {
+ protected:
+  void SetUp() override {
+    ScreenRig::SetUp();
+    ktSingleton<kSoundSystem>::set(&sounds);
+  }
+  void TearDown() override {
+    menu.reset();
+    ktSingleton<kSoundSystem>::set(&cues);
+    ScreenRig::TearDown();
+  }
+  // Builds and activates the menu and runs its first frame.
+  void start() {
+    menu = std::make_unique<Screen>();
+    for (const kToken* event :
+         {&Menu::cDeactivateControllersEvent, &Menu::cSetUpMenuEvent, &Menu::cListenForCheatsEvent,
+          &Menu::cIgnoreCheatsEvent, &Menu::cContinueEvent, &Menu::cLaunchMissionEvent, &Menu::cUnlockExtrasEvent})
+      menu->registerEventListener(*event, &listener);
+    ASSERT_TRUE(menu->createPresentation());
+    menu->activate();
+    tick();
+  }
+  void tick() { menu->tick(1.0f / 60.0f); }
+  void run(double seconds) {
+    for (long i = std::lround(seconds * 60.0); i > 0; --i) tick();
+  }
+  void fire(const kToken& event, std::initializer_list<std::pair<const char*, const char*>> args = {}) {
+    kGuiNamedArgs named;
+    for (const auto& arg : args) named.setText(kToken(arg.first), kString(arg.second));
+    menu->fireEvent(kGuiEvent(event, named));
+  }
+  void press(const kToken& button) {
+    kGuiNamedArgs args;
+    args.setArgumentValue(kGuiParams::button(), button);
+    args.setArgumentValue(kGuiParams::channel(), 0u);
+    menu->fireEvent(kGuiEvent(kGuiPressEvent::name(), args));
+  }
+  // What the pointer does to an object it comes onto; focus arrives on the next tick.
+  void pick(const kToken& object) {
+    presentation().performTargetedAction(object, kGuiPickObjectAction(object, true, 0), kGuiNamedArgs());
+    presentation().performDeferredActions();
+    tick();
+  }
+  void act(const kGuiAction& action) {
+    presentation().performTargetedAction(action.getTarget(), action, kGuiNamedArgs());
+    presentation().performDeferredActions();
+  }
+  kGuiPresentation& presentation() { return menu->presentation(); }
+  kGuiObject& object(const kToken& name) {
+    kGuiObject* found = presentation().findObject(name);
+    EXPECT_NE(found, nullptr) << name.str();
+    return found != nullptr ? *found : *presentation().getDefaultCamera();
+  }
+  kGuiCamera& camera() { return *presentation().getDefaultCamera(); }
+  std::string state(const kToken& name) { return object(name).getCurrentStateName().str(); }
+  // "x,y,z tilt" of the camera, the tilt in whole degrees about X.
+  std::string view() {
+    const kTransform& t = camera().getLocalTransform();
+    const kQuatF4& q = t.getRotate();
+    char text[96];
+    std::snprintf(text, sizeof(text), "%.1f,%.1f,%.1f %.0f", t.getTranslate().x + 0.0f, t.getTranslate().y + 0.0f,
+                  t.getTranslate().z + 0.0f, 2.0 * std::atan2(q.x, q.w) * 180.0 / 3.14159265358979 + 0.0);
+    return text;
+  }
+  std::string flags(const kToken& name) {
+    const kGuiObject& o = object(name);
+    return std::string(o.isVisible() ? "v" : "-") + (o.isEnabled() ? "e" : "-") + (o.isEventEnabled() ? "i" : "-");
+  }
+
+  class Screen : public aMainMenuPresentation {
+   public:
+    kGuiPresentation& presentation() { return getPresentation(); }
+  };
+
+  MenuSounds sounds{log};
+  std::unique_ptr<Screen> menu;
+};
+
+// The shuttle slide's children in creation order: background, four consoles, three horizons,
+// doors, level-select model, light.
+kGuiObject* shuttleChild(kGuiPresentation& presentation, u32 index) {
+  return presentation.findSlide(names::cShuttleSlide)->getChildAt(index);
+}
+
+}  // namespace
+
+TEST(MainMenuNames, HaveExactlyTheirTexts) {
+  struct Case {
+    const kToken& name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {names::cPresentationName, "presentation"},
+      {names::cSelectSound, "SELECT"},
+      {names::cSettleSound, "SETTLE"},
+      {names::SELECT_BUTTON_TOKEN, ">"},
+      {names::BACK_BUTTON_TOKEN, "<"},
+      {names::cConsoleCenterAnimationName, "consoleCenterAnim"},
+      {names::cHorizon01AnimationName, "horizon01Anim"},
+      {names::cShuttleAnimationName, "shuttleAnim"},
+      {names::cLevelSelectInAnimationName, "levelSelectInAnim"},
+      {names::cLevelSelectRotateAnimationName, "levelSelectRotateAnim"},
+      {names::cWideRedButtonAnimationName, "wideRedButtonAnim"},
+      {names::cConceptSlide, "concept"},
+      {names::cChapterSelectSlide, "chapterSelect"},
+      {names::cSorrelCostumeSlide, "sorrelCostume"},
+      {names::cPalaceSlide, "palace"},
+      {names::cFirstFMVButton, "firstFMVButton"},
+      {names::cChapterSelectBacking, "chapterSelectBacking"},
+      {names::cMissionButton[0], "m1Button"},
+      {names::cMissionButton[13], "m14Button"},
+      {names::cPulseState, "cPulseState"},
+      {names::cForcePressState, "forcePressState"},
+      {names::cMoveFromExtrasState, "moveFromExtrasState"},
+      {names::cMoveToLevelState, "moveToLevelState"},
+      {Menu::cOnState, "onState"},
+      {Menu::cOffState, "offState"},
+      {Menu::cFMVEvent, "FMVevent"},
+      {Menu::cFMVUnlockEvent, "FMVUnlockEvent"},
+      {Menu::cLaunchMissionEvent, "missionEvent"},
+      {Menu::cDeactivateSecondPlayerEvent, "deactivateSecondPlayerEvent"},
+      {Menu::cSetUpMenuEvent, "setUpMenuEvent"},
+      {Menu::cMoveToScreenEvent, "moveToScreenEvent"},
+      {Menu::cEffectsChangedEvent, "effectsChangedEvent"},
+      {Menu::cInvertYSetEvent, "invertYSetEvent"},
+      {Menu::cDeactivateControllersEvent, "deactivateControllersEvent"},
+      {Menu::cVibrate, "vibrate"},
+      {Menu::cEffects, "effects"},
+      {names::cC6, "6"},
+      {names::cMissionToken[13], "M14"},
+      {names::cPellUnlockCostumeToken[4], "UnlockPellRedFlightSuit"},
+      {names::cSorrelCostumeToken[2], "SelectSorrelBumblebee"},
+      {names::cFMVTokens[9], "FMVUNLOCK10"},
+      {names::cFMVFiles[0], "VIDEO\\EXTRAS\\MV_1"},
+      {names::cFMVFiles[9], "VIDEO\\EXTRAS\\XA_6"},
+      {names::cMiniGameToken[1], "MINIGAMEUNLOCK2"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(c.name.str(), c.text);
+
+  struct PathCase {
+    const kTokenPath& path;
+    const char* text;
+  };
+  const PathCase paths[] = {
+      {names::cGuiPath, "GAMEDATA/VISUALS/GUI/"},
+      {names::cMusicPath, "MUSIC/MENU/NORMAL1.wav"},
+      {names::cAmbientMusicPath, "MUSIC/MENU/AMBIENT.wav"},
+      {names::cSoundPath, "SOUNDS/MENU"},
+      {names::cFontTemplatePath, "UI/FONT.xml"},
+      {names::cBackgroundModelFilename, "BACKGROUND/BACKGROUND.KM"},
+      {names::cDoorsMeshFilename, "DOORS/DOORS.NIF"},
+      {names::cDoorsAnimationFilename, "DOORS/DOORS.KA"},
+      {names::cShuttleModelFilename, "ENTIREMODEL/ENTIREMODEL.KM"},
+      {names::cLevelSelectInAnimationFilename, "LEVELSELECT/LEVELSELECT_ANIM_IN.KA"},
+      {names::cLevelSelectRotateAnimationFilename, "LEVELSELECT/LEVELSELECT_ROTATE.KA"},
+      {names::cWideButtonModelFilename, "WIDEBUTTON/WIDEBUTTON.KM"},
+  };
+  // Paths compare without regard to case.
+  for (const PathCase& c : paths) EXPECT_EQ(c.path, kTokenPath(kString(c.text))) << c.text;
+  EXPECT_STREQ(kGuiStringConverter::toString(names::cFocusedColour).str(),
+               kGuiStringConverter::toString(kColour(0.0f, 1.0f, 1.0f, 1.0f)).str());
+  EXPECT_STREQ(kGuiStringConverter::toString(names::cDefocusedColour).str(),
+               kGuiStringConverter::toString(kColour(0.0f, 0.7f, 0.7f, 1.0f)).str());
+}
+
+// The slides in creation order (render order) with their starting flags and places; the
+// pages that other screens will fill are not made yet.
+TEST_F(MainMenuTest, BuildsItsSlidesInOrderWithTheirFlagsAndPlaces) {
+  menu = std::make_unique<Screen>();
+  ASSERT_TRUE(menu->createPresentation());
+  std::vector<const kGuiSlide*> slides(presentation().getSlides().getCount());
+  for (s32 i = 0; i < presentation().getSlides().getCount(); ++i) {
+    const kGuiSlide* slide = presentation().getSlides()[i].data();
+    slides[static_cast<size_t>(slide->getRenderOrder())] = slide;
+  }
+  Log got;
+  for (const kGuiSlide* slide : slides) {
+    const bool cursor = std::string(slide->getName().str()).rfind("slide", 0) == 0;
+    got.push_back((cursor ? std::string("(cursor)") : std::string(slide->getName().str())) + " " +
+                  (slide->isVisible() ? "v" : "-") + (slide->isEnabled() ? "e" : "-") +
+                  (slide->isEventEnabled() ? "i" : "-") + " " + prop(*slide, kGuiProperties::localTranslate()) + " x" +
+                  prop(*slide, kGuiProperties::localScale()));
+  }
+  const Log expected = {"shuttle vei 0,0,0 x1,1,1",
+                        "screen ve- 0.5,64,30 x0.8,0.8,0.8",
+                        "chapterSelect --- 17.056,83.5,47.771 x1,1,1",
+                        "(cursor) vei 0,0,0 x1,1,1",
+                        "beast --- 17.056,83.5,47.771 x1,1,1",
+                        "jungle --- 17.056,83.5,47.771 x1,1,1",
+                        "temple --- 17.056,83.5,47.771 x1,1,1",
+                        "garden --- 17.056,83.5,47.771 x1,1,1",
+                        "cave --- 17.056,83.5,47.771 x1,1,1",
+                        "palace --- 17.056,83.5,47.771 x1,1,1",
+                        "hud vei 0,0,0 x1,1,1"};
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(presentation().getFirstSlideName(), names::cShuttleSlide);
+  const kQuatF4 tilt = presentation().findSlide(names::cScreenSlide)->getLocalTransform().getRotate();
+  EXPECT_NEAR(2.0 * std::atan2(tilt.x, tilt.w), -1.115265, 1e-5);
+
+  // The menu takes no pad input until its owner turns it on; it follows the first controller.
+  EXPECT_FALSE(menu->isHandlingInput());
+  // The overlay: its own orthographic camera 45 units high, a layer that clears depth, and an
+  // ambient light of strength 2 for that layer alone, which its texts are drawn on.
+  const kGuiSlide& hud = *presentation().findSlide(names::cHudSlide);
+  ASSERT_GE(hud.getChildCount(), 5u);
+  const auto* hudCamera = dynamic_cast<const kGuiCamera*>(hud.getChildAt(0));
+  const auto* hudLayer = dynamic_cast<const kGuiLayer*>(hud.getChildAt(1));
+  const auto* hudLight = dynamic_cast<const kGuiLight*>(hud.getChildAt(2));
+  ASSERT_TRUE(hudCamera != nullptr && hudLayer != nullptr && hudLight != nullptr);
+  EXPECT_EQ(hudCamera->getParams().getProjectionType(), kCameraParams::PROJECTION_ORTHOGRAPHIC);
+  EXPECT_FLOAT_EQ(hudCamera->getFloatProperty(kGuiProperties::fovHeight(), 0), 45.0f);
+  EXPECT_TRUE(hudLayer->getClearDepth());
+  EXPECT_EQ(hudLight->getDesc().type, eLightAmbient);
+  EXPECT_FLOAT_EQ(hudLight->getDesc().strength, 2.0f);
+  ASSERT_EQ(hudLight->getLayers().getCount(), 1);
+  EXPECT_EQ(hudLight->getLayers()[0], hudLayer->getName());
+  const auto* pressStart = dynamic_cast<const kGuiText*>(presentation().findObject(names::cStartText)->getChildAt(0));
+  ASSERT_NE(pressStart, nullptr);
+  EXPECT_EQ(pressStart->getLayerName(), hudLayer->getName());
+
+  // Only the menu's own lights light it; the temple keeps its literal texts.
+  EXPECT_FALSE(presentation().getDefaultLight()->isEnabled());
+  EXPECT_FALSE(presentation().getDefaultLight()->isVisible());
+  const kGuiSlide* temple = presentation().findSlide(names::cTempleSlide);
+  EXPECT_STREQ(static_cast<const kGuiText*>(temple->getChildAt(1))->getString().str(), "Temple");
+  const kGuiObject* m6 = presentation().findObject(names::cMissionButton[5]);
+  ASSERT_NE(m6, nullptr);
+  EXPECT_STREQ(static_cast<const kGuiText*>(m6->getChildAt(0))->getString().str(), "Mission 6");
+  // The hints: the select word then ">", "<" then the back word.
+  const kGuiObject& hints = *presentation().findObject(names::cHintGroup);
+  EXPECT_STREQ(static_cast<const kGuiText*>(hints.getChildAt(0))->getString().str(), "UNDEFINED_LINE_ID >");
+  EXPECT_STREQ(static_cast<const kGuiText*>(hints.getChildAt(2))->getString().str(), "< UNDEFINED_LINE_ID");
+}
+
+TEST_F(MainMenuTest, ListsItsSoundBankOnce) {
+  class Listed : public Screen {
+   public:
+    bool createPresentation() override {
+      getPresentation().addAudioBank(kTokenPath(kString("SOUNDS/MENU")));
+      return Screen::createPresentation();
+    }
+  };
+  menu = std::make_unique<Listed>();
+  ASSERT_TRUE(menu->createPresentation());
+  ASSERT_EQ(presentation().getAudioBanks().getCount(), 1);
+  EXPECT_STREQ(presentation().getAudioBanks()[0].asString('/').str(), "SOUNDS/MENU");
+}
+
+// The fly-in from the title, sampled over time: the camera's place and tilt, what was heard
+// and which cues played since the last row, and the main screen's input.
+TEST_F(MainMenuTest, FliesFromTheTitleIntoTheMenu) {
+  start();
+  EXPECT_EQ(taken(), Log{"heard: deactivateControllersEvent"});
+  EXPECT_EQ(view(), "0.0,-110.0,45.0 -86");
+  EXPECT_EQ(state(names::cShuttleSlide), "waitState");
+  press(kGuiPressEvent::accept());
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveToScreenState);
+  EXPECT_EQ(state(names::cShuttleSlide), "activeState");
+  struct Row {
+    double until;
+    const char* view;
+    Log heard;
+    const char* screen;
+  };
+  const Row rows[] = {
+      {0.1, "0.0,-110.0,45.0 -85", {"cue ENTER"}, "ve-"},
+      {1.25, "0.0,-110.0,45.0 -21", {"cue DOOR"}, "ve-"},
+      {1.35, "0.0,-110.0,45.0 -15", {"heard: setUpMenuEvent"}, "ve-"},
+      {3.45, "0.0,0.7,52.9 0", {}, "ve-"},
+      {3.6, "0.0,7.8,52.6 -0", {"cue SETTLE"}, "ve-"},
+      {4.95, "0.0,56.8,40.0 -43", {}, "ve-"},
+      {5.05, "0.0,56.8,40.0 -46", {"heard: listenForCheatsEvent"}, "vei"},
+      {6.0, "0.0,56.8,40.0 -54", {}, "vei"},
+  };
+  double now = 1.0 / 60.0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.until);
+    run(row.until - now);
+    now = row.until;
+    EXPECT_EQ(view(), row.view);
+    EXPECT_EQ(taken(), row.heard);
+    EXPECT_EQ(flags(names::cScreenSlide), row.screen);
+    if (row.until > 1.25) {
+      EXPECT_EQ(state(names::cShuttleDoors), "openState");
+    }
+  }
+  EXPECT_FALSE(object(names::cStartText).isVisible());
+  EXPECT_TRUE(object(names::cHintGroup).isVisible());
+}
+
+// A flight set while another runs starts from where the camera is.
+TEST_F(MainMenuTest, AFlightSetMidwayStartsFromWhereTheCameraIs) {
+  start();
+  press(kGuiPressEvent::accept());
+  run(2.5);
+  const kVectorF3 before = camera().getLocalTransform().getTranslate();
+  act(kGuiSetStateAction(kGuiAction::cTargetDefaultCamera, names::cMoveToWindowState, true, true, true));
+  tick();
+  const kVectorF3 after = camera().getLocalTransform().getTranslate();
+  EXPECT_LT(std::fabs(after.y - before.y) + std::fabs(after.z - before.z), 0.5f);
+  run(1.0);
+  EXPECT_EQ(view(), "8.0,60.0,48.0 0");
+}
+
+// The pans between the main screen and the consoles and window: what each flight has done at
+// its switching time and where it has brought the camera once it has settled. The pages of the
+// consoles are built elsewhere, so what the flights do to them is dropped here.
+TEST_F(MainMenuTest, ThePansReachTheirViewpointsAndOpenTheirPagesOnTime) {
+  start();
+  fire(Menu::cMoveToScreenEvent);
+  tick();
+  struct Row {
+    const kToken& state;
+    double early;
+    double late;
+    Log heardEarly;
+    Log heardLate;
+    const char* screenLate;
+    const char* view;
+  };
+  const Row rows[] = {
+      {names::cMoveToControlsState, 0.25, 0.35, {"cue PAN"}, {}, "ve-", "-22.5,56.5,36.5 -54"},
+      {names::cMoveFromControlsState,
+       0.25,
+       0.35,
+       {"cue PAN"},
+       {"heard: listenForCheatsEvent"},
+       "vei",
+       "0.0,56.8,40.0 -54"},
+      {names::cMoveToExtrasState, 0.25, 0.35, {"cue PAN"}, {"heard: unlockExtrasEvent"}, "ve-", "22.5,56.5,36.5 -54"},
+      {names::cMoveFromExtrasState,
+       0.25,
+       0.35,
+       {"cue PAN"},
+       {"heard: listenForCheatsEvent"},
+       "vei",
+       "0.0,56.8,40.0 -54"},
+      {names::cMoveToWindowState, 0.7, 0.85, {"cue PAN"}, {}, "ve-", "8.0,60.0,48.0 0"},
+      {names::cMoveFromWindowState, 0.7, 0.8, {"cue PAN"}, {"heard: listenForCheatsEvent"}, "vei", "0.0,56.8,40.0 -54"},
+      {names::cMoveToLevelState, 0.7, 0.8, {}, {}, "ve-", "15.0,65.0,47.0 -54"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state.str());
+    act(kGuiSetPropertyAction<bool>(names::cScreenSlide, kGuiProperties::eventEnabled(), false, 0, 1.0f));
+    taken();
+    act(kGuiSetStateAction(kGuiAction::cTargetDefaultCamera, row.state, true, true, true));
+    run(row.early);
+    EXPECT_EQ(taken(), row.heardEarly);
+    EXPECT_EQ(flags(names::cScreenSlide), "ve-");
+    run(row.late - row.early);
+    EXPECT_EQ(taken(), row.heardLate);
+    EXPECT_EQ(flags(names::cScreenSlide), row.screenLate);
+    run(1.0);
+    EXPECT_EQ(view(), row.view);
+  }
+}
+
+TEST_F(MainMenuTest, TheTitleHearsOnlyAcceptAndTheShortcut) {
+  start();
+  taken();
+  press(kGuiPressEvent::back());
+  press(kGuiPressEvent::start());
+  fire(Menu::cResetEvent);
+  fire(kToken("unknownEvent"));
+  run(0.5);
+  EXPECT_EQ(state(names::cShuttleSlide), "waitState");
+  EXPECT_TRUE(camera().getCurrentStateName().isEmpty());
+  EXPECT_EQ(view(), "0.0,-110.0,45.0 -86");
+
+  // Meanwhile "press start" fades out and in every 2 s.
+  const kGuiObject& startText = object(names::cStartText);
+  EXPECT_EQ(startText.getCurrentStateName(), names::cPulseState);
+  EXPECT_TRUE(startText.isInterpolating(kGuiProperties::alpha()));
+  run(1.5);
+  EXPECT_LT(startText.getStateTime(), 0.5f) << "the pulse restarted at 2 s";
+
+  press(kGuiPressEvent::accept());
+  run(1.0);
+  const float flown = camera().getStateTime();
+  press(kGuiPressEvent::accept());  // the title has gone: a second press changes nothing
+  fire(Menu::cMoveToScreenEvent);
+  tick();
+  EXPECT_GT(camera().getStateTime(), flown);
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveToScreenState);
+}
+
+// Back from a level: the main screen at once, without the flight; back on it flies to the
+// title, which waits again and asks for the controllers to be switched off again.
+TEST_F(MainMenuTest, TheShortcutAndTheReturnFlight) {
+  start();
+  taken();
+  fire(Menu::cMoveToScreenEvent);
+  EXPECT_EQ(view(), "0.0,56.8,40.0 -54");
+  EXPECT_EQ(flags(names::cScreenSlide), "vei");
+  EXPECT_EQ(flags(names::cStartText), "--i") << "hidden and switched off";
+  EXPECT_TRUE(object(names::cHintGroup).isVisible());
+  EXPECT_EQ(state(names::cShuttleSlide), "activeState");
+  EXPECT_EQ(taken(), Log{"heard: listenForCheatsEvent"});
+  EXPECT_TRUE(camera().getCurrentStateName().isEmpty());
+
+  tick();
+  press(kGuiPressEvent::back());
+  EXPECT_EQ(flags(names::cScreenSlide), "ve-");
+  EXPECT_FALSE(object(names::cHintGroup).isVisible());
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveFromScreenState);
+  EXPECT_EQ(taken(), (Log{"cue BACK", "heard: ignoreCheatsEvent"}));
+  run(0.1);
+  EXPECT_EQ(state(names::cShuttleDoors), "closeState");
+  run(4.8);
+  EXPECT_EQ(state(names::cShuttleSlide), "activeState");
+  run(0.2);
+  EXPECT_EQ(state(names::cShuttleSlide), "waitState");
+  EXPECT_TRUE(object(names::cStartText).isVisible());
+  const Log heard = taken();
+  EXPECT_EQ(heard.back(), "heard: deactivateControllersEvent");
+  run(1.5);
+  EXPECT_EQ(view(), "0.0,-110.0,45.0 -86");
+  // The title takes accept again.
+  press(kGuiPressEvent::accept());
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveToScreenState);
+}
+
+// The set: four consoles looping every 15 s, the doors shut until the fly-in and opened
+// fully before "closeState" shuts them, and the level-select model off until the window.
+TEST_F(MainMenuTest, TheSetLoopsItsConsolesAndMovesItsDoors) {
+  start();
+  kGuiPresentation& p = presentation();
+  for (u32 i = 1; i <= 4; ++i) {
+    kGuiObject* console = shuttleChild(p, i);
+    ASSERT_NE(console, nullptr);
+    EXPECT_STREQ(console->getCurrentStateName().str(), "activeState");
+    EXPECT_TRUE(console->isInterpolating(kGuiProperties::animTimeFraction()));
+  }
+  run(14.9);
+  EXPECT_GT(shuttleChild(p, 1)->getStateTime(), 14.8f);
+  run(0.2);
+  EXPECT_LT(shuttleChild(p, 1)->getStateTime(), 0.2f) << "restarted at 15 s";
+  EXPECT_TRUE(shuttleChild(p, 4)->isInterpolating(kGuiProperties::animTimeFraction()));
+  for (u32 i = 5; i <= 7; ++i) EXPECT_EQ(shuttleChild(p, i)->getStateCount(), 0u) << "horizons stand still";
+
+  EXPECT_EQ(state(names::cShuttleDoors), "waitState");
+  EXPECT_FALSE(object(names::cShuttleDoors).isInterpolating(kGuiProperties::animTimeFraction()));
+  act(kGuiSetStateAction(names::cShuttleDoors, names::cCloseState, true, true, true));
+  run(0.5);
+  EXPECT_TRUE(object(names::cShuttleDoors).isInterpolating(kGuiProperties::animTimeFraction()));
+  run(1.5);
+  EXPECT_FALSE(object(names::cShuttleDoors).isInterpolating(kGuiProperties::animTimeFraction())) << "open, waiting";
+  run(1.0);
+  EXPECT_TRUE(object(names::cShuttleDoors).isInterpolating(kGuiProperties::animTimeFraction())) << "closing";
+
+  EXPECT_FALSE(object(names::cLevelSelectModel).isEnabled());
+  EXPECT_EQ(state(names::cLevelSelectModel), "animateInState");
+  const kGuiLight* light = static_cast<const kGuiLight*>(shuttleChild(p, 10));
+  EXPECT_EQ(light->getDesc().type, eLightPoint);
+  EXPECT_FLOAT_EQ(light->getDesc().radius, 275.0f);
+  EXPECT_FLOAT_EQ(light->getDesc().strength, 0.55f);
+  ASSERT_EQ(light->getLayers().getCount(), 1);
+  EXPECT_EQ(light->getLayers()[0], p.getDefaultLayer()->getName());
+}
+
+// Into the chapter select and out by both back paths, with chapters 1, 2 and 4 open.
+TEST_F(MainMenuTest, ChapterSelectStepsOverOpenChaptersAndOpensMissions) {
+  start();
+  fire(Menu::cMoveToScreenEvent);
+  fire(Menu::cResetEvent);
+  for (const char* chapter : {"1", "2", "3", "4", "5", "6"}) {
+    const bool open = std::string("124").find(chapter) != std::string::npos;
+    fire(Menu::cChapterUnlockEvent, {{"propertyValue", chapter}, {"enabled", open ? "true" : "false"}});
+  }
+  fire(Menu::cMissionUnlockEvent, {{"propertyValue", "M1"}});
+  tick();
+  taken();
+  pick(names::cMissionsButton);
+  press(kGuiPressEvent::accept());
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveToWindowState);
+  EXPECT_EQ(flags(names::cScreenSlide), "ve-");
+  run(0.3);
+  EXPECT_TRUE(object(names::cLevelSelectModel).isEnabled());
+  EXPECT_EQ(flags(names::cChapterSelectSlide), "---");
+  run(0.6);
+  EXPECT_EQ(flags(names::cChapterSelectSlide), "vei");
+  EXPECT_EQ(state(names::cChapterSelectSlide), "activeState");
+
+  // The toggle's children after the chapter button the backing: one button shown at a time.
+  kGuiObject& toggle = object(names::cChapterToggle);
+  const auto shown = [&toggle]() {
+    std::string text;
+    for (u32 i = 1; i < toggle.getChildCount(); ++i)
+      if (toggle.getChildAt(i)->isVisible()) text += std::to_string(i);
+    return text + " " + toggle.getProperty(kGuiProperties::toggleState(), 0).str();
+  };
+  EXPECT_EQ(shown(), "1 1");
+  const kGuiAction forward(kGuiToggleAction(names::cChapterToggle, false));
+  const kGuiAction backward(kGuiToggleAction(names::cChapterToggle, true));
+  const std::pair<const kGuiAction*, const char*> steps[] = {
+      {&forward, "2 2"}, {&forward, "3 4"}, {&forward, "1 1"}, {&backward, "3 4"}, {&backward, "2 2"}};
+  for (const auto& step : steps) {
+    act(*step.first);
+    tick();
+    EXPECT_EQ(shown(), step.second);
+  }
+  act(backward);
+  tick();
+  EXPECT_EQ(shown(), "1 1");
+
+  // Focus turns the level-select model to the chapter within 0.3 s.
+  const kToken beast = toggle.getChildAt(1)->getName();
+  pick(beast);
+  tick();
+  EXPECT_EQ(state(beast), "focused");
+  EXPECT_EQ(state(names::cChapterSelectBacking), "focused");
+  EXPECT_TRUE(object(names::cLevelSelectModel).isInterpolating(kGuiProperties::animTimeFraction()));
+  run(0.3);
+  EXPECT_FALSE(object(names::cLevelSelectModel).isInterpolating(kGuiProperties::animTimeFraction()));
+
+  taken();
+  press(kGuiPressEvent::accept());
+  EXPECT_EQ(flags(names::cChapterSelectSlide), "---");
+  EXPECT_EQ(flags(names::cBeastSlide), "vei");
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveToLevelState);
+  EXPECT_EQ(taken(), Log{"cue SELECT"});
+  run(0.8);
+  EXPECT_EQ(view(), "15.0,65.0,47.0 0");
+
+  // A locked mission fires nothing; an open one fires its token.
+  tick();
+  pick(names::cMissionButton[1]);
+  press(kGuiPressEvent::accept());
+  tick();
+  pick(names::cMissionButton[0]);
+  press(kGuiPressEvent::accept());
+  EXPECT_EQ(taken(), (Log{"cue SELECT", "heard: missionEvent propertyValue=M1"}));
+
+  // Back to the window, which opens the chapter select again, then back to the main screen.
+  press(kGuiPressEvent::back());
+  EXPECT_EQ(flags(names::cBeastSlide), "---");
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveToWindowState);
+  run(0.9);
+  EXPECT_EQ(flags(names::cChapterSelectSlide), "vei");
+  taken();
+  press(kGuiPressEvent::back());
+  EXPECT_EQ(flags(names::cChapterSelectSlide), "---");
+  EXPECT_EQ(state(names::cLevelSelectModel), "animateOutState");
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveFromWindowState);
+  EXPECT_EQ(taken(), Log{"cue BACK"});
+  run(0.7);
+  EXPECT_EQ(flags(names::cScreenSlide), "ve-");
+  run(0.1);
+  EXPECT_EQ(flags(names::cScreenSlide), "vei");
+  run(0.3);
+  EXPECT_FALSE(object(names::cLevelSelectModel).isEnabled());
+  EXPECT_EQ(state(names::cLevelSelectModel), "animateInState");
+  EXPECT_EQ(taken(), (Log{"cue PAN", "heard: listenForCheatsEvent"}));
+}
+
+// The background's handlers: each event against what it changes.
+TEST_F(MainMenuTest, HandlersAnswerTheGamesEvents) {
+  start();
+  fire(Menu::cMoveToScreenEvent);
+  taken();
+  struct Case {
+    const char* what;
+    const kToken& event;
+    std::vector<std::pair<const char*, const char*>> args;
+    Log heard;
+  };
+  const Case music[] = {
+      {"on",
+       Menu::cMusicEvent,
+       {{"enabled", "true"}},
+       {"stream start MUSIC\\MENU\\AMBIENT.WAV", "stream start MUSIC\\MENU\\NORMAL1.WAV"}},
+      {"off",
+       Menu::cMusicEvent,
+       {{"enabled", "false"}},
+       {"stream stop MUSIC\\MENU\\AMBIENT.WAV", "stream stop MUSIC\\MENU\\NORMAL1.WAV"}},
+      {"neither", Menu::cMusicEvent, {{"enabled", "yes"}}, {}},
+      {"none", Menu::cMusicEvent, {}, {}},
+  };
+  for (const Case& c : music) {
+    kGuiNamedArgs args;
+    for (const auto& arg : c.args) args.setText(kToken(arg.first), kString(arg.second));
+    menu->fireEvent(kGuiEvent(c.event, args));
+    EXPECT_EQ(taken(), c.heard) << c.what;
+  }
+
+  // The reset: every mission locked (switched off once its page runs), play focused and enabled.
+  fire(Menu::cResetEvent);
+  tick();
+  for (const kToken& button : names::cMissionButton) EXPECT_EQ(state(button), "disabled") << button.str();
+  const auto focus = [this]() {
+    std::string text;
+    for (const kToken* button :
+         {&names::cPlayButton, &names::cMissionsButton, &names::cOptionsButton, &names::cExtrasButton}) {
+      const kGuiObject& o = object(*button);
+      text += std::string(o.getBooleanProperty(kGuiProperties::focused(), 0) ? "F" : "-") +
+              (o.isEnabled() ? "e" : "-") + " ";
+    }
+    return text;
+  };
+  EXPECT_EQ(focus(), "Fe -e -e -e ");
+
+  // Chapters: only toggle states the chapter toggle has change.
+  kGuiInputButton& toggle = static_cast<kGuiInputButton&>(object(names::cChapterToggle));
+  const auto chapters = [&toggle]() {
+    std::string text;
+    for (const auto& entry : toggle.getToggleStates())
+      text += std::string(entry.state.str()) + (entry.enabled ? "+" : "-");
+    return text + " " + toggle.getProperty(kGuiProperties::toggleState(), 0).str();
+  };
+  EXPECT_EQ(chapters(), "1+2-4-5-6- 1");
+  fire(Menu::cChapterUnlockEvent, {{"propertyValue", "3"}, {"enabled", "true"}});
+  EXPECT_EQ(chapters(), "1+2-4-5-6- 1");
+  fire(Menu::cChapterUnlockEvent, {{"propertyValue", "5"}, {"enabled", "true"}});
+  EXPECT_EQ(chapters(), "1+2-4-5+6- 1");
+  fire(Menu::cChapterUnlockEvent, {{"propertyValue", "1"}, {"enabled", "false"}});
+  EXPECT_EQ(chapters(), "1-2-4-5+6- 1");
+
+  // A mission unlock opens its button; the last one moves focus from play to missions.
+  fire(Menu::cMissionUnlockEvent, {{"propertyValue", "M3"}});
+  fire(Menu::cMissionUnlockEvent, {{"propertyValue", "Sample"}});
+  tick();
+  EXPECT_TRUE(object(names::cMissionButton[2]).isEnabled());
+  EXPECT_EQ(state(names::cMissionButton[2]), "initialState");
+  EXPECT_EQ(state(names::cMissionButton[3]), "disabled");
+  EXPECT_EQ(focus(), "Fe -e -e -e ");
+  fire(Menu::cMissionUnlockEvent, {{"propertyValue", "M14"}});
+  tick();
+  EXPECT_TRUE(object(names::cMissionButton[13]).isEnabled());
+  EXPECT_EQ(state(names::cMissionButton[13]), "initialState");
+  EXPECT_EQ(state(names::cPlayButton), "disabled");
+  EXPECT_EQ(state(names::cMissionsButton), "refocused");
+  EXPECT_EQ(focus(), "-- Fe -e -e ");
+
+  // The reset again locks every mission and gives play the focus back.
+  fire(Menu::cResetEvent);
+  tick();
+  EXPECT_EQ(state(names::cMissionButton[2]), "disabled");
+  EXPECT_EQ(state(names::cMissionButton[13]), "disabled");
+  EXPECT_EQ(focus(), "Fe -e -e -e ");
+  // Events for the pages not built yet change nothing here.
+  fire(Menu::cMusicSetEvent, {{"music", "0.5"}});
+  fire(Menu::cVibrateSetEvent, {{"vibrate", "onState"}});
+  fire(Menu::cFMVUnlockEvent, {{"propertyValue", "FMVUNLOCK5"}, {"enabled", "true"}});
+  tick();
+  EXPECT_EQ(taken(), Log{});
+}
+
+// The menu is rebuilt after every level: building, loading, running and destroying it leaves
+// the heap where it was.
+TEST_F(MainMenuTest, RebuildingLeavesTheHeapAsItWas) {
+  kABCHeap& heap = kMemorySystem::getDefaultHeap();
+  const auto cycle = [this]() {
+    start();
+    menu->loadPresentation();
+    fire(Menu::cResetEvent);
+    press(kGuiPressEvent::accept());
+    run(2.0);
+    menu->unloadPresentation();
+    menu.reset();
+    taken();
+    renderer->clear();  // the test's own record of the renderer's calls
+  };
+  cycle();  // first use of statics and caches
+  const s32 level = heap.getAllocationBytes();
+  for (int i = 0; i < 3; ++i) {
+    cycle();
+    EXPECT_EQ(heap.getAllocationBytes(), level) << "cycle " << i;
+  }
+}
