@@ -7,7 +7,7 @@ namespace {
 TEST(osFont, TheHeaderFollowsTheEncodingAndBadBuffersAreRefused) {
   OSHostResetFont();
   EXPECT_EQ(OSGetFontEncode(), OS_FONT_ENCODE_ANSI);
-  alignas(32) unsigned char buffer[64] = {};
+  alignas(32) static unsigned char buffer[OS_FONT_SIZE_ANSI] = {};
   EXPECT_FALSE(OSInitFont(nullptr));
   EXPECT_FALSE(OSInitFont(reinterpret_cast<OSFontHeader*>(buffer + 4)));
   EXPECT_EQ(OSHostGetFontInitCount(), 0u);
