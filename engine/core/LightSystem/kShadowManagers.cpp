@@ -95,7 +95,7 @@ void kProjectedShadowManager::tick(float timeStep) {
 
 void kProjectedShadowManager::update(const kCameraParams&) {
   if (!m_mapsAllocated) return;
-  for (auto it = m_shadowed.begin(); it != m_shadowed.end(); ++it)
+  for (auto it = m_shadowed.rbegin(); it != m_shadowed.rend(); ++it)
     if (it->data().map) renderProjectedInstance(it->data());
 }
 
@@ -116,7 +116,8 @@ void kProjectedShadowManager::distributeProjectedMaps() {
   }
   m_weighted.setCount(0);
   m_weighted.reserve(m_casters.getCount());
-  for (auto it = m_casters.begin(); it != m_casters.end(); ++it) {
+  // Newest first, as every walk of the casters and entries goes.
+  for (auto it = m_casters.rbegin(); it != m_casters.rend(); ++it) {
     kRenderableInstance* caster = it->data();
     if (!caster->isActive() || !caster->getPropertyMask().testFlag(kInstance::ePropertyVisible)) continue;
     float weight = 0.0f;
@@ -157,7 +158,8 @@ void kProjectedShadowManager::distributeProjectedMaps() {
 }
 
 void kProjectedShadowManager::updateProjectedFade(float timeStep) {
-  for (auto it = m_shadowed.begin(); it != m_shadowed.end();) {
+  // Newest first: a map given back this tick goes to a waiting entry only on the next.
+  for (auto it = m_shadowed.rbegin(); it != m_shadowed.rend();) {
     auto next = it;
     ++next;
     kShadowedInstance& entry = it->data();
