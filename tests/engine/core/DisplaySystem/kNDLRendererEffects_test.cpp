@@ -27,29 +27,16 @@
 
 namespace {
 
-class kNDLEffectsTest : public kNDLKitTest {
+class kNDLEffectsTest : public kNDLRendererKitTest {
  protected:
   void SetUp() override {
-    kOSMemory::get();
-    kNDLKitTest::SetUp();
-    VIHostReset();
-    VIHostSetPacing(FALSE);
-    GXHostReset();
-    OSHostResetFont();
-    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
-    m_renderer = new (nullptr, __FILE__, __LINE__) kNDLRenderer(kMemorySystem::getDefaultHeap());
+    kNDLRendererKitTest::SetUp();
     GXHostSetRecording(TRUE);
   }
   void TearDown() override {
     GXHostSetRecording(FALSE);
     GXHostClearRecording();
-    delete m_renderer;
-    m_renderer = nullptr;
-    GXHostReset();
-    VIHostReset();
-    OSHostResetFont();
-    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
-    kNDLKitTest::TearDown();
+    kNDLRendererKitTest::TearDown();
   }
   static u32 events(GXHostCall call) {
     GXDrawDone();
@@ -74,8 +61,6 @@ class kNDLEffectsTest : public kNDLKitTest {
     }
     return n;
   }
-
-  kNDLRenderer* m_renderer = nullptr;
 };
 
 TEST(generateWeights7x7, IntegerTapsSumToTheTotal) {
