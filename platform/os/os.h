@@ -165,8 +165,9 @@ typedef void (*OSHostSystemCallFn)(OSHostSystemCall call, u32 code, void* contex
 void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context);
 
 // ---- ROM font ---------------------------------------------------------------------
-// The console's built-in font: its encoding and a header over a caller's buffer. The host's
-// font is the project's own bitmap sheet; OSInitFont writes only the header for now.
+// The console's built-in font: its encoding and a header over a caller's buffer, followed in
+// the buffer by the glyph sheet. The host's font is the project's own bitmap sheet: printable
+// ASCII in 12 x 24 cells of 8-bit intensity, a blank cell for every other code.
 enum { OS_FONT_ENCODE_ANSI = 0, OS_FONT_ENCODE_SJIS = 1 };
 // Bytes a caller sets aside for the font of each encoding.
 enum : u32 { OS_FONT_SIZE_ANSI = 0x20120u, OS_FONT_SIZE_SJIS = 0x120F00u };
@@ -179,12 +180,21 @@ struct OSFontHeader {
   u16 sheetColumns;
   u16 sheetRows;
   u32 bufferSize;
+  u16 leading;      // line advance in pixels
+  u16 sheetFormat;  // a GXTexFmt
+  u16 sheetWidth;
+  u16 sheetHeight;
+  u32 sheetOffset;  // where the sheet starts, from the header (32-byte aligned)
 };
 // OS_FONT_ENCODE_ANSI unless the host set otherwise.
 u16 OSGetFontEncode();
 // Fills the header at the start of a buffer of the encoding's size (32-byte aligned); FALSE
 // for a null or misaligned buffer.
 BOOL OSInitFont(OSFontHeader* font);
+// The glyph of the character at string in the font last initialised: its sheet image, its
+// cell's top-left texel and its advance; returns the next character. Without an initialised
+// font the image is null and the advance 0.
+const char* OSGetFontTexture(const char* string, void** image, s32* x, s32* y, s32* width);
 // Host-only: the encoding OSGetFontEncode reports (0 after OSHostResetFont); the buffers
 // OSInitFont has filled since the last reset.
 void OSHostSetFontEncode(u16 encode);

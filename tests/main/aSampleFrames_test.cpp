@@ -59,8 +59,11 @@ struct FrameRun {
 // hangs from the block's ledge. Hero story (from the title): the hero standing at the second
 // checkpoint after its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight. Hero grind: the hero riding the rail under the grind-rail camera, and
-// in the air past the rail's end after jumping off with the grind's momentum.
+// in the air past the rail's end after jumping off with the grind's momentum. The boot menu
+// (button 1 held from power-on): its texts in the debug font, the first entry chosen, then the
+// second.
 const FrameRun kFrameRuns[] = {
+    {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
     {"sample_level", "", "press_a.txt", 20, 260, {200, 260}},
     {"sample_gui", "", "gui_button.txt", 5, 225, {70, 85, 130, 195, 225}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1270, {850, 1270}},

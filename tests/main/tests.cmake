@@ -101,7 +101,9 @@ qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sampl
 qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
-foreach(run sample_level sample_gui sample_main_menu sample_door_fade sample_hero sample_flying sample_story sample_hero_close
+qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
+foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_door_fade sample_hero sample_flying
+            sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
             sample_hero_grind sample_hero_vine)
   qv_sample_frames(${run})

@@ -11,6 +11,9 @@
 #include "engine/core/DisplaySystem/kNDLModelData.h"
 #include "engine/core/DisplaySystem/kNDLRenderQueue.h"
 #include "engine/core/DisplaySystem/kNDLRenderTargetGroup.h"
+#include "engine/core/DisplaySystem/kNDLRendererProjectedShadow.h"
+#include "engine/core/DisplaySystem/kNDLRendererWiiBloom.h"
+#include "engine/core/DisplaySystem/kNDLScreenTexture.h"
 #include "engine/core/DisplaySystem/kNDLTextureData.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "kit/renderer/NiDevImageConverter.h"
@@ -55,13 +58,17 @@ kNDLRenderer::kNDLRenderer(kABCHeap& heap) : m_pHeap(&heap) {
   m_spPalette = new (this, __FILE__, __LINE__) kNDLTexturePalette;
   m_pRenderQueue = new (this, __FILE__, __LINE__) kNDLRenderQueue;
   construct();
-  m_pBackBufferGroup = new (this, __FILE__, __LINE__) kNDLRenderTargetGroup(GetDefaultRenderTargetGroup());
+  setupScreenQuad();
+  const auto* owner = static_cast<const NiMemObject*>(kMemorySystem::getDefaultHeap().getHeapPointer());
+  m_pBackBufferGroup = new (owner, __FILE__, __LINE__) kNDLRenderTargetGroup(GetDefaultRenderTargetGroup());
+  createRenderTargets();
 }
 
 kNDLRenderer::~kNDLRenderer() {
   delete m_pRenderQueue;
   m_pRenderQueue = nullptr;
   destruct();
+  for (ktAutoPtr<kNDLRenderTargetGroup>& group : m_offscreen) group.reset();
   delete m_pBackBufferGroup;
   m_pBackBufferGroup = nullptr;
 }
@@ -104,14 +111,32 @@ void kNDLRenderer::construct() {
   SetBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
   for (u32 i = 0; i < STARTUP_FRAMES; ++i) pushClearedFrame();
   ms_turnOffBlackScreen = true;
-  // Glow bloom and projected shadows join the set with the instances that draw them.
-  m_supportedEffects |= eEffectShadowBlur;
+  m_supportedEffects |= eEffectProjectedShadows | eEffectShadowBlur | eEffectGlowBloom;
   const u32 fontSize = OSGetFontEncode() == OS_FONT_ENCODE_SJIS ? OS_FONT_SIZE_SJIS : OS_FONT_SIZE_ANSI;
   m_pFontBuffer = kMemorySystem::malloc(fontSize, 32, *m_pHeap, __FILE__, __LINE__);
   if (m_pFontBuffer) OSInitFont(static_cast<OSFontHeader*>(m_pFontBuffer));
+  if (m_supportedEffects & eEffectGlowBloom) m_pWiiBloom = kNDLRendererWiiBloom::createInstance(this);
+  if (m_supportedEffects & eEffectProjectedShadows)
+    m_pProjectedShadow = kNDLRendererProjectedShadow::createInstance(this);
+  m_spBlurKernel = new (this, __FILE__, __LINE__) NiTexturingProperty;
+  if (m_spBlurKernel) {
+    for (s32 i = 8; i >= 0; --i) {
+      auto* transform = new (this, __FILE__, __LINE__)
+          NiTextureTransform(NiPoint2(0.0f, 0.0f), 0.0f, NiPoint2(1.0f, 1.0f), NiPoint2(0.5f, 0.5f));
+      auto* map = new (this, __FILE__, __LINE__) NiTexturingProperty::ShaderMap(
+          nullptr, 0, NiTexturingProperty::CLAMP_S_CLAMP_T, NiTexturingProperty::FILTER_BILERP, transform);
+      if (map) map->m_uiID = 0;
+      m_spBlurKernel->SetShaderMap(static_cast<u32>(i), map);
+    }
+  }
+  m_spCopyTexturing = new (this, __FILE__, __LINE__) NiTexturingProperty;
 }
 
 void kNDLRenderer::destruct() {
+  kNDLRendererProjectedShadow::destroyInstance(m_pProjectedShadow);
+  m_pProjectedShadow = nullptr;
+  kNDLRendererWiiBloom::destroyInstance(m_pWiiBloom);
+  m_pWiiBloom = nullptr;
   if (m_pFontBuffer) kMemorySystem::free(m_pFontBuffer);
   m_pFontBuffer = nullptr;
 }
@@ -158,6 +183,7 @@ void kNDLRenderer::endFrame() {
   }
   if (GetFrameState() == FRAME_DRAWING) EndFrame();
   if (GetFrameState() == FRAME_READY_TO_DISPLAY) DisplayFrame();
+  if (m_pProjectedShadow) m_pProjectedShadow->removeProjectedShadowsFromOldReceivers();
   ++m_frameCounter;
   m_clearedThisFrame = false;
 }
@@ -229,9 +255,10 @@ kABCLight* kNDLRenderer::createLight(const kLightDesc& desc) {
 }
 
 u32 kNDLRenderer::filterStartRenderFlags(u32 flags) const {
-  // Occlusion queries and shadow maps have no instance on this console, and the glow bloom
-  // has none yet: their bits go whatever the effect bits say.
-  flags &= ~(eRenderOcclusion | eRenderShadowMapFeatures | eRenderCollectGlow);
+  // Occlusion queries and shadow maps have no instance on this console: their bits go
+  // whatever the effect bits say.
+  flags &= ~(eRenderOcclusion | eRenderShadowMapFeatures);
+  if (!(getEffectFlags() & eEffectGlowBloom) || !m_pWiiBloom) flags &= ~eRenderCollectGlow;
   if (!(getEffectFlags() & 0x100u) || (flags & eRenderNoPostEffects)) flags &= ~eRenderReserved;
   return flags;
 }
@@ -253,16 +280,56 @@ u32 kNDLRenderer::toClearMask(u32 clearFlags) {
 }
 
 void kNDLRenderer::startRender(const kCameraParams& camera, u32 clearFlags, u32 renderFlags) {
+  startRenderInternal(camera, clearFlags, renderFlags, nullptr, nullptr);
+}
+
+void kNDLRenderer::startRenderInternal(const kCameraParams& camera, u32 clearFlags, u32 renderFlags,
+                                       NiRenderTargetGroup* target, NiMaterial* material) {
   m_renderFlags = filterStartRenderFlags(renderFlags);
   if (m_renderFlags & eRenderSkip) return;
+  bool shaderBloom = false, glow = false, copy = false;
+  if (!target) {
+    const u32 effects = getEffectFlags();
+    shaderBloom = (effects & 0x20u) != 0;
+    // The scene goes offscreen only where the bloom has its targets to work in.
+    const kNDLRenderTargetGroup* scene = getOffscreenGroup(0);
+    glow = (effects & eEffectGlowBloom) && m_pWiiBloom && scene && scene->getTexture();
+    copy = (effects & 0x200u) != 0;
+    if (m_renderFlags & eRenderNoPostEffects) shaderBloom = copy = false;
+  }
   const u32 clearMask = toClearMask(clearFlags);
   if (clearMask & CLEAR_BACKBUFFER) {
     // A new scene: whatever the last one left offscreen reaches the back buffer first.
     m_glowPending = false;
     renderBloomed();
+    if (copy && !m_copyRedirect) {
+      m_copyRedirect = true;
+      m_currentTarget = 0;
+    }
+    if (glow) {
+      m_glowPending = true;
+      if (!m_glowRedirect) {
+        m_glowRedirect = true;
+        m_currentTarget = 0;
+      }
+    }
+    if (shaderBloom) {
+      m_glowPending = true;
+      if (!m_shaderBloomRedirect) {
+        m_shaderBloomRedirect = true;
+        m_currentTarget = 0;
+      }
+    }
   }
   SetTexturePipelineFlag(!(m_renderFlags & eRenderCollectGlow));
-  setRenderTarget(m_pBackBufferGroup ? m_pBackBufferGroup->getGroup() : nullptr, clearMask);
+  if (!material) material = m_pStandardMaterial;
+  if (!target) {
+    kNDLRenderTargetGroup* group = getCurrentTargetGroup();
+    target = group ? group->getGroup() : nullptr;
+  }
+  m_modelHandler = &kNDLRenderer::queueModel;
+  m_pCurrentMaterial = material;
+  setRenderTarget(target, clearMask);
   setCamera(camera, (m_renderFlags & eRenderLeftRightSwap) != 0);
 }
 
@@ -315,7 +382,7 @@ bool kNDLRenderer::isBlended(const kNDLGeometry& geometry) {
 
 void kNDLRenderer::renderModel(kABCModel& model, bool) {
   if (m_renderFlags & eRenderSkip) return;
-  if (auto* ndlModel = dynamic_cast<kNDLModel*>(&model)) queueModel(*ndlModel);
+  if (auto* ndlModel = dynamic_cast<kNDLModel*>(&model)) (this->*m_modelHandler)(*ndlModel);
 }
 
 void kNDLRenderer::queueModel(kNDLModel& model) {
@@ -359,19 +426,23 @@ void kNDLRenderer::renderGeometry(kNDLGeometry& geometry) {
   drawGeometry(geometry.getNiGeometry());
 }
 
+void kNDLRenderer::renderStateLeader(kNDLGeometry& geometry) {
+  prepareGeometry(geometry);
+  if (geometry.getNextSharing() && !isBlended(geometry)) {
+    // One state set-up for the whole chain.
+    renderGeometry(geometry);
+    for (kNDLGeometry* member = geometry.getNextSharing(); member; member = member->getNextSharing()) {
+      prepareGeometry(*member);
+      drawGeometry(member->getNiGeometry());
+    }
+  } else {
+    renderGeometry(geometry);
+  }
+}
+
 void kNDLRenderer::drawList(ktArray<kNDLGeometry*>& list) {
   for (kNDLGeometry* geometry : list) {
-    prepareGeometry(*geometry);
-    if (geometry->getNextSharing() && !isBlended(*geometry)) {
-      // One state set-up for the whole chain.
-      renderGeometry(*geometry);
-      for (kNDLGeometry* member = geometry->getNextSharing(); member; member = member->getNextSharing()) {
-        prepareGeometry(*member);
-        drawGeometry(member->getNiGeometry());
-      }
-    } else {
-      renderGeometry(*geometry);
-    }
+    renderStateLeader(*geometry);
     if ((m_renderFlags & eRenderCollectGlow) && geometry->isGlowing()) m_glowList.add(geometry);
   }
 }
@@ -383,19 +454,64 @@ void kNDLRenderer::endRender() {
   }
   const kVectorF3& view = m_camera.getDirection();
   m_glowList.setCount(0);
+  if (m_renderFlags & eRenderCollectGlow) m_glowList.reserve(GLOW_LIST_RESERVE);
   m_pRenderQueue->sort(NiPoint3(view.x, view.y, view.z), true);
   drawList(m_pRenderQueue->getOpaque());
   drawList(m_pRenderQueue->getBlended());
   m_pRenderQueue->empty();
-  // The glow bloom that would take the glow list comes with its own instance.
+  if ((m_renderFlags & eRenderCollectGlow) && m_glowList.getCount() > 0 && m_pWiiBloom)
+    m_pWiiBloom->renderWiiBloom(m_glowList, m_bloomParams);
   if (NiFogProperty* fog = m_pool.getFog()) fog->SetFlags(static_cast<u16>(fog->GetFlags() & ~1u));
   m_renderFlags = 0;
+  m_glowList.clear();
 }
 
-void kNDLRenderer::renderErrorText(const kString& text, s32, s32, const kColour&) {
-  if (text == m_lastErrorText) return;
-  m_lastErrorText = text;
-  OSReport("[screen] %s\n", text.str() != nullptr ? text.str() : "");
+void kNDLRenderer::renderErrorText(const kString& text, s32 x, s32 y, const kColour& colour) {
+  // Runs without a display still show what the player would read, once per change.
+  if (!(text == m_lastErrorText)) {
+    m_lastErrorText = text;
+    OSReport("[screen] %s\n", text.str() != nullptr ? text.str() : "");
+  }
+  renderText(text.str() != nullptr ? text.str() : "", static_cast<u32>(x < 0 ? 0 : x), static_cast<u32>(y < 0 ? 0 : y),
+             colour);
+}
+
+void kNDLRenderer::destroyModel(kABCModel& model) {
+  if (m_pProjectedShadow)
+    if (auto* ndlModel = dynamic_cast<kNDLModel*>(&model)) m_pProjectedShadow->removeProjectedShadowFromModel(*ndlModel);
+  delete &model;
+}
+
+kABCProjectedShadow* kNDLRenderer::createProjectedShadow(keShadowQuality quality) {
+  if (!m_pProjectedShadow) return nullptr;
+  return new (this, __FILE__, __LINE__) kNDLProjectedShadow(quality, *m_pProjectedShadow);
+}
+
+void kNDLRenderer::destroyProjectedShadow(kABCProjectedShadow& shadow) {
+  if (m_pProjectedShadow)
+    if (auto* ndl = dynamic_cast<kNDLProjectedShadow*>(&shadow)) m_pProjectedShadow->removeProjectedShadowFromAll(*ndl);
+  delete &shadow;
+}
+
+kABCScreenTexture* kNDLRenderer::createScreenTexture(kABCTextureData& texture) {
+  auto* data = dynamic_cast<kNDLTextureData*>(&texture);
+  if (!data) return nullptr;
+  return new (this, __FILE__, __LINE__) kNDLScreenTexture(*this, *data);
+}
+
+void kNDLRenderer::renderScreenTexture(kABCScreenTexture& texture) {
+  auto* screen = dynamic_cast<kNDLScreenTexture*>(&texture);
+  NiScreenElements* elements = screen ? screen->getElements() : nullptr;
+  if (!elements) return;
+  if (m_pStandardMaterial) elements->ApplyAndSetActiveMaterial(m_pStandardMaterial, 0xFFFFFFFFu);
+  SetLeftRightSwap(false);
+  if (GetFrameState() == FRAME_DRAWING && IsRenderTargetGroupActive()) Do_SetScreenSpaceCameraData(nullptr);
+  elements->Draw(this);
+}
+
+void kNDLRenderer::renderDebug(const kCameraParams& camera) {
+  setCamera(camera, false);
+  m_debug.render(*this, m_camera);
 }
 
 kABCModel* kNDLRenderer::createModel(kABCModelData& data) {

@@ -180,6 +180,9 @@ class kABCLight {
 class kABCProjectedShadow {
  public:
   virtual ~kABCProjectedShadow() = default;
+  // The light the shadow is cast from; the renderer only keeps it.
+  virtual void setLight(kABCLight&) {}
+  virtual void removeLight() {}
 };
 
 class kABCWater {

@@ -53,6 +53,9 @@ struct kShadowedInstance {
 class kProjectedShadowManager : public kABCRegistryView {
  public:
   static constexpr float PROJECTED_SHADOW_CAST_DISTANCE = 10000.0f;
+  static constexpr s32 MAP_COUNT = 2;
+  // Viewer positions weighed; further viewers are ignored.
+  static constexpr s32 MAX_VIEWERS = 4;
 
   kProjectedShadowManager(kWorld& world, kLightRegistry& registry);
   ~kProjectedShadowManager() override;
@@ -70,6 +73,22 @@ class kProjectedShadowManager : public kABCRegistryView {
   void update(const kCameraParams& camera);
 
   bool areMapsAllocated() const { return m_mapsAllocated; }
+  const ktArray<kProjectedShadow>& getMaps() const { return m_maps; }
+  s32 getFreeMapCount() const { return m_freeMaps.getCount(); }
+  const ktArray<kShadowInstanceWeighted>& getWeighted() const { return m_weighted; }
+  // The pair's entry, or null.
+  const kShadowedInstance* findShadowed(kRenderableInstance* caster, kLightInstance* light) const {
+    auto it = m_shadowed.find(kShadowedInstanceSort{caster, light});
+    return it == m_shadowed.end() ? nullptr : &it->data();
+  }
+  s32 getShadowedCount() const { return m_shadowed.getCount(); }
+
+  void distributeProjectedMaps();
+  void updateProjectedFade(float timeStep);
+  void renderProjectedInstance(kShadowedInstance& entry);
+  // An orthographic camera from the light's side whose box encloses the sphere exactly.
+  static kCameraParams getShadowCamera(const kUnitVectorF3& direction, const kSphere& sphere);
+  static bool sortShadowedInstanceByWeight(const kShadowInstanceWeighted& a, const kShadowInstanceWeighted& b);
 
  private:
   kWorld& m_world;

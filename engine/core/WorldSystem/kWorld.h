@@ -115,6 +115,7 @@ class kWorld : public kObject, public kABCScribable {
   float getWidth() const { return m_width; }
   const kTokenPath& getAssetFile() const { return m_assetFile; }
   s32 getFogType() const { return m_fogType; }
+  void setFogType(s32 type) { m_fogType = type; }
   // Type 0 draws no fog; a value below 0 counts as 0.
   void setFog(s32 type, const kColour& colour, float value, float nearDistance, float farDistance);
   // Replication is not part of this program.

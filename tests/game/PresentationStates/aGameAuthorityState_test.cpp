@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetSystem/kAssetSystem.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "game/ControllerSystem/aControllerSystem.h"
@@ -24,6 +25,7 @@
 #include "tests/game/GameEngine/GameStateScript.h"
 #include "tests/game/GameStates/FrontEndInput.h"
 #include "tests/game/GameStates/RecordingMedia.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tests/support/SoundDoubles.h"
 
 namespace {
@@ -360,3 +362,62 @@ TEST(aGameManagerState, DecidesWhatFollowsALevel) {
 }
 
 }  // namespace
+
+TEST_F(AuthorityTest, TheTitleDrawsItsPictureWhileFocusedAndGivesItBackEachTime) {
+  auto* renderer = new rendertest::RecordingRenderer();
+  renderer->install();
+  disc({{"UI/PR/PRTITLE_HD.NIF", "a picture"}});
+  aGameAuthorityState* authority = make();
+  engine_.pushState(authority);
+  frameInput();
+  ASSERT_EQ(stack(), "AUTHORITY TITLE");
+  const auto* title = static_cast<const aTitleState*>(engine_.getStates()[1]);
+  EXPECT_EQ(renderer->matching("createTextureData").size(), 1u);
+  EXPECT_NE(renderer->matching("createTextureData")[0].find("PRTITLE_HD.NIF"), std::string::npos);
+  EXPECT_EQ(renderer->matching("createScreenTexture"), (std::vector<std::string>{"createScreenTexture textureData#1 -> screenTexture#2"}));
+  EXPECT_EQ(renderer->matching("screenTexture#2.setRectangles"), (std::vector<std::string>{"screenTexture#2.setRectangles 1"}));
+  const kABCScreenTexture* drawn = title->getScreenTexture().getObject();
+  ASSERT_NE(drawn, nullptr);
+
+  renderer->clear();
+  engine_.render();
+  EXPECT_EQ(renderer->calls(), (std::vector<std::string>{"startRender 4 0", "renderScreenTexture screenTexture#2",
+                                                         "renderDebug", "endRender"}));
+
+  // Another state over the title takes the picture away; back on top, the title makes it anew.
+  renderer->clear();
+  aGameState* over = engine_.getStates()[1];
+  over->onDefocus(engine_);
+  EXPECT_EQ(renderer->matching("destroyScreenTexture"), (std::vector<std::string>{"destroyScreenTexture screenTexture#2"}));
+  EXPECT_FALSE(title->getScreenTexture().isValid());
+  renderer->clear();
+  engine_.render();
+  EXPECT_EQ(renderer->matching("renderScreenTexture").size(), 0u) << "no picture, no draw";
+  over->onFocus(engine_);
+  EXPECT_EQ(renderer->matching("createScreenTexture").size(), 1u);
+  EXPECT_TRUE(title->getScreenTexture().isValid());
+
+  // Leaving for good destroys the picture held.
+  renderer->clear();
+  engine_.release();
+  EXPECT_EQ(renderer->matching("destroyScreenTexture").size(), 1u);
+  // The picture went back to the asset system, which lets its texture go when flushed.
+  kAssetSystem::get()->flush();
+  EXPECT_EQ(renderer->matching("destroyTextureData").size(), 1u);
+  kRenderer::destroy();
+}
+
+TEST_F(AuthorityTest, WithoutItsPictureTheTitleStillDrawsTheDebugTexts) {
+  auto* renderer = new rendertest::RecordingRenderer();
+  renderer->install();
+  disc();
+  engine_.pushState(make());
+  frameInput();
+  ASSERT_EQ(stack(), "AUTHORITY TITLE");
+  EXPECT_TRUE(renderer->matching("createScreenTexture").empty());
+  renderer->clear();
+  engine_.render();
+  EXPECT_EQ(renderer->calls(), (std::vector<std::string>{"startRender 4 0", "renderDebug", "endRender"}));
+  engine_.release();
+  kRenderer::destroy();
+}

@@ -206,7 +206,7 @@ TEST_F(kNDLRendererTest, StartUpPushesThreeClearedFramesAndSetsUpTheFont) {
     NiColorA background;
     r.GetBackgroundColor(background);
     EXPECT_EQ(background.r + background.g + background.b, 0.0f);
-    EXPECT_EQ(r.getSupportedFlags(), u32(kNDLRenderer::eEffectShadowBlur));
+    EXPECT_EQ(r.getSupportedFlags(), 0x58u);
     ASSERT_NE(r.getFontBuffer(), nullptr);
     EXPECT_EQ(OSHostGetFontInitCount(), 1u);
     EXPECT_EQ(static_cast<const OSFontHeader*>(r.getFontBuffer())->encoding, encode);
@@ -265,8 +265,8 @@ TEST_F(kNDLRendererTest, SuspensionsNestAndEffectsAndParametersFollowTheSettings
   EXPECT_EQ(r.getSuspendCount(), 0);
 
   r.enableEffects(0x4FC);
-  EXPECT_EQ(r.getEffectFlags(), 0x10u);
-  r.disableEffects(0x10);
+  EXPECT_EQ(r.getEffectFlags(), 0x58u);
+  r.disableEffects(0x58);
   EXPECT_EQ(r.getEffectFlags(), 0u);
 
   const std::pair<u8, float> aspects[] = {{SC_ASPECT_RATIO_4x3, 4.0f / 3.0f}, {SC_ASPECT_RATIO_16x9, 16.0f / 9.0f}};
@@ -276,7 +276,7 @@ TEST_F(kNDLRendererTest, SuspensionsNestAndEffectsAndParametersFollowTheSettings
     EXPECT_FLOAT_EQ(params.getAspectRatio(), a.second);
     EXPECT_EQ(params.getBackBufferWidth(), 640u);
     EXPECT_EQ(params.getBackBufferHeight(), 480u);
-    EXPECT_EQ(params.getFlags(), 0x10u);
+    EXPECT_EQ(params.getFlags(), 0x58u);
     EXPECT_TRUE(params.isValid());
   }
   r.setClearColor(kColour(0.25f, 0.5f, 1.0f, 1.0f));
@@ -353,11 +353,15 @@ TEST_F(kNDLRendererTest, HandlesAreMadeAndDestroyedAndFailuresLeaveNothing) {
   forgotten->setMaterialValue(eMaterialValueAlpha, 3);
   r.destroyGeometryGroup(*forgotten);
 
-  // What this console cannot make, or what comes later, is none.
+  // What this console cannot make is none.
   EXPECT_EQ(r.createWater(), nullptr);
-  EXPECT_EQ(r.createProjectedShadow(eShadowQualityHigh), nullptr);
-  EXPECT_EQ(r.createScreenTexture(*texture), nullptr);
   EXPECT_EQ(r.createOccluder(kSphere()), nullptr);
+  kABCProjectedShadow* shadow = r.createProjectedShadow(eShadowQualityHigh);
+  ASSERT_NE(shadow, nullptr);
+  r.destroyProjectedShadow(*shadow);
+  kABCScreenTexture* screen = r.createScreenTexture(*texture);
+  ASSERT_NE(screen, nullptr);
+  r.destroyScreenTexture(*screen);
 
   r.destroyLight(*light);
   r.destroyModelData(*made);

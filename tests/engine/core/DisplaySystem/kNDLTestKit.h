@@ -5,10 +5,17 @@
 #include <initializer_list>
 
 #include "engine/core/DisplaySystem/kNDLAllocator.h"
+#include "engine/core/DisplaySystem/kNDLRenderer.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/MemorySystem/kOSMemory.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "kit/system/NiInitOptions.h"
 #include "kit/system/NiMemManager.h"
 #include "kit/system/NiStaticDataManager.h"
+#include "platform/gx/gx.h"
+#include "platform/os/os.h"
+#include "platform/sc/sc.h"
+#include "platform/vi/vi.h"
 
 class kNDLKitTest : public ::testing::Test {
  protected:
@@ -34,4 +41,30 @@ class kNDLKitTest : public ::testing::Test {
 
   kNDLAllocator m_allocator;
   NiInitOptions m_options{&m_allocator};
+};
+
+// A display renderer on fresh host display, font and 4:3 settings, put back after.
+class kNDLRendererKitTest : public kNDLKitTest {
+ protected:
+  void SetUp() override {
+    kOSMemory::get();
+    kNDLKitTest::SetUp();
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    GXHostReset();
+    OSHostResetFont();
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+    m_renderer = new (nullptr, __FILE__, __LINE__) kNDLRenderer(kMemorySystem::getDefaultHeap());
+  }
+  void TearDown() override {
+    delete m_renderer;
+    m_renderer = nullptr;
+    GXHostReset();
+    VIHostReset();
+    OSHostResetFont();
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+    kNDLKitTest::TearDown();
+  }
+
+  kNDLRenderer* m_renderer = nullptr;
 };

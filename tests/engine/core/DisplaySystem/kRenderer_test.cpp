@@ -458,9 +458,9 @@ TEST(kNDLRenderer, ParametersFollowTheConsoleAspectSettingAndFramesReachTheDispl
   EXPECT_FLOAT_EQ(kRenderer::getParams().getAspectRatio(), 16.0f / 9.0f);
   EXPECT_EQ(kRenderer::getParams().getBackBufferWidth(), 640u);
   EXPECT_EQ(kRenderer::getParams().getBackBufferHeight(), 480u);
-  // Glow bloom and projected shadows join with the instances that draw them.
-  EXPECT_EQ(kRenderer::getParams().getFlags(), 0x10u);
-  EXPECT_FALSE(kRenderer::getParams().hasProjectedShadows());
+  // Projected shadows, their blur and the glow bloom.
+  EXPECT_EQ(kRenderer::getParams().getFlags(), 0x58u);
+  EXPECT_TRUE(kRenderer::getParams().hasProjectedShadows());
   EXPECT_FALSE(kRenderer::getParams().hasDynamicShadows());
   kRenderer::destroy();
   SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);

@@ -19,12 +19,13 @@ class tCountingRenderable : public kRenderableInstance {
  public:
   tCountingRenderable(kElement& element, const kVectorF3& at, float radius, u32 properties)
       : kRenderableInstance(element, kTransform(at, kQuatF4()), radius, properties) {}
-  void render(const kFrustum&, bool) override {}
+  void render(const kFrustum&, bool) override { ++renders; }
   u32 getModelCount() const override { return 0; }
   kModel getModel(u32) const override { return kModel(); }
   void ring(s32, s32) override {}
   void moveTo(const kVectorF3& at) { m_transform.setTranslate(at); }
   void setProperties(u32 properties) { m_properties = properties; }
+  int renders = 0;
 };
 
 inline kLightDesc lightDesc(keLightType type, float radius = 10.0f, float strength = 1.0f) {
@@ -49,9 +50,10 @@ class tLightScene {
   }
 
   kLightInstance& light(const std::string& name, const kLightDesc& desc, const kVectorF3& at,
-                        const kQuatF4& rotation = kQuatF4(), u32 properties = kLightElement::INSTANCE_PROPERTIES) {
+                        const kQuatF4& rotation = kQuatF4(), u32 properties = kLightElement::INSTANCE_PROPERTIES,
+                        bool castsShadows = false) {
     m_elements.push_back(new (kMemorySystem::getDefaultHeap()) kLightElement);
-    m_elements.back()->loadElement(desc, false, 0);
+    m_elements.back()->loadElement(desc, castsShadows, 0);
     auto* made = static_cast<kLightInstance*>(m_elements.back()->createInstance(kTransform(at, rotation)));
     made->setPropertyMask(properties);
     m_lights.push_back(made);
