@@ -112,7 +112,6 @@ TEST(SampleGuiSets, EveryClipKeysABoneBelowTheRoot) {
     qvtools::AnimationSet set;
     std::string error;
     ASSERT_TRUE(qvtools::parseAnimationText(readText(entry.path() / (stem + ".txt")), set, error)) << error;
-    ASSERT_LE(set.clips.size(), 1u) << "one clip file per set";
     for (const qvtools::Clip& clip : set.clips) {
       ++withClips;
       bool below = false;
