@@ -14,6 +14,7 @@
 #include "game/CameraSystem/aVerticalSurfaceCamera.h"
 #include "game/CameraSystem/aWallRunCamera.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
+#include "game/EventProxySystem/aEventProxy.h"
 #include "game/EnemySystem/aEnemy.h"
 #include "game/FlyingLevelEnemySystem/aSkarrowEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
@@ -26,6 +27,7 @@
 #include "game/PathSystem/aPath.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "game/PitSystem/aPitZone.h"
+#include "game/PlatformSystem/aDisappearingPlatform.h"
 #include "game/PlatformSystem/aElevatorPlatform.h"
 #include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
@@ -34,6 +36,8 @@
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/PropSystem/aDoor.h"
+#include "game/PropSystem/aEventTriggeredProp.h"
+#include "game/PropSystem/aTwoStateObjectNeo.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
@@ -55,12 +59,18 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aCheckpointArchetype),
     BRINDLE_KIND(aMovingPlatformArchetype),
     BRINDLE_KIND(aMovingPlatformNeoArchetype),
+    BRINDLE_KIND(aDisappearingPlatformArchetype),
     BRINDLE_KIND(aElevatorPlatformArchetype),
+    BRINDLE_KIND(aElevatorPlatformNeoArchetype),
     BRINDLE_KIND(aProjectileArchetype),
     BRINDLE_KIND(aAnimDrivenProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileBaseArchetype),
     BRINDLE_KIND(aDoorArchetype),
+    BRINDLE_KIND(aDoorNeoArchetype),
+    BRINDLE_KIND(aDynamicEnvironmentNeoArchetype),
+    BRINDLE_KIND(aEventTriggeredPropArchetype),
+    BRINDLE_KIND(aEventTriggeredPropNeoArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
     BRINDLE_KIND(aEventZoneArchetype),
     BRINDLE_KIND(aFMVZoneArchetype),
@@ -81,6 +91,9 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aClimbablePoleArchetype),
     BRINDLE_KIND(aClimbableRailArchetype),
     BRINDLE_KIND(aGrindableRailArchetype),
+    BRINDLE_KIND(aBaseEventProxyArchetype),
+    BRINDLE_KIND(aEventProxyANDArchetype),
+    BRINDLE_KIND(aEventProxyORArchetype),
     BRINDLE_KIND(aDebugFlyCamera),
     BRINDLE_KIND(aFirstPersonCamera),
     BRINDLE_KIND(aFixedCamera),

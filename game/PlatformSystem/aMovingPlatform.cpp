@@ -9,6 +9,7 @@
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/ChildElementSystem/aArchetypeElements.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 
 const kFrameworkTypeInfo aMovingPlatformArchetype::s_typeinfo = {"aMovingPlatformArchetype",
@@ -18,6 +19,7 @@ const kFrameworkTypeInfo aMovingPlatformNeoArchetype::s_typeinfo = {"aMovingPlat
 const kFrameworkTypeInfo aMovingPlatform::s_typeinfo = {"aMovingPlatform", &kGameObject::s_typeinfo};
 const kFrameworkTypeInfo aMovingPlatformNeo::s_typeinfo = {"aMovingPlatformNeo", &kGameObject::s_typeinfo};
 const char* const aMovingPlatformBase::ERROR_PROP_INSTANCE = "Failed to create the prop instance.";
+const char* const aMovingPlatformBase::ERROR_NO_ELEMENTS = "Element list is empty.";
 
 K_IMPLEMENT_REGISTER_FACTORY(aMovingPlatformArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aMovingPlatformNeoArchetype)
@@ -56,22 +58,12 @@ bool aMovingPlatformNeoArchetype::initialise(const kArchetypeRecord& record, kGa
                                              kiGameLevel& level, kString& error) {
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
   if (!m_stateAudioFoundation.initialise(level, error)) return false;
-  float fadeIn = 0.0f;
-  float fadeOut = 0.0f;
-  if (!kRecordItems::readItem(record, "SOUND_loopFadeInTime", fadeIn, error)) return false;
-  if (!kRecordItems::readItem(record, "SOUND_loopFadeOutTime", fadeOut, error)) return false;
-  // Start, loop and finish keys of each state, in the order of kPlatformSoundStates.
-  const char* const keys[4][3] = {{"SOUND_movement1Start", "SOUND_movement1Loop", "SOUND_movement1Finish"},
-                                  {nullptr, "SOUND_stationary1OnLoop", nullptr},
-                                  {"SOUND_movement2Start", "SOUND_movement2Loop", "SOUND_movement2Finish"},
-                                  {nullptr, "SOUND_stationary2OffLoop", nullptr}};
-  for (int s = 0; s < 4; ++s) {
-    kToken cues[3];
-    for (int c = 0; c < 3; ++c)
-      if (keys[s][c] != nullptr && !kRecordItems::readItem(record, keys[s][c], cues[c], error)) return false;
-    m_stateAudioFoundation.addSoundCueSet(kToken(kPlatformSoundStates[s]),
-                                          aStateSoundCueSet(cues[0], cues[1], cues[2], fadeIn, fadeOut));
-  }
+  const aArchetypeElements::tCueSetKeys states[] = {
+      {kPlatformSoundStates[0], "SOUND_movement1Start", "SOUND_movement1Loop", "SOUND_movement1Finish"},
+      {kPlatformSoundStates[1], nullptr, "SOUND_stationary1OnLoop", nullptr},
+      {kPlatformSoundStates[2], "SOUND_movement2Start", "SOUND_movement2Loop", "SOUND_movement2Finish"},
+      {kPlatformSoundStates[3], nullptr, "SOUND_stationary2OffLoop", nullptr}};
+  if (!aArchetypeElements::loadStateCueSets(record, states, 4, m_stateAudioFoundation, error)) return false;
   return kRecordItems::readItem(record, "visualAndCollisionElements", m_elementTemplates, error);
 }
 
@@ -117,7 +109,10 @@ bool aMovingPlatformBase::takePropInstance(const kGameObjectRecord& record, kiAn
 
 bool aMovingPlatformBase::hangElements(const kGameObjectRecord& record, const ktArray<kChildElement>& elements,
                                        kString& error) {
-  if (elements.getCount() == 0) return false;
+  if (elements.getCount() == 0) {
+    error = ERROR_NO_ELEMENTS;
+    return false;
+  }
   kObjectMask mask;
   mask += kToken("MovingSolid");
   mask += kToken("Platform");

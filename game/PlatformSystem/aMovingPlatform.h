@@ -58,6 +58,7 @@ class aMovingPlatformNeoArchetype : public kGameObjectArchetype {
 class aMovingPlatformBase : public kGameObject, public kABCCollisionListener, public aiAlphaProp {
  public:
   static const char* const ERROR_PROP_INSTANCE;
+  static const char* const ERROR_NO_ELEMENTS;
 
   ~aMovingPlatformBase() override;
   s32 getThunk(const char* name) const override;

@@ -32,7 +32,11 @@ aTwoStateArchetype::~aTwoStateArchetype() {
 
 bool aTwoStateArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                                     kString& error) {
-  if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+  return kGameObjectArchetype::initialise(record, manager, level, error) && loadStateEngine(record, error) &&
+         m_audioFoundation.initialise(level, error) && loadAnimations(record, error);
+}
+
+bool aTwoStateArchetype::loadStateEngine(const kArchetypeRecord& record, kString& error) {
   kToken file;
   if (!kRecordItems::readItem(record, DDFVALUE_STATE_ENGINE_FILENAME, file, error)) return false;
   kTokenPath path;
@@ -45,7 +49,10 @@ bool aTwoStateArchetype::initialise(const kArchetypeRecord& record, kGameObjectM
     error = kString("Archetype ") + getDDFRecordName().str() + " failed to load state engine " + path.asString('\\');
     return false;
   }
-  if (!m_audioFoundation.initialise(level, error)) return false;
+  return true;
+}
+
+bool aTwoStateArchetype::loadAnimations(const kArchetypeRecord& record, kString& error) {
   if (!kRecordItems::readItem(record, m_names.restAAnimationKey, m_restAAnimation, error)) return false;
   if (!kRecordItems::readItem(record, m_names.transitionAnimationKey, m_transitionAnimation, error)) return false;
   if (!kRecordItems::readItem(record, m_names.restBAnimationKey, m_restBAnimation, error)) return false;
@@ -80,38 +87,11 @@ s32 aTwoStateObject::getThunk(const char* name) const {
 bool aTwoStateObject::initialise(const kGameObjectRecord& record, const aTwoStateArchetype& archetype, kString& error) {
   m_pTwoStateArchetype = &archetype;
   if (!kGameObject::initialise(record, archetype, error)) return false;
-  const kDDFVariant* prop = record.getVariant(kToken(DDFVALUE_PROP_INSTANCE));
-  kInstance* instance = prop != nullptr && prop->isType<kInstance*>() ? prop->get<kInstance*>() : nullptr;
-  if (instance == nullptr || !instance->isKindOf(kPropInstance::s_typeinfo)) {
-    error = ERROR_PROP_INSTANCE;
-    return false;
-  }
-  m_pPropInstance = static_cast<kPropInstance*>(instance);
-  m_pPropInstance->registerListener(*this);
-  m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
-  m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);
-  setAttachmentPointInstance(m_pPropInstance, aChildElementComponent::ANIM_NODE);
-
+  if (!takePlacedPropInstance(record, error)) return false;
   ktArray<kChildElement> elements;
   if (!aTraversal::readItem(record, DDFVALUE_ELEMENTS, elements, error)) return false;
-  float radius = 0.0f;
-  if (!m_childElements.initialise(record, *archetype.getGameLevel(), m_pPropInstance, aChildElementComponent::ANIM_NODE,
-                                  elements, getTransform(), getObjectMask().toMask(), 0u,
-                                  static_cast<kABCCollisionListener*>(this), false, radius, error) ||
-      !error.isEmpty())
-    return false;
-  float activationRadius = 0.0f;
-  if (!aTraversal::readItem(record, DDFVALUE_ACTIVATION_RADIUS, activationRadius, error)) return false;
-  setActivationRadius(activationRadius + radius);
-
-  const kStateEngineCommonData* definition = archetype.getStateEngineData();
-  m_pStateEngine = definition != nullptr && kStateEngineSystem::created()
-                       ? kStateEngineSystem::get()->createStateEngine(*definition, *this)
-                       : nullptr;
-  if (m_pStateEngine == nullptr) {
-    error = "State engine creation failed";
-    return false;
-  }
+  if (!hangElements(record, aChildElementComponent::ANIM_NODE, elements, error)) return false;
+  if (!makeStateEngine(error)) return false;
   m_pAudioComponent = aAudioSystem::created() ? aAudioSystem::get()->createAudioComponent() : nullptr;
   if (m_pAudioComponent == nullptr) {
     error = "Audio component creation failed";
@@ -119,7 +99,55 @@ bool aTwoStateObject::initialise(const kGameObjectRecord& record, const aTwoStat
   }
   if (!m_pAudioComponent->initialise(archetype.getAudioFoundation(), record.getTransform(), error)) return false;
   m_pAudioComponent->listenForAnimationTagSoundCues(*m_pPropInstance);
+  return readToggle(record, error);
+}
 
+bool aTwoStateObject::takePlacedPropInstance(const kGameObjectRecord& record, kString& error) {
+  const kDDFVariant* prop = record.getVariant(kToken(DDFVALUE_PROP_INSTANCE));
+  kInstance* instance = prop != nullptr && prop->isType<kInstance*>() ? prop->get<kInstance*>() : nullptr;
+  if (instance == nullptr || !instance->isKindOf(kPropInstance::s_typeinfo)) {
+    error = ERROR_PROP_INSTANCE;
+    return false;
+  }
+  adoptPropInstance(static_cast<kPropInstance*>(instance));
+  return true;
+}
+
+void aTwoStateObject::adoptPropInstance(kPropInstance* instance) {
+  m_pPropInstance = instance;
+  m_pPropInstance->registerListener(*this);
+  m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
+  m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);
+  setAttachmentPointInstance(m_pPropInstance, aChildElementComponent::ANIM_NODE);
+}
+
+bool aTwoStateObject::hangElements(const kGameObjectRecord& record, const kToken& bone,
+                                   const ktArray<kChildElement>& elements, kString& error) {
+  float radius = 0.0f;
+  if (!m_childElements.initialise(record, *m_pTwoStateArchetype->getGameLevel(), m_pPropInstance, bone, elements,
+                                  getTransform(), getObjectMask().toMask(), 0u,
+                                  static_cast<kABCCollisionListener*>(this), false, radius, error) ||
+      !error.isEmpty())
+    return false;
+  float activationRadius = 0.0f;
+  if (!aTraversal::readItem(record, DDFVALUE_ACTIVATION_RADIUS, activationRadius, error)) return false;
+  setActivationRadius(activationRadius + radius);
+  return true;
+}
+
+bool aTwoStateObject::makeStateEngine(kString& error) {
+  const kStateEngineCommonData* definition = m_pTwoStateArchetype->getStateEngineData();
+  m_pStateEngine = definition != nullptr && kStateEngineSystem::created()
+                       ? kStateEngineSystem::get()->createStateEngine(*definition, *this)
+                       : nullptr;
+  if (m_pStateEngine == nullptr) {
+    error = "State engine creation failed";
+    return false;
+  }
+  return true;
+}
+
+bool aTwoStateObject::readToggle(const kGameObjectRecord& record, kString& error) {
   if (!aTraversal::readItem(record, names().defaultKey, m_restAIsDefault, error)) return false;
   if (!aTraversal::readItem(record, DDFVALUE_TOGGLE_WHILE_EVENT, m_toggleEvent, error)) return false;
   m_isRestA = m_savedIsRestA = m_restAIsDefault;
@@ -138,6 +166,7 @@ void aTwoStateObject::reset() {
     m_pAudioComponent->stopAllSoundCues();
     m_pAudioComponent->clear();
   }
+  resetSound();
 }
 
 void aTwoStateObject::onActivate() {
@@ -239,10 +268,25 @@ void aTwoStateObject::playTransition(bool forward) {
   play(transition, forward, false);
 }
 
-void aTwoStateObject::playRestA() { play(m_pTwoStateArchetype->getRestAAnimation(), true, true); }
-void aTwoStateObject::playToB() { playTransition(true); }
-void aTwoStateObject::playRestB() { play(m_pTwoStateArchetype->getRestBAnimation(), true, true); }
-void aTwoStateObject::playToA() { playTransition(false); }
+void aTwoStateObject::playRestA() {
+  play(m_pTwoStateArchetype->getRestAAnimation(), true, true);
+  enterSoundState(0);
+}
+
+void aTwoStateObject::playToB() {
+  playTransition(true);
+  enterSoundState(1);
+}
+
+void aTwoStateObject::playRestB() {
+  play(m_pTwoStateArchetype->getRestBAnimation(), true, true);
+  enterSoundState(2);
+}
+
+void aTwoStateObject::playToA() {
+  playTransition(false);
+  enterSoundState(3);
+}
 
 void aTwoStateObject::onAnimationStart(const kToken&) {
   if (m_playingForward || m_pPropInstance == nullptr) return;

@@ -53,7 +53,12 @@ class aTwoStateArchetype : public kGameObjectArchetype {
   const kToken& getTransitionAnimation() const { return m_transitionAnimation; }
   const kToken& getRestBAnimation() const { return m_restBAnimation; }
 
- private:
+ protected:
+  // "stateEngineFilename" and its definition.
+  bool loadStateEngine(const kArchetypeRecord& record, kString& error);
+  // The three animation names; true when no error was set.
+  bool loadAnimations(const kArchetypeRecord& record, kString& error);
+
   const aTwoStateNames& m_names;
   kStateEngineCommonData* m_pStateEngineData = nullptr;
   aAudioComponentFoundation m_audioFoundation;
@@ -119,7 +124,20 @@ class aTwoStateObject : public kGameObject,
   aChildElementComponent& getChildElements() { return m_childElements; }
 
  protected:
+  // Set-up steps the placed and the archetype-defined kinds share.
+  bool takePlacedPropInstance(const kGameObjectRecord& record, kString& error);
+  // The listener, no shadows, "AnimNode" as the attachment point.
+  void adoptPropInstance(kPropInstance* instance);
+  bool hangElements(const kGameObjectRecord& record, const kToken& bone, const ktArray<kChildElement>& elements,
+                    kString& error);
+  bool makeStateEngine(kString& error);
+  // The default-state and toggle keys, the flags and the first reset.
+  bool readToggle(const kGameObjectRecord& record, kString& error);
   void reset();
+  // Sound hooks of the archetype-defined kinds: after a reset has silenced the audio
+  // component, and at the end of each callback (0 rest A, 1 to B, 2 rest B, 3 to A).
+  virtual void resetSound() {}
+  virtual void enterSoundState(s32) {}
   // The running animation state of the prop instance (its model's while it has one).
   kAnimationState& currentAnimationState();
   void play(const kToken& animation, bool forward, bool loop);

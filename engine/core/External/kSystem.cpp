@@ -1,5 +1,6 @@
 #include "engine/core/External/kSystem.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,8 +8,15 @@ namespace {
 uint32_t g_kSystemRandState = 1u;
 }  // namespace
 
-// A null text reads as no number (the C functions would crash on it).
-int32_t kSystem::atoi32(const char* text) { return text ? static_cast<int32_t>(std::atoi(text)) : 0; }
+// A null text reads as no number (the C functions would crash on it); a number beyond 32 bits
+// is held at the nearest end of the range, where atoi's result is undefined.
+int32_t kSystem::atoi32(const char* text) {
+  if (text == nullptr) return 0;
+  const long long value = std::strtoll(text, nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
 
 double kSystem::atof64(const char* text) { return text ? std::atof(text) : 0.0; }
 

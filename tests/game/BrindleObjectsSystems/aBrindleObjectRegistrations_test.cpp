@@ -9,6 +9,7 @@
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/EnemySystem/aEnemy.h"
+#include "game/EventProxySystem/aEventProxy.h"
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "game/NPCSystem/aNPC.h"
 #include "game/PathSystem/aPath.h"
@@ -144,6 +145,10 @@ const ChainCase kChainCases[] = {
     {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aPathArchetype", false},
     {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aPhysicalConstraintArchetype", false},
     {"aNPCArchetype", &aNPCArchetype::getFactory, "aPhysicalConstraintArchetype", false},
+    {"aBaseEventProxyArchetype", &aBaseEventProxyArchetype::getFactory, "aEventProxyANDArchetype", true},
+    {"aBaseEventProxyArchetype", &aBaseEventProxyArchetype::getFactory, "aEventProxyORArchetype", true},
+    {"aBaseEventProxyArchetype", &aBaseEventProxyArchetype::getFactory, "aEventZoneArchetype", false},
+    {"aEventProxyANDArchetype", &aEventProxyANDArchetype::getFactory, "aEventProxyORArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {

@@ -166,8 +166,8 @@ TEST_F(PlatformFixture, CreationFailures) {
   const tCase cases[] = {
       {"Platform", nullptr, true, "Failed to create the prop instance."},
       {"Platform", notAProp, true, "Failed to create the prop instance."},
-      {"Platform", prop, false, ""},
-      {"NeoPlatform", prop, true, ""},
+      {"Platform", prop, false, "Element list is empty."},
+      {"NeoPlatform", prop, true, "Element list is empty."},
   };
   for (const tCase& c : cases) {
     EXPECT_EQ(make(c.archetype, c.prop, {}, c.withElement), nullptr);

@@ -25,6 +25,12 @@ TEST(kSystemTest, NumberConversionsReturnWhatTheCLibraryDoes) {
   EXPECT_EQ(kSystem::atoi32("42"), 42);
   EXPECT_EQ(kSystem::atoi32("  -17xyz"), -17);
   EXPECT_EQ(kSystem::atoi32("abc"), 0);
+  // Beyond 32 bits the value is held at the end of the range.
+  EXPECT_EQ(kSystem::atoi32("2147483647"), 2147483647);
+  EXPECT_EQ(kSystem::atoi32("2147483648"), 2147483647);
+  EXPECT_EQ(kSystem::atoi32("99999999999999999999999"), 2147483647);
+  EXPECT_EQ(kSystem::atoi32("-2147483648"), -2147483647 - 1);
+  EXPECT_EQ(kSystem::atoi32("-2147483649"), -2147483647 - 1);
   EXPECT_DOUBLE_EQ(kSystem::atof64("2.5e2"), 250.0);
   EXPECT_DOUBLE_EQ(kSystem::atof64("nothing"), 0.0);
   // A null text reads as no number rather than crashing.
