@@ -7,6 +7,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aBaseEventProxy::s_typeinfo = {"aBaseEventProxy", &kGameObject::s_typeinfo};
 const kFrameworkTypeInfo aEventProxyAND::s_typeinfo = {"aEventProxyAND", &aBaseEventProxy::s_typeinfo};
@@ -49,20 +50,6 @@ const char* const kOperatorTexts[] = {">", ">=", "<", "<=", "==", "!="};
 
 enum { TOKEN_NAME = 1, TOKEN_OPERATOR = 2, TOKEN_COUNT = 3 };
 
-template <class P>
-kGameObject* proxyInstantiate(const aBaseEventProxyArchetype& archetype, const kGameObjectRecord& record,
-                              kString& error) {
-  P* proxy = new (kMemorySystem::whatHeap(&archetype)) P();
-  if (proxy == nullptr) {
-    error = "Out of memory for an event proxy.";
-    return nullptr;
-  }
-  if (!proxy->initialise(record, archetype, error)) {
-    proxy->del();
-    return nullptr;
-  }
-  return proxy;
-}
 
 }  // namespace
 
@@ -71,7 +58,8 @@ kGameObject* proxyInstantiate(const aBaseEventProxyArchetype& archetype, const k
 aEventProxyCondition::aEventProxyCondition(const kToken& eventName,
                                            const aeEventProxyConditionComparisonOperator& op, s32 threshold)
     : m_eventName(eventName), m_threshold(threshold) {
-  if (op >= eGreaterThan && op <= eNotEqual) m_comparison = tComparison(new (kMemorySystem::whatHeap(this)) ComparisonImpl(kComparisons[op]));
+  if (op >= eGreaterThan && op <= eNotEqual)
+    m_comparison = tComparison(new (kMemorySystem::whatHeap(this)) ComparisonImpl(kComparisons[op]));
 }
 
 bool aEventProxyCondition::evaluate(const kEventManager& events) const {
@@ -82,15 +70,15 @@ bool aEventProxyCondition::evaluate(const kEventManager& events) const {
 // ---- archetypes ---------------------------------------------------------------------------------
 
 kGameObject* aBaseEventProxyArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return proxyInstantiate<aBaseEventProxy>(*this, record, error);
+  return aStateMachineObjects::instantiate<aBaseEventProxy>(*this, record, error);
 }
 
 kGameObject* aEventProxyANDArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return proxyInstantiate<aEventProxyAND>(*this, record, error);
+  return aStateMachineObjects::instantiate<aEventProxyAND>(*this, record, error);
 }
 
 kGameObject* aEventProxyORArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return proxyInstantiate<aEventProxyOR>(*this, record, error);
+  return aStateMachineObjects::instantiate<aEventProxyOR>(*this, record, error);
 }
 
 // ---- the proxy ----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aDisappearingPlatformArchetype::s_typeinfo = {"aDisappearingPlatformArchetype",
                                                                        &kGameObjectArchetype::s_typeinfo};
@@ -46,16 +47,7 @@ bool aDisappearingPlatformArchetype::initialise(const kArchetypeRecord& record, 
 
 kGameObject* aDisappearingPlatformArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                    kString& error) const {
-  aDisappearingPlatform* platform = new (kMemorySystem::whatHeap(this)) aDisappearingPlatform();
-  if (platform == nullptr) {
-    error = "Out of memory for a disappearing platform.";
-    return nullptr;
-  }
-  if (!platform->initialise(record, *this, error)) {
-    platform->del();
-    return nullptr;
-  }
-  return platform;
+  return aStateMachineObjects::instantiate<aDisappearingPlatform>(*this, record, error);
 }
 
 void aDisappearingPlatformArchetype::onLoad() const {

@@ -1,6 +1,6 @@
 #include "game/PlatformSystem/aElevatorPlatform.h"
 
-#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aElevatorPlatform::s_typeinfo = {"aElevatorPlatform", &kGameObject::s_typeinfo};
 const aTwoStateNames aElevatorPlatform::NAMES = {"offIsDefaultState", "offAnimation",       "offToOnAnimation",
@@ -13,14 +13,5 @@ const kFrameworkTypeInfo aElevatorPlatformArchetype::s_typeinfo = {"aElevatorPla
 K_IMPLEMENT_REGISTER_FACTORY(aElevatorPlatformArchetype)
 
 kGameObject* aElevatorPlatformArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aElevatorPlatform* platform = new (kMemorySystem::whatHeap(this)) aElevatorPlatform();
-  if (platform == nullptr) {
-    error = "Out of memory for an elevator platform.";
-    return nullptr;
-  }
-  if (!platform->initialise(record, *this, error)) {
-    platform->del();
-    return nullptr;
-  }
-  return platform;
+  return aStateMachineObjects::instantiate<aElevatorPlatform>(*this, record, error);
 }

@@ -11,6 +11,7 @@
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/ChildElementSystem/aArchetypeElements.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aMovingPlatformArchetype::s_typeinfo = {"aMovingPlatformArchetype",
                                                                  &kGameObjectArchetype::s_typeinfo};
@@ -26,19 +27,6 @@ K_IMPLEMENT_REGISTER_FACTORY(aMovingPlatformNeoArchetype)
 
 namespace {
 
-template <class T, class A>
-kGameObject* platformInstantiate(const A& archetype, const kGameObjectRecord& record, kString& error) {
-  T* platform = new (kMemorySystem::whatHeap(&archetype)) T();
-  if (platform == nullptr) {
-    error = "Out of memory for a moving platform.";
-    return nullptr;
-  }
-  if (!platform->initialise(record, archetype, error)) {
-    platform->del();
-    return nullptr;
-  }
-  return platform;
-}
 
 const char* const kPlatformSoundStates[] = {"Movement1", "Stationary1", "Movement2", "Stationary2"};
 }  // namespace
@@ -51,7 +39,7 @@ bool aMovingPlatformArchetype::initialise(const kArchetypeRecord& record, kGameO
 }
 
 kGameObject* aMovingPlatformArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return platformInstantiate<aMovingPlatform>(*this, record, error);
+  return aStateMachineObjects::instantiate<aMovingPlatform>(*this, record, error);
 }
 
 bool aMovingPlatformNeoArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
@@ -68,7 +56,7 @@ bool aMovingPlatformNeoArchetype::initialise(const kArchetypeRecord& record, kGa
 }
 
 kGameObject* aMovingPlatformNeoArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return platformInstantiate<aMovingPlatformNeo>(*this, record, error);
+  return aStateMachineObjects::instantiate<aMovingPlatformNeo>(*this, record, error);
 }
 
 // ---- shared body --------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "game/PropSystem/aDoor.h"
 
-#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aDoor::s_typeinfo = {"aDoor", &kGameObject::s_typeinfo};
 const aTwoStateNames aDoor::NAMES = {"closedIsDefaultState", "closedAnimation", "closedToOpenAnimation",
@@ -13,14 +13,5 @@ const kFrameworkTypeInfo aDoorArchetype::s_typeinfo = {"aDoorArchetype", &kGameO
 K_IMPLEMENT_REGISTER_FACTORY(aDoorArchetype)
 
 kGameObject* aDoorArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aDoor* door = new (kMemorySystem::whatHeap(this)) aDoor();
-  if (door == nullptr) {
-    error = "Out of memory for a door.";
-    return nullptr;
-  }
-  if (!door->initialise(record, *this, error)) {
-    door->del();
-    return nullptr;
-  }
-  return door;
+  return aStateMachineObjects::instantiate<aDoor>(*this, record, error);
 }

@@ -3,17 +3,15 @@
 #include "engine/core/AnimationSystem/kPropElement.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/External/kSystem.h"
-#include "engine/core/Foundation/kTokenPath.h"
-#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/EventSystem/kEventManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
-#include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/ChildElementSystem/aArchetypeElements.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aEventTriggeredPropArchetype::s_typeinfo = {"aEventTriggeredPropArchetype",
                                                                      &kGameObjectArchetype::s_typeinfo};
@@ -37,44 +35,15 @@ namespace {
 const char* const kSoundStates[] = {"SOUND_STATE_WAITING", "SOUND_STATE_ACTION", "SOUND_STATE_FINISHED"};
 const char* const kTagSoundEvent = "TAG_SOUND_EVENT";
 
-template <class T, class A>
-kGameObject* instantiateProp(const A& archetype, const kGameObjectRecord& record, kString& error) {
-  T* prop = new (kMemorySystem::whatHeap(&archetype)) T();
-  if (prop == nullptr) {
-    error = "Out of memory for an event-triggered prop.";
-    return nullptr;
-  }
-  if (!prop->initialise(record, archetype, error)) {
-    prop->del();
-    return nullptr;
-  }
-  return prop;
-}
 
 }  // namespace
 
 // ---- archetypes ---------------------------------------------------------------------------------
 
-aEventTriggeredArchetypeBase::~aEventTriggeredArchetypeBase() {
-  if (m_pStateEngineData != nullptr && kStateEngineSystem::created())
-    kStateEngineSystem::get()->unloadStateEngine(*m_pStateEngineData);
-  m_pStateEngineData = nullptr;
-}
+aEventTriggeredArchetypeBase::~aEventTriggeredArchetypeBase() { aStateMachineObjects::unloadDefinition(m_pStateEngineData); }
 
 bool aEventTriggeredArchetypeBase::loadStateEngine(const kArchetypeRecord& record, kString& error) {
-  kToken file;
-  if (!kRecordItems::readItem(record, kToken("stateEngineFilename"), file, error)) return false;
-  kTokenPath path;
-  path.set(file.str());
-  if (m_pStateEngineData == nullptr && kStateEngineSystem::created()) {
-    kString ignored;
-    m_pStateEngineData = kStateEngineSystem::get()->loadStateEngine(path, ignored);
-  }
-  if (m_pStateEngineData == nullptr) {
-    error = kString("Archetype ") + getDDFRecordName().str() + " failed to load state engine " + path.asString('\\');
-    return false;
-  }
-  return true;
+  return aStateMachineObjects::loadDefinition(record, *this, m_pStateEngineData, error);
 }
 
 bool aEventTriggeredArchetypeBase::loadAnimations(const kArchetypeRecord& record, kString& error) {
@@ -92,7 +61,7 @@ bool aEventTriggeredPropArchetype::initialise(const kArchetypeRecord& record, kG
 
 kGameObject* aEventTriggeredPropArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                  kString& error) const {
-  return instantiateProp<aEventTriggeredProp>(*this, record, error);
+  return aStateMachineObjects::instantiate<aEventTriggeredProp>(*this, record, error);
 }
 
 bool aEventTriggeredNeoArchetypeBase::loadStateAndSound(const kArchetypeRecord& record, kiGameLevel& level,
@@ -116,7 +85,7 @@ bool aEventTriggeredPropNeoArchetype::initialise(const kArchetypeRecord& record,
 
 kGameObject* aEventTriggeredPropNeoArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                     kString& error) const {
-  return instantiateProp<aEventTriggeredPropNeo>(*this, record, error);
+  return aStateMachineObjects::instantiate<aEventTriggeredPropNeo>(*this, record, error);
 }
 
 bool aDynamicEnvironmentNeoArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
@@ -136,15 +105,13 @@ bool aDynamicEnvironmentNeoArchetype::initialise(const kArchetypeRecord& record,
 
 kGameObject* aDynamicEnvironmentNeoArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                     kString& error) const {
-  return instantiateProp<aDynamicEnvironmentNeo>(*this, record, error);
+  return aStateMachineObjects::instantiate<aDynamicEnvironmentNeo>(*this, record, error);
 }
 
 // ---- shared object ------------------------------------------------------------------------------
 
 aEventTriggeredPropBase::~aEventTriggeredPropBase() {
-  if (m_pStateEngine != nullptr && kStateEngineSystem::created())
-    kStateEngineSystem::get()->releaseStateEngine(*m_pStateEngine);
-  m_pStateEngine = nullptr;
+  aStateMachineObjects::releaseEngine(m_pStateEngine);
   if (m_pPropInstance != nullptr) {
     m_pPropInstance->unregisterListener(*this);
     m_pPropInstance->submitDestroyTransaction();
@@ -182,15 +149,7 @@ bool aEventTriggeredPropBase::takePlacedPropInstance(const kGameObjectRecord& re
 }
 
 bool aEventTriggeredPropBase::makeStateEngine(const aEventTriggeredArchetypeBase& archetype, kString& error) {
-  const kStateEngineCommonData* definition = archetype.getStateEngineData();
-  m_pStateEngine = definition != nullptr && kStateEngineSystem::created()
-                       ? kStateEngineSystem::get()->createStateEngine(*definition, *this)
-                       : nullptr;
-  if (m_pStateEngine == nullptr) {
-    error = "State engine creation failed";
-    return false;
-  }
-  return true;
+  return aStateMachineObjects::createEngine(archetype.getStateEngineData(), *this, m_pStateEngine, error);
 }
 
 bool aEventTriggeredPropBase::readTrigger(const kGameObjectRecord& record, kString& error) {

@@ -2,8 +2,6 @@
 
 #include "engine/core/AnimationSystem/kAnimatedModel.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
-#include "engine/core/Foundation/kTokenPath.h"
-#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/EventSystem/kEventManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
@@ -13,6 +11,7 @@
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const char* const aTwoStateArchetype::DDFVALUE_STATE_ENGINE_FILENAME = "stateEngineFilename";
 const char* const aTwoStateObject::DDFVALUE_PROP_INSTANCE = "propInstance";
@@ -24,11 +23,7 @@ const char* const aTwoStateObject::ERROR_PROP_INSTANCE =
     "Failed to create the prop instance that animates the elements. Its either not present or its not a prop "
     "instance.";
 
-aTwoStateArchetype::~aTwoStateArchetype() {
-  if (m_pStateEngineData != nullptr && kStateEngineSystem::created())
-    kStateEngineSystem::get()->unloadStateEngine(*m_pStateEngineData);
-  m_pStateEngineData = nullptr;
-}
+aTwoStateArchetype::~aTwoStateArchetype() { aStateMachineObjects::unloadDefinition(m_pStateEngineData); }
 
 bool aTwoStateArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                                     kString& error) {
@@ -37,19 +32,7 @@ bool aTwoStateArchetype::initialise(const kArchetypeRecord& record, kGameObjectM
 }
 
 bool aTwoStateArchetype::loadStateEngine(const kArchetypeRecord& record, kString& error) {
-  kToken file;
-  if (!kRecordItems::readItem(record, DDFVALUE_STATE_ENGINE_FILENAME, file, error)) return false;
-  kTokenPath path;
-  path.set(file.str());
-  if (m_pStateEngineData == nullptr && kStateEngineSystem::created()) {
-    kString ignored;
-    m_pStateEngineData = kStateEngineSystem::get()->loadStateEngine(path, ignored);
-  }
-  if (m_pStateEngineData == nullptr) {
-    error = kString("Archetype ") + getDDFRecordName().str() + " failed to load state engine " + path.asString('\\');
-    return false;
-  }
-  return true;
+  return aStateMachineObjects::loadDefinition(record, *this, m_pStateEngineData, error);
 }
 
 bool aTwoStateArchetype::loadAnimations(const kArchetypeRecord& record, kString& error) {
@@ -60,9 +43,7 @@ bool aTwoStateArchetype::loadAnimations(const kArchetypeRecord& record, kString&
 }
 
 aTwoStateObject::~aTwoStateObject() {
-  if (m_pStateEngine != nullptr && kStateEngineSystem::created())
-    kStateEngineSystem::get()->releaseStateEngine(*m_pStateEngine);
-  m_pStateEngine = nullptr;
+  aStateMachineObjects::releaseEngine(m_pStateEngine);
   if (m_pPropInstance != nullptr) {
     m_pPropInstance->unregisterListener(*this);
     if (m_pAudioComponent != nullptr) m_pAudioComponent->stopListeningForAnimationTagSoundCues(*m_pPropInstance);
@@ -136,15 +117,7 @@ bool aTwoStateObject::hangElements(const kGameObjectRecord& record, const kToken
 }
 
 bool aTwoStateObject::makeStateEngine(kString& error) {
-  const kStateEngineCommonData* definition = m_pTwoStateArchetype->getStateEngineData();
-  m_pStateEngine = definition != nullptr && kStateEngineSystem::created()
-                       ? kStateEngineSystem::get()->createStateEngine(*definition, *this)
-                       : nullptr;
-  if (m_pStateEngine == nullptr) {
-    error = "State engine creation failed";
-    return false;
-  }
-  return true;
+  return aStateMachineObjects::createEngine(m_pTwoStateArchetype->getStateEngineData(), *this, m_pStateEngine, error);
 }
 
 bool aTwoStateObject::readToggle(const kGameObjectRecord& record, kString& error) {

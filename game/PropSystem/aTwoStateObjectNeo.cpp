@@ -2,10 +2,10 @@
 
 #include "engine/core/AnimationSystem/kPropElement.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
-#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/ChildElementSystem/aArchetypeElements.h"
 #include "game/PlatformSystem/aElevatorPlatform.h"
 #include "game/PropSystem/aDoor.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aDoorNeo::s_typeinfo = {"aDoorNeo", &kGameObject::s_typeinfo};
 const kFrameworkTypeInfo aDoorNeoArchetype::s_typeinfo = {"aDoorNeoArchetype", &kGameObjectArchetype::s_typeinfo};
@@ -35,35 +35,18 @@ const aTwoStateNeoNames aElevatorPlatformNeo::NEO_NAMES = {
 K_IMPLEMENT_REGISTER_FACTORY(aDoorNeoArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aElevatorPlatformNeoArchetype)
 
-namespace {
-
-template <class T, class A>
-kGameObject* instantiateNeo(const A& archetype, const kGameObjectRecord& record, kString& error) {
-  T* object = new (kMemorySystem::whatHeap(&archetype)) T();
-  if (object == nullptr) {
-    error = "Out of memory for a two-state object.";
-    return nullptr;
-  }
-  if (!object->initialise(record, archetype, error)) {
-    object->del();
-    return nullptr;
-  }
-  return object;
-}
-
-}  // namespace
 
 aDoorNeoArchetype::aDoorNeoArchetype() : aTwoStateNeoArchetype(aDoor::NAMES, aDoorNeo::NEO_NAMES) {}
 aElevatorPlatformNeoArchetype::aElevatorPlatformNeoArchetype()
     : aTwoStateNeoArchetype(aElevatorPlatform::NAMES, aElevatorPlatformNeo::NEO_NAMES) {}
 
 kGameObject* aDoorNeoArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return instantiateNeo<aDoorNeo>(*this, record, error);
+  return aStateMachineObjects::instantiate<aDoorNeo>(*this, record, error);
 }
 
 kGameObject* aElevatorPlatformNeoArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                   kString& error) const {
-  return instantiateNeo<aElevatorPlatformNeo>(*this, record, error);
+  return aStateMachineObjects::instantiate<aElevatorPlatformNeo>(*this, record, error);
 }
 
 bool aTwoStateNeoArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
