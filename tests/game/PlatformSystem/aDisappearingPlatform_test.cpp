@@ -15,20 +15,11 @@
 
 namespace {
 
+using proptest::CueNotingBanks;
 using proptest::FakeProp;
+using proptest::kAlphaItems;
 
-// A mechanic-effect element outside any world: it notes where its instances are made.
-class EffectElement : public kPropElement {
- public:
-  kInstance* createInstance(const kTransform& transform) override {
-    if (refuse) return nullptr;
-    made.push_back(transform);
-    return &instances.emplace_back();
-  }
-  std::vector<kTransform> made;
-  std::deque<FakeProp> instances;
-  bool refuse = false;
-};
+using EffectElement = proptest::FakePropElement;
 
 EffectElement* g_effects = nullptr;
 
@@ -46,10 +37,6 @@ class FakeEffectArchetype : public aDisappearingPlatformArchetype {
   void onDeload() const override {}
 };
 
-const char* const kAlphaItems =
-    "string[] alphaPropBoundingObjectMasks = {\"AlphaProp\"};\nvector alphaPropBoundingBox = (0, 0, 0);\n"
-    "bool isAlphaProp = false;\nfloat alphaPropFadedOutAlpha = 0.1;\nfloat alphaPropFadeOutAlphaTime = 0.25;\n"
-    "float alphaPropFadeInAlphaTime = 0.25;\n";
 
 class DisappearingFixture : public ::testing::Test {
  protected:

@@ -16,7 +16,9 @@
 
 namespace {
 
+using proptest::CueNotingBanks;
 using proptest::FakeProp;
+using proptest::kAlphaItems;
 using proptest::tPlays;
 
 // Waits while "hasTriggered" is false, acts once when it turns true, then rests finished; a
@@ -43,21 +45,7 @@ const char* const kTriggeredSel =
     "      </StateTransitions>\n    </State>\n"
     "  </States>\n</StateEngine>\n";
 
-// Banks that note the one-shot cues asked for; each is looked up twice per play.
-class CueNotingBanks : public soundtest::RecordingBankManager {
- public:
-  kSoundCue* getSoundCue(const kToken& cue) const override {
-    const std::string name = cue.str();
-    if (name.find("LOOP") == std::string::npos) played.push_back(name);
-    return soundtest::RecordingBankManager::getSoundCue(cue);
-  }
-  mutable std::vector<std::string> played;
-};
 
-const char* const kAlphaItems =
-    "string[] alphaPropBoundingObjectMasks = {\"AlphaProp\"};\nvector alphaPropBoundingBox = (0, 0, 0);\n"
-    "bool isAlphaProp = false;\nfloat alphaPropFadedOutAlpha = 0.1;\nfloat alphaPropFadeOutAlphaTime = 0.25;\n"
-    "float alphaPropFadeInAlphaTime = 0.25;\n";
 
 const char* const kStateSoundItems =
     "float SOUND_loopFadeInTime = 0.5;\nfloat SOUND_loopFadeOutTime = 0.25;\nstring SOUND_waitingLoop = \"WAIT_LOOP\";\n"
@@ -130,13 +118,7 @@ class TriggeredFixture : public statetest::StateSystemFixture {
   }
   void go(s32 who) { level.events.startEvent(who, kToken("levelEvent_go"), kMessageVariantArray()); }
   void stop(s32 who) { level.events.endEvent(who, kToken("levelEvent_go")); }
-  // The one-shot cues played since the last call.
-  std::vector<std::string> cues() {
-    std::vector<std::string> out;
-    for (size_t i = 0; i + 1 < banks->played.size(); i += 2) out.push_back(banks->played[i]);
-    banks->played.clear();
-    return out;
-  }
+  std::vector<std::string> cues() { return banks->take(); }
 
   soundtest::SoundRig rig;
   soundtest::SoundSupply sound;

@@ -20,29 +20,8 @@ namespace {
 using proptest::FakeProp;
 using proptest::tPlays;
 
-std::string doorSel() {
-  std::vector<qvtools::TextPakFile> files;
-  std::string error;
-  qvtools::collectTextFolder(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK", files,
-                             error);
-  for (const qvtools::TextPakFile& f : files)
-    if (f.path.find("SAMPLEDOOR.SEL") != std::string::npos) return f.text;
-  return "";
-}
-
-// The same machine with the elevator's names.
-std::string elevatorSel() {
-  std::string text = doorSel();
-  const std::pair<const char*, const char*> renames[] = {
-      {"se_playClosedAnimation", "se_playOffAnimation"},   {"se_playOpeningAnimation", "se_playOffToOnAnimation"},
-      {"se_playOpenAnimation", "se_playOnAnimation"},      {"se_playClosingAnimation", "se_playOnToOffAnimation"},
-      {"isClosed", "isOff"},                               {"OPEN_DOOR", "TURN_ON"},
-      {"CLOSE_DOOR", "TURN_OFF"}};
-  for (const auto& r : renames)
-    for (size_t at = text.find(r.first); at != std::string::npos; at = text.find(r.first, at))
-      text.replace(at, std::strlen(r.first), r.second);
-  return text;
-}
+using proptest::doorSel;
+using proptest::elevatorSel;
 
 const char* baseItems() { return objtest::baseDDF(); }
 
