@@ -15,7 +15,8 @@ bool loadVisualAndAnimationElement(const kArchetypeRecord& record, kPropElement*
   if (!kRecordItems::readItem(record, kToken("visualAndAnimationElement"), entries, error)) return false;
   if (entries.getCount() != 1) {
     char text[128];
-    kSystem::snprintf(text, sizeof(text), "animElement array must have only a single element specified, currently has %d",
+    kSystem::snprintf(text, sizeof(text),
+                      "animElement array must have only a single element specified, currently has %d",
                       static_cast<int>(entries.getCount()));
     error = text;
     return false;

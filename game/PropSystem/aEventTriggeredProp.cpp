@@ -40,7 +40,9 @@ const char* const kTagSoundEvent = "TAG_SOUND_EVENT";
 
 // ---- archetypes ---------------------------------------------------------------------------------
 
-aEventTriggeredArchetypeBase::~aEventTriggeredArchetypeBase() { aStateMachineObjects::unloadDefinition(m_pStateEngineData); }
+aEventTriggeredArchetypeBase::~aEventTriggeredArchetypeBase() {
+  aStateMachineObjects::unloadDefinition(m_pStateEngineData);
+}
 
 bool aEventTriggeredArchetypeBase::loadStateEngine(const kArchetypeRecord& record, kString& error) {
   return aStateMachineObjects::loadDefinition(record, *this, m_pStateEngineData, error);
@@ -175,7 +177,8 @@ void aEventTriggeredPropBase::onActivate() {
   registerMessage(kToken("se_playFinishedAnimation"),
                   ktMessageFunc(*this, &aEventTriggeredPropBase::se_playFinishedAnimation));
   if (!m_triggerEvent.isEmpty())
-    listenForEvent(m_triggerEvent, eEventStatusStart, ktMessageFunc(*this, &aEventTriggeredPropBase::event_toggleStart));
+    listenForEvent(m_triggerEvent, eEventStatusStart,
+                   ktMessageFunc(*this, &aEventTriggeredPropBase::event_toggleStart));
   kiGameLevel* level = getGameLevel();
   const kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
   const s32 running = events != nullptr && !m_triggerEvent.isEmpty() ? events->getCurrentEventCount(m_triggerEvent) : 0;
