@@ -87,6 +87,30 @@ inline const char* const kAlphaItems =
     "bool isAlphaProp = false;\nfloat alphaPropFadedOutAlpha = 0.1;\nfloat alphaPropFadeOutAlphaTime = 0.25;\n"
     "float alphaPropFadeInAlphaTime = 0.25;\n";
 
+// Waits while "hasTriggered" is false, acts once when it turns true, then rests finished; a
+// reset with the flag set goes straight to the finished state.
+inline const char* const kTriggeredSel =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<StateEngine>\n  <Data>\n    <Variables>\n"
+    "      <Variable name=\"hasTriggered\" type=\"bool\" defaultValue=\"false\" internalPermissions=\"read\" "
+    "externalPermissions=\"all\"/>\n    </Variables>\n  </Data>\n  <States defaultState=\"Reset\">\n"
+    "    <State name=\"Reset\" type=\"classic\">\n      <StateTransitions>\n"
+    "        <StateTransition ifVariable=\"hasTriggered == false\" transitionTo=\"Waiting\"/>\n"
+    "        <StateTransition ifVariable=\"hasTriggered == true\" transitionTo=\"Finished\"/>\n"
+    "      </StateTransitions>\n    </State>\n"
+    "    <State name=\"Waiting\" type=\"classic\">\n      <OnEnterActions>\n"
+    "        <Action sendMessage=\"se_playWaitingAnimation()\"/>\n      </OnEnterActions>\n"
+    "      <StateTransitions>\n        <StateTransition ifVariable=\"hasTriggered == true\" transitionTo=\"Action\"/>\n"
+    "      </StateTransitions>\n    </State>\n"
+    "    <State name=\"Action\" type=\"classic\">\n      <OnEnterActions>\n"
+    "        <Action sendMessage=\"se_playActionAnimation()\"/>\n      </OnEnterActions>\n"
+    "      <StateTransitions>\n        <StateTransition ifEvent=\"ANIMATION_FINISHED\" transitionTo=\"Finished\"/>\n"
+    "      </StateTransitions>\n    </State>\n"
+    "    <State name=\"Finished\" type=\"classic\">\n      <OnEnterActions>\n"
+    "        <Action sendMessage=\"se_playFinishedAnimation()\"/>\n      </OnEnterActions>\n"
+    "      <StateTransitions>\n        <StateTransition ifEvent=\"NEVER_SENT\" transitionTo=\"Finished\"/>\n"
+    "      </StateTransitions>\n    </State>\n"
+    "  </States>\n</StateEngine>\n";
+
 // The sample door's state machine, from the sample disc's SEL pack.
 inline std::string doorSel() {
   std::vector<qvtools::TextPakFile> files;

@@ -8,6 +8,7 @@
 
 #include "game/ChildElementSystem/aArchetypeElements.h"
 #include "game/PropSystem/aEventTriggeredProp.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateSystemFixture.h"
 #include "tests/game/PropSystem/FakePropSupport.h"
@@ -57,12 +58,14 @@ class NeoFixture : public statetest::StateSystemFixture {
  protected:
   void SetUp() override {
     StateSystemFixture::SetUp();
-    startStates({{"DOOR.SEL", proptest::doorSel()}, {"ELEVATOR.SEL", proptest::elevatorSel()}});
+    startStates({{"DOOR.SEL", proptest::doorSel()},
+                 {"ELEVATOR.SEL", proptest::elevatorSel()},
+                 {"TRIGGERED.SEL", proptest::kTriggeredSel}});
     banks = new CueNotingBanks();
     kBankManager::destroy();
     kBankManager::set(banks);
     for (const char* cue : {"OPENING_START", "OPENING_FINISH", "CLOSING_START", "CLOSING_FINISH", "ON_START",
-                            "ON_FINISH", "OFF_START", "OFF_FINISH"})
+                            "ON_FINISH", "OFF_START", "OFF_FINISH", "ACT_START", "ACT_FINISH"})
       banks->cues[cue] = &rig.grind;
     aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
     objtest::registerTestKinds();
@@ -70,6 +73,8 @@ class NeoFixture : public statetest::StateSystemFixture {
                                                       &WithElements<aDoorNeoArchetype>::instantiate);
     WithElements<aElevatorPlatformNeoArchetype>::getFactory().reg(
         kToken("TestElevatorNeoArchetype"), &WithElements<aElevatorPlatformNeoArchetype>::instantiate);
+    WithElements<aEventTriggeredPropNeoArchetype>::getFactory().reg(
+        kToken("TestTriggeredNeoArchetype"), &WithElements<aEventTriggeredPropNeoArchetype>::instantiate);
     owner.add("Thing", objtest::baseDDF());
     const std::string common = std::string("override int updateOrder = 0;\nstring animationElementBoneName = \"AnimNode\";\n"
                                            "string toggleWhileEvent = \"levelEvent_go\";\n"
@@ -95,6 +100,14 @@ class NeoFixture : public statetest::StateSystemFixture {
                "string SOUND_turnedOffLoop = \"OFF_LOOP\";\nstring SOUND_turningOnStart = \"ON_START\";\n" +
                common)
                   .c_str());
+    owner.add("Chest", ("inherits Thing;\noverride string typeName = \"TestTriggeredNeo\";\n"
+                        "string stateEngineFilename = \"TRIGGERED.SEL\";\nstring waitingAnimation = \"idle\";\n"
+                        "string actionAnimation = \"lift\";\nstring finishedAnimation = \"open\";\n"
+                        "string triggerEvent = \"levelEvent_go\";\nstring SOUND_waitingLoop = \"WAIT_LOOP\";\n"
+                        "string SOUND_actionStart = \"ACT_START\";\nstring SOUND_actionLoop = \"ACT_LOOP\";\n"
+                        "string SOUND_actionFinish = \"ACT_FINISH\";\nstring SOUND_finishedLoop = \"DONE_LOOP\";\n" +
+                        common)
+                           .c_str());
     records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
     records->setDDFOwner(&owner);
     level.manager = &manager;
@@ -122,7 +135,8 @@ class NeoFixture : public statetest::StateSystemFixture {
     extra.extra["visualAndAnimationElement"] = kDDFVariant(v);
     extra.extra["collisionElements"] = kDDFVariant(c);
   }
-  aTwoStateNeoObject* make(const char* archetype, std::string* error = nullptr) {
+  template <class T = aTwoStateNeoObject>
+  T* make(const char* archetype, std::string* error = nullptr) {
     kString errors;
     kArchetypeRecord* record = records->loadArchetype(kToken(archetype), errors);
     EXPECT_NE(record, nullptr) << errors.str();
@@ -134,9 +148,9 @@ class NeoFixture : public statetest::StateSystemFixture {
     if (error != nullptr) *error = errors.str();
     if (result != eResultSucceeded) return nullptr;
     manager.initialise3(errors);
-    return static_cast<aTwoStateNeoObject*>(manager.getGameObject(kToken(name.c_str())));
+    return static_cast<T*>(manager.getGameObject(kToken(name.c_str())));
   }
-  void step(aTwoStateNeoObject& o) {
+  void step(kGameObject& o) {
     o.tick(0.0f);
     o.tick(0.0f);
   }
@@ -221,6 +235,40 @@ TEST_F(NeoFixture, ABodyThatCannotBeMadeFailsEachKindWithItsMessage) {
             std::string::npos)
       << error;
   EXPECT_EQ(make("Elevator", &error), nullptr);
+  EXPECT_NE(error.find("Failed to create the prop instance that animates the elements. Its either not present or its "
+                       "not a prop instance."),
+            std::string::npos)
+      << error;
+}
+
+TEST_F(NeoFixture, TheArchetypeDefinedTriggeredPropCarriesItsBodyAndPlaysItsCueSets) {
+  auto* chest = make<aEventTriggeredPropNeo>("Chest");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_STREQ(chest->typeinfo().name, "aEventTriggeredPropNeo");
+  FakeProp& prop = lastBody();
+  EXPECT_EQ(chest->getPropInstance(), &prop);
+  // Its collision elements report to nobody.
+  const auto& children = chest->getChildElements().getChildInstances();
+  ASSERT_EQ(children.getCount(), 1);
+  EXPECT_EQ(static_cast<kCollisionInstance*>(children[0].instance)->getListener(), nullptr);
+  chest->onActivate();
+  soundtest::activateSounds(world);
+  step(*chest);
+  EXPECT_EQ(prop.take(), tPlays{"idle + loop"});
+  EXPECT_EQ(cues(), tCues{});
+  level.events.startEvent(1, kToken("levelEvent_go"), kMessageVariantArray());
+  step(*chest);
+  prop.finish(*chest);
+  step(*chest);
+  EXPECT_EQ(prop.take(), (tPlays{"lift +", "open + loop"}));
+  EXPECT_EQ(cues(), (tCues{"ACT_START", "ACT_FINISH"}));
+  // A script's message leaves its sound alone.
+  EXPECT_FALSE(chest->getStateAudio().getCurrentState().isEmpty());
+  chest->processMessage(kToken("anything"), kMessageVariantArray());
+  EXPECT_STREQ(chest->getStateAudio().getCurrentState().str(), "SOUND_STATE_FINISHED");
+  body.refuse = true;
+  std::string error;
+  EXPECT_EQ(make<aEventTriggeredPropNeo>("Chest", &error), nullptr);
   EXPECT_NE(error.find("Failed to create the prop instance that animates the elements. Its either not present or its "
                        "not a prop instance."),
             std::string::npos)
