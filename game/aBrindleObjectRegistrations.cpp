@@ -33,7 +33,10 @@
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
+#include "game/PropSystem/aAlphaProp.h"
 #include "game/PropSystem/aDoor.h"
+#include "game/PropSystem/aProp.h"
+#include "game/PropSystem/aShatteringProp.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
@@ -60,7 +63,11 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aAnimDrivenProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileBaseArchetype),
+    BRINDLE_KIND(aAlphaPropArchetype),
     BRINDLE_KIND(aDoorArchetype),
+    BRINDLE_KIND(aItemActivatedPropArchetype),
+    BRINDLE_KIND(aPropArchetype),
+    BRINDLE_KIND(aShatteringPropArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
     BRINDLE_KIND(aEventZoneArchetype),
     BRINDLE_KIND(aFMVZoneArchetype),

@@ -13,6 +13,7 @@
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "game/PropSystem/aPlacedPropBinding.h"
 
 const char* const aTwoStateArchetype::DDFVALUE_STATE_ENGINE_FILENAME = "stateEngineFilename";
 const char* const aTwoStateObject::DDFVALUE_PROP_INSTANCE = "propInstance";
@@ -59,7 +60,7 @@ aTwoStateObject::~aTwoStateObject() {
   if (m_pPropInstance != nullptr) {
     m_pPropInstance->unregisterListener(*this);
     if (m_pAudioComponent != nullptr) m_pAudioComponent->stopListeningForAnimationTagSoundCues(*m_pPropInstance);
-    m_pPropInstance->submitDestroyTransaction();
+    if (aPlacedPropBinding::release(*m_pPropInstance)) m_pPropInstance->submitDestroyTransaction();
     m_pPropInstance = nullptr;
   }
   if (m_pAudioComponent != nullptr && aAudioSystem::created())
@@ -87,6 +88,7 @@ bool aTwoStateObject::initialise(const kGameObjectRecord& record, const aTwoStat
     return false;
   }
   m_pPropInstance = static_cast<kPropInstance*>(instance);
+  aPlacedPropBinding::bind(*m_pPropInstance);
   m_pPropInstance->registerListener(*this);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);
