@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/CollisionSystem/kCollisionElement.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "tests/game/PropSystem/PropTestSupport.h"
+#include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
+
+namespace {
+
+using proptest::PropFixture;
+using proptest::PropHolder;
+using proptest::tLog;
+typedef std::vector<std::string> tPlays;
+
+class PropComponent : public PropFixture {
+ protected:
+  void SetUp() override {
+    PropFixture::SetUp();
+    zonetest::registerToucher(owner);
+  }
+  kGameObject* toucher(const char* name) { return make("Toucher", name, objtest::at(50.0f)); }
+  // A hit of the damage type by the attacker.
+  void hit(PropHolder& prop, const char* type = "Blunt", s32 attacker = -1) {
+    prop.prop.onHit(attacker, aDamageMask::getMaskFromToken(kToken(type)).toS32(), kVectorF3(), 1.0f, kToken());
+  }
+};
+
+// ---- archetype keys -------------------------------------------------------------------------
+
+struct KeyCase {
+  const char* label;
+  proptest::tItems changes;
+  const char* error;  // empty when the kind loads
+};
+
+TEST_F(PropComponent, ArchetypeKeysFailAtTheFirstMissingOrMistypedOne) {
+  const KeyCase cases[] = {
+      {"the defaults load", {}, ""},
+      {"whackable true reads no per-side keys",
+       {{"whackable", "bool whackable = true;"}, {"whackablePlayer", ""}, {"whackableNPC", ""}},
+       "Switchable Cue Element could not be loaded"},
+      {"the player side mistyped", {{"whackablePlayer", "int whackablePlayer = 1;"}}, "Could not get item: whackablePlayer"},
+      {"then the NPC side", {{"whackableNPC", ""}}, "Could not get item: whackableNPC"},
+      {"extents only with collision", {{"hasCollision", "bool hasCollision = false;"}, {"extents", ""}}, ""},
+      {"extents mistyped", {{"extents", "int extents = 1;"}}, "Could not get item: extents"},
+      {"gravity read for a real box", {{"affectedByGravity", ""}}, "Could not get item: affectedByGravity"},
+      {"gravity not read for a zero box", {{"extents", "vector extents = (0, 0, 0);"}, {"affectedByGravity", ""}}, ""},
+      {"gravity not read without collision", {{"hasCollision", "bool hasCollision = false;"}, {"affectedByGravity", ""}},
+       ""},
+      {"break mask only with the breakable bit", {{"breakWhenLandsOnMask", ""}}, ""},
+      {"break mask read with the breakable bit",
+       {{"breakable", "bool breakable = true;"}, {"whackableNPC", "bool whackableNPC = false;"},
+        {"breakWhenLandsOnMask", ""}},
+       "Could not get item: breakWhenLandsOnMask"},
+      {"a breakable prop needs its cue file", {{"breakable", "bool breakable = true;"}},
+       "Breakable Cue Element could not be loaded"},
+      {"a missing list stops the read", {{"animationNames", ""}}, "Could not get item: animationNames"},
+      {"a mistyped radius stops the read", {{"environmentalCueRadius", "string environmentalCueRadius = \"2\";"}},
+       "Could not get item: environmentalCueRadius"},
+  };
+  int n = 0;
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string name = "K" + std::to_string(n++);
+    kind(name.c_str(), c.changes);
+    std::string error;
+    PropHolder* made = holder(name.c_str(), (name + "o").c_str(), objtest::at(0.0f), &error);
+    if (c.error[0] == '\0') {
+      EXPECT_NE(made, nullptr) << error;
+    } else {
+      EXPECT_EQ(made, nullptr);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(PropComponent, ArchetypeReadsTheListsMasksAndCues) {
+  kind("Crate", {{"animationSoundCueNames", "string[] animationSoundCueNames = {\"sA\", \"\", \"sC\", \"sExtra\"};"},
+                 {"spawnName", "string spawnName = \"Dust\";"},
+                 {"spawnList", "string[] spawnList = {\"Dust\", \"Chips\"};"},
+                 {"breakable", "bool breakable = true;"},
+                 {"whackableNPC", "bool whackableNPC = false;"},
+                 {"breakWhenLandsOnMask", "string[] breakWhenLandsOnMask = {\"Spikes\"};"},
+                 {"affectedByGravity", "bool affectedByGravity = true;"}});
+  PropHolder* crate = holder("Crate", "crate");
+  ASSERT_NE(crate, nullptr);
+  const auto& kindOf = static_cast<const proptest::PropHolderArchetype&>(*crate->getArchetype());
+  const aPropArchetypeComponent& c = kindOf.component;
+  EXPECT_EQ(kindOf.prerequisites, (std::vector<std::string>{"Dust", "Chips"}));
+  kToken cue;
+  EXPECT_TRUE(c.getAnimationSoundCueName(kToken("hitA"), cue));
+  EXPECT_EQ(cue, kToken("sA"));
+  EXPECT_FALSE(c.getAnimationSoundCueName(kToken("hitB"), cue));
+  EXPECT_EQ(cue, kToken("sA"));
+  EXPECT_EQ(c.getAnimationSoundCues().getCount(), 2);
+  // Breakable bit without a whackable side: not breakable, yet the break mask joins.
+  EXPECT_FALSE(c.isBreakable());
+  EXPECT_EQ(c.getBreakableCueElement(), nullptr);
+  const u32 spikes = kObjectMask::getMaskFromToken(kToken("Spikes")).toMask();
+  EXPECT_NE(c.getLandsOnMask().toMask() & spikes, 0u);
+  EXPECT_NE(c.getBreakWhenLandsOnMask().toMask() & spikes, 0u);
+  EXPECT_TRUE(c.hasFlag(aPropArchetypeComponent::FLAG_AFFECTED_BY_GRAVITY));
+  EXPECT_TRUE(crate->prop.isFalling());
+}
+
+// ---- hit stages -----------------------------------------------------------------------------
+
+TEST_F(PropComponent, HitsWalkTheStagesAndAnUnbreakablePropStartsAgain) {
+  kind("Pot");
+  PropHolder* pot = holder("Pot", "pot");
+  ASSERT_NE(pot, nullptr);
+  tLog log;
+  proptest::listenToProps(*pot, *pot, log);
+  pot->m_pProp->take();
+  for (int i = 0; i < 4; ++i) hit(*pot);
+  EXPECT_EQ(pot->m_pProp->take(), (tPlays{"hitA", "hitB", "hitC", "hitA"}));
+  EXPECT_EQ(log, (tLog{"onHit null", "onHit null", "onHit null", "onHit null"}));
+  EXPECT_FALSE(pot->prop.isBroken());
+  // Damage outside the mask, and any hit while disabled, count for nothing.
+  hit(*pot, "Fire");
+  pot->prop.disable();
+  hit(*pot);
+  EXPECT_EQ(pot->m_pProp->take(), tPlays{});
+  EXPECT_EQ(pot->prop.getHitCount(), 1);
+}
+
+TEST_F(PropComponent, TheFlashEndsOnTime) {
+  kind("Pot");
+  PropHolder* pot = holder("Pot", "pot");
+  ASSERT_NE(pot, nullptr);
+  hit(*pot);
+  EXPECT_FLOAT_EQ(pot->prop.getFlashTime(), 0.3f);
+  pot->prop.tick(0.2f);
+  EXPECT_GT(pot->prop.getFlashTime(), 0.0f);
+  pot->prop.tick(0.11f);
+  EXPECT_LE(pot->prop.getFlashTime(), 0.0f);
+}
+
+TEST_F(PropComponent, AnEmptyAnimationListBreaksAtTheFirstHitWithoutPlaying) {
+  kind("Jar", {{"animationNames", "string[] animationNames = {};"}});
+  PropHolder* jar = holder("Jar", "jar");
+  ASSERT_NE(jar, nullptr);
+  jar->m_pProp->take();
+  hit(*jar);
+  EXPECT_EQ(jar->m_pProp->take(), tPlays{});
+  // Not breakable: the count goes back to the start.
+  EXPECT_EQ(jar->prop.getHitCount(), 0);
+}
+
+// ---- one-shot ends across activations -------------------------------------------------------
+
+TEST_F(PropComponent, DeactivatingDuringAOneShotReportsItsEndAtOnceAndAtEveryActivation) {
+  kind("Pot");
+  PropHolder* pot = holder("Pot", "pot");
+  ASSERT_NE(pot, nullptr);
+  tLog log;
+  proptest::listenToProps(*pot, *pot, log);
+  pot->prop.playAnimation(kToken("wobble"), false, 1.0f);
+  pot->prop.onDeactivate();
+  EXPECT_EQ(log, (tLog{"onAnimationEnd wobble"}));
+  pot->prop.onActivate();
+  pot->prop.onActivate();
+  EXPECT_EQ(log.size(), 3u);
+  // A new one-shot clears the pending end.
+  pot->prop.playAnimation(kToken("spin"), false, 1.0f);
+  pot->prop.onAnimationEnd(kToken("spin"));
+  log.clear();
+  pot->prop.onDeactivate();
+  pot->prop.onActivate();
+  EXPECT_EQ(log, tLog{});
+}
+
+// ---- environmental cues ---------------------------------------------------------------------
+
+class CueListener : public aiEnvironmentalCueTriggerListener {
+ public:
+  void onEnvironmentalCuesEnabled() override { calls.push_back("on"); }
+  void onEnvironmentalCuesDisabled() override { calls.push_back("off"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(PropComponent, CuesFollowThePlayersReportedSinceTheLastUpdate) {
+  kind("Pot");
+  PropHolder* pot = holder("Pot", "pot");
+  kGameObject* player = toucher("player");
+  ASSERT_NE(pot, nullptr);
+  ASSERT_NE(player, nullptr);
+  CueListener cues;
+  pot->prop.addEnvironmentalCueTriggerListener(&cues);
+  kCollisionInstance& sphere = *pot->prop.getCueSphereInstance();
+  kABCCollisionListener* other = dynamic_cast<kABCCollisionListener*>(player);
+  pot->prop.onCollide(sphere, sphere, other, kContactData());
+  pot->prop.tick(0.0f);
+  EXPECT_EQ(cues.calls, (std::vector<std::string>{"on"}));
+  pot->prop.onCollide(sphere, sphere, other, kContactData());
+  pot->prop.tick(0.0f);
+  EXPECT_EQ(cues.calls.size(), 1u);
+  // The first update without a report removes the player; the cues go off then.
+  pot->prop.tick(0.0f);
+  pot->prop.tick(0.0f);
+  EXPECT_EQ(cues.calls, (std::vector<std::string>{"on", "off"}));
+  // Disabled: every tick says off.
+  cues.calls.clear();
+  pot->prop.disable();
+  pot->prop.tick(0.0f);
+  pot->prop.tick(0.0f);
+  EXPECT_EQ(cues.calls, (std::vector<std::string>{"off", "off"}));
+  pot->prop.removeEnvironmentalCueTriggerListener(&cues);
+  pot->prop.tick(0.0f);
+  EXPECT_EQ(cues.calls.size(), 2u);
+}
+
+// ---- stacking -------------------------------------------------------------------------------
+
+TEST_F(PropComponent, SupportLossIsToldATickLaterAndADestroyedPropTellsItsStack) {
+  kind("Box", {{"affectedByGravity", "bool affectedByGravity = true;"}});
+  PropHolder* bottom = holder("Box", "bottom");
+  PropHolder* top = holder("Box", "top", objtest::at(0.0f, 0.0f, 2.0f));
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_NE(top, nullptr);
+  // Both placed at rest (a reset leaves them still).
+  bottom->prop.processResetMessage();
+  top->prop.processResetMessage();
+  bottom->supportedPropAdded(*top);
+  bottom->supportedPropAdded(*top);
+  EXPECT_EQ(bottom->prop.getSupportedProps().getCount(), 1);
+  EXPECT_FALSE(bottom->prop.isTopOfStack());
+  bottom->prop.startFall();
+  EXPECT_TRUE(bottom->isFalling());
+  EXPECT_FALSE(top->isFalling());
+  bottom->prop.tick(0.0f);
+  EXPECT_TRUE(top->isFalling());
+  EXPECT_TRUE(bottom->prop.isTopOfStack());
+  top->prop.processResetMessage();
+  // Destroying the bottom tells whoever stands on it.
+  bottom->supportedPropAdded(*top);
+  manager.destroyGameObject(*bottom);
+  ktArray<kVectorF3> viewers;
+  EXPECT_FALSE(top->isFalling());
+  manager.update(0.0f, viewers, nullptr);
+  EXPECT_TRUE(top->isFalling());
+}
+
+}  // namespace
