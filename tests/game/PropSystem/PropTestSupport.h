@@ -13,6 +13,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/GameObjectSystem/kiEventCallback.h"
+#include "engine/framework/InventorySystem/kInventory.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
@@ -175,6 +176,14 @@ inline std::string propItemsWith(const tItems& changes) {
   return text;
 }
 
+// A level with an inventory.
+class PropLevel : public objtest::TestLevel {
+ public:
+  kInventory* getInventory() override { return &inventory; }
+  const kInventory* getInventory() const override { return &inventory; }
+  kInventory inventory;
+};
+
 class PropFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -231,7 +240,7 @@ class PropFixture : public ::testing::Test {
 
   soundtest::SoundSupply sound;
   ddftest::tMemoryDDFOwner owner;
-  objtest::TestLevel level;
+  PropLevel level;
   kGameObjectManager manager;
   kRecordManager* records = nullptr;
   colltest::tCollisionWorld world;
