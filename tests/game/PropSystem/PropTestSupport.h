@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/GameObjectSystem/kiEventCallback.h"
@@ -125,7 +126,7 @@ class PropHolderArchetype : public kGameObjectArchetype, public aiPropArchetypeC
   }
   bool addPrerequisite(const kToken& name) override {
     prerequisites.push_back(name.str());
-    return true;
+    return kGameObjectArchetype::addPrerequisite(name);
   }
   aPropArchetypeComponent component;
   std::vector<std::string> prerequisites;
@@ -175,6 +176,18 @@ inline std::string propItemsWith(const tItems& changes) {
   }
   return text;
 }
+
+inline kWorldAnimatedSystem& animatedSystem() {
+  if (kWorldAnimatedSystem::get() == nullptr)
+    ktSingleton<kWorldAnimatedSystem>::set(new (kMemorySystem::getDefaultHeap()) kWorldAnimatedSystem());
+  return *kWorldAnimatedSystem::get();
+}
+
+// A collision world that also loads prop elements (their files are read only when shown).
+class PropWorld : public colltest::tCollisionWorld {
+ public:
+  PropWorld() { registerWorldableSystem(animatedSystem()); }
+};
 
 // A level with an inventory.
 class PropLevel : public objtest::TestLevel {
@@ -243,7 +256,7 @@ class PropFixture : public ::testing::Test {
   PropLevel level;
   kGameObjectManager manager;
   kRecordManager* records = nullptr;
-  colltest::tCollisionWorld world;
+  PropWorld world;
   int m_ids = 0;
   bool m_started = false;
 };

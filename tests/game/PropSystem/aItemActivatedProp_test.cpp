@@ -142,7 +142,7 @@ TEST_F(PlacedProps, ItemKeysKeepTheirTextsWordForWord) {
 
 TEST_F(PlacedProps, AKindWithoutAnElementOrALoadableFileFails) {
   owner.add("Ghost", std::string("inherits Thing;\noverride string typeName = \"aProp\";\nelement propElement = null;\n"
-                                 "string propXMLFile = \"nowhere.xml\";\n") +
+                                 "string propXMLFile = \"\";\n") +
                          actionItems() + proptest::propItemsWith({}));
   std::string error;
   EXPECT_EQ(make("Ghost", "ghost", objtest::at(0.0f), &error), nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "tests/game/PropSystem/PropTestSupport.h"
@@ -134,6 +136,77 @@ TEST_F(PropComponent, TheFlashEndsOnTime) {
   EXPECT_GT(pot->prop.getFlashTime(), 0.0f);
   pot->prop.tick(0.11f);
   EXPECT_LE(pot->prop.getFlashTime(), 0.0f);
+}
+
+// A breakable kind with a cue file; spawns Dust kinds.
+proptest::tItems breakable(bool spawnOnHit, const char* spawns) {
+  return {{"breakable", "bool breakable = true;"},
+          {"spawnOnHit", spawnOnHit ? "bool spawnOnHit = true;" : "bool spawnOnHit = false;"},
+          {"spawnList", std::string("string[] spawnList = {") + spawns + "};"},
+          {"breakableCueXmlFile", "string breakableCueXmlFile = \"cue.xml\";"}};
+}
+
+TEST_F(PropComponent, TheFatalHitRepeatsItsStageAndDestructionRunsOnce) {
+  owner.add("Dust", "inherits Thing;\n");
+  kind("Barrel", breakable(true, "\"Dust\", \"Dust\", \"Dust\""));
+  PropHolder* barrel = holder("Barrel", "barrel");
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_TRUE(barrel->getArchetype() != nullptr &&
+              static_cast<const proptest::PropHolderArchetype*>(barrel->getArchetype())->component.isBreakable());
+  EXPECT_EQ(static_cast<const proptest::PropHolderArchetype*>(barrel->getArchetype())
+                ->component.getBreakableCueLocalTransforms()
+                .getCount(),
+            8);
+  tLog log;
+  proptest::listenToProps(*barrel, *barrel, log);
+  barrel->m_pProp->take();
+  const s32 before = manager.getRegisteredCount();
+  hit(*barrel);
+  hit(*barrel);
+  EXPECT_EQ(manager.getRegisteredCount(), before + 2);
+  hit(*barrel);
+  // The third stage spawns and plays, then the fatal hit does both again.
+  EXPECT_EQ(manager.getRegisteredCount(), before + 4);
+  EXPECT_EQ(barrel->m_pProp->take(), (tPlays{"hitA", "hitB", "hitC", "hitC"}));
+  EXPECT_TRUE(barrel->prop.isBroken());
+  hit(*barrel);
+  EXPECT_EQ(barrel->m_pProp->take(), tPlays{});
+  // Every end while broken used to destroy again; the first one only counts.
+  barrel->prop.onAnimationEnd(kToken("hitC"));
+  barrel->prop.onAnimationEnd(kToken("hitC"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), std::string("onDestroy")), 1);
+  EXPECT_EQ(manager.getRegisteredCount(), before + 4);
+  EXPECT_TRUE(barrel->prop.isDestroyed());
+}
+
+TEST_F(PropComponent, WithoutSpawnOnHitDestructionSpawnsTheWholeList) {
+  owner.add("Dust", "inherits Thing;\n");
+  owner.add("Chips", "inherits Thing;\n");
+  kind("Crate", breakable(false, "\"Dust\", \"Chips\""));
+  PropHolder* crate = holder("Crate", "crate");
+  ASSERT_NE(crate, nullptr);
+  const s32 before = manager.getRegisteredCount();
+  for (int i = 0; i < 3; ++i) hit(*crate);
+  EXPECT_EQ(manager.getRegisteredCount(), before);
+  crate->prop.onAnimationEnd(kToken("hitC"));
+  EXPECT_EQ(manager.getRegisteredCount(), before + 2);
+}
+
+TEST_F(PropComponent, ABreakablePropWithoutClipsBreaksAtOnceAndWaitsForAnEnd) {
+  kind("Egg", [] {
+    proptest::tItems items = breakable(false, "");
+    items.push_back({"animationNames", "string[] animationNames = {};"});
+    return items;
+  }());
+  PropHolder* egg = holder("Egg", "egg");
+  ASSERT_NE(egg, nullptr);
+  egg->m_pProp->take();
+  hit(*egg);
+  EXPECT_TRUE(egg->prop.isBroken());
+  EXPECT_EQ(egg->m_pProp->take(), tPlays{});
+  EXPECT_FALSE(egg->prop.isDestroyed());
+  egg->prop.onAnimationEnd(kToken("Default"));
+  EXPECT_TRUE(egg->prop.isDestroyed());
 }
 
 TEST_F(PropComponent, AnEmptyAnimationListBreaksAtTheFirstHitWithoutPlaying) {
