@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -225,7 +226,9 @@ class PropFixture : public ::testing::Test {
     manager.initialise1(records, level, error);
     m_started = true;
   }
-  kGameObject* make(const char* archetype, const char* name, const kTransform& at, std::string* error = nullptr) {
+  // dress: sets the placement's own values before the object is made.
+  kGameObject* make(const char* archetype, const char* name, const kTransform& at, std::string* error = nullptr,
+                    const std::function<void(kGameObjectRecord&)>& dress = {}) {
     start();
     kString errors;
     kArchetypeRecord* record = records->loadArchetype(kToken(archetype), errors);
@@ -235,6 +238,7 @@ class PropFixture : public ::testing::Test {
     }
     kGameObjectRecord* placed =
         new (kMemorySystem::getDefaultHeap()) kGameObjectRecord(*record, at, kToken(name), ++m_ids);
+    if (dress) dress(*placed);
     records->backwardsCompatibilityAdd(placed);
     const keResult result = manager.initialise2(placed, records, errors);
     if (error != nullptr) *error = errors.str();
