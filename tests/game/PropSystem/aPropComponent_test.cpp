@@ -315,3 +315,139 @@ TEST_F(PropComponent, SupportLossIsToldATickLaterAndADestroyedPropTellsItsStack)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- falls and landings ---------------------------------------------------------------------
+
+class PropLanding : public PropComponent {
+ protected:
+  void SetUp() override {
+    PropComponent::SetUp();
+    owner.add("Raft", "inherits Toucher;\noverride string[] objectMask = {\"MovingSolid\"};\n");
+    kind("Box", {{"affectedByGravity", "bool affectedByGravity = true;"},
+                 {"extents", "vector extents = (0.5, 0.5, 0.5);"},
+                 {"landsOnMask", "string[] landsOnMask = {\"Ground\", \"Wall\", \"MovingSolid\"};"}});
+  }
+  static u32 mask(const char* name) { return kObjectMask::getMaskFromToken(kToken(name)).toMask(); }
+  // A box into the collision world; its top face at the given height.
+  kCollisionInstance* slab(float top, u32 collider, kABCCollisionListener* listener = nullptr, float x = 0.0f) {
+    return colltest::placeBox(world.collision(), kVectorF3(x, 0.0f, top - 0.5f), kVectorF3(2.0f, 2.0f, 0.5f), collider,
+                              0u, listener);
+  }
+  PropHolder* box(const char* name, float z) {
+    PropHolder* made = holder("Box", name, objtest::at(0.0f, 0.0f, z));
+    if (made != nullptr) made->prop.getCollisionInstance()->ring(-1, 0);
+    world.flushSceneDatabase();
+    return made;
+  }
+  void fall(PropHolder& prop, int ticks = 1) {
+    for (int i = 0; i < ticks; ++i) prop.prop.tick(0.1f);
+  }
+};
+
+TEST_F(PropLanding, AFallingPropLandsOnTheTopOfWhatItSweepsInto) {
+  slab(1.0f, mask("Ground"));
+  PropHolder* crate = box("crate", 2.0f);
+  ASSERT_NE(crate, nullptr);
+  ASSERT_TRUE(crate->isFalling());
+  fall(*crate);
+  EXPECT_FALSE(crate->isFalling());
+  EXPECT_NEAR(crate->getPosition().z, 1.5f, 1e-3f);
+  EXPECT_EQ(crate->prop.getFallVelocity().squaredLength(), 0.0f);
+}
+
+TEST_F(PropLanding, SurfacesFacingDownOrSidewaysAndOtherCategoriesAreFallenThrough) {
+  // A slab of another category, and a wall the crate already touches from the side.
+  slab(1.0f, mask("Cloud"));
+  colltest::placeBox(world.collision(), kVectorF3(1.4f, 0.0f, 2.0f), kVectorF3(1.0f, 1.0f, 3.0f), mask("Ground"));
+  world.flushSceneDatabase();
+  PropHolder* crate = box("crate", 2.0f);
+  ASSERT_NE(crate, nullptr);
+  fall(*crate);
+  EXPECT_TRUE(crate->isFalling());
+  EXPECT_NEAR(crate->prop.getFallVelocity().z, -35.0f, 1e-3f);
+}
+
+TEST_F(PropLanding, AnOverlapPushedUpwardsWinsOverSweepHits) {
+  slab(1.0f, mask("Ground"));
+  // Sunk 0.2 into a higher step: pushed out on top of it, whatever lies below.
+  slab(1.8f, mask("Ground"), nullptr, 0.0f);
+  world.flushSceneDatabase();
+  PropHolder* crate = box("crate", 2.1f);
+  ASSERT_NE(crate, nullptr);
+  fall(*crate);
+  EXPECT_FALSE(crate->isFalling());
+  EXPECT_NEAR(crate->getPosition().z, 2.3f, 1e-3f);
+}
+
+TEST_F(PropLanding, LandingOnAMovingSolidRidesIt) {
+  kGameObject* raft = make("Raft", "raft", objtest::at(0.0f));
+  ASSERT_NE(raft, nullptr);
+  slab(1.0f, mask("MovingSolid"), dynamic_cast<kABCCollisionListener*>(raft));
+  PropHolder* crate = box("crate", 2.0f);
+  ASSERT_NE(crate, nullptr);
+  fall(*crate);
+  EXPECT_FALSE(crate->isFalling());
+  EXPECT_EQ(crate->getAttachee(), raft);
+  EXPECT_EQ(crate->prop.getSupportingProp(), nullptr);
+}
+
+TEST_F(PropLanding, PropsStackWithoutCycles) {
+  PropHolder* bottom = box("bottom", 0.5f);
+  PropHolder* top = box("top", 1.7f);
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_NE(top, nullptr);
+  bottom->prop.processResetMessage();
+  fall(*top);
+  EXPECT_FALSE(top->isFalling());
+  EXPECT_EQ(top->prop.getSupportingProp(), static_cast<aiStackableProp*>(bottom));
+  EXPECT_EQ(bottom->prop.getSupportedProps().getCount(), 1);
+  EXPECT_EQ(top->getAttachee(), bottom);
+
+  // A prop that rides the falling one is landed on, but never stood on.
+  PropHolder* rider = box("rider", 10.5f);
+  PropHolder* faller = box("faller", 11.7f);
+  ASSERT_NE(rider, nullptr);
+  ASSERT_NE(faller, nullptr);
+  rider->prop.processResetMessage();
+  rider->attachToObjectSpace(*faller, kToken("DEFAULT"), false);
+  fall(*faller);
+  EXPECT_FALSE(faller->isFalling());
+  EXPECT_EQ(faller->prop.getSupportingProp(), nullptr);
+  EXPECT_TRUE(rider->prop.isTopOfStack());
+}
+
+TEST_F(PropLanding, BreakWhenLandsOnDestroysOnlyABreakableProp) {
+  kind("Vase", {{"affectedByGravity", "bool affectedByGravity = true;"},
+                {"extents", "vector extents = (0.5, 0.5, 0.5);"},
+                {"breakable", "bool breakable = true;"},
+                {"breakWhenLandsOnMask", "string[] breakWhenLandsOnMask = {\"Spikes\"};"},
+                {"breakableCueXmlFile", "string breakableCueXmlFile = \"cue.xml\";"}});
+  kind("Bell", {{"affectedByGravity", "bool affectedByGravity = true;"},
+                {"extents", "vector extents = (0.5, 0.5, 0.5);"},
+                {"landsOnMask", "string[] landsOnMask = {\"Spikes\"};"}});
+  kGameObject* bed = make("Toucher", "bed", objtest::at(0.0f));
+  ASSERT_NE(bed, nullptr);
+  slab(1.0f, mask("Spikes"), dynamic_cast<kABCCollisionListener*>(bed));
+  slab(1.0f, mask("Spikes"), dynamic_cast<kABCCollisionListener*>(bed), 20.0f);
+  world.flushSceneDatabase();
+  PropHolder* vase = holder("Vase", "vase", objtest::at(0.0f, 0.0f, 2.0f));
+  PropHolder* bell = holder("Bell", "bell", objtest::at(20.0f, 0.0f, 2.0f));
+  ASSERT_NE(vase, nullptr);
+  ASSERT_NE(bell, nullptr);
+  vase->prop.getCollisionInstance()->ring(-1, 0);
+  bell->prop.getCollisionInstance()->ring(-1, 0);
+  world.flushSceneDatabase();
+  tLog log;
+  proptest::listenToProps(*vase, *vase, log);
+  fall(*vase);
+  fall(*bell);
+  EXPECT_TRUE(vase->prop.isDestroyed());
+  EXPECT_EQ(log, tLog{"onDestroy"});
+  EXPECT_FALSE(bell->prop.isDestroyed());
+  EXPECT_FALSE(bell->isFalling());
+  EXPECT_EQ(bell->getAttachee(), nullptr);
+}
+
+}  // namespace
