@@ -35,9 +35,12 @@
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
+#include "game/PropSystem/aAlphaProp.h"
 #include "game/PropSystem/aDoor.h"
 #include "game/PropSystem/aEventTriggeredProp.h"
 #include "game/PropSystem/aTwoStateObjectNeo.h"
+#include "game/PropSystem/aProp.h"
+#include "game/PropSystem/aShatteringProp.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
@@ -66,11 +69,15 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aAnimDrivenProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileBaseArchetype),
+    BRINDLE_KIND(aAlphaPropArchetype),
     BRINDLE_KIND(aDoorArchetype),
     BRINDLE_KIND(aDoorNeoArchetype),
     BRINDLE_KIND(aDynamicEnvironmentNeoArchetype),
     BRINDLE_KIND(aEventTriggeredPropArchetype),
     BRINDLE_KIND(aEventTriggeredPropNeoArchetype),
+    BRINDLE_KIND(aItemActivatedPropArchetype),
+    BRINDLE_KIND(aPropArchetype),
+    BRINDLE_KIND(aShatteringPropArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
     BRINDLE_KIND(aEventZoneArchetype),
     BRINDLE_KIND(aFMVZoneArchetype),

@@ -10,6 +10,7 @@
 #include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/ChildElementSystem/aArchetypeElements.h"
+#include "game/PropSystem/aPlacedPropBinding.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 #include "game/PropSystem/aStateMachineObjectSupport.h"
 
@@ -62,7 +63,8 @@ kGameObject* aMovingPlatformNeoArchetype::instantiateGameObject(const kGameObjec
 // ---- shared body --------------------------------------------------------------------------------
 
 aMovingPlatformBase::~aMovingPlatformBase() {
-  if (m_pPropInstance != nullptr) m_pPropInstance->submitDestroyTransaction();
+  if (m_pPropInstance != nullptr && aPlacedPropBinding::release(*m_pPropInstance))
+    m_pPropInstance->submitDestroyTransaction();
   m_pPropInstance = nullptr;
 }
 
@@ -87,6 +89,7 @@ bool aMovingPlatformBase::takePropInstance(const kGameObjectRecord& record, kiAn
     return false;
   }
   m_pPropInstance = static_cast<kPropInstance*>(instance);
+  aPlacedPropBinding::bind(*m_pPropInstance);
   if (listener != nullptr) m_pPropInstance->registerListener(*listener);
   setAttachmentPointInstance(m_pPropInstance, aChildElementComponent::ANIM_NODE);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);

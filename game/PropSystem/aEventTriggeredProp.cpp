@@ -12,6 +12,7 @@
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/ChildElementSystem/aArchetypeElements.h"
 #include "game/PropSystem/aStateMachineObjectSupport.h"
+#include "game/PropSystem/aPlacedPropBinding.h"
 
 const kFrameworkTypeInfo aEventTriggeredPropArchetype::s_typeinfo = {"aEventTriggeredPropArchetype",
                                                                      &kGameObjectArchetype::s_typeinfo};
@@ -116,7 +117,7 @@ aEventTriggeredPropBase::~aEventTriggeredPropBase() {
   aStateMachineObjects::releaseEngine(m_pStateEngine);
   if (m_pPropInstance != nullptr) {
     m_pPropInstance->unregisterListener(*this);
-    m_pPropInstance->submitDestroyTransaction();
+    if (aPlacedPropBinding::release(*m_pPropInstance)) m_pPropInstance->submitDestroyTransaction();
     m_pPropInstance = nullptr;
   }
 }
@@ -143,6 +144,7 @@ bool aEventTriggeredPropBase::takePlacedPropInstance(const kGameObjectRecord& re
     return false;
   }
   m_pPropInstance = static_cast<kPropInstance*>(instance);
+  aPlacedPropBinding::bind(*m_pPropInstance);
   m_pPropInstance->registerListener(*this);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);

@@ -12,6 +12,7 @@
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 #include "game/PropSystem/aStateMachineObjectSupport.h"
+#include "game/PropSystem/aPlacedPropBinding.h"
 
 const char* const aTwoStateArchetype::DDFVALUE_STATE_ENGINE_FILENAME = "stateEngineFilename";
 const char* const aTwoStateObject::DDFVALUE_PROP_INSTANCE = "propInstance";
@@ -47,7 +48,7 @@ aTwoStateObject::~aTwoStateObject() {
   if (m_pPropInstance != nullptr) {
     m_pPropInstance->unregisterListener(*this);
     if (m_pAudioComponent != nullptr) m_pAudioComponent->stopListeningForAnimationTagSoundCues(*m_pPropInstance);
-    m_pPropInstance->submitDestroyTransaction();
+    if (aPlacedPropBinding::release(*m_pPropInstance)) m_pPropInstance->submitDestroyTransaction();
     m_pPropInstance = nullptr;
   }
   if (m_pAudioComponent != nullptr && aAudioSystem::created())
@@ -96,6 +97,7 @@ bool aTwoStateObject::takePlacedPropInstance(const kGameObjectRecord& record, kS
 
 void aTwoStateObject::adoptPropInstance(kPropInstance* instance) {
   m_pPropInstance = instance;
+  aPlacedPropBinding::bind(*m_pPropInstance);
   m_pPropInstance->registerListener(*this);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);

@@ -17,6 +17,7 @@
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
+#include "game/PropSystem/aProp.h"
 #include "game/aBrindleObjectRegistrations.h"
 
 namespace {
@@ -126,6 +127,9 @@ const ChainCase kChainCases[] = {
     {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aEnemyArchetype", true},
     {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aDoorArchetype", false},
     {"aNPCArchetype", &aNPCArchetype::getFactory, "aEnemyArchetype", true},
+    {"aPropArchetype", &aPropArchetype::getFactory, "aItemActivatedPropArchetype", true},
+    {"aPropArchetype", &aPropArchetype::getFactory, "aShatteringPropArchetype", false},
+    {"aItemActivatedPropArchetype", &aItemActivatedPropArchetype::getFactory, "aPropArchetype", false},
     {"aNPCArchetype", &aNPCArchetype::getFactory, "aPlayerArchetype", false},
     {"aEnemyArchetype", &aEnemyArchetype::getFactory, "aNPCArchetype", false},
     {"aPlayerArchetype", &aPlayerArchetype::getFactory, "aNPCArchetype", false},

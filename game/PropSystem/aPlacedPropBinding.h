@@ -1,0 +1,16 @@
+#pragma once
+// Placed prop instances (a placement record's "propInstance") may be bound by several
+// objects: each binding counts, and only the last object to let go destroys the instance.
+#include "platform/types.h"
+
+class kPropInstance;
+
+namespace aPlacedPropBinding {
+// Counts one more object bound to the instance.
+void bind(kPropInstance& instance);
+// Counts one object fewer; true when none is left, and the caller then destroys the
+// instance. An instance never bound counts as having its last binding released.
+bool release(kPropInstance& instance);
+// How many objects hold the instance now.
+s32 getCount(const kPropInstance& instance);
+}  // namespace aPlacedPropBinding
