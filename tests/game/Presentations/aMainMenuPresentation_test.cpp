@@ -373,8 +373,8 @@ TEST_F(MainMenuTest, AFlightSetMidwayStartsFromWhereTheCameraIs) {
 }
 
 // The pans between the main screen and the consoles and window: what each flight has done at
-// its switching time and where it has brought the camera once it has settled. The pages of the
-// consoles are built elsewhere, so what the flights do to them is dropped here.
+// its switching time and where it has brought the camera once it has settled. What the pans
+// do to the consoles' pages is tested with the pages.
 TEST_F(MainMenuTest, ThePansReachTheirViewpointsAndOpenTheirPagesOnTime) {
   startOnScreen();
   tick();
@@ -1108,4 +1108,19 @@ TEST_F(MainMenuConsoleTest, ArcadeStepsSendTheLevelsParts) {
   EXPECT_EQ(games(), "+L -x +x ");
   choose(names::cMiniGameToken[1]);
   EXPECT_EQ(taken(), Log{}) << "locked again";
+}
+
+// The pans to the consoles hand their input to the console's first page 0.3 s in.
+TEST_F(MainMenuConsoleTest, PansToTheConsolesOpenTheirFirstPages) {
+  for (const auto& pan : {std::make_pair(&names::cMoveToControlsState, &names::cOptionsSlide),
+                          std::make_pair(&names::cMoveToExtrasState, &names::cExtrasSlide)}) {
+    SCOPED_TRACE(pan.first->str());
+    act(kGuiSetStateAction(kGuiAction::cTargetDefaultCamera, *pan.first, true, true, true));
+    run(0.25);
+    EXPECT_EQ(flags(*pan.second), "ve-");
+    run(0.1);
+    EXPECT_EQ(flags(*pan.second), "vei");
+  }
+  const Log heard = taken();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "heard: unlockExtrasEvent"), heard.end());
 }
