@@ -702,7 +702,7 @@ TEST_F(MainMenuTest, HandlersAnswerTheGamesEvents) {
   EXPECT_EQ(state(names::cMissionButton[2]), "disabled");
   EXPECT_EQ(state(names::cMissionButton[13]), "disabled");
   EXPECT_EQ(focus(), "Fe -e -e -e ");
-  // Events for the pages not built yet change nothing here.
+  // The option and video events set the pages' controls and send nothing back.
   fire(Menu::cMusicSetEvent, {{"music", "0.5"}});
   fire(Menu::cVibrateSetEvent, {{"vibrate", "onState"}});
   fire(Menu::cFMVUnlockEvent, {{"propertyValue", "FMVUNLOCK5"}, {"enabled", "true"}});
