@@ -10,6 +10,7 @@
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameManagement/aGameData.h"
+#include "game/GameStates/aFMVState.h"
 #include "game/PresentationStates/aMenuInputTokens.h"
 #include "game/PresentationStates/aiPresentationServices.h"
 #include "game/Presentations/aMainMenuPresentation.h"
@@ -69,6 +70,7 @@ void aSampleMainMenuState::destroyMenu() {
 
 void aSampleMainMenuState::onFocus(aGameEngine&) {
   if (kInputSystem* input = kInputSystem::get()) input->enablePointerOnAllControllers();
+  m_rebuild = true;
   if (m_pMenu != nullptr) return;
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   if (m_pListener == nullptr) m_pListener = new (heap) aSampleMainMenuListener(*this);
@@ -91,7 +93,11 @@ void aSampleMainMenuState::onFocus(aGameEngine&) {
 }
 
 void aSampleMainMenuState::onDefocus(const aGameEngine&) {
-  // Only a level covers this state: the menu goes and is built again on return.
+  // A level: the menu goes and is built again on return. A video only covers it.
+  if (!m_rebuild) {
+    if (m_pMenu != nullptr) m_pMenu->fireEvent(kGuiEvent(aBasePresentation::cHideCursorEvent, kGuiNamedArgs()));
+    return;
+  }
   if (kInputSystem* input = kInputSystem::get()) input->disablePointerOnAllControllers();
   destroyMenu();
   m_music = true;
@@ -113,6 +119,21 @@ void aSampleMainMenuState::tick(float timeStep, aGameEngine& engine) {
   if (m_music) {
     m_music = false;
     sampleMainMenuFire(*m_pMenu, aMainMenuPresentation::cMusicEvent, kGuiParams::enabled(), kString("true"));
+  }
+  if (!m_pendingVideo.isEmpty()) {
+    aFMVState* video = new (kMemorySystem::whatHeap(this)) aFMVState();
+    const kTokenPath path(m_pendingVideo);
+    m_pendingVideo = kToken();
+    if (video == nullptr) return;
+    video->initialise(path);
+    sampleMainMenuFire(*m_pMenu, aMainMenuPresentation::cMusicEvent, kGuiParams::enabled(), kString("false"));
+    m_music = true;
+    m_rebuild = false;
+    if (!engine.pushState(video)) {
+      delete video;
+      m_rebuild = true;
+    }
+    return;
   }
   if (m_levelPending) {
     m_levelPending = false;
@@ -161,7 +182,104 @@ void aSampleMainMenuState::onMenuEvent(const kGuiEvent& event) {
     m_pendingLevel = event.getEventArguments().grabArgumentValue(kGuiParams::propertyValue(), kToken());
     m_pServices->setContinueAfterCurrentLevelComplete(false);
     m_levelPending = true;
+  } else if (!onOptionEvent(event)) {
+    onExtrasEvent(event);
   }
+}
+
+bool aSampleMainMenuState::onOptionEvent(const kGuiEvent& event) {
+  const kToken& name = event.getName();
+  aGameData* data = m_pServices != nullptr ? m_pServices->getGameData() : nullptr;
+  const kGuiNamedArgs& args = event.getEventArguments();
+  const struct {
+    const kToken& event;
+    const kToken& argument;
+    void (aGameData::*set)(bool);
+  } flags[] = {{aMainMenuPresentation::cInvertXChangedEvent, aMainMenuPresentation::cInvertX, &aGameData::setInvertX},
+               {aMainMenuPresentation::cInvertYChangedEvent, aMainMenuPresentation::cInvertY, &aGameData::setInvertY},
+               {aMainMenuPresentation::cVibrateChangedEvent, aMainMenuPresentation::cVibrate,
+                &aGameData::setUseRumble}};
+  for (const auto& flag : flags) {
+    if (name != flag.event) continue;
+    const kString* value = args.findText(flag.argument);
+    if (value != nullptr && data != nullptr) {
+      (data->*flag.set)(*value == kString(aMainMenuPresentation::cOnState));
+      OSReport("menu: the game data's %s is now %s\n", flag.argument.str(), value->str());
+    }
+    return true;
+  }
+  const struct {
+    const kToken& event;
+    const kToken& argument;
+    void (aGameData::*set)(float);
+    float (aGameData::*get)() const;
+  } volumes[] = {{aMainMenuPresentation::cMusicChangedEvent, aMainMenuPresentation::cMusic,
+                  &aGameData::setMusicVolumeFloat, &aGameData::getMusicVolumeFloat},
+                 {aMainMenuPresentation::cEffectsChangedEvent, aMainMenuPresentation::cEffects,
+                  &aGameData::setSoundVolumeFloat, &aGameData::getSoundVolumeFloat}};
+  for (const auto& volume : volumes) {
+    if (name != volume.event) continue;
+    const kString* text = args.findText(volume.argument);
+    float value = 0.0f;
+    // An empty or unreadable value changes nothing.
+    if (text != nullptr && data != nullptr && kGuiStringConverter::fromString(*text, value)) {
+      (data->*volume.set)(value);
+      OSReport("menu: the game data's %s volume is now %.2f\n", volume.argument.str(), (data->*volume.get)());
+    }
+    return true;
+  }
+  return false;
+}
+
+void aSampleMainMenuState::onExtrasEvent(const kGuiEvent& event) {
+  const kToken& name = event.getName();
+  const kGuiNamedArgs& args = event.getEventArguments();
+  const kToken value = args.grabArgumentValue(kGuiParams::propertyValue(), kToken());
+  if (name == aMainMenuPresentation::cFMVEvent) {
+    m_pendingVideo = value;
+  } else if (name == aMainMenuPresentation::cCostumeEvent) {
+    if (m_pServices == nullptr || value.isEmpty()) return;
+    static const kToken pellStandard("SelectPellStandard");
+    static const kToken sorrelStandard("SelectSorrelStandard");
+    static const kToken pellGroup("pellskin");
+    static const kToken sorrelGroup("sorrelskin");
+    // A standard suit is the hero's own look: his costume group goes off.
+    if (value == pellStandard || value == sorrelStandard) {
+      const kToken& group = value == pellStandard ? pellGroup : sorrelGroup;
+      m_pServices->deactivateCheatGroup(group);
+      OSReport("menu: the cheat group %s is off\n", group.str());
+    } else {
+      m_pServices->turnOnSpecificCheat(value);
+      OSReport("menu: the cheat %s is on\n", value.str());
+    }
+  } else if (name == aMainMenuPresentation::cArcadeWorldSelectEvent) {
+    m_arcadeName = kString(value);
+  } else if (name == aMainMenuPresentation::cArcadeModeSelectEvent) {
+    m_arcadeName = sampleArcadeMode(m_arcadeName, kString(value));
+  } else if (name == aMainMenuPresentation::cLaunchArcadeEvent) {
+    // The arcade play state cannot start a level yet: the name is only shown.
+    OSReport("menu: the arcade level would be %s_SP\n", m_arcadeName.str());
+  } else if (name == aMainMenuPresentation::cActivateSecondPlayerEvent) {
+    m_secondPlayer = true;
+    OSReport("menu: a second player is wanted\n");
+  } else if (name == aMainMenuPresentation::cDeactivateSecondPlayerEvent) {
+    if (m_levelPending || !m_secondPlayer) return;
+    m_secondPlayer = false;
+    OSReport("menu: no second player\n");
+    // Only the first player's controller stays on.
+    aControllerSystem* controllers = aControllerSystem::get();
+    if (controllers == nullptr || controllers->getActiveControllerCount() <= 1) return;
+    const s32 first = controllers->getActiveControllerPort(0);
+    controllers->deactivateControllers();
+    if (first >= 0) controllers->activateController(first);
+  }
+}
+
+kString sampleArcadeMode(const kString& name, const kString& mode) {
+  // Only a letter counts: it replaces the mode of a complete world-and-mode name.
+  if (mode.length() != 1) return name;
+  if (name.length() == 3) return name.substr(0, 2) + mode;
+  return name + mode;
 }
 
 void aSampleMainMenuState::unlockMissions() {

@@ -5,7 +5,10 @@
 // activates it on the first loaded frame and starts the menu music. On the title it watches
 // for the start button and, where the game would offer the save files first, presses accept
 // into the menu at once. It sets the menu up when asked (reset, chapters, missions, options)
-// and starts the chosen level; back from a level the rebuilt menu skips the title.
+// and starts the chosen level; back from a level the rebuilt menu skips the title. It stores the
+// option changes, plays the extras' videos over the menu, hands costume choices to the cheats
+// and builds the arcade level's name (printed: the sample disc has no arcade level).
+#include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
 #include "game/PresentationStates/aPresentationState.h"
 
@@ -33,6 +36,10 @@ class aSampleMainMenuState : public aPresentationState {
 
  private:
   void destroyMenu();
+  // The option pages' changes, stored in the game data; false for any other event.
+  bool onOptionEvent(const kGuiEvent& event);
+  // Videos, costumes and the arcade level's name.
+  void onExtrasEvent(const kGuiEvent& event);
   // The chapters of the level list, open where a level of theirs is done, then the missions done.
   void unlockMissions();
   // The stored options, as the option pages show them.
@@ -41,12 +48,22 @@ class aSampleMainMenuState : public aPresentationState {
   aMainMenuPresentation* m_pMenu = nullptr;
   aSampleMainMenuListener* m_pListener = nullptr;
   kToken m_pendingLevel;
+  kToken m_pendingVideo;
+  // "F1" or "F2", then the mode's letter.
+  kString m_arcadeName;
   bool m_levelPending = false;
+  // Cleared before pushing a state that only covers the menu, which then outlives it.
+  bool m_rebuild = true;
+  bool m_secondPlayer = false;
   bool m_shownBefore = false;
   bool m_music = true;
 };
 
 K_DECLARE_REGISTER_FACTORY(aSampleMainMenuState);
+
+// The arcade level's name after a mode choice: a one-letter mode replaces the third character of
+// a three-character name and is appended to any other; a longer mode changes nothing.
+kString sampleArcadeMode(const kString& name, const kString& mode);
 
 // Registers the state's factory.
 void registerSampleMainMenu();

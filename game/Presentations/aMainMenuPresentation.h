@@ -100,18 +100,31 @@ class aMainMenuPresentation : public aBasePresentation {
   void createTwoMissionSlide(const kToken& slide, const kString& title, const kString& label1, const kToken& token1,
                              const kToken& button1, const kString& label2, const kToken& token2, const kToken& button2);
 
-  // The option, extras and arcade pages are built elsewhere; until then these build nothing.
-  void createOptionsSlide() {}
-  void createControlSlide() {}
-  void createSoundSlide() {}
-  void createExtrasSlide() {}
-  void createMediaSlide() {}
-  void createConceptSlide() {}
-  void createEnemySlide() {}
-  void createArcadeSlide() {}
-  void createArcadeModeSlide() {}
-  void createPlayersSlide() {}
-  void createActivateSlide() {}
-  void createPellCostumeSlide() {}
-  void createSorrelCostumeSlide() {}
+  // The consoles' pages: options, its control and sound pages; extras with media, concept art,
+  // the arcade steps and the three carousels.
+  void createOptionsSlide();
+  void createControlSlide();
+  void createSoundSlide();
+  void createExtrasSlide();
+  void createMediaSlide();
+  void createConceptSlide();
+  void createEnemySlide();
+  void createArcadeSlide();
+  void createArcadeModeSlide();
+  void createPlayersSlide();
+  void createActivateSlide();
+  void createPellCostumeSlide();
+  void createSorrelCostumeSlide();
+  // A carousel of six entries stepped through by two arrows: slide, toggle, the entries'
+  // toggle states and labels, and what accept on entry i sends (a video or a costume).
+  void createCarouselSlide(const kToken& slide, const kToken& toggle, const kToken* states, const kToken* labels,
+                           const kToken* values, bool videos, const kGuiActionList& back);
+  // label, show state, hide state, the highlight's name, the video, first entry.
+  kGuiInputButton* createEnemyButton(const kToken& label, const kToken& showState, const kToken& hideState,
+                                     const kToken& highlight, const kToken& video, bool first);
+  // label, costume select token, show state, hide state, the highlight's name, first entry.
+  kGuiInputButton* createCostumeButton(const kToken& label, const kToken& costume, const kToken& showState,
+                                       const kToken& hideState, const kToken& highlight, bool first);
+  kGuiInputButton* createCarouselEntry(const kToken& label, const kToken& showState, const kToken& hideState,
+                                       const kToken& highlight, const kGuiActionList& accept, bool first);
 };

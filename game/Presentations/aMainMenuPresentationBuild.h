@@ -7,6 +7,7 @@
 #include "engine/core/AnimationSystem/kAnimationTemplate.h"
 #include "engine/core/GuiSystem/kGuiActionClasses.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiInputObject.h"
 #include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiPresentation.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
@@ -106,17 +107,65 @@ inline kAnimationTemplate guiTemplate(const kTokenPath& model, const kTokenPath&
   return t;
 }
 
-// The light every page carries: a white point light 20 units in front of it, with no ambient.
-inline kGuiLight* addPageLight(kGuiPresentation& presentation, kGuiSlide& slide) {
+// The light every page carries: a white point light 20 units in front of it, with no ambient
+// unless the page keeps the light's own.
+inline kGuiLight* addPageLight(kGuiPresentation& presentation, kGuiSlide& slide, bool blackAmbient = true) {
   kLightDesc desc;
   desc.setType(eLightPoint);
   desc.setStrength(1.0f);
   kGuiLight* light = presentation.createLight(desc, kToken());
   if (light == nullptr) return nullptr;
   light->setLocalTranslate(kVectorF3(0.0f, -20.0f, 0.0f));
-  light->setTintAmbient(kColour(0.0f, 0.0f, 0.0f, 1.0f));
+  if (blackAmbient) light->setTintAmbient(kColour(0.0f, 0.0f, 0.0f, 1.0f));
   slide.addChild(light);
   return light;
+}
+
+inline kGuiActivateSlideAction openSlide(const kToken& slide) {
+  return kGuiActivateSlideAction(slide, kGuiActions::activateSlideDefaultReinit(),
+                                 kGuiActions::activateSlideDefaultVisible(), kGuiActions::activateSlideDefaultEnabled(),
+                                 kGuiActions::activateSlideDefaultEventEnabled(),
+                                 kGuiActions::activateSlideDefaultModal());
+}
+inline kGuiDeactivateSlideAction closeSlide(const kToken& slide) {
+  return kGuiDeactivateSlideAction(slide, kGuiActions::deactivateSlideDefaultHide(),
+                                   kGuiActions::deactivateSlideDefaultDisabled(),
+                                   kGuiActions::deactivateSlideDefaultEventDisabled());
+}
+
+// The wide highlight behind a carousel's current entry: still at rest, pulsing with a
+// two-second period while the entry has focus.
+inline void makePulsingHighlight(kGuiModel& model) {
+  model.insertState(aMainMenuNames::cInitialState,
+                    at0(kGuiActionList(playManually(self(), aMainMenuNames::cWideButtonAnimationName, false),
+                                       enter(self(), kGuiInputButton::cDefocusedState))),
+                    true);
+  kGuiTimeline pulse(2.0f);
+  pulse.addActionList(0.0f, kGuiActionList(setFraction(self(), 0.7f), fractionTo(self(), 1.0f, 0.0f)));
+  pulse.addActionList(1.0f, kGuiActionList(fractionTo(self(), 1.0f, 0.7f)));
+  pulse.setTerminatingActionList(kGuiActionList(restart(self())));
+  model.insertState(kGuiInputButton::cFocusedState, pulse, false);
+  model.insertState(kGuiInputButton::cDefocusedState, at0(kGuiActionList(setFraction(self(), 1.0f))), false);
+}
+
+// A carousel entry: the toggle's untoggle state hides it, its own toggle state shows it at rest.
+inline void makeToggleEntry(kGuiInputButton& button, const kToken& toggleState, const kToken& untoggleState) {
+  button.insertState(untoggleState, at0(kGuiActionList(setVisible(self(), false), setEventEnabled(self(), false))),
+                     false);
+  button.insertState(toggleState,
+                     at0(kGuiActionList(setVisible(self(), true), setEventEnabled(self(), true),
+                                        enter(self(), kGuiInputButton::cDefocusedState))),
+                     false);
+}
+
+// A label that lights up with its button's focus.
+inline void makeFocusLabel(kGuiText& text) {
+  text.insertState(kGuiInputButton::cFocusedState,
+                   at0(kGuiActionList(set(self(), kGuiProperties::tintEmissive(), aMainMenuNames::cFocusedColour))),
+                   false);
+  text.insertState(kGuiInputButton::cDefocusedState,
+                   at0(kGuiActionList(set(self(), kGuiProperties::tintEmissive(), aMainMenuNames::cDefocusedColour))),
+                   false);
 }
 
 // A text in the menu font; extents and tints are the caller's.

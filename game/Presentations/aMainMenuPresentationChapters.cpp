@@ -98,19 +98,9 @@ void aMainMenuPresentation::createChapterSelectSlide() {
   for (const kToken* chapter : {&cC2, &cC4, &cC5, &cC6}) toggle->addToggleState(*chapter, false);
   slide->addChild(toggle);
 
-  // The backing pulses with a two-second period while its chapter button has focus.
   backing->setLocalScale(kVectorF3(0.04f, 0.04f, 0.04f));
   backing->setLocalTranslate(kVectorF3(0.0f, 0.0f, 2.0f));
-  backing->insertState(cInitialState,
-                       at0(kGuiActionList(playManually(self(), cWideButtonAnimationName, false),
-                                          enter(self(), kGuiInputButton::cDefocusedState))),
-                       true);
-  kGuiTimeline pulse(2.0f);
-  pulse.addActionList(0.0f, kGuiActionList(setFraction(self(), 0.7f), fractionTo(self(), 1.0f, 0.0f)));
-  pulse.addActionList(1.0f, kGuiActionList(fractionTo(self(), 1.0f, 0.7f)));
-  pulse.setTerminatingActionList(kGuiActionList(restart(self())));
-  backing->insertState(kGuiInputButton::cFocusedState, pulse, false);
-  backing->insertState(kGuiInputButton::cDefocusedState, at0(kGuiActionList(setFraction(self(), 1.0f))), false);
+  makePulsingHighlight(*backing);
   toggle->addChild(backing);
 
   struct tChapter {
@@ -185,18 +175,9 @@ kGuiInputButton* aMainMenuPresentation::createChapterButton(const kToken& label,
   button->insertState(kGuiInputButton::cDefocusedState, defocused, true);
 
   // The toggle hides every chapter button, then shows the current chapter's.
-  button->insertState(untoggleState, at0(kGuiActionList(setVisible(self(), false), setEventEnabled(self(), false))),
-                      false);
-  button->insertState(toggleState,
-                      at0(kGuiActionList(setVisible(self(), true), setEventEnabled(self(), true),
-                                         enter(self(), kGuiInputButton::cDefocusedState))),
-                      false);
-
+  makeToggleEntry(*button, toggleState, untoggleState);
   text->setTextSize(1.0f);
-  text->insertState(kGuiInputButton::cFocusedState,
-                    at0(kGuiActionList(set(self(), kGuiProperties::tintEmissive(), cFocusedColour))), false);
-  text->insertState(kGuiInputButton::cDefocusedState,
-                    at0(kGuiActionList(set(self(), kGuiProperties::tintEmissive(), cDefocusedColour))), false);
+  makeFocusLabel(*text);
   button->addChild(text);
   pick->setPickExtents(kVectorF3(4.5f, 0.001f, 2.2f));
   button->addChild(pick);

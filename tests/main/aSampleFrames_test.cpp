@@ -83,6 +83,9 @@ const FrameRun kFrameRuns[] = {
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide.
     {"sample_main_menu", "", "main_menu.txt", 10, 680, {110, 230, 450, 580, 680}},
+    // The main menu's console pages: options, sound with the music slider moved, control with
+    // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
+    {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
 };
 
 struct FrameDiff {

@@ -101,8 +101,10 @@ qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sampl
 qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
+qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
-foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_door_fade sample_hero sample_flying
+foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
+            sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
             sample_hero_grind sample_hero_vine)
@@ -225,6 +227,11 @@ qv_sample_check(quorvel_points_at_the_sample_gui_button sample_gui sample_gui_ex
 # main screen, the chapter select and a mission slide and back, and play starting the sample
 # level.
 qv_sample_check(quorvel_walks_the_sample_main_menu sample_main_menu sample_main_menu_expected.txt)
+# The main menu's console pages: options with a slider moved and invert X turned on, back to the
+# main screen; extras with media locked, Pell's first costume chosen and the arcade steps to one
+# player on the cave in classic mode, whose level name is printed; back to the main screen.
+qv_sample_check(quorvel_walks_the_sample_main_menu_consoles sample_main_menu_consoles
+                sample_main_menu_consoles_expected.txt)
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
 add_test(NAME quorvel_shows_the_sample_players_gear
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -61,11 +62,21 @@ class MainMenuTest : public screentest::ScreenRig {
     menu = std::make_unique<Screen>();
     for (const kToken* event :
          {&Menu::cDeactivateControllersEvent, &Menu::cSetUpMenuEvent, &Menu::cListenForCheatsEvent,
-          &Menu::cIgnoreCheatsEvent, &Menu::cContinueEvent, &Menu::cLaunchMissionEvent, &Menu::cUnlockExtrasEvent})
+          &Menu::cIgnoreCheatsEvent, &Menu::cContinueEvent, &Menu::cLaunchMissionEvent, &Menu::cUnlockExtrasEvent,
+          &Menu::cInvertXChangedEvent, &Menu::cInvertYChangedEvent, &Menu::cVibrateChangedEvent,
+          &Menu::cMusicChangedEvent, &Menu::cEffectsChangedEvent, &Menu::cFMVEvent, &Menu::cCostumeEvent,
+          &Menu::cArcadeWorldSelectEvent, &Menu::cArcadeModeSelectEvent, &Menu::cLaunchArcadeEvent,
+          &Menu::cActivateSecondPlayerEvent, &Menu::cDeactivateSecondPlayerEvent})
       menu->registerEventListener(*event, &listener);
     ASSERT_TRUE(menu->createPresentation());
     menu->activate();
     tick();
+  }
+  // Built, activated and at the main screen at once, as after a level; the log is empty.
+  void startOnScreen() {
+    start();
+    taken();
+    fire(Menu::cMoveToScreenEvent);
   }
   void tick() { menu->tick(1.0f / 60.0f); }
   void run(double seconds) {
@@ -210,8 +221,7 @@ TEST(MainMenuNames, HaveExactlyTheirTexts) {
                kGuiStringConverter::toString(kColour(0.0f, 0.7f, 0.7f, 1.0f)).str());
 }
 
-// The slides in creation order (render order) with their starting flags and places; the
-// pages that other screens will fill are not made yet.
+// The slides in creation order (render order) with their starting flags and places.
 TEST_F(MainMenuTest, BuildsItsSlidesInOrderWithTheirFlagsAndPlaces) {
   menu = std::make_unique<Screen>();
   ASSERT_TRUE(menu->createPresentation());
@@ -231,6 +241,19 @@ TEST_F(MainMenuTest, BuildsItsSlidesInOrderWithTheirFlagsAndPlaces) {
   const Log expected = {"shuttle vei 0,0,0 x1,1,1",
                         "screen ve- 0.5,64,30 x0.8,0.8,0.8",
                         "chapterSelect --- 17.056,83.5,47.771 x1,1,1",
+                        "options ve- -22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "control -e- -22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "sound -e- -22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "extras ve- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "media -e- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "concept -e- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "enemy -e- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "arcade -e- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "arcadeMode --- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "players -e- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "activate -e- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "pellCostume -e- 22.5,64.5,26.3 x0.8,0.8,0.8",
+                        "sorrelCostume -e- 22.5,64.5,26.3 x0.8,0.8,0.8",
                         "(cursor) vei 0,0,0 x1,1,1",
                         "beast --- 17.056,83.5,47.771 x1,1,1",
                         "jungle --- 17.056,83.5,47.771 x1,1,1",
@@ -350,11 +373,10 @@ TEST_F(MainMenuTest, AFlightSetMidwayStartsFromWhereTheCameraIs) {
 }
 
 // The pans between the main screen and the consoles and window: what each flight has done at
-// its switching time and where it has brought the camera once it has settled. The pages of the
-// consoles are built elsewhere, so what the flights do to them is dropped here.
+// its switching time and where it has brought the camera once it has settled. What the pans
+// do to the consoles' pages is tested with the pages.
 TEST_F(MainMenuTest, ThePansReachTheirViewpointsAndOpenTheirPagesOnTime) {
-  start();
-  fire(Menu::cMoveToScreenEvent);
+  startOnScreen();
   tick();
   struct Row {
     const kToken& state;
@@ -434,9 +456,7 @@ TEST_F(MainMenuTest, TheTitleHearsOnlyAcceptAndTheShortcut) {
 // Back from a level: the main screen at once, without the flight; back on it flies to the
 // title, which waits again and asks for the controllers to be switched off again.
 TEST_F(MainMenuTest, TheShortcutAndTheReturnFlight) {
-  start();
-  taken();
-  fire(Menu::cMoveToScreenEvent);
+  startOnScreen();
   EXPECT_EQ(view(), "0.0,56.8,40.0 -54");
   EXPECT_EQ(flags(names::cScreenSlide), "vei");
   EXPECT_EQ(flags(names::cStartText), "--i") << "hidden and switched off";
@@ -507,8 +527,7 @@ TEST_F(MainMenuTest, TheSetLoopsItsConsolesAndMovesItsDoors) {
 
 // Into the chapter select and out by both back paths, with chapters 1, 2 and 4 open.
 TEST_F(MainMenuTest, ChapterSelectStepsOverOpenChaptersAndOpensMissions) {
-  start();
-  fire(Menu::cMoveToScreenEvent);
+  startOnScreen();
   fire(Menu::cResetEvent);
   for (const char* chapter : {"1", "2", "3", "4", "5", "6"}) {
     const bool open = std::string("124").find(chapter) != std::string::npos;
@@ -602,8 +621,7 @@ TEST_F(MainMenuTest, ChapterSelectStepsOverOpenChaptersAndOpensMissions) {
 
 // The background's handlers: each event against what it changes.
 TEST_F(MainMenuTest, HandlersAnswerTheGamesEvents) {
-  start();
-  fire(Menu::cMoveToScreenEvent);
+  startOnScreen();
   taken();
   struct Case {
     const char* what;
@@ -684,7 +702,7 @@ TEST_F(MainMenuTest, HandlersAnswerTheGamesEvents) {
   EXPECT_EQ(state(names::cMissionButton[2]), "disabled");
   EXPECT_EQ(state(names::cMissionButton[13]), "disabled");
   EXPECT_EQ(focus(), "Fe -e -e -e ");
-  // Events for the pages not built yet change nothing here.
+  // The option and video events set the pages' controls and send nothing back.
   fire(Menu::cMusicSetEvent, {{"music", "0.5"}});
   fire(Menu::cVibrateSetEvent, {{"vibrate", "onState"}});
   fire(Menu::cFMVUnlockEvent, {{"propertyValue", "FMVUNLOCK5"}, {"enabled", "true"}});
@@ -713,4 +731,396 @@ TEST_F(MainMenuTest, RebuildingLeavesTheHeapAsItWas) {
     cycle();
     EXPECT_EQ(heap.getAllocationBytes(), level) << "cycle " << i;
   }
+}
+
+namespace {
+
+// The console pages at the main screen with their input as the camera leaves it: the pages
+// open by the game's set-up (reset then unlocks) and the camera's pans.
+class MainMenuConsoleTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    startOnScreen();
+    fire(Menu::cResetEvent);
+    // The camera's pan has taken the main screen's input.
+    act(kGuiSetPropertyAction<bool>(names::cScreenSlide, kGuiProperties::eventEnabled(), false, 0, 1.0f));
+    tick();
+    taken();
+  }
+  // A page opened as its parent's button opens it.
+  void open(const kToken& slide) {
+    act(kGuiActivateSlideAction(slide, false, true, true, true, false));
+    tick();
+    taken();
+  }
+  // The pointer leaves the last object for this one, then accept; the log keeps what the
+  // press did.
+  void choose(const kToken& object) {
+    if (!m_picked.isEmpty()) act(kGuiPickObjectAction(m_picked, false, 0));
+    m_picked = object;
+    pick(object);
+    run(0.1);
+    taken();
+    press(kGuiPressEvent::accept());
+    tick();
+  }
+  kToken m_picked;
+  // A page's child by creation order.
+  kGuiObject& child(const kToken& slide, u32 index) {
+    kGuiObject* found = presentation().findSlide(slide)->getChildAt(index);
+    EXPECT_NE(found, nullptr) << slide.str() << " " << index;
+    return found != nullptr ? *found : camera();
+  }
+  // The shown pages with their flags.
+  std::string pages() {
+    std::string text;
+    for (const kToken* slide : {&names::cOptionsSlide, &names::cControlSlide, &names::cSoundSlide,
+                                &names::cExtrasSlide, &names::cMediaSlide, &names::cConceptSlide, &names::cEnemySlide,
+                                &names::cArcadeSlide, &names::cArcadeModeSlide, &names::cPlayersSlide,
+                                &names::cActivateSlide, &names::cPellCostumeSlide, &names::cSorrelCostumeSlide})
+      if (object(*slide).isVisible()) text += std::string(slide->str()) + ":" + flags(*slide) + " ";
+    return text;
+  }
+};
+
+}  // namespace
+
+// Every console page's frame: its place, starting flags and light, and what back does once the
+// page is open.
+TEST_F(MainMenuConsoleTest, ConsolePagesShareOneFrameAndGoBackWhereTheyCameFrom) {
+  struct Row {
+    const kToken& slide;
+    const char* at;
+    const char* start;
+    const char* light;
+    const char* camera;  // the camera's state after back, or ""
+    const char* after;   // the open pages after back
+    Log heard;
+  };
+  const Row rows[] = {
+      {names::cOptionsSlide, "-22.5,64.5,26.3", "ve-", "black", "moveFromControlsState", "options:ve- extras:ve- ",
+       {"cue BACK"}},
+      {names::cControlSlide, "-22.5,64.5,26.3", "-e-", "black", "", "options:vei extras:ve- ", {"cue BACK"}},
+      {names::cSoundSlide, "-22.5,64.5,26.3", "-e-", "default", "", "options:vei extras:ve- ", {"cue BACK"}},
+      {names::cExtrasSlide, "22.5,64.5,26.3", "ve-", "black", "moveFromExtrasState", "options:ve- extras:ve- ",
+       {"cue BACK"}},
+      {names::cMediaSlide, "22.5,64.5,26.3", "-e-", "black", "", "options:ve- extras:vei ", {"cue BACK"}},
+      {names::cConceptSlide, "22.5,64.5,26.3", "-e-", "black", "", "options:ve- extras:ve- media:vei ", {"cue BACK"}},
+      {names::cEnemySlide, "22.5,64.5,26.3", "-e-", "black", "", "options:ve- extras:ve- media:vei ", {"cue BACK"}},
+      {names::cArcadeSlide, "22.5,64.5,26.3", "-e-", "black", "", "options:ve- extras:vei ", {"cue BACK"}},
+      {names::cArcadeModeSlide, "22.5,64.5,26.3", "---", "black", "", "options:ve- extras:ve- arcade:vei ",
+       {"cue BACK"}},
+      {names::cPlayersSlide, "22.5,64.5,26.3", "-e-", "black", "", "options:ve- extras:ve- arcadeMode:vei ",
+       {"cue BACK", "heard: deactivateSecondPlayerEvent"}},
+      {names::cActivateSlide, "22.5,64.5,26.3", "-e-", "none", "", "options:ve- extras:ve- players:vei ",
+       {"cue BACK", "heard: deactivateSecondPlayerEvent"}},
+      {names::cPellCostumeSlide, "22.5,64.5,26.3", "-e-", "black", "", "options:ve- extras:vei ", {"cue BACK"}},
+      {names::cSorrelCostumeSlide, "22.5,64.5,26.3", "-e-", "black", "", "options:ve- extras:vei ", {"cue BACK"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.slide.str());
+    // A fresh menu for each page, so that one page's back leaves no trace in the next.
+    TearDown();
+    SetUp();
+    const kGuiSlide& slide = *presentation().findSlide(row.slide);
+    EXPECT_EQ(prop(slide, kGuiProperties::localTranslate()), row.at);
+    EXPECT_EQ(prop(slide, kGuiProperties::localScale()), "0.8,0.8,0.8");
+    const kQuatF4 tilt = slide.getLocalTransform().getRotate();
+    EXPECT_NEAR(2.0 * std::atan2(tilt.x, tilt.w), -1.0471976, 1e-5);
+    EXPECT_EQ(flags(row.slide), row.start);
+    const auto* light = dynamic_cast<const kGuiLight*>(slide.getChildAt(0));
+    std::string tint = "none";
+    if (light != nullptr) {
+      EXPECT_EQ(light->getDesc().type, eLightPoint);
+      EXPECT_EQ(prop(*light, kGuiProperties::localTranslate()), "0,-20,0");
+      tint = prop(*light, kGuiProperties::tintAmbient()) == "0,0,0,1" ? "black" : "default";
+    }
+    EXPECT_EQ(tint, row.light);
+    // Back is heard only once the page is open.
+    press(kGuiPressEvent::back());
+    EXPECT_EQ(taken(), Log{});
+    open(row.slide);
+    EXPECT_EQ(state(row.slide), "activeState");
+    press(kGuiPressEvent::back());
+    tick();
+    EXPECT_EQ(camera().getCurrentStateName().str(), std::string(row.camera));
+    EXPECT_EQ(pages(), row.after);
+    Log heard = taken();
+    heard.erase(std::remove(heard.begin(), heard.end(), "cue PAN"), heard.end());
+    EXPECT_EQ(heard, row.heard);
+  }
+}
+
+// Options opens sound and control, and back returns to it; the check buttons send their new
+// state and the sliders their new value, and the game's set events move both.
+TEST_F(MainMenuConsoleTest, OptionPagesSendTheirChangesAndShowTheStoredOptions) {
+  open(names::cOptionsSlide);
+  choose(child(names::cOptionsSlide, 2).getName());
+  EXPECT_EQ(pages(), "control:vei extras:ve- ");
+  choose(names::cInvertYButton);
+  EXPECT_EQ(taken(), (Log{"cue TOGGLE", "heard: invertYChangedEvent invertY=onState"}));
+  run(0.1);
+  press(kGuiPressEvent::accept());
+  tick();
+  EXPECT_EQ(taken(), (Log{"cue TOGGLE", "heard: invertYChangedEvent invertY=offState"}));
+  choose(names::cInvertXButton);
+  run(0.1);
+  press(kGuiPressEvent::back());
+  tick();
+  EXPECT_EQ(pages(), "options:vei extras:ve- ");
+  EXPECT_EQ(prop(object(names::cInvertXButton), kGuiProperties::toggleState()), "onState") << "kept after back";
+
+  choose(child(names::cOptionsSlide, 1).getName());
+  EXPECT_EQ(pages(), "sound:vei extras:ve- ");
+  taken();
+  fire(Menu::cMusicSetEvent, {{"music", "0.5"}});
+  tick();
+  EXPECT_EQ(prop(object(names::cMusicSlider), kGuiProperties::slider()), "0.50");
+  EXPECT_EQ(state(kToken("musicSliderModel")), "updateState");
+  const auto move = [this](float step) {
+    act(kGuiUpdateSliderAction(names::cMusicSlider, step, kGuiSlider::cChangedState, kGuiSlider::cCappedState, 0.0f,
+                               1.0f));
+    tick();
+    return taken();
+  };
+  EXPECT_EQ(move(0.1f), (Log{"heard: musicChangedEvent music=0.60", "cue TOGGLE"}));
+  fire(Menu::cEffectsSetEvent, {{"effects", "1.0"}});
+  act(kGuiUpdateSliderAction(names::cEffectsSlider, 0.1f, kGuiSlider::cChangedState, kGuiSlider::cCappedState, 0.0f,
+                             1.0f));
+  tick();
+  EXPECT_EQ(taken(), Log{}) << "capped";
+  EXPECT_EQ(prop(object(names::cEffectsSlider), kGuiProperties::slider()), "1.00");
+
+  // The stored options come back through the set events.
+  const struct {
+    const kToken& event;
+    const char* argument;
+    const kToken& button;
+  } checks[] = {{Menu::cInvertXSetEvent, "invertX", names::cInvertXButton},
+                {Menu::cInvertYSetEvent, "invertY", names::cInvertYButton},
+                {Menu::cVibrateSetEvent, "vibrate", names::cVibrationButton}};
+  for (const auto& check : checks) {
+    for (const char* value : {"onState", "offState"}) {
+      fire(check.event, {{check.argument, value}});
+      tick();
+      EXPECT_EQ(prop(object(check.button), kGuiProperties::toggleState()), value) << check.argument;
+    }
+  }
+  EXPECT_EQ(taken(), Log{}) << "setting sends nothing back";
+}
+
+// Media and concept art: locked by the reset, opened one by one by the unlock events.
+TEST_F(MainMenuConsoleTest, VideoButtonsWaitForTheirUnlocks) {
+  const auto locks = [this]() {
+    std::string text;
+    for (const kToken* button : {&names::cFMVTokens[0], &names::cFMVTokens[4], &names::cFirstFMVButton,
+                                 &names::cFMVTokens[1], &names::cFMVTokens[2], &names::cFMVTokens[3]})
+      text += std::string(object(*button).isEnabled() ? "+" : "-") +
+              (state(*button) == "disabled" ? "x" : (object(*button).getChildAt(0)->isVisible() ? "L" : "."));
+    return text;
+  };
+  EXPECT_EQ(locks(), "-x-x+L-x-x-x");
+  fire(Menu::cFMVUnlockEvent, {{"propertyValue", "FMVUNLOCK2"}, {"enabled", "true"}});
+  tick();
+  EXPECT_EQ(locks(), "-x-x+L+L-x-x") << "only its concept button";
+  fire(Menu::cFMVUnlockEvent, {{"propertyValue", "FMVUNLOCK1"}, {"enabled", "true"}});
+  tick();
+  EXPECT_EQ(locks(), "+L-x+L+L-x-x");
+
+  open(names::cMediaSlide);
+  choose(names::cFMVTokens[4]);
+  EXPECT_EQ(pages(), "options:ve- extras:ve- media:vei ") << "the gallery is locked";
+  choose(names::cFMVTokens[0]);
+  EXPECT_EQ(pages(), "options:ve- extras:ve- concept:vei ");
+  choose(names::cFMVTokens[2]);
+  EXPECT_EQ(taken(), Log{}) << "locked";
+  choose(names::cFirstFMVButton);
+  EXPECT_EQ(taken(), (Log{"cue SELECT", "heard: FMVevent propertyValue=VIDEO\\EXTRAS\\MV_1"}));
+  choose(names::cFMVTokens[1]);
+  EXPECT_EQ(taken(), (Log{"cue SELECT", "heard: FMVevent propertyValue=VIDEO\\EXTRAS\\MV_2"}));
+
+  // The reset locks them again (their state alone: a locked button takes no accept).
+  fire(Menu::cResetEvent);
+  tick();
+  EXPECT_EQ(locks(), "+x-x+L-x-x-x");
+  choose(names::cFMVTokens[1]);
+  EXPECT_EQ(taken(), Log{}) << "locked again";
+}
+
+// The carousels: arrows step over the enabled entries and wrap; the reset and each opening
+// return to the first entry.
+TEST_F(MainMenuConsoleTest, CarouselsStepOverTheirEnabledEntries) {
+  struct Carousel {
+    const kToken& slide;
+    const kToken& toggle;
+    const kToken& unlock;
+    const kToken* states;
+  };
+  const Carousel carousels[] = {
+      {names::cEnemySlide, names::cEnemyToggle, Menu::cFMVUnlockEvent, names::cFMVTokens + 4},
+      {names::cPellCostumeSlide, names::cPellCostumeToggle, Menu::cCostumeUnlockEvent, names::cPellUnlockCostumeToken},
+      {names::cSorrelCostumeSlide, names::cSorrelCostumeToggle, Menu::cCostumeUnlockEvent,
+       names::cSorrelUnlockCostumeToken},
+  };
+  for (const Carousel& c : carousels) {
+    SCOPED_TRACE(c.slide.str());
+    kGuiObject& toggle = object(c.toggle);
+    // The shown entries, 1 to 6 (the toggle's first child is the highlight).
+    const auto shown = [&toggle]() {
+      std::string text;
+      for (u32 i = 1; i < toggle.getChildCount(); ++i)
+        if (toggle.getChildAt(i)->isVisible()) text += std::to_string(i);
+      return text;
+    };
+    const auto step = [&](bool backward) {
+      act(kGuiToggleAction(c.toggle, backward));
+      tick();
+      return shown();
+    };
+    const auto unlock = [&](int entry, bool enabled) {
+      fire(c.unlock, {{"propertyValue", c.states[entry - 1].str()}, {"enabled", enabled ? "true" : "false"}});
+      tick();
+    };
+    open(c.slide);
+    EXPECT_EQ(shown(), "1");
+    EXPECT_EQ(step(false), "1") << "only entry 1";
+    EXPECT_EQ(step(true), "1");
+    unlock(2, true);
+    unlock(4, true);
+    struct Move {
+      bool backward;
+      const char* shown;
+    };
+    for (const Move& move : {Move{false, "2"}, Move{false, "4"}, Move{false, "1"}, Move{true, "4"}}) {
+      EXPECT_EQ(step(move.backward), move.shown);
+    }
+    // A shown entry locked stays until the toggle moves.
+    unlock(4, false);
+    EXPECT_EQ(shown(), "4");
+    EXPECT_EQ(step(false), "1");
+    EXPECT_EQ(step(false), "2");
+    fire(Menu::cResetEvent);
+    tick();
+    EXPECT_EQ(shown(), "1");
+    EXPECT_EQ(prop(toggle, kGuiProperties::toggleState()), c.states[0].str());
+    // Opening it again restarts the entries and arms back.
+    act(kGuiSetStateAction(c.slide, names::cResetState, true, true, true));
+    tick();
+    EXPECT_EQ(state(c.slide), "activeState");
+  }
+  // A video unlock that is no gallery entry leaves the gallery alone.
+  fire(Menu::cFMVUnlockEvent, {{"propertyValue", "FMVUNLOCK2"}, {"enabled", "true"}});
+  tick();
+  const auto* gallery = static_cast<const kGuiInputButton*>(&object(names::cEnemyToggle));
+  std::string enabled;
+  for (const auto& entry : gallery->getToggleStates()) enabled += entry.enabled ? "+" : "-";
+  EXPECT_EQ(enabled, "++----") << "the reset keeps the unlocks";
+}
+
+// Accept on a shown carousel entry: a video plays; a costume goes to the game before both
+// costume pages close and extras opens again.
+TEST_F(MainMenuConsoleTest, CarouselEntriesSendTheirVideoOrCostume) {
+  act(kGuiSetStateAction(names::cPellCostumeSlide, names::cResetState, true, true, true));
+  open(names::cPellCostumeSlide);
+  kGuiObject& pell = object(names::cPellCostumeToggle);
+  EXPECT_STREQ(static_cast<const kGuiText*>(pell.getChildAt(1)->getChildAt(0))->getString().str(),
+               "UNDEFINED_LINE_ID");
+  choose(pell.getChildAt(1)->getName());
+  EXPECT_EQ(state(pell.getChildAt(1)->getName()), "focused");
+  EXPECT_EQ(taken(), (Log{"cue SELECT", "heard: costumeEvent propertyValue=SelectPellStandard"}));
+  EXPECT_EQ(pages(), "options:ve- extras:vei ");
+
+  fire(Menu::cFMVUnlockEvent, {{"propertyValue", "FMVUNLOCK5"}, {"enabled", "true"}});
+  fire(Menu::cFMVUnlockEvent, {{"propertyValue", "FMVUNLOCK7"}, {"enabled", "true"}});
+  act(kGuiSetStateAction(names::cEnemySlide, names::cResetState, true, true, true));
+  open(names::cEnemySlide);
+  act(kGuiToggleAction(names::cEnemyToggle, false));
+  tick();
+  const kGuiObject& third = *object(names::cEnemyToggle).getChildAt(3);
+  ASSERT_TRUE(third.isVisible());
+  choose(third.getName());
+  Log heard = taken();
+  heard.erase(std::remove(heard.begin(), heard.end(), "cue FOCUS"), heard.end());
+  EXPECT_EQ(heard, Log{"heard: FMVevent propertyValue=VIDEO\\EXTRAS\\XA_3"});
+  EXPECT_TRUE(object(names::cEnemySlide).isVisible()) << "the gallery stays";
+}
+
+// The arcade steps against what the game hears.
+TEST_F(MainMenuConsoleTest, ArcadeStepsSendTheLevelsParts) {
+  const kGuiSlide* arcade = presentation().findSlide(names::cArcadeSlide);
+  const kGuiSlide* players = presentation().findSlide(names::cPlayersSlide);
+  const kToken cave = arcade->getChildAt(1)->getName();
+  const kToken cloud = arcade->getChildAt(2)->getName();
+  const kToken one = players->getChildAt(1)->getName();
+  const kToken two = players->getChildAt(2)->getName();
+  struct Press {
+    const kToken& button;
+    Log heard;
+    const char* pages;
+  };
+  open(names::cArcadeSlide);
+  const Press presses[] = {
+      {cave, {"cue SELECT", "heard: arcadeWorldSelectEvent propertyValue=F1"}, "options:ve- extras:ve- arcadeMode:vei "},
+      {names::cMiniGameToken[0], {}, "options:ve- extras:ve- arcadeMode:vei "},
+      {names::cClassicButton,
+       {"cue SELECT", "heard: arcadeModeSelectEvent propertyValue=C"},
+       "options:ve- extras:ve- players:vei "},
+      {two, {"cue SELECT", "heard: activateSecondPlayerEvent"}, "options:ve- extras:ve- activate:vei "},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.pages);
+    choose(p.button);
+    EXPECT_EQ(taken(), p.heard);
+    EXPECT_EQ(pages(), p.pages);
+  }
+  press(kGuiPressEvent::back());
+  tick();
+  EXPECT_EQ(taken(), (Log{"cue BACK", "heard: deactivateSecondPlayerEvent"}));
+  choose(one);
+  EXPECT_EQ(taken(), (Log{"cue SELECT", "heard: launchArcadeEvent"}));
+  EXPECT_EQ(pages(), "options:ve- extras:ve- players:vei ") << "until the game starts the level";
+  press(kGuiPressEvent::back());
+  tick();
+  press(kGuiPressEvent::back());
+  tick();
+  taken();
+  choose(cloud);
+  EXPECT_EQ(taken(), (Log{"cue SELECT", "heard: arcadeWorldSelectEvent propertyValue=F2"}));
+
+  // The mini-games: locked by the reset without their labels, opened by their unlocks.
+  fire(Menu::cResetEvent);
+  tick();
+  const auto games = [this]() {
+    std::string text;
+    for (const kToken* button : {&names::cClassicButton, &names::cMiniGameToken[0], &names::cMiniGameToken[1]})
+      text += std::string(object(*button).isEnabled() ? "+" : "-") + (state(*button) == "disabled" ? "x " : "L ");
+    return text;
+  };
+  EXPECT_EQ(games(), "+L -x -x ");
+  fire(Menu::cMiniGameUnlockEvent, {{"propertyValue", "MINIGAMEUNLOCK2"}});
+  tick();
+  EXPECT_EQ(games(), "+L -x +L ");
+  choose(names::cMiniGameToken[1]);
+  EXPECT_EQ(taken(), (Log{"cue SELECT", "heard: arcadeModeSelectEvent propertyValue=T"}));
+  fire(Menu::cResetEvent);
+  tick();
+  EXPECT_EQ(games(), "+L -x +x ");
+  choose(names::cMiniGameToken[1]);
+  EXPECT_EQ(taken(), Log{}) << "locked again";
+}
+
+// The pans to the consoles hand their input to the console's first page 0.3 s in.
+TEST_F(MainMenuConsoleTest, PansToTheConsolesOpenTheirFirstPages) {
+  for (const auto& pan : {std::make_pair(&names::cMoveToControlsState, &names::cOptionsSlide),
+                          std::make_pair(&names::cMoveToExtrasState, &names::cExtrasSlide)}) {
+    SCOPED_TRACE(pan.first->str());
+    act(kGuiSetStateAction(kGuiAction::cTargetDefaultCamera, *pan.first, true, true, true));
+    run(0.25);
+    EXPECT_EQ(flags(*pan.second), "ve-");
+    run(0.1);
+    EXPECT_EQ(flags(*pan.second), "vei");
+  }
+  const Log heard = taken();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "heard: unlockExtrasEvent"), heard.end());
 }
