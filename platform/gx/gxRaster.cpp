@@ -382,7 +382,7 @@ s32 alphaInput(u32 arg, const s32 (*regs)[4], const Rgba& tex, const Rgba& ras, 
 }
 
 // d +/- lerp(a, b, c), biased, scaled and clamped.
-s32 combine(s32 a, s32 b, s32 c, s32 d, const u32* op) {
+[[gnu::always_inline]] inline s32 combine(s32 a, s32 b, s32 c, s32 d, const u32* op) {
   a &= 255, b &= 255, c &= 255;
   const s32 c1 = c + (c >> 7);
   const s32 lerp = (a * (256 - c1) + b * c1 + 128) >> 8;
@@ -731,6 +731,7 @@ constexpr s32 kHalf[4] = {128, 128, 128, 128};
 // One stage: colour input j's component i is colorSrc[j][i * colorStep[j]].
 struct StagePlan {
   const gxtex::Map* map;  // the texture sampled, or null: texels read as zero
+  bool nearRgba8;         // the map is a valid nearest-filtered RGBA8 one
   u32 coord;
   bool readsTex, readsRas;
   s32 chan;  // the rasterised colour's channel, or -1: zero
@@ -789,13 +790,37 @@ struct TevPlan {
   StagePlan stage[16];
   u32 colorMask;  // channels some stage reads
   u32 coordMask;  // coordinates some stage samples with
+  bool readsRegs;  // some stage reads a register's value from before the pixel
+  // One stage whose colour and alpha are a texture and rasterised colour modulated, or either
+  // passed through, with no bias or scale and clamped: worked out without the general combiner.
+  enum class Simple { kNo, kModulate, kTexture, kRasterised } simple;
 };
+
+TevPlan::Simple simpleStage(const Stage& st) {
+  auto is = [](const u32* v, u32 a, u32 b, u32 c, u32 d) { return v[0] == a && v[1] == b && v[2] == c && v[3] == d; };
+  auto plainOp = [](const u32* op) { return op[0] == GX_TEV_ADD && op[1] == GX_TB_ZERO && op[2] == GX_CS_SCALE_1 && op[3] != 0; };
+  if (!plainOp(st.colorOp) || !plainOp(st.alphaOp)) return TevPlan::Simple::kNo;
+  if (is(st.colorIn, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO) && is(st.alphaIn, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO))
+    return TevPlan::Simple::kModulate;
+  if (is(st.colorIn, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC) && is(st.alphaIn, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA))
+    return TevPlan::Simple::kTexture;
+  if (is(st.colorIn, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC) && is(st.alphaIn, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA))
+    return TevPlan::Simple::kRasterised;
+  return TevPlan::Simple::kNo;
+}
 
 void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
   const State& s = g_state;
   plan.stages = s.numStages;
   plan.colorMask = 0;
   plan.coordMask = 0;
+  plan.readsRegs = false;
+  const s32* regsBegin = &in.regs[0][0];
+  const s32* regsEnd = regsBegin + 16;
+  auto isReg = [&](const s32* p) {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    return at >= reinterpret_cast<uintptr_t>(regsBegin) && at < reinterpret_cast<uintptr_t>(regsEnd);
+  };
   for (u32 n = 0; n < s.numStages; ++n) {
     const Stage& st = s.stages[n];
     StagePlan& p = plan.stage[n];
@@ -805,9 +830,11 @@ void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
     for (u32 j = 0; j < 4; ++j) {
       colorSource(st.colorIn[j], in, p, j);
       alphaSource(st.alphaIn[j], in, p, j);
+      plan.readsRegs = plan.readsRegs || isReg(p.colorSrc[j]) || isReg(p.alphaSrc[j]);
     }
     const u32 map = st.map & 0xFF;
     p.map = map < 8 && !(st.map & 0x100) && st.coord < 8 ? &s.maps[map] : nullptr;
+    p.nearRgba8 = p.map && p.map->valid && p.map->format == GX_TF_RGBA8 && p.map->magFilter == GX_NEAR;
     p.coord = st.coord;
     p.chan = st.chan == GX_COLOR0A0 || st.chan == GX_COLOR1A1 ? static_cast<s32>(st.chan - GX_COLOR0A0) : -1;
     for (u32 i = 0; i < 4; ++i) {
@@ -821,17 +848,54 @@ void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
     if (p.readsTex && p.map && p.coord < use.texCoords) plan.coordMask |= 1u << p.coord;
     if (p.readsRas && p.chan >= 0 && static_cast<u32>(p.chan) < use.colors) plan.colorMask |= 1u << p.chan;
   }
+  plan.simple = s.numStages == 1 ? simpleStage(s.stages[0]) : TevPlan::Simple::kNo;
 }
 
 [[gnu::always_inline]] inline Rgba runTevPlan(const TevPlan& plan, TevInputs& in, const Rgba* channels, const f32 (*coords)[2]) {
   const State& s = g_state;
-  std::copy(&s.regs[0][0], &s.regs[0][0] + 16, &in.regs[0][0]);
+  if (plan.simple != TevPlan::Simple::kNo) {
+    // With inputs of 0..255 the combiner's lerp(0, b, c) is (b * c') >> 8 rounded, lerp(0, 0, 0) + d
+    // is d, and neither needs its clamp.
+    const StagePlan& p = plan.stage[0];
+    s32 tex[4] = {0, 0, 0, 0}, ras[4] = {0, 0, 0, 0};
+    if (p.readsTex && p.map) {
+      const u32 t = p.nearRgba8 ? gxtex::sampleNearRgba8(*p.map, coords[p.coord][0], coords[p.coord][1])
+                                : gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
+      const s32 c[4] = {static_cast<s32>(t >> 24), static_cast<s32>((t >> 16) & 255), static_cast<s32>((t >> 8) & 255),
+                        static_cast<s32>(t & 255)};
+      for (u32 i = 0; i < 4; ++i) tex[i] = c[p.texSwap[i]];
+    }
+    if (p.readsRas && p.chan >= 0)
+      for (u32 i = 0; i < 4; ++i) ras[i] = channels[p.chan].c[p.rasSwap[i]];
+    Rgba result;
+    switch (plan.simple) {
+      case TevPlan::Simple::kModulate:
+        for (u32 i = 0; i < 4; ++i) {
+          const s32 c1 = ras[i] + (ras[i] >> 7);
+          result.c[i] = (tex[i] * c1 + 128) >> 8;
+        }
+        break;
+      case TevPlan::Simple::kTexture:
+        for (u32 i = 0; i < 4; ++i) result.c[i] = tex[i];
+        break;
+      default:
+        for (u32 i = 0; i < 4; ++i) result.c[i] = ras[i];
+        break;
+    }
+    return result;
+  }
+  // The result comes from what the last stage wrote: the registers' earlier values matter only
+  // when a stage reads them.
+  if (plan.readsRegs)
+    for (u32 r = 0; r < 4; ++r)
+      for (u32 i = 0; i < 4; ++i) in.regs[r][i] = s.regs[r][i];
   u32 lastOut = GX_TEVPREV, lastAlphaOut = GX_TEVPREV;
   for (u32 n = 0; n < plan.stages; ++n) {
     const StagePlan& p = plan.stage[n];
     if (p.readsTex) {
       if (p.map) {
-        const u32 t = gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
+        const u32 t = p.nearRgba8 ? gxtex::sampleNearRgba8(*p.map, coords[p.coord][0], coords[p.coord][1])
+                                  : gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
         const s32 c[4] = {static_cast<s32>(t >> 24), static_cast<s32>((t >> 16) & 255), static_cast<s32>((t >> 8) & 255),
                           static_cast<s32>(t & 255)};
         for (u32 i = 0; i < 4; ++i) in.tex[i] = c[p.texSwap[i]];
@@ -882,6 +946,9 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
   const f64 d0 = v0.depth, d1 = v1.depth, d2 = v2.depth;
   const f32 iw0 = v0.invW, iw1 = v1.invW, iw2 = v2.invW;
+  // Only what some stage reads is rewritten per pixel; the rest stays zero as the reference has it.
+  Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
+  f32 coords[8][2] = {};
   for (s32 y = t.top; y < t.bottom; ++y) {
     s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
     for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
@@ -900,11 +967,9 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       const f32 sum = w0 + w1 + w2;
       const f32 norm = sum > 0.0f ? 1.0f / sum : 0.0f;
       auto value = [&](u32 i) { return (f0 * v0.attr[i] + f1 * v1.attr[i] + f2 * v2.attr[i]) * norm; };
-      Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
       for (u32 c = 0; c < 2; ++c)
         if (plan.colorMask & (1u << c))
           for (u32 i = 0; i < 4; ++i) channels[c].c[i] = static_cast<s32>(toByte(value(4 * c + i)));
-      f32 coords[8][2] = {};
       for (u32 c = 0; c < 8; ++c) {
         if (!(plan.coordMask & (1u << c))) continue;
         const u32 base = kTexBase + 3 * c;

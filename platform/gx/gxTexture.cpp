@@ -58,23 +58,6 @@ u32 cmprTexel(const u8* block, u32 x, u32 y) {
   return out;
 }
 
-s32 wrap(s32 v, u32 size, u32 mode) {
-  const s32 n = static_cast<s32>(size);
-  if (v >= 0 && v < n) return v;  // inside: every mode leaves it
-  switch (mode) {
-    case GX_REPEAT: {
-      const s32 m = v % n;
-      return m < 0 ? m + n : m;
-    }
-    case GX_MIRROR: {
-      s32 m = v % (2 * n);
-      if (m < 0) m += 2 * n;
-      return m < n ? m : 2 * n - 1 - m;
-    }
-    default: return v < 0 ? 0 : v >= n ? n - 1 : v;
-  }
-}
-
 u32 lerpTexel(u32 c00, u32 c10, u32 c01, u32 c11, u32 fx, u32 fy) {
   u32 out = 0;
   for (u32 shift = 0; shift < 32; shift += 8) {
@@ -84,14 +67,6 @@ u32 lerpTexel(u32 c00, u32 c10, u32 c01, u32 c11, u32 fx, u32 fy) {
     out |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << shift;
   }
   return out;
-}
-
-// A coordinate in texels with 8 fraction bits, saturated well inside 32 bits.
-s32 fixed8(f32 v) {
-  const f32 scaled = std::floor(v * 256.0f);
-  if (!(scaled > -1.0e9f)) return -1000000000;
-  if (scaled > 1.0e9f) return 1000000000;
-  return static_cast<s32>(scaled);
 }
 
 }  // namespace
