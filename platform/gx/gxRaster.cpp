@@ -946,6 +946,74 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
   const f64 d0 = v0.depth, d1 = v1.depth, d2 = v2.depth;
   const f32 iw0 = v0.invW, iw1 = v1.invW, iw2 = v2.invW;
+  const StagePlan& first = plan.stage[0];
+  auto identity = [](const u32* swap) { return swap[0] == 0 && swap[1] == 1 && swap[2] == 2 && swap[3] == 3; };
+  if (plan.simple != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
+      (plan.colorMask & ~1u) == 0 && (plan.coordMask & ~1u) == 0) {
+    // The commonest draws (one plain stage, channel 0, coordinate 0, no fog) with every value the
+    // pixel needs in locals: the same sums in the same order as below.
+    const bool useColor = plan.colorMask & 1, useCoord = plan.coordMask & 1;
+    const bool readsTex = first.readsTex && first.map, nearRgba8 = first.nearRgba8;
+    const gxtex::Map* map = first.map;
+    const TevPlan::Simple mode = plan.simple;
+    f32 ca[4][3], ta[3][3];
+    for (u32 i = 0; i < 4; ++i) ca[i][0] = v0.attr[i], ca[i][1] = v1.attr[i], ca[i][2] = v2.attr[i];
+    for (u32 i = 0; i < 3; ++i) ta[i][0] = v0.attr[kTexBase + i], ta[i][1] = v1.attr[kTexBase + i], ta[i][2] = v2.attr[kTexBase + i];
+    for (s32 y = t.top; y < t.bottom; ++y) {
+      s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
+      for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+        if ((e0 | e1 | e2) < 0) continue;
+        const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
+                  l2 = static_cast<f64>(e2 + b2) * invArea;
+        const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+        const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
+        const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        if (zEarly) {
+          if (!compare(zFunc, z, depthBuf[at])) continue;
+          if (zUpdate) depthBuf[at] = z;
+        }
+        const f32 f0 = static_cast<f32>(l0), f1 = static_cast<f32>(l1), f2 = static_cast<f32>(l2);
+        const f32 w0 = f0 * iw0, w1 = f1 * iw1, w2 = f2 * iw2;
+        const f32 sum = w0 + w1 + w2;
+        const f32 norm = sum > 0.0f ? 1.0f / sum : 0.0f;
+        s32 ras[4] = {0, 0, 0, 0}, tex[4] = {0, 0, 0, 0};
+        if (useColor)
+          for (u32 i = 0; i < 4; ++i) ras[i] = static_cast<s32>(toByte((f0 * ca[i][0] + f1 * ca[i][1] + f2 * ca[i][2]) * norm));
+        if (readsTex) {
+          f32 cs = 0.0f, ct = 0.0f;
+          if (useCoord) {
+            const f32 q = (f0 * ta[2][0] + f1 * ta[2][1] + f2 * ta[2][2]) * norm;
+            const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
+            cs = (f0 * ta[0][0] + f1 * ta[0][1] + f2 * ta[0][2]) * norm * invQ;
+            ct = (f0 * ta[1][0] + f1 * ta[1][1] + f2 * ta[1][2]) * norm * invQ;
+          }
+          const u32 c = nearRgba8 ? gxtex::sampleNearRgba8(*map, cs, ct) : gxtex::sample(*map, s.tluts, cs, ct);
+          tex[0] = static_cast<s32>(c >> 24), tex[1] = static_cast<s32>((c >> 16) & 255), tex[2] = static_cast<s32>((c >> 8) & 255),
+          tex[3] = static_cast<s32>(c & 255);
+        }
+        Rgba color;
+        switch (mode) {
+          case TevPlan::Simple::kModulate:
+            for (u32 i = 0; i < 4; ++i) color.c[i] = (tex[i] * (ras[i] + (ras[i] >> 7)) + 128) >> 8;
+            break;
+          case TevPlan::Simple::kTexture:
+            for (u32 i = 0; i < 4; ++i) color.c[i] = tex[i];
+            break;
+          default:
+            for (u32 i = 0; i < 4; ++i) color.c[i] = ras[i];
+            break;
+        }
+        if (!alphaPasses(color.c[3])) continue;
+        if (zLate) {
+          if (!compare(zFunc, z, depthBuf[at])) continue;
+          if (zUpdate) depthBuf[at] = z;
+        }
+        writePixel(at, color, blend);
+      }
+      for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+    }
+    return;
+  }
   // Only what some stage reads is rewritten per pixel; the rest stays zero as the reference has it.
   Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
   f32 coords[8][2] = {};
