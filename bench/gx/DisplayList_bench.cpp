@@ -127,4 +127,5 @@ BENCHMARK(BM_IndexedList_HandLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "GX", "HandLoop"); }
+// Ratios of our cases to the hand-written loops and to the reference pixel loop.
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "GX", {"HandLoop", "Reference"}); }

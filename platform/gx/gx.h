@@ -403,5 +403,8 @@ const u32* GXHostGetDisplayCopy(const void* xfb, u32* width, u32* lines);
 BOOL GXHostWritePng(const char* path, const u32* pixels, u32 width, u32 height, u32 stride);
 // A rectangle of the embedded frame buffer as a PNG file.
 BOOL GXHostDumpEfb(const char* path, u32 left, u32 top, u32 width, u32 height);
+// Draws triangles through the reference pixel loop, which decodes the state at every pixel,
+// instead of the specialised one (the same pixels, slower): for tests that compare the two.
+void GXHostSetReferenceRaster(BOOL on);
 // Back to the state before GXInit (no FIFO, no callback, nothing recorded).
 void GXHostReset();

@@ -102,11 +102,9 @@ u32 tiledSize(u32 width, u32 height, u32 format) {
   return ((width + t.width - 1) / t.width) * ((height + t.height - 1) / t.height) * t.bytes;
 }
 
-// Writes one texel of a texture copy into its tile.
-void encodeTexel(u8* dest, u32 format, u32 destWidth, u32 x, u32 y, u32 c) {
-  gxtex::Tile t{};
-  if (!gxtex::tileOf(format, &t)) return;
-  const u32 tilesAcross = (destWidth + t.width - 1) / t.width;
+// Writes one texel of a texture copy into its tile (t is the format's tile).
+[[gnu::always_inline]] inline void encodeTexel(u8* dest, u32 format, const gxtex::Tile& t, u32 tilesAcross, u32 x, u32 y,
+                                               u32 c) {
   u8* tile = dest + (u64(y / t.height) * tilesAcross + x / t.width) * t.bytes;
   const u32 n = (y % t.height) * t.width + x % t.width;
   const u32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255, a = c & 255;
@@ -133,6 +131,16 @@ void encodeTexel(u8* dest, u32 format, u32 destWidth, u32 x, u32 y, u32 c) {
       tile[n / 2] = static_cast<u8>(n & 1 ? (tile[n / 2] & 0xF0) | i : (tile[n / 2] & 0x0F) | i << 4);
       break;
     }
+  }
+}
+// The texels of a texture copy, one instance per format so that the tile's constant sizes
+// turn the texel addressing into shifts.
+template <u32 kFormat, u32 kTileWidth, u32 kTileHeight, u32 kTileBytes>
+void copyTexels(u8* dest, const Rect& src, u32 width, u32 height, u32 tilesAcross) {
+  constexpr gxtex::Tile tile{kTileWidth, kTileHeight, kTileBytes};
+  for (u32 y = 0; y < height; ++y) {
+    const u32* in = &g_efb.color[(src.top + y) * GX_HOST_EFB_WIDTH + src.left];
+    for (u32 x = 0; x < width; ++x) encodeTexel(dest, kFormat, tile, tilesAcross, x, y, in[x]);
   }
 }
 }  // namespace
@@ -195,9 +203,17 @@ void copyTexture(u8* dest, bool clear) {
   } else if (dest) {
     const u32 width = std::min(regs.texDstWidth, src.width);
     const u32 height = std::min(regs.texDstHeight, src.height);
-    for (u32 y = 0; y < height; ++y)
-      for (u32 x = 0; x < width; ++x)
-        encodeTexel(dest, format, regs.texDstWidth, x, y, g_efb.color[(src.top + y) * GX_HOST_EFB_WIDTH + src.left + x]);
+    gxtex::Tile t{};
+    gxtex::tileOf(format, &t);
+    const u32 tilesAcross = (regs.texDstWidth + t.width - 1) / t.width;
+    switch (format) {
+      case GX_TF_RGBA8: copyTexels<GX_TF_RGBA8, 4, 4, 64>(dest, src, width, height, tilesAcross); break;
+      case GX_TF_RGB565: copyTexels<GX_TF_RGB565, 4, 4, 32>(dest, src, width, height, tilesAcross); break;
+      case GX_TF_RGB5A3: copyTexels<GX_TF_RGB5A3, 4, 4, 32>(dest, src, width, height, tilesAcross); break;
+      case GX_TF_I8: copyTexels<GX_TF_I8, 8, 4, 32>(dest, src, width, height, tilesAcross); break;
+      case GX_TF_IA8: copyTexels<GX_TF_IA8, 4, 4, 32>(dest, src, width, height, tilesAcross); break;
+      default: copyTexels<GX_TF_I4, 8, 8, 32>(dest, src, width, height, tilesAcross); break;
+    }
   }
   if (clear) clearRect(src);
 }

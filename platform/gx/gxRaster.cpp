@@ -382,7 +382,7 @@ s32 alphaInput(u32 arg, const s32 (*regs)[4], const Rgba& tex, const Rgba& ras, 
 }
 
 // d +/- lerp(a, b, c), biased, scaled and clamped.
-s32 combine(s32 a, s32 b, s32 c, s32 d, const u32* op) {
+[[gnu::always_inline]] inline s32 combine(s32 a, s32 b, s32 c, s32 d, const u32* op) {
   a &= 255, b &= 255, c &= 255;
   const s32 c1 = c + (c >> 7);
   const s32 lerp = (a * (256 - c1) + b * c1 + 128) >> 8;
@@ -519,20 +519,33 @@ u32 quantiseDepth(u32 z) {
 }
 bool formatHasAlpha() { return g_state.pixelFmt == GX_PF_RGBA6_Z24; }
 
-void writePixel(u32 at, const Rgba& color) {
+// What writing a pixel needs of the state, read once a triangle.
+struct BlendPlan {
+  u32* efb;
+  u32 mode, srcFactor, dstFactor, logic;
+  bool hasAlpha;
+  u32 keep;  // bits the colour and alpha update masks keep
+};
+BlendPlan blendPlan() {
   const gxhost::GpuRegisters& regs = gxhost::registers();
-  u32* efb = gxhost::efbColor();
   const State& s = g_state;
+  const bool hasAlpha = formatHasAlpha();
+  return BlendPlan{gxhost::efbColor(), s.blend[0], s.blend[1], s.blend[2], s.blend[3], hasAlpha,
+                   (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate && hasAlpha ? 0u : 0xFFu)};
+}
+
+[[gnu::always_inline]] inline void writePixel(u32 at, const Rgba& color, const BlendPlan& b) {
+  u32* efb = b.efb;
   const u32 old = efb[at];
   s32 dst[4] = {static_cast<s32>(old >> 24), static_cast<s32>((old >> 16) & 255), static_cast<s32>((old >> 8) & 255),
-                formatHasAlpha() ? static_cast<s32>(old & 255) : 255};
+                b.hasAlpha ? static_cast<s32>(old & 255) : 255};
   const s32* src = color.c;
   s32 out[4];
-  switch (s.blend[0]) {
+  switch (b.mode) {
     case GX_BM_BLEND:
       for (u32 i = 0; i < 4; ++i) {
-        const s32 sf = blendFactor(s.blend[1], true, src, dst, i);
-        const s32 df = blendFactor(s.blend[2], false, src, dst, i);
+        const s32 sf = blendFactor(b.srcFactor, true, src, dst, i);
+        const s32 df = blendFactor(b.dstFactor, false, src, dst, i);
         out[i] = std::min(255, (src[i] * sf + dst[i] * df + 127) / 255);
       }
       break;
@@ -540,14 +553,28 @@ void writePixel(u32 at, const Rgba& color) {
       for (u32 i = 0; i < 4; ++i) out[i] = std::max(0, dst[i] - src[i]);
       break;
     case GX_BM_LOGIC:
-      for (u32 i = 0; i < 4; ++i) out[i] = static_cast<s32>(logicOp(s.blend[3], static_cast<u32>(src[i]), static_cast<u32>(dst[i])) & 255);
+      for (u32 i = 0; i < 4; ++i) out[i] = static_cast<s32>(logicOp(b.logic, static_cast<u32>(src[i]), static_cast<u32>(dst[i])) & 255);
       break;
     default: std::copy(src, src + 4, out); break;
   }
   const u32 packed = quantise(static_cast<u32>(out[0]) << 24 | static_cast<u32>(out[1]) << 16 | static_cast<u32>(out[2]) << 8 |
                               static_cast<u32>(out[3]));
-  const u32 keep = (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate && formatHasAlpha() ? 0u : 0xFFu);
-  efb[at] = (old & keep) | (packed & ~keep);
+  efb[at] = (old & b.keep) | (packed & ~b.keep);
+}
+
+// Mixes the fog colour in by the pixel's depth (0..1) or eye depth.
+template <typename EyeDepth>
+void applyFog(Rgba& color, f64 zf, EyeDepth eyeDepth) {
+  const State& s = g_state;
+  f32 ze;
+  if (s.fogType >= 8) ze = s.fog[2] + static_cast<f32>(zf) * (s.fog[3] - s.fog[2]);
+  else ze = eyeDepth();
+  const f32 range = s.fog[1] - s.fog[0];
+  const f32 mix = range != 0.0f ? (ze - s.fog[0]) / range : (ze >= s.fog[1] ? 1.0f : 0.0f);
+  const f32 f = mix > 0.0f ? std::min(mix, 1.0f) : 0.0f;  // no fog for a fog range that is no number
+  const s32 fi = static_cast<s32>(f * 256.0f + 0.5f);
+  const Rgba fog = unpack(s.fogColor);
+  for (u32 i = 0; i < 3; ++i) color.c[i] = (color.c[i] * (256 - fi) + fog.c[i] * fi + 128) >> 8;
 }
 
 // ---- Triangles --------------------------------------------------------------------------
@@ -570,11 +597,21 @@ struct Usage {
   bool fog;
 };
 
-void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
-  const State& s = g_state;
-  const Screen* v[3] = {&a0, &a1, &a2};
+// A triangle's pixel rectangle and edge functions. Edge e runs from vertex e+1 to e+2, and is
+// zero on the side opposite vertex e.
+struct Setup {
+  const Screen* v[3];
+  s64 area;
+  s32 left, top, right, bottom;
+  s64 stepX[3], stepY[3], row[3], bias[3];
+};
+
+// False when the triangle covers no pixel of the drawing rectangle.
+bool setUp(const Screen& a0, const Screen& a1, const Screen& a2, Setup& t) {
+  const Screen** v = t.v;
+  v[0] = &a0, v[1] = &a1, v[2] = &a2;
   s64 area = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
-  if (area == 0) return;
+  if (area == 0) return false;
   if (area < 0) {
     std::swap(v[1], v[2]);
     area = -area;
@@ -587,10 +624,12 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
   const s32 right = static_cast<s32>(std::min<s64>(clipB.right, maxOf(v[0]->x, v[1]->x, v[2]->x) / k + 2));
   const s32 top = static_cast<s32>(std::max<s64>(clipB.top, minOf(v[0]->y, v[1]->y, v[2]->y) / k - 1));
   const s32 bottom = static_cast<s32>(std::min<s64>(clipB.bottom, maxOf(v[0]->y, v[1]->y, v[2]->y) / k + 2));
-  if (left >= right || top >= bottom) return;
+  if (left >= right || top >= bottom) return false;
 
-  // Edge e runs from vertex e+1 to e+2, and is zero on the side opposite vertex e.
-  s64 stepX[3], stepY[3], row[3], bias[3];
+  s64* stepX = t.stepX;
+  s64* stepY = t.stepY;
+  s64* row = t.row;
+  s64* bias = t.bias;
   const s64 px0 = s64(left) * k + k / 2, py0 = s64(top) * k + k / 2;
   for (u32 e = 0; e < 3; ++e) {
     const Screen& p = *v[(e + 1) % 3];
@@ -602,6 +641,23 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
     bias[e] = topLeft ? 0 : 1;
     row[e] = dx * (py0 - p.y) - dy * (px0 - p.x) - bias[e];
   }
+  t.area = area;
+  t.left = left, t.top = top, t.right = right, t.bottom = bottom;
+  return true;
+}
+
+// The reference pixel loop: every state decoded per pixel.
+void fillTriangleReference(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
+  const State& s = g_state;
+  Setup t;
+  if (!setUp(a0, a1, a2, t)) return;
+  const Screen* const* v = t.v;
+  const s64 area = t.area;
+  const s32 left = t.left, top = t.top, right = t.right, bottom = t.bottom;
+  const s64* stepX = t.stepX;
+  const s64* stepY = t.stepY;
+  const s64* bias = t.bias;
+  s64* row = t.row;
   const f64 invArea = 1.0 / static_cast<f64>(area);
   u32* depthBuf = gxhost::efbDepth();
   const gxhost::GpuRegisters& regs = gxhost::registers();
@@ -647,18 +703,8 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
             if (!compare(s.zFunc, z, depthBuf[at])) goto next;
             if (regs.zUpdate) depthBuf[at] = z;
           }
-          if (use.fog) {
-            f32 ze;
-            if (s.fogType >= 8) ze = s.fog[2] + static_cast<f32>(zf) * (s.fog[3] - s.fog[2]);
-            else ze = value(kEyeDepth);
-            const f32 range = s.fog[1] - s.fog[0];
-            const f32 mix = range != 0.0f ? (ze - s.fog[0]) / range : (ze >= s.fog[1] ? 1.0f : 0.0f);
-            const f32 f = mix > 0.0f ? std::min(mix, 1.0f) : 0.0f;  // no fog for a fog range that is no number
-            const s32 fi = static_cast<s32>(f * 256.0f + 0.5f);
-            const Rgba fog = unpack(s.fogColor);
-            for (u32 i = 0; i < 3; ++i) color.c[i] = (color.c[i] * (256 - fi) + fog.c[i] * fi + 128) >> 8;
-          }
-          writePixel(at, color);
+          if (use.fog) applyFog(color, zf, [&] { return value(kEyeDepth); });
+          writePixel(at, color, blendPlan());
         }
       }
     next:
@@ -666,6 +712,358 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
     }
     for (u32 i = 0; i < 3; ++i) row[i] += stepY[i];
   }
+}
+
+// ---- The specialised pixel loop -------------------------------------------------------------
+// The same arithmetic as the reference loop, with the state a triangle keeps decoded once:
+// what each stage reads, its constants and swaps, the blend, and which interpolated values
+// some stage uses (the others are never read, so they are not worked out).
+
+// Values the stages read, rewritten per pixel.
+struct TevInputs {
+  s32 regs[4][4];
+  s32 tex[4], ras[4];
+};
+constexpr s32 kZero[4] = {0, 0, 0, 0};
+constexpr s32 kOne[4] = {255, 255, 255, 255};
+constexpr s32 kHalf[4] = {128, 128, 128, 128};
+
+// One stage: colour input j's component i is colorSrc[j][i * colorStep[j]].
+struct StagePlan {
+  const gxtex::Map* map;  // the texture sampled, or null: texels read as zero
+  bool nearRgba8;         // the map is a valid nearest-filtered RGBA8 one
+  u32 coord;
+  bool readsTex, readsRas;
+  s32 chan;  // the rasterised colour's channel, or -1: zero
+  u32 texSwap[4], rasSwap[4];
+  const s32* colorSrc[4];
+  u32 colorStep[4];
+  const s32* alphaSrc[4];
+  const u32* colorOp;
+  const u32* alphaOp;
+  u32 colorOut, alphaOut;
+  s32 kc[3], ka;
+};
+
+void colorSource(u32 arg, TevInputs& in, StagePlan& p, u32 j) {
+  const s32* src = kZero;
+  u32 step = 0;
+  switch (arg) {
+    case GX_CC_CPREV: src = in.regs[0], step = 1; break;
+    case GX_CC_APREV: src = &in.regs[0][3]; break;
+    case GX_CC_C0: src = in.regs[1], step = 1; break;
+    case GX_CC_A0: src = &in.regs[1][3]; break;
+    case GX_CC_C1: src = in.regs[2], step = 1; break;
+    case GX_CC_A1: src = &in.regs[2][3]; break;
+    case GX_CC_C2: src = in.regs[3], step = 1; break;
+    case GX_CC_A2: src = &in.regs[3][3]; break;
+    case GX_CC_TEXC: src = in.tex, step = 1, p.readsTex = true; break;
+    case GX_CC_TEXA: src = &in.tex[3], p.readsTex = true; break;
+    case GX_CC_RASC: src = in.ras, step = 1, p.readsRas = true; break;
+    case GX_CC_RASA: src = &in.ras[3], p.readsRas = true; break;
+    case GX_CC_ONE: src = kOne; break;
+    case GX_CC_HALF: src = kHalf; break;
+    case GX_CC_KONST: src = p.kc, step = 1; break;
+    default: break;
+  }
+  p.colorSrc[j] = src;
+  p.colorStep[j] = step;
+}
+
+void alphaSource(u32 arg, TevInputs& in, StagePlan& p, u32 j) {
+  const s32* src = kZero;
+  switch (arg) {
+    case GX_CA_APREV: src = &in.regs[0][3]; break;
+    case GX_CA_A0: src = &in.regs[1][3]; break;
+    case GX_CA_A1: src = &in.regs[2][3]; break;
+    case GX_CA_A2: src = &in.regs[3][3]; break;
+    case GX_CA_TEXA: src = &in.tex[3], p.readsTex = true; break;
+    case GX_CA_RASA: src = &in.ras[3], p.readsRas = true; break;
+    case GX_CA_KONST: src = &p.ka; break;
+    default: break;
+  }
+  p.alphaSrc[j] = src;
+}
+
+struct TevPlan {
+  u32 stages;
+  StagePlan stage[16];
+  u32 colorMask;  // channels some stage reads
+  u32 coordMask;  // coordinates some stage samples with
+  bool readsRegs;  // some stage reads a register's value from before the pixel
+  // One stage whose colour and alpha are a texture and rasterised colour modulated, or either
+  // passed through, with no bias or scale and clamped: worked out without the general combiner.
+  enum class Simple { kNo, kModulate, kTexture, kRasterised } simple;
+};
+
+TevPlan::Simple simpleStage(const Stage& st) {
+  auto is = [](const u32* v, u32 a, u32 b, u32 c, u32 d) { return v[0] == a && v[1] == b && v[2] == c && v[3] == d; };
+  auto plainOp = [](const u32* op) { return op[0] == GX_TEV_ADD && op[1] == GX_TB_ZERO && op[2] == GX_CS_SCALE_1 && op[3] != 0; };
+  if (!plainOp(st.colorOp) || !plainOp(st.alphaOp)) return TevPlan::Simple::kNo;
+  if (is(st.colorIn, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO) && is(st.alphaIn, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO))
+    return TevPlan::Simple::kModulate;
+  if (is(st.colorIn, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC) && is(st.alphaIn, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA))
+    return TevPlan::Simple::kTexture;
+  if (is(st.colorIn, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC) && is(st.alphaIn, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA))
+    return TevPlan::Simple::kRasterised;
+  return TevPlan::Simple::kNo;
+}
+
+void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
+  const State& s = g_state;
+  plan.stages = s.numStages;
+  plan.colorMask = 0;
+  plan.coordMask = 0;
+  plan.readsRegs = false;
+  const s32* regsBegin = &in.regs[0][0];
+  const s32* regsEnd = regsBegin + 16;
+  auto isReg = [&](const s32* p) {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    return at >= reinterpret_cast<uintptr_t>(regsBegin) && at < reinterpret_cast<uintptr_t>(regsEnd);
+  };
+  for (u32 n = 0; n < s.numStages; ++n) {
+    const Stage& st = s.stages[n];
+    StagePlan& p = plan.stage[n];
+    p.readsTex = p.readsRas = false;
+    for (u32 i = 0; i < 3; ++i) p.kc[i] = st.kcSel < 8 ? fraction(st.kcSel) : konst(st.kcSel, i, false);
+    p.ka = st.kaSel < 8 ? fraction(st.kaSel) : konst(st.kaSel, 3, true);
+    for (u32 j = 0; j < 4; ++j) {
+      colorSource(st.colorIn[j], in, p, j);
+      alphaSource(st.alphaIn[j], in, p, j);
+      plan.readsRegs = plan.readsRegs || isReg(p.colorSrc[j]) || isReg(p.alphaSrc[j]);
+    }
+    const u32 map = st.map & 0xFF;
+    p.map = map < 8 && !(st.map & 0x100) && st.coord < 8 ? &s.maps[map] : nullptr;
+    p.nearRgba8 = p.map && p.map->valid && p.map->format == GX_TF_RGBA8 && p.map->magFilter == GX_NEAR;
+    p.coord = st.coord;
+    p.chan = st.chan == GX_COLOR0A0 || st.chan == GX_COLOR1A1 ? static_cast<s32>(st.chan - GX_COLOR0A0) : -1;
+    for (u32 i = 0; i < 4; ++i) {
+      p.texSwap[i] = s.swapTable[st.texSwap & 3][i];
+      p.rasSwap[i] = s.swapTable[st.rasSwap & 3][i];
+    }
+    p.colorOp = st.colorOp;
+    p.alphaOp = st.alphaOp;
+    p.colorOut = st.colorOp[4] & 3;
+    p.alphaOut = st.alphaOp[4] & 3;
+    if (p.readsTex && p.map && p.coord < use.texCoords) plan.coordMask |= 1u << p.coord;
+    if (p.readsRas && p.chan >= 0 && static_cast<u32>(p.chan) < use.colors) plan.colorMask |= 1u << p.chan;
+  }
+  plan.simple = s.numStages == 1 ? simpleStage(s.stages[0]) : TevPlan::Simple::kNo;
+}
+
+[[gnu::always_inline]] inline Rgba runTevPlan(const TevPlan& plan, TevInputs& in, const Rgba* channels, const f32 (*coords)[2]) {
+  const State& s = g_state;
+  if (plan.simple != TevPlan::Simple::kNo) {
+    // With inputs of 0..255 the combiner's lerp(0, b, c) is (b * c') >> 8 rounded, lerp(0, 0, 0) + d
+    // is d, and neither needs its clamp.
+    const StagePlan& p = plan.stage[0];
+    s32 tex[4] = {0, 0, 0, 0}, ras[4] = {0, 0, 0, 0};
+    if (p.readsTex && p.map) {
+      const u32 t = p.nearRgba8 ? gxtex::sampleNearRgba8(*p.map, coords[p.coord][0], coords[p.coord][1])
+                                : gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
+      const s32 c[4] = {static_cast<s32>(t >> 24), static_cast<s32>((t >> 16) & 255), static_cast<s32>((t >> 8) & 255),
+                        static_cast<s32>(t & 255)};
+      for (u32 i = 0; i < 4; ++i) tex[i] = c[p.texSwap[i]];
+    }
+    if (p.readsRas && p.chan >= 0)
+      for (u32 i = 0; i < 4; ++i) ras[i] = channels[p.chan].c[p.rasSwap[i]];
+    Rgba result;
+    switch (plan.simple) {
+      case TevPlan::Simple::kModulate:
+        for (u32 i = 0; i < 4; ++i) {
+          const s32 c1 = ras[i] + (ras[i] >> 7);
+          result.c[i] = (tex[i] * c1 + 128) >> 8;
+        }
+        break;
+      case TevPlan::Simple::kTexture:
+        for (u32 i = 0; i < 4; ++i) result.c[i] = tex[i];
+        break;
+      default:
+        for (u32 i = 0; i < 4; ++i) result.c[i] = ras[i];
+        break;
+    }
+    return result;
+  }
+  // The result comes from what the last stage wrote: the registers' earlier values matter only
+  // when a stage reads them.
+  if (plan.readsRegs)
+    for (u32 r = 0; r < 4; ++r)
+      for (u32 i = 0; i < 4; ++i) in.regs[r][i] = s.regs[r][i];
+  u32 lastOut = GX_TEVPREV, lastAlphaOut = GX_TEVPREV;
+  for (u32 n = 0; n < plan.stages; ++n) {
+    const StagePlan& p = plan.stage[n];
+    if (p.readsTex) {
+      if (p.map) {
+        const u32 t = p.nearRgba8 ? gxtex::sampleNearRgba8(*p.map, coords[p.coord][0], coords[p.coord][1])
+                                  : gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
+        const s32 c[4] = {static_cast<s32>(t >> 24), static_cast<s32>((t >> 16) & 255), static_cast<s32>((t >> 8) & 255),
+                          static_cast<s32>(t & 255)};
+        for (u32 i = 0; i < 4; ++i) in.tex[i] = c[p.texSwap[i]];
+      } else {
+        for (u32 i = 0; i < 4; ++i) in.tex[i] = 0;
+      }
+    }
+    if (p.readsRas) {
+      if (p.chan >= 0)
+        for (u32 i = 0; i < 4; ++i) in.ras[i] = channels[p.chan].c[p.rasSwap[i]];
+      else
+        for (u32 i = 0; i < 4; ++i) in.ras[i] = 0;
+    }
+    s32 out[4];
+    for (u32 i = 0; i < 3; ++i)
+      out[i] = combine(p.colorSrc[0][i * p.colorStep[0]], p.colorSrc[1][i * p.colorStep[1]], p.colorSrc[2][i * p.colorStep[2]],
+                       p.colorSrc[3][i * p.colorStep[3]], p.colorOp);
+    out[3] = combine(*p.alphaSrc[0], *p.alphaSrc[1], *p.alphaSrc[2], *p.alphaSrc[3], p.alphaOp);
+    lastOut = p.colorOut;
+    lastAlphaOut = p.alphaOut;
+    for (u32 i = 0; i < 3; ++i) in.regs[lastOut][i] = out[i];
+    in.regs[lastAlphaOut][3] = out[3];
+  }
+  Rgba result;
+  for (u32 i = 0; i < 3; ++i) result.c[i] = clampS(in.regs[lastOut][i], 0, 255);
+  result.c[3] = clampS(in.regs[lastAlphaOut][3], 0, 255);
+  return result;
+}
+
+void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
+  const State& s = g_state;
+  Setup t;
+  if (!setUp(a0, a1, a2, t)) return;
+  const Screen& v0 = *t.v[0];
+  const Screen& v1 = *t.v[1];
+  const Screen& v2 = *t.v[2];
+  const f64 invArea = 1.0 / static_cast<f64>(t.area);
+  u32* depthBuf = gxhost::efbDepth();
+  const gxhost::GpuRegisters& regs = gxhost::registers();
+  const bool zEarly = s.zEnable && s.zBeforeTex, zLate = s.zEnable && !s.zBeforeTex;
+  const bool zUpdate = regs.zUpdate;
+  const u32 zFunc = s.zFunc;
+  const BlendPlan blend = blendPlan();
+  TevInputs in;
+  TevPlan plan;
+  planTev(in, plan, use);
+  const s64 b0 = t.bias[0], b1 = t.bias[1], b2 = t.bias[2];
+  const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
+  const f64 d0 = v0.depth, d1 = v1.depth, d2 = v2.depth;
+  const f32 iw0 = v0.invW, iw1 = v1.invW, iw2 = v2.invW;
+  const StagePlan& first = plan.stage[0];
+  auto identity = [](const u32* swap) { return swap[0] == 0 && swap[1] == 1 && swap[2] == 2 && swap[3] == 3; };
+  if (plan.simple != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
+      (plan.colorMask & ~1u) == 0 && (plan.coordMask & ~1u) == 0) {
+    // The commonest draws (one plain stage, channel 0, coordinate 0, no fog) with every value the
+    // pixel needs in locals: the same sums in the same order as below.
+    const bool useColor = plan.colorMask & 1, useCoord = plan.coordMask & 1;
+    const bool readsTex = first.readsTex && first.map, nearRgba8 = first.nearRgba8;
+    const gxtex::Map* map = first.map;
+    const TevPlan::Simple mode = plan.simple;
+    f32 ca[4][3], ta[3][3];
+    for (u32 i = 0; i < 4; ++i) ca[i][0] = v0.attr[i], ca[i][1] = v1.attr[i], ca[i][2] = v2.attr[i];
+    for (u32 i = 0; i < 3; ++i) ta[i][0] = v0.attr[kTexBase + i], ta[i][1] = v1.attr[kTexBase + i], ta[i][2] = v2.attr[kTexBase + i];
+    for (s32 y = t.top; y < t.bottom; ++y) {
+      s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
+      for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+        if ((e0 | e1 | e2) < 0) continue;
+        const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
+                  l2 = static_cast<f64>(e2 + b2) * invArea;
+        const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+        const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
+        const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        if (zEarly) {
+          if (!compare(zFunc, z, depthBuf[at])) continue;
+          if (zUpdate) depthBuf[at] = z;
+        }
+        const f32 f0 = static_cast<f32>(l0), f1 = static_cast<f32>(l1), f2 = static_cast<f32>(l2);
+        const f32 w0 = f0 * iw0, w1 = f1 * iw1, w2 = f2 * iw2;
+        const f32 sum = w0 + w1 + w2;
+        const f32 norm = sum > 0.0f ? 1.0f / sum : 0.0f;
+        s32 ras[4] = {0, 0, 0, 0}, tex[4] = {0, 0, 0, 0};
+        if (useColor)
+          for (u32 i = 0; i < 4; ++i) ras[i] = static_cast<s32>(toByte((f0 * ca[i][0] + f1 * ca[i][1] + f2 * ca[i][2]) * norm));
+        if (readsTex) {
+          f32 cs = 0.0f, ct = 0.0f;
+          if (useCoord) {
+            const f32 q = (f0 * ta[2][0] + f1 * ta[2][1] + f2 * ta[2][2]) * norm;
+            const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
+            cs = (f0 * ta[0][0] + f1 * ta[0][1] + f2 * ta[0][2]) * norm * invQ;
+            ct = (f0 * ta[1][0] + f1 * ta[1][1] + f2 * ta[1][2]) * norm * invQ;
+          }
+          const u32 c = nearRgba8 ? gxtex::sampleNearRgba8(*map, cs, ct) : gxtex::sample(*map, s.tluts, cs, ct);
+          tex[0] = static_cast<s32>(c >> 24), tex[1] = static_cast<s32>((c >> 16) & 255), tex[2] = static_cast<s32>((c >> 8) & 255),
+          tex[3] = static_cast<s32>(c & 255);
+        }
+        Rgba color;
+        switch (mode) {
+          case TevPlan::Simple::kModulate:
+            for (u32 i = 0; i < 4; ++i) color.c[i] = (tex[i] * (ras[i] + (ras[i] >> 7)) + 128) >> 8;
+            break;
+          case TevPlan::Simple::kTexture:
+            for (u32 i = 0; i < 4; ++i) color.c[i] = tex[i];
+            break;
+          default:
+            for (u32 i = 0; i < 4; ++i) color.c[i] = ras[i];
+            break;
+        }
+        if (!alphaPasses(color.c[3])) continue;
+        if (zLate) {
+          if (!compare(zFunc, z, depthBuf[at])) continue;
+          if (zUpdate) depthBuf[at] = z;
+        }
+        writePixel(at, color, blend);
+      }
+      for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+    }
+    return;
+  }
+  // Only what some stage reads is rewritten per pixel; the rest stays zero as the reference has it.
+  Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
+  f32 coords[8][2] = {};
+  for (s32 y = t.top; y < t.bottom; ++y) {
+    s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
+    for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+      if ((e0 | e1 | e2) < 0) continue;
+      const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
+                l2 = static_cast<f64>(e2 + b2) * invArea;
+      const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+      const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
+      const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+      if (zEarly) {
+        if (!compare(zFunc, z, depthBuf[at])) continue;
+        if (zUpdate) depthBuf[at] = z;
+      }
+      const f32 f0 = static_cast<f32>(l0), f1 = static_cast<f32>(l1), f2 = static_cast<f32>(l2);
+      const f32 w0 = f0 * iw0, w1 = f1 * iw1, w2 = f2 * iw2;
+      const f32 sum = w0 + w1 + w2;
+      const f32 norm = sum > 0.0f ? 1.0f / sum : 0.0f;
+      auto value = [&](u32 i) { return (f0 * v0.attr[i] + f1 * v1.attr[i] + f2 * v2.attr[i]) * norm; };
+      for (u32 c = 0; c < 2; ++c)
+        if (plan.colorMask & (1u << c))
+          for (u32 i = 0; i < 4; ++i) channels[c].c[i] = static_cast<s32>(toByte(value(4 * c + i)));
+      for (u32 c = 0; c < 8; ++c) {
+        if (!(plan.coordMask & (1u << c))) continue;
+        const u32 base = kTexBase + 3 * c;
+        const f32 q = value(base + 2);
+        const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
+        coords[c][0] = value(base) * invQ;
+        coords[c][1] = value(base + 1) * invQ;
+      }
+      Rgba color = runTevPlan(plan, in, channels, coords);
+      if (!alphaPasses(color.c[3])) continue;
+      if (zLate) {
+        if (!compare(zFunc, z, depthBuf[at])) continue;
+        if (zUpdate) depthBuf[at] = z;
+      }
+      if (use.fog) applyFog(color, zf, [&] { return value(kEyeDepth); });
+      writePixel(at, color, blend);
+    }
+    for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+  }
+}
+
+bool g_referencePath = false;
+
+void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
+  if (g_referencePath) fillTriangleReference(a0, a1, a2, use);
+  else fillTriangleSpecialised(a0, a1, a2, use);
 }
 
 Usage usage() {
@@ -759,6 +1157,12 @@ namespace gxhost {
 using namespace gxraster;
 
 void rasterReset() { resetState(); }
+
+}  // namespace gxhost
+
+void GXHostSetReferenceRaster(BOOL on) { gxraster::g_referencePath = on != 0; }
+
+namespace gxhost {
 
 void rasterState(GXHostCall call, const u32* w, u32 count) {
   State& s = g_state;

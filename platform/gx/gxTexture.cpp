@@ -58,22 +58,6 @@ u32 cmprTexel(const u8* block, u32 x, u32 y) {
   return out;
 }
 
-s32 wrap(s32 v, u32 size, u32 mode) {
-  const s32 n = static_cast<s32>(size);
-  switch (mode) {
-    case GX_REPEAT: {
-      const s32 m = v % n;
-      return m < 0 ? m + n : m;
-    }
-    case GX_MIRROR: {
-      s32 m = v % (2 * n);
-      if (m < 0) m += 2 * n;
-      return m < n ? m : 2 * n - 1 - m;
-    }
-    default: return v < 0 ? 0 : v >= n ? n - 1 : v;
-  }
-}
-
 u32 lerpTexel(u32 c00, u32 c10, u32 c01, u32 c11, u32 fx, u32 fy) {
   u32 out = 0;
   for (u32 shift = 0; shift < 32; shift += 8) {
@@ -83,14 +67,6 @@ u32 lerpTexel(u32 c00, u32 c10, u32 c01, u32 c11, u32 fx, u32 fy) {
     out |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << shift;
   }
   return out;
-}
-
-// A coordinate in texels with 8 fraction bits, saturated well inside 32 bits.
-s32 fixed8(f32 v) {
-  const f32 scaled = std::floor(v * 256.0f);
-  if (!(scaled > -1.0e9f)) return -1000000000;
-  if (scaled > 1.0e9f) return 1000000000;
-  return static_cast<s32>(scaled);
 }
 
 }  // namespace
@@ -120,12 +96,16 @@ const char* check(const Map& m) {
 u32 texel(const Map& m, const Tlut* tluts, s32 xs, s32 ys) {
   const u32 x = static_cast<u32>(wrap(xs, m.width, m.wrapS));
   const u32 y = static_cast<u32>(wrap(ys, m.height, m.wrapT));
-  Tile t{};
-  tileOf(m.format, &t);
-  const u32 tilesAcross = (m.width + t.width - 1) / t.width;
-  const u8* tile = m.image + (u64(y / t.height) * tilesAcross + x / t.width) * t.bytes;
-  const u32 tx = x % t.width, ty = y % t.height;
-  const u32 n = ty * t.width + tx;  // texel within the tile
+  // Tiles are 8 or 4 texels a side and 32 or 64 bytes: shifts, not divisions, on every texel.
+  const bool eightWide = m.format == GX_TF_I4 || m.format == GX_TF_C4 || m.format == GX_TF_CMPR || m.format == GX_TF_I8 ||
+                         m.format == GX_TF_IA4 || m.format == GX_TF_C8;
+  const bool eightHigh = m.format == GX_TF_I4 || m.format == GX_TF_C4 || m.format == GX_TF_CMPR;
+  const u32 wShift = eightWide ? 3 : 2, hShift = eightHigh ? 3 : 2;
+  const u32 bytesShift = m.format == GX_TF_RGBA8 ? 6 : 5;
+  const u32 tilesAcross = (m.width + (1u << wShift) - 1) >> wShift;
+  const u8* tile = m.image + ((u64(y >> hShift) * tilesAcross + (x >> wShift)) << bytesShift);
+  const u32 tx = x & ((1u << wShift) - 1), ty = y & ((1u << hShift) - 1);
+  const u32 n = (ty << wShift) + tx;  // texel within the tile
   switch (m.format) {
     case GX_TF_I4: {
       const u32 i = expand4((tile[n / 2] >> (n & 1 ? 0 : 4)) & 15);

@@ -1,6 +1,9 @@
 #pragma once
 // Texture sampling for the rasteriser: texels in the GPU's tiled layouts (big-endian),
 // colour-indexed formats through the loaded look-up tables, wrap modes and filters.
+#include <cmath>
+
+#include "platform/gx/gx.h"
 #include "platform/types.h"
 
 namespace gxtex {
@@ -39,5 +42,41 @@ u32 sample(const Map& map, const Tlut* tluts, f32 s, f32 t);
 u32 fromRgb565(u32 v);
 // One texel, wrapped and clamped inside the texture.
 u32 texel(const Map& map, const Tlut* tluts, s32 x, s32 y);
+
+// Inline for the pixel loops: a texel coordinate wrapped into 0..size-1 by the mode, and a
+// coordinate in texels with 8 fraction bits.
+inline s32 wrap(s32 v, u32 size, u32 mode) {
+  const s32 n = static_cast<s32>(size);
+  if (v >= 0 && v < n) return v;  // inside: every mode leaves it
+  switch (mode) {
+    case GX_REPEAT: {
+      const s32 m = v % n;
+      return m < 0 ? m + n : m;
+    }
+    case GX_MIRROR: {
+      s32 m = v % (2 * n);
+      if (m < 0) m += 2 * n;
+      return m < n ? m : 2 * n - 1 - m;
+    }
+    default: return v < 0 ? 0 : v >= n ? n - 1 : v;
+  }
+}
+
+inline s32 fixed8(f32 v) {
+  const f32 scaled = std::floor(v * 256.0f);
+  if (!(scaled > -1.0e9f)) return -1000000000;
+  if (scaled > 1.0e9f) return 1000000000;
+  return static_cast<s32>(scaled);
+}
+
+// What sample() gives for a nearest-filtered RGBA8 map (the texture copies' format), without
+// the format's dispatch.
+inline u32 sampleNearRgba8(const Map& m, f32 s, f32 t) {
+  const u32 x = static_cast<u32>(wrap(fixed8(s * static_cast<f32>(m.width)) >> 8, m.width, m.wrapS));
+  const u32 y = static_cast<u32>(wrap(fixed8(t * static_cast<f32>(m.height)) >> 8, m.height, m.wrapT));
+  const u8* tile = m.image + ((u64(y >> 2) * ((m.width + 3) >> 2) + (x >> 2)) << 6);
+  const u32 n = ((y & 3) << 2) + (x & 3);
+  return u32(tile[2 * n + 1]) << 24 | u32(tile[32 + 2 * n]) << 16 | u32(tile[32 + 2 * n + 1]) << 8 | tile[2 * n];
+}
 
 }  // namespace gxtex

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "tests/support/PngRead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -824,6 +825,179 @@ TEST_F(TextureTest, TextureCoordinatesComeFromPositionsThroughTheMatrixAndPostMa
     });
     const u32 texel = post ? 6 : 2;
     expectPixel(2, 5, rgba(texel * 20, texel * 20, texel * 20));
+  }
+}
+
+// ---- The specialised pixel loop against the reference one ------------------------------------
+// Each state set is drawn twice, through the pixel loop that decodes the state once a
+// triangle and through the reference loop that decodes it at every pixel: a screen-aligned
+// textured quad (the bloom's kind of draw), seeded random triangles over and past it, a line
+// and a point; the frame buffers must be the same bytes.
+struct PathCase {
+  const char* name;
+  std::function<void(const u8* rgba8, const u8* i8)> state;
+};
+
+void drawPathScene(bool perspective) {
+  const u32 white = rgba(255, 255, 255, 255);
+  if (perspective) {
+    // Eye-space positions at depths 1 to 3 through a frustum of the screen's proportions.
+    const f32 p[4][4] = {{1, 0, 0, 0}, {0, 1.333f, 0, 0}, {0, 0, -1.01f, -0.2f}, {0, 0, -1, 0}};
+    GXSetProjection(p, GX_PERSPECTIVE);
+    draw(GX_QUADS, {{-2, -1.5f, -2, white, 0, 0}, {2, -1.5f, -1, rgba(200, 100, 50, 128), 3, 0},
+                    {2, 1.5f, -1.2f, rgba(30, 60, 90, 250), 3, 3}, {-2, 1.5f, -3, white, 0, 3}},
+         true);
+    setPixelOrtho();
+  } else {
+    draw(GX_QUADS, {{0, 0, 0, white, 0, 0}, {200, 0, 0, white, 1, 0}, {200, 150, 0, white, 1, 1}, {0, 150, 0, white, 0, 1}}, true);
+  }
+  u32 seed = 20261215;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  auto coord = [&](u32 range) { return static_cast<f32>(next() % (range * 16)) / 16.0f - 20.0f; };
+  for (u32 i = 0; i < 24; ++i) {
+    V v[3];
+    for (V& k : v) {
+      k.x = coord(240), k.y = coord(190), k.z = -static_cast<f32>(next() % 1000) / 1000.0f;
+      k.color = next() | (i % 3 == 0 ? 0xFFu : 0u);
+      k.s = static_cast<f32>(next() % 4096) / 1024.0f - 1.0f, k.t = static_cast<f32>(next() % 4096) / 1024.0f - 1.0f;
+    }
+    draw(GX_TRIANGLES, {v[0], v[1], v[2]}, true);
+  }
+  GXSetLineWidth(18, 0);
+  draw(GX_LINES, {{5, 140, 0, rgba(255, 0, 0), 0, 0}, {190, 8, 0, rgba(0, 0, 255), 1, 1}}, true);
+  draw(GX_POINTS, {{100.5f, 75.5f, 0, rgba(0, 255, 0), 0.5f, 0.5f}}, true);
+}
+
+void loadMap(const u8* image, u32 format, u32 size, GXTexWrapMode wrap, GXTexFilter filter, GXTexMapID map = GX_TEXMAP0) {
+  GXTexObj obj;
+  GXInitTexObj(&obj, image, static_cast<u16>(size), static_cast<u16>(size), static_cast<GXTexFmt>(format), wrap, wrap, GX_FALSE);
+  GXInitTexObjLOD(&obj, filter, filter, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+  GXLoadTexObj(&obj, map);
+}
+
+TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEveryStateSet) {
+  const AlignedImage rgba8 = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
+    return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
+  }));
+  const AlignedImage i8 = aligned(tiled(GX_TF_I8, 16, 16, [](u32 x, u32 y) { return x * 15 + y; }));
+  auto tev = [](GXTevMode mode) { useTexture(mode); };
+  const PathCase cases[] = {
+      {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
+      {"replace, nearest RGBA8, clamped",
+       [&](const u8* t, const u8*) { tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR); }},
+      {"modulate, nearest RGBA8, repeated, alpha blended",
+       [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+       }},
+      {"modulate, bilinear RGBA8, mirrored", [&](const u8* t, const u8*) { tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_MIRROR, GX_LINEAR); }},
+      {"modulate, nearest I8", [&](const u8*, const u8* t) { tev(GX_MODULATE), loadMap(t, GX_TF_I8, 16, GX_REPEAT, GX_NEAR); }},
+      {"decal", [&](const u8* t, const u8*) { tev(GX_DECAL), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR); }},
+      {"blend", [&](const u8* t, const u8*) { tev(GX_BLEND), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR); }},
+      {"pass colour, added", [&](const u8*, const u8*) {
+         useVertexColour();
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
+       }},
+      {"two stages with constants, bias, scale and subtraction, six-bit pixels",
+       [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+         GXSetTevColor(GX_TEVREG0, GXColor{30, 60, 90, 120});
+         GXSetTevKColor(GX_KCOLOR1, GXColor{10, 200, 50, 70});
+         GXSetNumTevStages(2);
+         const GXTevStageID st1 = static_cast<GXTevStageID>(1);
+         GXSetTevOrder(st1, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+         GXSetTevKColorSel(st1, GX_TEV_KCSEL_K1);
+         GXSetTevKAlphaSel(st1, GX_TEV_KASEL_K1_A);
+         GXSetTevColorIn(st1, GX_CC_C0, GX_CC_KONST, GX_CC_TEXA, GX_CC_CPREV);
+         GXSetTevAlphaIn(st1, GX_CA_A0, GX_CA_KONST, GX_CA_RASA, GX_CA_APREV);
+         GXSetTevColorOp(st1, GX_TEV_SUB, GX_TB_ADDHALF, GX_CS_SCALE_2, GX_FALSE, GX_TEVREG1);
+         GXSetTevAlphaOp(st1, GX_TEV_ADD, GX_TB_SUBHALF, GX_CS_DIVIDE_2, GX_TRUE, GX_TEVPREV);
+       }},
+      {"modulate with swapped texture and rasterised channels",
+       [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_BLUE, GX_CH_RED, GX_CH_GREEN, GX_CH_ALPHA);
+         GXSetTevSwapModeTable(GX_TEV_SWAP2, GX_CH_ALPHA, GX_CH_ALPHA, GX_CH_RED, GX_CH_GREEN);
+         GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP2, GX_TEV_SWAP1);
+       }},
+      {"alpha compare with depth compared after texturing",
+       [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetAlphaCompare(GX_GREATER, 60, GX_AOP_AND, GX_LESS, 200);
+         GXSetZCompLoc(GX_FALSE);
+         GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+       }},
+      {"linear fog, no depth test", [&](const u8* t, const u8*) {
+         tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
+         GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+         GXSetFog(GX_FOG_PERSP_LIN, 0.1f, 0.8f, 0.1f, 1.0f, GXColor{40, 40, 80, 255});
+       }},
+      {"RGB565 pixels", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetPixelFmt(GX_PF_RGB565_Z16, GX_ZC_LINEAR);
+       }},
+      {"colour update off, alpha on", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+         GXSetColorUpdate(GX_FALSE);
+         GXSetAlphaUpdate(GX_TRUE);
+       }},
+      {"subtract and xor blends", [&](const u8* t, const u8*) {
+         tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetBlendMode(GX_BM_SUBTRACT, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
+       }},
+      {"logic op", [&](const u8* t, const u8*) {
+         tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetBlendMode(GX_BM_LOGIC, GX_BL_ONE, GX_BL_ZERO, static_cast<GXLogicOp>(6));
+       }},
+      {"a texture stage without coordinates", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetNumTexGens(0);
+       }},
+      {"texture inputs without a map", [&](const u8*, const u8*) {
+         tev(GX_MODULATE);
+         GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP_NULL, GX_COLOR0A0);
+       }},
+      {"rasterised inputs without a channel", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         GXSetNumChans(0);
+       }},
+      {"second colour channel on a later stage", [&](const u8* t, const u8*) {
+         tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
+         GXSetNumChans(2);
+         GXSetChanCtrl(GX_COLOR1A1, GX_FALSE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+         GXSetChanMatColor(GX_COLOR1A1, GXColor{90, 180, 45, 200});
+         GXSetNumTevStages(2);
+         const GXTevStageID st1 = static_cast<GXTevStageID>(1);
+         GXSetTevOrder(st1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1);
+         GXSetTevOp(st1, GX_MODULATE);
+         GXSetTevColorIn(st1, GX_CC_ZERO, GX_CC_CPREV, GX_CC_RASC, GX_CC_ZERO);
+       }},
+  };
+  for (const bool perspective : {false, true}) {
+    for (const PathCase& k : cases) {
+      SCOPED_TRACE(std::string(k.name) + (perspective ? ", in perspective" : ""));
+      std::vector<u32> frames[2];
+      for (int reference = 0; reference < 2; ++reference) {
+        GXHostSetReferenceRaster(reference ? TRUE : FALSE);
+        render([&] {
+          baseState(rgba(20, 40, 60, 128));
+          k.state(rgba8.block.get(), i8.block.get());
+          drawPathScene(perspective);
+        });
+        frames[reference] = snapshot();
+      }
+      GXHostSetReferenceRaster(FALSE);
+      u32 differ = 0;
+      for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
+      EXPECT_EQ(differ, 0u) << "pixels the two loops drew differently";
+      // A row that left the clear colour alone would prove nothing.
+      EXPECT_GT(std::count_if(frames[0].begin(), frames[0].end(), [&](u32 c) { return c != rgba(20, 40, 60, 128); }), 1000);
+    }
   }
 }
 
