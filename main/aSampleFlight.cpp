@@ -129,6 +129,9 @@ void start(kGameLevel& level) {
   if (kGeometryElement* element = visuals != nullptr ? visuals->loadGeometryElement(floorSetup()) : nullptr)
     g_flight.floor = static_cast<kGeometryInstance*>(element->createInstance(kTransform()));
   if (g_flight.floor == nullptr) OSReport("sample: no floor\n");
+  // The crate's projected shadow falls on the floor.
+  if (g_flight.floor != nullptr)
+    g_flight.floor->setPropertyMask(g_flight.floor->getPropertyMask() | kInstance::ePropertyProjectedShadowReceiver);
   // The play state's debug camera, filed above every other camera and disabled until the
   // minus button is held, starts where the sample flies from.
   for (const kGameCameraManager::kPrioritizedGameCamera& filed : level.getGameCameraManager()->getPrioritizedCameras()) {

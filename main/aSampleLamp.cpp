@@ -7,6 +7,7 @@
 #include "engine/core/SoundSystem/kBankManager.h"
 #include "engine/core/SoundSystem/kSoundData.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/WorldSystem/kRenderGroup.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/EventSystem/kEventManager.h"
@@ -81,12 +82,23 @@ void aSampleLamp::placeProp() {
   }
   m_pProp = static_cast<kPropInstance*>(instance);
   m_pProp->registerListener(*this);
+  m_pGlowGroup = m_pProp->createGroup(0, kGeometryMask());
+  showGlow();
+}
+
+void aSampleLamp::showGlow() {
+  if (m_pGlowGroup == nullptr) return;
+  // Only the bulb has a glow map, so only the bulb blooms.
+  const kColour warm(1.0f, 0.8f, 0.45f, 1.0f);
+  m_pGlowGroup->setMaterialColour(eMaterialColourBloom, m_stateName == STATE_ON ? warm : kColour(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void aSampleLamp::releaseProp() {
   m_awaitedClip = kToken();
   m_endPending = false;
   if (m_pProp == nullptr) return;
+  if (m_pGlowGroup != nullptr) m_pProp->destroyGroup(*m_pGlowGroup);
+  m_pGlowGroup = nullptr;
   // The world's scene database deletes the prop when the removal commits.
   m_pProp->unregisterListener(*this);
   m_pProp->submitDestroyTransaction();
@@ -352,4 +364,5 @@ void aSampleLamp::reportStateChange() {
     OSReport("lamp %s: state %s -> %s\n", getName().str(), m_stateName.str(), state->getName().str());
   }
   m_stateName = state->getName();
+  showGlow();
 }

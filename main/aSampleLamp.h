@@ -13,6 +13,8 @@
 #include "game/ActionableSystem/aActionableComponent.h"
 #include "game/ActionableSystem/aiActionable.h"
 
+class kRenderGroup;
+
 class aAudioComponent;
 class kPropInstance;
 class kStateEngine;
@@ -85,6 +87,8 @@ class aSampleLamp : public kGameObject,
   void releaseAudio();
   // True once the prop's data has settled without a clip of that name: it will never play.
   bool clipIsMissing(const kToken& name) const;
+  // The bulb glows warm while the lamp is on and not at all otherwise.
+  void showGlow();
   // The playing clip's state, or null while the prop has no model.
   const kAnimationState* getPropState() const;
 
@@ -92,6 +96,8 @@ class aSampleLamp : public kGameObject,
   kToken m_stateName;
   s32 m_activeFrames = 0;
   kPropInstance* m_pProp = nullptr;
+  // Over the prop's model: sets the bulb's glow colour, warm while the lamp is on.
+  kRenderGroup* m_pGlowGroup = nullptr;
   // The one-shot clip the machine waits for; empty when it waits for none.
   kToken m_awaitedClip;
   // A one-shot play without a clip: ends at the next tick.

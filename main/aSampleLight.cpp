@@ -1,12 +1,14 @@
 #include "main/aSampleLight.h"
 
 #include <map>
+#include <utility>
 
-#include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/LightSystem/kLightComponent.h"
 #include "engine/core/LightSystem/kLightElement.h"
 #include "engine/core/LightSystem/kLightRegistry.h"
 #include "engine/core/LightSystem/kLightSystem.h"
+#include "engine/core/LightSystem/kShadowManagers.h"
+#include "engine/core/WorldSystem/kRenderableInstance.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "platform/os/os.h"
@@ -15,6 +17,44 @@ namespace {
 
 // What each light lit when last told, by light.
 std::map<const kLightInstance*, int> g_sampleLitCounts;
+
+// Each projected-shadow entry's map and fade when last polled, by caster and light.
+struct tSampleShadow {
+  bool mapped = false;
+  float fade = 0.0f;
+  kVectorF3 caster;
+};
+std::map<std::pair<const void*, const void*>, tSampleShadow> g_sampleShadows;
+
+void sampleShadowReport(const char* what, const kVectorF3& at) {
+  OSReport("[shadow] %s: caster at (%.2f, %.2f, %.2f)\n", what, static_cast<double>(at.x), static_cast<double>(at.y),
+           static_cast<double>(at.z));
+}
+
+// Each map the projected-shadow manager gave or took back since the last poll, and each
+// shadow that finished fading in.
+void sampleShadowsPolled(const kLightComponent& lights) {
+  const kProjectedShadowManager* manager = lights.getProjectedShadowManager();
+  std::map<std::pair<const void*, const void*>, tSampleShadow> now;
+  if (manager != nullptr) {
+    for (const auto& node : manager->getShadowed()) {
+      const kShadowedInstance& entry = node.data();
+      now[{entry.caster, entry.light}] = {entry.map != nullptr, entry.fade, entry.caster->getTransform().getTranslate()};
+    }
+  }
+  for (const auto& [key, shadow] : now) {
+    auto was = g_sampleShadows.find(key);
+    const bool had = was != g_sampleShadows.end() && was->second.mapped;
+    if (shadow.mapped && !had) sampleShadowReport("map given", shadow.caster);
+    if (shadow.mapped && shadow.fade == 1.0f && (was == g_sampleShadows.end() || was->second.fade < 1.0f))
+      sampleShadowReport("faded in", shadow.caster);
+  }
+  for (const auto& [key, shadow] : g_sampleShadows) {
+    auto still = now.find(key);
+    if (shadow.mapped && (still == now.end() || !still->second.mapped)) sampleShadowReport("map taken back", shadow.caster);
+  }
+  g_sampleShadows = std::move(now);
+}
 
 const char* sampleLightKind(s32 type) {
   switch (type) {
@@ -37,8 +77,7 @@ void sampleLightsRendered(kGameLevel& level) {
   kWorld* world = level.getWorld();
   kLightComponent* lights = world != nullptr ? world->getWorldComponent<kLightSystem>() : nullptr;
   if (lights == nullptr) return;
-  kCameraParams camera;
-  if (level.getLevelCamera(camera, 0)) lights->update(camera);
+  sampleShadowsPolled(*lights);
   kLightRegistry* registry = lights->getRegistry();
   if (registry == nullptr) return;
   ktArray<kInstance*> instances;
@@ -61,7 +100,10 @@ void sampleLightsRendered(kGameLevel& level) {
   }
 }
 
-void sampleLightsUnloading() { g_sampleLitCounts.clear(); }
+void sampleLightsUnloading() {
+  g_sampleLitCounts.clear();
+  g_sampleShadows.clear();
+}
 
 kLightInstance* sampleNearestPointLight(kWorld& world, float x, float y, float z) {
   ktArray<kInstance*> instances;

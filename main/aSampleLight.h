@@ -1,7 +1,7 @@
 #pragma once
-// The sample's view of its level's lights: each frame the level drew, the light component
-// gets its update with the level camera (as the play state will call it), and every light
-// that now lights a different number of renderables says so.
+// The sample's view of its level's lights: each frame the level drew, every light that now
+// lights a different number of renderables says so, and each projected-shadow map given or
+// taken back and each shadow faded in is reported ("[shadow] ...").
 class kGameLevel;
 class kLightInstance;
 class kWorld;

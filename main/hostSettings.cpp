@@ -75,8 +75,11 @@ bool applyHostSettings(const hostSettings& settings, std::string& error) {
     error = "the save folder \"" + settings.saveRoot + "\" cannot be made or written";
     return false;
   }
+  // The script is read once here and handed to the remote library, which loads it when it
+  // starts.
+  std::string script;
   if (!settings.inputScript.empty()) {
-    if (const char* problem = KPADHostScriptFileProblem(settings.inputScript.c_str())) {
+    if (const char* problem = KPADHostReadScriptFile(settings.inputScript.c_str(), script)) {
       error = "the input script \"" + settings.inputScript + "\" (QV_INPUT_SCRIPT) " + problem;
       return false;
     }
@@ -91,5 +94,6 @@ bool applyHostSettings(const hostSettings& settings, std::string& error) {
   }
   NANDHostSetRoot(settings.saveRoot.c_str());
   OSHostSetFrameLimit(settings.frameLimit);
+  KPADHostSetStartScript(settings.inputScript.empty() ? nullptr : script.c_str());
   return true;
 }

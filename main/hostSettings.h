@@ -4,8 +4,8 @@
 // (required); QV_SAVE_ROOT, the folder that stands in for the flash memory (else
 // $XDG_DATA_HOME/quorvel/save, else ~/.local/share/quorvel/save, made on first use);
 // QV_FRAME_LIMIT, the frames to run before quitting (DEFAULT_FRAME_LIMIT when unset); and
-// QV_INPUT_SCRIPT, the remotes' input script (none when unset or empty), which the remote
-// library loads itself when it starts; and QV_AUDIO_WAV, a file that gets the run's audio
+// QV_INPUT_SCRIPT, the remotes' input script (none when unset or empty), which applying the
+// settings reads once and hands to the remote library to load when it starts; and QV_AUDIO_WAV, a file that gets the run's audio
 // output (none when unset).
 #include <string>
 

@@ -8,6 +8,9 @@
 
 namespace wpadhost {
 
+// The script handed over before KPADInit, taken once (kpadScript.cpp).
+bool takeStartScript(std::string& text);
+
 namespace {
 
 // Records a second, and video frames a second, by which a frame's samples are counted.
@@ -154,7 +157,11 @@ void KPADInit() {
     std::lock_guard<std::mutex> guard(s.lock);
     s.started = true;
   }
-  if (const char* path = std::getenv("QV_INPUT_SCRIPT"); path && *path) KPADHostLoadScriptFile(path);
+  std::string handed;
+  if (wpadhost::takeStartScript(handed))
+    KPADHostLoadScript(handed.c_str());
+  else if (const char* path = std::getenv("QV_INPUT_SCRIPT"); path && *path)
+    KPADHostLoadScriptFile(path);
 }
 
 s32 KPADRead(s32 chan, KPADStatus* buffer, u32 length) {

@@ -38,6 +38,8 @@
 //   90  0 disconnect
 //   level
 //   0   0 buttons=A       # the first frame after level play began
+#include <string>
+
 #include "platform/types.h"
 
 // Held-button bits of a status record.
@@ -91,7 +93,8 @@ struct KPADStatus {
 typedef void (*KPADSamplingCallback)(s32 chan);
 
 // Starts the remote library (WPADGetStatus then reports set-up) and loads the input
-// script named by QV_INPUT_SCRIPT, when there is one.
+// script handed over by KPADHostSetStartScript, or else the one named by QV_INPUT_SCRIPT,
+// when there is one.
 void KPADInit();
 // Copies up to length of the channel's pending records into buffer, newest first, and
 // forgets the channel's pending records. Returns the number copied (0 for a channel
@@ -122,9 +125,13 @@ KPADSamplingCallback KPADHostGetSamplingCallback(s32 chan);
 s32 KPADHostLoadScript(const char* text);
 // The same from a host file; -1 when the file cannot be read (reported through OSReport).
 s32 KPADHostLoadScriptFile(const char* path);
-// What keeps the host file from loading as a script ("cannot be opened", "cannot be read",
-// "is too large for an input script", "is not text"); null when it can be loaded.
-const char* KPADHostScriptFileProblem(const char* path);
+// Reads the host file whole into text; null when it can be loaded as a script, else what
+// keeps it from loading ("cannot be opened", "cannot be read", "is too large for an input
+// script", "is not text").
+const char* KPADHostReadScriptFile(const char* path, std::string& text);
+// Hands KPADInit a script already read: it loads that text in place of reading the file
+// QV_INPUT_SCRIPT names, once. Null forgets a script handed over and not yet loaded.
+void KPADHostSetStartScript(const char* text);
 void KPADHostClearScript();
 BOOL KPADHostHasScript();
 // The program's signal that level play began: the script's next "level" line takes it.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/kpad/kpad.h"
@@ -255,10 +256,34 @@ const char* scriptFileProblem(const char* path, std::string& text) {
 
 }  // namespace
 
-const char* KPADHostScriptFileProblem(const char* path) {
-  std::string text;
+const char* KPADHostReadScriptFile(const char* path, std::string& text) {
+  text.clear();
   return scriptFileProblem(path, text);
 }
+
+namespace {
+// A script read before KPADInit, waiting to be loaded there.
+std::mutex g_startScriptLock;
+std::string g_startScript;
+bool g_startScriptSet = false;
+}  // namespace
+
+void KPADHostSetStartScript(const char* text) {
+  std::lock_guard<std::mutex> guard(g_startScriptLock);
+  g_startScriptSet = text != nullptr;
+  g_startScript = text != nullptr ? text : "";
+}
+
+namespace wpadhost {
+bool takeStartScript(std::string& text) {
+  std::lock_guard<std::mutex> guard(g_startScriptLock);
+  if (!g_startScriptSet) return false;
+  g_startScriptSet = false;
+  text.swap(g_startScript);
+  g_startScript.clear();
+  return true;
+}
+}  // namespace wpadhost
 
 s32 KPADHostLoadScriptFile(const char* path) {
   std::string text;

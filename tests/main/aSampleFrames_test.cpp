@@ -79,6 +79,9 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 440, {420, 440}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.
     {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1320, {1210, 1320}},
+    // The hero's way to the lamp under the world's directional light: the crate's projected
+    // shadow faded in on the floor beside it, seen from the follow camera.
+    {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 430, {300, 430}},
     // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide.

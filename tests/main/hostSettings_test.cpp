@@ -8,6 +8,8 @@
 #include "main/hostSettings.h"
 #include "platform/ai/ai.h"
 #include "platform/dvd/dvd.h"
+#include "platform/kpad/kpad.h"
+#include "platform/wpad/wpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
 
@@ -99,6 +101,8 @@ class ApplyHostSettingsTest : public ::testing::Test {
     DVDHostSetRoot(nullptr);
     DVDHostReset();
     NANDHostReset();
+    // A script handed over would be loaded by the next remote start-up in this process.
+    KPADHostSetStartScript(nullptr);
     std::filesystem::remove_all(scratch_);
   }
   std::filesystem::path scratch_;
@@ -149,6 +153,13 @@ TEST_P(ApplyInputScriptTest, AScriptThatCannotBeLoadedStopsTheRun) {
   const bool ok = applyHostSettings(settings_, error_);
   if (GetParam().problem == nullptr) {
     EXPECT_TRUE(ok) << error_;
+    // The script read here reaches the remotes when they start.
+    KPADInit();
+    KPADStatus buffer[16];
+    EXPECT_TRUE(KPADHostHasScript());
+    EXPECT_GT(KPADRead(0, buffer, 16), 0);
+    EXPECT_EQ(buffer[0].hold, static_cast<u32>(KPAD_BUTTON_A));
+    WPADHostReset();
     return;
   }
   EXPECT_FALSE(ok);

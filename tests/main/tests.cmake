@@ -100,6 +100,7 @@ qv_sample_run(sample_hero_story 1859 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
@@ -107,7 +108,7 @@ foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_mai
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
-            sample_hero_grind sample_hero_vine)
+            sample_hero_grind sample_hero_vine sample_hero_lamp)
   qv_sample_frames(${run})
 endforeach()
 
@@ -130,6 +131,8 @@ qv_sample_check(quorvel_starts_the_sample_level_from_the_title sample_level samp
 qv_sample_check(quorvel_lights_the_sample_level sample_idle sample_level_lights_expected.txt)
 # The sample level started from the title as above, the sample lamp's clips alone.
 qv_sample_check(quorvel_plays_the_sample_lamps_clips sample_level sample_level_lamp_expected.txt)
+# The same start: the crate's projected shadow is given a map and fades in on the floor.
+qv_sample_check(quorvel_shades_the_floor_with_the_crate sample_idle sample_level_shadow_expected.txt)
 # The placed player's level started directly, its remotes idle: the practice dummy's swings, the
 # hits it takes, its deaths and returns.
 qv_sample_check(quorvel_punches_the_practice_dummy sample_idle sample_level_dummy_expected.txt)
@@ -329,11 +332,7 @@ set_tests_properties(quorvel_hero_dies_carrying_and_comes_back PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=960;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-carry-death-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_carry_death.txt;${qv_run_env}")
 # The hero runs up to the lamp and switches it on with the action button: the lamp comes
 # within reach, its hint is shown and cleared, and it switches on.
-add_test(NAME quorvel_hero_switches_the_lamp_on
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_lamp_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_hero_switches_the_lamp_on PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=440;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-lamp-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_lamp.txt;${qv_run_env}")
+qv_sample_check(quorvel_hero_switches_the_lamp_on sample_hero_lamp sample_hero_lamp_expected.txt)
 # The hero grinds the rail: it runs into the rail's box ("START_GRINDING"), attaches, rides it
 # under the grind-rail camera and jumps off with the grind's momentum, landing beyond its end.
 qv_sample_check(quorvel_hero_grinds_the_rail sample_hero_grind sample_hero_grind_expected.txt)

@@ -113,17 +113,21 @@ TEST(AnimationText, SampleSkinnedModelsNameTheBonesOfTheirSkins) {
     std::string error;
     ASSERT_TRUE(qvtools::parseAnimationText(readSampleFile(std::string("anim/") + m.animation + ".txt"), set, error))
         << error;
-    qvtools::NifMesh mesh;
-    ASSERT_TRUE(qvtools::ParseObjMesh(readSampleFile(std::string("models/") + m.mesh + ".obj"), mesh, error)) << error;
-    qvtools::NifSkin skin;
-    ASSERT_TRUE(qvtools::ParseSkin(readSampleFile(std::string("models/") + m.mesh + ".skin"), mesh, skin, error))
+    std::vector<qvtools::NifMesh> shapes;
+    ASSERT_TRUE(qvtools::ParseObjShapes(readSampleFile(std::string("models/") + m.mesh + ".obj"), shapes, error))
         << error;
-    ASSERT_EQ(set.model.second.size(), 1u);
-    const std::vector<uint8_t>& bones = set.model.second[0].data;
-    ASSERT_EQ(bones.size(), skin.bones.size());
-    for (size_t b = 0; b < bones.size(); ++b) {
-      ASSERT_LT(bones[b], set.model.bones.size()) << b;
-      EXPECT_EQ(set.model.bones[bones[b]].name, skin.bones[b].name) << b;
+    qvtools::NifSkin skin;
+    ASSERT_TRUE(qvtools::ParseSkin(readSampleFile(std::string("models/") + m.mesh + ".skin"), shapes, skin, error))
+        << error;
+    // One skin record per shape, each naming the skin's bones in its order.
+    ASSERT_EQ(set.model.second.size(), shapes.size());
+    for (const qvtools::ModelNode& record : set.model.second) {
+      const std::vector<uint8_t>& bones = record.data;
+      ASSERT_EQ(bones.size(), skin.bones.size());
+      for (size_t b = 0; b < bones.size(); ++b) {
+        ASSERT_LT(bones[b], set.model.bones.size()) << b;
+        EXPECT_EQ(set.model.bones[bones[b]].name, skin.bones[b].name) << b;
+      }
     }
   }
 }

@@ -122,4 +122,41 @@ TEST(NifMesh, SkinsNameKnownBonesAndWeighEveryUsedVertex) {
   }
 }
 
+// "#! shape" starts a further shape with its own headers; source lines are numbered across
+// shapes, so a skin weighs the vertices of every shape. A glow map needs texture coordinates.
+TEST(NifMesh, ShapesOfOneSourceShareItsNumberingAndMayGlow) {
+  const std::string text =
+      "#! name Body\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n"
+      "#! shape Bulb\n#! glow 1 0.5 0.25\nvt 0.5 0.5\nf 2/1 3/1 4/1\n";
+  std::vector<NifMesh> shapes;
+  std::string error;
+  ASSERT_TRUE(qvtools::ParseObjShapes(text, shapes, error)) << error;
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0].name, "Body");
+  EXPECT_FALSE(shapes[0].glow);
+  EXPECT_EQ(shapes[1].name, "Bulb");
+  EXPECT_TRUE(shapes[1].glow);
+  EXPECT_EQ(shapes[1].glowColour[2], 0.25f);
+  EXPECT_EQ(shapes[1].sourceVertex, (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(shapes[1].triangles, (std::vector<uint16_t>{0, 1, 2}));
+  qvtools::NifSkin skin;
+  ASSERT_TRUE(qvtools::ParseSkin("bone root 0 0 0\nw 1 root 1\nw 2 root 1\nw 3 root 1\nw 4 root 1\n", shapes, skin,
+                                 error))
+      << error;
+  EXPECT_FALSE(qvtools::ParseSkin("bone root 0 0 0\nw 1 root 1\nw 2 root 1\nw 3 root 1\n", shapes, skin, error));
+  EXPECT_EQ(error, "line 0: vertex 4 has no weights");
+  // Each shape adds its skin data, partition and shape; the glowing one its texturing blocks.
+  const std::vector<uint8_t> one = qvtools::WriteSkinnedMeshNif(shapes[0], skin);
+  const std::vector<uint8_t> both = qvtools::WriteSkinnedMeshNif(shapes, skin);
+  EXPECT_GT(both.size(), one.size());
+
+  NifMesh single;
+  EXPECT_FALSE(ParseObjMesh(text, single, error));
+  EXPECT_EQ(error, "the source holds 2 shapes");
+  EXPECT_FALSE(qvtools::ParseObjShapes("v 0 0 0\nv 1 0 0\nv 0 1 0\n#! glow 1 1 1\nf 1 2 3\n", shapes, error));
+  EXPECT_EQ(error, "line 5: a glow map needs texture coordinates");
+  EXPECT_FALSE(qvtools::ParseObjShapes("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n#! shape Empty\n", shapes, error));
+  EXPECT_EQ(error, "line 5: shape Empty: no faces");
+}
+
 }  // namespace

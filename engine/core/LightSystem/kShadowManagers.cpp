@@ -12,7 +12,6 @@
 #include "engine/core/WorldSystem/kPebble.h"
 #include "engine/core/WorldSystem/kRenderableInstance.h"
 #include "engine/core/WorldSystem/kWorld.h"
-#include "platform/os/os.h"
 
 u32 ktGenHash<kShadowedInstanceSort>::hash(const kShadowedInstanceSort& key) {
   const u32 caster = static_cast<u32>(reinterpret_cast<uintptr_t>(key.caster)) & 0xFFFFu;
@@ -21,13 +20,6 @@ u32 ktGenHash<kShadowedInstanceSort>::hash(const kShadowedInstanceSort& key) {
 }
 
 namespace {
-
-// Runs print each map given or taken back and each completed fade.
-void kProjectedShadowManagerLog(const char* what, const kShadowedInstance& entry) {
-  const kVectorF3& at = entry.caster->getTransform().getTranslate();
-  OSReport("[shadow] %s: caster at (%.2f, %.2f, %.2f)\n", what, static_cast<double>(at.x), static_cast<double>(at.y),
-           static_cast<double>(at.z));
-}
 
 bool castsProjectedShadow(kLightInstance& light) {
   if (light.getElement() == nullptr || !light.castsShadows()) return false;
@@ -170,20 +162,12 @@ void kProjectedShadowManager::updateProjectedFade(float timeStep) {
         const kLight& light = entry.light->getLight();
         if (entry.map->isValid() && light.isValid()) entry.map->getObject()->setLight(*light.getObject());
         entry.fade = 0.0f;
-        kProjectedShadowManagerLog("map given", entry);
       }
-      if (entry.map) {
-        const float before = entry.fade;
-        entry.fade = std::min(1.0f, entry.fade + timeStep);
-        if (before < 1.0f && entry.fade == 1.0f) kProjectedShadowManagerLog("faded in", entry);
-      }
+      if (entry.map) entry.fade = std::min(1.0f, entry.fade + timeStep);
     } else {
       const float fade = std::max(0.0f, entry.fade - timeStep);
       if (fade == 0.0f) {
-        if (entry.map) {
-          m_freeMaps.add(entry.map);
-          kProjectedShadowManagerLog("map taken back", entry);
-        }
+        if (entry.map) m_freeMaps.add(entry.map);
         m_shadowed.remove(it);
       } else {
         entry.fade = fade;

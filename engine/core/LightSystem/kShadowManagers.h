@@ -82,6 +82,8 @@ class kProjectedShadowManager : public kABCRegistryView {
     return it == m_shadowed.end() ? nullptr : &it->data();
   }
   s32 getShadowedCount() const { return m_shadowed.getCount(); }
+  // The caster and light pairs that hold or want a map.
+  const ktHashMap<kShadowedInstanceSort, kShadowedInstance, 1, 31, 32>& getShadowed() const { return m_shadowed; }
 
   void distributeProjectedMaps();
   void updateProjectedFade(float timeStep);

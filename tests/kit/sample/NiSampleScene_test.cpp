@@ -265,11 +265,9 @@ TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
     NiStream stream;
     ASSERT_TRUE(NiTestLoad(stream, qvtest::sampleDiscFile(std::string("GAMEDATA/MODELS/") + c.model)))
         << stream.GetLastErrorMessage();
-    ASSERT_EQ(stream.GetObjectCount(), 3u);
-    NiSkinDataPtr data = NiDynamicCast(NiSkinData, stream.GetObjectAt(0));
-    NiSkinPartitionPtr partition = NiDynamicCast(NiSkinPartition, stream.GetObjectAt(1));
-    NiTriShapePtr shape = NiDynamicCast(NiTriShape, stream.GetObjectAt(2));
-    ASSERT_TRUE(data && partition && shape);
+    // One skin data, partition and shape for each shape of the model.
+    ASSERT_GT(stream.GetObjectCount(), 0u);
+    ASSERT_EQ(stream.GetObjectCount() % 3, 0u);
 
     // The skeleton's bones and their bind positions, from the animation source.
     std::ifstream source(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/anim/" + c.skeleton);
@@ -285,32 +283,39 @@ TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
         parents.push_back(parent);
       }
     }
-    ASSERT_EQ(data->GetBoneCount(), bind.size());
-    ASSERT_EQ(partition->GetPartitionCount(), 1u);
-    EXPECT_EQ(partition->GetPartitions()[0].m_usBones, bind.size());
+    for (u32 first = 0; first < stream.GetObjectCount(); first += 3) {
+      SCOPED_TRACE(first / 3);
+      NiSkinDataPtr data = NiDynamicCast(NiSkinData, stream.GetObjectAt(first));
+      NiSkinPartitionPtr partition = NiDynamicCast(NiSkinPartition, stream.GetObjectAt(first + 1));
+      NiTriShapePtr shape = NiDynamicCast(NiTriShape, stream.GetObjectAt(first + 2));
+      ASSERT_TRUE(data && partition && shape);
+      ASSERT_EQ(data->GetBoneCount(), bind.size());
+      ASSERT_EQ(partition->GetPartitionCount(), 1u);
+      EXPECT_EQ(partition->GetPartitions()[0].m_usBones, bind.size());
 
-    NiTriShapeData* mesh = NiDynamicCast(NiTriShapeData, shape->GetModelData());
-    ASSERT_TRUE(mesh);
-    const u32 n = mesh->GetVertexCount();
-    std::vector<f32> total(n, 0.0f);
-    for (u32 b = 0; b < data->GetBoneCount(); ++b)
-      for (u16 w = 0; w < data->GetBoneData()[b].m_usWeights; ++w)
-        total[data->GetBoneData()[b].m_pkWeights[w].m_usVert] += data->GetBoneData()[b].m_pkWeights[w].m_fWeight;
-    for (u32 v = 0; v < n; ++v) EXPECT_NEAR(total[v], 1.0f, 1e-6f) << v;
+      NiTriShapeData* mesh = NiDynamicCast(NiTriShapeData, shape->GetModelData());
+      ASSERT_TRUE(mesh);
+      const u32 n = mesh->GetVertexCount();
+      std::vector<f32> total(n, 0.0f);
+      for (u32 b = 0; b < data->GetBoneCount(); ++b)
+        for (u16 w = 0; w < data->GetBoneData()[b].m_usWeights; ++w)
+          total[data->GetBoneData()[b].m_pkWeights[w].m_usVert] += data->GetBoneData()[b].m_pkWeights[w].m_fWeight;
+      for (u32 v = 0; v < n; ++v) EXPECT_NEAR(total[v], 1.0f, 1e-6f) << v;
 
-    NiSkinInstancePtr skin = new (nullptr, __FILE__, __LINE__) NiSkinInstance;
-    skin->SetSkinData(data);
-    for (u32 b = 0; b < bind.size(); ++b) {
-      NiTransform t = NiTransform::IDENTITY;
-      t.m_kTranslation = bind[b];
-      ASSERT_TRUE(skin->SetBoneTransform(b, t));
-    }
-    std::vector<NiPoint3> out(n);
-    skin->Deform(mesh->GetVertices(), nullptr, n, out.data(), nullptr, nullptr, nullptr, sizeof(NiPoint3));
-    for (u32 v = 0; v < n; ++v) {
-      EXPECT_NEAR(out[v].x, mesh->GetVertices()[v].x, 1e-5f) << v;
-      EXPECT_NEAR(out[v].y, mesh->GetVertices()[v].y, 1e-5f) << v;
-      EXPECT_NEAR(out[v].z, mesh->GetVertices()[v].z, 1e-5f) << v;
+      NiSkinInstancePtr skin = new (nullptr, __FILE__, __LINE__) NiSkinInstance;
+      skin->SetSkinData(data);
+      for (u32 b = 0; b < bind.size(); ++b) {
+        NiTransform t = NiTransform::IDENTITY;
+        t.m_kTranslation = bind[b];
+        ASSERT_TRUE(skin->SetBoneTransform(b, t));
+      }
+      std::vector<NiPoint3> out(n);
+      skin->Deform(mesh->GetVertices(), nullptr, n, out.data(), nullptr, nullptr, nullptr, sizeof(NiPoint3));
+      for (u32 v = 0; v < n; ++v) {
+        EXPECT_NEAR(out[v].x, mesh->GetVertices()[v].x, 1e-5f) << v;
+        EXPECT_NEAR(out[v].y, mesh->GetVertices()[v].y, 1e-5f) << v;
+        EXPECT_NEAR(out[v].z, mesh->GetVertices()[v].z, 1e-5f) << v;
+      }
     }
   }
 }

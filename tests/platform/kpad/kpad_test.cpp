@@ -246,4 +246,34 @@ TEST_F(KPADTest, ScriptFileNamedByTheEnvironment) {
   EXPECT_EQ(KPADHostLoadScriptFile(nullptr), -1);
 }
 
+// A script handed over before start-up is loaded in place of the file the environment names,
+// once; the file is not read again.
+TEST_F(KPADTest, AScriptHandedOverIsLoadedAtStartInsteadOfTheFile) {
+  const std::string path = std::string(QV_TEST_BINARY_DIR) + "/handed_script.txt";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("0 2 buttons=HOME\n", f);
+  std::fclose(f);
+  std::string text;
+  ASSERT_EQ(KPADHostReadScriptFile(path.c_str(), text), nullptr);
+  EXPECT_EQ(text, "0 2 buttons=HOME\n");
+  KPADHostSetStartScript(text.c_str());
+  // The file changes after it was read: what was handed over is what loads.
+  f = std::fopen(path.c_str(), "w");
+  std::fputs("0 2 buttons=A\n", f);
+  std::fclose(f);
+  ::setenv("QV_INPUT_SCRIPT", path.c_str(), 1);
+  KPADInit();
+  ::unsetenv("QV_INPUT_SCRIPT");
+  KPADStatus buffer[16];
+  ASSERT_GT(KPADRead(2, buffer, 16), 0);
+  EXPECT_EQ(buffer[0].hold, static_cast<u32>(KPAD_BUTTON_HOME));
+  // Taken once: the next start without a handed script reads nothing handed.
+  KPADHostClearScript();
+  KPADInit();
+  EXPECT_FALSE(KPADHostHasScript());
+
+  EXPECT_STREQ(KPADHostReadScriptFile((path + ".missing").c_str(), text), "cannot be opened");
+}
+
 }  // namespace

@@ -346,6 +346,27 @@ class NifBuilder {
       if (v >= V(10, 0, 1, 10)) u8(0);
       return *this;
     }
+    // A texturing property with a base map (wrapped, trilinear, set 0) and a glow map
+    // (clamped, bilinear, set 0), either NUL for none.
+    Body& texturing(const char* text, uint32_t base, uint32_t glow) {
+      property(text);
+      if (m_owner.version < V(20, 1, 0, 2))
+        u32(2);
+      else
+        u16(0x0004);
+      const uint32_t count = glow != NUL ? 5 : 1;
+      u32(count);
+      for (uint32_t i = 0; i < count; ++i) {
+        if (i == 0 && base != NUL)
+          u8(1).textureMap(base, 3, 2, 0);
+        else if (i == 4 && glow != NUL)
+          u8(1).textureMap(glow, 0, 1, 0);
+        else
+          u8(0);
+      }
+      if (m_owner.version >= V(5, 0, 0, 17)) u32(0);
+      return *this;
+    }
     // A texturing property that modulates with one base map (wrapped, trilinear, set 0).
     Body& baseTexturing(const char* text, uint32_t texture) {
       property(text);

@@ -43,13 +43,26 @@ NifBuilder::Body::Vertices vertexData(const NifMesh& mesh) {
   return d;
 }
 
-// Adds the shape (at id base), its data and three properties, and a texturing property and
-// source texture when the mesh is textured.
+// Blocks addShape writes for the mesh: shape, data, three properties, and a texturing
+// property with a source texture for the base map and one with its pixels for the glow map.
+uint32_t shapeBlocks(const NifMesh& mesh) {
+  const bool texturing = !mesh.texture.empty() || mesh.glow;
+  return 5 + (texturing ? 1 : 0) + (mesh.texture.empty() ? 0 : 1) + (mesh.glow ? 2 : 0);
+}
+
+// Adds the shape (at id base), its data and three properties, and the texturing blocks when
+// the mesh has a base or a glow map.
 void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   auto b = [&] { return nif.Block(); };
   const std::string shapeName = mesh.name + ":Shape";
   std::vector<uint32_t> properties = {base + 2, base + 3, base + 4};
-  if (!mesh.texture.empty()) properties.push_back(base + 5);
+  uint32_t next = base + 5;
+  const bool textured = !mesh.texture.empty() || mesh.glow;
+  const uint32_t texturing = textured ? next++ : NUL;
+  const uint32_t baseTexture = mesh.texture.empty() ? NUL : next++;
+  const uint32_t glowTexture = mesh.glow ? next++ : NUL;
+  const uint32_t glowPixels = mesh.glow ? next++ : NUL;
+  if (textured) properties.push_back(texturing);
   nif.Add("NiTriShape", b().av(shapeName.c_str(), 0x0010, {0, 0, 0}, 1, properties)
                             .geometry(base + 1, NUL));
   nif.Add("NiTriShapeData", b().geometryData(vertexData(mesh), static_cast<uint16_t>(mesh.positions.size()))
@@ -68,9 +81,18 @@ void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   // Tested (less or equal) and written, so nearer models hide farther ones whatever the
   // drawing order.
   nif.Add("NiZBufferProperty", b().property((mesh.name + ":ZBuffer").c_str()).flags(0x000F));
-  if (mesh.texture.empty()) return;
-  nif.Add("NiTexturingProperty", b().baseTexturing((mesh.name + ":Texturing").c_str(), base + 6));
-  nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Texture").c_str(), true, mesh.texture.c_str(), NUL));
+  if (!textured) return;
+  nif.Add("NiTexturingProperty", b().texturing((mesh.name + ":Texturing").c_str(), baseTexture, glowTexture));
+  if (baseTexture != NUL)
+    nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Texture").c_str(), true, mesh.texture.c_str(), NUL));
+  if (!mesh.glow) return;
+  // The glow map's own pixels: 2 x 2 of the glow colour.
+  nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Glow").c_str(), false, "", glowPixels));
+  std::vector<uint8_t> pixels;
+  for (int i = 0; i < 4; ++i)
+    for (float c : mesh.glowColour)
+      pixels.push_back(static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)));
+  nif.Add("NiPixelData", b().pixelData(false, {{2, 2}}, pixels));
 }
 
 // Adds the node (at id base) holding the shape.
@@ -83,11 +105,13 @@ constexpr uint32_t kBlocksPerModel = 6;  // untextured
 
 }  // namespace
 
-bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
+bool ParseObjShapes(const std::string& text, std::vector<NifMesh>& shapes, std::string& error) {
+  shapes.assign(1, NifMesh());
   std::vector<std::array<float, 3>> v, vn;
   std::vector<std::array<float, 4>> vc;
   std::vector<std::array<float, 2>> vt;
   std::map<std::tuple<long, long, long>, uint16_t> corners;
+  NifMesh* current = &shapes.back();
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -100,10 +124,21 @@ bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
     std::istringstream in(line);
     std::string tag;
     if (!(in >> tag)) continue;
+    NifMesh& mesh = *current;
     if (tag == "#!") {
       std::string key;
       in >> key;
-      if (key == "name") {
+      if (key == "shape") {
+        NifMesh next;
+        if (!(in >> next.name)) return fail("shape name expected");
+        shapes.push_back(next);
+        current = &shapes.back();
+        corners.clear();
+      } else if (key == "glow") {
+        auto& c = mesh.glowColour;
+        if (!(in >> c[0] >> c[1] >> c[2])) return fail("three colour channels expected");
+        mesh.glow = true;
+      } else if (key == "name") {
         if (!(in >> mesh.name)) return fail("name expected");
       } else if (key == "emissive" || key == "diffuse") {
         auto& c = key == "emissive" ? mesh.emissive : mesh.diffuse;
@@ -179,15 +214,30 @@ bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
       return fail("unsupported statement " + tag);
     }
   }
-  const size_t n = mesh.positions.size();
-  if (n == 0 || mesh.triangles.empty()) return fail("no faces");
-  if (mesh.triangles.size() / 3 > 0xFFFF) return fail("more than 65535 triangles");
-  // Every corner must carry the same attributes.
-  if (!mesh.uv.empty() && mesh.uv.size() != n) return fail("some corners lack texture coordinates");
-  if (!mesh.normals.empty() && mesh.normals.size() != n) return fail("some corners lack normals");
-  if (!mesh.texture.empty() && mesh.uv.empty()) return fail("a textured model needs texture coordinates");
-  if (!mesh.vertexColors) mesh.colors.clear();
-  if (mesh.lit && mesh.normals.empty()) SmoothNormals(mesh);
+  for (NifMesh& mesh : shapes) {
+    const std::string which = shapes.size() > 1 ? "shape " + mesh.name + ": " : "";
+    const size_t n = mesh.positions.size();
+    if (n == 0 || mesh.triangles.empty()) return fail(which + "no faces");
+    if (mesh.triangles.size() / 3 > 0xFFFF) return fail(which + "more than 65535 triangles");
+    // Every corner must carry the same attributes.
+    if (!mesh.uv.empty() && mesh.uv.size() != n) return fail(which + "some corners lack texture coordinates");
+    if (!mesh.normals.empty() && mesh.normals.size() != n) return fail(which + "some corners lack normals");
+    if (!mesh.texture.empty() && mesh.uv.empty()) return fail(which + "a textured model needs texture coordinates");
+    if (mesh.glow && mesh.uv.empty()) return fail(which + "a glow map needs texture coordinates");
+    if (!mesh.vertexColors) mesh.colors.clear();
+    if (mesh.lit && mesh.normals.empty()) SmoothNormals(mesh);
+  }
+  return true;
+}
+
+bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error) {
+  std::vector<NifMesh> shapes;
+  if (!ParseObjShapes(text, shapes, error)) return false;
+  if (shapes.size() != 1) {
+    error = "the source holds " + std::to_string(shapes.size()) + " shapes";
+    return false;
+  }
+  mesh = shapes[0];
   return true;
 }
 
@@ -224,9 +274,14 @@ std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little) {
 }
 
 bool ParseSkin(const std::string& text, const NifMesh& mesh, NifSkin& skin, std::string& error) {
+  return ParseSkin(text, std::vector<NifMesh>{mesh}, skin, error);
+}
+
+bool ParseSkin(const std::string& text, const std::vector<NifMesh>& shapes, NifSkin& skin, std::string& error) {
   skin = NifSkin();
   uint32_t sources = 0;
-  for (uint32_t v : mesh.sourceVertex) sources = std::max(sources, v + 1);
+  for (const NifMesh& mesh : shapes)
+    for (uint32_t v : mesh.sourceVertex) sources = std::max(sources, v + 1);
   skin.weights.assign(sources, {});
   std::istringstream lines(text);
   std::string line;
@@ -270,16 +325,22 @@ bool ParseSkin(const std::string& text, const NifMesh& mesh, NifSkin& skin, std:
     }
   }
   if (skin.bones.empty()) return fail("no bones");
-  for (uint32_t v : mesh.sourceVertex)
-    if (skin.weights[v].empty()) {
-      number = 0;
-      return fail("vertex " + std::to_string(v + 1) + " has no weights");
-    }
+  for (const NifMesh& mesh : shapes)
+    for (uint32_t v : mesh.sourceVertex)
+      if (skin.weights[v].empty()) {
+        number = 0;
+        return fail("vertex " + std::to_string(v + 1) + " has no weights");
+      }
   return true;
 }
 
 std::vector<uint8_t> WriteSkinnedMeshNif(const NifMesh& mesh, const NifSkin& skin, bool little) {
-  NifBuilder nif(NifBuilder::V(20, 2, 2, 7), little);
+  return WriteSkinnedMeshNif(std::vector<NifMesh>{mesh}, skin, little);
+}
+
+namespace {
+// One shape's skin data, skin partition and shape, from id base on.
+void addSkinnedShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh, const NifSkin& skin) {
   using Body = NifBuilder::Body;
   std::vector<Body::SkinBone> bones(skin.bones.size());
   Body::SkinPartitionPart part;
@@ -315,10 +376,20 @@ std::vector<uint8_t> WriteSkinnedMeshNif(const NifMesh& mesh, const NifSkin& ski
   for (size_t b = 0; b < bones.size(); ++b) bones[b].bound = {0, 0, 0, radius[b]};
   nif.Add("NiSkinData", nif.Block().skinData({0, 0, 0}, bones));
   nif.Add("NiSkinPartition", nif.Block().skinPartition({part}));
-  addShape(nif, 2, mesh);
-  nif.Top(0);
-  nif.Top(1);
-  nif.Top(2);
+  addShape(nif, base + 2, mesh);
+  nif.Top(base);
+  nif.Top(base + 1);
+  nif.Top(base + 2);
+}
+}  // namespace
+
+std::vector<uint8_t> WriteSkinnedMeshNif(const std::vector<NifMesh>& shapes, const NifSkin& skin, bool little) {
+  NifBuilder nif(NifBuilder::V(20, 2, 2, 7), little);
+  uint32_t base = 0;
+  for (const NifMesh& mesh : shapes) {
+    addSkinnedShape(nif, base, mesh, skin);
+    base += 2 + shapeBlocks(mesh);
+  }
   return nif.Build();
 }
 

@@ -13,6 +13,10 @@
 //                         the emissive term of an unlit one
 //   #! texture PATH       a base map: a source texture naming the texture file PATH on the disc
 //                         (external; the display layer's texture palette resolves it)
+//   #! glow R G B         a glow map: a small texture of that colour written into the model
+//                         beside the mesh (needs texture coordinates)
+//   #! shape NAME         the lines after it build a further shape NAME with headers of its
+//                         own; "v", "vt" and "vn" lines are numbered across all shapes
 #include <array>
 #include <cstdint>
 #include <string>
@@ -32,6 +36,8 @@ struct NifMesh {
   bool lit = false;
   bool vertexColors = false;
   std::string texture;
+  bool glow = false;
+  std::array<float, 3> glowColour = {1, 1, 1};
 };
 
 // The bones and weights of a skinned mesh, from a text file beside its mesh source:
@@ -51,6 +57,8 @@ struct NifSkin {
 };
 
 // False with a message naming the line for anything outside the subset or out of range.
+// ParseObjShapes gives every shape of the source; ParseObjMesh refuses a source of several.
+bool ParseObjShapes(const std::string& text, std::vector<NifMesh>& shapes, std::string& error);
 bool ParseObjMesh(const std::string& text, NifMesh& mesh, std::string& error);
 // Replaces the normals by each vertex's area-weighted average of its faces' normals (faces
 // wound counter-clockwise seen from outside); a vertex without area gets (0, 0, 1).
@@ -58,9 +66,12 @@ void SmoothNormals(NifMesh& mesh);
 // False with a message naming the line for a malformed line, an unknown bone, a vertex
 // outside the mesh's sources or a used vertex without weights.
 bool ParseSkin(const std::string& text, const NifMesh& mesh, NifSkin& skin, std::string& error);
+bool ParseSkin(const std::string& text, const std::vector<NifMesh>& shapes, NifSkin& skin, std::string& error);
 // The skinned model as the display layer reads it: skin data, skin partition and shape as
-// top-level objects (one partition holding every vertex and bone).
+// top-level objects for each shape in turn (one partition holding every vertex and bone of
+// the shape; every shape lists all of the skin's bones).
 std::vector<uint8_t> WriteSkinnedMeshNif(const NifMesh& mesh, const NifSkin& skin, bool little = false);
+std::vector<uint8_t> WriteSkinnedMeshNif(const std::vector<NifMesh>& shapes, const NifSkin& skin, bool little = false);
 // The model in the newest layout, big-endian unless asked otherwise.
 std::vector<uint8_t> WriteMeshNif(const NifMesh& mesh, bool little = false);
 // A rows x columns grid of two triangles a cell (for benchmarks).

@@ -2,8 +2,8 @@
 //   qv-nifscene --out FILE                 the small sample scene
 //   qv-nifscene --mesh SOURCE --out FILE   a model from a plain-text mesh source (NifMesh.h)
 //   qv-nifscene --mesh SOURCE --skin SKIN --out FILE
-//                                          a skinned model from a mesh source and its bones
-//                                          and weights (NifMesh.h)
+//                                          a skinned model from a mesh source (one or more
+//                                          shapes) and its bones and weights (NifMesh.h)
 //   qv-nifscene --texture PPM [--alpha PGM] [--format rgb|bgr888|rgba16] --out FILE
 //                                          a texture from plain-text images (NifTexture.h), in
 //                                          RGB24 or RGBA32 unless a format is named
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/src/devtools/NifBuilder.h"
 #include "tools/src/devtools/NifMesh.h"
@@ -73,16 +74,18 @@ int main(int argc, char** argv) {
              std::strcmp(argv[argc - 2], "--out") == 0 && (argc == 5 || std::strcmp(argv[3], "--skin") == 0)) {
     std::string text, error;
     if (!readText(argv[2], text)) return fail(argv[2], "cannot read");
-    qvtools::NifMesh mesh;
-    if (!qvtools::ParseObjMesh(text, mesh, error)) return fail(argv[2], error);
+    std::vector<qvtools::NifMesh> shapes;
+    if (!qvtools::ParseObjShapes(text, shapes, error)) return fail(argv[2], error);
     if (argc == 7) {
       std::string skinText;
       if (!readText(argv[4], skinText)) return fail(argv[4], "cannot read");
       qvtools::NifSkin skin;
-      if (!qvtools::ParseSkin(skinText, mesh, skin, error)) return fail(argv[4], error);
-      bytes = qvtools::WriteSkinnedMeshNif(mesh, skin);
+      if (!qvtools::ParseSkin(skinText, shapes, skin, error)) return fail(argv[4], error);
+      bytes = qvtools::WriteSkinnedMeshNif(shapes, skin);
+    } else if (shapes.size() == 1) {
+      bytes = qvtools::WriteMeshNif(shapes[0]);
     } else {
-      bytes = qvtools::WriteMeshNif(mesh);
+      return fail(argv[2], "a source of several shapes is written only as a skinned model");
     }
     path = argv[argc - 1];
   } else if (argc >= 5 && argc % 2 == 1 && std::strcmp(argv[1], "--texture") == 0 &&

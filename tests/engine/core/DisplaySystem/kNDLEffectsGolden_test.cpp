@@ -12,7 +12,8 @@
 #include "engine/core/DisplaySystem/kNDLRendererProjectedShadow.h"
 #include "engine/core/DisplaySystem/kNDLScreenTexture.h"
 #include "engine/core/DisplaySystem/kNDLTextureData.h"
-#include "engine/core/ErrorSystem/kErrorSystemWii.h"
+#include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/ErrorSystem/kErrorSystem.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/LightSystem/kShadowManagers.h"
 #include "engine/core/Math/kSphere.h"
@@ -23,6 +24,7 @@
 #include "kit/main/NiTexturingProperty.h"
 #include "kit/renderer/NiPixelData.h"
 #include "kit/renderer/NiSourceTexture.h"
+#include "platform/dvd/dvd.h"
 #include "platform/gx/gx.h"
 #include "platform/os/os.h"
 #include "platform/sc/sc.h"
@@ -214,15 +216,28 @@ TEST_F(kNDLEffectsGolden, DebugLinesAreDrawnAsStrips) {
   expectGolden("debug_lines.png", 320, 240);
 }
 
-TEST_F(kNDLEffectsGolden, TheDiscErrorTextIsDrawnInTheRomFont) {
-  kNDLRenderer& r = *m_renderer;
-  r.startFrame();
-  r.startRender(alongX(), 0x07, 0);
-  r.endRender();
+TEST_F(kNDLEffectsGolden, TheErrorSystemDrawsTheDiscMessageOnAScriptedDriveError) {
+  // The error system draws through the facade, which opens and shows a frame of its own:
+  // this renderer stands behind it for the test.
+  kRenderer::s_renderer = m_renderer;
+  kRenderer::s_params = m_renderer->getParams();
+  DVDHostReset();
+  kErrorSystem::create();
+  // One observation of an unreadable disc: the message is shown once, then the drive recovers.
+  DVDHostSetDriveError(DVD_STATE_RETRY, 1);
   testing::internal::CaptureStderr();
-  r.renderErrorText(kString(kErrorSystemWii::s_dvdErrorMessagesEnglishNA[2]), 0, 0, kColour::WHITE);
+  kErrorSystem::get()->tick(1.0f / 60);
   testing::internal::GetCapturedStderr();
-  expectGolden("error_text.png", 640, 160);
+  kErrorSystem::destroy();
+  kRenderer::s_renderer = nullptr;
+  kRenderer::s_params = kRendererParams();
+  EXPECT_EQ(DVDHostGetDriveError(), DVD_STATE_END);
+  DVDHostReset();
+
+  // The frame's drawing is done by the next retrace; its text stays in the frame buffer until
+  // the clear queued behind the display copy runs, so it is read before anything waits for that.
+  VIWaitForRetrace();
+  EXPECT_LE(NiNGCChannelsOffGolden("error_text.png", 640, 160), 640u * 160u * 3u / 200u);
 }
 
 }  // namespace

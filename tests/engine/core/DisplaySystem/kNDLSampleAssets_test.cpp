@@ -11,6 +11,8 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/MemorySystem/kOSMemory.h"
 #include "kit/main/NiProperty.h"
+#include "kit/main/NiSkinInstance.h"
+#include "kit/main/NiStream.h"
 #include "kit/main/NiTexturingProperty.h"
 #include "kit/main/NiTriBasedGeom.h"
 #include "platform/gx/gx.h"
@@ -96,6 +98,7 @@ TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
   ASSERT_NE(crateTexture, nullptr);
 
   std::vector<kABCModelData*> modelData;
+  int skinnedModels = 0;
   for (const std::string& rel : models) {
     SCOPED_TRACE(rel);
     ktBuffer<u8, 16> bytes;
@@ -107,13 +110,14 @@ TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
     ASSERT_GE(data->getGeometryCount(), 1);
     const kNDLGeometryData* first = data->getGeometry(0);
     EXPECT_GT(first->getRadius(), 0.0f);
-    // The skinned models (the lamp, the characters', the blob shadow's and the hero's gear) keep a
-    // margin.
-    const bool skinned = rel == "GAMEDATA/MODELS/LAMP.NIF" || rel == "GAMEDATA/MODELS/PRACTICEDUMMY.NIF" ||
-                         rel == "GAMEDATA/MODELS/SAMPLEPLAYER.NIF" || rel == "GAMEDATA/MODELS/SENTRY.NIF" ||
-                         rel == "GAMEDATA/MODELS/BLOBSHADOW.NIF" || rel == "GAMEDATA/MODELS/HEROWEAPON.NIF" ||
-                         rel == "GAMEDATA/MODELS/HEROFLUTTEREYE.NIF" || rel.rfind("GAMEDATA/VISUALS/GUI/", 0) == 0;
-    EXPECT_EQ(first->getSkinnedBoundsMargin(), skinned ? 2.0f : 0.0f);
+    // Skinned models keep a margin around every geometry. Whether a file is one is read from
+    // the file: its top-level objects start with skin data.
+    NiStream own;
+    ASSERT_TRUE(own.Load(reinterpret_cast<char*>(bytes.getRaw()), static_cast<int>(bytes.getCount())));
+    const bool skinned = own.GetObjectCount() > 0 && NiIsKindOf(NiSkinData, own.GetObjectAt(0));
+    skinnedModels += skinned ? 1 : 0;
+    for (s32 g = 0; g < data->getGeometryCount(); ++g)
+      EXPECT_EQ(data->getGeometry(g)->getSkinnedBoundsMargin(), skinned ? 2.0f : 0.0f) << g;
     if (rel == "GAMEDATA/MODELS/CRATE.NIF") {
       const NiTexturingProperty* texturing = first->getPropertyState()->GetTexturing();
       ASSERT_NE(texturing->GetBaseMap(), nullptr);
@@ -132,6 +136,8 @@ TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
       EXPECT_NE(first->getGeometry()->GetModelData()->GetNormals(), nullptr);
     }
   }
+  // The lamp, the characters', the blob shadow's, the hero's gear and the GUI sets.
+  EXPECT_GE(skinnedModels, 7);
   for (kABCModelData* data : modelData) m_renderer->destroyModelData(*data);
   EXPECT_TRUE(m_renderer->getPropertyPool().getStates().isEmpty());
   for (kABCTextureData* data : textureData) m_renderer->destroyTextureData(*data);

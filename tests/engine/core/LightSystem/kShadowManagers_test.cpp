@@ -234,6 +234,41 @@ TEST_F(ProjectedShadows, OnlyDirectionalLitActiveVisibleCastersAreShadowed) {
   EXPECT_EQ(state(hidden, sun), "-");
 }
 
+// Each entry's map and fade, by the caster's place (the run's reports name casters so).
+std::vector<std::pair<std::string, std::pair<bool, float>>> shadowedSnapshot(const kProjectedShadowManager& manager) {
+  std::vector<std::pair<std::string, std::pair<bool, float>>> out;
+  for (const auto& node : manager.getShadowed()) {
+    const kVectorF3& at = node.data().caster->getTransform().getTranslate();
+    char name[64];
+    std::snprintf(name, sizeof(name), "caster at (%.2f, %.2f, %.2f)", static_cast<double>(at.x),
+                  static_cast<double>(at.y), static_cast<double>(at.z));
+    out.push_back({name, {node.data().map != nullptr, node.data().fade}});
+  }
+  return out;
+}
+
+// What changed between two snapshots: maps given and taken back, fades completed.
+std::vector<std::string> shadowedChanges(const std::vector<std::pair<std::string, std::pair<bool, float>>>& before,
+                                         const std::vector<std::pair<std::string, std::pair<bool, float>>>& after) {
+  auto find = [](const auto& list, const std::string& name) -> const std::pair<bool, float>* {
+    for (const auto& item : list)
+      if (item.first == name) return &item.second;
+    return nullptr;
+  };
+  std::vector<std::string> changes;
+  for (const auto& [name, now] : after) {
+    const std::pair<bool, float>* was = find(before, name);
+    const bool had = was != nullptr && was->first;
+    if (now.first && !had) changes.push_back("map given: " + name);
+    if (now.first && now.second == 1.0f && (was == nullptr || was->second < 1.0f)) changes.push_back("faded in: " + name);
+  }
+  for (const auto& [name, was] : before) {
+    const std::pair<bool, float>* now = find(after, name);
+    if (was.first && (now == nullptr || !now->first)) changes.push_back("map taken back: " + name);
+  }
+  return changes;
+}
+
 // One tick's time step and what each of three casters shows afterwards.
 struct tFadeStep {
   float dt;
@@ -267,19 +302,12 @@ TEST_F(ProjectedShadows, ShadowsFadeInAndAMapChangesHandsOnlyOnceFadedOut) {
   int step = 0;
   for (const tFadeStep& s : steps) {
     world->setViewerPosition(0, kVectorF3(s.viewerX, 0, 0));
-    testing::internal::CaptureStderr();
+    const auto before = shadowedSnapshot(*manager);
     manager->tick(s.dt);
-    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(state(a, sun), s.a) << "step " << step;
     EXPECT_EQ(state(b, sun), s.b) << "step " << step;
     EXPECT_EQ(state(c, sun), s.c) << "step " << step;
-    std::vector<std::string> reports;
-    size_t at = 0;
-    while ((at = printed.find("[shadow] ", at)) != std::string::npos) {
-      const size_t end = printed.find('\n', at);
-      reports.push_back(printed.substr(at + 9, end - at - 9));
-      at = end;
-    }
+    std::vector<std::string> reports = shadowedChanges(before, shadowedSnapshot(*manager));
     std::sort(reports.begin(), reports.end());
     std::vector<std::string> expected = s.reports;
     std::sort(expected.begin(), expected.end());
