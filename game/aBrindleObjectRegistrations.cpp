@@ -15,6 +15,12 @@
 #include "game/CameraSystem/aWallRunCamera.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
 #include "game/EnemySystem/aEnemy.h"
+#include "game/EnemySystem/aFrogs.h"
+#include "game/EnemySystem/aPiranhaPlant.h"
+#include "game/EnemySystem/aQuack.h"
+#include "game/EnemySystem/aSandworm.h"
+#include "game/EnemySystem/aShinobis.h"
+#include "game/EnemySystem/aShooter.h"
 #include "game/FlyingLevelEnemySystem/aSkarrowEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
@@ -45,6 +51,12 @@ namespace {
 const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aNPCArchetype),
     BRINDLE_KIND(aEnemyArchetype),
+    BRINDLE_KIND(aQuackArchetype),
+    BRINDLE_KIND(aFrogsArchetype),
+    BRINDLE_KIND(aSandwormArchetype),
+    BRINDLE_KIND(aShinobisArchetype),
+    BRINDLE_KIND(aShooterArchetype),
+    BRINDLE_KIND(aPiranhaPlantArchetype),
     BRINDLE_KIND(aStandardHeroArchetype),
     BRINDLE_KIND(aPlayerArchetype),
     BRINDLE_KIND(aPlayerSkarrowArchetype),

@@ -180,6 +180,10 @@ class aEnemy : public aNPC, public aiEnemy, public kiMediatedAttacker {
   void setEngineVariable(const kToken& name, bool value);
   void setEngineEvent(const kToken& name);
   kTransform launchTransform() const;
+  // The bone's model-space transform, the identity when the model has no such bone.
+  virtual kTransform getModelSpaceBone(const kToken& bone) const;
+  // The bone's position in the world: under the enemy's rotation and scale.
+  kVectorF3 getWorldBonePosition(const kToken& bone) const;
   // Whether the player has collected this enemy's Puffwick.
   bool puffwickCollected() const;
 
