@@ -13,35 +13,12 @@
 #include "tests/engine/framework/StateSystem/StateSystemFixture.h"
 #include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
 #include "tests/support/AudioWorld.h"
+#include "tests/support/FakeProp.h"
 
 namespace {
 
-// A prop instance outside any world: it notes play requests and runs them as the test says.
-class FakeProp : public kPropInstance {
- public:
-  void playAnimation(const kToken& name, const kAnimationParams& params) override {
-    plays.push_back(std::string(name.str()) + (params.m_playSpeed > 0.0f ? " +" : " -") + (params.m_loop ? " loop" : ""));
-    m_state.m_name = name;
-    m_state.m_speed = params.m_playSpeed;
-    m_state.m_mode = kAnimationState::MODE_PLAYING;
-    m_state.m_duration = 2.0f;
-    m_state.m_position = 0.0f;
-  }
-  // What the model does when a requested animation starts, and when it reaches its end.
-  void start(kiAnimationStateListener& listener) { listener.onAnimationStart(m_state.m_name); }
-  void finish(kiAnimationStateListener& listener) {
-    m_state.m_mode = kAnimationState::MODE_FINISHED;
-    listener.onAnimationEnd(m_state.m_name);
-  }
-  std::vector<std::string> take() {
-    std::vector<std::string> out;
-    out.swap(plays);
-    return out;
-  }
-  std::vector<std::string> plays;
-};
-
-typedef std::vector<std::string> tPlays;
+using proptest::FakeProp;
+using proptest::tPlays;
 
 std::string doorSel() {
   std::vector<qvtools::TextPakFile> files;
