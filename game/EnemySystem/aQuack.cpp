@@ -66,10 +66,7 @@ aQuack::~aQuack() {
 }
 
 s32 aQuack::getThunk(const char* name) const {
-  const s32 found = aEnemy::getThunk(name);
-  if (found >= 0 || name == nullptr || kToken(name) != kToken("aiDeflectileOwner")) return found;
-  return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const aiDeflectileOwner*>(this)) -
-                          reinterpret_cast<const char*>(static_cast<const kGameObject*>(this)));
+  return thunkWithInterface<aiDeflectileOwner>(*this, name, "aiDeflectileOwner");
 }
 
 const aQuackArchetype* aQuack::getQuackArchetype() const {
