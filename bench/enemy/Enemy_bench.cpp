@@ -236,6 +236,7 @@ class KindsLevel : public enemytest::EnemyKindsFixture {
   void TestBody() override {}
   using enemytest::EnemyKindsFixture::manager;
   using enemytest::EnemyKindsFixture::mediator;
+  using enemytest::EnemyKindsFixture::populate;
   using enemytest::EnemyKindsFixture::world;
 
   enemytest::ScriptedPlayer* player = nullptr;
