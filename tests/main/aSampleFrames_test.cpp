@@ -83,6 +83,10 @@ const FrameRun kFrameRuns[] = {
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide.
     {"sample_main_menu", "", "main_menu.txt", 10, 680, {110, 230, 450, 580, 680}},
+    // The enemy kinds' arena (play begins at frame 70), seen from behind the hero: the quack's two
+    // clones beside it just after they were made, and later the shinobis's shadow under it and the
+    // shooter's bolts in flight.
+    {"sample_arena", "SampleArena", "arena.txt", 10, 260, {140, 260}},
 };
 
 struct FrameDiff {

@@ -103,11 +103,11 @@ qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
-qv_sample_run(sample_arena 600 arena.txt ARGS SampleArena)
+qv_sample_run(sample_arena 600 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_door_fade sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
-            sample_hero_grind sample_hero_vine)
+            sample_hero_grind sample_hero_vine sample_arena)
   qv_sample_frames(${run})
 endforeach()
 
