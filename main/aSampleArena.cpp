@@ -74,6 +74,12 @@ void tSampleArenaEnemy<Kind>::onActivate() {
 
 template <class Kind>
 void tSampleArenaEnemy<Kind>::tick(float seconds) {
+  // The awaken event waits in the machine until the plant's tick runs it.
+  if constexpr (std::is_same_v<Kind, aPiranhaPlant>) {
+    const kStateEngineWorkingData* data = this->getStateEngine() != nullptr ? this->getStateEngine()->getWorkingData() : nullptr;
+    if (data != nullptr && data->eventOccurranceCount(aPiranhaPlant::AWAKEN_EVENT) > 0)
+      OSReport("arena %s: %s\n", this->getName().str(), aPiranhaPlant::AWAKEN_EVENT.str());
+  }
   Kind::tick(seconds);
   m_report.reportState(*this);
   if constexpr (std::is_same_v<Kind, aFrogs>) m_report.reportVariable(*this, "shouldWanderRandomly");
