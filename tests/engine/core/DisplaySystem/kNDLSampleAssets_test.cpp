@@ -107,12 +107,13 @@ TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
     ASSERT_GE(data->getGeometryCount(), 1);
     const kNDLGeometryData* first = data->getGeometry(0);
     EXPECT_GT(first->getRadius(), 0.0f);
-    // The skinned models (the lamp, the characters', the blob shadow's and the hero's gear) keep a
-    // margin.
+    // The skinned models (the lamp, the characters', the blob shadow's, the hero's gear and the
+    // arena's ground and shadow) keep a margin.
     const bool skinned = rel == "GAMEDATA/MODELS/LAMP.NIF" || rel == "GAMEDATA/MODELS/PRACTICEDUMMY.NIF" ||
                          rel == "GAMEDATA/MODELS/SAMPLEPLAYER.NIF" || rel == "GAMEDATA/MODELS/SENTRY.NIF" ||
                          rel == "GAMEDATA/MODELS/BLOBSHADOW.NIF" || rel == "GAMEDATA/MODELS/HEROWEAPON.NIF" ||
-                         rel == "GAMEDATA/MODELS/HEROFLUTTEREYE.NIF" || rel.rfind("GAMEDATA/VISUALS/GUI/", 0) == 0;
+                         rel == "GAMEDATA/MODELS/HEROFLUTTEREYE.NIF" || rel == "GAMEDATA/MODELS/ARENAGROUND.NIF" ||
+                         rel == "GAMEDATA/MODELS/ARENASHADOW.NIF" || rel.rfind("GAMEDATA/VISUALS/GUI/", 0) == 0;
     EXPECT_EQ(first->getSkinnedBoundsMargin(), skinned ? 2.0f : 0.0f);
     if (rel == "GAMEDATA/MODELS/CRATE.NIF") {
       const NiTexturingProperty* texturing = first->getPropertyState()->GetTexturing();

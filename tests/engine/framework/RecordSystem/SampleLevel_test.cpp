@@ -60,16 +60,17 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // rail's speed and enemy zones, the climbable pole, the moving platform, the swinging vine, the
   // hero's longer vine and the climbable rail; the printer of level events; the blast's sample effect; and the flying level's thirteen: the creature
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
-  // and the wall beside its rail.
-  EXPECT_EQ(names.getCount(), 55);
+  // and the wall beside its rail; the enemy kinds' arena's fifteen: its enemies' base, its seven
+  // enemies (two frogs), its start, gate, path and printer of events, and its three effects.
+  EXPECT_EQ(names.getCount(), 70);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
     ASSERT_NE(record, nullptr) << names[i].str() << ": " << errors.str();
-    // Only the bases (which name no object kind) and the guard (whose team each level names)
-    // leave items to supply.
-    const bool abstract =
-        names[i] == kToken("GAMEOBJECT") || names[i] == kToken("AVATAR") || names[i] == kToken("GUARD");
+    // Only the bases (which name no object kind or no state machine) and the guard (whose team
+    // each level names) leave items to supply.
+    const bool abstract = names[i] == kToken("GAMEOBJECT") || names[i] == kToken("AVATAR") ||
+                          names[i] == kToken("GUARD") || names[i] == kToken("ARENAENEMY");
     EXPECT_EQ(record->errorMessage.isEmpty(), !abstract) << names[i].str() << ": " << record->errorMessage.str();
     ddf().releaseDDFRecord(*record);
   }
