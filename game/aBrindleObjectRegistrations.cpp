@@ -16,6 +16,12 @@
 #include "game/CheckpointSystem/aCheckpoint.h"
 #include "game/EventProxySystem/aEventProxy.h"
 #include "game/EnemySystem/aEnemy.h"
+#include "game/EnemySystem/aFrogs.h"
+#include "game/EnemySystem/aPiranhaPlant.h"
+#include "game/EnemySystem/aQuack.h"
+#include "game/EnemySystem/aSandworm.h"
+#include "game/EnemySystem/aShinobis.h"
+#include "game/EnemySystem/aShooter.h"
 #include "game/FlyingLevelEnemySystem/aSkarrowEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
@@ -52,6 +58,12 @@ namespace {
 const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aNPCArchetype),
     BRINDLE_KIND(aEnemyArchetype),
+    BRINDLE_KIND(aQuackArchetype),
+    BRINDLE_KIND(aFrogsArchetype),
+    BRINDLE_KIND(aSandwormArchetype),
+    BRINDLE_KIND(aShinobisArchetype),
+    BRINDLE_KIND(aShooterArchetype),
+    BRINDLE_KIND(aPiranhaPlantArchetype),
     BRINDLE_KIND(aStandardHeroArchetype),
     BRINDLE_KIND(aPlayerArchetype),
     BRINDLE_KIND(aPlayerSkarrowArchetype),

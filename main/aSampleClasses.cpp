@@ -9,6 +9,7 @@
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "main/aSampleActState.h"
+#include "main/aSampleArena.h"
 #include "main/aSampleBlastEffect.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
@@ -68,6 +69,7 @@ void registerSampleClasses() {
   registerFactory_aSampleLevelEventsArchetype();
   registerFactory_aSampleSkarrowArchetype();
   registerFactory_aSampleBlastEffectArchetype();
+  registerSampleArenaKinds();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

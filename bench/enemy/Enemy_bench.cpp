@@ -6,7 +6,11 @@
 // blocks per frame once warmed up. BM_AreaAttack_aEnemy is one area attack among fifty
 // candidate targets (sphere query, cone tests, rays, hit messages), side by side with
 // BM_AreaAttack_BruteForce, the loop a user would write: every candidate's spheres against
-// the same cone and the same rays, without the query.
+// the same cone and the same rays, without the query. BM_EnemyFrame_Kinds is the first frame
+// with the thirty enemies of the six kinds (five each): the shinobis moving in shadow mode with
+// their shadows following, the shooters firing a volley of three every half second, the
+// worms' ground and the plants' bases in the world, whose transactions commit each frame; its
+// ratio to BM_EnemyFrame_aEnemy is the kinds' own share.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,6 +28,11 @@
 #include "engine/framework/MediatorSystem/kMediator.h"
 #include "game/AttackSystem/aAttackData.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
+#include "engine/core/AnimationSystem/kAnimationTemplate.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
+#include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/StandardLibrary/ktSingleton.h"
+#include "tests/game/EnemySystem/EnemyKindsTestSupport.h"
 #include "tests/game/EnemySystem/EnemyTestSupport.h"
 
 namespace {
@@ -193,6 +202,106 @@ void BM_EnemyFrame_HandWritten(benchmark::State& state) { runEnemyFrame<true, tr
 void BM_EnemyTickets_aEnemy(benchmark::State& state) { runEnemyFrame<false, false>(state); }
 void BM_EnemyTickets_HandWritten(benchmark::State& state) { runEnemyFrame<true, false>(state); }
 
+// The enemy kinds' level: the same services, real prop elements in the world for the
+// companion props and the plants' bases.
+class KindsLevel : public enemytest::EnemyKindsFixture {
+ public:
+  KindsLevel() {
+    SetUp();
+    static kWorldAnimatedSystem animatedSystem;
+    ktSingleton<kWorldAnimatedSystem>::set(&animatedSystem);
+    world.registerWorldableSystem(animatedSystem);
+    kAnimationTemplate inline_;
+    kPropElement* element =
+        world.getWorldComponent<kWorldAnimatedSystem>()->loadPropElement(inline_, 10.0f, 0, kToken("Default"));
+    enemytest::TestSandwormArchetype::s_element = enemytest::TestShinobisArchetype::s_element =
+        enemytest::TestPlantArchetype::s_element = element;
+    const std::string kill = "override string[] instantKillDamageMask = {};\n";
+    owner.add("Frog", enemytest::kindDDF("TestFrogs", "").c_str());
+    owner.add("Plant", enemytest::kindDDF("TestPlant", "string awakenTriggerEvent = \"gate\";\n").c_str());
+    owner.add("Quack", enemytest::kindDDF("TestQuack", "vector[] cloneSpawnPositions = {(2, 0, 0)};\n"
+                                                       "string cloneSpawnEffect = \"Puff\";\nstring teleportEffect = "
+                                                       "\"Blink\";\nfloat teleportCooldownMinimum = 1.0;\n"
+                                                       "float teleportCooldownRandomExtraRange = 2.0;\n")
+                           .c_str());
+    owner.add("Shooter", enemytest::kindDDF("TestShooter", "").c_str());
+    owner.add("Worm", enemytest::kindDDF("TestSandworm", "").c_str());
+    owner.add("Ninja", enemytest::kindDDF("TestShinobis", "").c_str());
+    populate({{"Hero", "hero", kVectorF3(0.0f, -5.0f, 0.0f)},
+              {"MuzzleShooterUndeflectable", "flashKind", kVectorF3(500.0f, 0.0f, 0.0f)}});
+    player = hero();
+    if (player != nullptr) mediator.registerDefender(player->defender());
+  }
+  ~KindsLevel() override { TearDown(); }
+  void TestBody() override {}
+  using enemytest::EnemyKindsFixture::manager;
+  using enemytest::EnemyKindsFixture::mediator;
+  using enemytest::EnemyKindsFixture::populate;
+  using enemytest::EnemyKindsFixture::world;
+
+  enemytest::ScriptedPlayer* player = nullptr;
+};
+
+void BM_EnemyFrame_Kinds(benchmark::State& state) {
+  KindsLevel w;
+  const char* const kinds[] = {"Frog", "Plant", "Quack", "Shooter", "Worm", "Ninja"};
+  std::vector<std::tuple<const char*, const char*, kVectorF3>> placed;
+  std::vector<std::string> names;
+  names.reserve(kEnemies);
+  for (int i = 0; i < kEnemies; ++i) names.push_back("kind" + std::to_string(i));
+  for (int i = 0; i < kEnemies; ++i)
+    placed.emplace_back(kinds[i % 6], names[static_cast<size_t>(i)].c_str(),
+                        kVectorF3(static_cast<float>(i % 6) * 1.5f, static_cast<float>(i / 6) * 1.5f, 0.0f));
+  w.populate(placed);
+  std::vector<aEnemy*> enemies;
+  std::vector<enemytest::TestShooter*> shooters;
+  std::vector<enemytest::TestShinobis*> ninjas;
+  for (int i = 0; i < kEnemies; ++i) {
+    auto* e = static_cast<aEnemy*>(w.manager.getGameObject(kToken(names[static_cast<size_t>(i)].c_str())));
+    if (e == nullptr) continue;
+    enemies.push_back(e);
+    if (i % 6 == 3) shooters.push_back(static_cast<enemytest::TestShooter*>(e));
+    if (i % 6 == 5) ninjas.push_back(static_cast<enemytest::TestShinobis*>(e));
+  }
+  if (w.player == nullptr || enemies.size() != kEnemies) {
+    state.SkipWithError("the enemies did not initialise");
+    return;
+  }
+  w.player->setPosition(kVectorF3(3.75f, 3.0f, 0.0f));
+  for (enemytest::TestShinobis* n : ninjas) n->se_enterShadowMode();
+  kSystem::srand(1);
+  int frame = 0;
+  auto oneFrame = [&] {
+    ++frame;
+    aSenseSystem::get()->tick(kFrame);
+    for (aEnemy* e : enemies) {
+      e->se_requestAttackTicket(true);
+      e->tick(kFrame);
+    }
+    // The shinobis walk a small circle; their shadows follow.
+    const float angle = static_cast<float>(frame) * 0.05f;
+    for (size_t i = 0; i < ninjas.size(); ++i) {
+      kTransform at = ninjas[i]->getTransform();
+      at.setTranslate(kVectorF3(7.5f + std::cos(angle), static_cast<float>(i) * 1.5f + std::sin(angle), 0.0f));
+      ninjas[i]->onFinalizeTransform(at);
+    }
+    if (frame % 30 == 0)
+      for (enemytest::TestShooter* s : shooters) {
+        for (float x : {0.0f, 0.3f, -0.3f}) s->se_addMultiShotAttack(kToken("bolt"), x, -1.0f, 0.0f);
+        s->se_performMultiShotAttack();
+        s->shots.clear();
+      }
+    w.mediator.tick(kFrame);
+    w.world.flushSceneDatabase();
+  };
+  for (int i = 0; i < 60; ++i) oneFrame();
+  const u64 before = engineMallocs();
+  for (auto _ : state) oneFrame();
+  state.counters["allocs/frame"] =
+      static_cast<double>(engineMallocs() - before) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kEnemies);
+}
+
 // Fifty targets in a ring around the enemy at the origin, a sphere each; every fifth has a
 // second sphere, and a few walls stand in the way.
 struct AreaField {
@@ -326,6 +435,7 @@ void BM_AreaAttack_BruteForce(benchmark::State& state) {
 
 BENCHMARK(BM_EnemyFrame_aEnemy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnemyFrame_HandWritten)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyFrame_Kinds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnemyTickets_aEnemy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnemyTickets_HandWritten)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AreaAttack_aEnemy)->Unit(benchmark::kMicrosecond);
@@ -334,5 +444,5 @@ BENCHMARK(BM_AreaAttack_BruteForce)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return qvbench::runWithRatios(argc, argv, "aEnemy", std::vector<std::string>{"BruteForce", "HandWritten"});
+  return qvbench::runWithRatios(argc, argv, "aEnemy", std::vector<std::string>{"BruteForce", "HandWritten", "Kinds"});
 }

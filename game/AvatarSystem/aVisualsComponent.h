@@ -215,6 +215,9 @@ class aVisualsComponent : public kiAnimationStateListener {
   static inline const kToken DAMAGE_NODE{"DamageNode"};
   // The bone shots leave from, which auto-aim turns towards the focus.
   static inline const kToken PROJECTILE_NODE{"ProjNode"};
+  // The bone companion props and effects are placed under, and the one authored paths drive.
+  static inline const kToken EFFECT_NODE{"EffectNode"};
+  static inline const kToken ANIM_NODE{"AnimNode"};
 
  private:
   aDamageEffects m_damageEffects;

@@ -171,6 +171,14 @@ class aEnemy : public aNPC, public aiEnemy, public kiMediatedAttacker {
   bool isRandomFacingWhenConstrainedAllowed() const { return allowRandomFacingWhenConstrained; }
 
  protected:
+  // getThunk of a kind that answers one interface of its own besides the enemy's.
+  template <class I, class Kind>
+  static s32 thunkWithInterface(const Kind& kind, const char* name, const char* interfaceName) {
+    const s32 found = kind.aEnemy::getThunk(name);
+    if (found >= 0 || name == nullptr || kToken(name) != kToken(interfaceName)) return found;
+    return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const I*>(&kind)) -
+                            reinterpret_cast<const char*>(static_cast<const kGameObject*>(&kind)));
+  }
   // Hands a made controller to the NPC layer after initialising it; kinds with their own
   // enemy controller class use it from their createController.
   bool installController(aEnemyController* made, const kGameObjectRecord& record, kString& error);
@@ -180,6 +188,10 @@ class aEnemy : public aNPC, public aiEnemy, public kiMediatedAttacker {
   void setEngineVariable(const kToken& name, bool value);
   void setEngineEvent(const kToken& name);
   kTransform launchTransform() const;
+  // The bone's model-space transform, the identity when the model has no such bone.
+  virtual kTransform getModelSpaceBone(const kToken& bone) const;
+  // The bone's position in the world: under the enemy's rotation and scale.
+  kVectorF3 getWorldBonePosition(const kToken& bone) const;
   // Whether the player has collected this enemy's Puffwick.
   bool puffwickCollected() const;
 

@@ -24,10 +24,21 @@ kVectorF3 enemyAreaUnit(const kVectorF3& v) {
 }
 }  // namespace
 
-kTransform aEnemy::launchTransform() const {
+kTransform aEnemy::getModelSpaceBone(const kToken& name) const {
   kTransform bone;
+  if (!visualsComponent.getModelSpaceBoneTransform(name, bone)) bone = kTransform();
+  return bone;
+}
+
+kVectorF3 aEnemy::getWorldBonePosition(const kToken& name) const {
+  const kTransform bone = getModelSpaceBone(name);
+  const kTransform& own = getTransform();
+  return own.getTranslate() + own.getRotate().rotated(bone.getTranslate() * own.getScale());
+}
+
+kTransform aEnemy::launchTransform() const {
   // Without the bone the attack leaves from the enemy's own origin.
-  if (!visualsComponent.getModelSpaceBoneTransform(aVisualsComponent::PROJECTILE_NODE, bone)) bone = kTransform();
+  const kTransform bone = getModelSpaceBone(aVisualsComponent::PROJECTILE_NODE);
   const kTransform& own = getTransform();
   const float scale = own.getScale();
   return kTransform(own.getTranslate() + own.getRotate().rotated(bone.getTranslate() * scale),

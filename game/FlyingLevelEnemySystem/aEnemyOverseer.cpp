@@ -1,5 +1,7 @@
 #include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
 
+#include <cstring>
+
 #include "engine/core/External/kSystem.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Math/kMath.h"

@@ -89,6 +89,10 @@ const FrameRun kFrameRuns[] = {
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
+    // The enemy kinds' arena (play begins at frame 70), seen from behind the hero: the quack's two
+    // clones beside it just after they were made, and later the shinobis's shadow under it and the
+    // shooter's bolts in flight.
+    {"sample_arena", "SampleArena", "arena.txt", 10, 260, {140, 260}},
 };
 
 struct FrameDiff {

@@ -307,6 +307,7 @@ TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
             "chapterUnlockEvent enabled=false propertyValue=1\n"
             "chapterUnlockEvent enabled=false propertyValue=2\n"
             "chapterUnlockEvent enabled=false propertyValue=3\n"
+            "chapterUnlockEvent enabled=false propertyValue=4\n"
             "invertXSetEvent invertX=offState\n"
             "invertYSetEvent invertY=offState\n"
             "vibrateSetEvent vibrate=onState\n"

@@ -24,6 +24,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleArena.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleBlastEffect.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
 # The sample-run tests read the disc the build packs.
@@ -104,11 +105,12 @@ qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
+qv_sample_run(sample_arena 600 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
-            sample_hero_grind sample_hero_vine sample_hero_lamp)
+            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena)
   qv_sample_frames(${run})
 endforeach()
 
@@ -204,6 +206,9 @@ add_test(NAME quorvel_reports_bad_body_data
           "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
           "${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-body-data")
 set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_run_env}")
+# The enemy kinds' arena: frogs, the plant and its gate, the quack's clones and teleports, the
+# shooter's volley, the worm's ground prop and the shinobis's shadow.
+qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)

@@ -164,6 +164,22 @@ TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {
   }
 }
 
+// The enemy kinds are made through every archetype factory of their chain.
+TEST_F(BrindleRegistrations, EnemyKindsComeThroughTheEnemyNPCAndAvatarFactories) {
+  const char* const kinds[] = {"aQuackArchetype",    "aFrogsArchetype",   "aSandwormArchetype",
+                               "aShinobisArchetype", "aShooterArchetype", "aPiranhaPlantArchetype"};
+  kFactory& (*const factories[])() = {&aEnemyArchetype::getFactory, &aNPCArchetype::getFactory,
+                                      &aAvatarArchetype::getFactory, &kGameObjectArchetype::getFactory};
+  for (const char* kind : kinds)
+    for (auto factory : factories) {
+      SCOPED_TRACE(kind);
+      auto* made = static_cast<kGameObjectArchetype*>(factory().create(kToken(kind), heap()));
+      ASSERT_NE(made, nullptr);
+      EXPECT_STREQ(made->typeinfo().name, kind);
+      delete made;
+    }
+}
+
 // The sentry's kinds: a level naming the type "aNPC", "aPath" or "aPhysicalConstraint" finds a
 // row of the table and gets that class's archetype from the family root.
 struct SentryKindCase {

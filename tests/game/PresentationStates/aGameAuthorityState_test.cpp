@@ -143,10 +143,10 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   aGameAuthorityState* authority = make("GAMEDATA/FRONTEND/Authority.xml");
   ASSERT_NE(authority, nullptr);
   EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("Sample"));
-  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 3);
+  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 4);
   // The title's level: the sample level's world without its placed player, the sample hero its
   // one player; the flying level, its creature on the rail; the placed player's level, the
-  // sample level's world as placed.
+  // sample level's world as placed; the enemy kinds' arena with the sample hero.
   struct LevelRow {
     const char* reference;
     const char* world;
@@ -154,8 +154,9 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   };
   const LevelRow rows[] = {{"Sample", "GAMEDATA/LEVELS/SampleHero.lvl", "SampleHero"},
                            {"SampleFlying", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow"},
-                           {"SamplePell", "GAMEDATA/LEVELS/Sample.lvl", "Pell"}};
-  for (s32 i = 0; i < 3; ++i) {
+                           {"SamplePell", "GAMEDATA/LEVELS/Sample.lvl", "Pell"},
+                           {"SampleArena", "GAMEDATA/LEVELS/SampleArena.lvl", "SampleHero"}};
+  for (s32 i = 0; i < 4; ++i) {
     SCOPED_TRACE(rows[i].reference);
     const aLevelOptions& level = *authority->getGameMediator()->getLevels()[i].options;
     EXPECT_EQ(level.reference, kToken(rows[i].reference));

@@ -11,6 +11,7 @@
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
 #include "tests/game/TarvinGrabbableObjectSystem/ClimbableTestSupport.h"
 #include "tests/support/AudioWorld.h"
+#include "tests/support/FakeProp.h"
 
 namespace {
 
@@ -27,14 +28,9 @@ class BareVineArchetype : public aSwingingVineArchetype {
   }
 };
 
-// A prop instance outside any world, posed by a model the test lends it, active from the start
-// or when the test says.
-class VineProp : public kPropInstance {
- public:
-  ~VineProp() override { m_pModel = nullptr; }
-  void lend(kAnimatedModel* model) { m_pModel = model; }
-  void setActive(bool active) { changeFlag(kInstance::eFlagActive, active); }
-};
+// The vine's prop: posed by a model the test lends it, active from the start or when the test
+// says.
+typedef proptest::FakeProp VineProp;
 
 // Bones 0 to 6; the spring bones start at 3.
 const char* const kSpringModel =

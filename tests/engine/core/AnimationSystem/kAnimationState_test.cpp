@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AnimationSystem/kAnimationParams.h"
 #include "engine/core/AnimationSystem/kAnimationState.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
 
@@ -53,6 +54,26 @@ class AnimationStateTest : public ClipFixture {
 };
 
 using V = std::vector<std::string>;
+
+// The play parameters game code passes unless it says otherwise, in field order, and the
+// listener's operations, which do nothing unless overridden.
+TEST(AnimationParams, DefaultsAndTheListenersDefaultOperations) {
+  const kAnimationParams p;
+  EXPECT_FLOAT_EQ(p.m_playSpeed, 1.0f);
+  EXPECT_EQ(p.m_blendMode, 0);
+  EXPECT_EQ(p.m_blendType, 0);
+  EXPECT_FLOAT_EQ(p.m_blendTime, 0.1f);
+  EXPECT_FLOAT_EQ(p.m_blendControl, 0.0f);
+  EXPECT_FALSE(p.m_loop);
+  EXPECT_FALSE(p.m_held);
+  EXPECT_FALSE(p.m_clockSynchronised);
+  kiAnimationStateListener quiet;
+  kiAnimationStateListener& l = quiet;
+  l.onAnimationTag(kToken("walk"), kToken("step"), 0.5f);
+  l.onAnimationStart(kToken("walk"));
+  l.onAnimationLoop(kToken("walk"));
+  l.onAnimationEnd(kToken("walk"));
+}
 
 TEST_F(AnimationStateTest, NewStateIsFinishedAndIgnoresUpdates) {
   EXPECT_TRUE(state_.isFinished());

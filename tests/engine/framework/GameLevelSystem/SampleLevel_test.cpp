@@ -61,12 +61,13 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
   ASSERT_NE(level->getWorld(), nullptr);
-  // The level's world places a point light at the lamp and a dim ambient light, a floor, a
+  // The level's world places a point light at the lamp, a dim ambient light, a shadowing
+  // directional light, a floor, a
   // wall and the traversal course's four boxes as collision boxes, a crate as a visual
   // instance and the sliding door's and the moving platform's props; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 11);
+  ASSERT_EQ(instances.getCount(), 12);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;
@@ -76,7 +77,7 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
       solids.push_back(static_cast<kCollisionInstance*>(instance));
   }
   ASSERT_NE(light, nullptr);
-  EXPECT_EQ(lights, 2);
+  EXPECT_EQ(lights, 3);
   ASSERT_EQ(solids.size(), 6u);
   EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);

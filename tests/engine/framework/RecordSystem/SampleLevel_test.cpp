@@ -60,16 +60,17 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // rail's speed and enemy zones, the climbable pole, the moving platform, the swinging vine, the
   // hero's longer vine and the climbable rail; the printer of level events; the blast's sample effect; and the flying level's thirteen: the creature
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
-  // and the wall beside its rail.
-  EXPECT_EQ(names.getCount(), 55);
+  // and the wall beside its rail; the enemy kinds' arena's fifteen: its enemies' base, its seven
+  // enemies (two frogs), its start, gate, path and printer of events, and its three effects.
+  EXPECT_EQ(names.getCount(), 70);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
     ASSERT_NE(record, nullptr) << names[i].str() << ": " << errors.str();
-    // Only the bases (which name no object kind) and the guard (whose team each level names)
-    // leave items to supply.
-    const bool abstract =
-        names[i] == kToken("GAMEOBJECT") || names[i] == kToken("AVATAR") || names[i] == kToken("GUARD");
+    // Only the bases (which name no object kind or no state machine) and the guard (whose team
+    // each level names) leave items to supply.
+    const bool abstract = names[i] == kToken("GAMEOBJECT") || names[i] == kToken("AVATAR") ||
+                          names[i] == kToken("GUARD") || names[i] == kToken("ARENAENEMY");
     EXPECT_EQ(record->errorMessage.isEmpty(), !abstract) << names[i].str() << ": " << record->errorMessage.str();
     ddf().releaseDDFRecord(*record);
   }
@@ -109,20 +110,20 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(manager->getFirstFreeID(), 121);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
-  // The sample world places a point light at the lamp, which the Grunt's target names, and a
-  // dim ambient light, a floor, a wall and the traversal course's four boxes as collision
-  // boxes and a crate as a visual instance; the sliding door's and the moving platform's
-  // props are placed there too.
+  // The sample world places a point light at the lamp, which the Grunt's target names, a dim
+  // ambient light, a shadowing directional light, a floor, a wall and the traversal course's
+  // four boxes as collision boxes and a crate as a visual instance; the sliding door's and the
+  // moving platform's props are placed there too.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 11);
+  ASSERT_EQ(instances.getCount(), 12);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
-                                             "kLightInstance", "kLightInstance", "kPropInstance", "kPropInstance",
+                                             "kLightInstance", "kLightInstance", "kLightInstance", "kPropInstance", "kPropInstance",
                                              "kVisualInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
