@@ -52,8 +52,8 @@ struct FrameRun {
 // sample story: the placed player back at the second checkpoint after its death and the
 // back-track, and the empty screen of the development sequence's sample state once the completed
 // level has shown its statistics. The
-// hero's gear: its weapon's swing with the trail behind the blade (frame 210), and the hero
-// lifted by its open flutter eye above the platform's edge (frame 400).
+// hero's gear: its weapon's swing with the trail behind the blade (frame 220), and the hero
+// lifted by its open flutter eye above the platform's edge (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
 // hangs from the block's ledge. Hero story (from the title): the hero standing at the second
@@ -73,10 +73,10 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 610, {610}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 620, {370, 620}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 360, {360}},
-    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 400, {210, 400}},
+    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {220, 410}},
     {"sample_hero_story", "", "hero_story.txt", 10, 1150, {1150}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
-    {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 440, {420, 440}},
+    {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 450, {430, 450}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.
     {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1320, {1210, 1320}},
     // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
