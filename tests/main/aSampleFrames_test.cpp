@@ -33,27 +33,27 @@ struct FrameRun {
   std::vector<u32> frames;
 };
 
-// The sample level started from the title (A at frame 60; play begins at frame 138): steady,
+// The sample level started from the title (A at frame 60; play begins at frame 149): steady,
 // and under the camera shake its script starts 95 frames into play. The sample menu screen of
 // the boot menu's "Sample Screens": at the start, with the wide button focused, the check
 // button toggled on, the slider moved up twice, and the cursor over the dialog button. The placed sample
-// player ("SamplePell" on the command line; play begins at frame 68) reaching the second
+// player ("SamplePell" on the command line; play begins at frame 78) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 811); later, the orbital camera swung round beside the opened door, which
 // stands between the camera and the player and has faded out (from frame 1258; fading in from
 // frame 1270). The hero's walk from the title: the title (an empty screen until the title state
 // draws its picture), early in play, and the hero after it
 // ran off the raised platform and along the floor. The hero level started directly (play
-// begins at frame 79): back in front of the practice dummy, where the follow camera has closed
-// in and the hero stands large and half faded (frame 600).
-// The flying level's flight (play begins at frame 87): the creature's wing meeting the wall
+// begins at frame 89): back in front of the practice dummy, where the follow camera has closed
+// in and the hero stands large and half faded (frame 610).
+// The flying level's flight (play begins at frame 98): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the placed player back at the second checkpoint after its death and the
 // back-track, and the empty screen of the development sequence's sample state once the completed
 // level has shown its statistics. The
-// hero's gear: its weapon's swing with the trail behind the blade (frame 210), and the hero
-// lifted by its open flutter eye above the platform's edge (frame 400).
+// hero's gear: its weapon's swing with the trail behind the blade (frame 220), and the hero
+// lifted by its open flutter eye above the platform's edge (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
 // hangs from the block's ledge. Hero story (from the title): the hero standing at the second
@@ -67,16 +67,16 @@ const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 20, 260, {200, 260}},
     {"sample_gui", "", "gui_button.txt", 5, 225, {70, 85, 130, 195, 225}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1270, {850, 1270}},
-    {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 150, 420}},
+    {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 610, {280, 530, 610}},
     {"sample_story", "SamplePell", "story.txt", 10, 2430, {1510, 2430}},
-    {"sample_hero_close", "Sample", "hero_close.txt", 10, 600, {600}},
+    {"sample_hero_close", "Sample", "hero_close.txt", 10, 610, {610}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 620, {370, 620}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 360, {360}},
-    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 400, {210, 400}},
+    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {220, 410}},
     {"sample_hero_story", "", "hero_story.txt", 10, 1150, {1150}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
-    {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 440, {420, 440}},
+    {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 450, {430, 450}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.
     {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1320, {1210, 1320}},
     // The hero's way to the lamp under the world's directional light: the crate's projected

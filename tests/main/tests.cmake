@@ -86,7 +86,7 @@ endfunction()
 
 # The shared runs, and the golden frames of those that write pictures.
 qv_sample_run(sample_level 420 press_a.txt FRAMES_EVERY 20)
-qv_sample_run(sample_idle 670 remotes_idle.txt ARGS SamplePell)
+qv_sample_run(sample_idle 700 remotes_idle.txt ARGS SamplePell)
 qv_sample_run(sample_traversal 841 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 240 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1341 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
@@ -281,7 +281,7 @@ add_test(NAME quorvel_player_falls_to_the_dummy_and_respawns
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_dummy_bout_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_player_falls_to_the_dummy_and_respawns PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1250;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1280;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
 # The sample player walks behind the course's long wall: the camera-solid wall blocks the
 # orbital camera's view and the camera swings round to a clear azimuth.
 add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall

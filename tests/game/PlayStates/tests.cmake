@@ -1,0 +1,3 @@
+# The HUD screens' tests read the font and the GUI model sets of the disc the build packs.
+target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
+add_dependencies(${QV_TEST_TARGET} sample_disc)
