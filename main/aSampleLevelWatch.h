@@ -1,7 +1,7 @@
 #pragma once
 // The sample level's watch ("aSampleLevelWatch"): a placed object with no body that, from its
 // first tick on, prints what the sample shows of the running level (checkpoints, doors, zones,
-// platforms, the floor built in code, cameras and lights) and steers the debug fly camera
+// platforms, the floor built in code, the water, cameras and lights) and steers the debug fly camera
 // while controller 0 holds the minus button. The game's own objects print nothing.
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
@@ -19,6 +19,8 @@ class aSampleLevelWatch : public kGameObject {
 
  private:
   kGameLevel* m_pWatched = nullptr;
+  // The level's water was active at the last tick.
+  bool m_waterActive = false;
 };
 
 class aSampleLevelWatchArchetype : public kGameObjectArchetype {

@@ -11,6 +11,7 @@
 #include "engine/core/DisplaySystem/kABCRenderer.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/Foundation/kTokenPath.h"
+#include "engine/core/Math/kPlane.h"
 #include "engine/core/Math/kSphere.h"
 
 namespace rendertest {
@@ -75,6 +76,9 @@ class RecordingRenderer : public kABCRenderer {
   kRendererParams m_params;
   // When false, every creating operation answers null, as for a feature the back end lacks.
   bool m_makesObjects = true;
+  // When false, createWater answers null while the rest is made, as for a back end
+  // without water support.
+  bool m_makesWater = true;
   // Called after each logged call (tests act on the drawing from here).
   std::function<void(const std::string&)> m_onCall;
   int m_live = 0;
@@ -193,7 +197,7 @@ class RecordingRenderer : public kABCRenderer {
     log("startWaterRefractionCapture " + std::to_string(required) + " " + std::to_string(excluded));
   }
   void endWaterRefractionCapture() override { log("endWaterRefractionCapture"); }
-  void renderWater(kABCWater&) override { log("renderWater"); }
+  void renderWater(kABCWater& water) override { log("renderWater " + dynamic_cast<tRecorded&>(water).name()); }
   void setOcclusionHandle(const kOcclusionHandle& handle) override {
     log("setOcclusionHandle " + std::to_string(handle.getValue()));
   }
@@ -325,6 +329,19 @@ struct tProjectedShadow : kABCProjectedShadow, tRecorded {
 };
 struct tWater : kABCWater, tRecorded {
   explicit tWater(RecordingRenderer& owner) : tRecorded(owner, "water") {}
+  void setModel(kABCModel& model) override { log("setModel " + dynamic_cast<tRecorded&>(model).name()); }
+  void removeModel() override { log("removeModel"); }
+  void setTextureCoordSpeed(keWaterTexture layer, float u, float v) override {
+    log("setTextureCoordSpeed " + std::to_string(layer) + " " + num(u) + " " + num(v));
+  }
+  void setNormalTextureScale(keWaterTexture layer, float scale) override {
+    log("setNormalTextureScale " + std::to_string(layer) + " " + num(scale));
+  }
+  void setReflectionPlane(const kPlane& plane) override {
+    log("setReflectionPlane " + vec(plane.getNormal().getReinterpretedAsVectorF3()) + " " + num(plane.getDistance()));
+  }
+  void setReflectivity(float value) override { log("setReflectivity " + num(value)); }
+  void setRefractivity(float value) override { log("setRefractivity " + num(value)); }
 };
 struct tScreenTexture : kABCScreenTexture, tRecorded {
   explicit tScreenTexture(RecordingRenderer& owner) : tRecorded(owner, "screenTexture") {}
@@ -374,7 +391,7 @@ inline kABCProjectedShadow* RecordingRenderer::createProjectedShadow(keShadowQua
               m_makesObjects ? new tProjectedShadow(*this) : nullptr);
 }
 inline kABCWater* RecordingRenderer::createWater() {
-  return made(std::string("createWater"), m_makesObjects ? new tWater(*this) : nullptr);
+  return made(std::string("createWater"), m_makesObjects && m_makesWater ? new tWater(*this) : nullptr);
 }
 inline kABCScreenTexture* RecordingRenderer::createScreenTexture(kABCTextureData& texture) {
   return made("createScreenTexture " + dynamic_cast<tRecorded&>(texture).name(),

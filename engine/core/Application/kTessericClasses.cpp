@@ -16,6 +16,9 @@
 #include "engine/core/VisualSystem/kVisualElement.h"
 #include "engine/core/VisualSystem/kVisualInstance.h"
 #include "engine/core/VisualSystem/kVisualSetup.h"
+#include "engine/core/VisualSystem/kWaterElement.h"
+#include "engine/core/VisualSystem/kWaterInstance.h"
+#include "engine/core/VisualSystem/kWaterSetup.h"
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kLightMap.h"
 #include "engine/core/WorldSystem/kInstance.h"
@@ -44,6 +47,10 @@ void registerTessericClasses() {
   registerFactory_kVisualInstance();
   registerFactory_kVisualSetup();
   registerFactory_kRingAssets();
+  // Water elements are read with their setups.
+  registerFactory_kWaterElement();
+  registerFactory_kWaterInstance();
+  registerFactory_kWaterSetup();
   registerFactory_kElement();
   registerFactory_kInstance();
   registerFactory_kLightMap();

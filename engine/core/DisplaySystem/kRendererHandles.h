@@ -40,11 +40,20 @@ K_RENDERER_HANDLE(kGeometryGroup, kABCGeometryGroup);
 K_RENDERER_HANDLE(kLight, kABCLight);
 K_RENDERER_HANDLE(kShadowMap, kABCShadowMap);
 K_RENDERER_HANDLE(kProjectedShadow, kABCProjectedShadow);
-K_RENDERER_HANDLE(kWater, kABCWater);
 K_RENDERER_HANDLE(kScreenTexture, kABCScreenTexture);
 K_RENDERER_HANDLE(kOccluder, kABCOccluder);
 
 #undef K_RENDERER_HANDLE
+
+class kWater : public ktRendererHandle<kABCWater> {
+ public:
+  typedef keWaterTexture keTexture;
+  using enum keWaterTexture;
+
+  kWater() = default;
+  explicit kWater(kABCWater* object) : ktRendererHandle(object) {}
+  static kWater invalidHandle() { return kWater(); }
+};
 
 // Model data forwards its editing calls to the back-end object while the handle is valid.
 class kModelData : public ktRendererHandle<kABCModelData> {

@@ -14,6 +14,7 @@
 #include "platform/types.h"
 
 class kABCTextureData;
+class kPlane;
 
 // Which texturing slot a texture fills (unknown values count as specular).
 enum keTextureMap : s32 {
@@ -185,9 +186,27 @@ class kABCProjectedShadow {
   virtual void removeLight() {}
 };
 
+// The texture layers of a water surface.
+enum keWaterTexture : s32 {
+  eWaterTextureReflection = 0,
+  eWaterTextureRefraction = 1,
+  eWaterTextureReflectionNormalMap = 2,
+  eWaterTextureRefractionNormalMap = 3,
+  eWaterTextureWater = 4,
+};
+
 class kABCWater {
  public:
   virtual ~kABCWater() = default;
+  // The surface model the water draws with.
+  virtual void setModel(kABCModel& model) = 0;
+  virtual void removeModel() = 0;
+  // Scrolling of a texture layer, in u and v.
+  virtual void setTextureCoordSpeed(keWaterTexture layer, float u, float v) = 0;
+  virtual void setNormalTextureScale(keWaterTexture layer, float scale) = 0;
+  virtual void setReflectionPlane(const kPlane& plane) = 0;
+  virtual void setReflectivity(float reflectivity) = 0;
+  virtual void setRefractivity(float refractivity) = 0;
 };
 
 class kABCScreenTexture {

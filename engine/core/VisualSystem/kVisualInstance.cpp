@@ -85,7 +85,10 @@ kTransform kVisualInstance::modelTransform(s32 ring, u32 index) const {
 }
 
 kOBB kVisualInstance::modelBox(s32 ring, u32 index, const kTransform& world) const {
-  const kAABB& bounds = visualElement()->getSetup().m_rings[ring].m_bounds[static_cast<s32>(index)];
+  return placeBox(visualElement()->getSetup().m_rings[ring].m_bounds[static_cast<s32>(index)], world);
+}
+
+kOBB kVisualInstance::placeBox(const kAABB& bounds, const kTransform& world) {
   const float scale = world.getScale();
   const kVectorF3 middle = (bounds.getMin() + bounds.getMax()) * 0.5f;
   const kVectorF3 half = (bounds.getMax() - bounds.getMin()) * (0.5f * scale);

@@ -52,6 +52,8 @@ class kVisualInstance : public kRenderableInstance {
   // Outside when, for some plane, the box's centre lies at least its projected extent in
   // front of it (touching counts as outside, and so does a NaN).
   static bool isOutside(const kOBB& box, const kFrustum& frustum);
+  // A box given in an object's space, placed by the object's world transform.
+  static kOBB placeBox(const kAABB& bounds, const kTransform& world);
 
  private:
   const kVisualElement* visualElement() const;

@@ -53,7 +53,7 @@ class VisualWorld : public AssetFixture {
     renderer_ = new RecordingRenderer;
     renderer_->install();
     worldtest::registerPlainWorldClasses();
-    start({{"a.nif", pattern(32, 1)}, {"b.nif", pattern(32, 2)}, {"c.nif", pattern(32, 3)}, {"t.tex", pattern(16, 4)}});
+    start(discFiles());
     kVisualSystem::set(&system_);
     world_ = worldtest::makeOneWorld(system_);
     ASSERT_NE(world_, nullptr);
@@ -67,6 +67,10 @@ class VisualWorld : public AssetFixture {
     kRenderer::destroy();
   }
 
+  // The files the disc serves.
+  virtual std::vector<qvtools::PakMember> discFiles() const {
+    return {{"a.nif", pattern(32, 1)}, {"b.nif", pattern(32, 2)}, {"c.nif", pattern(32, 3)}, {"t.tex", pattern(16, 4)}};
+  }
   // Into the ring, then flushes (and loads) until the activation has settled.
   bool activate(kRenderableInstance& instance, s32 ring = 0) {
     instance.ring(-1, ring);
