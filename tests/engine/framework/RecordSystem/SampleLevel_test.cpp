@@ -112,19 +112,19 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, a dim
   // ambient light, a shadowing directional light, a floor, a wall and the traversal course's
-  // four boxes as collision boxes and a crate as a visual instance; the sliding door's and the
-  // moving platform's props are placed there too.
+  // four boxes as collision boxes, a crate as a visual instance and a pool of water; the sliding
+  // door's and the moving platform's props are placed there too.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 12);
+  ASSERT_EQ(instances.getCount(), 13);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kLightInstance", "kLightInstance", "kLightInstance", "kPropInstance", "kPropInstance",
-                                             "kVisualInstance"}));
+                                             "kVisualInstance", "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
