@@ -57,6 +57,21 @@ Rect clipped(const Rect& r) {
   return c;
 }
 
+// A clear that keeps colour or alpha: four pixels a step in a vector the compiler lowers to
+// the host's SIMD registers.
+void maskedFill(u32* c, u32 count, u32 keep, u32 fill) {
+  using Quad = u32 __attribute__((vector_size(16)));
+  const Quad keep4 = {keep, keep, keep, keep}, fill4 = {fill, fill, fill, fill};
+  u32 x = 0;
+  for (; x + 4 <= count; x += 4) {
+    Quad q;
+    std::memcpy(&q, c + x, sizeof q);
+    q = (q & keep4) | fill4;
+    std::memcpy(c + x, &q, sizeof q);
+  }
+  for (; x < count; ++x) c[x] = (c[x] & keep) | fill;
+}
+
 // Clears fill whole rows from a prepared row: a copy of memory rather than a store per pixel.
 void clearRect(const Rect& r) {
   if (r.width == 0) return;
@@ -73,8 +88,7 @@ void clearRect(const Rect& r) {
     if (color) {
       u32* c = &g_efb.color[row];
       if (keep == 0) std::memcpy(c, colorRow.data(), bytes);
-      else
-        for (u32 x = 0; x < r.width; ++x) c[x] = (c[x] & keep) | fill;
+      else maskedFill(c, r.width, keep, fill);
     }
     if (regs.zUpdate) std::memcpy(&g_efb.depth[row], depthRow.data(), bytes);
   }

@@ -485,6 +485,38 @@ TEST_F(GXTest, TheDisplayCopyWritesLumaAndChromaPairsAndClears) {
   EXPECT_EQ(GXHostGetEfbPixel(4, 0), 0x000000FFu);  // outside the source: untouched
 }
 
+// Clears that keep colour or alpha, over widths of whole groups of four pixels and with a tail.
+TEST_F(GXTest, ACopyClearKeepsWhatTheUpdateMasksLeaveOut) {
+  struct {
+    GXBool color, alpha;
+    u16 width;
+    u32 expected;
+  } const cases[] = {
+      {GX_TRUE, GX_TRUE, 7, 0x11223344u}, {GX_FALSE, GX_TRUE, 7, 0xA0B0C044u},
+      {GX_TRUE, GX_FALSE, 8, 0x112233D0u}, {GX_FALSE, GX_FALSE, 3, 0xA0B0C0D0u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.color) << int(c.alpha) << " width " << c.width);
+    for (u16 x = 0; x < 10; ++x)
+      for (u16 y = 0; y < 2; ++y) GXPokeARGB(x, y, 0xD0A0B0C0u);
+    GXSetColorUpdate(c.color);
+    GXSetAlphaUpdate(c.alpha);
+    GXSetCopyClear(GXColor{0x11, 0x22, 0x33, 0x44}, 0x123456);
+    GXSetTexCopySrc(1, 0, c.width, 2);
+    GXSetTexCopyDst(c.width, 2, GX_TF_RGBA8, GX_FALSE);
+    std::vector<u8> texture(GXGetTexBufferSize(c.width, 2, GX_TF_RGBA8, GX_FALSE, 0));
+    GXCopyTex(texture.data(), GX_TRUE);
+    GXDrawDone();
+    for (u32 y = 0; y < 2; ++y) {
+      EXPECT_EQ(GXHostGetEfbPixel(0, y), 0xA0B0C0D0u);
+      for (u32 x = 1; x <= c.width; ++x) EXPECT_EQ(GXHostGetEfbPixel(x, y), c.expected) << x << "," << y;
+      EXPECT_EQ(GXHostGetEfbPixel(c.width + 1u, y), 0xA0B0C0D0u);
+    }
+  }
+  GXSetColorUpdate(GX_TRUE);
+  GXSetAlphaUpdate(GX_TRUE);
+}
+
 // The studio-range conversion written out with clamps, for every pair of a line of corner and
 // seeded colours.
 TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours) {
