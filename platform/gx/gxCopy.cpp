@@ -2,7 +2,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/gx/gxInternal.h"
 #include "platform/gx/gxTexture.h"
@@ -17,23 +19,17 @@ struct Efb {
 Efb g_efb;
 
 // The exact colours the display copy wrote into an external frame buffer, so that pictures
-// of a frame need not go through its luma and colour-difference form; the digest of the
-// bytes written tells whether the frame buffer still holds them.
+// of a frame need not go through its luma and colour-difference form; a copy of the bytes
+// written tells whether the frame buffer still holds them.
 struct DisplayShadow {
   const u8* dest = nullptr;
   u32 width = 0, lines = 0;
-  u64 digest = 0;
+  std::vector<u8> written;
   std::vector<u32> rgba;
 };
 constexpr u32 kShadows = 4;  // more than the frame buffers a game swaps between
 DisplayShadow g_shadows[kShadows];
 u32 g_nextShadow = 0;
-
-u64 digestOf(const u8* bytes, u64 count) {
-  u64 h = 1469598103934665603ull;
-  for (u64 i = 0; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-  return h;
-}
 
 DisplayShadow& shadowFor(const u8* dest) {
   for (DisplayShadow& s : g_shadows)
@@ -61,39 +57,67 @@ Rect clipped(const Rect& r) {
   return c;
 }
 
+// A clear that keeps colour or alpha: four pixels a step in a vector the compiler lowers to
+// the host's SIMD registers.
+void maskedFill(u32* c, u32 count, u32 keep, u32 fill) {
+  using Quad = u32 __attribute__((vector_size(16)));
+  const Quad keep4 = {keep, keep, keep, keep}, fill4 = {fill, fill, fill, fill};
+  u32 x = 0;
+  for (; x + 4 <= count; x += 4) {
+    Quad q;
+    std::memcpy(&q, c + x, sizeof q);
+    q = (q & keep4) | fill4;
+    std::memcpy(c + x, &q, sizeof q);
+  }
+  for (; x < count; ++x) c[x] = (c[x] & keep) | fill;
+}
+
+// Clears fill whole rows from a prepared row: a copy of memory rather than a store per pixel.
 void clearRect(const Rect& r) {
   if (r.width == 0) return;
   const GpuRegisters& regs = registers();
   const bool color = regs.colorUpdate || regs.alphaUpdate;
   const u32 keep = (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate ? 0u : 0xFFu);
   const u32 fill = regs.clearColor & ~keep;
+  static std::vector<u32> colorRow, depthRow;
+  colorRow.assign(r.width, fill);
+  depthRow.assign(r.width, regs.clearDepth);
+  const u64 bytes = u64(r.width) * sizeof(u32);
   for (u32 y = r.top; y < r.top + r.height; ++y) {
     const u64 row = u64(y) * GX_HOST_EFB_WIDTH + r.left;
     if (color) {
       u32* c = &g_efb.color[row];
-      if (keep == 0) std::fill(c, c + r.width, fill);
-      else
-        for (u32 x = 0; x < r.width; ++x) c[x] = (c[x] & keep) | fill;
+      if (keep == 0) std::memcpy(c, colorRow.data(), bytes);
+      else maskedFill(c, r.width, keep, fill);
     }
-    if (regs.zUpdate) std::fill(&g_efb.depth[row], &g_efb.depth[row] + r.width, regs.clearDepth);
+    if (regs.zUpdate) std::memcpy(&g_efb.depth[row], depthRow.data(), bytes);
   }
 }
 
 [[gnu::always_inline]] inline u8 clamp8(s32 v) { return static_cast<u8>(std::clamp(v, 0, 255)); }
 
-// Studio-range luma and colour differences of the video output, converted for every pixel of
-// every frame shown: kept inline.
+// Studio-range luma of a texture copy's intensity formats.
 [[gnu::always_inline]] inline u8 luma(u32 c) {
   const s32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255;
   return clamp8(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
 }
-[[gnu::always_inline]] inline u8 blueDifference(u32 c) {
-  const s32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255;
-  return clamp8(128 + ((-38 * r - 74 * g + 112 * b + 128) >> 8));
-}
-[[gnu::always_inline]] inline u8 redDifference(u32 c) {
-  const s32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255;
-  return clamp8(128 + ((112 * r - 94 * g - 18 * b + 128) >> 8));
+
+// One line of the display copy: a luma per pixel and each pair's rounded mean colour
+// differences. The studio-range sums never leave 16..240, so the row needs no clamping.
+void encodeDisplayRow(const u32* in, u32 width, u8* out) {
+  for (u32 x = 0; x < width; x += 2) {
+    const u32 a = in[x], b = in[x + 1];
+    const s32 ra = a >> 24, ga = (a >> 16) & 255, ba = (a >> 8) & 255;
+    const s32 rb = b >> 24, gb = (b >> 16) & 255, bb = (b >> 8) & 255;
+    const s32 ua = 128 + ((-38 * ra - 74 * ga + 112 * ba + 128) >> 8);
+    const s32 ub = 128 + ((-38 * rb - 74 * gb + 112 * bb + 128) >> 8);
+    const s32 va = 128 + ((112 * ra - 94 * ga - 18 * ba + 128) >> 8);
+    const s32 vb = 128 + ((112 * rb - 94 * gb - 18 * bb + 128) >> 8);
+    out[2 * x] = static_cast<u8>(16 + ((66 * ra + 129 * ga + 25 * ba + 128) >> 8));
+    out[2 * x + 1] = static_cast<u8>((ua + ub + 1) >> 1);
+    out[2 * x + 2] = static_cast<u8>(16 + ((66 * rb + 129 * gb + 25 * bb + 128) >> 8));
+    out[2 * x + 3] = static_cast<u8>((va + vb + 1) >> 1);
+  }
 }
 
 u32 tiledSize(u32 width, u32 height, u32 format) {
@@ -143,6 +167,32 @@ void copyTexels(u8* dest, const Rect& src, u32 width, u32 height, u32 tilesAcros
     for (u32 x = 0; x < width; ++x) encodeTexel(dest, kFormat, tile, tilesAcross, x, y, in[x]);
   }
 }
+
+// RGBA8 copies (the bloom's) a group of four texels at a time: their alpha-red and green-blue
+// halves are eight bytes each in the tile row, written as two words.
+void copyRgba8Texels(u8* dest, const Rect& src, u32 width, u32 height, u32 tilesAcross) {
+  if constexpr (std::endian::native != std::endian::little) {
+    copyTexels<GX_TF_RGBA8, 4, 4, 64>(dest, src, width, height, tilesAcross);
+  } else {
+    constexpr gxtex::Tile tile{4, 4, 64};
+    const u32 groups = width / 4;
+    for (u32 y = 0; y < height; ++y) {
+      const u32* in = &g_efb.color[(src.top + y) * GX_HOST_EFB_WIDTH + src.left];
+      u8* row = dest + u64(y >> 2) * tilesAcross * 64 + (y & 3) * 8;
+      for (u32 g = 0; g < groups; ++g) {
+        u64 ar = 0, gb = 0;
+        for (u32 i = 0; i < 4; ++i) {
+          const u32 c = in[4 * g + i];
+          ar |= u64((c & 255) | (c >> 24) << 8) << (16 * i);
+          gb |= u64(((c >> 16) & 255) | ((c >> 8) & 255) << 8) << (16 * i);
+        }
+        std::memcpy(row + u64(g) * 64, &ar, 8);
+        std::memcpy(row + u64(g) * 64 + 32, &gb, 8);
+      }
+      for (u32 x = groups * 4; x < width; ++x) encodeTexel(dest, GX_TF_RGBA8, tile, tilesAcross, x, y, in[x]);
+    }
+  }
+}
 }  // namespace
 
 namespace gxhost {
@@ -171,22 +221,17 @@ void copyDisplay(u8* dest, bool clear) {
     DisplayShadow& shadow = shadowFor(dest);
     shadow.width = regs.dispDstWidth;
     shadow.lines = regs.dispDstLines;
-    shadow.rgba.assign(u64(shadow.width) * shadow.lines, 0x000000FFu);
+    shadow.rgba.resize(u64(shadow.width) * shadow.lines);
     for (u32 line = 0; line < regs.dispDstLines; ++line) {
       // Lines scale to the destination by nearest source row.
       const u32 row = src.top + static_cast<u32>(u64(line) * src.height / regs.dispDstLines);
       const u32* in = &g_efb.color[row * GX_HOST_EFB_WIDTH + src.left];
-      std::copy(in, in + width, shadow.rgba.begin() + static_cast<std::ptrdiff_t>(u64(line) * shadow.width));
-      u8* out = dest + u64(line) * regs.dispDstWidth * 2;
-      for (u32 x = 0; x < width; x += 2) {
-        const u32 a = in[x], b = in[x + 1];
-        out[2 * x] = luma(a);
-        out[2 * x + 1] = static_cast<u8>((blueDifference(a) + blueDifference(b) + 1) / 2);
-        out[2 * x + 2] = luma(b);
-        out[2 * x + 3] = static_cast<u8>((redDifference(a) + redDifference(b) + 1) / 2);
-      }
+      u32* exact = shadow.rgba.data() + u64(line) * shadow.width;
+      std::memcpy(exact, in, width * sizeof(u32));
+      std::fill(exact + width, exact + shadow.width, 0x000000FFu);
+      encodeDisplayRow(in, width, dest + u64(line) * regs.dispDstWidth * 2);
     }
-    shadow.digest = digestOf(dest, u64(shadow.width) * shadow.lines * 2);
+    shadow.written.assign(dest, dest + u64(shadow.width) * shadow.lines * 2);
   }
   if (clear) clearRect(src);
 }
@@ -207,7 +252,7 @@ void copyTexture(u8* dest, bool clear) {
     gxtex::tileOf(format, &t);
     const u32 tilesAcross = (regs.texDstWidth + t.width - 1) / t.width;
     switch (format) {
-      case GX_TF_RGBA8: copyTexels<GX_TF_RGBA8, 4, 4, 64>(dest, src, width, height, tilesAcross); break;
+      case GX_TF_RGBA8: copyRgba8Texels(dest, src, width, height, tilesAcross); break;
       case GX_TF_RGB565: copyTexels<GX_TF_RGB565, 4, 4, 32>(dest, src, width, height, tilesAcross); break;
       case GX_TF_RGB5A3: copyTexels<GX_TF_RGB5A3, 4, 4, 32>(dest, src, width, height, tilesAcross); break;
       case GX_TF_I8: copyTexels<GX_TF_I8, 8, 4, 32>(dest, src, width, height, tilesAcross); break;
@@ -248,7 +293,7 @@ u32 GXGetTexBufferSize(u16 width, u16 height, u32 format, GXBool mipmap, u8 maxL
 const u32* GXHostGetDisplayCopy(const void* xfb, u32* width, u32* lines) {
   for (const DisplayShadow& s : g_shadows) {
     if (!xfb || s.dest != xfb || s.rgba.empty()) continue;
-    if (digestOf(s.dest, u64(s.width) * s.lines * 2) != s.digest) return nullptr;  // written over since
+    if (std::memcmp(s.dest, s.written.data(), s.written.size()) != 0) return nullptr;  // written over since
     if (width) *width = s.width;
     if (lines) *lines = s.lines;
     return s.rgba.data();

@@ -1,7 +1,9 @@
 #pragma once
 // Texture sampling for the rasteriser: texels in the GPU's tiled layouts (big-endian),
 // colour-indexed formats through the loaded look-up tables, wrap modes and filters.
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gx/gx.h"
 #include "platform/types.h"
@@ -76,7 +78,14 @@ inline u32 sampleNearRgba8(const Map& m, f32 s, f32 t) {
   const u32 y = static_cast<u32>(wrap(fixed8(t * static_cast<f32>(m.height)) >> 8, m.height, m.wrapT));
   const u8* tile = m.image + ((u64(y >> 2) * ((m.width + 3) >> 2) + (x >> 2)) << 6);
   const u32 n = ((y & 3) << 2) + (x & 3);
-  return u32(tile[2 * n + 1]) << 24 | u32(tile[32 + 2 * n]) << 16 | u32(tile[32 + 2 * n + 1]) << 8 | tile[2 * n];
+  // The alpha-red and green-blue byte pairs each read as one 16-bit word.
+  u16 ar, gb;
+  std::memcpy(&ar, tile + 2 * n, 2);
+  std::memcpy(&gb, tile + 32 + 2 * n, 2);
+  if constexpr (std::endian::native == std::endian::little)
+    return u32(ar >> 8) << 24 | u32(gb & 255) << 16 | u32(gb >> 8) << 8 | (ar & 255u);
+  else
+    return u32(ar & 255) << 24 | u32(gb >> 8) << 16 | u32(gb & 255) << 8 | u32(ar >> 8);
 }
 
 }  // namespace gxtex

@@ -485,6 +485,77 @@ TEST_F(GXTest, TheDisplayCopyWritesLumaAndChromaPairsAndClears) {
   EXPECT_EQ(GXHostGetEfbPixel(4, 0), 0x000000FFu);  // outside the source: untouched
 }
 
+// Clears that keep colour or alpha, over widths of whole groups of four pixels and with a tail.
+TEST_F(GXTest, ACopyClearKeepsWhatTheUpdateMasksLeaveOut) {
+  struct {
+    GXBool color, alpha;
+    u16 width;
+    u32 expected;
+  } const cases[] = {
+      {GX_TRUE, GX_TRUE, 7, 0x11223344u}, {GX_FALSE, GX_TRUE, 7, 0xA0B0C044u},
+      {GX_TRUE, GX_FALSE, 8, 0x112233D0u}, {GX_FALSE, GX_FALSE, 3, 0xA0B0C0D0u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.color) << int(c.alpha) << " width " << c.width);
+    for (u16 x = 0; x < 10; ++x)
+      for (u16 y = 0; y < 2; ++y) GXPokeARGB(x, y, 0xD0A0B0C0u);
+    GXSetColorUpdate(c.color);
+    GXSetAlphaUpdate(c.alpha);
+    GXSetCopyClear(GXColor{0x11, 0x22, 0x33, 0x44}, 0x123456);
+    GXSetTexCopySrc(1, 0, c.width, 2);
+    GXSetTexCopyDst(c.width, 2, GX_TF_RGBA8, GX_FALSE);
+    std::vector<u8> texture(GXGetTexBufferSize(c.width, 2, GX_TF_RGBA8, GX_FALSE, 0));
+    GXCopyTex(texture.data(), GX_TRUE);
+    GXDrawDone();
+    for (u32 y = 0; y < 2; ++y) {
+      EXPECT_EQ(GXHostGetEfbPixel(0, y), 0xA0B0C0D0u);
+      for (u32 x = 1; x <= c.width; ++x) EXPECT_EQ(GXHostGetEfbPixel(x, y), c.expected) << x << "," << y;
+      EXPECT_EQ(GXHostGetEfbPixel(c.width + 1u, y), 0xA0B0C0D0u);
+    }
+  }
+  GXSetColorUpdate(GX_TRUE);
+  GXSetAlphaUpdate(GX_TRUE);
+}
+
+// The studio-range conversion written out with clamps, for every pair of a line of corner and
+// seeded colours.
+TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours) {
+  auto clamp8 = [](s32 v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+  auto luma = [&](u32 c) { return clamp8(16 + ((66 * s32(c >> 24) + 129 * s32(c >> 16 & 255) + 25 * s32(c >> 8 & 255) + 128) >> 8)); };
+  auto blue = [&](u32 c) { return clamp8(128 + ((-38 * s32(c >> 24) - 74 * s32(c >> 16 & 255) + 112 * s32(c >> 8 & 255) + 128) >> 8)); };
+  auto red = [&](u32 c) { return clamp8(128 + ((112 * s32(c >> 24) - 94 * s32(c >> 16 & 255) - 18 * s32(c >> 8 & 255) + 128) >> 8)); };
+  constexpr u32 kWidth = 640;
+  std::vector<u32> argb(kWidth);
+  u32 seed = 12345;
+  for (u32 x = 0; x < kWidth; ++x) {
+    seed = seed * 1664525u + 1013904223u;
+    // The first pixels are the colour cube's corners in every pairing; the rest seeded.
+    argb[x] = x < 64 ? 0xFF000000u | ((x >> 3 & 4) ? 0xFF0000u : 0) | ((x >> 3 & 2) ? 0xFF00u : 0) | ((x >> 3 & 1) ? 0xFFu : 0) |
+                           ((x & 4) ? 0x800000u : 0) | ((x & 2) ? 0x8000u : 0) | ((x & 1) ? 0x80u : 0)
+                     : seed;
+    GXPokeARGB(static_cast<u16>(x), 0, argb[x]);
+  }
+  GXSetDispCopySrc(0, 0, kWidth, 1);
+  GXSetDispCopyDst(kWidth, 1);
+  std::vector<u8> xfb(kWidth * 2, 0xEE);
+  GXCopyDisp(xfb.data(), GX_FALSE);
+  GXDrawDone();
+  for (u32 x = 0; x < kWidth; x += 2) {
+    const u32 a = GXHostGetEfbPixel(x, 0), b = GXHostGetEfbPixel(x + 1, 0);
+    SCOPED_TRACE(::testing::Message() << "pair at " << x << ": " << std::hex << a << " " << b);
+    EXPECT_EQ(xfb[2 * x], luma(a));
+    EXPECT_EQ(xfb[2 * x + 1], (blue(a) + blue(b) + 1) / 2);
+    EXPECT_EQ(xfb[2 * x + 2], luma(b));
+    EXPECT_EQ(xfb[2 * x + 3], (red(a) + red(b) + 1) / 2);
+  }
+  u32 width = 0, lines = 0;
+  const u32* exact = GXHostGetDisplayCopy(xfb.data(), &width, &lines);
+  ASSERT_NE(exact, nullptr);
+  ASSERT_EQ(width, kWidth);
+  ASSERT_EQ(lines, 1u);
+  for (u32 x = 0; x < kWidth; ++x) EXPECT_EQ(exact[x], GXHostGetEfbPixel(x, 0)) << x;
+}
+
 TEST_F(GXTest, TextureCopiesWriteRgba8TilesAndTextureSizesFollowTheTiles) {
   GXPokeARGB(1, 0, 0x40112233u);
   GXSetTexCopySrc(0, 0, 4, 4);
@@ -509,6 +580,37 @@ TEST_F(GXTest, TextureCopiesWriteRgba8TilesAndTextureSizesFollowTheTiles) {
       {8, 8, GX_TF_RGBA8, GX_TRUE, 2, 256 + 64},
   };
   for (const auto& s : sizes) EXPECT_EQ(GXGetTexBufferSize(s.w, s.h, s.format, s.mipmap, s.levels), s.bytes) << s.w << " " << s.format;
+}
+
+// Every texel of RGBA8 copies whose widths fill whole groups of four, part of one and less
+// than one, from sources at odd corners.
+TEST_F(GXTest, Rgba8TextureCopiesPutEveryTexelInItsTileForAnyWidth) {
+  u32 seed = 99;
+  for (u32 y = 0; y < 16; ++y)
+    for (u32 x = 0; x < 80; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      GXPokeARGB(static_cast<u16>(x), static_cast<u16>(y), seed);
+    }
+  struct {
+    u16 left, top, width, height;
+  } const cases[] = {{0, 0, 4, 4}, {3, 5, 10, 7}, {1, 2, 64, 8}, {7, 1, 3, 2}, {0, 0, 80, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.left << "," << c.top);
+    GXSetTexCopySrc(c.left, c.top, c.width, c.height);
+    GXSetTexCopyDst(c.width, c.height, GX_TF_RGBA8, GX_FALSE);
+    std::vector<u8> texture(GXGetTexBufferSize(c.width, c.height, GX_TF_RGBA8, GX_FALSE, 0), 0xEE);
+    GXCopyTex(texture.data(), GX_FALSE);
+    GXDrawDone();
+    const u32 tilesAcross = (c.width + 3u) / 4;
+    for (u32 y = 0; y < c.height; ++y)
+      for (u32 x = 0; x < c.width; ++x) {
+        const u32 e = GXHostGetEfbPixel(c.left + x, c.top + y);
+        const u8* tile = texture.data() + ((y / 4) * tilesAcross + x / 4) * 64;
+        const u32 n = (y % 4) * 4 + x % 4;
+        const u32 got = u32(tile[2 * n + 1]) << 24 | u32(tile[32 + 2 * n]) << 16 | u32(tile[32 + 2 * n + 1]) << 8 | tile[2 * n];
+        ASSERT_EQ(got, e) << x << "," << y;
+      }
+  }
 }
 
 TEST_F(GXTest, GetCallsReturnWhatWasLastSetAndTheCopyScaleGivesLines) {
