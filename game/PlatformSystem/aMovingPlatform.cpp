@@ -78,18 +78,8 @@ s32 aMovingPlatformBase::getThunk(const char* name) const {
 
 bool aMovingPlatformBase::takePropInstance(const kGameObjectRecord& record, kiAnimationStateListener* listener,
                                            kString& error) {
-  const kDDFVariant* prop = record.getVariant(kToken("propInstance"));
-  if (prop == nullptr || !prop->isType<kInstance*>()) {
-    error = "Could not get item: propInstance";
-    return false;
-  }
-  kInstance* instance = prop->get<kInstance*>();
-  if (instance == nullptr || !instance->isKindOf(kPropInstance::s_typeinfo)) {
-    error = ERROR_PROP_INSTANCE;
-    return false;
-  }
-  m_pPropInstance = static_cast<kPropInstance*>(instance);
-  aPlacedPropBinding::bind(*m_pPropInstance);
+  m_pPropInstance = aPlacedPropBinding::take(record, "Could not get item: propInstance", ERROR_PROP_INSTANCE, error);
+  if (m_pPropInstance == nullptr) return false;
   if (listener != nullptr) m_pPropInstance->registerListener(*listener);
   setAttachmentPointInstance(m_pPropInstance, aChildElementComponent::ANIM_NODE);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);

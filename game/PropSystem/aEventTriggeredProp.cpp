@@ -133,18 +133,8 @@ s32 aEventTriggeredPropBase::getThunk(const char* name) const {
 }
 
 bool aEventTriggeredPropBase::takePlacedPropInstance(const kGameObjectRecord& record, kString& error) {
-  const kDDFVariant* prop = record.getVariant(kToken("propInstance"));
-  if (prop == nullptr || !prop->isType<kInstance*>()) {
-    error = "Could not get item: propInstance";
-    return false;
-  }
-  kInstance* instance = prop->get<kInstance*>();
-  if (instance == nullptr || !instance->isKindOf(kPropInstance::s_typeinfo)) {
-    error = ERROR_PROP_INSTANCE;
-    return false;
-  }
-  m_pPropInstance = static_cast<kPropInstance*>(instance);
-  aPlacedPropBinding::bind(*m_pPropInstance);
+  m_pPropInstance = aPlacedPropBinding::take(record, "Could not get item: propInstance", ERROR_PROP_INSTANCE, error);
+  if (m_pPropInstance == nullptr) return false;
   m_pPropInstance->registerListener(*this);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);

@@ -85,19 +85,14 @@ bool aTwoStateObject::initialise(const kGameObjectRecord& record, const aTwoStat
 }
 
 bool aTwoStateObject::takePlacedPropInstance(const kGameObjectRecord& record, kString& error) {
-  const kDDFVariant* prop = record.getVariant(kToken(DDFVALUE_PROP_INSTANCE));
-  kInstance* instance = prop != nullptr && prop->isType<kInstance*>() ? prop->get<kInstance*>() : nullptr;
-  if (instance == nullptr || !instance->isKindOf(kPropInstance::s_typeinfo)) {
-    error = ERROR_PROP_INSTANCE;
-    return false;
-  }
-  adoptPropInstance(static_cast<kPropInstance*>(instance));
+  kPropInstance* placed = aPlacedPropBinding::take(record, ERROR_PROP_INSTANCE, ERROR_PROP_INSTANCE, error);
+  if (placed == nullptr) return false;
+  adoptPropInstance(placed);
   return true;
 }
 
 void aTwoStateObject::adoptPropInstance(kPropInstance* instance) {
   m_pPropInstance = instance;
-  aPlacedPropBinding::bind(*m_pPropInstance);
   m_pPropInstance->registerListener(*this);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
   m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);
