@@ -11,8 +11,13 @@
 #include "game/CameraSystem/aFollowCamera.h"
 #include "game/CameraSystem/aGrindRailCamera.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
+#include "game/CameraSystem/aRailCamera.h"
+#include "game/CameraSystem/aScriptedCamera.h"
 #include "game/CameraSystem/aVerticalSurfaceCamera.h"
 #include "game/CameraSystem/aWallRunCamera.h"
+#include "game/CameraZoneSystem/aCameraZones.h"
+#include "game/CameraZoneSystem/aScriptedCameraAnimatedPath.h"
+#include "game/CameraZoneSystem/aScriptedCameraZone.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
 #include "game/EventProxySystem/aEventProxy.h"
 #include "game/EnemySystem/aEnemy.h"
@@ -71,6 +76,11 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aRailSplineFollowerArchetype),
     BRINDLE_KIND(aFlyingLevelEnemyArchetype),
     BRINDLE_KIND(aSkarrowEnemyArchetype),
+    BRINDLE_KIND(aFixedCameraZoneArchetype),
+    BRINDLE_KIND(aFollowCameraZoneArchetype),
+    BRINDLE_KIND(aRailCameraZoneArchetype),
+    BRINDLE_KIND(aScriptedCameraAnimatedPathArchetype),
+    BRINDLE_KIND(aScriptedCameraZoneArchetype),
     BRINDLE_KIND(aCheckpointArchetype),
     BRINDLE_KIND(aMovingPlatformArchetype),
     BRINDLE_KIND(aMovingPlatformNeoArchetype),
@@ -118,7 +128,9 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aFixedCamera),
     BRINDLE_KIND(aFollowCamera),
     BRINDLE_KIND(aGrindRailCamera),
+    BRINDLE_KIND(aRailCamera),
     BRINDLE_KIND(aQVOrbitalCamera),
+    BRINDLE_KIND(aScriptedCamera),
     BRINDLE_KIND(aVerticalSurfaceCamera),
     BRINDLE_KIND(aWallRunCamera),
     BRINDLE_KIND(aFlyingLevelCamera),

@@ -6,12 +6,20 @@
 // ticks alone are measured too, for their share of a manager tick. An alpha-prop check with four props on the ray
 // (so every check finds, compares and keeps four blockers) against the bare ray cast of
 // the same scene: the difference is the resolution of each hit to its prop (the cast to the
-// game object, the prop's interface lookup) and the bookkeeping of the two lists. After the run the ratio of throughputs (ours / peer) is printed per pair.
+// game object, the prop's interface lookup) and the bookkeeping of the two lists. A level
+// frame with 40 camera zones (fixed, follow and rail in turn, their cameras filed) and the
+// hero crossing one zone a second: the zones' ticks with their contacts, then the manager's
+// tick. Beside it the same frame without zones: the same 40 level cameras switched by hand
+// ("CamerasOnly", so the difference is the zones' own share), and a manager tick with a set
+// of 40 probes switched alike ("Probes", as BM_ManagerTick_Ours files them). Counter
+// allocs/frame: engine heap blocks taken per frame. After the run the ratio of throughputs
+// (ours / peer) is printed per pair.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/common/RatioReporter.h"
@@ -19,6 +27,7 @@
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
+#include "engine/core/MemorySystem/kHeap.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "game/AlphaPropSystem/aiAlphaProp.h"
@@ -27,10 +36,13 @@
 #include "game/CameraSystem/aFlyingLevelCamera.h"
 #include "game/CameraSystem/aFollowCamera.h"
 #include "game/CameraSystem/aGrindRailCamera.h"
+#include "game/CameraSystem/aRailCamera.h"
+#include "game/CameraZoneSystem/aCameraZones.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 #include "game/HeroSystem/aiTrackedRailGrindingObject.h"
 #include "game/PlayerSystem/aiTrackedObject.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
+#include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
 #include "tests/support/GameCameraProbe.h"
 #include "tests/support/QuietTrackedObject.h"
 
@@ -305,6 +317,186 @@ void BM_AlphaPropCheck_Peer(benchmark::State& state) {
 }
 BENCHMARK(BM_AlphaPropCheck_Peer);
 
+
+// ---- camera zones ----------------------------------------------------------------------------
+
+constexpr int kZones = 40;
+constexpr int kFramesPerZone = 60;
+constexpr float kZoneSpacing = 20.0f;
+
+u64 engineMallocs() { return static_cast<kHeap&>(kMemorySystem::getDefaultHeap()).getMallocCount(); }
+
+// The object tests' level with the camera manager, the hero and, when asked, 40 camera
+// zones along +X; the fixture is used outside a test.
+struct tZoneCameraLevel : public objtest::ObjectFixture {
+  explicit tZoneCameraLevel(bool withZones) {
+    SetUp();
+    registerFactory_aFixedCamera();
+    registerFactory_aFollowCamera();
+    registerFactory_aRailCamera();
+    tGameCameraProbe::registerClass();
+    registerFactory_aFixedCameraZoneArchetype();
+    registerFactory_aFollowCameraZoneArchetype();
+    registerFactory_aRailCameraZoneArchetype();
+    zonetest::registerToucher(owner);
+    const std::string box = "inherits Thing;\n" + zonetest::zoneItems() + "int cameraInstancePriority = 5;\n";
+    owner.add("BenchFixedZone", (box + "override string typeName = \"aFixedCameraZone\";\n"
+                                       "string fixedCameraType = \"aFixedCamera\";\nvector fixedPosition = (0, -10, 5);\n")
+                                    .c_str());
+    owner.add("BenchFollowZone",
+              (box + "override string typeName = \"aFollowCameraZone\";\nstring followCameraType = \"aFollowCamera\";\n"
+                     "vector followPositionOffset = (0, -10, 5);\nvector cameraFaceDirection = (0, 1, 0);\n")
+                  .c_str());
+    owner.add("BenchRailZone", (box + "override string typeName = \"aRailCameraZone\";\n"
+                                      "string railCameraType = \"aRailCamera\";\n"
+                                      "vector[] railCameraPoints = {(-10, -10, 5), (10, -10, 5)};\n")
+                                   .c_str());
+    level.world = &world;
+    level.cameras = &cameras;
+    const char* categories[] = {"DEBUG", "SCRIPTED_SEQUENCE", "PLAYER_FIRST_PERSON", "LEVEL_SPECIAL",
+                                "PLAYER_SPECIAL", "PLAYER_MAIN"};
+    for (s32 i = 0; i < 6; ++i) cameras.registerCameraCategory(kToken(categories[i]), i);
+    // The heroes' own camera, shown whenever no zone is.
+    cameras.createCamera(kToken(tGameCameraProbe::className()), kToken("hero"), kToken("PLAYER_MAIN"), 0, true);
+    std::vector<kGameObjectRecord*> placed = {place("Toucher", "hero", 1)};
+    const char* kinds[] = {"BenchFixedZone", "BenchFollowZone", "BenchRailZone"};
+    for (int i = 0; withZones && i < kZones; ++i)
+      placed.push_back(place(kinds[i % 3], ("zone" + std::to_string(i)).c_str(), 100 + i,
+                             objtest::at(kZoneSpacing * static_cast<float>(i))));
+    ok = load(placed) == eResultSucceeded;
+    hero = static_cast<zonetest::Toucher*>(manager.getGameObject(kToken("hero")));
+    for (int i = 0; withZones && i < kZones; ++i)
+      zones.push_back(static_cast<aCameraZone*>(manager.getGameObject(kToken(("zone" + std::to_string(i)).c_str()))));
+    ok = ok && hero != nullptr && std::find(zones.begin(), zones.end(), nullptr) == zones.end();
+  }
+  ~tZoneCameraLevel() override {
+    TearDown();
+    level.world = nullptr;
+    level.cameras = nullptr;
+  }
+  void TestBody() override {}
+
+  // The zone the hero stands in during the frame, and where it stands: one zone a second.
+  static int zoneAt(int frame) { return (frame / kFramesPerZone) % kZones; }
+  // The zone the hero stood in during the frame before.
+  static int zoneBefore(int frame) { return zoneAt(frame + kZones * kFramesPerZone - 1); }
+  void moveHero(int frame) {
+    const float across = static_cast<float>(frame % kFramesPerZone) / kFramesPerZone - 0.5f;
+    hero->setTransform(kTransform(kVectorF3(kZoneSpacing * (static_cast<float>(zoneAt(frame)) + across), 0.0f, 0.0f),
+                                  kQuatF4(), 1.0f));
+  }
+
+  colltest::tCollisionWorld world;
+  kGameCameraManager cameras;
+  zonetest::Toucher* hero = nullptr;
+  std::vector<aCameraZone*> zones;
+  bool ok = false;
+};
+
+// Runs the frame for the benchmark's iterations after two zones' seconds, and counts the
+// engine heap's blocks per frame.
+template <class F>
+void runFrames(benchmark::State& state, F&& frame) {
+  int at = 0;
+  for (int i = 0; i < kFramesPerZone * 2; ++i) frame(at++);
+  const u64 before = engineMallocs();
+  for (auto _ : state) frame(at++);
+  state.counters["allocs/frame"] =
+      static_cast<double>(engineMallocs() - before) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+
+void BM_CameraZoneFrame_Ours(benchmark::State& state) {
+  tZoneCameraLevel scene(true);
+  if (!scene.ok) {
+    state.SkipWithError("the zones were not made");
+    return;
+  }
+  runFrames(state, [&](int frame) {
+    scene.moveHero(frame);
+    zonetest::touch(scene.zones[static_cast<size_t>(tZoneCameraLevel::zoneAt(frame))]->getTriggerZone(), *scene.hero);
+    for (aCameraZone* zone : scene.zones) zone->tick(kFrame);
+    scene.cameras.tick(kFrame);
+    benchmark::DoNotOptimize(scene.cameras.getCurrentCamera());
+  });
+}
+BENCHMARK(BM_CameraZoneFrame_Ours);
+
+// The frame's cameras without zones: the zones' cameras made, placed and switched by hand as
+// the zones would, the hero given and taken as their focus target.
+void BM_CameraZoneFrame_CamerasOnly(benchmark::State& state) {
+  tZoneCameraLevel scene(false);
+  std::vector<kiGameCamera*> level;
+  const char* classes[] = {"aFixedCamera", "aFollowCamera", "aRailCamera"};
+  for (int i = 0; i < kZones && scene.ok; ++i) {
+    kiGameCamera* camera = scene.cameras.createCamera(kToken(classes[i % 3]), kToken(classes[i % 3]),
+                                                      kToken("LEVEL_SPECIAL"), 5, false);
+    if (camera == nullptr) break;
+    const kVectorF3 at(kZoneSpacing * static_cast<float>(i), 0.0f, 0.0f);
+    if (camera->typeinfo().isKindOf(aFixedCamera::s_typeinfo))
+      static_cast<aFixedCamera*>(camera)->setCameraPosition(at + kVectorF3(0.0f, -10.0f, 5.0f));
+    if (camera->typeinfo().isKindOf(aFollowCamera::s_typeinfo)) {
+      static_cast<aFollowCamera*>(camera)->setPositionOffset(kVectorF3(0.0f, -10.0f, 5.0f));
+      static_cast<aFollowCamera*>(camera)->setFaceDirection(kVectorF3(0.0f, 1.0f, 0.0f));
+    }
+    if (camera->typeinfo().isKindOf(aRailCamera::s_typeinfo)) {
+      ktArray<kVectorF3> rail;
+      rail.add(at + kVectorF3(-10.0f, -10.0f, 5.0f));
+      rail.add(at + kVectorF3(10.0f, -10.0f, 5.0f));
+      static_cast<aRailCamera*>(camera)->setRailPoints(rail);
+    }
+    level.push_back(camera);
+  }
+  if (!scene.ok || level.size() != kZones) {
+    state.SkipWithError("the cameras were not made");
+    return;
+  }
+  runFrames(state, [&](int frame) {
+    scene.moveHero(frame);
+    if (frame % kFramesPerZone == 0) {
+      kiGameCamera* left = level[static_cast<size_t>(tZoneCameraLevel::zoneBefore(frame))];
+      scene.cameras.setCameraEnabled(*left, false);
+      left->releaseFocusTarget();
+      kiGameCamera* entered = level[static_cast<size_t>(tZoneCameraLevel::zoneAt(frame))];
+      scene.cameras.setCameraEnabled(*entered, true);
+      entered->setFocusTarget(*scene.hero);
+    }
+    scene.cameras.tick(kFrame);
+    benchmark::DoNotOptimize(scene.cameras.getCurrentCamera());
+  });
+}
+BENCHMARK(BM_CameraZoneFrame_CamerasOnly);
+
+// A manager tick over a probe set of the frame's size, switched alike, each probe offering the
+// level cameras' one-second blend.
+void BM_CameraZoneFrame_Probes(benchmark::State& state) {
+  tZoneCameraLevel scene(false);
+  std::vector<tGameCameraProbe*> probes;
+  for (int i = 0; i < kZones && scene.ok; ++i) {
+    auto* probe = static_cast<tGameCameraProbe*>(scene.cameras.createCamera(
+        kToken(tGameCameraProbe::className()), kToken("probe"), kToken("LEVEL_SPECIAL"), 5, false));
+    if (probe == nullptr) break;
+    probe->m_view = viewAt(kZoneSpacing * static_cast<float>(i));
+    probe->m_onFocus = tGameCameraProbe::tOffer{tGameCameraProbe::OFFER_BLEND, 1.0f, 0.0f};
+    probes.push_back(probe);
+  }
+  if (!scene.ok || probes.size() != kZones) {
+    state.SkipWithError("the level was not made");
+    return;
+  }
+  runFrames(state, [&](int frame) {
+    scene.moveHero(frame);
+    if (frame % kFramesPerZone == 0) {
+      scene.cameras.setCameraEnabled(*probes[static_cast<size_t>(tZoneCameraLevel::zoneBefore(frame))], false);
+      scene.cameras.setCameraEnabled(*probes[static_cast<size_t>(tZoneCameraLevel::zoneAt(frame))], true);
+    }
+    scene.cameras.tick(kFrame);
+    benchmark::DoNotOptimize(scene.cameras.getCurrentCamera());
+  });
+}
+BENCHMARK(BM_CameraZoneFrame_Probes);
+
 }  // namespace
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "Ours", "Peer"); }
+int main(int argc, char** argv) {
+  return qvbench::runWithRatios(argc, argv, "Ours", std::vector<std::string>{"Peer", "CamerasOnly", "Probes"});
+}

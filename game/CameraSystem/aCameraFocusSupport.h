@@ -9,6 +9,7 @@ class aAlphaPropHandlerComponent;
 class aiPlayer;
 class kGameObject;
 class kGameObjectManager;
+class kWorld;
 class kiGameCamera;
 class kiGameCameraTransition;
 class kiGameObjectReferent;
@@ -47,6 +48,8 @@ float levelFov();
 // The far plane whose corners lie on the outermost ring of the target's world at the level
 // cameras' field of view and the default aspect ratio; 1000 without a target or a world.
 float fitFarToWorld(const kGameObject* target);
+// The same for a world; 1000 without one.
+float fitFarWithinWorld(const kWorld* world);
 // Gives the handler the collision component of the target's world and the object manager
 // of its archetype.
 void giveAlphaPropServices(aAlphaPropHandlerComponent& handler, kGameObject& target);

@@ -81,6 +81,7 @@ void aLevelFocusCamera::tick(float dt) {
   // Not clamped: the frame time is capped at a tenth of a second, where k reaches 1.
   const float k = 10.0f * dt;
   m_easedPoint = m_easedPoint * (1.0f - k) + m_targetPosition * k;
+  onEasedPointMoved();
   m_viewDirection = kVectorF3Spherical::fromVector(viewVector());
   m_viewDirection.theta += m_manualThetaOffset;
   m_viewDirection.phi += m_manualPhiOffset;

@@ -1,5 +1,5 @@
 #pragma once
-// What the fixed and follow cameras share: a point eased towards the focus target, a
+// What the fixed, follow and rail cameras share: a point eased towards the focus target, a
 // 45-degree view, a far plane fitted to the world's outermost ring and a small manual
 // look-around that eases towards the stick and back while the camera is shown. The camera
 // itself says where it stands and which way it looks. Without a target it keeps its last
@@ -53,6 +53,8 @@ class aLevelFocusCamera : public kiGameCamera, public kiGameObjectReferent {
   // The stick axes of the look-around and its radians per unit of stick.
   aLevelFocusCamera(const kToken& rotationAxis, const kToken& elevationAxis, float radiansPerUnit);
 
+  // Runs each tick once the point has been eased, before the view is formed from it.
+  virtual void onEasedPointMoved() {}
   // The vector the camera looks along, before the look-around turns it.
   virtual kVectorF3 viewVector() const = 0;
   // Where the camera stands.

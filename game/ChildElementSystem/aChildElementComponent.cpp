@@ -84,14 +84,22 @@ u32 aChildElementComponent::getBoneIDFromName(const kToken& name) const {
   return prop != nullptr ? prop->getBoneId(name) : NO_BONE;
 }
 
-bool aChildElementComponent::boneCarrier(u32 bone, kTransform& carrier) const {
-  kPropInstance* prop = getPropInstance();
+kTransform aChildElementComponent::placeOnBone(kPropInstance* prop, u32 bone, const kTransform& base,
+                                               bool keepBoneScale) {
   kTransform boneTransform;
   if (prop == nullptr || bone == NO_BONE || !prop->getModelSpaceBoneTransform(bone, boneTransform)) {
     boneTransform = kTransform();
   }
-  boneTransform.setScale(1.0f);
-  carrier = boneTransform * m_baseTransform;
+  if (!keepBoneScale) boneTransform.setScale(1.0f);
+  return boneTransform * base;
+}
+
+bool aChildElementComponent::placeOnAnimatingBone(kPropInstance* prop, u32 bone, const kTransform& base,
+                                                  bool keepBoneScale, kTransform& placed) {
+  if (prop == nullptr || bone == NO_BONE || !prop->isActive() ||
+      !prop->getPropertyMask().testFlag(kInstance::ePropertyAnimating))
+    return false;
+  placed = placeOnBone(prop, bone, base, keepBoneScale);
   return true;
 }
 
@@ -106,13 +114,10 @@ void aChildElementComponent::tick(float dt, const kTransform& ownerTransform) {
   if (prop == nullptr || m_fixedBase) {
     placeChildren(ownerTransform);
   } else {
-    const u32 bone = getBoneIDFromName(m_boneName);
     // A resting prop leaves its children where the last animated frame put them.
-    if (bone != NO_BONE && prop->isActive() && prop->getPropertyMask().testFlag(kInstance::ePropertyAnimating)) {
-      kTransform carrier;
-      boneCarrier(bone, carrier);
+    kTransform carrier;
+    if (placeOnAnimatingBone(prop, getBoneIDFromName(m_boneName), m_baseTransform, false, carrier))
       placeChildren(carrier);
-    }
   }
   m_alphaProp.tick(dt);
 }
@@ -136,7 +141,5 @@ void aChildElementComponent::setEnabledCollisionInstances(bool enabled) {
 
 kTransform aChildElementComponent::getCurrentChildElementBaseTransform() const {
   if (m_fixedBase) return m_baseTransform;
-  kTransform carrier;
-  boneCarrier(getBoneIDFromName(ANIM_NODE), carrier);
-  return carrier;
+  return placeOnBone(getPropInstance(), getBoneIDFromName(ANIM_NODE), m_baseTransform, false);
 }

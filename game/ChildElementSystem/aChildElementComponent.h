@@ -51,6 +51,15 @@ class aChildElementComponent {
   // The base transform with a fixed base, else the "AnimNode" bone placed against it.
   kTransform getCurrentChildElementBaseTransform() const;
 
+  // The prop's bone in model space (the identity when it cannot be evaluated) placed against
+  // the base, the bone's own scale counted only with keepBoneScale: where the bone carries
+  // something placed at the base. Shared by every object that rides a prop's bone.
+  static kTransform placeOnBone(kPropInstance* prop, u32 bone, const kTransform& base, bool keepBoneScale);
+  // The same while the prop is active and animating and has the bone; false otherwise, when a
+  // rider keeps where the last animated frame put it.
+  static bool placeOnAnimatingBone(kPropInstance* prop, u32 bone, const kTransform& base, bool keepBoneScale,
+                                   kTransform& placed);
+
   aAlphaPropComponent& getAlphaPropComponent() { return m_alphaProp; }
   const aAlphaPropComponent& getAlphaPropComponent() const { return m_alphaProp; }
   const ktArray<tChildInstance>& getChildInstances() const { return m_childInstances; }
@@ -59,9 +68,6 @@ class aChildElementComponent {
   const kTransform& getBaseTransform() const { return m_baseTransform; }
 
  private:
-  // The bone's model-space transform with scale 1 placed against the base; false when the
-  // bone cannot be evaluated.
-  bool boneCarrier(u32 bone, kTransform& carrier) const;
   void placeChildren(const kTransform& carrier);
 
   aAlphaPropComponent m_alphaProp;

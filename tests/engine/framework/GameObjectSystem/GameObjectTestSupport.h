@@ -60,9 +60,11 @@ class TestLevel : public kiGameLevel {
       return index >= 0 && index < static_cast<s32>(logicalPlayers.size()) ? logicalPlayers[index] : nullptr;
     return index == 0 ? logicalPlayer : nullptr;
   }
-  kGameObject* getActualPlayerObject(s32) const override { return nullptr; }
+  kGameObject* getActualPlayerObject(s32 index) const override {
+    return index >= 0 && index < static_cast<s32>(actualPlayers.size()) ? actualPlayers[index] : nullptr;
+  }
   s32 getLogicalPlayerCount() const override { return static_cast<s32>(logicalPlayers.size()); }
-  s32 getActualPlayerObjectCount() const override { return 0; }
+  s32 getActualPlayerObjectCount() const override { return static_cast<s32>(actualPlayers.size()); }
   // The object's place among the registered players while below the logical player count.
   s32 getLogicalPlayerNumberFromGameObject(const kGameObject& object) const override {
     for (std::size_t i = 0; i < playerObjects.size(); ++i)
@@ -113,6 +115,8 @@ class TestLevel : public kiGameLevel {
   kMediator* mediator = nullptr;
   kGameObject* logicalPlayer = nullptr;
   std::vector<kGameObject*> logicalPlayers;
+  // The player objects in play (a null entry is a place without one); none unless given.
+  std::vector<kGameObject*> actualPlayers;
   kiCollectiblePickupManager* collectibles = nullptr;
   int queriesTaken = 0;
   int queriesReleased = 0;

@@ -1,0 +1,126 @@
+#include "game/CameraZoneSystem/aScriptedCameraAnimatedPath.h"
+
+#include "engine/core/AnimationSystem/kAnimationParams.h"
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/ChildElementSystem/aChildElementComponent.h"
+#include "game/PropSystem/aPlacedPropBinding.h"
+
+const kFrameworkTypeInfo aScriptedCameraAnimatedPath::s_typeinfo = {"aScriptedCameraAnimatedPath",
+                                                                    &kGameObject::s_typeinfo};
+const kToken aScriptedCameraAnimatedPath::DDFVALUE_PROP_INSTANCE("propInstance");
+const kToken aScriptedCameraAnimatedPath::ANIMATION_ACTIVE("Active");
+const kToken aScriptedCameraAnimatedPath::ANIMATION_INACTIVE("Inactive");
+
+K_IMPLEMENT_REGISTER_FACTORY(aScriptedCameraAnimatedPathArchetype)
+
+kGameObject* aScriptedCameraAnimatedPathArchetype::instantiateGameObject(const kGameObjectRecord& record,
+                                                                         kString& error) const {
+  aScriptedCameraAnimatedPath* path = new (kMemorySystem::whatHeap(this)) aScriptedCameraAnimatedPath();
+  if (path == nullptr) {
+    error = "Out of memory for an animated path.";
+    return nullptr;
+  }
+  if (!path->initialise(record, *this, error)) {
+    path->del();
+    return nullptr;
+  }
+  return path;
+}
+
+aScriptedCameraAnimatedPath::~aScriptedCameraAnimatedPath() {
+  if (m_pPropInstance == nullptr) return;
+  m_pPropInstance->unregisterListener(*this);
+  if (aPlacedPropBinding::release(*m_pPropInstance)) m_pPropInstance->submitDestroyTransaction();
+  m_pPropInstance = nullptr;
+}
+
+s32 aScriptedCameraAnimatedPath::getThunk(const char* name) const {
+  if (name != nullptr && kToken(name) == kToken("kiAnimationStateListener"))
+    return aInterfaceThunk<kiAnimationStateListener>(*this);
+  return kGameObject::getThunk(name);
+}
+
+bool aScriptedCameraAnimatedPath::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype,
+                                             kString& error) {
+  if (!kGameObject::initialise(record, archetype, error)) return false;
+  const kDDFVariant* item = record.getVariant(DDFVALUE_PROP_INSTANCE);
+  if (item == nullptr || !item->isType<kInstance*>()) {
+    error = kString::format("Could not get item: %s", DDFVALUE_PROP_INSTANCE.str());
+    return false;
+  }
+  kInstance* instance = item->get<kInstance*>();
+  if (instance != nullptr && instance->isKindOf(kPropInstance::s_typeinfo)) {
+    m_pPropInstance = static_cast<kPropInstance*>(instance);
+    aPlacedPropBinding::bind(*m_pPropInstance);
+    m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowCaster, false);
+    m_pPropInstance->submitPropertyChangeTransaction(kInstance::ePropertyShadowReceiver, false);
+    m_pPropInstance->registerListener(*this);
+    setAttachmentPointInstance(m_pPropInstance, aChildElementComponent::ANIM_NODE);
+  }
+  m_initialTransform = getTransform();
+  return true;
+}
+
+void aScriptedCameraAnimatedPath::tick(float frameTime) {
+  kGameObject::tick(frameTime);
+  // Against the placement, never the prop's current transform: the bone's motion is traced
+  // as the prop would make it standing where the path was placed.
+  kTransform placed;
+  if (aChildElementComponent::placeOnAnimatingBone(m_pPropInstance,
+                                                   getBoneIDFromName(aChildElementComponent::ANIM_NODE),
+                                                   m_initialTransform, true, placed))
+    setTransform(placed);
+}
+
+void aScriptedCameraAnimatedPath::onFinalizeTransform(const kTransform& transform) {
+  kGameObject::onFinalizeTransform(transform);
+  if (m_pPropInstance != nullptr) m_pPropInstance->submitTransformTransaction(transform);
+}
+
+void aScriptedCameraAnimatedPath::onLevelProgressionBackTrackInitialiseState() {
+  kGameObject::onLevelProgressionBackTrackInitialiseState();
+  idle();
+}
+
+void aScriptedCameraAnimatedPath::onLevelProgressionBackTrackPostInitialiseState() {
+  kGameObject::onLevelProgressionBackTrackPostInitialiseState();
+  idle();
+}
+
+void aScriptedCameraAnimatedPath::onLevelProgressionAdvance() {
+  kGameObject::onLevelProgressionAdvance();
+  idle();
+}
+
+void aScriptedCameraAnimatedPath::onAnimationEnd(const kToken& animation) {
+  if (animation == ANIMATION_ACTIVE) idle();
+}
+
+void aScriptedCameraAnimatedPath::startFollowinPath() {
+  // Without a prop nothing would ever end the fly-through: the path stays finished.
+  if (m_following || m_pPropInstance == nullptr) return;
+  kAnimationParams params;
+  params.m_playSpeed = 1.0f;
+  params.m_blendTime = 0.1f;
+  params.m_loop = false;
+  m_pPropInstance->playAnimation(ANIMATION_ACTIVE, params);
+  m_following = true;
+}
+
+u32 aScriptedCameraAnimatedPath::getBoneIDFromName(const kToken& name) const {
+  return m_pPropInstance != nullptr ? m_pPropInstance->getBoneId(name) : aChildElementComponent::NO_BONE;
+}
+
+void aScriptedCameraAnimatedPath::idle() {
+  if (m_pPropInstance != nullptr) {
+    kAnimationParams params;
+    params.m_playSpeed = INACTIVE_SPEED;
+    params.m_blendTime = 0.1f;
+    params.m_loop = true;
+    m_pPropInstance->playAnimation(ANIMATION_INACTIVE, params);
+  }
+  m_following = false;
+}
