@@ -341,7 +341,8 @@ struct tZoneCameraLevel : public objtest::ObjectFixture {
     zonetest::registerToucher(owner);
     const std::string box = "inherits Thing;\n" + zonetest::zoneItems() + "int cameraInstancePriority = 5;\n";
     owner.add("BenchFixedZone", (box + "override string typeName = \"aFixedCameraZone\";\n"
-                                       "string fixedCameraType = \"aFixedCamera\";\nvector fixedPosition = (0, -10, 5);\n")
+                                       "string fixedCameraType = \"aFixedCamera\";\n"
+                                       "vector fixedPosition = (0, -10, 5);\n")
                                     .c_str());
     owner.add("BenchFollowZone",
               (box + "override string typeName = \"aFollowCameraZone\";\nstring followCameraType = \"aFollowCamera\";\n"

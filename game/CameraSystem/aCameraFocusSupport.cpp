@@ -61,7 +61,9 @@ bool makeLevelBlend(const void* camera, kiGameCameraTransition*& transition) {
 
 float levelFov() { return kLevelCameraFovDegrees * kMath::K_DEG_TO_RAD; }
 
-float fitFarToWorld(const kGameObject* target) { return fitFarWithinWorld(target != nullptr ? worldOf(*target) : nullptr); }
+float fitFarToWorld(const kGameObject* target) {
+  return fitFarWithinWorld(target != nullptr ? worldOf(*target) : nullptr);
+}
 
 float fitFarWithinWorld(const kWorld* world) {
   if (world == nullptr) return kFarWithoutTarget;

@@ -40,7 +40,9 @@ class aScriptedCamera : public kiGameCamera {
   void releaseFocusTarget() override {}
   kGameObject* getFocusTarget() const override { return nullptr; }
   // A hundred units ahead of the stored pose.
-  kVectorF3 getFocusPoint() const override { return m_position + m_viewDirection.getReinterpretedAsVectorF3() * 100.0f; }
+  kVectorF3 getFocusPoint() const override {
+    return m_position + m_viewDirection.getReinterpretedAsVectorF3() * 100.0f;
+  }
 
   // The pose shown from the next tick on; the direction is of unit length.
   void setPositionAndOrientation(const kVectorF3& position, const kUnitVectorF3& direction, float farDistance) {

@@ -88,7 +88,8 @@ TEST_F(RailCamera, TheFollowPointEasesTenTimesTheFrameTime) {
 }
 
 TEST_F(RailCamera, ASecondSetOfPointsIsAppendedAndTheFirstTwoStayTheRail) {
-  camera->setRailPoints(points({kVectorF3(0.0f, 0.0f, 10.0f), kVectorF3(100.0f, 0.0f, 10.0f), kVectorF3(7.0f, 7.0f, 7.0f)}));
+  camera->setRailPoints(
+      points({kVectorF3(0.0f, 0.0f, 10.0f), kVectorF3(100.0f, 0.0f, 10.0f), kVectorF3(7.0f, 7.0f, 7.0f)}));
   ASSERT_EQ(camera->getRailPoints().getCount(), 2);
   camera->setRailPoints(points({kVectorF3(0.0f, 50.0f, 0.0f), kVectorF3(0.0f, 60.0f, 0.0f)}));
   ASSERT_EQ(camera->getRailPoints().getCount(), 4);
