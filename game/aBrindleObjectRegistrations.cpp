@@ -14,6 +14,9 @@
 #include "game/CameraSystem/aVerticalSurfaceCamera.h"
 #include "game/CameraSystem/aWallRunCamera.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
+#include "game/DummySystem/aDummy.h"
+#include "game/EffectSystem/aAttachment.h"
+#include "game/EffectSystem/aDamageEffect.h"
 #include "game/EventProxySystem/aEventProxy.h"
 #include "game/EnemySystem/aEnemy.h"
 #include "game/EnemySystem/aFrogs.h"
@@ -25,6 +28,7 @@
 #include "game/FlyingLevelEnemySystem/aSkarrowEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
+#include "game/InstanceGroupSystem/aInstanceGroup.h"
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "game/MiscZoneSystem/aFMVZone.h"
 #include "game/MiscZoneSystem/aLevelCompleteZone.h"
@@ -46,6 +50,7 @@
 #include "game/PropSystem/aEventTriggeredProp.h"
 #include "game/PropSystem/aTwoStateObjectNeo.h"
 #include "game/PropSystem/aProp.h"
+#include "game/PropSystem/aReactiveProp.h"
 #include "game/PropSystem/aShatteringProp.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
@@ -56,6 +61,7 @@
 namespace {
 // Kinds join this table in its fixed order as their classes are written.
 const tBrindleObjectKind g_brindleObjectKinds[] = {
+    BRINDLE_KIND(aDummyArchetype),
     BRINDLE_KIND(aNPCArchetype),
     BRINDLE_KIND(aEnemyArchetype),
     BRINDLE_KIND(aQuackArchetype),
@@ -81,6 +87,8 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aAnimDrivenProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileBaseArchetype),
+    BRINDLE_KIND(aDamageEffectArchetype),
+    BRINDLE_KIND(aEffectArchetype),
     BRINDLE_KIND(aAlphaPropArchetype),
     BRINDLE_KIND(aDoorArchetype),
     BRINDLE_KIND(aDoorNeoArchetype),
@@ -89,7 +97,9 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aEventTriggeredPropNeoArchetype),
     BRINDLE_KIND(aItemActivatedPropArchetype),
     BRINDLE_KIND(aPropArchetype),
+    BRINDLE_KIND(aReactivePropArchetype),
     BRINDLE_KIND(aShatteringPropArchetype),
+    BRINDLE_KIND(aAttachmentArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
     BRINDLE_KIND(aEventZoneArchetype),
     BRINDLE_KIND(aFMVZoneArchetype),
@@ -106,6 +116,7 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aScriptedSequenceArchetype),
     BRINDLE_KIND(aPathArchetype),
     BRINDLE_KIND(aPhysicalConstraintArchetype),
+    BRINDLE_KIND(aInstanceGroupArchetype),
     BRINDLE_KIND(aSwingingVineArchetype),
     BRINDLE_KIND(aClimbablePoleArchetype),
     BRINDLE_KIND(aClimbableRailArchetype),
