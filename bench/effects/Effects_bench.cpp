@@ -72,18 +72,27 @@ class EffectLevel : public efftest::EffectFixture {
   // One frame: every light effect hears the frame's tag and ticks; every blast hears its
   // contacts; every 30 frames each effect loops.
   void frame(int n) {
+    const u64 start = mallocs();
     const char* tag = kTags[n % 6];
     for (int i = 0; i < kLightEffects; ++i) {
       props.instances[static_cast<size_t>(i)].tag(*lights[i], tag);
       lights[i]->tick(kFrame);
     }
+    const u64 lit = mallocs();
     for (int b = 0; b < kDamageEffects; ++b) {
       aDamageEffect& blast = *blasts[b];
       for (int t = 0; t < kTargets; ++t) blast.onCollide(*blast.getCollisionInstance(), *shapes[t], targets[t], contact);
     }
+    const u64 hit = mallocs();
     if (n % 30 == 29) loop();
+    const u64 looped = mallocs();
     world.flushSceneDatabase();
+    lightAllocs += lit - start;
+    hitAllocs += hit - lit;
+    loopAllocs += looped - hit;
+    flushAllocs += mallocs() - looped;
   }
+  u64 lightAllocs = 0, hitAllocs = 0, loopAllocs = 0, flushAllocs = 0;
   void loop() {
     for (aEffect* e : lights) e->onAnimationLoop(kToken("burst"));
     for (aDamageEffect* b : blasts) b->onAnimationLoop(kToken("burst"));
@@ -105,7 +114,12 @@ void BM_EffectFrame_Quorvel(benchmark::State& state) {
   for (int warm = 0; warm < 60; ++warm) level.frame(n++);
   const u64 before = mallocs();
   for (auto _ : state) level.frame(n++);
+  const double frames = static_cast<double>(state.iterations() + 60);
   state.counters["allocs/frame"] = static_cast<double>(mallocs() - before) / static_cast<double>(state.iterations());
+  state.counters["lights"] = static_cast<double>(level.lightAllocs) / frames;
+  state.counters["hits"] = static_cast<double>(level.hitAllocs) / frames;
+  state.counters["loops"] = static_cast<double>(level.loopAllocs) / frames;
+  state.counters["flush"] = static_cast<double>(level.flushAllocs) / frames;
   state.SetItemsProcessed(state.iterations() * (kLightEffects + kDamageEffects * kTargets));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math/kMath.h"
+#include "game/AvatarSystem/aDamageEffects.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
 #include "tests/engine/core/WorldSystem/PlainWorldObjects.h"
 #include "tests/game/EffectSystem/EffectTestSupport.h"
@@ -349,6 +350,25 @@ TEST_F(Effects, ActivationReplaysTheAnimationAndEmittanceIsAMessage) {
   burst->onDeactivate();
   EXPECT_TRUE(burst->isLightPending());
   EXPECT_EQ(prop.take(), proptest::tPlays{});
+}
+
+// Characters' hit effects and spawned objects are made by archetype name and told their maker.
+TEST_F(Effects, SpawnedEffectsLearnTheirCreator) {
+  kind("Spark", "aEffect");
+  Target* hero = target("hero", kVectorF3(0.0f, 0.0f, 0.0f));
+  ASSERT_NE(hero, nullptr);
+  manager.loadArchetype(kToken("Spark"));
+  aDamageEffectsSceneTarget scene;
+  scene.bind(&manager, hero, nullptr, nullptr, nullptr, nullptr);
+  const s32 made = scene.createObject(kToken("Spark"), objtest::at(1.0f));
+  auto* spark = dynamic_cast<aEffect*>(manager.getGameObject(made));
+  ASSERT_NE(spark, nullptr);
+  EXPECT_EQ(spark->getCreatorId(), hero->getID());
+  const s32 attached = scene.createAttachment(kToken("Spark"), kToken("NONE"));
+  auto* riding = dynamic_cast<aEffect*>(manager.getGameObject(attached));
+  ASSERT_NE(riding, nullptr);
+  EXPECT_EQ(riding->getCreatorId(), hero->getID());
+  EXPECT_EQ(riding->getAttachee(), hero);
 }
 
 }  // namespace
