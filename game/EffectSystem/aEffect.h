@@ -70,9 +70,6 @@ class aEffect : public kGameObject, public kiAnimationStateListener, public aiSp
   ~aEffect() override;
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   s32 getThunk(const char* name) const override;
-  bool processMessage(const kToken& name, const kMessageVariantArray& args) override {
-    return kGameObject::processMessage(name, args);
-  }
   void tick(float dt) override;
   void onFinalizeTransform(const kTransform& transform) override;
   void onActivate() override;
