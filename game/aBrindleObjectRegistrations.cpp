@@ -19,6 +19,9 @@
 #include "game/CameraZoneSystem/aScriptedCameraAnimatedPath.h"
 #include "game/CameraZoneSystem/aScriptedCameraZone.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
+#include "game/DummySystem/aDummy.h"
+#include "game/EffectSystem/aAttachment.h"
+#include "game/EffectSystem/aDamageEffect.h"
 #include "game/EventProxySystem/aEventProxy.h"
 #include "game/EnemySystem/aEnemy.h"
 #include "game/EnemySystem/aFrogs.h"
@@ -30,6 +33,7 @@
 #include "game/FlyingLevelEnemySystem/aSkarrowEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
+#include "game/InstanceGroupSystem/aInstanceGroup.h"
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "game/MiscZoneSystem/aFMVZone.h"
 #include "game/MiscZoneSystem/aLevelCompleteZone.h"
@@ -51,6 +55,7 @@
 #include "game/PropSystem/aEventTriggeredProp.h"
 #include "game/PropSystem/aTwoStateObjectNeo.h"
 #include "game/PropSystem/aProp.h"
+#include "game/PropSystem/aReactiveProp.h"
 #include "game/PropSystem/aShatteringProp.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
@@ -61,6 +66,7 @@
 namespace {
 // Kinds join this table in its fixed order as their classes are written.
 const tBrindleObjectKind g_brindleObjectKinds[] = {
+    BRINDLE_KIND(aDummyArchetype),
     BRINDLE_KIND(aNPCArchetype),
     BRINDLE_KIND(aEnemyArchetype),
     BRINDLE_KIND(aQuackArchetype),
@@ -91,6 +97,8 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aAnimDrivenProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileBaseArchetype),
+    BRINDLE_KIND(aDamageEffectArchetype),
+    BRINDLE_KIND(aEffectArchetype),
     BRINDLE_KIND(aAlphaPropArchetype),
     BRINDLE_KIND(aDoorArchetype),
     BRINDLE_KIND(aDoorNeoArchetype),
@@ -99,7 +107,9 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aEventTriggeredPropNeoArchetype),
     BRINDLE_KIND(aItemActivatedPropArchetype),
     BRINDLE_KIND(aPropArchetype),
+    BRINDLE_KIND(aReactivePropArchetype),
     BRINDLE_KIND(aShatteringPropArchetype),
+    BRINDLE_KIND(aAttachmentArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
     BRINDLE_KIND(aEventZoneArchetype),
     BRINDLE_KIND(aFMVZoneArchetype),
@@ -116,6 +126,7 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aScriptedSequenceArchetype),
     BRINDLE_KIND(aPathArchetype),
     BRINDLE_KIND(aPhysicalConstraintArchetype),
+    BRINDLE_KIND(aInstanceGroupArchetype),
     BRINDLE_KIND(aSwingingVineArchetype),
     BRINDLE_KIND(aClimbablePoleArchetype),
     BRINDLE_KIND(aClimbableRailArchetype),

@@ -9,6 +9,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "game/AudioSystem/aAudioSystem.h"
+#include "game/ProjectileSystem/aiSpawnedChild.h"
 
 const kToken aDamageEffects::NO_HIT_EFFECT("NONE");
 const kToken aDamageEffects::KNOCKBACK_ANIMATION_VARIABLE("knockbackAnimationName");
@@ -54,6 +55,7 @@ void aDamageEffectsSceneTarget::setStateVariable(const kToken& name, const kToke
 
 s32 aDamageEffectsSceneTarget::createObject(const kToken& archetype, const kTransform& transform) {
   kGameObject* made = m_pManager != nullptr ? m_pManager->createGameObject(archetype, transform) : nullptr;
+  if (m_pOwner != nullptr) tellSpawnedChildItsCreator(made, m_pOwner->getID());
   return made != nullptr ? made->getID() : kGameObjectManager::INVALID_OBJECT_ID;
 }
 
@@ -63,6 +65,7 @@ bool aDamageEffectsSceneTarget::hasBone(const kToken& bone) const {
 
 s32 aDamageEffectsSceneTarget::createAttachment(const kToken& archetype, const kToken& bone) {
   kGameObject* made = m_pOwner != nullptr ? m_pOwner->createAttachment(archetype, bone, false, kTransform()) : nullptr;
+  if (m_pOwner != nullptr) tellSpawnedChildItsCreator(made, m_pOwner->getID());
   return made != nullptr ? made->getID() : kGameObjectManager::INVALID_OBJECT_ID;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "game/AvatarSystem/aAvatar.h"
+#include "game/ProjectileSystem/aiSpawnedChild.h"
 
 const kToken aVisualsComponent::CENTER_POSITION("CENTER_POSITION");
 const kToken aVisualsComponent::GROUND_POSITION("GROUND_POSITION");
@@ -487,9 +488,11 @@ void aVisualsComponent::spawnObject(const kToken& archetype, const kString& posi
     if (!getWorldSpaceBoneTransform(kToken(text), bone)) return;
     t = bone;
   }
+  kGameObject* made = nullptr;
   if (following) {
-    owner.createAttachment(archetype, kToken(text), false, t);
+    made = owner.createAttachment(archetype, kToken(text), false, t);
   } else if (m_pGameObjectManager != nullptr) {
-    m_pGameObjectManager->createGameObject(archetype, t);
+    made = m_pGameObjectManager->createGameObject(archetype, t);
   }
+  tellSpawnedChildItsCreator(made, owner.getID());
 }

@@ -13,3 +13,10 @@ class aiSpawnedChild {
   virtual void overrideConstraint(kiConstraint* constraint) = 0;
   virtual void overrideActivationRadius(float radius) = 0;
 };
+
+// Tells an object just made by another which object made it, when the object is a spawned child.
+template <class Object>
+void tellSpawnedChildItsCreator(Object* made, s32 creatorId) {
+  if (made == nullptr) return;
+  if (aiSpawnedChild* child = made->template getInterface<aiSpawnedChild>("aiSpawnedChild")) child->setCreator(creatorId);
+}

@@ -14,6 +14,7 @@
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/PropSystem/aPropElementSource.h"
 
 const kFrameworkTypeInfo aPropArchetype::s_typeinfo = {"aPropArchetype", &kGameObjectArchetype::s_typeinfo};
 const kFrameworkTypeInfo aProp::s_typeinfo = {"aProp", &kGameObject::s_typeinfo};
@@ -58,21 +59,8 @@ kGameObject* propInstantiate(const aPropArchetype& archetype, const kGameObjectR
 bool aPropArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                                 kString& error) {
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-  kElement* element = kGameObjectArchetype::getValueFromRecord<kElement*>(record, DDFVALUE_PROP_ELEMENT, error);
+  m_pPropElement = aPropElementSource::load(record, DDFVALUE_PROP_ELEMENT, DDFVALUE_PROP_XML_FILE, level, error);
   if (!error.isEmpty()) return false;
-  m_pPropElement = element != nullptr && element->typeinfo().isKindOf(kPropElement::s_typeinfo)
-                       ? static_cast<kPropElement*>(element)
-                       : nullptr;
-  if (m_pPropElement == nullptr) {
-    kToken file;
-    if (!kRecordItems::readItem(record, DDFVALUE_PROP_XML_FILE, file, error)) return false;
-    kTokenPath path(file);
-    kWorld* world = level.getWorld();
-    kWorldAnimatedComponent* animated = world != nullptr ? world->getWorldComponent<kWorldAnimatedSystem>() : nullptr;
-    if (!path.isEmpty() && animated != nullptr)
-      m_pPropElement = animated->loadPropElement(path, kWorldAnimatedComponent::cDefaultRadius,
-                                                 kWorldAnimatedComponent::cDefaultMaxRing, kToken("Default"));
-  }
   if (m_pPropElement == nullptr) {
     error = "Failed to create the prop element.";
     return false;

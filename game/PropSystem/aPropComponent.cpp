@@ -20,6 +20,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
+#include "game/ProjectileSystem/aiSpawnedChild.h"
 
 namespace {
 const kToken DDFVALUE_ANIMATION_NAMES("animationNames");
@@ -455,7 +456,8 @@ void aPropComponent::broadcast(const kToken& message, const kMessageVariantArray
 
 void aPropComponent::spawn(const kToken& archetype) const {
   kGameObjectManager* manager = m_pOwner->getGameObjectManager();
-  if (manager != nullptr && !archetype.isEmpty()) manager->createGameObject(archetype, propSpawnTransform(*m_pOwner));
+  if (manager == nullptr || archetype.isEmpty()) return;
+  tellSpawnedChildItsCreator(manager->createGameObject(archetype, propSpawnTransform(*m_pOwner)), m_pOwner->getID());
 }
 
 void aPropComponent::onHit(s32 attackerId, s32 damageBits, const kVectorF3&, float, const kToken&) {

@@ -306,6 +306,8 @@ s32 kSceneDatabase::destroyElement(kElement& element) {
   s32 alive = 0;
   for (kInstance* instance : instances) {
     if (instance->m_pElement != &element) continue;
+    // One whose removal is already submitted goes in this flush anyway.
+    if (instance->m_pRequest != nullptr && (instance->m_pRequest->changed & kTransaction::eRemoved) != 0u) continue;
     ++alive;
     submitRemovalTransaction(*instance);
   }

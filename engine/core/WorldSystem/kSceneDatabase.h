@@ -45,6 +45,8 @@ class kSceneDatabase : public kObject {
   void flush();
   // Flushes, tells the new view of every instance, then appends it.
   void addView(kABCSceneView& view);
+  // Appends a view that only follows later commits: no flush, nothing told now.
+  void addWatcher(kABCSceneView& view) { m_views.add(&view); }
   // The view is told nothing.
   void removeView(kABCSceneView& view);
   s32 getViewCount() const { return m_views.getCount(); }

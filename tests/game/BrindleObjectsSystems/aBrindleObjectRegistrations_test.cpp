@@ -8,6 +8,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
+#include "game/EffectSystem/aDamageEffect.h"
 #include "game/EnemySystem/aEnemy.h"
 #include "game/EventProxySystem/aEventProxy.h"
 #include "game/MiscZoneSystem/aEventZone.h"
@@ -153,6 +154,9 @@ const ChainCase kChainCases[] = {
     {"aBaseEventProxyArchetype", &aBaseEventProxyArchetype::getFactory, "aEventProxyORArchetype", true},
     {"aBaseEventProxyArchetype", &aBaseEventProxyArchetype::getFactory, "aEventZoneArchetype", false},
     {"aEventProxyANDArchetype", &aEventProxyANDArchetype::getFactory, "aEventProxyORArchetype", false},
+    {"aEffectArchetype", &aEffectArchetype::getFactory, "aDamageEffectArchetype", true},
+    {"aEffectArchetype", &aEffectArchetype::getFactory, "aAttachmentArchetype", false},
+    {"aDamageEffectArchetype", &aDamageEffectArchetype::getFactory, "aEffectArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {

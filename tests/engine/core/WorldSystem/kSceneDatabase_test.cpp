@@ -280,6 +280,19 @@ TEST_F(SceneDatabase, DestroyingAnElementWithInstancesOrAPendingLoadIsMadeSafe) 
   w.element = nullptr;
 }
 
+// An instance whose owner already asked for its removal is not counted as left behind.
+TEST_F(SceneDatabase, DestroyingAnElementAfterItsInstancesCountsNoneLeft) {
+  tInstance* i = placed("i");
+  placed("j");
+  w.db().flush();
+  i->submitDestroyTransaction();
+  const int deleted = tInstance::s_deleted;
+  EXPECT_EQ(w.db().destroyElement(*w.element), 1);
+  w.db().flush();
+  EXPECT_EQ(tInstance::s_deleted, deleted + 2);
+  w.element = nullptr;
+}
+
 TEST_F(SceneDatabase, ElementLoadStateMachine) {
   tElement& e = *w.element;
   // Not loaded yet: the asset load is deferred and nothing is asked of the hooks.
