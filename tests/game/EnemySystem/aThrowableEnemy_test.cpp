@@ -156,6 +156,24 @@ TEST_F(ThrowableEnemyTest, DestroyingACarriedEnemyMakesTheHolderLetGo) {
   EXPECT_FALSE(h.droppedFlags[0]);
 }
 
+// The holder is in the object manager's reference table while it carries: a holder that goes
+// first is forgotten, and the enemy's own end tells nobody.
+TEST_F(ThrowableEnemyTest, AHolderThatGoesFirstIsForgotten) {
+  TestThrowable& t = build();
+  Holder& h = holder();
+  t.hasBeenPickedUp(h);
+  t.moveToAttachmentPoint(1.0f);
+  manager.destroyGameObject(h);
+  flushDestroyed();
+  EXPECT_EQ(t.getThrowableComponent().getHolder(), nullptr);
+  EXPECT_FALSE(t.getThrowableComponent().isBlending());
+  kTransform next;
+  EXPECT_FALSE(t.getThrowableComponent().tick(0.1f, next));
+  manager.destroyGameObject(t);
+  flushDestroyed();
+  EXPECT_EQ(manager.getGameObject(kToken("thrown")), nullptr);
+}
+
 // The component glides the enemy into the holder's attachment point over the time asked,
 // following the holder, and stops there.
 TEST_F(ThrowableEnemyTest, TheComponentBlendsIntoTheAttachmentPoint) {
