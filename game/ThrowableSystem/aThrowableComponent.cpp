@@ -1,5 +1,6 @@
 #include "game/ThrowableSystem/aThrowableComponent.h"
 
+#include "engine/core/WorldSystem/kAnimatedInstance.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
@@ -29,7 +30,14 @@ bool aThrowableComponent::initialise(const aThrowableComponentFoundation& data, 
   object = &throwable;
   owner = &ownerObject;
   if (!actionable.initialise(actionableOwner, record, transform, level, data.actionable, error)) return false;
-  return projectile.initialise(ownerObject, record, data.projectile, instance, error);
+  // The owner's look stays its own: a projectile hides until its first animation starts and
+  // shows at every start, which would bring back a thrown object its owner has hidden.
+  const bool wasVisible = instance.getPropertyMask().testFlag(kInstance::ePropertyVisible);
+  if (!projectile.initialise(ownerObject, record, data.projectile, instance, error)) return false;
+  if (wasVisible) instance.submitPropertyChangeTransaction(kInstance::ePropertyVisible, true);
+  if (!data.projectile.dieAtEndOfAnimation && !data.projectile.checkForContactTags)
+    instance.unregisterListener(projectile);
+  return true;
 }
 
 bool aThrowableComponent::tick(float seconds, kTransform& transform) {

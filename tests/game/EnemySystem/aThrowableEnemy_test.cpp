@@ -47,6 +47,12 @@ TEST_F(ThrowableEnemyTest, PickUpIsRefusedUntilTheMachineAllowsItAndOnceDead) {
   EXPECT_EQ(t.getCollisionInstance(), nullptr);
 }
 
+// Its animations are the enemy's own: the flight does not listen to them to show the enemy.
+TEST_F(ThrowableEnemyTest, TheFlightLeavesTheEnemysLookAlone) {
+  build();
+  EXPECT_EQ(prop.getListeners().getCount(), 0);
+}
+
 TEST_F(ThrowableEnemyTest, AnswersTheThrowableInterfacesByName) {
   TestThrowable& t = build();
   kGameObject& object = t;
