@@ -150,6 +150,23 @@ TEST_F(ThrowableEnemyTest, ForcedDropsTellTheHolder) {
   EXPECT_TRUE(h.dropped.empty());
 }
 
+// A back-track forgets the flight and restores the pick-up flag recorded at the checkpoint.
+TEST_F(ThrowableEnemyTest, ABackTrackRestoresTheCheckpointsPickUp) {
+  TestThrowable& t = build();
+  Holder& h = holder();
+  setCanBePickedUp(t, true);
+  t.onLevelProgressionAdvance();
+  setCanBePickedUp(t, false);
+  t.hasBeenPickedUp(h);
+  t.hasBeenThrown(h.getID(), kVectorF3(0, -3, 0));
+  ASSERT_TRUE(t.getThrowableComponent().isInFlight());
+  t.onLevelProgressionBackTrackInitialiseState();
+  t.onLevelProgressionBackTrackPostInitialiseState();
+  EXPECT_FALSE(t.getThrowableComponent().isInFlight());
+  EXPECT_TRUE(t.getThrowableComponent().getActionableComponent().canBeActioned());
+  EXPECT_TRUE(t.shouldAllowAction(h));
+}
+
 TEST_F(ThrowableEnemyTest, DestroyingACarriedEnemyMakesTheHolderLetGo) {
   TestThrowable& t = build();
   Holder& h = holder();
