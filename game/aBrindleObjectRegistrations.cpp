@@ -25,11 +25,14 @@
 #include "game/EventProxySystem/aEventProxy.h"
 #include "game/EnemySystem/aEnemy.h"
 #include "game/EnemySystem/aFrogs.h"
+#include "game/EnemySystem/aGrakmor.h"
 #include "game/EnemySystem/aPiranhaPlant.h"
+#include "game/EnemySystem/aPlodey.h"
 #include "game/EnemySystem/aQuack.h"
 #include "game/EnemySystem/aSandworm.h"
 #include "game/EnemySystem/aShinobis.h"
 #include "game/EnemySystem/aShooter.h"
+#include "game/EnemySystem/aWitchDoctor.h"
 #include "game/FlyingLevelEnemySystem/aSkarrowEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
@@ -69,12 +72,15 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aDummyArchetype),
     BRINDLE_KIND(aNPCArchetype),
     BRINDLE_KIND(aEnemyArchetype),
+    BRINDLE_KIND(aWitchDoctorArchetype),
     BRINDLE_KIND(aQuackArchetype),
     BRINDLE_KIND(aFrogsArchetype),
     BRINDLE_KIND(aSandwormArchetype),
     BRINDLE_KIND(aShinobisArchetype),
     BRINDLE_KIND(aShooterArchetype),
     BRINDLE_KIND(aPiranhaPlantArchetype),
+    BRINDLE_KIND(aPlodeyArchetype),
+    BRINDLE_KIND(aGrakmorArchetype),
     BRINDLE_KIND(aStandardHeroArchetype),
     BRINDLE_KIND(aPlayerArchetype),
     BRINDLE_KIND(aPlayerSkarrowArchetype),

@@ -249,6 +249,12 @@ void aEnemy::setEngineVariable(const kToken& name, bool value) {
   if (stateEngine != nullptr) stateEngine->setVariable(name, value);
 }
 
+kGameObject* aEnemy::listenerObject(kABCCollisionListener* listener) {
+  if (listener == nullptr || listener->getThunk("kABCCollisionListener") < 0) return nullptr;
+  kGameObject* object = dynamic_cast<kGameObject*>(listener);
+  return object != nullptr && object->typeinfo().isKindOf(kGameObject::s_typeinfo) ? object : nullptr;
+}
+
 void aEnemy::setEngineEvent(const kToken& name) {
   if (stateEngine != nullptr) stateEngine->setEvent(name);
 }

@@ -188,6 +188,8 @@ class aEnemy : public aNPC, public aiEnemy, public kiMediatedAttacker {
   void setEngineVariable(const kToken& name, bool value);
   void setEngineEvent(const kToken& name);
   kTransform launchTransform() const;
+  // The game object behind a collision listener, or null when it belongs to none.
+  static kGameObject* listenerObject(kABCCollisionListener* listener);
   // The bone's model-space transform, the identity when the model has no such bone.
   virtual kTransform getModelSpaceBone(const kToken& bone) const;
   // The bone's position in the world: under the enemy's rotation and scale.

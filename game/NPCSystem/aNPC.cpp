@@ -243,8 +243,10 @@ bool aNPC::canBeRevived() const {
 }
 
 void aNPC::cancelWaitForRevival(const kGameObject&) {
+  // A cancel without a wait must neither drive the count below zero nor run the removal again.
+  if (revivalWaitCount <= 0) return;
   --revivalWaitCount;
-  if (revivalWaitCount <= 0 && killRequested) removalStep();
+  if (revivalWaitCount == 0 && killRequested) removalStep();
 }
 
 void aNPC::revive() {

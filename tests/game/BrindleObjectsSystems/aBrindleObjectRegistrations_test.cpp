@@ -170,8 +170,9 @@ TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {
 
 // The enemy kinds are made through every archetype factory of their chain.
 TEST_F(BrindleRegistrations, EnemyKindsComeThroughTheEnemyNPCAndAvatarFactories) {
-  const char* const kinds[] = {"aQuackArchetype",    "aFrogsArchetype",   "aSandwormArchetype",
-                               "aShinobisArchetype", "aShooterArchetype", "aPiranhaPlantArchetype"};
+  const char* const kinds[] = {"aWitchDoctorArchetype", "aQuackArchetype",        "aFrogsArchetype",
+                               "aSandwormArchetype",    "aShinobisArchetype",     "aShooterArchetype",
+                               "aPiranhaPlantArchetype", "aPlodeyArchetype",      "aGrakmorArchetype"};
   kFactory& (*const factories[])() = {&aEnemyArchetype::getFactory, &aNPCArchetype::getFactory,
                                       &aAvatarArchetype::getFactory, &kGameObjectArchetype::getFactory};
   for (const char* kind : kinds)

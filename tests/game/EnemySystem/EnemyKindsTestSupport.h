@@ -6,11 +6,14 @@
 #include <string>
 
 #include "game/EnemySystem/aFrogs.h"
+#include "game/EnemySystem/aGrakmor.h"
 #include "game/EnemySystem/aPiranhaPlant.h"
+#include "game/EnemySystem/aPlodey.h"
 #include "game/EnemySystem/aQuack.h"
 #include "game/EnemySystem/aSandworm.h"
 #include "game/EnemySystem/aShinobis.h"
 #include "game/EnemySystem/aShooter.h"
+#include "game/EnemySystem/aWitchDoctor.h"
 #include "tests/game/EnemySystem/EnemyTestSupport.h"
 #include "tests/support/FakeProp.h"
 
@@ -83,7 +86,7 @@ class tKindArchetype : public avatartest::tFixturePartsArchetype<Archetype> {
     parts.machine = s_machine;
     parts.ranged = s_ranged;
     lastError = "";
-    const bool made = this->initialiseWithParts(record, manager, level, parts, error) && fill(record, level, error);
+    const bool made = this->initialiseWithParts(record, manager, level, parts, error) && fill(record, manager, level, error);
     lastError = error.str();
     return made;
   }
@@ -94,17 +97,23 @@ class tKindArchetype : public avatartest::tFixturePartsArchetype<Archetype> {
   }
 
  private:
-  bool fill(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
+  bool fill(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level, kString& error) {
     this->applyGravity = false;
     this->sweepRecursionDepth = 4;
     this->allowPushingByAvatars = false;
     this->idleChatDelayMinimum = 1.0f;
     this->idleChatDelayMaximum = 1.0f;
     if (!this->readNPCItems(record, error) || !this->readEnemyItems(record, error)) return false;
-    return readOwn(record, level, error);
+    return readOwn(record, manager, level, error);
   }
-  bool readOwn(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
-    if constexpr (std::is_same_v<Archetype, aQuackArchetype>) {
+  bool readOwn(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level, kString& error) {
+    if constexpr (std::is_same_v<Archetype, aThrowableEnemyArchetype>) {
+      return this->readThrowableItems(record, manager, level, error);
+    } else if constexpr (std::is_same_v<Archetype, aPlodeyArchetype>) {
+      return this->readThrowableItems(record, manager, level, error) && this->readPlodeyItems(record, level, error);
+    } else if constexpr (std::is_same_v<Archetype, aGrakmorArchetype>) {
+      return this->readGrakmorItems(record, error);
+    } else if constexpr (std::is_same_v<Archetype, aQuackArchetype>) {
       return this->readQuackItems(record, error);
     } else if constexpr (std::is_same_v<Archetype, aPiranhaPlantArchetype>) {
       if (s_realLoading) return this->readPlantItems(record, level, error);
@@ -119,6 +128,7 @@ class tKindArchetype : public avatartest::tFixturePartsArchetype<Archetype> {
       this->shadow.offset = s_offset;
     }
     (void)record;
+    (void)manager;
     (void)level;
     return true;
   }

@@ -198,13 +198,17 @@ TEST_F(NPCTest, RevivalWaitsPostponeTheRemoval) {
   ASSERT_NE(npc, nullptr) << TestNPCArchetype::lastError;
   activate();
   const kGameObject& reviver = *npc;
-  // A cancel without a kill only lowers the count, which may go negative...
+  // A cancel without a wait changes nothing...
   npc->cancelWaitForRevival(reviver);
-  EXPECT_EQ(npc->getRevivalWaitCount(), -1);
+  EXPECT_EQ(npc->getRevivalWaitCount(), 0);
   EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 0.0f);
-  // ...and a negative count does not hold a kill back.
   npc->se_killMe();
   EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 2.0f);
+  // ...not even once the removal runs: it does not start again.
+  npc->tick(1.0f);
+  npc->cancelWaitForRevival(reviver);
+  EXPECT_EQ(npc->getRevivalWaitCount(), 0);
+  EXPECT_FLOAT_EQ(npc->getDeathFadeTimer(), 1.0f);
 
   // A full reset ends the fade and forgets the kill; waits start from 0.
   npc->processResetMessage(false);
