@@ -6,6 +6,8 @@
 // a level of two players and a trap, with a mix of kills, deaths, shots, pickups and scores.
 // The peer makes the same recorder calls directly, with the same player numbers already
 // resolved. Both record into a counting recorder, so the work compared is the dispatch.
+// "allocs/event" counts the engine heap's allocations per event (the event manager's instance
+// list and the handler's argument array of variants).
 //
 // Music: one tick of the music manager with four streams live (idle and action fading out, the
 // requested track fading in, the ambient stream), against a sound system whose stream calls
@@ -102,14 +104,19 @@ void BM_StatisticsEvents_Quorvel(benchmark::State& state) {
   aGameplayStatisticsEventHandler handler;
   handler.initialise(level.play.level(), recorder);
   kEventManager& events = *level.play.level().getEventManager();
+  u64 allocations = 0;
   for (auto _ : state) {
+    const u64 before = mallocs();
     for (const tEvent& e : level.events) {
       events.startEvent(-1, e.name, e.args);
       events.endEvent(-1, e.name);
     }
+    allocations += mallocs() - before;
     benchmark::DoNotOptimize(recorder.calls);
   }
   state.SetItemsProcessed(state.iterations() * kEvents);
+  state.counters["allocs/event"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations() * kEvents);
   if (recorder.calls == 0) state.SkipWithError("nothing was recorded");
 }
 BENCHMARK(BM_StatisticsEvents_Quorvel)->Unit(benchmark::kMicrosecond);

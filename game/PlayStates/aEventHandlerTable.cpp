@@ -22,7 +22,10 @@ void aEventHandlerTable::dispatch(const kToken& name, s32 instigatorId, kiEventL
                                   s32 count, const kMessageVariantArray& args) {
   auto* entry = m_components.find(static_cast<s32>(change));
   if (entry == m_components.end()) return;
-  kMessageVariantArray list(instigatorId, count);
+  kMessageVariantArray list;
+  list.reserve(args.getCount() + 2);
+  list.add(kMessageVariant(instigatorId));
+  list.add(kMessageVariant(count));
   for (s32 i = 0; i < args.getCount(); ++i) list.add(args[i]);
   // A handler whose signature does not fit is skipped; nothing to report.
   kString error;
