@@ -23,6 +23,7 @@
 #include "game/aBrindleObjectRegistrations.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aBootState.h"
+#include "game/TutorialSystem/aTutorialSystem.h"
 #include "game/aSkuSettings.h"
 #include "game/kQuorvelRegistrations.h"
 #include "platform/os/os.h"
@@ -81,6 +82,7 @@ bool aQuorvel::onInitialise() {
   if (kWardlowSystems* wardlow = quorvelRecreate<kWardlowSystems>()) wardlow->createSystems();
   if (aBrindleObjectsSystems* objects = quorvelRecreate<aBrindleObjectsSystems>()) objects->createSystems();
   quorvelRecreate<aAchievementSystem>();
+  quorvelRecreate<aTutorialSystem>();
   if (kInputSystem* input = kInputSystem::get()) input->setNumberOfUsedControllers(USED_CONTROLLERS);
   boot();
   preloadHeroStateMachines();
@@ -127,6 +129,7 @@ void aQuorvel::boot() {
   const kXmlElement* objectSystems = root->FirstChildElement("GameObjectSystems");
   kString error;
   if (aBrindleObjectsSystems* objects = aBrindleObjectsSystems::get()) objects->initialise(objectSystems, error);
+  initialiseTutorials(*objectSystems);
   m_gameEngine.initialise(*root->FirstChildElement("GameEngine"));
 
   const kXmlElement& sequences = *root->FirstChildElement("BootSequences");
@@ -149,6 +152,18 @@ void aQuorvel::boot() {
   }
   m_gameEngine.setForcedActRef(m_forcedAct);
   delete bootState;
+}
+
+void aQuorvel::initialiseTutorials(const kXmlElement& objectSystems) {
+  const kXmlElement* element = objectSystems.FirstChildElement("TutorialSystem");
+  aTutorialSystem* tutorials = aTutorialSystem::get();
+  if (element == nullptr || tutorials == nullptr) return;
+  kToken file;
+  kXMLUtil::parseXMLToken(*element, "file", file, kToken());
+  if (file.isEmpty()) return;
+  // Start-up goes on without the tutorials, or with those read before a fault.
+  kString error;
+  if (!tutorials->initialise(kString(file.str()), error)) OSReport("%s\n", error.str());
 }
 
 void aQuorvel::setPaths(const kXmlElement& paths) {
@@ -176,6 +191,8 @@ bool aQuorvel::onHeartBeat() {
   }
   if (aControllerSystem* controllers = aControllerSystem::get()) controllers->tick(dt);
   if (aAchievementSystem* achievements = aAchievementSystem::get()) achievements->tick(dt);
+  if (!exclusive)
+    if (aTutorialSystem* tutorials = aTutorialSystem::get()) tutorials->tick(dt);
   if (!inMenu) m_gameEngine.tick(dt);
   if (!exclusive && cameras != nullptr) cameras->tick(dt);
   if (m_gameEngine.hasBootFailed()) setExitCode(EXIT_BOOT_FAILED);
@@ -199,4 +216,5 @@ void aQuorvel::onKill() {
   if (kWardlowSystems* wardlow = ktSingleton<kWardlowSystems>::get()) wardlow->destroySystems();
   ktSingleton<kWardlowSystems>::destroy();
   aAchievementSystem::destroy();
+  aTutorialSystem::destroy();
 }

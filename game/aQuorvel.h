@@ -39,6 +39,8 @@ class aQuorvel : public kApplication {
   // (the run then ends after its first frame with EXIT_BOOT_FAILED).
   void boot();
   void setPaths(const kXmlElement& paths);
+  // The tutorial file named by the TutorialSystem child of GameObjectSystems, if any.
+  void initialiseTutorials(const kXmlElement& objectSystems);
   void preloadHeroStateMachines();
 
   kToken m_forcedAct;

@@ -76,7 +76,6 @@ aPlayState::aPlayState()
 aPlayState::~aPlayState() {
   // The level's objects may still start events as the level goes (a zone completing the level
   // as it deactivates); a subclass's handlers are gone by now, so nothing may reach them.
-  for (auto& entry : m_eventHandlers) delete entry.data();
   m_eventHandlers.clear();
   deletePendingState();
   if (m_pPlayWorkingData != nullptr && m_pDebugFlyCamera != nullptr)
@@ -168,27 +167,12 @@ aPlayState::tCallback aPlayState::getPostLevelPrimeCallback() {
 void aPlayState::listenForEvent(const kToken& name, keEventStatusChangeType change, const ktMessageFunc& handler) {
   if (m_pPlayWorkingData == nullptr) return;
   m_pPlayWorkingData->getLevel().getEventManager()->registerEventListener(*this, name, change);
-  auto* entry = m_eventHandlers.find(static_cast<s32>(change));
-  if (entry == m_eventHandlers.end()) {
-    kMessageComponent* component = new (kMemorySystem::whatHeap(this)) kMessageComponent();
-    if (component == nullptr) return;
-    entry = m_eventHandlers.insert(static_cast<s32>(change), component);
-    if (entry == nullptr) {
-      delete component;
-      return;
-    }
-  }
-  entry->data()->registerMessageFunc(name, handler);
+  m_eventHandlers.add(name, change, handler, kMemorySystem::whatHeap(this));
 }
 
 void aPlayState::onEventStatusChange(const kToken& name, s32 instigatorId, keEventStatusChangeType change, s32 count,
                                      const kMessageVariantArray& args) {
-  auto* entry = m_eventHandlers.find(static_cast<s32>(change));
-  if (entry == m_eventHandlers.end()) return;
-  kMessageVariantArray list(instigatorId, count);
-  for (s32 i = 0; i < args.getCount(); ++i) list.add(args[i]);
-  kString error;
-  entry->data()->processMessage(name, list, error);
+  m_eventHandlers.dispatch(name, instigatorId, change, count, args);
 }
 
 // ---- the frame ------------------------------------------------------------------------------

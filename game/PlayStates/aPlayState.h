@@ -18,6 +18,7 @@
 #include "game/GameEngine/aGameState.h"
 #include "game/PlayStates/aCheatApplier.h"
 #include "game/PlayStates/aControllerComponent.h"
+#include "game/PlayStates/aEventHandlerTable.h"
 #include "game/PlayStates/aIngameMenuComponent.h"
 #include "game/PlayStates/aMusicManager.h"
 #include "game/PlayStates/aPlayWorkingData.h"
@@ -187,7 +188,7 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
   aDebugFlyCamera* m_pDebugFlyCamera;
   float m_levelCompleteCountdown;
   s32 m_engagedEnemies;
-  ktArrayMap<s32, kMessageComponent*> m_eventHandlers;
+  aEventHandlerTable m_eventHandlers;
   ktArray<kGameObjectArchetype*> m_loadedArchetypes;
   ktArray<kVectorF3> m_viewerPositions;
   // Ports whose unplugging has already opened the menu; the stack offers the disconnect again

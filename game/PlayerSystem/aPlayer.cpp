@@ -22,7 +22,7 @@ const kToken aPlayer::CHEAT_INVINCIBILITY("CheatInvincibility");
 const kToken aPlayer::PLAYER_GENERATED_DAMAGE_TYPE("PlayerGenerated");
 const kToken aPlayer::PLAYER_DEATH_MESSAGE("message_playerDeath");
 const kToken aPlayer::PLAYER_DEATH_EVENT("gameplayStatistics_playerDeath");
-const kToken aPlayer::PUFFWICK_COLLECTED_EVENT("gameplayStatistics_puffWickCollected");
+const kToken aPlayer::PUFFWICK_COLLECTED_EVENT("gameplayStatistics_puffwickCollected");
 const kToken aPlayer::REDO_VIZUDU_COLLECTED_EVENT("gameplayStatistics_redoVizuduCollected");
 const kToken aPlayer::COLLECTIBLE_COLLECTED_EVENT("levelEvent_collectibleCollected");
 

@@ -19,6 +19,7 @@
 #include "game/BodySystem/aBodySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
+#include "game/TutorialSystem/aTutorialSystem.h"
 #include "game/aQuorvel.h"
 #include "platform/dvd/dvd.h"
 #include "platform/hbm/hbm.h"
@@ -245,6 +246,40 @@ TEST_F(QuorvelTest, WhileAStateRendersExclusivelyOnlyTheControllersAndTheStackTi
   ASSERT_NE(kAssetSystem::get(), nullptr);
   EXPECT_FALSE(kAssetSystem::get()->isTickable());
   app.kill();
+}
+
+TEST_F(QuorvelTest, TheBootFilesTutorialFileIsReadAtStartUpAndTheSystemGoesAtShutdown) {
+  std::ofstream(scratch_ / "disc" / "GAMEDATA" / "TUT.XML")
+      << "<Tutorials><TutorialEvent trigger=\"go\"><Command type=\"waitForTime\" data=\"1\"/></TutorialEvent>"
+         "<TutorialEvent trigger=\"go\"><Command type=\"waitForTime\" data=\"2\"/></TutorialEvent></Tutorials>\n";
+  const struct {
+    const char* name;
+    const char* element;
+    s32 events;
+    const char* report;
+  } cases[] = {
+      {"no element", "", 0, nullptr},
+      {"no file attribute", "<TutorialSystem/>", 0, nullptr},
+      {"a file with a fault", "<TutorialSystem file=\"GAMEDATA/TUT.XML\"/>", 1,
+       "go trigger has already been used. File: GAMEDATA/TUT.XML.\n"},
+      {"a missing file", "<TutorialSystem file=\"GAMEDATA/NONE.XML\"/>", 0,
+       "ERROR: Unable to find the file GAMEDATA/NONE.XML for reading of tutorial data\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBootFile(std::string("<Boot><Paths/><GameObjectSystems><ControllerSystem file=\"GAMEDATA/Controllers.xml\"/>") +
+                  c.element + "</GameObjectSystems><GameEngine/><BootSequences>" + kTwoSequences +
+                  "</BootSequences></Boot>");
+    aQuorvel app;
+    run(app, {"quorvel"}, 2);
+    ASSERT_NE(aTutorialSystem::get(), nullptr);
+    EXPECT_EQ(aTutorialSystem::get()->getEvents().getCount(), c.events);
+    if (c.report != nullptr) {
+      EXPECT_NE(report_.find(c.report), std::string::npos) << report_;
+    }
+    app.kill();
+    EXPECT_EQ(aTutorialSystem::get(), nullptr);
+  }
 }
 
 // Frames of the running application with HOME held (or not) on the first remote.

@@ -105,11 +105,14 @@ bool kSoundSystem::cueExists(const kToken& cue) const {
 
 kSoundHandle kSoundSystem::playSound(const kToken& cue) {
   kSoundManager* sounds = kSoundManager::get();
-  return sounds != nullptr ? sounds->playSound(cue, -1) : -1;
+  const kSoundHandle handle = sounds != nullptr ? sounds->playSound(cue, -1) : -1;
+  traceRequest(kSoundRequest::ePlayCue, handle, cue.str(), 0.0f);
+  return handle;
 }
 
 void kSoundSystem::stopSound(kSoundHandle sound) {
   if (kSoundManager* sounds = kSoundManager::get()) sounds->stopSound(sound);
+  traceRequest(kSoundRequest::eStopCue, sound, nullptr, 0.0f);
 }
 
 keSoundState kSoundSystem::getSoundState(kSoundHandle sound) const {
@@ -124,20 +127,27 @@ void kSoundSystem::setSoundVolume(kSoundHandle handle, float db) {
 
 kStreamHandle kSoundSystem::primeStream(const kTokenPath& track, bool loop, bool music, bool mono) {
   kSoundManager* sounds = kSoundManager::get();
-  if (sounds == nullptr) return -1;
+  if (sounds == nullptr) {
+    if (s_requestTrace != nullptr) traceRequest(kSoundRequest::ePrimeStream, -1, track.asString('/').str(), 0.0f);
+    return -1;
+  }
   kStreamDesc desc;
   desc.path = track;
   desc.flags = static_cast<u8>((loop ? kStreamDesc::eLoop : 0) | (music ? kStreamDesc::eMusic : 0) |
                                (mono ? kStreamDesc::eMono : 0));
-  return sounds->primeStream(desc, -1);
+  const kStreamHandle handle = sounds->primeStream(desc, -1);
+  if (s_requestTrace != nullptr) traceRequest(kSoundRequest::ePrimeStream, handle, track.asString('/').str(), 0.0f);
+  return handle;
 }
 
 void kSoundSystem::startStream(kStreamHandle stream) {
   if (kSoundManager* sounds = kSoundManager::get()) sounds->startStream(stream);
+  traceRequest(kSoundRequest::eStartStream, stream, nullptr, 0.0f);
 }
 
 void kSoundSystem::stopStream(kStreamHandle stream) {
   if (kSoundManager* sounds = kSoundManager::get()) sounds->stopStream(stream);
+  traceRequest(kSoundRequest::eStopStream, stream, nullptr, 0.0f);
 }
 
 keStreamState kSoundSystem::getStreamState(kStreamHandle stream) const {
@@ -148,6 +158,26 @@ keStreamState kSoundSystem::getStreamState(kStreamHandle stream) const {
 void kSoundSystem::setStreamVolume(kStreamHandle handle, float db) {
   const kSoundManager* sounds = kSoundManager::get();
   if (kVorbisStream* stream = sounds != nullptr ? sounds->findStream(handle) : nullptr) stream->setVolume(db);
+  traceRequest(kSoundRequest::eStreamVolume, handle, nullptr, db);
+}
+
+void kSoundSystem::traceRequest(kSoundRequest::eWhat what, s32 handle, const char* name, float decibels) {
+  if (s_requestTrace == nullptr) return;
+  const kSoundRequest request{what, handle, name != nullptr ? name : "", decibels};
+  s_requestTrace(request, s_requestTraceContext);
+}
+
+kString kSoundSystem::describeRequest(const kSoundRequest& request) {
+  static const char* const kWhat[] = {"prime", "start", "stop", "volume", "play", "stop-cue"};
+  const s32 what = static_cast<s32>(request.what);
+  kString line(what >= 0 && what < 6 ? kWhat[what] : "?");
+  line += kString::format(" %d", static_cast<int>(request.handle));
+  if (request.name != nullptr && request.name[0] != '\0') {
+    line += ' ';
+    line += request.name;
+  }
+  if (request.what == kSoundRequest::eStreamVolume) line += kString::format(" %.2f dB", static_cast<double>(request.decibels));
+  return line;
 }
 
 void kSoundSystem::setListenerCount(u32 count) {

@@ -6,6 +6,7 @@
 // bank manager and the sound manager singletons, made in that order and destroyed in the
 // reverse.
 #include "engine/core/Foundation/kABCTemporalSystem.h"
+#include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/SoundSystem/kHardwareManager.h"
@@ -78,4 +79,22 @@ class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, publ
   void setListener(u32 index, const kVectorF3& position, const kVectorF3& forward, const kVectorF3& up);
   u32 getListenerCount() const;
   const kListener& getListener(u32 index) const;
+
+  // A development trace of the cue and stream requests (null for none): told after each
+  // request with its result. One for the program; the program that sets it prints it.
+  typedef void (*tRequestTrace)(const kSoundRequest& request, void* context);
+  static void setRequestTrace(tRequestTrace trace, void* context) {
+    s_requestTrace = trace;
+    s_requestTraceContext = context;
+  }
+  // The request as one line: "WHAT HANDLE [TRACK-OR-CUE] [DECIBELS dB]", WHAT one of "prime",
+  // "start", "stop", "volume", "play" and "stop-cue".
+  static kString describeRequest(const kSoundRequest& request);
+
+ protected:
+  static void traceRequest(kSoundRequest::eWhat what, s32 handle, const char* name, float decibels);
+
+ private:
+  static inline tRequestTrace s_requestTrace = nullptr;
+  static inline void* s_requestTraceContext = nullptr;
 };

@@ -27,3 +27,22 @@ enum keStreamState : s32 {
   // Finished, failed, or a handle the manager does not know.
   eStreamStopped = 3,
 };
+
+// One request made of the sound system, as its trace hook hears it after the request.
+struct kSoundRequest {
+  enum eWhat : s32 {
+    ePrimeStream = 0,
+    eStartStream = 1,
+    eStopStream = 2,
+    eStreamVolume = 3,
+    ePlayCue = 4,
+    eStopCue = 5,
+  };
+  eWhat what;
+  // The stream or cue; -1 for a prime or a play that failed.
+  s32 handle;
+  // The track of a prime (empty for the other stream requests) or the cue of a play.
+  const char* name;
+  // The decibels of a volume request.
+  float decibels;
+};

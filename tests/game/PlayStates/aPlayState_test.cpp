@@ -181,28 +181,29 @@ TEST_F(PlayStateTest, MessagesReachTheirHandlersOnlyWithMatchingArguments) {
   state->getWorkingData().getLevel().broadcastLevelMessage(kToken("message_playerDeath"), kMessageVariantArray());
   EXPECT_EQ(log_, tLog{"death"});
   state->processMessage(kToken("message_playMusic"), kMessageVariantArray(kToken("MUSIC/BOSS.STR")));
-  EXPECT_EQ(state->getMusicManager().getSpecificTrack().asString('/'), kString("MUSIC/BOSS.STR"));
+  EXPECT_EQ(state->getMusicManager().getTrackStream().track.asString('/'), kString("MUSIC/BOSS.STR"));
 }
 
 TEST_F(PlayStateTest, EngagedEnemiesStartAndStopTheActionMusicAtOneAndZero) {
   TestPlayState* state = start();
   const kToken engage("message_enemyEngagingPlayer");
   const kToken disengage("message_enemyDisengagingPlayer");
+  state->getMusicManager().addActionMusicTrack(kTokenPath(kString("MUSIC/FIGHT.OGG")));
   // Two disengagements with nobody engaged drive the count below zero.
   state->processMessage(disengage, kMessageVariantArray());
   state->processMessage(disengage, kMessageVariantArray());
   EXPECT_EQ(state->getEngagedEnemies(), -2);
+  const aMusicManager& music = state->getMusicManager();
   state->processMessage(engage, kMessageVariantArray());
   state->processMessage(engage, kMessageVariantArray());
-  EXPECT_EQ(state->getMusicManager().getActionStartCount(), 0);
+  EXPECT_EQ(music.getMusicMode(), aMusicManager::eMusicIdle);
   state->processMessage(engage, kMessageVariantArray());  // back at 1
-  EXPECT_EQ(state->getMusicManager().getActionStartCount(), 1);
+  EXPECT_EQ(music.getMusicMode(), aMusicManager::eMusicAction);
   state->processMessage(engage, kMessageVariantArray());
   state->processMessage(disengage, kMessageVariantArray());
-  EXPECT_EQ(state->getMusicManager().getActionStopCount(), 0);
+  EXPECT_EQ(music.getMusicMode(), aMusicManager::eMusicAction);
   state->processMessage(disengage, kMessageVariantArray());  // at 0
-  EXPECT_EQ(state->getMusicManager().getActionStopCount(), 1);
-  EXPECT_EQ(state->getMusicManager().getActionStartCount(), 1);
+  EXPECT_EQ(music.getMusicMode(), aMusicManager::eMusicActionEnding);
 }
 
 TEST_F(PlayStateTest, LevelEventsGiveInstigatorAndCountAheadOfTheirArguments) {

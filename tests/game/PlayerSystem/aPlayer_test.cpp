@@ -261,18 +261,18 @@ TEST_F(Players, CollectiblesStartTheirStatisticsAndLevelEvents) {
     const char* statistic;
     const char* arguments;
   } cases[] = {
-      {"GigaPuffwick", "gameplayStatistics_puffWickCollected", ",-1,5"},
-      {"Puffwick", "gameplayStatistics_puffWickCollected", ",-1,1"},
-      {"EnemyPuffwick", "gameplayStatistics_puffWickCollected", ",-1,1"},
+      {"GigaPuffwick", "gameplayStatistics_puffwickCollected", ",-1,5"},
+      {"Puffwick", "gameplayStatistics_puffwickCollected", ",-1,1"},
+      {"EnemyPuffwick", "gameplayStatistics_puffwickCollected", ",-1,1"},
       {"RedoVizudu", "gameplayStatistics_redoVizuduCollected", ",-1"},
       {"Feather", nullptr, nullptr},
   };
   for (const auto& c : cases) {
-    const std::size_t puffwicks = eventArgs("gameplayStatistics_puffWickCollected").size();
+    const std::size_t puffwicks = eventArgs("gameplayStatistics_puffwickCollected").size();
     const std::size_t vizudus = eventArgs("gameplayStatistics_redoVizuduCollected").size();
     EXPECT_TRUE(player->shouldCollectCollectiblePickup(kToken(c.type)));
     player->collectCollectiblePickup(kToken(c.type), kToken("pickup7"));
-    const std::size_t statistics = eventArgs("gameplayStatistics_puffWickCollected").size() +
+    const std::size_t statistics = eventArgs("gameplayStatistics_puffwickCollected").size() +
                                    eventArgs("gameplayStatistics_redoVizuduCollected").size();
     // The latest instance comes first.
     if (c.statistic != nullptr) {

@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/SoundSystem/kBankManager.h"
@@ -600,6 +602,37 @@ TEST(kSoundSystem, PrimedStreamsCarryTheDefaultParametersAndTheFlags) {
     EXPECT_EQ(p.RolloffFactor, 1.0f);
     EXPECT_FALSE(p.Disable3d);
   }
+}
+
+
+// The request trace as a program prints it: one line per request, after it, with its result.
+std::vector<std::string>& requestLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void recordRequest(const kSoundRequest& request, void* context) {
+  requestLines().push_back(std::string(static_cast<const char*>(context)) + kSoundSystem::describeRequest(request).str());
+}
+
+TEST_F(SoundFixture, TheRequestTraceHearsEveryCueAndStreamRequestWithItsResult) {
+  requestLines().clear();
+  static const char kPrefix[] = "sound: ";
+  kSoundSystem::setRequestTrace(&recordRequest, const_cast<char*>(kPrefix));
+  const kStreamHandle stream = system->primeStream(path("MUSIC/A.OGG"), true, true, false);
+  system->primeStream(path("MISSING"), false, true, false);
+  system->startStream(stream);
+  system->setStreamVolume(stream, -6.0206f);
+  system->stopStream(stream);
+  const kSoundHandle cue = system->playSound(kToken("ONE"));
+  system->playSound(kToken("UNKNOWN"));
+  system->stopSound(cue);
+  system->setSoundVolume(cue, -3.0f);  // not a traced request
+  kSoundSystem::setRequestTrace(nullptr, nullptr);
+  system->startStream(stream);
+  EXPECT_EQ(requestLines(), (std::vector<std::string>{
+                                "sound: prime 0 MUSIC/A.OGG", "sound: prime -1 MISSING", "sound: start 0",
+                                "sound: volume 0 -6.02 dB", "sound: stop 0", "sound: play 1 ONE", "sound: play -1 UNKNOWN",
+                                "sound: stop-cue 1"}));
 }
 
 }  // namespace

@@ -1,0 +1,315 @@
+#include "game/PresentationStates/aStatisticsState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/CameraSystem/kCameraParams.h"
+#include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiNamedArgs.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameManagement/aLevelOptions.h"
+#include "game/PlayStatistics/aGamePlayStatistics.h"
+#include "game/PresentationStates/aPresentationCreators.h"
+#include "game/PresentationStates/aiPresentationServices.h"
+#include "game/Presentations/aBasePresentation.h"
+#include "platform/kpad/kpad.h"
+#include "tests/game/GameEngine/GameStateScript.h"
+#include "tests/game/GameStates/FrontEndInput.h"
+#include "tests/game/PlayStates/aHudTestSupport.h"
+#include "tests/support/RecordingRenderer.h"
+
+namespace {
+
+// The statistics screen as its owner sees it: an empty screen that loads at once. The
+// layout it was made for is kept.
+class StatsScreenDouble : public aBasePresentation {
+ public:
+  explicit StatsScreenDouble(s32 layout) : aBasePresentation(kToken("stats"), kCameraParams(), false), layout(layout) {}
+  bool createPresentation() override {
+    ++creates;
+    return true;
+  }
+  s32 layout;
+  int creates = 0;
+};
+
+StatsScreenDouble* g_lastScreen = nullptr;
+aBasePresentation* makeStatsScreen(kABCHeap& heap, s32 layout, bool) {
+  g_lastScreen = new (heap) StatsScreenDouble(layout);
+  return g_lastScreen;
+}
+
+// "name arg=value ..." of every event fired into a screen.
+std::vector<std::string>& screenEvents() {
+  static std::vector<std::string> events;
+  return events;
+}
+void recordScreenEvent(const aBasePresentation&, const kGuiEvent& event, void*) {
+  screenEvents().push_back(hudtest::describeHudEvent(event));
+}
+
+// The unlock lists of the presentation services; nothing else is asked of them here.
+class UnlockServices : public aiPresentationServices {
+ public:
+  bool pushPresentation(const kToken&, aGameEngine&, bool) override { return false; }
+  aGameData* getGameData() override { return nullptr; }
+  aGameMediator* getGameMediator() override { return nullptr; }
+  void startMenuMusic() override {}
+  void stopMenuMusic() override {}
+  void playSoundEffect(const kToken&) override {}
+  void pushAttractState(aGameEngine&) override {}
+  bool startGameWithLevel(const kToken&, aGameEngine&) override { return false; }
+  void setContinueAfterCurrentLevelComplete(bool) override {}
+  void getListOfCompletedLevels(ktArray<kToken>&, ktArray<s32>&) const override {}
+  void getListOfLevels(ktArray<kToken>&, ktArray<s32>&) const override {}
+  void getNextProgressiveLevel(kToken&) const override {}
+  const aGamePlayStatistics* getGameplayStatistics() const override { return nullptr; }
+  aGamePlayStatistics* getGameplayStatistics() override { return nullptr; }
+  void loadGameData(unsigned char*, u32) override {}
+  void setSaveGameSlot(s32) override {}
+  s32 getSaveGameSlot() override { return -1; }
+  const ktArray<kToken>* getCurrentPuffwickUnlockedExtras() const override { return nullptr; }
+  const ktArray<kToken>* getCurrentRedovizuduUnlockedExtras() const override { return nullptr; }
+  const ktArray<kToken>* getNewlyUnlockedPuffwickExtras() const override { return &puffwick; }
+  const ktArray<kToken>* getNewlyUnlockedRedovizuduExtras() const override { return &redovizudu; }
+  void clearNewlyUnlockedPuffwickExtras() override { puffwick.clear(); }
+  void clearNewlyUnlockedRedovizuduExtras() override { redovizudu.clear(); }
+  bool parseCheatSequence(const aCheatSequence&) override { return false; }
+  void getActivatedCheats(ktArray<kToken>&) const override {}
+  void getBeneficialActivatedCheats(ktArray<kToken>&) const override {}
+  void getAllPossibleCheats(ktArray<kToken>&) const override {}
+  void turnOnSpecificCheat(const kToken&) override {}
+  void deactivateCheatGroup(const kToken&) override {}
+  void clearCheats() override {}
+  void resetAll() override {}
+
+  ktArray<kToken> puffwick;
+  ktArray<kToken> redovizudu;
+};
+
+class StatisticsStateTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    aPresentationCreators::reg(aPresentationCreators::STATS_PRESENTATION, &makeStatsScreen);
+    aBasePresentation::setFireEventTrace(&recordScreenEvent, nullptr);
+    screenEvents().clear();
+    g_lastScreen = nullptr;
+    input_.start();
+  }
+  void TearDown() override {
+    engine_.release();
+    input_.stop();
+    aBasePresentation::setFireEventTrace(nullptr, nullptr);
+    aPresentationCreators::reg(aPresentationCreators::STATS_PRESENTATION, nullptr);
+  }
+  void setPlayers(s32 count, aLevelOptions* options = nullptr) {
+    for (s32 i = 0; i < count; ++i) (options ? options : &options_)->players.addPlayer(kToken(i == 0 ? "P1" : "P2"), true);
+  }
+  // A state made as the level state makes it, pushed, brought into focus and ticked once.
+  aStatisticsState* push(aiPresentationServices* services = nullptr, aLevelOptions* options = nullptr) {
+    auto* state = new (kMemorySystem::getDefaultHeap()) aStatisticsState();
+    state->initialise(kToken("StatisticsState"), services);
+    state->setStatistics(stats_, options ? options : &options_, goal_);
+    engine_.pushState(state);
+    frame();
+    frame();
+    return state;
+  }
+  void frame(u32 held = 0, s32 port = 0) {
+    input_.sample(held, port);
+    engine_.tick(1.0f / 60.0f);
+  }
+
+  frontend_test::RemoteInput input_;
+  aGameEngine engine_;
+  aGamePlayStatistics stats_;
+  aLevelOptions options_;
+  float goal_ = 90.0f;
+};
+
+TEST(aStatisticsStateLayout, ByPlayModeGameTypeAndAnExactPlayerCount) {
+  const struct {
+    s32 playMode;
+    const char* gameType;
+    s32 players;
+    aStatisticsState::eStatsType layout;
+  } cases[] = {
+      {aLevelOptions::ePlayModeStory, "Platforming", 1, aStatisticsState::eStatsStoryPlatforming},
+      {aLevelOptions::ePlayModeStory, "Platforming", 2, aStatisticsState::eStatsStoryPlatforming},
+      {aLevelOptions::ePlayModeStory, "Flying", 1, aStatisticsState::eStatsStoryFlying},
+      {aLevelOptions::ePlayModeStory, "Anything", 1, aStatisticsState::eStatsStoryFlying},
+      {aLevelOptions::ePlayModeArcade, "Platforming", 1, aStatisticsState::eStatsArcade},
+      {aLevelOptions::ePlayModeArcade, "Flying", 2, aStatisticsState::eStatsArcadeCoop},
+      {aLevelOptions::ePlayModeArcadeCoop, "Flying", 1, aStatisticsState::eStatsArcade},
+      {aLevelOptions::ePlayModeArcadeCoop, "Flying", 2, aStatisticsState::eStatsArcadeCoop},
+      {aLevelOptions::ePlayModeArcadeCoop, "Flying", 3, aStatisticsState::eStatsArcade},
+  };
+  for (const auto& c : cases) {
+    aLevelOptions options;
+    options.playMode = c.playMode;
+    options.gameType = kToken(c.gameType);
+    for (s32 i = 0; i < c.players; ++i) options.players.addPlayer(kToken("P"), true);
+    EXPECT_EQ(aStatisticsState::chooseLayout(options), c.layout) << c.playMode << " " << c.gameType << " " << c.players;
+  }
+}
+
+TEST(aStatisticsStateTime, HoursMinutesAndSecondsTruncated) {
+  const struct {
+    float seconds;
+    const char* text;
+  } cases[] = {{0.0f, " 00 : 00 : 00"},  {59.9f, " 00 : 00 : 59"},     {3725.7f, " 01 : 02 : 05"},
+               {3600.0f, " 01 : 00 : 00"}, {360000.0f, " 100 : 00 : 00"}};
+  for (const auto& c : cases) {
+    kString text;
+    formatTimeString(text, c.seconds);
+    EXPECT_EQ(text, kString(c.text)) << c.seconds;
+  }
+}
+
+TEST_F(StatisticsStateTest, TheStoryScreenIsFilledOnceWithMusicOnAndTheUnlockListsCleared) {
+  options_.gameType = kToken("Platforming");
+  setPlayers(1);
+  stats_.levelStarted(kToken("L1"), 1);
+  aiGamePlayEventRecorder& recorder = stats_;
+  recorder.recordPlayerKill(0, kToken("Grunt"), false);
+  for (int i = 0; i < 3; ++i) recorder.recordEnemySpawned(-1);
+  recorder.recordPlayerDeath(0, kToken("Grunt"), false);
+  recorder.recordPitZoneReset(0);
+  recorder.recordPuffwickSpawned(-1, 10.0f);
+  recorder.recordPuffwickCollected(0, 4.0f);
+  recorder.recordRedoVizuduCollected(0);
+  recorder.incrementPlayTime(3725.7f);
+  stats_.levelCompleted();
+  UnlockServices services;
+  services.redovizudu.add(kToken("Extra1"));
+
+  aStatisticsState* state = push(&services);
+  ASSERT_NE(g_lastScreen, nullptr);
+  EXPECT_EQ(g_lastScreen->layout, aStatisticsState::eStatsStoryPlatforming);
+  EXPECT_EQ(g_lastScreen->creates, 1);
+  EXPECT_TRUE(g_lastScreen->isActive());
+  EXPECT_EQ(screenEvents(),
+            (std::vector<std::string>{
+                "statsEvent bananaParam=true collectsParam=4/10 deathsParam=1 enemy1Param=1/3 pitFallsParam=1 "
+                "rankParam=? timeGoalParam= 00 : 01 : 30 timeTakenParam= 01 : 02 : 05 unlockParam=true",
+                "musicEvent enabled=true"}));
+  EXPECT_TRUE(services.puffwick.isEmpty());
+  EXPECT_TRUE(services.redovizudu.isEmpty());
+  screenEvents().clear();
+  frame();
+  EXPECT_TRUE(screenEvents().empty());  // filled once
+  EXPECT_EQ(engine_.getTop(), state);
+
+  // A second screen shows no unlock, and one without services none either.
+  for (aiPresentationServices* s : {static_cast<aiPresentationServices*>(&services), static_cast<aiPresentationServices*>(nullptr)}) {
+    engine_.release();
+    screenEvents().clear();
+    push(s);
+    ASSERT_FALSE(screenEvents().empty());
+    EXPECT_NE(screenEvents()[0].find("unlockParam=false"), std::string::npos) << screenEvents()[0];
+  }
+}
+
+TEST_F(StatisticsStateTest, ArcadeScreensShowScoresAccuracyEnemiesAndTime) {
+  const struct {
+    const char* what;
+    const char* gameType;
+    s32 players;
+    s32 shots, hits;
+    const char* expected;
+  } cases[] = {
+      {"one player", "Classic", 1, 250, 249,
+       "statsEvent accuracy1Param=100% enemy1Param=0/0 score1Param=0000001234 timeTakenParam= 00 : 00 : 42"},
+      {"two players", "Classic", 2, 20, 1,
+       "statsEvent accuracy1Param= 5% accuracy2Param= 0% enemy1Param=0/0 enemy2Param=0/0 score1Param=0000001234 "
+       "score2Param=0000000000 timeTakenParam= 00 : 00 : 42"},
+      {"sudden death", "SuddenDeath", 2, 20, 1,
+       "statsEvent accuracy1Param= 5% accuracy2Param= 0% enemy1Param=0/0 enemy2Param=0/0 score1Param=- "
+       "score2Param=- timeTakenParam= 00 : 00 : 42"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.release();
+    screenEvents().clear();
+    aLevelOptions options;
+    options.playMode = aLevelOptions::ePlayModeArcade;
+    options.gameType = kToken(c.gameType);
+    setPlayers(c.players, &options);
+    stats_.levelStarted(kToken("A1"), c.players);
+    aiGamePlayEventRecorder& recorder = stats_;
+    for (s32 i = 0; i < c.shots; ++i) recorder.recordPlayerShot(0);
+    for (s32 i = 0; i < c.hits; ++i) recorder.recordPlayerShotConnected(0);
+    recorder.recordPlayerScore(0, 1234);
+    recorder.incrementPlayTime(42.0f);
+    stats_.levelCompleted();
+    UnlockServices services;
+    services.puffwick.add(kToken("Extra"));
+    push(&services, &options);
+    ASSERT_EQ(screenEvents().size(), 2u);
+    EXPECT_EQ(screenEvents()[0], c.expected);
+    EXPECT_EQ(services.puffwick.getCount(), 1);  // the arcade screen leaves the unlocks alone
+  }
+}
+
+TEST_F(StatisticsStateTest, AcceptFromALocalActiveRemoteLeavesAndDefocusTurnsTheMusicOff) {
+  setPlayers(1);
+  aStatisticsState* state = push();
+  ASSERT_EQ(engine_.getTop(), state);
+  // Remote 1 is not active: its accept is ignored.
+  aControllerSystem::get()->activateController(0);
+  frame(KPAD_BUTTON_A, 1);
+  frame();
+  EXPECT_EQ(engine_.getTop(), state);
+  screenEvents().clear();
+  frame(KPAD_BUTTON_A, 0);
+  frame();
+  EXPECT_EQ(engine_.getStates().getCount(), 0);
+  EXPECT_EQ(screenEvents(), (std::vector<std::string>{"musicEvent enabled=false"}));
+}
+
+TEST_F(StatisticsStateTest, WithoutLevelOptionsTheStateStaysInert) {
+  auto* state = new (kMemorySystem::getDefaultHeap()) aStatisticsState();
+  state->initialise(kToken("StatisticsState"), nullptr);
+  EXPECT_FALSE(state->setStatistics(stats_, nullptr, 10.0f));
+  EXPECT_EQ(g_lastScreen, nullptr);
+  EXPECT_EQ(state->getStatistics(), nullptr);
+  aControllerSystem::get()->activateController(0);
+  engine_.pushState(state);
+  for (int i = 0; i < 3; ++i) frame(i == 1 ? static_cast<u32>(KPAD_BUTTON_A) : 0u, 0);
+  EXPECT_EQ(engine_.getTop(), state);
+  EXPECT_TRUE(screenEvents().empty());
+}
+
+TEST_F(StatisticsStateTest, WithoutAStatisticsScreenTheStateLeavesAtOnce) {
+  aPresentationCreators::reg(aPresentationCreators::STATS_PRESENTATION, nullptr);
+  setPlayers(1);
+  push();
+  frame();
+  EXPECT_EQ(engine_.getStates().getCount(), 0);
+}
+
+TEST_F(StatisticsStateTest, RendersTwoPassesAroundTheScreen) {
+  auto* renderer = new rendertest::RecordingRenderer();
+  renderer->install();
+  setPlayers(1);
+  std::vector<std::string> below;
+  engine_.pushState(new (kMemorySystem::getDefaultHeap()) gamestate_test::ScriptedState(below, "BELOW", false));
+  push();
+  below.clear();
+  renderer->clear();
+  engine_.render();
+  std::vector<std::string> passes;
+  for (const std::string& call : renderer->calls())
+    if (call.rfind("startRender", 0) == 0 || call == "endRender" || call == "renderDebug") passes.push_back(call);
+  EXPECT_EQ(passes, (std::vector<std::string>{"startRender 3 0", "endRender", "startRender 2 0", "renderDebug",
+                                              "endRender"}));
+  for (const std::string& line : below) EXPECT_EQ(line.find("render"), std::string::npos) << line;
+  engine_.release();
+  kRenderer::destroy();
+}
+
+}  // namespace

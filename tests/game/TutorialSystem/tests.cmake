@@ -1,0 +1,2 @@
+# Tutorial and translation files reach the game through archives made with the PAK writer.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_devtools)
