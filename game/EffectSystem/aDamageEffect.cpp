@@ -9,6 +9,7 @@
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/Math/kContactData.h"
 #include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
