@@ -28,10 +28,14 @@
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "game/MiscZoneSystem/aFMVZone.h"
 #include "game/MiscZoneSystem/aLevelCompleteZone.h"
+#include "game/MiscZoneSystem/aComplexStateDamageZone.h"
 #include "game/MiscZoneSystem/aMiscZones.h"
+#include "game/MiscZoneSystem/aSimpleDamageZone.h"
+#include "game/MiscZoneSystem/aTimelineControlledDamageZone.h"
 #include "game/NPCSystem/aNPC.h"
 #include "game/PathSystem/aPath.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
+#include "game/PitSystem/aPitReturnPoint.h"
 #include "game/PitSystem/aPitZone.h"
 #include "game/PlatformSystem/aDisappearingPlatform.h"
 #include "game/PlatformSystem/aElevatorPlatform.h"
@@ -91,6 +95,8 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aPropArchetype),
     BRINDLE_KIND(aShatteringPropArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
+    BRINDLE_KIND(aComplexStateDamageZoneArchetype),
+    BRINDLE_KIND(aComplexStateDamageZoneNeoArchetype),
     BRINDLE_KIND(aEventZoneArchetype),
     BRINDLE_KIND(aFMVZoneArchetype),
     BRINDLE_KIND(aSplineEventZoneArchetype),
@@ -99,6 +105,11 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aFountainZoneArchetype),
     BRINDLE_KIND(aJumpZoneArchetype),
     BRINDLE_KIND(aLevelCompleteZoneArchetype),
+    BRINDLE_KIND(aSimpleDamageZoneArchetype),
+    BRINDLE_KIND(aSimpleDamageZoneNeoArchetype),
+    BRINDLE_KIND(aTimelineControlledDamageZoneArchetype),
+    BRINDLE_KIND(aTimelineControlledDamageZoneNeoArchetype),
+    BRINDLE_KIND(aPitReturnPointArchetype),
     BRINDLE_KIND(aPitZoneArchetype),
     BRINDLE_KIND(aGameObjectScript),
     BRINDLE_KIND(aTimerArchetype),
