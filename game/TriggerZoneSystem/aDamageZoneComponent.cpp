@@ -53,13 +53,12 @@ bool aDamageZoneComponent::initialise(const kGameObjectRecord& record, kGameObje
   const kToken reaction = reactionFor(knockback);
   if (!reaction.isEmpty()) m_damageMask += reaction;
   m_damageTimer = 0.0f;
+  m_hitArguments = kMessageVariantArray(m_pZoneObject->getID(), static_cast<s32>(m_damageMask.toMask()),
+                                        kVectorF3(0.0f, 0.0f, 1.0f), m_damageAmount, kToken());
   return true;
 }
 
-void aDamageZoneComponent::hit(kGameObject& object) const {
-  object.processMessage(MESSAGE_HIT, kMessageVariantArray(m_pZoneObject->getID(), static_cast<s32>(m_damageMask.toMask()),
-                                                          kVectorF3(0.0f, 0.0f, 1.0f), m_damageAmount, kToken()));
-}
+void aDamageZoneComponent::hit(kGameObject& object) const { object.processMessage(MESSAGE_HIT, m_hitArguments); }
 
 void aDamageZoneComponent::onEnterTriggerZone(kGameObject& object) {
   if (m_instantKill) {

@@ -4,6 +4,7 @@
 // timer completes a period. The holding zone is the instigator of every hit and switches the
 // damage on and off through the box's collision.
 #include "engine/core/Foundation/kToken.h"
+#include "engine/framework/MessageSystem/kMessageVariant.h"
 #include "game/DamageSystem/aDamageMask.h"
 #include "game/TriggerZoneSystem/aTriggerZoneComponent.h"
 
@@ -63,6 +64,8 @@ class aDamageZoneComponent : public aiTriggerZoneComponentOwner {
   void hit(kGameObject& object) const;
 
   aTriggerZoneComponent m_triggerZone;
+  // A hit's arguments never change: made once, so that hits take no memory.
+  kMessageVariantArray m_hitArguments;
   aDamageMask m_damageMask;
   float m_damageAmount = 0.0f;
   float m_damagePeriodicity = 0.0f;
