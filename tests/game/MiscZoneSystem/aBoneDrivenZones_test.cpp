@@ -10,6 +10,8 @@
 #include "game/MiscZoneSystem/aTimelineControlledDamageZone.h"
 #include "game/PropSystem/aPlacedPropBinding.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
+#include "tests/game/PropSystem/FakePropSupport.h"
+#include "tests/game/PropSystem/PropTestSupport.h"
 #include "tests/game/TriggerZoneSystem/DamageZoneTestSupport.h"
 #include "tests/support/AudioWorld.h"
 #include "tests/support/FakeProp.h"
@@ -320,6 +322,56 @@ TEST_F(BoneZoneFixture, CreationFailuresLeaveNothingBehind) {
   EXPECT_EQ(lastError, "Audio component creation failed");
   EXPECT_EQ(aPlacedPropBinding::getCount(body), 0);
   aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
+}
+
+// Visual parts (prop elements of radius 2 and 3) and a shape, as the level tool places them.
+class VisualPartsFixture : public BoneZoneFixture {
+ protected:
+  void SetUp() override {
+    BoneZoneFixture::SetUp();
+    world.registerWorldableSystem(proptest::animatedSystem());
+    kWorldAnimatedComponent* animated = world.getWorldComponent<kWorldAnimatedSystem>();
+    glow = animated->loadPropElement(kTokenPath(kToken("glow.xml")), 2.0f, 0, kToken("Default"));
+    flame = animated->loadPropElement(kTokenPath(kToken("flame.xml")), 3.0f, 0, kToken("Default"));
+    const std::string alpha = proptest::kAlphaItems;
+    owner.add("LitVent", ("inherits Timeline;\n" + alpha).c_str());
+  }
+  static ktArray<kChildElement> list(kElement* element) {
+    ktArray<kChildElement> out;
+    if (element != nullptr) out.add(kChildElement(element, objtest::at(0.0f)));
+    return out;
+  }
+  kElement* glow = nullptr;
+  kElement* flame = nullptr;
+};
+
+TEST_F(VisualPartsFixture, ThePlainZoneWidensPerListAndFadesItsParts) {
+  FakeProp& body = posedProp();
+  // The placement's lists for the plain zone.
+  kGameObjectRecord* record = place("LitVent", "vent", 10);
+  setInstanceValue(record, "propInstance", kDDFVariant(static_cast<kInstance*>(&body)));
+  setInstanceValue(record, "warningElements", kDDFVariant(list(glow)));
+  setInstanceValue(record, "turnedOnElements", kDDFVariant(list(flame)));
+  kString errors;
+  if (!started) {
+    start();
+    started = true;
+  }
+  ASSERT_EQ(manager.initialise2(record, records, errors), eResultSucceeded) << errors.str();
+  manager.initialise3(errors);
+  auto* vent = dynamic_cast<aTimelineControlledDamageZone*>(manager.getGameObject(kToken("vent")));
+  ASSERT_NE(vent, nullptr);
+  // 10 placed, 2 after the warning list, then the largest so far (3) after the turned-on list.
+  EXPECT_FLOAT_EQ(vent->getActivationRadius(), 15.0f);
+  EXPECT_TRUE(vent->hasChildElements());
+  // Both lists start invisible; the flame fades in once live.
+  const auto alphaOf = [](aChildElementComponent& c) { return c.getChildInstances()[0].properties->m_alpha; };
+  EXPECT_EQ(alphaOf(vent->getWarningElements()), 0);
+  EXPECT_EQ(alphaOf(vent->getTurnedOnElements()), 0);
+  body.setBoneScale("AnimNode", 1.0f);
+  for (int i = 0; i < 3; ++i) vent->tick(0.1f);
+  EXPECT_EQ(alphaOf(vent->getTurnedOnElements()), aAlphaPropComponent::alphaToByte(1.0f));
+  EXPECT_EQ(alphaOf(vent->getWarningElements()), 0);
 }
 
 }  // namespace
