@@ -40,10 +40,14 @@
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "game/MiscZoneSystem/aFMVZone.h"
 #include "game/MiscZoneSystem/aLevelCompleteZone.h"
+#include "game/MiscZoneSystem/aComplexStateDamageZone.h"
 #include "game/MiscZoneSystem/aMiscZones.h"
+#include "game/MiscZoneSystem/aSimpleDamageZone.h"
+#include "game/MiscZoneSystem/aTimelineControlledDamageZone.h"
 #include "game/NPCSystem/aNPC.h"
 #include "game/PathSystem/aPath.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
+#include "game/PitSystem/aPitReturnPoint.h"
 #include "game/PitSystem/aPitZone.h"
 #include "game/PlatformSystem/aDisappearingPlatform.h"
 #include "game/PlatformSystem/aElevatorPlatform.h"
@@ -117,6 +121,8 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aShatteringPropArchetype),
     BRINDLE_KIND(aAttachmentArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
+    BRINDLE_KIND(aComplexStateDamageZoneArchetype),
+    BRINDLE_KIND(aComplexStateDamageZoneNeoArchetype),
     BRINDLE_KIND(aEventZoneArchetype),
     BRINDLE_KIND(aFMVZoneArchetype),
     BRINDLE_KIND(aSplineEventZoneArchetype),
@@ -125,6 +131,11 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aFountainZoneArchetype),
     BRINDLE_KIND(aJumpZoneArchetype),
     BRINDLE_KIND(aLevelCompleteZoneArchetype),
+    BRINDLE_KIND(aSimpleDamageZoneArchetype),
+    BRINDLE_KIND(aSimpleDamageZoneNeoArchetype),
+    BRINDLE_KIND(aTimelineControlledDamageZoneArchetype),
+    BRINDLE_KIND(aTimelineControlledDamageZoneNeoArchetype),
+    BRINDLE_KIND(aPitReturnPointArchetype),
     BRINDLE_KIND(aPitZoneArchetype),
     BRINDLE_KIND(aGameObjectScript),
     BRINDLE_KIND(aTimerArchetype),

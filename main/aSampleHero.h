@@ -27,7 +27,7 @@ class aSampleHero : public aStandardHero {
                     s32 bodyPartIndex, bool notVulnerable) override;
   void doProcessResetMessage(bool hard) override;
   void event_fightPlayerDeath(s32 instigator, s32 running, s32 attackerId, s32 playerId);
-  void handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) override;
+  void handleFellIntoPit(s32 pitZoneId, s32 returnPointId, bool liquid) override;
 
  protected:
   void registerHeroCallback(const kToken& name, const ktMessageFunc& handler) override;

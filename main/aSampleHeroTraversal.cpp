@@ -160,16 +160,15 @@ void aSampleHero::event_pitZoneReset(s32, s32, s32 pitZoneId, s32 heroId) {
 }
 
 // What a fall into a pit cost, where the hero was put back and where the orbital camera went.
-void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 unused, bool liquid) {
-  // The entrant's id moves with the level's records: the hero is named rather than numbered.
-  OSReport("hero %s: message_enteredPit(%d, %s, %s)\n", getName().str(), static_cast<int>(pitZoneId),
-           unused == getID() ? "this hero" : "another", liquid ? "true" : "false");
+void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 returnPointId, bool liquid) {
+  OSReport("hero %s: message_enteredPit(%d, %d, %s)\n", getName().str(), static_cast<int>(pitZoneId),
+           static_cast<int>(returnPointId), liquid ? "true" : "false");
   const float before = lifeComponent.getHealth();
   kStateEngine* engine = getStateEngine();
   const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
   const kToken sentBack("GO_TO_PIT_RETURN_POINT");
   const s32 sentBefore = data != nullptr ? data->eventOccurranceCount(sentBack) : 0;
-  aStandardHero::handleFellIntoPit(pitZoneId, unused, liquid);
+  aStandardHero::handleFellIntoPit(pitZoneId, returnPointId, liquid);
   const float health = lifeComponent.getHealth();
   if (health == before) {
     OSReport("hero %s: fell into pit %d: no harm (a fall just before)\n", getName().str(), static_cast<int>(pitZoneId));

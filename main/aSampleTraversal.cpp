@@ -240,6 +240,6 @@ kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameOb
 
 void aSamplePit::onEnterTriggerZone(kGameObject& object) {
   OSReport("pit %s: %s entered, sending message_enteredPit(%d, %d, %s)\n", getName().str(), object.getName().str(),
-           static_cast<int>(getID()), static_cast<int>(object.getID()), isLiquidBased() ? "true" : "false");
+           static_cast<int>(getID()), static_cast<int>(getPitReturnPointID()), isLiquidBased() ? "true" : "false");
   aPitZone::onEnterTriggerZone(object);
 }

@@ -3,6 +3,7 @@
 // play requests, plays their starts and ends when the test says, can be posed by a model the
 // test lends it, and is made by a prop element that hands out the instance the test chose.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AnimationSystem/kAnimatedModel.h"
@@ -51,6 +52,19 @@ class FakeProp : public kPropInstance {
   }
   void lend(kAnimatedModel* model) { m_pModel = model; }
   void setActive(bool active) { changeFlag(kInstance::eFlagActive, active); }
+
+  // Bone poses on the lent model: the named bone held at a local transform (or only a uniform
+  // scale) until posed again; false without a model or such a bone.
+  bool poseBone(const char* bone, const kTransform& local) {
+    return m_pModel != nullptr && m_pModel->overrideBone(m_pModel->getBoneIndex(kToken(bone)), local);
+  }
+  bool setBoneScale(const char* bone, float scale) { return poseBone(bone, kTransform(kVectorF3(), kQuatF4(), scale)); }
+  // Scripted tags: each heard by every registered listener, in order, at its time.
+  void tagAll(const std::vector<std::pair<std::string, float>>& tags) {
+    const tListeners listeners = getListeners();
+    for (const auto& t : tags)
+      for (kiAnimationStateListener* l : listeners) l->onAnimationTag(m_state.m_name, kToken(t.first.c_str()), t.second);
+  }
 
   tPlays plays;
   kAnimationParams lastParams;

@@ -14,27 +14,18 @@
 #include "tests/game/PropSystem/FakePropSupport.h"
 #include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
 #include "tests/support/AudioWorld.h"
+#include "tests/support/ExtraItemsRecord.h"
 #include "tests/support/SoundDoubles.h"
 
 namespace {
 
 using proptest::CueNotingBanks;
+using proptest::ExtraItemsRecord;
 using proptest::FakeProp;
 using proptest::kAlphaItems;
 using proptest::FakePropElement;
 using proptest::tPlays;
 
-// An archetype record with items the DDF cannot hold (elements), in front of another record.
-class ExtraItemsRecord : public kArchetypeRecord {
- public:
-  const kDDFVariant* getVariant(const kToken& name) const override {
-    const auto found = extra.find(name.str());
-    if (found != extra.end()) return &found->second;
-    return base != nullptr ? base->getVariant(name) : nullptr;
-  }
-  const kArchetypeRecord* base = nullptr;
-  std::map<std::string, kDDFVariant> extra;
-};
 
 // The elements every Neo test archetype is given.
 ExtraItemsRecord* g_extra = nullptr;
