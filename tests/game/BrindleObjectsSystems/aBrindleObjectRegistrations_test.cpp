@@ -18,6 +18,7 @@
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/PropSystem/aProp.h"
+#include "game/SwitchSystem/aBaseSwitch.h"
 #include "game/aBrindleObjectRegistrations.h"
 
 namespace {
@@ -153,6 +154,15 @@ const ChainCase kChainCases[] = {
     {"aBaseEventProxyArchetype", &aBaseEventProxyArchetype::getFactory, "aEventProxyORArchetype", true},
     {"aBaseEventProxyArchetype", &aBaseEventProxyArchetype::getFactory, "aEventZoneArchetype", false},
     {"aEventProxyANDArchetype", &aEventProxyANDArchetype::getFactory, "aEventProxyORArchetype", false},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aActionableSwitchArchetype", true},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aHittableSwitchArchetype", true},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aPressurePlateSwitchArchetype", true},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aBaseSwitchNeoArchetype", false},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aHittableSwitchNeoArchetype", false},
+    {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aActionableSwitchNeoArchetype", true},
+    {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aHittableSwitchNeoArchetype", true},
+    {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aPressurePlateSwitchNeoArchetype", true},
+    {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aPressurePlateSwitchArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {
