@@ -347,15 +347,18 @@ void aBaseSwitch::tryToUseSwitch() {
   }
   if (m_isOff) {
     if (m_autoTurnOffTimer > 0.0f) m_autoTurnOffTimer = 0.0f;
-    if (m_waitForOffTransitionCompleteToUpdateEvents) return;
-  } else {
-    if (m_autoTurnOffTime > 0.0f) m_autoTurnOffTimer = m_autoTurnOffTime;
-    if (m_waitForOnTransitionCompleteToUpdateEvents) return;
+  } else if (m_autoTurnOffTime > 0.0f) {
+    m_autoTurnOffTimer = m_autoTurnOffTime;
+  }
+  if (m_isOff ? m_waitForOffTransitionCompleteToUpdateEvents : m_waitForOnTransitionCompleteToUpdateEvents) {
+    m_eventsAwaitPose = true;
+    return;
   }
   updateEvents();
 }
 
 void aBaseSwitch::updateEvents() {
+  m_eventsAwaitPose = false;
   kEventManager* events = eventManager();
   if (events == nullptr) return;
   const kMessageVariantArray& none = kEventWithStatus::EMPTY_PARAMS;
@@ -377,8 +380,11 @@ kAnimationState& aBaseSwitch::activeAnimationState() {
 
 void aBaseSwitch::runAction(eAction action) {
   const bool settled = action == ACTION_OFF || action == ACTION_ON;
-  if (action == ACTION_OFF && m_waitForOffTransitionCompleteToUpdateEvents) updateEvents();
-  if (action == ACTION_ON && m_waitForOnTransitionCompleteToUpdateEvents) updateEvents();
+  // Only a use still waiting for its pose fires events here: the same pose reached again by
+  // a reset (activation, back-track) would start the turned events once more.
+  if (m_eventsAwaitPose && ((action == ACTION_OFF && m_waitForOffTransitionCompleteToUpdateEvents) ||
+                            (action == ACTION_ON && m_waitForOnTransitionCompleteToUpdateEvents)))
+    updateEvents();
   const bool forwards = action != ACTION_TURNING_OFF;
   m_isPlayingForwards = forwards;
   if (m_pAudio != nullptr) m_pAudio->setListeningForForwardTags(forwards);
@@ -449,6 +455,7 @@ void aBaseSwitch::onLevelProgressionBackTrackInitialiseState() {
   kGameObject::onLevelProgressionBackTrackInitialiseState();
   m_isOff = m_savedIsOff;
   m_usesRemaining = m_savedUsesRemaining;
+  m_eventsAwaitPose = false;  // the events come back as they were at the checkpoint
   resetStateMachine();
   if (kEventManager* events = eventManager())
     for (kEventWithStatus* e : {&m_turnedOnEvent, &m_turnedOffEvent, &m_whileOnEvent, &m_whileOffEvent})

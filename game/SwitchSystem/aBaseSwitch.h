@@ -192,6 +192,8 @@ class aBaseSwitch : public kGameObject,
   bool m_useAlternateMechanicEffect : 1 = false;
   bool m_mechanicEffectsVisibleWhileTurningOn : 1 = false;
   bool m_mechanicEffectsVisibleWhileTurningOff : 1 = false;
+  // A use whose events wait for its settled pose has not fired them yet.
+  bool m_eventsAwaitPose : 1 = false;
 };
 
 // The archetype-driven twin's archetype: the body, collision elements, settings and sound

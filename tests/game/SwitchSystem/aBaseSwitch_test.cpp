@@ -159,11 +159,11 @@ TEST_F(BaseSwitch, EventsFollowTheStateAtTheUseOrAtTheSettledPose) {
         {'f', {}}, {'u', {"+on()", "-whileOff", "+whileOn()"}}}},
       {"waiting for on", true, false, true, {},
        {{'u', {}}, {'f', {"+on()", "-whileOff", "+whileOn()"}}, {'u', {"+off()", "-whileOn", "+whileOff()"}}}},
-      // The off pose, reached again at each activation, updates the events when waiting for it.
-      {"waiting for off", false, true, true, {"+off()"},
+      // The off pose reached at activation is no turn: it fires nothing, wait or not.
+      {"waiting for off", false, true, true, {},
        {{'u', {"+on()", "-whileOff", "+whileOn()"}}, {'f', {}}, {'u', {}}, {'f', {"+off()", "-whileOn", "+whileOff()"}}}},
       // Turned back on before the off pose: no off events for that round.
-      {"round turned back", false, true, true, {"+off()"},
+      {"round turned back", false, true, true, {},
        {{'u', {"+on()", "-whileOff", "+whileOn()"}}, {'f', {}}, {'u', {}}, {'u', {"+on()"}}, {'f', {}}}},
       // Rule 0: the turned-on event starts the first time only.
       {"turned on once", false, false, false, {},
@@ -192,6 +192,43 @@ TEST_F(BaseSwitch, EventsFollowTheStateAtTheUseOrAtTheSettledPose) {
       EXPECT_EQ(heard(*s), st.events);
     }
   }
+}
+
+TEST_F(BaseSwitch, APoseReachedAgainByAResetFiresNoEventsOfItsOwn) {
+  FakeProp& prop = props.emplace_back();
+  aBaseSwitch* s = make("Switch", "s", &prop,
+                        {{"waitForOnTransitionCompleteToUpdateEvents", kDDFVariant(true)},
+                         {"waitForOffTransitionCompleteToUpdateEvents", kDDFVariant(true)}});
+  ASSERT_NE(s, nullptr) << lastError;
+  heard(*s);
+  s->onActivate();
+  step(*s);
+  EXPECT_EQ(heard(*s), std::vector<std::string>{});
+  s->tryToUseSwitch();
+  step(*s);
+  prop.finishAll();
+  step(*s);
+  EXPECT_EQ(heard(*s), (std::vector<std::string>{"+on()", "-whileOff", "+whileOn()"}));
+  s->onLevelProgressionAdvance();
+  // Deactivated and active again, and back at the checkpoint: the on pose is taken again
+  // without a second turned-on start.
+  s->onDeactivate();
+  s->onActivate();
+  step(*s);
+  EXPECT_EQ(heard(*s), std::vector<std::string>{});
+  s->onLevelProgressionBackTrackInitialiseState();
+  s->onLevelProgressionBackTrackPostInitialiseState();
+  heard(*s);
+  step(*s);
+  EXPECT_EQ(prop.take().back(), "on + loop");
+  EXPECT_EQ(heard(*s), std::vector<std::string>{});
+  // A switch deactivated before its pose was reached fires the waiting events when it settles.
+  s->tryToUseSwitch();
+  step(*s);
+  s->onDeactivate();
+  s->onActivate();
+  step(*s);
+  EXPECT_EQ(heard(*s), (std::vector<std::string>{"+off()", "-whileOn", "+whileOff()"}));
 }
 
 TEST_F(BaseSwitch, BlankEventsNeverRunAndASwitchMayStartOn) {
