@@ -431,3 +431,49 @@ TEST_F(SwitchKinds, AHalfMadeSwitchLetsGoOfWhatItMadeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The archetype-driven twin's cue sets heard through banks that note each one-shot cue.
+class NeoSwitchSounds : public SwitchKinds {
+ protected:
+  void SetUp() override {
+    SwitchKinds::SetUp();
+    banks = new proptest::CueNotingBanks();
+    kBankManager::destroy();
+    kBankManager::set(banks);
+    for (const char* cue : {"ON_START", "ON_FINISH", "OFF_START", "OFF_FINISH"}) banks->cues[cue] = &sound.rig()->grind;
+    owner.add("LoudNeo", "inherits SwitchNeo;\noverride string SOUND_turningOnStart = \"ON_START\";\n"
+                         "override string SOUND_turningOnFinish = \"ON_FINISH\";\n"
+                         "override string SOUND_turningOffStart = \"OFF_START\";\n"
+                         "override string SOUND_turningOffFinish = \"OFF_FINISH\";\n");
+  }
+  proptest::CueNotingBanks* banks = nullptr;
+};
+
+TEST_F(NeoSwitchSounds, EachTurnSoundsItsStartAndFinishAndAReversalNeither) {
+  ASSERT_NE(sound.rig(), nullptr);
+  aBaseSwitchNeo* s = make<aBaseSwitchNeo>("LoudNeo", "loud", nullptr);
+  ASSERT_NE(s, nullptr) << lastError;
+  FakeProp& body = bodyElement.instances.back();
+  ASSERT_TRUE(soundtest::activateSounds(world));
+  s->onActivate();
+  step(*s);
+  EXPECT_EQ(banks->take(), tLines{});
+  s->tryToUseSwitch();
+  step(*s);
+  EXPECT_EQ(banks->take(), tLines{"ON_START"});
+  body.finishAll();
+  step(*s);
+  EXPECT_EQ(banks->take(), tLines{"ON_FINISH"});
+  s->tryToUseSwitch();
+  step(*s);
+  EXPECT_EQ(banks->take(), tLines{"OFF_START"});
+  // Turned round half way: the on side's cues stay silent.
+  s->tryToUseSwitch();
+  step(*s);
+  EXPECT_EQ(banks->take(), tLines{});
+  EXPECT_STREQ(s->getStateAudio().getCurrentState().str(), "SOUND_STATE_TURNING_ON");
+}
+
+}  // namespace
