@@ -62,6 +62,7 @@ class SwitchKinds : public switchtest::SwitchFixture {
   }
 
   kContactData contact;
+  kWorld bare;  // outlives the audio system's components, released at tear-down
 };
 
 TEST_F(SwitchKinds, TheLeverIsWithdrawnFromACarryingHeroAndWhileUnusable) {
@@ -426,8 +427,35 @@ TEST_F(SwitchKinds, AHalfMadeSwitchLetsGoOfWhatItMadeOnly) {
   EXPECT_EQ(make("Switch", "silent", &prop), nullptr);
   EXPECT_EQ(lastError, "Audio component creation failed");
   EXPECT_EQ(aPlacedPropBinding::getCount(prop), 0);
+  EXPECT_EQ(make("SwitchNeo", "silentNeo", nullptr), nullptr);
+  EXPECT_EQ(lastError, "Audio component creation failed");
   aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
   notAProp->submitDestroyTransaction();
+  // Without the state-engine system (the archetypes have their machines from the failures
+  // above) both twins fail after their body and elements.
+  kStateEngineSystem::destroy();
+  FakeProp& late = props.emplace_back();
+  EXPECT_EQ(make("Switch", "machineless", &late), nullptr);
+  EXPECT_EQ(lastError, "State engine creation failed");
+  EXPECT_EQ(aPlacedPropBinding::getCount(late), 0);
+  EXPECT_EQ(make("SwitchNeo", "machinelessNeo", nullptr), nullptr);
+  EXPECT_EQ(lastError, "State engine creation failed");
+}
+
+TEST_F(SwitchKinds, AWorldWithoutCollisionFailsTheHitBox) {
+  // The archetypes are made in a level whose world has no collision component.
+  bare.registerWorldableSystem(proptest::animatedSystem());
+  soundtest::giveSoundComponent(bare);
+  level.world = &bare;
+  owner.add("TargetElsewhere", "inherits Target;\n");
+  owner.add("TargetNeoElsewhere", "inherits TargetNeo;\n");
+  FakeProp& prop = props.emplace_back();
+  EXPECT_EQ(make("TargetElsewhere", "t", &prop), nullptr);
+  EXPECT_EQ(lastError, "Failed to create the collision box element.");
+  EXPECT_EQ(aPlacedPropBinding::getCount(prop), 0);
+  EXPECT_EQ(make("TargetNeoElsewhere", "n", nullptr), nullptr);
+  EXPECT_EQ(lastError, "Failed to create the hittable bounds collision box element.");
+  level.world = &world;
 }
 
 }  // namespace
