@@ -1,5 +1,6 @@
 #include "game/SwitchSystem/aActionableSwitch.h"
 
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 #include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 
 const kFrameworkTypeInfo aActionableSwitch::s_typeinfo = {"aActionableSwitch", &aBaseSwitch::s_typeinfo};
@@ -29,8 +30,7 @@ bool aActionableSwitchArchetype::initialise(const kArchetypeRecord& record, kGam
 }
 
 kGameObject* aActionableSwitchArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return aMakeSwitch<aActionableSwitch>(
-      *this, error, [&](aActionableSwitch& s) { return s.initialiseActionable(record, *this, error); });
+  return aStateMachineObjects::instantiate<aActionableSwitch>(*this, record, error);
 }
 
 bool aActionableSwitchNeoArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
@@ -41,6 +41,5 @@ bool aActionableSwitchNeoArchetype::initialise(const kArchetypeRecord& record, k
 
 kGameObject* aActionableSwitchNeoArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                   kString& error) const {
-  return aMakeSwitch<aActionableSwitchNeo>(
-      *this, error, [&](aActionableSwitchNeo& s) { return s.initialiseActionable(record, *this, error); });
+  return aStateMachineObjects::instantiate<aActionableSwitchNeo>(*this, record, error);
 }

@@ -46,7 +46,7 @@ class aActionableSwitchOf : public Base, public aiActionable {
   // The base switch made, then the actionable part; the mechanic effects hide as soon as a
   // turn-on starts.
   template <class A>
-  bool initialiseActionable(const kGameObjectRecord& record, const A& archetype, kString& error) {
+  bool initialise(const kGameObjectRecord& record, const A& archetype, kString& error) {
     if (!Base::initialise(record, archetype, error)) return false;
     if (!m_actionable.initialise(*this, record, this->getTransform(), *archetype.getGameLevel(),
                                  archetype.getActionableFoundation(), error))

@@ -77,7 +77,7 @@ bool aBaseSwitchArchetype::initialise(const kArchetypeRecord& record, kGameObjec
 }
 
 kGameObject* aBaseSwitchArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return aMakeSwitch<aBaseSwitch>(*this, error, [&](aBaseSwitch& s) { return s.initialise(record, *this, error); });
+  return aStateMachineObjects::instantiate<aBaseSwitch>(*this, record, error);
 }
 
 bool aBaseSwitchArchetype::loadStateEngine(const kArchetypeRecord& record, kString& error) {
@@ -491,8 +491,7 @@ bool aBaseSwitchNeoArchetype::initialise(const kArchetypeRecord& record, kGameOb
 }
 
 kGameObject* aBaseSwitchNeoArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return aMakeSwitch<aBaseSwitchNeo>(*this, error,
-                                     [&](aBaseSwitchNeo& s) { return s.initialise(record, *this, error); });
+  return aStateMachineObjects::instantiate<aBaseSwitchNeo>(*this, record, error);
 }
 
 void aBaseSwitchNeoArchetype::onLoad() const {

@@ -244,21 +244,5 @@ class aBaseSwitchNeo : public aBaseSwitch {
   aStateDrivenAudioComponent m_stateAudio;
 };
 
-// Allocates a switch of kind T in the archetype's heap and runs `make` on it; the half-made
-// switch is deleted again when that fails.
-template <class T, class F>
-kGameObject* aMakeSwitch(const kGameObjectArchetype& archetype, kString& error, F make) {
-  T* object = new (kMemorySystem::whatHeap(&archetype)) T();
-  if (object == nullptr) {
-    error = "Out of memory for a game object.";
-    return nullptr;
-  }
-  if (!make(*object)) {
-    object->del();
-    return nullptr;
-  }
-  return object;
-}
-
 K_DECLARE_REGISTER_FACTORY(aBaseSwitchArchetype);
 K_DECLARE_REGISTER_FACTORY(aBaseSwitchNeoArchetype);

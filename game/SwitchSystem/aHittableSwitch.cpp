@@ -8,6 +8,7 @@
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 using kRecordItems::readItem;
 
@@ -122,8 +123,7 @@ template class aHittableSwitchOf<aBaseSwitch>;
 template class aHittableSwitchOf<aBaseSwitchNeo>;
 
 kGameObject* aHittableSwitchArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  return aMakeSwitch<aHittableSwitch>(*this, error,
-                                      [&](aHittableSwitch& s) { return s.initialise(record, *this, error); });
+  return aStateMachineObjects::instantiate<aHittableSwitch>(*this, record, error);
 }
 
 bool aHittableSwitch::initialise(const kGameObjectRecord& record, const aHittableSwitchArchetype& archetype,
@@ -157,8 +157,7 @@ bool aHittableSwitchNeoArchetype::initialise(const kArchetypeRecord& record, kGa
 
 kGameObject* aHittableSwitchNeoArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                 kString& error) const {
-  return aMakeSwitch<aHittableSwitchNeo>(*this, error,
-                                         [&](aHittableSwitchNeo& s) { return s.initialise(record, *this, error); });
+  return aStateMachineObjects::instantiate<aHittableSwitchNeo>(*this, record, error);
 }
 
 bool aHittableSwitchNeo::initialise(const kGameObjectRecord& record, const aHittableSwitchNeoArchetype& archetype,

@@ -4,6 +4,7 @@
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aPressurePlateSwitch::s_typeinfo = {"aPressurePlateSwitch", &aBaseSwitch::s_typeinfo};
 const kFrameworkTypeInfo aPressurePlateSwitchNeo::s_typeinfo = {"aPressurePlateSwitchNeo",
@@ -36,8 +37,7 @@ template class aPressurePlateSwitchOf<aBaseSwitchNeo>;
 
 kGameObject* aPressurePlateSwitchArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                   kString& error) const {
-  return aMakeSwitch<aPressurePlateSwitch>(*this, error,
-                                           [&](aPressurePlateSwitch& s) { return s.initialise(record, *this, error); });
+  return aStateMachineObjects::instantiate<aPressurePlateSwitch>(*this, record, error);
 }
 
 bool aPressurePlateSwitch::initialise(const kGameObjectRecord& record, const aPressurePlateSwitchArchetype& archetype,
@@ -56,8 +56,7 @@ bool aPressurePlateSwitchNeoArchetype::initialise(const kArchetypeRecord& record
 
 kGameObject* aPressurePlateSwitchNeoArchetype::instantiateGameObject(const kGameObjectRecord& record,
                                                                      kString& error) const {
-  return aMakeSwitch<aPressurePlateSwitchNeo>(
-      *this, error, [&](aPressurePlateSwitchNeo& s) { return s.initialise(record, *this, error); });
+  return aStateMachineObjects::instantiate<aPressurePlateSwitchNeo>(*this, record, error);
 }
 
 bool aPressurePlateSwitchNeo::initialise(const kGameObjectRecord& record,
