@@ -64,6 +64,9 @@
 #include "game/PropSystem/aProp.h"
 #include "game/PropSystem/aReactiveProp.h"
 #include "game/PropSystem/aShatteringProp.h"
+#include "game/SwitchSystem/aActionableSwitch.h"
+#include "game/SwitchSystem/aHittableSwitch.h"
+#include "game/SwitchSystem/aPressurePlateSwitch.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
@@ -148,6 +151,14 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aClimbablePoleArchetype),
     BRINDLE_KIND(aClimbableRailArchetype),
     BRINDLE_KIND(aGrindableRailArchetype),
+    BRINDLE_KIND(aActionableSwitchArchetype),
+    BRINDLE_KIND(aActionableSwitchNeoArchetype),
+    BRINDLE_KIND(aBaseSwitchArchetype),
+    BRINDLE_KIND(aBaseSwitchNeoArchetype),
+    BRINDLE_KIND(aHittableSwitchArchetype),
+    BRINDLE_KIND(aHittableSwitchNeoArchetype),
+    BRINDLE_KIND(aPressurePlateSwitchArchetype),
+    BRINDLE_KIND(aPressurePlateSwitchNeoArchetype),
     BRINDLE_KIND(aBaseEventProxyArchetype),
     BRINDLE_KIND(aEventProxyANDArchetype),
     BRINDLE_KIND(aEventProxyORArchetype),

@@ -250,11 +250,12 @@ class aStandardHero : public aPlayer,
   void message_exitedJumpZone(s32 zoneId);
   void message_queueVoiceOver(const kToken&, s32) {}
   void message_inBossFight(bool inFight);
-  // The fountains are answered by the hero's pickups.
-  void fountain_onEnterHealth(float) {}
-  void fountain_onExitHealth() {}
-  void fountain_onEnterFuel(float) {}
-  void fountain_onExitFuel() {}
+  // Fountain zones: health heals at the zone's rate while inside; fuel refills the flutter
+  // eye, when the hero has one, up to the zone's level and shows its recharge effect.
+  void fountain_onEnterHealth(float rate);
+  void fountain_onExitHealth();
+  void fountain_onEnterFuel(float level);
+  void fountain_onExitFuel();
   void controller_onAction(s32 objectId);
   void controller_incrementAmmoType(s32 step);
   void controller_switchAmmoType(s32 index);

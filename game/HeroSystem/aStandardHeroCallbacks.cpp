@@ -413,6 +413,23 @@ void aStandardHero::se_panWithMovementCameraFeatureActive(bool on) {
   if (aQVOrbitalCamera* orbital = getMainFollowCamera()) orbital->setPanWithMovementEnabled(on);
 }
 
+void aStandardHero::fountain_onEnterHealth(float rate) { getLifeComponent().setInsideHealthFountainZone(true, rate); }
+
+void aStandardHero::fountain_onExitHealth() { getLifeComponent().setInsideHealthFountainZone(false, 0.0f); }
+
+void aStandardHero::fountain_onEnterFuel(float level) {
+  if (dezizerEvi == nullptr) return;
+  dezizerEvi->setInsideFuelFountainZone(true, level);
+  static const kToken recharge("DezizerEviRechargeEffect");
+  visualsComponent.addAttachment(recharge, recharge, kVectorF3(0.0f, 0.0f, 0.0f), getID());
+}
+
+void aStandardHero::fountain_onExitFuel() {
+  if (dezizerEvi == nullptr) return;
+  dezizerEvi->setInsideFuelFountainZone(false, 0.0f);
+  visualsComponent.removeAttachment(kToken("DezizerEviRechargeEffect"));
+}
+
 void aStandardHero::message_inBossFight(bool inFight) {
   aQVOrbitalCamera* orbital = getMainFollowCamera();
   if (orbital == nullptr) return;

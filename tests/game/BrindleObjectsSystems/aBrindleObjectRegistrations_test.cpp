@@ -19,6 +19,7 @@
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/PropSystem/aProp.h"
+#include "game/SwitchSystem/aBaseSwitch.h"
 #include "game/aBrindleObjectRegistrations.h"
 
 namespace {
@@ -157,6 +158,15 @@ const ChainCase kChainCases[] = {
     {"aEffectArchetype", &aEffectArchetype::getFactory, "aDamageEffectArchetype", true},
     {"aEffectArchetype", &aEffectArchetype::getFactory, "aAttachmentArchetype", false},
     {"aDamageEffectArchetype", &aDamageEffectArchetype::getFactory, "aEffectArchetype", false},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aActionableSwitchArchetype", true},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aHittableSwitchArchetype", true},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aPressurePlateSwitchArchetype", true},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aBaseSwitchNeoArchetype", false},
+    {"aBaseSwitchArchetype", &aBaseSwitchArchetype::getFactory, "aHittableSwitchNeoArchetype", false},
+    {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aActionableSwitchNeoArchetype", true},
+    {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aHittableSwitchNeoArchetype", true},
+    {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aPressurePlateSwitchNeoArchetype", true},
+    {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aPressurePlateSwitchArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {

@@ -919,3 +919,39 @@ TEST_F(StandardHeroCallbacksTest, AmmunitionStepsWrapBothWaysAndRefusalsKeepTheS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StandardHeroCallbacksTest, FountainsHealAndRefuelWhileTheHeroIsInside) {
+  aStandardHero* hero = spawnHero();
+  ASSERT_NE(hero, nullptr) << stdherotest::TestStandardHeroArchetype::lastError;
+  aStandardHeroArchetype& archetype = archetypeOf(*hero);
+  archetype.dezizerEviFoundation = new (kMemorySystem::getDefaultHeap()) aDezizerEviFoundation();
+  archetype.dezizerEviFoundation->maxFuel = 10.0f;
+  archetype.eventGiveDezizerEvi = kToken("giveEye");
+  activate();
+  aLifeComponent& life = hero->getLifeComponent();
+  life.setHealthAndMaximum(50.0f, 100.0f);
+  // Healing runs up to the fountain's level while inside, and stops on leaving.
+  EXPECT_TRUE(send(*hero, "fountain_onEnterHealth", {52.0f}));
+  life.tick(1.0f);
+  EXPECT_FLOAT_EQ(life.getHealth(), 51.0f);
+  life.tick(5.0f);
+  EXPECT_FLOAT_EQ(life.getHealth(), 52.0f);
+  EXPECT_TRUE(send(*hero, "fountain_onEnterHealth", {90.0f}));
+  EXPECT_TRUE(send(*hero, "fountain_onExitHealth"));
+  life.tick(5.0f);
+  EXPECT_FLOAT_EQ(life.getHealth(), 52.0f);
+  // Without the flutter eye a fuel fountain does nothing.
+  EXPECT_TRUE(send(*hero, "fountain_onEnterFuel", {4.0f}));
+  EXPECT_TRUE(send(*hero, "fountain_onExitFuel"));
+  level.events.startEvent(1, kToken("giveEye"), kMessageVariantArray());
+  aDezizerEvi* eye = hero->getDezizerEvi();
+  ASSERT_NE(eye, nullptr);
+  EXPECT_TRUE(send(*hero, "fountain_onEnterFuel", {40.0f}));
+  EXPECT_FLOAT_EQ(eye->getFountainFuelLevel(), 10.0f);  // capped at the maximum
+  EXPECT_TRUE(send(*hero, "fountain_onExitFuel"));
+  EXPECT_FLOAT_EQ(eye->getFountainFuelLevel(), 0.0f);
+}
+
+}  // namespace
