@@ -728,10 +728,27 @@ constexpr s32 kZero[4] = {0, 0, 0, 0};
 constexpr s32 kOne[4] = {255, 255, 255, 255};
 constexpr s32 kHalf[4] = {128, 128, 128, 128};
 
+// How a stage's texels are read: valid RGBA8 maps (the texture copies' format) without the
+// format's dispatch, the rest through gxtex::sample.
+enum class Sampler { kGeneric, kNearRgba8, kLinearRgba8 };
+
+Sampler samplerOf(const gxtex::Map* m) {
+  if (!m || !m->valid || m->format != GX_TF_RGBA8) return Sampler::kGeneric;
+  return m->magFilter == GX_NEAR ? Sampler::kNearRgba8 : Sampler::kLinearRgba8;
+}
+
+[[gnu::always_inline]] inline u32 sampleWith(Sampler sampler, const gxtex::Map& m, const gxtex::Tlut* tluts, f32 s, f32 t) {
+  switch (sampler) {
+    case Sampler::kNearRgba8: return gxtex::sampleNearRgba8(m, s, t);
+    case Sampler::kLinearRgba8: return gxtex::sampleLinearRgba8(m, s, t);
+    default: return gxtex::sample(m, tluts, s, t);
+  }
+}
+
 // One stage: colour input j's component i is colorSrc[j][i * colorStep[j]].
 struct StagePlan {
   const gxtex::Map* map;  // the texture sampled, or null: texels read as zero
-  bool nearRgba8;         // the map is a valid nearest-filtered RGBA8 one
+  Sampler sampler;
   u32 coord;
   bool readsTex, readsRas;
   s32 chan;  // the rasterised colour's channel, or -1: zero
@@ -794,11 +811,16 @@ struct TevPlan {
   // One stage whose colour and alpha are a texture and rasterised colour modulated, or either
   // passed through, with no bias or scale and clamped: worked out without the general combiner.
   enum class Simple { kNo, kModulate, kTexture, kRasterised } simple;
+  // Two stages: such a plain one writing the previous-stage register, then one adding a texture's
+  // colour to it (the bloom's composite of the scene and its glow).
+  Simple addedTo;
 };
 
+bool isInputs(const u32* v, u32 a, u32 b, u32 c, u32 d) { return v[0] == a && v[1] == b && v[2] == c && v[3] == d; }
+bool plainOp(const u32* op) { return op[0] == GX_TEV_ADD && op[1] == GX_TB_ZERO && op[2] == GX_CS_SCALE_1 && op[3] != 0; }
+
 TevPlan::Simple simpleStage(const Stage& st) {
-  auto is = [](const u32* v, u32 a, u32 b, u32 c, u32 d) { return v[0] == a && v[1] == b && v[2] == c && v[3] == d; };
-  auto plainOp = [](const u32* op) { return op[0] == GX_TEV_ADD && op[1] == GX_TB_ZERO && op[2] == GX_CS_SCALE_1 && op[3] != 0; };
+  auto is = isInputs;
   if (!plainOp(st.colorOp) || !plainOp(st.alphaOp)) return TevPlan::Simple::kNo;
   if (is(st.colorIn, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO) && is(st.alphaIn, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO))
     return TevPlan::Simple::kModulate;
@@ -834,7 +856,7 @@ void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
     }
     const u32 map = st.map & 0xFF;
     p.map = map < 8 && !(st.map & 0x100) && st.coord < 8 ? &s.maps[map] : nullptr;
-    p.nearRgba8 = p.map && p.map->valid && p.map->format == GX_TF_RGBA8 && p.map->magFilter == GX_NEAR;
+    p.sampler = samplerOf(p.map);
     p.coord = st.coord;
     p.chan = st.chan == GX_COLOR0A0 || st.chan == GX_COLOR1A1 ? static_cast<s32>(st.chan - GX_COLOR0A0) : -1;
     for (u32 i = 0; i < 4; ++i) {
@@ -849,6 +871,36 @@ void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
     if (p.readsRas && p.chan >= 0 && static_cast<u32>(p.chan) < use.colors) plan.colorMask |= 1u << p.chan;
   }
   plan.simple = s.numStages == 1 ? simpleStage(s.stages[0]) : TevPlan::Simple::kNo;
+  plan.addedTo = TevPlan::Simple::kNo;
+  if (s.numStages == 2) {
+    const Stage& first = s.stages[0];
+    const Stage& second = s.stages[1];
+    // Texels are 0..255 and the first stage's result is clamped: the second's lerp(texel, 0, 0)
+    // is the texel, and its clamp keeps the sum at 255.
+    const bool adds = plainOp(second.colorOp) && plainOp(second.alphaOp) && (second.colorOp[4] & 3) == GX_TEVPREV &&
+                      (second.alphaOp[4] & 3) == GX_TEVPREV &&
+                      isInputs(second.colorIn, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV) &&
+                      isInputs(second.alphaIn, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+    if (adds && (first.colorOp[4] & 3) == GX_TEVPREV && (first.alphaOp[4] & 3) == GX_TEVPREV) plan.addedTo = simpleStage(first);
+  }
+}
+
+// True when the alpha compare lets every value through.
+bool alphaAlwaysPasses() {
+  const State& s = g_state;
+  const bool first = s.alphaCmp[0] == GX_ALWAYS, second = s.alphaCmp[3] == GX_ALWAYS;
+  switch (s.alphaCmp[2]) {
+    case GX_AOP_AND: return first && second;
+    case GX_AOP_OR: return first || second;
+    default: return false;
+  }
+}
+
+// True when writePixel stores the colour as it is, its alpha as 255 (no blend, no alpha in the
+// frame buffer).
+bool plainWrite(const BlendPlan& b) {
+  return b.mode != GX_BM_BLEND && b.mode != GX_BM_SUBTRACT && b.mode != GX_BM_LOGIC && !b.hasAlpha &&
+         g_state.pixelFmt != GX_PF_RGB565_Z16;
 }
 
 [[gnu::always_inline]] inline Rgba runTevPlan(const TevPlan& plan, TevInputs& in, const Rgba* channels, const f32 (*coords)[2]) {
@@ -859,8 +911,7 @@ void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
     const StagePlan& p = plan.stage[0];
     s32 tex[4] = {0, 0, 0, 0}, ras[4] = {0, 0, 0, 0};
     if (p.readsTex && p.map) {
-      const u32 t = p.nearRgba8 ? gxtex::sampleNearRgba8(*p.map, coords[p.coord][0], coords[p.coord][1])
-                                : gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
+      const u32 t = sampleWith(p.sampler, *p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
       const s32 c[4] = {static_cast<s32>(t >> 24), static_cast<s32>((t >> 16) & 255), static_cast<s32>((t >> 8) & 255),
                         static_cast<s32>(t & 255)};
       for (u32 i = 0; i < 4; ++i) tex[i] = c[p.texSwap[i]];
@@ -894,8 +945,7 @@ void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
     const StagePlan& p = plan.stage[n];
     if (p.readsTex) {
       if (p.map) {
-        const u32 t = p.nearRgba8 ? gxtex::sampleNearRgba8(*p.map, coords[p.coord][0], coords[p.coord][1])
-                                  : gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
+        const u32 t = sampleWith(p.sampler, *p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
         const s32 c[4] = {static_cast<s32>(t >> 24), static_cast<s32>((t >> 16) & 255), static_cast<s32>((t >> 8) & 255),
                           static_cast<s32>(t & 255)};
         for (u32 i = 0; i < 4; ++i) in.tex[i] = c[p.texSwap[i]];
@@ -947,18 +997,34 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const f64 d0 = v0.depth, d1 = v1.depth, d2 = v2.depth;
   const f32 iw0 = v0.invW, iw1 = v1.invW, iw2 = v2.invW;
   const StagePlan& first = plan.stage[0];
+  const StagePlan& second = plan.stage[1];
   auto identity = [](const u32* swap) { return swap[0] == 0 && swap[1] == 1 && swap[2] == 2 && swap[3] == 3; };
-  if (plan.simple != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
-      (plan.colorMask & ~1u) == 0 && (plan.coordMask & ~1u) == 0) {
-    // The commonest draws (one plain stage, channel 0, coordinate 0, no fog) with every value the
-    // pixel needs in locals: the same sums in the same order as below.
-    const bool useColor = plan.colorMask & 1, useCoord = plan.coordMask & 1;
-    const bool readsTex = first.readsTex && first.map, nearRgba8 = first.nearRgba8;
+  const bool added = plan.simple == TevPlan::Simple::kNo && plan.addedTo != TevPlan::Simple::kNo;
+  const TevPlan::Simple mode = added ? plan.addedTo : plan.simple;
+  const bool readsTex = first.readsTex && first.map, useCoord = readsTex && first.coord < use.texCoords;
+  const bool readsTex2 = added && second.map, useCoord2 = readsTex2 && second.coord < use.texCoords;
+  const bool alwaysPasses = alphaAlwaysPasses(), plain = plainWrite(blend);
+  if (mode != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
+      (!added || identity(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!useCoord || first.coord == 0)) {
+    // The commonest draws (one plain stage, or one plus an added texture; channel 0, no fog)
+    // with every value the pixel needs in locals: the same sums in the same order as below.
+    const bool useColor = plan.colorMask & 1;
+    const Sampler sampler = first.sampler, sampler2 = second.sampler;
     const gxtex::Map* map = first.map;
-    const TevPlan::Simple mode = plan.simple;
-    f32 ca[4][3], ta[3][3];
+    const gxtex::Map* map2 = second.map;
+    f32 ca[4][3], ta[3][3], ta2[3][3];
     for (u32 i = 0; i < 4; ++i) ca[i][0] = v0.attr[i], ca[i][1] = v1.attr[i], ca[i][2] = v2.attr[i];
     for (u32 i = 0; i < 3; ++i) ta[i][0] = v0.attr[kTexBase + i], ta[i][1] = v1.attr[kTexBase + i], ta[i][2] = v2.attr[kTexBase + i];
+    const u32 base2 = kTexBase + 3 * (useCoord2 ? second.coord : 0);
+    for (u32 i = 0; i < 3; ++i) ta2[i][0] = v0.attr[base2 + i], ta2[i][1] = v1.attr[base2 + i], ta2[i][2] = v2.attr[base2 + i];
+    // s/q and t/q of a coordinate's three interpolated values.
+    auto coordOf = [](const f32 (*a)[3], f32 f0, f32 f1, f32 f2, f32 norm, f32& cs, f32& ct) {
+      const f32 q = (f0 * a[2][0] + f1 * a[2][1] + f2 * a[2][2]) * norm;
+      const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
+      cs = (f0 * a[0][0] + f1 * a[0][1] + f2 * a[0][2]) * norm * invQ;
+      ct = (f0 * a[1][0] + f1 * a[1][1] + f2 * a[1][2]) * norm * invQ;
+    };
+    u32* efb = blend.efb;
     for (s32 y = t.top; y < t.bottom; ++y) {
       s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
       for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
@@ -966,8 +1032,11 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
                   l2 = static_cast<f64>(e2 + b2) * invArea;
         const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
-        const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
-        const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        u32 z = 0;
+        if (zEarly || zLate) {
+          const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
+          z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        }
         if (zEarly) {
           if (!compare(zFunc, z, depthBuf[at])) continue;
           if (zUpdate) depthBuf[at] = z;
@@ -981,13 +1050,8 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
           for (u32 i = 0; i < 4; ++i) ras[i] = static_cast<s32>(toByte((f0 * ca[i][0] + f1 * ca[i][1] + f2 * ca[i][2]) * norm));
         if (readsTex) {
           f32 cs = 0.0f, ct = 0.0f;
-          if (useCoord) {
-            const f32 q = (f0 * ta[2][0] + f1 * ta[2][1] + f2 * ta[2][2]) * norm;
-            const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
-            cs = (f0 * ta[0][0] + f1 * ta[0][1] + f2 * ta[0][2]) * norm * invQ;
-            ct = (f0 * ta[1][0] + f1 * ta[1][1] + f2 * ta[1][2]) * norm * invQ;
-          }
-          const u32 c = nearRgba8 ? gxtex::sampleNearRgba8(*map, cs, ct) : gxtex::sample(*map, s.tluts, cs, ct);
+          if (useCoord) coordOf(ta, f0, f1, f2, norm, cs, ct);
+          const u32 c = sampleWith(sampler, *map, s.tluts, cs, ct);
           tex[0] = static_cast<s32>(c >> 24), tex[1] = static_cast<s32>((c >> 16) & 255), tex[2] = static_cast<s32>((c >> 8) & 255),
           tex[3] = static_cast<s32>(c & 255);
         }
@@ -1003,12 +1067,24 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
             for (u32 i = 0; i < 4; ++i) color.c[i] = ras[i];
             break;
         }
-        if (!alphaPasses(color.c[3])) continue;
+        if (readsTex2) {
+          f32 cs = 0.0f, ct = 0.0f;
+          if (useCoord2) coordOf(ta2, f0, f1, f2, norm, cs, ct);
+          const u32 c = sampleWith(sampler2, *map2, s.tluts, cs, ct);
+          for (u32 i = 0; i < 3; ++i) color.c[i] = std::min<s32>(color.c[i] + static_cast<s32>((c >> (24 - 8 * i)) & 255), 255);
+        }
+        if (!alwaysPasses && !alphaPasses(color.c[3])) continue;
         if (zLate) {
           if (!compare(zFunc, z, depthBuf[at])) continue;
           if (zUpdate) depthBuf[at] = z;
         }
-        writePixel(at, color, blend);
+        if (plain) {
+          const u32 packed = static_cast<u32>(color.c[0]) << 24 | static_cast<u32>(color.c[1]) << 16 |
+                             static_cast<u32>(color.c[2]) << 8 | 255u;
+          efb[at] = blend.keep ? (efb[at] & blend.keep) | (packed & ~blend.keep) : packed;
+        } else {
+          writePixel(at, color, blend);
+        }
       }
       for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
     }
@@ -1047,7 +1123,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         coords[c][1] = value(base + 1) * invQ;
       }
       Rgba color = runTevPlan(plan, in, channels, coords);
-      if (!alphaPasses(color.c[3])) continue;
+      if (!alwaysPasses && !alphaPasses(color.c[3])) continue;
       if (zLate) {
         if (!compare(zFunc, z, depthBuf[at])) continue;
         if (zUpdate) depthBuf[at] = z;
