@@ -919,7 +919,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const bool added = plan.simple == TevPlan::Simple::kNo && plan.addedTo != TevPlan::Simple::kNo;
   const TevPlan::Simple mode = added ? plan.addedTo : plan.simple;
   const bool readsTex = first.readsTex && first.map, useCoord = readsTex && first.coord < use.texCoords;
-  const bool readsTex2 = added && second.map, useCoord2 = readsTex2 && second.coord < use.texCoords;
+  const bool readsTex2 = added && second.map && !gxtex::rgba8ColourIsZero(*second.map), useCoord2 = readsTex2 && second.coord < use.texCoords;
   const bool alwaysPasses = alphaAlwaysPasses(), plain = plainWrite(blend);
   if (mode != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
       (!added || identity(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!useCoord || first.coord == 0)) {

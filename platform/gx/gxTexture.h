@@ -88,6 +88,28 @@ inline u32 sampleNearRgba8(const Map& m, f32 s, f32 t) {
     return u32(ar & 255) << 24 | u32(gb >> 8) << 16 | u32(gb & 255) << 8 | u32(ar >> 8);
 }
 
+// True when every texel of a valid RGBA8 map has zero red, green and blue (a copy of a target
+// nothing glowed in): a stage adding its colour adds nothing.
+inline bool rgba8ColourIsZero(const Map& m) {
+  if (!m.valid || m.format != GX_TF_RGBA8) return false;
+  const u64 tiles = u64((m.width + 3) >> 2) * ((m.height + 3) >> 2);
+  // A tile holds sixteen alpha-red pairs, then sixteen green-blue pairs; the tiles' padding
+  // texels are read too, which can only say no.
+  constexpr u64 kRed = std::endian::native == std::endian::little ? 0xFF00FF00FF00FF00ull : 0x00FF00FF00FF00FFull;
+  u64 any = 0;
+  for (u64 i = 0; i < tiles; ++i) {
+    const u8* tile = m.image + (i << 6);
+    for (u32 w = 0; w < 4; ++w) {
+      u64 ar, gb;
+      std::memcpy(&ar, tile + 8 * w, 8);
+      std::memcpy(&gb, tile + 32 + 8 * w, 8);
+      any |= (ar & kRed) | gb;
+    }
+    if (any) return false;
+  }
+  return true;
+}
+
 // What sample() gives for a bilinear-filtered RGBA8 map (the bloom's downsized copies): the
 // four texels' addresses worked out directly, each channel weighted as lerpTexel does.
 inline u32 sampleLinearRgba8(const Map& m, f32 s, f32 t) {

@@ -900,6 +900,10 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
     return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
   }));
   const AlignedImage i8 = aligned(tiled(GX_TF_I8, 16, 16, [](u32 x, u32 y) { return x * 15 + y; }));
+  // Copies of a glow target: black with some alpha, and black but for one blue texel.
+  const AlignedImage black = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) { return rgba(0, 0, 0, (x + y) * 8); }));
+  const AlignedImage oneBlue =
+      aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) { return rgba(0, 0, x == 9 && y == 3 ? 200 : 0, 255); }));
   auto tev = [](GXTevMode mode) { useTexture(mode); };
   const PathCase cases[] = {
       {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
@@ -1010,6 +1014,14 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
       {"vertex colour, then an I8 texture added", [&](const u8*, const u8* t) {
          useVertexColour();
          addSecondTexture(t, GX_TEXMAP1, GX_REPEAT, GX_NEAR, GX_TF_I8);
+       }},
+      {"an added texture black everywhere", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         addSecondTexture(black.block.get(), GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
+       }},
+      {"an added texture black but for one texel", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         addSecondTexture(oneBlue.block.get(), GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
        }},
       {"an added texture stage without a map", [&](const u8* t, const u8*) {
          tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
