@@ -319,7 +319,7 @@ struct Rgba {
   s32 c[4];
 };
 
-bool compare(u32 func, u32 a, u32 b) {
+[[gnu::always_inline]] inline bool compare(u32 func, u32 a, u32 b) {
   switch (func) {
     case GX_NEVER: return false;
     case GX_LESS: return a < b;

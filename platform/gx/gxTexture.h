@@ -73,7 +73,7 @@ inline s32 fixed8(f32 v) {
 
 // What sample() gives for a nearest-filtered RGBA8 map (the texture copies' format), without
 // the format's dispatch.
-inline u32 sampleNearRgba8(const Map& m, f32 s, f32 t) {
+[[gnu::always_inline]] inline u32 sampleNearRgba8(const Map& m, f32 s, f32 t) {
   const u32 x = static_cast<u32>(wrap(fixed8(s * static_cast<f32>(m.width)) >> 8, m.width, m.wrapS));
   const u32 y = static_cast<u32>(wrap(fixed8(t * static_cast<f32>(m.height)) >> 8, m.height, m.wrapT));
   const u8* tile = m.image + ((u64(y >> 2) * ((m.width + 3) >> 2) + (x >> 2)) << 6);
@@ -112,7 +112,7 @@ inline bool rgba8ColourIsZero(const Map& m) {
 
 // What sample() gives for a bilinear-filtered RGBA8 map (the bloom's downsized copies): the
 // four texels' addresses worked out directly, each channel weighted as lerpTexel does.
-inline u32 sampleLinearRgba8(const Map& m, f32 s, f32 t) {
+[[gnu::always_inline]] inline u32 sampleLinearRgba8(const Map& m, f32 s, f32 t) {
   const s32 u = fixed8(s * static_cast<f32>(m.width) - 0.5f);
   const s32 v = fixed8(t * static_cast<f32>(m.height) - 0.5f);
   const s32 x = u >> 8, y = v >> 8;
