@@ -68,18 +68,25 @@ void setUpStages(const Buffers& b, QuadDraw scene) {
   // REG0 = texel 0; REG2 = 1 - texel 1 x REG0; PREV = vertex colour; PREV = REG2 x PREV.
   const GXTevStageID st2 = static_cast<GXTevStageID>(2), st3 = static_cast<GXTevStageID>(3);
   GXSetNumTevStages(4);
-  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
-  GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_ONE, GX_CC_ZERO);
-  GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG0);
-  GXSetTevOrder(st1, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR0A0);
-  GXSetTevColorIn(st1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ONE);
-  GXSetTevColorOp(st1, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG2);
-  GXSetTevOrder(st2, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
-  GXSetTevColorIn(st2, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
-  GXSetTevColorOp(st2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
-  GXSetTevOrder(st3, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
-  GXSetTevColorIn(st3, GX_CC_ZERO, GX_CC_C2, GX_CC_CPREV, GX_CC_ZERO);
-  GXSetTevColorOp(st3, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+  struct ColourStage {
+    GXTevStageID stage;
+    GXTexCoordID coord;
+    u32 map;
+    GXTevColorArg in[4];
+    GXTevOp op;
+    GXTevRegID out;
+  };
+  const ColourStage stages[] = {
+      {GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_ONE, GX_CC_ZERO}, GX_TEV_ADD, GX_TEVREG0},
+      {st1, GX_TEXCOORD1, GX_TEXMAP1, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ONE}, GX_TEV_SUB, GX_TEVREG2},
+      {st2, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC}, GX_TEV_ADD, GX_TEVPREV},
+      {st3, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, {GX_CC_ZERO, GX_CC_C2, GX_CC_CPREV, GX_CC_ZERO}, GX_TEV_ADD, GX_TEVPREV},
+  };
+  for (const ColourStage& c : stages) {
+    GXSetTevOrder(c.stage, c.coord, c.map, GX_COLOR0A0);
+    GXSetTevColorIn(c.stage, c.in[0], c.in[1], c.in[2], c.in[3]);
+    GXSetTevColorOp(c.stage, c.op, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, c.out);
+  }
   for (const GXTevStageID st : {GX_TEVSTAGE0, st1, st2, st3}) {
     GXSetTevAlphaIn(st, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
     GXSetTevAlphaOp(st, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
