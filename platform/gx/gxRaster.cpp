@@ -293,6 +293,7 @@ struct Screen {
   f64 depth;    // 0..1
   f32 invW;
   f32 attr[kMaxAttrs];  // divided by w
+  f32 color[8];         // the colours as the vertex had them (0..255)
 };
 
 bool project(const Vert& v, Screen& out) {
@@ -311,6 +312,7 @@ bool project(const Vert& v, Screen& out) {
   out.y = static_cast<s64>(std::floor(std::clamp(sy, -kScreenLimit, kScreenLimit) * static_cast<f32>(kSubPixel) + 0.5f));
   out.depth = static_cast<f64>(vp[5]) + static_cast<f64>(nz) * (static_cast<f64>(vp[5]) - static_cast<f64>(vp[4]));
   out.invW = invW;
+  std::copy(v.attr, v.attr + 8, out.color);
   for (u32 i = 0; i < kMaxAttrs; ++i) out.attr[i] = v.attr[i] * invW;
   return true;
 }
@@ -942,6 +944,19 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       ct = (f0 * a[1][0] + f1 * a[1][1] + f2 * a[1][2]) * norm * invQ;
     };
     u32* efb = blend.efb;
+    // A channel whose three vertices hold the same whole value gives that value at every pixel:
+    // all the interpolation's terms are positive, so its result is within 1e-4 of it, and the
+    // byte conversion's rounding lands on it. (With 1/w kept well inside the float range no
+    // term loses precision below the smallest normal float.)
+    bool flat = useColor;
+    auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
+    flat = flat && sane(iw0) && sane(iw1) && sane(iw2);
+    s32 flatRas[4] = {0, 0, 0, 0};
+    for (u32 i = 0; i < 4 && flat; ++i) {
+      const f32 c = v0.color[i];
+      flat = c == v1.color[i] && c == v2.color[i] && c >= 0.0f && c <= 255.0f && c == std::floor(c);
+      if (flat) flatRas[i] = static_cast<s32>(c);
+    }
     for (s32 y = t.top; y < t.bottom; ++y) {
       s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
       for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
@@ -963,7 +978,9 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         const f32 sum = w0 + w1 + w2;
         const f32 norm = sum > 0.0f ? 1.0f / sum : 0.0f;
         s32 ras[4] = {0, 0, 0, 0}, tex[4] = {0, 0, 0, 0};
-        if (useColor)
+        if (flat)
+          for (u32 i = 0; i < 4; ++i) ras[i] = flatRas[i];
+        else if (useColor)
           for (u32 i = 0; i < 4; ++i) ras[i] = static_cast<s32>(toByte((f0 * ca[i][0] + f1 * ca[i][1] + f2 * ca[i][2]) * norm));
         if (readsTex) {
           f32 cs = 0.0f, ct = 0.0f;
