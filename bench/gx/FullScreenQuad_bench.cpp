@@ -1,7 +1,10 @@
 // The bloom's frame-buffer round trip: a full-screen quad textured with a 640 x 480 RGBA8
 // copy of the frame (nearest texels, modulated by the vertex colour), then the frame copied
-// back into that texture. The specialised pixel loop against the reference loop that decodes
-// the state at every pixel (the same pixels, tested).
+// back into that texture; the bloom's composite, the same quad with a 160 x 120 glow copy
+// added through a second stage (bilinear texels), with a glow and with a black one; and a
+// four-stage combiner of two textures and the vertex colour (a projected shadow's receiver).
+// The specialised pixel loops against the reference loop that decodes the state at every pixel
+// (the same pixels, tested).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,19 +16,82 @@
 namespace {
 
 constexpr u32 kWidth = 640, kHeight = 480;
+constexpr u32 kGlowWidth = kWidth / 4, kGlowHeight = kHeight / 4;
 constexpr u32 kFifoSize = 0x40000;
 
 struct Buffers {
   u8* fifo = static_cast<u8*>(std::aligned_alloc(32, kFifoSize));
   u8* texture = static_cast<u8*>(std::aligned_alloc(32, kWidth * kHeight * 4));
+  u8* glow = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
+  u8* black = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
   Buffers() {
     for (u32 i = 0; i < kWidth * kHeight * 4; ++i) texture[i] = static_cast<u8>(i * 2654435761u >> 24);
+    for (u32 i = 0; i < kGlowWidth * kGlowHeight * 4; ++i) glow[i] = static_cast<u8>(i * 40503u >> 9);
+    // Black colour (the tiles' red bytes follow their alpha bytes; green and blue come after)
+    // with some alpha.
+    for (u32 i = 0; i < kGlowWidth * kGlowHeight * 4; ++i) black[i] = (i & 32) == 0 && (i & 1) == 0 ? 0x80 : 0;
   }
   ~Buffers() {
     std::free(fifo);
     std::free(texture);
+    std::free(glow);
+    std::free(black);
   }
 };
+
+enum class QuadDraw { kCopy, kComposite, kBlackComposite, kFourStages };
+
+void loadRgba8(u8* image, u32 width, u32 height, GXTexFilter filter, GXTexMapID map) {
+  GXTexObj obj;
+  GXInitTexObj(&obj, image, static_cast<u16>(width), static_cast<u16>(height), GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+  GXInitTexObjLOD(&obj, filter, filter, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+  GXLoadTexObj(&obj, map);
+}
+
+// The second texture on coordinate 1 (the first's, as the bloom's quad has it) and the stages
+// after the first.
+void setUpStages(const Buffers& b, QuadDraw scene) {
+  if (scene == QuadDraw::kCopy) return;
+  GXSetNumTexGens(2);
+  GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+  loadRgba8(scene == QuadDraw::kBlackComposite ? b.black : b.glow, kGlowWidth, kGlowHeight, GX_LINEAR, GX_TEXMAP1);
+  const GXTevStageID st1 = static_cast<GXTevStageID>(1);
+  if (scene != QuadDraw::kFourStages) {
+    GXSetNumTevStages(2);
+    GXSetTevOrder(st1, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL);
+    GXSetTevColorIn(st1, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV);
+    GXSetTevAlphaIn(st1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+    GXSetTevColorOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    GXSetTevAlphaOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    return;
+  }
+  // REG0 = texel 0; REG2 = 1 - texel 1 x REG0; PREV = vertex colour; PREV = REG2 x PREV.
+  const GXTevStageID st2 = static_cast<GXTevStageID>(2), st3 = static_cast<GXTevStageID>(3);
+  GXSetNumTevStages(4);
+  struct ColourStage {
+    GXTevStageID stage;
+    GXTexCoordID coord;
+    u32 map;
+    GXTevColorArg in[4];
+    GXTevOp op;
+    GXTevRegID out;
+  };
+  const ColourStage stages[] = {
+      {GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_ONE, GX_CC_ZERO}, GX_TEV_ADD, GX_TEVREG0},
+      {st1, GX_TEXCOORD1, GX_TEXMAP1, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ONE}, GX_TEV_SUB, GX_TEVREG2},
+      {st2, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC}, GX_TEV_ADD, GX_TEVPREV},
+      {st3, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, {GX_CC_ZERO, GX_CC_C2, GX_CC_CPREV, GX_CC_ZERO}, GX_TEV_ADD, GX_TEVPREV},
+  };
+  for (const ColourStage& c : stages) {
+    GXSetTevOrder(c.stage, c.coord, c.map, GX_COLOR0A0);
+    GXSetTevColorIn(c.stage, c.in[0], c.in[1], c.in[2], c.in[3]);
+    GXSetTevColorOp(c.stage, c.op, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, c.out);
+  }
+  for (const GXTevStageID st : {GX_TEVSTAGE0, st1, st2, st3}) {
+    GXSetTevAlphaIn(st, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+    GXSetTevAlphaOp(st, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+  }
+}
 
 void setUp(const Buffers& b) {
   GXHostReset();
@@ -48,10 +114,7 @@ void setUp(const Buffers& b) {
   GXSetCullMode(GX_CULL_NONE);
   GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
   GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
-  GXTexObj obj;
-  GXInitTexObj(&obj, b.texture, kWidth, kHeight, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
-  GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-  GXLoadTexObj(&obj, GX_TEXMAP0);
+  loadRgba8(b.texture, kWidth, kHeight, GX_NEAR, GX_TEXMAP0);
   GXClearVtxDesc();
   GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
   GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
@@ -76,9 +139,10 @@ void drawAndCopy(const Buffers& b) {
   GXDrawDone();
 }
 
-void run(benchmark::State& state, bool reference) {
+void run(benchmark::State& state, bool reference, QuadDraw scene = QuadDraw::kCopy) {
   static const Buffers b;
   setUp(b);
+  setUpStages(b, scene);
   GXHostSetReferenceRaster(reference ? TRUE : FALSE);
   for (auto _ : state) drawAndCopy(b);
   GXHostSetReferenceRaster(FALSE);
@@ -90,7 +154,20 @@ void run(benchmark::State& state, bool reference) {
 void BM_FullScreenQuadAndCopy_GX(benchmark::State& state) { run(state, false); }
 void BM_FullScreenQuadAndCopy_Reference(benchmark::State& state) { run(state, true); }
 
+void BM_BloomComposite_GX(benchmark::State& state) { run(state, false, QuadDraw::kComposite); }
+void BM_BloomComposite_Reference(benchmark::State& state) { run(state, true, QuadDraw::kComposite); }
+void BM_BloomCompositeOfABlackGlow_GX(benchmark::State& state) { run(state, false, QuadDraw::kBlackComposite); }
+void BM_BloomCompositeOfABlackGlow_Reference(benchmark::State& state) { run(state, true, QuadDraw::kBlackComposite); }
+void BM_FourStageQuad_GX(benchmark::State& state) { run(state, false, QuadDraw::kFourStages); }
+void BM_FourStageQuad_Reference(benchmark::State& state) { run(state, true, QuadDraw::kFourStages); }
+
 BENCHMARK(BM_FullScreenQuadAndCopy_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenQuadAndCopy_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BloomComposite_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BloomComposite_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BloomCompositeOfABlackGlow_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BloomCompositeOfABlackGlow_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourStageQuad_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourStageQuad_Reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -293,6 +293,7 @@ struct Screen {
   f64 depth;    // 0..1
   f32 invW;
   f32 attr[kMaxAttrs];  // divided by w
+  f32 color[8];         // the colours as the vertex had them (0..255)
 };
 
 bool project(const Vert& v, Screen& out) {
@@ -311,6 +312,7 @@ bool project(const Vert& v, Screen& out) {
   out.y = static_cast<s64>(std::floor(std::clamp(sy, -kScreenLimit, kScreenLimit) * static_cast<f32>(kSubPixel) + 0.5f));
   out.depth = static_cast<f64>(vp[5]) + static_cast<f64>(nz) * (static_cast<f64>(vp[5]) - static_cast<f64>(vp[4]));
   out.invW = invW;
+  std::copy(v.attr, v.attr + 8, out.color);
   for (u32 i = 0; i < kMaxAttrs; ++i) out.attr[i] = v.attr[i] * invW;
   return true;
 }
@@ -319,7 +321,7 @@ struct Rgba {
   s32 c[4];
 };
 
-bool compare(u32 func, u32 a, u32 b) {
+[[gnu::always_inline]] inline bool compare(u32 func, u32 a, u32 b) {
   switch (func) {
     case GX_NEVER: return false;
     case GX_LESS: return a < b;
@@ -719,86 +721,59 @@ void fillTriangleReference(const Screen& a0, const Screen& a1, const Screen& a2,
 // what each stage reads, its constants and swaps, the blend, and which interpolated values
 // some stage uses (the others are never read, so they are not worked out).
 
-// Values the stages read, rewritten per pixel.
-struct TevInputs {
-  s32 regs[4][4];
-  s32 tex[4], ras[4];
-};
 constexpr s32 kZero[4] = {0, 0, 0, 0};
 constexpr s32 kOne[4] = {255, 255, 255, 255};
 constexpr s32 kHalf[4] = {128, 128, 128, 128};
 
-// One stage: colour input j's component i is colorSrc[j][i * colorStep[j]].
+// How a stage's texels are read: valid RGBA8 maps (the texture copies' format) without the
+// format's dispatch, the rest through gxtex::sample.
+enum class Sampler { kGeneric, kNearRgba8, kLinearRgba8 };
+
+Sampler samplerOf(const gxtex::Map* m) {
+  if (!m || !m->valid || m->format != GX_TF_RGBA8) return Sampler::kGeneric;
+  return m->magFilter == GX_NEAR ? Sampler::kNearRgba8 : Sampler::kLinearRgba8;
+}
+
+[[gnu::always_inline]] inline u32 sampleWith(Sampler sampler, const gxtex::Map& m, const gxtex::Tlut* tluts, f32 s, f32 t) {
+  switch (sampler) {
+    case Sampler::kNearRgba8: return gxtex::sampleNearRgba8(m, s, t);
+    case Sampler::kLinearRgba8: return gxtex::sampleLinearRgba8(m, s, t);
+    default: return gxtex::sample(m, tluts, s, t);
+  }
+}
+
+// One stage, decoded once a triangle.
 struct StagePlan {
   const gxtex::Map* map;  // the texture sampled, or null: texels read as zero
-  bool nearRgba8;         // the map is a valid nearest-filtered RGBA8 one
+  Sampler sampler;
   u32 coord;
   bool readsTex, readsRas;
   s32 chan;  // the rasterised colour's channel, or -1: zero
   u32 texSwap[4], rasSwap[4];
-  const s32* colorSrc[4];
-  u32 colorStep[4];
-  const s32* alphaSrc[4];
   const u32* colorOp;
   const u32* alphaOp;
   u32 colorOut, alphaOut;
   s32 kc[3], ka;
 };
 
-void colorSource(u32 arg, TevInputs& in, StagePlan& p, u32 j) {
-  const s32* src = kZero;
-  u32 step = 0;
-  switch (arg) {
-    case GX_CC_CPREV: src = in.regs[0], step = 1; break;
-    case GX_CC_APREV: src = &in.regs[0][3]; break;
-    case GX_CC_C0: src = in.regs[1], step = 1; break;
-    case GX_CC_A0: src = &in.regs[1][3]; break;
-    case GX_CC_C1: src = in.regs[2], step = 1; break;
-    case GX_CC_A1: src = &in.regs[2][3]; break;
-    case GX_CC_C2: src = in.regs[3], step = 1; break;
-    case GX_CC_A2: src = &in.regs[3][3]; break;
-    case GX_CC_TEXC: src = in.tex, step = 1, p.readsTex = true; break;
-    case GX_CC_TEXA: src = &in.tex[3], p.readsTex = true; break;
-    case GX_CC_RASC: src = in.ras, step = 1, p.readsRas = true; break;
-    case GX_CC_RASA: src = &in.ras[3], p.readsRas = true; break;
-    case GX_CC_ONE: src = kOne; break;
-    case GX_CC_HALF: src = kHalf; break;
-    case GX_CC_KONST: src = p.kc, step = 1; break;
-    default: break;
-  }
-  p.colorSrc[j] = src;
-  p.colorStep[j] = step;
-}
-
-void alphaSource(u32 arg, TevInputs& in, StagePlan& p, u32 j) {
-  const s32* src = kZero;
-  switch (arg) {
-    case GX_CA_APREV: src = &in.regs[0][3]; break;
-    case GX_CA_A0: src = &in.regs[1][3]; break;
-    case GX_CA_A1: src = &in.regs[2][3]; break;
-    case GX_CA_A2: src = &in.regs[3][3]; break;
-    case GX_CA_TEXA: src = &in.tex[3], p.readsTex = true; break;
-    case GX_CA_RASA: src = &in.ras[3], p.readsRas = true; break;
-    case GX_CA_KONST: src = &p.ka; break;
-    default: break;
-  }
-  p.alphaSrc[j] = src;
-}
-
 struct TevPlan {
   u32 stages;
   StagePlan stage[16];
   u32 colorMask;  // channels some stage reads
   u32 coordMask;  // coordinates some stage samples with
-  bool readsRegs;  // some stage reads a register's value from before the pixel
   // One stage whose colour and alpha are a texture and rasterised colour modulated, or either
   // passed through, with no bias or scale and clamped: worked out without the general combiner.
   enum class Simple { kNo, kModulate, kTexture, kRasterised } simple;
+  // Two stages: such a plain one writing the previous-stage register, then one adding a texture's
+  // colour to it (the bloom's composite of the scene and its glow).
+  Simple addedTo;
 };
 
+bool isInputs(const u32* v, u32 a, u32 b, u32 c, u32 d) { return v[0] == a && v[1] == b && v[2] == c && v[3] == d; }
+bool plainOp(const u32* op) { return op[0] == GX_TEV_ADD && op[1] == GX_TB_ZERO && op[2] == GX_CS_SCALE_1 && op[3] != 0; }
+
 TevPlan::Simple simpleStage(const Stage& st) {
-  auto is = [](const u32* v, u32 a, u32 b, u32 c, u32 d) { return v[0] == a && v[1] == b && v[2] == c && v[3] == d; };
-  auto plainOp = [](const u32* op) { return op[0] == GX_TEV_ADD && op[1] == GX_TB_ZERO && op[2] == GX_CS_SCALE_1 && op[3] != 0; };
+  auto is = isInputs;
   if (!plainOp(st.colorOp) || !plainOp(st.alphaOp)) return TevPlan::Simple::kNo;
   if (is(st.colorIn, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO) && is(st.alphaIn, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO))
     return TevPlan::Simple::kModulate;
@@ -809,32 +784,25 @@ TevPlan::Simple simpleStage(const Stage& st) {
   return TevPlan::Simple::kNo;
 }
 
-void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
+void planTev(TevPlan& plan, const Usage& use) {
   const State& s = g_state;
   plan.stages = s.numStages;
   plan.colorMask = 0;
   plan.coordMask = 0;
-  plan.readsRegs = false;
-  const s32* regsBegin = &in.regs[0][0];
-  const s32* regsEnd = regsBegin + 16;
-  auto isReg = [&](const s32* p) {
-    const auto at = reinterpret_cast<uintptr_t>(p);
-    return at >= reinterpret_cast<uintptr_t>(regsBegin) && at < reinterpret_cast<uintptr_t>(regsEnd);
-  };
   for (u32 n = 0; n < s.numStages; ++n) {
     const Stage& st = s.stages[n];
     StagePlan& p = plan.stage[n];
     p.readsTex = p.readsRas = false;
+    for (u32 j = 0; j < 4; ++j) {
+      const u32 c = st.colorIn[j], a = st.alphaIn[j];
+      p.readsTex = p.readsTex || c == GX_CC_TEXC || c == GX_CC_TEXA || a == GX_CA_TEXA;
+      p.readsRas = p.readsRas || c == GX_CC_RASC || c == GX_CC_RASA || a == GX_CA_RASA;
+    }
     for (u32 i = 0; i < 3; ++i) p.kc[i] = st.kcSel < 8 ? fraction(st.kcSel) : konst(st.kcSel, i, false);
     p.ka = st.kaSel < 8 ? fraction(st.kaSel) : konst(st.kaSel, 3, true);
-    for (u32 j = 0; j < 4; ++j) {
-      colorSource(st.colorIn[j], in, p, j);
-      alphaSource(st.alphaIn[j], in, p, j);
-      plan.readsRegs = plan.readsRegs || isReg(p.colorSrc[j]) || isReg(p.alphaSrc[j]);
-    }
     const u32 map = st.map & 0xFF;
     p.map = map < 8 && !(st.map & 0x100) && st.coord < 8 ? &s.maps[map] : nullptr;
-    p.nearRgba8 = p.map && p.map->valid && p.map->format == GX_TF_RGBA8 && p.map->magFilter == GX_NEAR;
+    p.sampler = samplerOf(p.map);
     p.coord = st.coord;
     p.chan = st.chan == GX_COLOR0A0 || st.chan == GX_COLOR1A1 ? static_cast<s32>(st.chan - GX_COLOR0A0) : -1;
     for (u32 i = 0; i < 4; ++i) {
@@ -849,80 +817,82 @@ void planTev(TevInputs& in, TevPlan& plan, const Usage& use) {
     if (p.readsRas && p.chan >= 0 && static_cast<u32>(p.chan) < use.colors) plan.colorMask |= 1u << p.chan;
   }
   plan.simple = s.numStages == 1 ? simpleStage(s.stages[0]) : TevPlan::Simple::kNo;
+  plan.addedTo = TevPlan::Simple::kNo;
+  if (s.numStages == 2) {
+    const Stage& first = s.stages[0];
+    const Stage& second = s.stages[1];
+    // Texels are 0..255 and the first stage's result is clamped: the second's lerp(texel, 0, 0)
+    // is the texel, and its clamp keeps the sum at 255.
+    const bool adds = plainOp(second.colorOp) && plainOp(second.alphaOp) && (second.colorOp[4] & 3) == GX_TEVPREV &&
+                      (second.alphaOp[4] & 3) == GX_TEVPREV &&
+                      isInputs(second.colorIn, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV) &&
+                      isInputs(second.alphaIn, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+    if (adds && (first.colorOp[4] & 3) == GX_TEVPREV && (first.alphaOp[4] & 3) == GX_TEVPREV) plan.addedTo = simpleStage(first);
+  }
 }
 
-[[gnu::always_inline]] inline Rgba runTevPlan(const TevPlan& plan, TevInputs& in, const Rgba* channels, const f32 (*coords)[2]) {
+// True when the alpha compare lets every value through.
+bool alphaAlwaysPasses() {
   const State& s = g_state;
-  if (plan.simple != TevPlan::Simple::kNo) {
-    // With inputs of 0..255 the combiner's lerp(0, b, c) is (b * c') >> 8 rounded, lerp(0, 0, 0) + d
-    // is d, and neither needs its clamp.
-    const StagePlan& p = plan.stage[0];
-    s32 tex[4] = {0, 0, 0, 0}, ras[4] = {0, 0, 0, 0};
-    if (p.readsTex && p.map) {
-      const u32 t = p.nearRgba8 ? gxtex::sampleNearRgba8(*p.map, coords[p.coord][0], coords[p.coord][1])
-                                : gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
-      const s32 c[4] = {static_cast<s32>(t >> 24), static_cast<s32>((t >> 16) & 255), static_cast<s32>((t >> 8) & 255),
-                        static_cast<s32>(t & 255)};
-      for (u32 i = 0; i < 4; ++i) tex[i] = c[p.texSwap[i]];
-    }
-    if (p.readsRas && p.chan >= 0)
-      for (u32 i = 0; i < 4; ++i) ras[i] = channels[p.chan].c[p.rasSwap[i]];
-    Rgba result;
-    switch (plan.simple) {
-      case TevPlan::Simple::kModulate:
-        for (u32 i = 0; i < 4; ++i) {
-          const s32 c1 = ras[i] + (ras[i] >> 7);
-          result.c[i] = (tex[i] * c1 + 128) >> 8;
-        }
-        break;
-      case TevPlan::Simple::kTexture:
-        for (u32 i = 0; i < 4; ++i) result.c[i] = tex[i];
-        break;
-      default:
-        for (u32 i = 0; i < 4; ++i) result.c[i] = ras[i];
-        break;
-    }
-    return result;
+  const bool first = s.alphaCmp[0] == GX_ALWAYS, second = s.alphaCmp[3] == GX_ALWAYS;
+  switch (s.alphaCmp[2]) {
+    case GX_AOP_AND: return first && second;
+    case GX_AOP_OR: return first || second;
+    default: return false;
   }
-  // The result comes from what the last stage wrote: the registers' earlier values matter only
-  // when a stage reads them.
-  if (plan.readsRegs)
-    for (u32 r = 0; r < 4; ++r)
-      for (u32 i = 0; i < 4; ++i) in.regs[r][i] = s.regs[r][i];
-  u32 lastOut = GX_TEVPREV, lastAlphaOut = GX_TEVPREV;
-  for (u32 n = 0; n < plan.stages; ++n) {
-    const StagePlan& p = plan.stage[n];
-    if (p.readsTex) {
-      if (p.map) {
-        const u32 t = p.nearRgba8 ? gxtex::sampleNearRgba8(*p.map, coords[p.coord][0], coords[p.coord][1])
-                                  : gxtex::sample(*p.map, s.tluts, coords[p.coord][0], coords[p.coord][1]);
-        const s32 c[4] = {static_cast<s32>(t >> 24), static_cast<s32>((t >> 16) & 255), static_cast<s32>((t >> 8) & 255),
-                          static_cast<s32>(t & 255)};
-        for (u32 i = 0; i < 4; ++i) in.tex[i] = c[p.texSwap[i]];
-      } else {
-        for (u32 i = 0; i < 4; ++i) in.tex[i] = 0;
-      }
-    }
-    if (p.readsRas) {
-      if (p.chan >= 0)
-        for (u32 i = 0; i < 4; ++i) in.ras[i] = channels[p.chan].c[p.rasSwap[i]];
-      else
-        for (u32 i = 0; i < 4; ++i) in.ras[i] = 0;
-    }
-    s32 out[4];
-    for (u32 i = 0; i < 3; ++i)
-      out[i] = combine(p.colorSrc[0][i * p.colorStep[0]], p.colorSrc[1][i * p.colorStep[1]], p.colorSrc[2][i * p.colorStep[2]],
-                       p.colorSrc[3][i * p.colorStep[3]], p.colorOp);
-    out[3] = combine(*p.alphaSrc[0], *p.alphaSrc[1], *p.alphaSrc[2], *p.alphaSrc[3], p.alphaOp);
-    lastOut = p.colorOut;
-    lastAlphaOut = p.alphaOut;
-    for (u32 i = 0; i < 3; ++i) in.regs[lastOut][i] = out[i];
-    in.regs[lastAlphaOut][3] = out[3];
+}
+
+// True when writePixel stores the colour as it is, its alpha as 255 (no blend, no alpha in the
+// frame buffer).
+bool plainWrite(const BlendPlan& b) {
+  return b.mode != GX_BM_BLEND && b.mode != GX_BM_SUBTRACT && b.mode != GX_BM_LOGIC && !b.hasAlpha &&
+         g_state.pixelFmt != GX_PF_RGB565_Z16;
+}
+
+// A value per pixel of a span (step 1) or one for all of them (step 0).
+struct Source {
+  const s32* p;
+  u32 step;
+};
+
+// What a row span's steps hand on: pixels never exceed the frame buffer's width.
+struct Span {
+  static constexpr u32 kSize = GX_HOST_EFB_WIDTH;
+  u32 at[kSize], z[kSize];
+  f64 zf[kSize];
+  f32 f0[kSize], f1[kSize], f2[kSize], norm[kSize];
+  s32 chan[2][4][kSize];
+  f32 cs[kSize], ct[kSize];
+  s32 tex[4][kSize];
+  s32 out[16][4][kSize];  // each stage's colour and alpha
+};
+Span g_span;
+
+void combineSpan(Source a, Source b, Source c, Source d, const u32* op, s32* out, u32 n) {
+  const u32 o[4] = {op[0], op[1], op[2], op[3]};
+  const s32 *pa = a.p, *pb = b.p, *pc = c.p, *pd = d.p;
+  const u32 sa = a.step, sb = b.step, sc = c.step, sd = d.step;
+  for (u32 i = 0; i < n; ++i) out[i] = combine(pa[i * sa], pb[i * sb], pc[i * sc], pd[i * sd], o);
+}
+
+// The stage's texels at the span's coordinates (sp.cs, sp.ct), a channel an array.
+void sampleSpan(const StagePlan& p, const gxtex::Tlut* tluts, u32 n, Span& sp) {
+  const gxtex::Map& m = *p.map;
+  auto store = [&](u32 i, u32 c) {
+    sp.tex[0][i] = static_cast<s32>(c >> 24), sp.tex[1][i] = static_cast<s32>((c >> 16) & 255);
+    sp.tex[2][i] = static_cast<s32>((c >> 8) & 255), sp.tex[3][i] = static_cast<s32>(c & 255);
+  };
+  switch (p.sampler) {
+    case Sampler::kNearRgba8:
+      for (u32 i = 0; i < n; ++i) store(i, gxtex::sampleNearRgba8(m, sp.cs[i], sp.ct[i]));
+      break;
+    case Sampler::kLinearRgba8:
+      for (u32 i = 0; i < n; ++i) store(i, gxtex::sampleLinearRgba8(m, sp.cs[i], sp.ct[i]));
+      break;
+    default:
+      for (u32 i = 0; i < n; ++i) store(i, gxtex::sample(m, tluts, sp.cs[i], sp.ct[i]));
+      break;
   }
-  Rgba result;
-  for (u32 i = 0; i < 3; ++i) result.c[i] = clampS(in.regs[lastOut][i], 0, 255);
-  result.c[3] = clampS(in.regs[lastAlphaOut][3], 0, 255);
-  return result;
 }
 
 void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
@@ -939,26 +909,54 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const bool zUpdate = regs.zUpdate;
   const u32 zFunc = s.zFunc;
   const BlendPlan blend = blendPlan();
-  TevInputs in;
   TevPlan plan;
-  planTev(in, plan, use);
+  planTev(plan, use);
   const s64 b0 = t.bias[0], b1 = t.bias[1], b2 = t.bias[2];
   const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
   const f64 d0 = v0.depth, d1 = v1.depth, d2 = v2.depth;
   const f32 iw0 = v0.invW, iw1 = v1.invW, iw2 = v2.invW;
   const StagePlan& first = plan.stage[0];
+  const StagePlan& second = plan.stage[1];
   auto identity = [](const u32* swap) { return swap[0] == 0 && swap[1] == 1 && swap[2] == 2 && swap[3] == 3; };
-  if (plan.simple != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
-      (plan.colorMask & ~1u) == 0 && (plan.coordMask & ~1u) == 0) {
-    // The commonest draws (one plain stage, channel 0, coordinate 0, no fog) with every value the
-    // pixel needs in locals: the same sums in the same order as below.
-    const bool useColor = plan.colorMask & 1, useCoord = plan.coordMask & 1;
-    const bool readsTex = first.readsTex && first.map, nearRgba8 = first.nearRgba8;
+  const bool added = plan.simple == TevPlan::Simple::kNo && plan.addedTo != TevPlan::Simple::kNo;
+  const TevPlan::Simple mode = added ? plan.addedTo : plan.simple;
+  const bool readsTex = first.readsTex && first.map, useCoord = readsTex && first.coord < use.texCoords;
+  const bool readsTex2 = added && second.map && !gxtex::rgba8ColourIsZero(*second.map), useCoord2 = readsTex2 && second.coord < use.texCoords;
+  const bool alwaysPasses = alphaAlwaysPasses(), plain = plainWrite(blend);
+  if (mode != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
+      (!added || identity(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!useCoord || first.coord == 0)) {
+    // The commonest draws (one plain stage, or one plus an added texture; channel 0, no fog)
+    // with every value the pixel needs in locals: the same sums in the same order as below.
+    const bool useColor = plan.colorMask & 1;
+    const Sampler sampler = first.sampler, sampler2 = second.sampler;
     const gxtex::Map* map = first.map;
-    const TevPlan::Simple mode = plan.simple;
-    f32 ca[4][3], ta[3][3];
+    const gxtex::Map* map2 = second.map;
+    f32 ca[4][3], ta[3][3], ta2[3][3];
     for (u32 i = 0; i < 4; ++i) ca[i][0] = v0.attr[i], ca[i][1] = v1.attr[i], ca[i][2] = v2.attr[i];
     for (u32 i = 0; i < 3; ++i) ta[i][0] = v0.attr[kTexBase + i], ta[i][1] = v1.attr[kTexBase + i], ta[i][2] = v2.attr[kTexBase + i];
+    const u32 base2 = kTexBase + 3 * (useCoord2 ? second.coord : 0);
+    for (u32 i = 0; i < 3; ++i) ta2[i][0] = v0.attr[base2 + i], ta2[i][1] = v1.attr[base2 + i], ta2[i][2] = v2.attr[base2 + i];
+    // s/q and t/q of a coordinate's three interpolated values.
+    auto coordOf = [](const f32 (*a)[3], f32 f0, f32 f1, f32 f2, f32 norm, f32& cs, f32& ct) {
+      const f32 q = (f0 * a[2][0] + f1 * a[2][1] + f2 * a[2][2]) * norm;
+      const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
+      cs = (f0 * a[0][0] + f1 * a[0][1] + f2 * a[0][2]) * norm * invQ;
+      ct = (f0 * a[1][0] + f1 * a[1][1] + f2 * a[1][2]) * norm * invQ;
+    };
+    u32* efb = blend.efb;
+    // A channel whose three vertices hold the same whole value gives that value at every pixel:
+    // all the interpolation's terms are positive, so its result is within 1e-4 of it, and the
+    // byte conversion's rounding lands on it. (With 1/w kept well inside the float range no
+    // term loses precision below the smallest normal float.)
+    bool flat = useColor;
+    auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
+    flat = flat && sane(iw0) && sane(iw1) && sane(iw2);
+    s32 flatRas[4] = {0, 0, 0, 0};
+    for (u32 i = 0; i < 4 && flat; ++i) {
+      const f32 c = v0.color[i];
+      flat = c == v1.color[i] && c == v2.color[i] && c >= 0.0f && c <= 255.0f && c == std::floor(c);
+      if (flat) flatRas[i] = static_cast<s32>(c);
+    }
     for (s32 y = t.top; y < t.bottom; ++y) {
       s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
       for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
@@ -966,8 +964,11 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
                   l2 = static_cast<f64>(e2 + b2) * invArea;
         const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
-        const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
-        const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        u32 z = 0;
+        if (zEarly || zLate) {
+          const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
+          z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        }
         if (zEarly) {
           if (!compare(zFunc, z, depthBuf[at])) continue;
           if (zUpdate) depthBuf[at] = z;
@@ -977,17 +978,14 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         const f32 sum = w0 + w1 + w2;
         const f32 norm = sum > 0.0f ? 1.0f / sum : 0.0f;
         s32 ras[4] = {0, 0, 0, 0}, tex[4] = {0, 0, 0, 0};
-        if (useColor)
+        if (flat)
+          for (u32 i = 0; i < 4; ++i) ras[i] = flatRas[i];
+        else if (useColor)
           for (u32 i = 0; i < 4; ++i) ras[i] = static_cast<s32>(toByte((f0 * ca[i][0] + f1 * ca[i][1] + f2 * ca[i][2]) * norm));
         if (readsTex) {
           f32 cs = 0.0f, ct = 0.0f;
-          if (useCoord) {
-            const f32 q = (f0 * ta[2][0] + f1 * ta[2][1] + f2 * ta[2][2]) * norm;
-            const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
-            cs = (f0 * ta[0][0] + f1 * ta[0][1] + f2 * ta[0][2]) * norm * invQ;
-            ct = (f0 * ta[1][0] + f1 * ta[1][1] + f2 * ta[1][2]) * norm * invQ;
-          }
-          const u32 c = nearRgba8 ? gxtex::sampleNearRgba8(*map, cs, ct) : gxtex::sample(*map, s.tluts, cs, ct);
+          if (useCoord) coordOf(ta, f0, f1, f2, norm, cs, ct);
+          const u32 c = sampleWith(sampler, *map, s.tluts, cs, ct);
           tex[0] = static_cast<s32>(c >> 24), tex[1] = static_cast<s32>((c >> 16) & 255), tex[2] = static_cast<s32>((c >> 8) & 255),
           tex[3] = static_cast<s32>(c & 255);
         }
@@ -1003,22 +1001,36 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
             for (u32 i = 0; i < 4; ++i) color.c[i] = ras[i];
             break;
         }
-        if (!alphaPasses(color.c[3])) continue;
+        if (readsTex2) {
+          f32 cs = 0.0f, ct = 0.0f;
+          if (useCoord2) coordOf(ta2, f0, f1, f2, norm, cs, ct);
+          const u32 c = sampleWith(sampler2, *map2, s.tluts, cs, ct);
+          for (u32 i = 0; i < 3; ++i) color.c[i] = std::min<s32>(color.c[i] + static_cast<s32>((c >> (24 - 8 * i)) & 255), 255);
+        }
+        if (!alwaysPasses && !alphaPasses(color.c[3])) continue;
         if (zLate) {
           if (!compare(zFunc, z, depthBuf[at])) continue;
           if (zUpdate) depthBuf[at] = z;
         }
-        writePixel(at, color, blend);
+        if (plain) {
+          const u32 packed = static_cast<u32>(color.c[0]) << 24 | static_cast<u32>(color.c[1]) << 16 |
+                             static_cast<u32>(color.c[2]) << 8 | 255u;
+          efb[at] = blend.keep ? (efb[at] & blend.keep) | (packed & ~blend.keep) : packed;
+        } else {
+          writePixel(at, color, blend);
+        }
       }
       for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
     }
     return;
   }
-  // Only what some stage reads is rewritten per pixel; the rest stays zero as the reference has it.
-  Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
-  f32 coords[8][2] = {};
+  // The rest a row span at a time: the covered pixels that pass an early depth test gathered,
+  // then each step (channels, each stage's texels and combiner, the pixel's tests and write) over
+  // all of them with the state's choices made once a span; the same arithmetic per pixel.
+  Span& sp = g_span;
   for (s32 y = t.top; y < t.bottom; ++y) {
     s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
+    u32 n = 0;
     for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
       if ((e0 | e1 | e2) < 0) continue;
       const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
@@ -1033,29 +1045,107 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       const f32 f0 = static_cast<f32>(l0), f1 = static_cast<f32>(l1), f2 = static_cast<f32>(l2);
       const f32 w0 = f0 * iw0, w1 = f1 * iw1, w2 = f2 * iw2;
       const f32 sum = w0 + w1 + w2;
-      const f32 norm = sum > 0.0f ? 1.0f / sum : 0.0f;
-      auto value = [&](u32 i) { return (f0 * v0.attr[i] + f1 * v1.attr[i] + f2 * v2.attr[i]) * norm; };
-      for (u32 c = 0; c < 2; ++c)
-        if (plan.colorMask & (1u << c))
-          for (u32 i = 0; i < 4; ++i) channels[c].c[i] = static_cast<s32>(toByte(value(4 * c + i)));
-      for (u32 c = 0; c < 8; ++c) {
-        if (!(plan.coordMask & (1u << c))) continue;
-        const u32 base = kTexBase + 3 * c;
-        const f32 q = value(base + 2);
-        const f32 invQ = q != 0.0f ? 1.0f / q : 0.0f;
-        coords[c][0] = value(base) * invQ;
-        coords[c][1] = value(base + 1) * invQ;
+      sp.at[n] = at, sp.z[n] = z, sp.zf[n] = zf;
+      sp.f0[n] = f0, sp.f1[n] = f1, sp.f2[n] = f2;
+      sp.norm[n] = sum > 0.0f ? 1.0f / sum : 0.0f;
+      ++n;
+    }
+    for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+    if (n == 0) continue;
+    // The attribute's value at each pixel, as the reference interpolates it.
+    auto interpolate = [&](u32 attr, auto&& use) {
+      const f32 a0 = v0.attr[attr], a1 = v1.attr[attr], a2 = v2.attr[attr];
+      for (u32 i = 0; i < n; ++i) use(i, (sp.f0[i] * a0 + sp.f1[i] * a1 + sp.f2[i] * a2) * sp.norm[i]);
+    };
+    for (u32 c = 0; c < 2; ++c)
+      if (plan.colorMask & (1u << c))
+        for (u32 k = 0; k < 4; ++k) {
+          s32* out = sp.chan[c][k];
+          interpolate(4 * c + k, [&](u32 i, f32 v) { out[i] = static_cast<s32>(toByte(v)); });
+        }
+    Source reg[4][4];
+    for (u32 r = 0; r < 4; ++r)
+      for (u32 k = 0; k < 4; ++k) reg[r][k] = Source{&s.regs[r][k], 0};
+    u32 lastOut = GX_TEVPREV, lastAlphaOut = GX_TEVPREV;
+    for (u32 st = 0; st < plan.stages; ++st) {
+      const StagePlan& p = plan.stage[st];
+      const Stage& stage = s.stages[st];
+      Source tex[4], ras[4];
+      for (u32 k = 0; k < 4; ++k) tex[k] = ras[k] = Source{&kZero[0], 0};
+      if (p.readsTex && p.map) {
+        if (p.coord < use.texCoords) {
+          const u32 base = kTexBase + 3 * p.coord;
+          interpolate(base + 2, [&](u32 i, f32 q) { sp.ct[i] = q != 0.0f ? 1.0f / q : 0.0f; });  // 1/q for now
+          interpolate(base, [&](u32 i, f32 v) { sp.cs[i] = v * sp.ct[i]; });
+          interpolate(base + 1, [&](u32 i, f32 v) { sp.ct[i] = v * sp.ct[i]; });
+        } else {
+          std::fill(sp.cs, sp.cs + n, 0.0f);
+          std::fill(sp.ct, sp.ct + n, 0.0f);
+        }
+        sampleSpan(p, s.tluts, n, sp);
+        for (u32 k = 0; k < 4; ++k) tex[k] = Source{sp.tex[p.texSwap[k]], 1};
       }
-      Rgba color = runTevPlan(plan, in, channels, coords);
-      if (!alphaPasses(color.c[3])) continue;
+      if (p.readsRas && p.chan >= 0 && static_cast<u32>(p.chan) < use.colors)
+        for (u32 k = 0; k < 4; ++k) ras[k] = Source{sp.chan[p.chan][p.rasSwap[k]], 1};
+      auto colorIn = [&](u32 arg, u32 i) -> Source {
+        switch (arg) {
+          case GX_CC_CPREV: return reg[0][i];
+          case GX_CC_APREV: return reg[0][3];
+          case GX_CC_C0: return reg[1][i];
+          case GX_CC_A0: return reg[1][3];
+          case GX_CC_C1: return reg[2][i];
+          case GX_CC_A1: return reg[2][3];
+          case GX_CC_C2: return reg[3][i];
+          case GX_CC_A2: return reg[3][3];
+          case GX_CC_TEXC: return tex[i];
+          case GX_CC_TEXA: return tex[3];
+          case GX_CC_RASC: return ras[i];
+          case GX_CC_RASA: return ras[3];
+          case GX_CC_ONE: return Source{&kOne[0], 0};
+          case GX_CC_HALF: return Source{&kHalf[0], 0};
+          case GX_CC_KONST: return Source{&p.kc[i], 0};
+          default: return Source{&kZero[0], 0};
+        }
+      };
+      auto alphaIn = [&](u32 arg) -> Source {
+        switch (arg) {
+          case GX_CA_APREV: return reg[0][3];
+          case GX_CA_A0: return reg[1][3];
+          case GX_CA_A1: return reg[2][3];
+          case GX_CA_A2: return reg[3][3];
+          case GX_CA_TEXA: return tex[3];
+          case GX_CA_RASA: return ras[3];
+          case GX_CA_KONST: return Source{&p.ka, 0};
+          default: return Source{&kZero[0], 0};
+        }
+      };
+      s32(*out)[Span::kSize] = sp.out[st];
+      for (u32 i = 0; i < 3; ++i)
+        combineSpan(colorIn(stage.colorIn[0], i), colorIn(stage.colorIn[1], i), colorIn(stage.colorIn[2], i),
+                    colorIn(stage.colorIn[3], i), p.colorOp, out[i], n);
+      combineSpan(alphaIn(stage.alphaIn[0]), alphaIn(stage.alphaIn[1]), alphaIn(stage.alphaIn[2]), alphaIn(stage.alphaIn[3]),
+                  p.alphaOp, out[3], n);
+      lastOut = p.colorOut;
+      lastAlphaOut = p.alphaOut;
+      for (u32 i = 0; i < 3; ++i) reg[lastOut][i] = Source{out[i], 1};
+      reg[lastAlphaOut][3] = Source{out[3], 1};
+    }
+    const Source result[4] = {reg[lastOut][0], reg[lastOut][1], reg[lastOut][2], reg[lastAlphaOut][3]};
+    for (u32 i = 0; i < n; ++i) {
+      Rgba color;
+      for (u32 k = 0; k < 4; ++k) color.c[k] = clampS(result[k].p[i * result[k].step], 0, 255);
+      if (!alwaysPasses && !alphaPasses(color.c[3])) continue;
+      const u32 at = sp.at[i], z = sp.z[i];
       if (zLate) {
         if (!compare(zFunc, z, depthBuf[at])) continue;
         if (zUpdate) depthBuf[at] = z;
       }
-      if (use.fog) applyFog(color, zf, [&] { return value(kEyeDepth); });
+      if (use.fog)
+        applyFog(color, sp.zf[i], [&] {
+          return (sp.f0[i] * v0.attr[kEyeDepth] + sp.f1[i] * v1.attr[kEyeDepth] + sp.f2[i] * v2.attr[kEyeDepth]) * sp.norm[i];
+        });
       writePixel(at, color, blend);
     }
-    for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
   }
 }
 

@@ -73,7 +73,7 @@ inline s32 fixed8(f32 v) {
 
 // What sample() gives for a nearest-filtered RGBA8 map (the texture copies' format), without
 // the format's dispatch.
-inline u32 sampleNearRgba8(const Map& m, f32 s, f32 t) {
+[[gnu::always_inline]] inline u32 sampleNearRgba8(const Map& m, f32 s, f32 t) {
   const u32 x = static_cast<u32>(wrap(fixed8(s * static_cast<f32>(m.width)) >> 8, m.width, m.wrapS));
   const u32 y = static_cast<u32>(wrap(fixed8(t * static_cast<f32>(m.height)) >> 8, m.height, m.wrapT));
   const u8* tile = m.image + ((u64(y >> 2) * ((m.width + 3) >> 2) + (x >> 2)) << 6);
@@ -86,6 +86,54 @@ inline u32 sampleNearRgba8(const Map& m, f32 s, f32 t) {
     return u32(ar >> 8) << 24 | u32(gb & 255) << 16 | u32(gb >> 8) << 8 | (ar & 255u);
   else
     return u32(ar & 255) << 24 | u32(gb >> 8) << 16 | u32(gb & 255) << 8 | u32(ar >> 8);
+}
+
+// True when every texel of a valid RGBA8 map has zero red, green and blue (a copy of a target
+// nothing glowed in): a stage adding its colour adds nothing.
+inline bool rgba8ColourIsZero(const Map& m) {
+  if (!m.valid || m.format != GX_TF_RGBA8) return false;
+  const u64 tiles = u64((m.width + 3) >> 2) * ((m.height + 3) >> 2);
+  // A tile holds sixteen alpha-red pairs, then sixteen green-blue pairs; the tiles' padding
+  // texels are read too, which can only say no.
+  constexpr u64 kRed = std::endian::native == std::endian::little ? 0xFF00FF00FF00FF00ull : 0x00FF00FF00FF00FFull;
+  u64 any = 0;
+  for (u64 i = 0; i < tiles; ++i) {
+    const u8* tile = m.image + (i << 6);
+    for (u32 w = 0; w < 4; ++w) {
+      u64 ar, gb;
+      std::memcpy(&ar, tile + 8 * w, 8);
+      std::memcpy(&gb, tile + 32 + 8 * w, 8);
+      any |= (ar & kRed) | gb;
+    }
+    if (any) return false;
+  }
+  return true;
+}
+
+// What sample() gives for a bilinear-filtered RGBA8 map (the bloom's downsized copies): the
+// four texels' addresses worked out directly, each channel weighted as lerpTexel does.
+[[gnu::always_inline]] inline u32 sampleLinearRgba8(const Map& m, f32 s, f32 t) {
+  const s32 u = fixed8(s * static_cast<f32>(m.width) - 0.5f);
+  const s32 v = fixed8(t * static_cast<f32>(m.height) - 0.5f);
+  const s32 x = u >> 8, y = v >> 8;
+  const u32 fx = static_cast<u32>(u & 255), fy = static_cast<u32>(v & 255);
+  const u32 x0 = static_cast<u32>(wrap(x, m.width, m.wrapS)), x1 = static_cast<u32>(wrap(x + 1, m.width, m.wrapS));
+  const u32 y0 = static_cast<u32>(wrap(y, m.height, m.wrapT)), y1 = static_cast<u32>(wrap(y + 1, m.height, m.wrapT));
+  const u64 tilesAcross = (m.width + 3) >> 2;
+  // Byte offsets of the alpha-red pair of each texel; the green-blue pair is 32 bytes on.
+  auto at = [&](u32 tx, u32 ty) { return ((u64(ty >> 2) * tilesAcross + (tx >> 2)) << 6) + ((((ty & 3) << 2) + (tx & 3)) << 1); };
+  const u8* p[4] = {m.image + at(x0, y0), m.image + at(x1, y0), m.image + at(x0, y1), m.image + at(x1, y1)};
+  const u32 wx[2] = {256 - fx, fx}, wy[2] = {256 - fy, fy};
+  // Channel order in the result (red, green, blue, alpha) and each one's byte in a texel.
+  constexpr u32 kByte[4] = {1, 32, 33, 0};
+  u32 out = 0;
+  for (u32 c = 0; c < 4; ++c) {
+    const u32 b = kByte[c];
+    const u32 top = p[0][b] * wx[0] + p[1][b] * wx[1];
+    const u32 bottom = p[2][b] * wx[0] + p[3][b] * wx[1];
+    out |= ((top * wy[0] + bottom * wy[1] + 32768) >> 16) << (24 - 8 * c);
+  }
+  return out;
 }
 
 }  // namespace gxtex

@@ -878,11 +878,32 @@ void loadMap(const u8* image, u32 format, u32 size, GXTexWrapMode wrap, GXTexFil
   GXLoadTexObj(&obj, map);
 }
 
+// A second stage adding a texture's colour to the first's (the bloom's composite), on a
+// coordinate of its own: the first scaled and shifted.
+void addSecondTexture(const u8* image, GXTexMapID map, GXTexWrapMode wrap, GXTexFilter filter, u32 format = GX_TF_RGBA8) {
+  if (image) loadMap(image, format, 16, wrap, filter, map);
+  const f32 m[2][4] = {{0.75f, 0, 0, 0.3f}, {0, 1.5f, 0, -0.2f}};
+  GXLoadTexMtxImm(m, GX_TEXMTX0 + 3, GX_MTX2x4);
+  GXSetNumTexGens(2);
+  GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0 + 3);
+  GXSetNumTevStages(2);
+  const GXTevStageID st1 = static_cast<GXTevStageID>(1);
+  GXSetTevOrder(st1, GX_TEXCOORD1, map, GX_COLOR_NULL);
+  GXSetTevColorIn(st1, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV);
+  GXSetTevAlphaIn(st1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+  GXSetTevColorOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+  GXSetTevAlphaOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+}
+
 TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEveryStateSet) {
   const AlignedImage rgba8 = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
     return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
   }));
   const AlignedImage i8 = aligned(tiled(GX_TF_I8, 16, 16, [](u32 x, u32 y) { return x * 15 + y; }));
+  // Copies of a glow target: black with some alpha, and black but for one blue texel.
+  const AlignedImage black = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) { return rgba(0, 0, 0, (x + y) * 8); }));
+  const AlignedImage oneBlue =
+      aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) { return rgba(0, 0, x == 9 && y == 3 ? 200 : 0, 255); }));
   auto tev = [](GXTevMode mode) { useTexture(mode); };
   const PathCase cases[] = {
       {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
@@ -976,6 +997,46 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          GXSetTevOrder(st1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1);
          GXSetTevOp(st1, GX_MODULATE);
          GXSetTevColorIn(st1, GX_CC_ZERO, GX_CC_CPREV, GX_CC_RASC, GX_CC_ZERO);
+       }},
+      {"replace, bilinear RGBA8, clamped", [&](const u8* t, const u8*) { tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_LINEAR); }},
+      {"modulate, then a bilinear RGBA8 texture added on a second coordinate",
+       [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
+         addSecondTexture(t, GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
+       }},
+      {"passed texture, then a nearest texture added, alpha blended and compared",
+       [&](const u8* t, const u8*) {
+         tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_MIRROR, GX_LINEAR);
+         addSecondTexture(t, GX_TEXMAP1, GX_CLAMP, GX_NEAR);
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+         GXSetAlphaCompare(GX_GREATER, 40, GX_AOP_OR, GX_NEVER, 0);
+       }},
+      {"vertex colour, then an I8 texture added", [&](const u8*, const u8* t) {
+         useVertexColour();
+         addSecondTexture(t, GX_TEXMAP1, GX_REPEAT, GX_NEAR, GX_TF_I8);
+       }},
+      {"an added texture black everywhere", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         addSecondTexture(black.block.get(), GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
+       }},
+      {"an added texture black but for one texel", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         addSecondTexture(oneBlue.block.get(), GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
+       }},
+      {"an added texture stage without a map", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         addSecondTexture(nullptr, GX_TEXMAP_NULL, GX_REPEAT, GX_NEAR);
+       }},
+      {"an added texture whose first stage writes a register", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+         addSecondTexture(t, GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
+         GXSetTevColor(GX_TEVPREV, GXColor{70, 80, 90, 100});
+         GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG0);
+       }},
+      {"two bilinear stages through the combiner", [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
+         addSecondTexture(t, GX_TEXMAP1, GX_MIRROR, GX_LINEAR);
+         GXSetTevColorIn(static_cast<GXTevStageID>(1), GX_CC_TEXC, GX_CC_CPREV, GX_CC_HALF, GX_CC_ZERO);
        }},
   };
   for (const bool perspective : {false, true}) {
