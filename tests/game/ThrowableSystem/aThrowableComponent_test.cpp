@@ -8,20 +8,6 @@
 
 namespace {
 
-// A holder that is no game object, whose attachment point the test moves.
-class MovingHolder : public aiThrowableObjectHandler {
- public:
-  s32 getThunk(const char*) const override { return -1; }
-  void beginThrowableObjectPickUp(aiThrowableObject&) override {}
-  void throwableHasForcedDrop(aiThrowableObject&, bool) override { ++drops; }
-  void setThrowableIgnoreListener(kABCCollisionListener*) override {}
-  bool canPickUpThrowableObject(const aiThrowableObject&) const override { return true; }
-  kVectorF3 getWorldSpaceAttachmentPoint() const override { return point; }
-  aiThrowableObject* getCurrentHeldThrowableObject() const override { return nullptr; }
-  kVectorF3 point;
-  int drops = 0;
-};
-
 void expectNear(const kVectorF3& got, const kVectorF3& want, const char* what, float margin = 1e-4f) {
   EXPECT_NEAR(got.x, want.x, margin) << what;
   EXPECT_NEAR(got.y, want.y, margin) << what;
@@ -92,7 +78,7 @@ TEST(ThrowableComponentMaths, PickUpPoints) {
 // The glide closes in on a point that moves each tick and lands exactly on it, never beyond.
 TEST(ThrowableComponentMaths, TheGlideLandsExactlyOnAMovingPoint) {
   aThrowableComponent component;
-  MovingHolder holder;
+  enemytest::LooseHolder holder;  // its attachment point moves between ticks
   kTransform at;
   at.setTranslate(kVectorF3(0, 0, 0));
   // Without a holder nothing moves.
