@@ -140,7 +140,9 @@ void aThrowableEnemy::onAction(kGameObject& actor) {
 }
 
 bool aThrowableEnemy::shouldAllowAction(kGameObject& actor) const {
-  return throwableComponent.shouldAllowAction(actor) && !lifeComponent.isDead();
+  // The machine's pick-up flag gates the component's own permission.
+  return throwableComponent.getActionableComponent().canBeActioned() && throwableComponent.shouldAllowAction(actor) &&
+         !lifeComponent.isDead();
 }
 
 const kObjectMask& aThrowableEnemy::getCollidesWithWorldMask() const {
@@ -162,6 +164,8 @@ void aThrowableEnemy::handleBeingPickedUp(aiThrowableObjectHandler& holder) {
 void aThrowableEnemy::handleBeingThrown(s32 throwerId, const kVectorF3& velocity) {
   if (kGameObject* object = holderObject(throwableComponent.getHolder())) removeGameObjectCollisionIgnorance(*object);
   setRotation(throwableComponent.hasBeenThrown(throwerId, velocity));
+  // Set down, an enemy stands on its own feet rather than falling as a projectile.
+  if (velocity.squaredLength() <= 0.0f) throwableComponent.getProjectileComponent().stopProjectile();
 }
 
 void aThrowableEnemy::handleBeingDropped() {

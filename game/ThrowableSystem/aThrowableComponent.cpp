@@ -7,7 +7,8 @@
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "game/ThrowableSystem/aiThrowableObject.h"
 #include "game/ThrowableSystem/aiThrowableObjectHandler.h"
-#include "game/UtilitySystem/aMathsUtil.h"
+#include "engine/core/Math/kAABB.h"
+#include "engine/core/Math/kRay.h"
 
 bool aThrowableComponentFoundation::initialise(const kArchetypeRecord& record, const kGameObjectArchetype& archetype,
                                                kGameObjectManager& manager, kiGameLevel& level, kString& error) {
@@ -43,19 +44,13 @@ bool aThrowableComponent::initialise(const aThrowableComponentFoundation& data, 
 bool aThrowableComponent::tick(float seconds, kTransform& transform) {
   actionable.tick(seconds);
   projectile.tick(seconds);
-  if (blendTime < 0.0f) return false;
-  if (holder == nullptr) {
-    blendTime = -1.0f;
-    return false;
-  }
-  // The attachment point moves with the holder: aim at where it is now.
-  blendTime += seconds;
-  const float t = blendLength > 0.0f && blendTime < blendLength ? blendTime / blendLength : 1.0f;
-  const kVectorF3 from = blendStart.getTranslate();
-  const kVectorF3 to = holder->getWorldSpaceAttachmentPoint();
-  transform = blendStart;
-  transform.setTranslate(from + (to - from) * t);
-  if (t >= 1.0f) blendTime = -1.0f;
+  if (moveRemaining <= 0.0f || holder == nullptr) return false;
+  // Each tick closes in from wherever the object is on where the attachment point is now, so
+  // it lands exactly on a moving point when the time runs out.
+  moveRemaining -= seconds < moveRemaining ? seconds : moveRemaining;
+  const float t = moveRemaining / moveDuration;
+  const kVectorF3 at = holder->getWorldSpaceAttachmentPoint();
+  transform.setTranslate(transform.getTranslate() * t + at * (1.0f - t));
   return true;
 }
 
@@ -66,7 +61,7 @@ void aThrowableComponent::onFinalizeTransform(const kTransform& transform) {
 
 void aThrowableComponent::clearCurrentState() {
   forceHolderToDrop(false);
-  blendTime = -1.0f;
+  moveRemaining = 0.0f;
   actionable.clearCurrentState();
   projectile.processResetMessage();
 }
@@ -81,32 +76,57 @@ void aThrowableComponent::onAction(kGameObject& actor) {
 }
 
 bool aThrowableComponent::shouldAllowAction(kGameObject& actor) const {
+  if (projectile.isLaunched()) return false;
   const aiThrowableObjectHandler* handler = actor.getInterface<aiThrowableObjectHandler>("aiThrowableObjectHandler");
-  return handler != nullptr && object != nullptr && actionable.canBeActioned() && !projectile.isLaunched() &&
-         handler->canPickUpThrowableObject(*object);
+  return handler == nullptr || object == nullptr || handler->canPickUpThrowableObject(*object);
 }
 
 void aThrowableComponent::moveToAttachmentPoint(float seconds) {
-  if (owner == nullptr) return;
-  blendStart = owner->getTransform();
-  blendTime = 0.0f;
-  blendLength = seconds;
+  moveDuration = seconds;
+  moveRemaining = seconds;
 }
 
 kQuatF4 aThrowableComponent::hasBeenThrown(s32 throwerId, const kVectorF3& velocity) {
-  blendTime = -1.0f;
-  kQuatF4 facing = owner != nullptr ? owner->getRotation() : kQuatF4();
-  if (velocity.squaredLength() > 0.0f) {
-    projectile.creatorID = throwerId;
-    projectile.fireProjectile(velocity);
-    // Face along the throw over the ground; a throw straight up keeps the facing.
-    const kVectorF3 flat(velocity.x, velocity.y, 0.0f);
-    if (flat.squaredLength() > 1.0e-6f)
-      facing = aMathsUtil::alignQuaternion(kVectorF3(0.0f, -1.0f, 0.0f), flat / flat.length());
-  }
+  moveRemaining = 0.0f;
+  projectile.creatorID = throwerId;
+  projectile.fireProjectile(velocity);
   forceHolderToDrop(true);
   actionable.setCanBeActioned(true);
-  return facing;
+  return facingRotation(velocity);
+}
+
+kQuatF4 aThrowableComponent::facingRotation(const kVectorF3& velocity, const kVectorF3& up) {
+  kVectorF3 flat = velocity - up * velocity.dot(up);
+  const float flatSquared = flat.squaredLength();
+  flat = flatSquared < kMath::K_ZERO_MARGIN ? kVectorF3() : flat * (1.0f / kMath::sqrt(flatSquared));
+  const kVectorF3 forward(0.0f, -1.0f, 0.0f);
+  kVectorF3 half = forward + flat;
+  const float halfSquared = half.squaredLength();
+  if (halfSquared < kMath::K_ZERO_MARGIN) return kQuatF4(0.0f, 0.0f, 1.0f, 0.0f);
+  half = half * (1.0f / kMath::sqrt(halfSquared));
+  const kVectorF3 axis = forward.crossed(half);
+  return kQuatF4(axis.x, axis.y, axis.z, forward.dot(half));
+}
+
+kVectorF3 aThrowableComponent::columnPickUpPoint(const kVectorF3& from, const kTransform& object,
+                                                 const kVectorF3& halfSize, float standOff) {
+  const kQuatF4& rotation = object.getRotate();
+  const kVectorF3 at = object.getTranslate();
+  const kVectorF3 foot = at - rotation.rotated(kVectorF3(0.0f, 0.0f, 1.0f)) * halfSize.z;
+  const kVectorF3 extent = rotation.rotated(halfSize + kVectorF3(0.0f, 0.0f, PICKUP_COLUMN_ENLARGE));
+  const kVectorF3 a = at - extent;
+  const kVectorF3 b = at + extent;
+  const kAABB column(kVectorF3(kMath::minimum(a.x, b.x), kMath::minimum(a.y, b.y), kMath::minimum(a.z, b.z)),
+                     kVectorF3(kMath::maximum(a.x, b.x), kMath::maximum(a.y, b.y), kMath::maximum(a.z, b.z)));
+  kVectorF3 toward = foot - from;
+  const float squared = toward.squaredLength();
+  // A caller standing on the aim point has no direction to come from.
+  if (squared < kMath::K_ZERO_MARGIN) return from;
+  toward = toward * (1.0f / kMath::sqrt(squared));
+  const kRay ray(from, kUnitVectorF3(toward), kMath::K_FLOAT_MAX);
+  float distance = 0.0f;
+  if (!ray.getIntersectionPoint(column, distance)) return from;
+  return from + toward * (distance - standOff);
 }
 
 kTransform aThrowableComponent::getRigidAttachmentOffset() const {
@@ -116,9 +136,8 @@ kTransform aThrowableComponent::getRigidAttachmentOffset() const {
 }
 
 kVectorF3 aThrowableComponent::getPickUpPoint(const kVectorF3& holderPosition, const kTransform& ownerTransform) const {
-  // A two-handed holder steps up to the object, keeping its own height.
-  const kVectorF3 at = ownerTransform.getTranslate();
-  return kVectorF3(at.x, at.y, holderPosition.z);
+  if (!requiresTwoHands()) return holderPosition;
+  return columnPickUpPoint(holderPosition, ownerTransform, kVectorF3(PICKUP_HALF_SIZE), 0.0f);
 }
 
 kVectorF3 aThrowableComponent::getLightDropVelocity() const {
@@ -161,12 +180,12 @@ void aThrowableComponent::detachReference(kGameObject& gone) {
   if (&gone != holderWatched) return;
   holderWatched = nullptr;
   holder = nullptr;
-  blendTime = -1.0f;
+  moveRemaining = 0.0f;
 }
 
 void aThrowableComponent::forceHolderToDrop(bool flag) {
   aiThrowableObjectHandler* was = holder;
   forgetHolder();
-  blendTime = -1.0f;
+  moveRemaining = 0.0f;
   if (was != nullptr && object != nullptr) was->throwableHasForcedDrop(*object, flag);
 }

@@ -57,7 +57,7 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
                   const kGameObjectRecord& record, kiGameLevel& level, kGameObject& owner, aiActionable& actionableOwner,
                   kAnimatedInstance& instance, const kTransform& transform, kString& error);
   // Ticks the actionable and projectile parts; while gliding into the holder's attachment point
-  // writes the owner's next transform and answers true.
+  // turns the owner's current transform into its next one and answers true.
   bool tick(float seconds, kTransform& transform);
   void onFinalizeTransform(const kTransform& transform);
   // Forgets the holder (telling it to let go), the glide and the flight.
@@ -67,19 +67,32 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
 
   // An actor that can hold throwables begins picking the object up.
   void onAction(kGameObject& actor);
-  // The actor can pick it up, pick-up is enabled and the object is not flying.
+  // Not while flying; an actor with a throw handler must be able to carry it.
   bool shouldAllowAction(kGameObject& actor) const;
   void showActionableIndicator(bool show) { actionable.showActionableIndicator(show); }
   kVectorF3 getActionablePoint() const { return actionable.getActionablePoint(); }
   void hasBeenPickedUp(aiThrowableObjectHandler& holder);
-  // Glides from where the owner is to the holder's attachment point over the seconds.
+  // Closes in on the holder's attachment point over the seconds; none for 0.
   void moveToAttachmentPoint(float seconds);
-  // Flies off with the velocity (the zero vector sets it down), the holder lets go and pick-up
-  // is enabled again. The rotation facing the throw (the owner's own for a set-down).
+  // Flies off with the velocity, the holder lets go and pick-up is enabled again. Answers the
+  // rotation facing the throw over the ground (identity for none).
   kQuatF4 hasBeenThrown(s32 throwerId, const kVectorF3& velocity);
   void hasBeenDropped() {}
   kTransform getRigidAttachmentOffset() const;
+  // A one-handed object: the caller's point. A two-handed one: where the ray from the caller
+  // towards the object's foot enters the tall column around it.
   kVectorF3 getPickUpPoint(const kVectorF3& holderPosition, const kTransform& ownerTransform) const;
+
+  // The rotation turning the forward axis (0, -1, 0) onto the velocity without its part along
+  // up; identity when nothing is left, a half turn about z straight backwards.
+  static kQuatF4 facingRotation(const kVectorF3& velocity, const kVectorF3& up = kVectorF3(0.0f, 0.0f, 1.0f));
+  // The column test of a two-handed pick-up: the box of half size `halfSize` (in the object's
+  // frame) enlarged upwards, aimed at the foot `halfSize.z` below the object, entered from
+  // `from` and backed off by `standOff`; `from` itself on a miss.
+  static kVectorF3 columnPickUpPoint(const kVectorF3& from, const kTransform& object, const kVectorF3& halfSize,
+                                     float standOff);
+  static constexpr float PICKUP_HALF_SIZE = 2.45f;
+  static constexpr float PICKUP_COLUMN_ENLARGE = 100.0f;
   kVectorF3 getLightDropVelocity() const;
   bool requiresTwoHands() const;
   // Tells the holder, if any, to drop the object and forgets it.
@@ -90,7 +103,7 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
   aiThrowableObjectHandler* getHolder() const { return holder; }
   // The holder as a game object, when it is one.
   static kGameObject* handlerObject(aiThrowableObjectHandler* handler);
-  bool isBlending() const { return blendTime >= 0.0f; }
+  bool isBlending() const { return moveRemaining > 0.0f; }
   bool isInFlight() const { return projectile.isLaunched(); }
   aActionableComponent& getActionableComponent() { return actionable; }
   const aActionableComponent& getActionableComponent() const { return actionable; }
@@ -108,8 +121,6 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
   kGameObject* holderWatched = nullptr;
   aActionableComponent actionable;
   aProjectileComponent projectile;
-  kTransform blendStart;
-  // Seconds into the glide and its length; below 0 when not gliding.
-  float blendTime = -1.0f;
-  float blendLength = 0.0f;
+  float moveDuration = 0.0f;
+  float moveRemaining = 0.0f;
 };

@@ -117,8 +117,9 @@ class LooseHolder : public aiThrowableObjectHandler {
   void throwableHasForcedDrop(aiThrowableObject&, bool) override { ++drops; }
   void setThrowableIgnoreListener(kABCCollisionListener*) override {}
   bool canPickUpThrowableObject(const aiThrowableObject&) const override { return true; }
-  kVectorF3 getWorldSpaceAttachmentPoint() const override { return kVectorF3(); }
+  kVectorF3 getWorldSpaceAttachmentPoint() const override { return point; }
   aiThrowableObject* getCurrentHeldThrowableObject() const override { return nullptr; }
+  kVectorF3 point;
   int drops = 0;
 };
 

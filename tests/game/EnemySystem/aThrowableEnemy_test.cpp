@@ -216,16 +216,15 @@ TEST_F(ThrowableEnemyTest, TheComponentBlendsIntoTheAttachmentPoint) {
   EXPECT_NEAR(next.getTranslate().z, 2.0f, 1e-5f);
   EXPECT_FALSE(t.getThrowableComponent().isBlending());
   EXPECT_FALSE(t.getThrowableComponent().tick(0.25f, next));
-  // A glide of no time lands at once; a drop of the holder ends a glide.
+  // A glide of no time moves nothing; a drop of the holder ends a glide.
   t.moveToAttachmentPoint(0.0f);
-  ASSERT_TRUE(t.getThrowableComponent().tick(0.01f, next));
-  EXPECT_NEAR(next.getTranslate().x, 2.0f, 1e-5f);
+  EXPECT_FALSE(t.getThrowableComponent().tick(0.01f, next));
   t.moveToAttachmentPoint(1.0f);
   t.getThrowableComponent().forceHolderToDrop(true);
   EXPECT_FALSE(t.getThrowableComponent().tick(0.25f, next));
   // The enemy's own tick takes the glide's transforms.
   t.hasBeenPickedUp(h);
-  t.moveToAttachmentPoint(0.0f);
+  t.moveToAttachmentPoint(1.0f / 60.0f);
   t.tick(1.0f / 60.0f);
   EXPECT_NEAR(t.getPosition().x, 2.0f, 1e-4f);
   EXPECT_NEAR(t.getPosition().z, 2.0f, 1e-4f);
