@@ -97,22 +97,25 @@ void aLevelProfileData::calculateRow() {
   if (m_pCollision == nullptr) return;
   const u32 row = m_currentRow;
   const float length = m_boundsMax.z - m_boundsMin.z;
+  const u32 columns = m_gridSize < static_cast<u32>(m_rowCells.getCount()) ? m_gridSize
+                                                                           : static_cast<u32>(m_rowCells.getCount());
+  // The row's covered columns, marked once per instance rather than tested once per column.
+  // A count of 1 marks a covered column until its ray is cast.
+  for (const aObjectBounds& b : m_objectBounds) {
+    if (row < b.firstRow || row > b.lastRow) continue;
+    for (u32 column = b.firstColumn; column <= b.lastColumn && column < columns; ++column)
+      m_rowCells[static_cast<s32>(column)].count = 1;
+  }
   ktArray<ktCollisionResult<kRaycastData>> hits;
-  for (u32 column = 0; column < m_gridSize && column < static_cast<u32>(m_rowCells.getCount()); ++column) {
-    bool covered = false;
-    for (const aObjectBounds& b : m_objectBounds) {
-      if (b.firstRow <= row && row <= b.lastRow && b.firstColumn <= column && column <= b.lastColumn) {
-        covered = true;
-        break;
-      }
-    }
-    if (!covered) continue;
+  for (u32 column = 0; column < columns; ++column) {
+    aRowCellData& cell = m_rowCells[static_cast<s32>(column)];
+    if (cell.count == 0) continue;
+    cell.count = 0;
     const kVectorF3 origin(cellX(column), cellY(row), m_boundsMax.z);
     hits.clear();
     // The hits list is the answer; the return value says nothing about whether any were met.
     m_pCollision->raycast(origin, kUnitVectorF3(kMathUnitNegativeZ), length, m_surfaceMask, ktPrimitiveMask<u32>(),
                           nullptr, hits);
-    aRowCellData& cell = m_rowCells[static_cast<s32>(column)];
     for (const ktCollisionResult<kRaycastData>& hit : hits) {
       if (cell.count >= MAX_HEIGHTS) break;
       cell.heights[cell.count++] = m_boundsMax.z - hit.data.getDistance() + RAYCAST_OFFSET;
