@@ -1,5 +1,6 @@
 #include "game/kQuorvelRegistrations.h"
 
+#include "game/GameEngine/aDevMenuState.h"
 #include "game/GameEngine/aXmlGameState.h"
 #include "game/GameStates/aFMVState.h"
 #include "game/PresentationStates/aGameAuthorityState.h"
@@ -8,6 +9,7 @@
 
 void registerQuorvelClasses() {
   registerFactory_aXmlGameState();
+  registerFactory_aDevMenuState();
   registerFactory_aFMVState();
   registerFactory_aGameAuthorityState();
   registerFactory_aPresentationState();

@@ -5,6 +5,8 @@
 
 const kToken aControllerComponent::CONTROLLER_SWAP_BUTTON("SWAP_CHARACTER");
 const kToken aControllerComponent::CONTROLLER_INGAME_MENU("INGAME_MENU");
+const kToken aControllerComponent::CONTROLLER_START("START");
+const kToken aControllerComponent::CONTROLLER_BACK("MENUBACK");
 
 void aControllerComponent::tick(float) {
   m_swapRequested = false;
@@ -15,6 +17,8 @@ void aControllerComponent::tick(float) {
     if (controller == nullptr) continue;
     if (controller->isInputTriggered(CONTROLLER_SWAP_BUTTON)) m_swapRequested = true;
     if (controller->isInputTriggered(CONTROLLER_INGAME_MENU)) m_menuController = index;
+    if (controller->isInputActive(CONTROLLER_START) && controller->isInputTriggered(CONTROLLER_BACK))
+      m_returnRequested = true;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Once a frame, finds which of the first two active controllers asked for the in-game menu
-// (or to swap characters), and hands the active controllers out to the player manager.
+// (or to swap characters, or to return: Start held while Back is pressed), and hands the
+// active controllers out to the player manager.
 #include "engine/core/Foundation/kToken.h"
 #include "platform/types.h"
 
@@ -10,6 +11,8 @@ class aControllerComponent {
  public:
   static const kToken CONTROLLER_SWAP_BUTTON;
   static const kToken CONTROLLER_INGAME_MENU;
+  static const kToken CONTROLLER_START;  // "START"
+  static const kToken CONTROLLER_BACK;   // "MENUBACK"
 
   aControllerComponent() = default;
   virtual ~aControllerComponent() = default;

@@ -160,6 +160,8 @@ class aPlayState : public aGameState, public kABCConsoleReceiver, public kiEvent
 
  protected:
   void setHud(aHudComponent* hud) { m_pHud = hud; }
+  // Freezes the play time (and the HUD timer that shows it).
+  void stopTimer() { m_timerStopped = true; }
   aiActHandler* getActHandler() const { return m_pActHandler; }
 
  private:

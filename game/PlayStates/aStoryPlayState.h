@@ -6,9 +6,8 @@
 // around the players again before fading back in. Checkpoints, pickups and ambient zones
 // reach the statistics, the collectible record and the music.
 #include "engine/core/Foundation/kToken.h"
-#include "game/PlayStates/aKillRewardComponent.h"
+#include "game/PlayStates/aCheckpointProgress.h"
 #include "game/PlayStates/aPlayState.h"
-#include "game/PlayStates/aStoryCheckpointManager.h"
 #include "platform/types.h"
 
 class aCheckpoint;
@@ -25,7 +24,6 @@ class aStoryPlayState : public aPlayState {
   static const kToken LEVELEVENT_AMBIENT_CHANGE_ENTERED;      // "levelEvent_ambientChangeEntered"
   static const kToken LEVELEVENT_AMBIENT_CHANGE_EXITED;       // "levelEvent_ambientChangeExited"
   static const kToken PLAYSTATE_PLAYER_INJURED;               // "playstate_playerInjured"
-  static const kToken BACKTRACK_PRIME_STATE_NAME;             // "BacktrackPrime"
   // Seconds from a player's death to the HUD's fade-out.
   static constexpr float DEATH_FADE_DELAY = 1.1f;
 
@@ -64,21 +62,15 @@ class aStoryPlayState : public aPlayState {
   void event_ambientChangeExited(s32 instigator, s32 count, const kToken& ambientChange);
   void event_playerInjured(s32 instigator, s32 count, s32 player);
 
-  aStoryCheckpointManager& getCheckpointManager() { return m_checkpointManager; }
-  aKillRewardComponent& getKillRewardComponent() { return m_killRewardComponent; }
-  bool isAdvancePending() const { return m_advancePending; }
-  bool isBacktrackPending() const { return m_backtrackPending; }
+  aStoryCheckpointManager& getCheckpointManager() { return m_progress.getCheckpointManager(); }
+  aKillRewardComponent& getKillRewardComponent() { return m_progress.getKillRewardComponent(); }
+  bool isAdvancePending() const { return m_progress.isAdvancePending(); }
+  bool isBacktrackPending() const { return m_progress.isBacktrackPending(); }
   bool isPlayerInjured() const { return m_playerInjured; }
   float getDeathFadeDelay() const { return m_deathFadeDelay; }
 
  private:
-  // The current checkpoint number, or the level start's when none is stored.
-  s32 getSpawnCheckpointNumber();
-
-  aStoryCheckpointManager m_checkpointManager;
-  aKillRewardComponent m_killRewardComponent;
-  bool m_advancePending;
-  bool m_backtrackPending;
+  aCheckpointProgress m_progress;
   bool m_playerInjured;
   float m_deathFadeDelay;
 };

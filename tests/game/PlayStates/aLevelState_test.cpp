@@ -333,8 +333,9 @@ TEST_F(LevelStatePushTest, RailLevelsWireTheRailAndTheOverseerIntoThePlayState) 
 }
 
 TEST_F(LevelStatePushTest, APlayStateThatCannotBeSetUpEndsTheLevelAtOnce) {
-  // The arcade state is not playable yet: its initialise fails.
-  aLevelState* state = push(aLevelOptions::ePlayModeArcade, "Platforming");
+  // The profile state is not playable yet: its initialise fails.
+  options_.profile = true;
+  aLevelState* state = push(aLevelOptions::ePlayModeStory, "Platforming");
   (void)state;
   engine_.tick(0.0f);
   ASSERT_EQ(reports_.size(), 1u);

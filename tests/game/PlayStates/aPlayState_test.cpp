@@ -144,12 +144,9 @@ TEST_F(PlayStateTest, InitialiseFailsWithoutTheLevelOrTheDebugCamera) {
     kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
   }
   {
-    SCOPED_TRACE("the arcade and profile states are not playable yet");
-    aPlayState* arcade = new (kMemorySystem::getDefaultHeap()) aArcadePlayState();
+    SCOPED_TRACE("the profile state is not playable yet");
     aPlayState* profile = new (kMemorySystem::getDefaultHeap()) aProfilePlayState();
-    EXPECT_FALSE(arcade->initialise(*levelData_, *playOptions_, engine_, *this, extra_));
     EXPECT_FALSE(profile->initialise(*levelData_, *playOptions_, engine_, *this, extra_));
-    delete arcade;
     delete profile;
   }
 }

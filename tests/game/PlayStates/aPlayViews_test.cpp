@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CameraSystem/kCameraParams.h"
@@ -155,6 +156,8 @@ class ControllerComponentTest : public ::testing::Test {
       <Controller name="Remote" priority="1" devices="WiiRemote">
         <Action name="INGAME_MENU" input="WiiRemote_Plus"/>
         <Action name="SWAP_CHARACTER" input="WiiRemote_1"/>
+        <Action name="START" input="WiiRemote_2"/>
+        <Action name="MENUBACK" input="WiiRemote_B"/>
       </Controller></Mappings></Base>)");
     aControllerSystem::get()->activateController(0);
     aControllerSystem::get()->activateController(1);
@@ -197,6 +200,28 @@ TEST_F(ControllerComponentTest, MenuAndSwapRequestsLastOneFrame) {
 TEST_F(ControllerComponentTest, BothAskingForTheMenuOpensItForTheSecond) {
   frame(KPAD_BUTTON_PLUS, KPAD_BUTTON_PLUS);
   EXPECT_EQ(component_.getMenuController(), 1);
+}
+
+TEST_F(ControllerComponentTest, StartHeldWhileBackIsPressedAsksToReturn) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<u32, u32>> frames;  // remote 0, remote 1 held; the last is checked
+    bool requested;
+  } cases[] = {
+      {"start held, then back too", {{KPAD_BUTTON_2, 0}, {KPAD_BUTTON_2 | KPAD_BUTTON_B, 0}}, true},
+      {"both in the same frame", {{KPAD_BUTTON_2 | KPAD_BUTTON_B, 0}}, true},
+      {"on the second remote", {{0, KPAD_BUTTON_2}, {0, KPAD_BUTTON_2 | KPAD_BUTTON_B}}, true},
+      {"back held on, not pressed again", {{KPAD_BUTTON_2 | KPAD_BUTTON_B, 0}, {KPAD_BUTTON_2 | KPAD_BUTTON_B, 0}},
+       false},
+      {"back without start", {{KPAD_BUTTON_B, 0}}, false},
+      {"start on one remote, back on the other", {{KPAD_BUTTON_2, KPAD_BUTTON_B}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame(0, 0);
+    for (const auto& held : c.frames) frame(held.first, held.second);
+    EXPECT_EQ(component_.isReturnRequested(), c.requested);
+  }
 }
 
 TEST(aControllerComponent, WithoutAControllerSystemNothingIsAsked) {

@@ -1,0 +1,233 @@
+#include "game/GameEngine/aDevMenuState.h"
+
+#include <cstring>
+
+#include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/Foundation/kString.h"
+#include "engine/core/Math/kColour.h"
+#include "engine/core/StandardLibrary/ktHashMap.h"
+#include "game/ControllerSystem/aControllerSystem.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameManagement/aLevelOptions.h"
+#include "game/PresentationStates/aMenuInputTokens.h"
+
+const kFrameworkTypeInfo aDevMenuState::s_typeinfo = {"aDevMenuState", &aXmlGameState::s_typeinfo};
+
+K_IMPLEMENT_REGISTER_FACTORY(aDevMenuState)
+
+namespace {
+// One pixel of the 1024 × 768 screen the menu is laid out on.
+constexpr float kDevMenuUnitX = 1.0f / 1024.0f;
+constexpr float kDevMenuUnitY = 1.0f / 768.0f;
+constexpr s32 kDevMenuColumns = 3;
+constexpr s32 kDevMenuPlaces = 12;
+}  // namespace
+
+aDevMenuState::~aDevMenuState() { destroyTexts(); }
+
+bool aDevMenuState::initialise(const kXmlElement& entry) {
+  if (!aXmlGameState::initialise(entry)) return false;
+  const char* file = entry.Attribute("file");
+  if (file == nullptr || !m_mediator.initialise(kString(file), nullptr)) return false;
+  const char* profile = entry.Attribute("profile");
+  if (profile != nullptr && (std::strcmp(profile, "true") == 0 || std::strcmp(profile, "1") == 0)) {
+    for (const aGameMediator::tChapterData& chapter : m_mediator.getChapters())
+      for (const kToken& ref : chapter.levels)
+        if (const aGameMediator::tLevelData* level = m_mediator.findLevel(ref))
+          if (level->options != nullptr) level->options->profile = true;
+  }
+  return build();
+}
+
+bool aDevMenuState::build() {
+  destroyTexts();
+  makeDisplayText();
+  formatMenuText();
+  // An empty levels file leaves nothing to select: the menu cannot run.
+  return m_chapter >= 0 && m_level >= 0;
+}
+
+void aDevMenuState::makeDisplayText() {
+  ktArray<kToken> refs, names;
+  m_mediator.getListOfRefsAndFriendlyNames(refs, names);
+  ktHashMap<kToken, kToken> friendly;  // 31 buckets
+  for (s32 i = 0; i < refs.getCount() && i < names.getCount(); ++i) friendly.insert(refs[i], names[i]);
+  const kRenderer renderer = kRenderer::get();
+  s32 number = 0;
+  for (const aGameMediator::tChapterData& data : m_mediator.getChapters()) {
+    tChapter* chapter = m_chapters.add(tChapter());
+    chapter->name = data.name;
+    chapter->number = ++number;
+    chapter->text = renderer.createDebugText();
+    if (chapter->text.isValid()) chapter->text->m_text = kString(data.name.str());
+    s32 levelNumber = 0;
+    for (const kToken& ref : data.levels) {
+      tLevel* level = chapter->levels.add(tLevel());
+      level->ref = ref;
+      level->number = ++levelNumber;
+      const auto found = friendly.find(ref);
+      if (found != friendly.end()) level->friendlyName = found->data();
+      level->text = renderer.createDebugText();
+      if (level->text.isValid()) level->text->m_text = kString(level->friendlyName.str());
+    }
+  }
+  m_chapter = -1;
+  m_level = -1;
+  // The first chapter with a level is current (the first chapter when it has one).
+  for (s32 i = 0; i < m_chapters.getCount(); ++i) {
+    if (m_chapters[i].levels.isEmpty()) continue;
+    m_chapter = i;
+    m_level = 0;
+    break;
+  }
+}
+
+kVectorF2 aDevMenuState::calcTextPos(s32 chapterNumber) {
+  if (chapterNumber < 1 || chapterNumber > kDevMenuPlaces) return kVectorF2(0.0f, 0.0f);
+  static const float columns[kDevMenuColumns] = {50.0f, 440.0f, 730.0f};
+  const s32 index = chapterNumber - 1;
+  const float x = columns[index % kDevMenuColumns];
+  const float y = 100.0f + 150.0f * static_cast<float>(index / kDevMenuColumns);
+  return kVectorF2(x * kDevMenuUnitX, y * kDevMenuUnitY);
+}
+
+void aDevMenuState::formatMenuText() {
+  for (tChapter& chapter : m_chapters) {
+    const kVectorF2 at = calcTextPos(chapter.number);
+    if (chapter.text.isValid()) chapter.text->setFractionPosition(at.x, at.y);
+    for (tLevel& level : chapter.levels) {
+      if (!level.text.isValid()) continue;
+      level.text->setFractionPosition(at.x + 10.0f * kDevMenuUnitX,
+                                      at.y + 20.0f * static_cast<float>(level.number) * kDevMenuUnitY);
+    }
+  }
+}
+
+void aDevMenuState::updateDisplayText() {
+  for (s32 c = 0; c < m_chapters.getCount(); ++c) {
+    tChapter& chapter = m_chapters[c];
+    if (chapter.text.isValid()) chapter.text->m_colour = c == m_chapter ? kColour::GREEN : kColour::YELLOW;
+    for (s32 l = 0; l < chapter.levels.getCount(); ++l) {
+      tLevel& level = chapter.levels[l];
+      if (level.text.isValid())
+        level.text->m_colour = c == m_chapter && l == m_level ? kColour::BLUE : kColour::WHITE;
+    }
+  }
+}
+
+s32 aDevMenuState::findChapterWithLevels(s32 step) const {
+  const s32 count = m_chapters.getCount();
+  for (s32 i = 1; i <= count; ++i) {
+    const s32 c = ((m_chapter + step * i) % count + count) % count;
+    if (!m_chapters[c].levels.isEmpty()) return c;
+  }
+  return m_chapter;
+}
+
+void aDevMenuState::navigate(bool down, bool up, bool left, bool right) {
+  if (m_chapter < 0) return;
+  if (down) {
+    if (m_level + 1 < m_chapters[m_chapter].levels.getCount()) {
+      ++m_level;
+    } else {
+      m_chapter = findChapterWithLevels(1);
+      m_level = 0;
+    }
+  } else if (up) {
+    if (m_level > 0) {
+      --m_level;
+    } else {
+      m_chapter = findChapterWithLevels(-1);
+      m_level = m_chapters[m_chapter].levels.getCount() - 1;
+    }
+  }
+  if (left) {
+    m_chapter = findChapterWithLevels(-1);
+    m_level = m_chapters[m_chapter].levels.getCount() - 1;
+  } else if (right) {
+    m_chapter = findChapterWithLevels(1);
+    m_level = 0;
+  }
+}
+
+void aDevMenuState::updateFocusState(aGameEngine& engine) {
+  const aControllerSystem* controllers = aControllerSystem::get();
+  if (controllers == nullptr || m_chapter < 0) return;
+  auto triggered = [controllers](const kToken& stick, const kToken& pad) {
+    return controllers->isInputTriggered(stick) || controllers->isInputTriggered(pad);
+  };
+  const bool down = triggered(aMenuInputTokens::INPUT_DOWN_STICK, aMenuInputTokens::INPUT_DOWN_PAD);
+  const bool up = triggered(aMenuInputTokens::INPUT_UP_STICK, aMenuInputTokens::INPUT_UP_PAD);
+  const bool left = triggered(aMenuInputTokens::INPUT_LEFT_STICK, aMenuInputTokens::INPUT_LEFT_PAD);
+  const bool right = triggered(aMenuInputTokens::INPUT_RIGHT_STICK, aMenuInputTokens::INPUT_RIGHT_PAD);
+  navigate(down, up, left, right);
+  if (left || right) return;
+  s32 port = -1;
+  if (!controllers->isInputTriggered(aMenuInputTokens::INPUT_ACCEPT, port)) return;
+  const kToken ref = m_chapters[m_chapter].levels[m_level].ref;
+  aControllerSystem* writable = aControllerSystem::get();
+  // The two-player levels take both remotes, whoever pressed.
+  if (std::strstr(ref.str(), "FT3") != nullptr || std::strstr(ref.str(), "FT4") != nullptr) {
+    writable->activateController(0);
+    writable->activateController(1);
+  } else {
+    writable->activateController(port);
+  }
+  startLevel(ref, engine);
+}
+
+void aDevMenuState::startLevel(const kToken& ref, aGameEngine& engine) {
+  const ktArray<kToken> noCheats;
+  const bool noBeneficial = false;
+  m_mediator.loadLevel(ref, noCheats, noBeneficial, engine);
+}
+
+void aDevMenuState::tick(float, aGameEngine& engine) {
+  updateFocusState(engine);
+  updateDisplayText();
+  const aControllerSystem* controllers = aControllerSystem::get();
+  if (controllers != nullptr && controllers->isInputTriggered(aMenuInputTokens::INPUT_BACK)) engine.popState(*this);
+}
+
+void aDevMenuState::render(const aGameEngine&) { renderEmptyFrame(true); }
+
+void aDevMenuState::onFocus(aGameEngine& engine) {
+  if (aControllerSystem* controllers = aControllerSystem::get()) controllers->deactivateControllers();
+  showTexts(true);
+  const kToken act = engine.getForcedActRef();
+  if (act.isEmpty()) return;
+  for (const tChapter& chapter : m_chapters) {
+    for (const tLevel& level : chapter.levels) {
+      if (level.ref != act) continue;
+      if (aControllerSystem* controllers = aControllerSystem::get()) {
+        controllers->activateController(0);
+        controllers->activateController(1);
+      }
+      startLevel(act, engine);
+      engine.setForcedActRef(kToken());
+      return;
+    }
+  }
+}
+
+void aDevMenuState::onDefocus(const aGameEngine&) { showTexts(false); }
+
+void aDevMenuState::showTexts(bool visible) {
+  for (tChapter& chapter : m_chapters) {
+    if (chapter.text.isValid()) chapter.text->setVisible(visible);
+    for (tLevel& level : chapter.levels)
+      if (level.text.isValid()) level.text->setVisible(visible);
+  }
+}
+
+void aDevMenuState::destroyTexts() {
+  const kRenderer renderer = kRenderer::get();
+  for (tChapter& chapter : m_chapters) {
+    for (tLevel& level : chapter.levels)
+      if (level.text.isValid()) renderer.destroyDebugText(level.text);
+    if (chapter.text.isValid()) renderer.destroyDebugText(chapter.text);
+  }
+  m_chapters.clear();
+  m_chapter = -1;
+  m_level = -1;
+}

@@ -1,0 +1,206 @@
+// The developer menu over a levels file on a test disc: the texts' places (a thirteenth
+// chapter included) and colours, navigation, the forced act, the profiling entry and an
+// empty file.
+#include "game/GameEngine/aDevMenuState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/VideoSystem/kVideoSystem.h"
+#include "engine/core/Xml/kXmlDocument.h"
+#include "game/GameEngine/aGameEngine.h"
+#include "game/GameManagement/aLevelOptions.h"
+#include "tests/engine/core/AssetSystem/AssetFixture.h"
+
+namespace dev_menu_test {
+
+// Chapter 2 has no level; chapter 4 has three.
+const char* const kLevels = R"(<Levels first="A1" last="D3">
+  <Tier>
+    <Chapter number="1" name="One"><Level ref="A1" name="Alpha" sequence="1"/><Level ref="A2" sequence="2"/></Chapter>
+    <Chapter number="2" name="Two"/>
+    <Chapter number="3" name="Three"><Level ref="FT4_C1" name="Duo" sequence="3"/></Chapter>
+    <Chapter number="4" name="Four"><Level ref="D1" sequence="4"/><Level ref="D2" sequence="5"/>
+      <Level ref="D3" sequence="6"/></Chapter>
+  </Tier>
+</Levels>)";
+
+std::string thirteenChapters() {
+  std::string text = "<Levels><Tier>";
+  for (int i = 1; i <= 13; ++i)
+    text += "<Chapter number=\"" + std::to_string(i) + "\" name=\"C" + std::to_string(i) + "\"><Level ref=\"L" +
+            std::to_string(i) + "\" sequence=\"" + std::to_string(i) + "\"/></Chapter>";
+  return text + "</Tier></Levels>";
+}
+
+class DevMenuTest : public qvtest::AssetFixture {
+ protected:
+  void SetUp() override {
+    qvtest::AssetFixture::SetUp();
+    kSoundSystem::set(new (kMemorySystem::getDefaultHeap()) kSoundSystem());
+    kVideoSystem::set(new (kMemorySystem::getDefaultHeap()) kVideoSystem());
+    start({{"GAMEDATA/LEVELS.XML", qvtest::text(kLevels)},
+           {"GAMEDATA/THIRTEEN.XML", qvtest::text(thirteenChapters().c_str())},
+           {"GAMEDATA/EMPTY.XML", qvtest::text("<Levels><Tier><Chapter number=\"1\" name=\"Empty\"/></Tier></Levels>")}});
+  }
+  void TearDown() override {
+    engine.release();
+    delete menu;
+    kVideoSystem::destroy();
+    kSoundSystem::destroy();
+    qvtest::AssetFixture::TearDown();
+  }
+  aDevMenuState* make(const char* entry) {
+    kXmlDocument document;
+    document.LoadString(kString(entry), kXML_ENCODING_UNKNOWN);
+    aDevMenuState* state = new (kMemorySystem::getDefaultHeap()) aDevMenuState();
+    if (document.FirstChildElement() == nullptr || !state->initialise(*document.FirstChildElement())) {
+      delete state;
+      return nullptr;
+    }
+    return state;
+  }
+  std::string current() const {
+    const aDevMenuState::tChapter& chapter = menu->getChapters()[menu->getCurrentChapter()];
+    return chapter.levels[menu->getCurrentLevel()].ref.str();
+  }
+
+  aGameEngine engine;
+  aDevMenuState* menu = nullptr;
+};
+
+TEST_F(DevMenuTest, TextsNameChaptersAndLevelsInTheirPlaces) {
+  menu = make(R"(<GameState type="aDevMenuState" name="Dev" file="GAMEDATA/LEVELS.XML"/>)");
+  ASSERT_NE(menu, nullptr);
+  const auto& chapters = menu->getChapters();
+  ASSERT_EQ(chapters.getCount(), 4);
+  EXPECT_STREQ(chapters[0].text->m_text.str(), "One");
+  EXPECT_EQ(chapters[0].number, 1);
+  ASSERT_EQ(chapters[0].levels.getCount(), 2);
+  EXPECT_STREQ(chapters[0].levels[0].text->m_text.str(), "Alpha");
+  EXPECT_STREQ(chapters[0].levels[1].text->m_text.str(), "") << "no friendly name";
+  const struct {
+    s32 number;
+    float x, y;  // pixels of the 1024 × 768 screen
+  } places[] = {{1, 50, 100}, {2, 440, 100}, {3, 730, 100}, {4, 50, 250}, {12, 730, 550}, {13, 0, 0}, {0, 0, 0}};
+  for (const auto& p : places) {
+    const kVectorF2 at = aDevMenuState::calcTextPos(p.number);
+    EXPECT_FLOAT_EQ(at.x, p.x / 1024.0f) << p.number;
+    EXPECT_FLOAT_EQ(at.y, p.y / 768.0f) << p.number;
+  }
+  // Levels: indented ten pixels, one twenty-pixel line each below the chapter's name.
+  EXPECT_FLOAT_EQ(chapters[3].levels[2].text->m_fraction.x, 60.0f / 1024.0f);
+  EXPECT_FLOAT_EQ(chapters[3].levels[2].text->m_fraction.y, (250.0f + 60.0f) / 768.0f);
+}
+
+TEST_F(DevMenuTest, AThirteenthChapterIsDrawnAtTheCorner) {
+  menu = make(R"(<GameState type="aDevMenuState" file="GAMEDATA/THIRTEEN.XML"/>)");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->getChapters().getCount(), 13);
+  EXPECT_EQ(menu->getChapters()[12].text->m_fraction.x, 0.0f);
+  EXPECT_EQ(menu->getChapters()[12].text->m_fraction.y, 0.0f);
+  EXPECT_FLOAT_EQ(menu->getChapters()[11].text->m_fraction.x, 730.0f / 1024.0f);
+}
+
+TEST_F(DevMenuTest, NavigationWrapsAndSkipsChaptersWithoutLevels) {
+  const struct {
+    const char* name;
+    std::vector<const char*> moves;  // each a tick: letters of d(own), u(p), l(eft), r(ight)
+    const char* selected;
+  } cases[] = {
+      {"down within a chapter", {"d"}, "A2"},
+      {"down past a chapter skips the empty one", {"d", "d"}, "FT4_C1"},
+      {"up from the first level wraps to the last", {"u"}, "D3"},
+      {"down from the last wraps to the first", {"u", "d"}, "A1"},
+      {"right skips the empty chapter", {"r"}, "FT4_C1"},
+      {"left wraps to the last chapter's last level", {"l"}, "D3"},
+      {"right then left", {"r", "l"}, "A2"},
+      {"up and left in one tick: up, then left from there", {"r", "ul"}, "D3"},
+      {"down and right in one tick", {"dr"}, "FT4_C1"},
+      {"down and up: down only", {"du"}, "A2"},
+      {"left and right: left only", {"lr"}, "D3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete menu;
+    menu = make(R"(<GameState type="aDevMenuState" file="GAMEDATA/LEVELS.XML"/>)");
+    ASSERT_NE(menu, nullptr);
+    for (const char* move : c.moves) {
+      const std::string m = move;
+      menu->navigate(m.find('d') != std::string::npos, m.find('u') != std::string::npos,
+                     m.find('l') != std::string::npos, m.find('r') != std::string::npos);
+    }
+    EXPECT_EQ(current(), c.selected);
+  }
+}
+
+TEST_F(DevMenuTest, TheCurrentChapterIsGreenAndItsLevelBlue) {
+  menu = make(R"(<GameState type="aDevMenuState" file="GAMEDATA/LEVELS.XML"/>)");
+  ASSERT_NE(menu, nullptr);
+  menu->navigate(false, false, true, false);  // D3
+  menu->updateDisplayText();
+  const auto& chapters = menu->getChapters();
+  for (s32 c = 0; c < chapters.getCount(); ++c) {
+    EXPECT_EQ(chapters[c].text->m_colour, c == 3 ? kColour::GREEN : kColour::YELLOW) << c;
+    for (s32 l = 0; l < chapters[c].levels.getCount(); ++l)
+      EXPECT_EQ(chapters[c].levels[l].text->m_colour, c == 3 && l == 2 ? kColour::BLUE : kColour::WHITE) << c << l;
+  }
+}
+
+TEST_F(DevMenuTest, TheForcedActStartsOnceOrStaysWhenUnknown) {
+  const struct {
+    const char* act;
+    bool started;
+  } cases[] = {{"D2", true}, {"NOPE", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.act);
+    engine.release();
+    delete menu;
+    menu = make(R"(<GameState type="aDevMenuState" file="GAMEDATA/LEVELS.XML"/>)");
+    ASSERT_NE(menu, nullptr);
+    engine.setForcedActRef(kToken(c.act));
+    const s32 before = engine.getStates().getCount();
+    menu->onFocus(engine);
+    EXPECT_EQ(engine.getStates().getCount() > before, c.started);
+    EXPECT_EQ(engine.getForcedActRef().isEmpty(), c.started);
+    EXPECT_TRUE(menu->getChapters()[0].text->isVisible());
+    menu->onDefocus(engine);
+    EXPECT_FALSE(menu->getChapters()[0].text->isVisible());
+  }
+}
+
+TEST_F(DevMenuTest, AProfilingMenuSetsItsLevelsProfilingFlag) {
+  const struct {
+    const char* entry;
+    bool profile;
+  } cases[] = {
+      {R"(<GameState type="aDevMenuState" file="GAMEDATA/LEVELS.XML" profile="true"/>)", true},
+      {R"(<GameState type="aDevMenuState" file="GAMEDATA/LEVELS.XML"/>)", false},
+  };
+  for (const auto& c : cases) {
+    delete menu;
+    menu = make(c.entry);
+    ASSERT_NE(menu, nullptr);
+    for (const char* ref : {"A1", "FT4_C1", "D3"}) {
+      const aGameMediator::tLevelData* level = menu->getMediator().findLevel(kToken(ref));
+      ASSERT_NE(level, nullptr);
+      EXPECT_EQ(level->options->profile, c.profile) << ref;
+    }
+  }
+}
+
+TEST_F(DevMenuTest, AMenuWithoutALevelOrFileCannotStart) {
+  const s32 texts = kRenderer::getDebugTextCount();
+  for (const char* entry : {R"(<GameState type="aDevMenuState" file="GAMEDATA/EMPTY.XML"/>)",
+                            R"(<GameState type="aDevMenuState" file="GAMEDATA/MISSING.XML"/>)",
+                            R"(<GameState type="aDevMenuState"/>)"}) {
+    EXPECT_EQ(make(entry), nullptr) << entry;
+    EXPECT_EQ(kRenderer::getDebugTextCount(), texts) << "the texts go with the state";
+  }
+}
+
+}  // namespace dev_menu_test
