@@ -1,6 +1,7 @@
 #include "game/SwitchSystem/aHittableSwitch.h"
 
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/WorldSystem/kWorld.h"
