@@ -61,13 +61,7 @@ kGameObject* pickupObjectOf(kABCCollisionListener* listener) {
 // ---- archetype ------------------------------------------------------------------------------
 
 kGameObject* aPickupArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aPickup* pickup = new (kMemorySystem::whatHeap(this)) aPickup();
-  if (pickup == nullptr) return nullptr;
-  if (!pickup->initialise(record, *this, error)) {
-    pickup->del();
-    return nullptr;
-  }
-  return pickup;
+  return instantiatePickup<aPickup, aPickupArchetype>(record, error);
 }
 
 bool aPickupArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,

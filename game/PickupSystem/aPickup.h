@@ -5,6 +5,7 @@
 // pickup has flown to it. Collected, it hides and either respawns (fading in) or is removed.
 #include "engine/core/CollisionSystem/kABCCollisionListener.h"
 #include "engine/core/Math/kTransform.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/WorldSystem/kRenderableInstance.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -52,6 +53,20 @@ class aPickupArchetype : public kGameObjectArchetype {
   bool getShouldBeRemovedWhenCollected() const { return m_shouldBeRemovedWhenCollected; }
   bool getDontChangeAlphaProperties() const { return m_dontChangeAlphaProperties; }
   bool isLightReceiver() const { return m_lightReceiver; }
+
+ protected:
+  // A pickup of the kind T, made on this archetype's heap and initialised from the record
+  // with this archetype as A; null (the object deleted) when that fails.
+  template <class T, class A>
+  kGameObject* instantiatePickup(const kGameObjectRecord& record, kString& error) const {
+    T* pickup = new (kMemorySystem::whatHeap(this)) T();
+    if (pickup == nullptr) return nullptr;
+    if (!pickup->initialise(record, static_cast<const A&>(*this), error)) {
+      pickup->del();
+      return nullptr;
+    }
+    return pickup;
+  }
 
  private:
   aAudioComponentFoundation m_audioFoundation;

@@ -39,13 +39,7 @@ float bouncyDraw() { return static_cast<float>(kSystem::rand()) / 32767.0f; }
 // ---- archetype ------------------------------------------------------------------------------
 
 kGameObject* aPickupBouncyArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aPickupBouncy* pickup = new (kMemorySystem::whatHeap(this)) aPickupBouncy();
-  if (pickup == nullptr) return nullptr;
-  if (!pickup->initialise(record, *this, error)) {
-    pickup->del();
-    return nullptr;
-  }
-  return pickup;
+  return instantiatePickup<aPickupBouncy, aPickupBouncyArchetype>(record, error);
 }
 
 bool aPickupBouncyArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,

@@ -35,13 +35,7 @@ constexpr s32 PC_GIGA_PUFFWICK_WORTH = 5;
 // ---- archetype ------------------------------------------------------------------------------
 
 kGameObject* aPickupCollectibleArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aPickupCollectible* pickup = new (kMemorySystem::whatHeap(this)) aPickupCollectible();
-  if (pickup == nullptr) return nullptr;
-  if (!pickup->initialise(record, *this, error)) {
-    pickup->del();
-    return nullptr;
-  }
-  return pickup;
+  return instantiatePickup<aPickupCollectible, aPickupArchetype>(record, error);
 }
 
 bool aPickupCollectibleArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,

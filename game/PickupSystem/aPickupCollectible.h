@@ -52,7 +52,7 @@ class aPickupCollectible : public aPickup {
   bool isColourChosen() const { return m_colourChosen; }
 
  private:
-  // The statistics event of the type's spawn or collection; false for types that raise none.
+  // The statistics event of the type's spawn or collection (none for the other types).
   void startStatisticsEvent(bool collected, s32 owner);
 
   kColour m_emittanceColour;
