@@ -36,21 +36,19 @@ class BouncyLevel : public pickuptest::PickupFixture {
     kind("Bouncy", "aPickupBouncy",
          {{"initialSpeed", "float initialSpeed = 40.0;"}, {"speedVariance", "float speedVariance = 10.0;"},
           {"gravity", "float gravity = 100.0;"}, {"bounce", "float bounce = 0.5;"}});
-    kSystem::srand(11u);
-    for (int i = 0; i < kPickups; ++i) {
-      pickups.push_back(pickup<aPickupBouncy>("Bouncy", spawnAt(i)));
-      launch.push_back(pickups.back()->getVelocity());
-    }
-    world.flushSceneDatabase();
+    throwAll();
   }
   ~BouncyLevel() override { TearDown(); }
   void TestBody() override {}
 
-  void rethrow() {
-    for (int i = 0; i < kPickups; ++i) {
-      pickups[i]->setPosition(spawnAt(i));
-      pickups[i]->setVelocity(launch[i]);
-    }
+  // A fresh throw of every pickup, with the same draws each time.
+  void throwAll() {
+    for (aPickupBouncy* p : pickups) manager.destroyGameObject(*p);
+    manager.update(0.0f, ktArray<kVectorF3>(), nullptr);
+    pickups.clear();
+    kSystem::srand(11u);
+    for (int i = 0; i < kPickups; ++i) pickups.push_back(pickup<aPickupBouncy>("Bouncy", spawnAt(i)));
+    world.flushSceneDatabase();
   }
   void frame() {
     for (aPickupBouncy* p : pickups) p->tick(kFrame);
@@ -63,7 +61,6 @@ class BouncyLevel : public pickuptest::PickupFixture {
     return count;
   }
   std::vector<aPickupBouncy*> pickups;
-  std::vector<kVectorF3> launch;
 };
 
 void BM_BouncyFrame_Quorvel(benchmark::State& state) {
@@ -71,16 +68,17 @@ void BM_BouncyFrame_Quorvel(benchmark::State& state) {
   int n = 0;
   u64 allocs = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    // Pickups that came to rest stay resting; only the moving ones are measured anew.
-    if (++n % kThrowFrames == 0) level.rethrow();
-    state.ResumeTiming();
+    // Resting pickups stay resting: a fresh throw keeps the frames measured bouncing.
+    if (++n % kThrowFrames == 0) {
+      state.PauseTiming();
+      level.throwAll();
+      state.ResumeTiming();
+    }
     const u64 before = mallocs();
     level.frame();
     allocs += mallocs() - before;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-  state.counters["resting"] = level.resting();
   state.SetItemsProcessed(state.iterations() * kPickups);
 }
 
@@ -106,6 +104,7 @@ void BM_BouncyFrame_Std(benchmark::State& state) {
       for (int i = 0; i < kPickups; ++i) {
         position[i] = spawnAt(i);
         velocity[i] = launch[i];
+        bouncing[i] = resting[i] = 0;
       }
     for (int i = 0; i < kPickups; ++i) {
       if (resting[i]) continue;

@@ -366,6 +366,8 @@ void aPickup::detachReference(kGameObject& object) {
 void aPickup::onLevelProgressionBackTrackInitialiseState() {
   kGameObject::onLevelProgressionBackTrackInitialiseState();
   makeWhole();
+  // A fade cut short would leave the prop part-transparent for good.
+  if (m_fadeTimer > 0.0f) m_prop.setAlpha(255);
   m_flyingSpeed = 0.0f;
   m_respawnTimer = 0.0f;
   m_fadeTimer = 0.0f;

@@ -262,6 +262,20 @@ TEST_F(Pickups, RespawnsAtItsSpawnPointFadingIn) {
   EXPECT_EQ(p->getPropInstanceWithProperties().m_alpha, 255);
 }
 
+TEST_F(Pickups, ABackTrackDuringTheFadeShowsThePickupWhole) {
+  kind("Back", "aPickup", {{"respawnTime", "float respawnTime = 0.5;"}, {"respawnFadeTime", "float respawnFadeTime = 1.0;"}});
+  aPickup* p = pickup("Back");
+  Collector* c = collector("c", kVectorF3(0.5f, 0.0f, 0.0f));
+  touch(*p, *c);
+  p->tick(kFrame);
+  p->tick(0.5f);
+  ASSERT_GT(p->getFadeTimer(), 0.0f);
+  ASSERT_LT(p->getPropInstanceWithProperties().m_alpha, 255);
+  p->onLevelProgressionBackTrackInitialiseState();
+  EXPECT_FLOAT_EQ(p->getFadeTimer(), 0.0f);
+  EXPECT_EQ(p->getPropInstanceWithProperties().m_alpha, 255);
+}
+
 TEST_F(Pickups, AZeroFadeTimeShowsTheRespawnAtOnce) {
   kind("Back", "aPickup", {{"respawnTime", "float respawnTime = 0.5;"}});
   aPickup* p = pickup("Back");
