@@ -126,6 +126,22 @@ TEST_F(HeroPickups, TheFruitWaitsForTheStateMachine) {
   EXPECT_FALSE(hero->shouldCollectCollectiblePickup(fruit));
 }
 
+TEST_F(HeroPickups, AHealthFountainHealsWhileTheHeroIsInside) {
+  tGearedProbeHero* hero = humanHero("GearFromStart");
+  ASSERT_NE(hero, nullptr);
+  aLifeComponent& life = hero->getLifeComponent();
+  life.setHealthAndMaximum(50.0f, 100.0f);
+  hero->onActivate();
+  // Through the named message the fountain zone sends.
+  hero->processMessage(kToken("fountain_onEnterHealth"), kMessageVariantArray(80.0f));
+  for (int i = 0; i < 120; ++i) life.tick(0.5f);
+  EXPECT_FLOAT_EQ(life.getHealth(), 80.0f);
+  hero->processMessage(kToken("fountain_onExitHealth"), kMessageVariantArray());
+  life.setHealthAndMaximum(50.0f, 100.0f);
+  life.tick(0.5f);
+  EXPECT_FLOAT_EQ(life.getHealth(), 50.0f);
+}
+
 TEST_F(HeroPickups, FuelFountainsNeedAFlutterEye) {
   tGearedProbeHero* hero = humanHero("GearFromStart");
   ASSERT_NE(hero, nullptr);
