@@ -53,7 +53,11 @@
 #include "game/PlatformSystem/aElevatorPlatform.h"
 #include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
+#include "game/HeroSystem/aPell.h"
+#include "game/HeroSystem/aSorrel.h"
 #include "game/HeroSystem/aStandardHeroArchetype.h"
+#include "game/PickupSystem/aPickupBouncy.h"
+#include "game/PickupSystem/aPickupCollectible.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
@@ -76,6 +80,8 @@
 namespace {
 // Kinds join this table in its fixed order as their classes are written.
 const tBrindleObjectKind g_brindleObjectKinds[] = {
+    BRINDLE_KIND(aPellArchetype),
+    BRINDLE_KIND(aSorrelArchetype),
     BRINDLE_KIND(aDummyArchetype),
     BRINDLE_KIND(aNPCArchetype),
     BRINDLE_KIND(aEnemyArchetype),
@@ -101,6 +107,9 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aScriptedCameraAnimatedPathArchetype),
     BRINDLE_KIND(aScriptedCameraZoneArchetype),
     BRINDLE_KIND(aCheckpointArchetype),
+    BRINDLE_KIND(aPickupArchetype),
+    BRINDLE_KIND(aPickupBouncyArchetype),
+    BRINDLE_KIND(aPickupCollectibleArchetype),
     BRINDLE_KIND(aMovingPlatformArchetype),
     BRINDLE_KIND(aMovingPlatformNeoArchetype),
     BRINDLE_KIND(aDisappearingPlatformArchetype),

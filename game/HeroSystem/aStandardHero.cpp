@@ -67,7 +67,7 @@ const tHeroCameraEntry& heroCameraEntry(s32 index) {
 // Function-object glue for the pickup table: a member of the hero bound to the hero.
 class tHeroCanPickUp : public ktFunctorImpl<bool> {
  public:
-  typedef bool (aStandardHero::*tFn)();
+  typedef bool (aStandardHero::*tFn)() const;
   tHeroCanPickUp(aStandardHero& h, tFn f) : m_hero(h), m_fn(f) {}
   tHeroCanPickUp* clone() const override { return new (kMemorySystem::whatHeap(this)) tHeroCanPickUp(m_hero, m_fn); }
   bool operator()() override { return (m_hero.*m_fn)(); }

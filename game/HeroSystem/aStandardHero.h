@@ -179,13 +179,19 @@ class aStandardHero : public aPlayer,
   void onEncounterStart() override;
   void onEncounterEnd() override;
 
-  // The pickup handlers; they take nothing until the hero's pickups are built.
-  bool canPickUpAmmunition() { return false; }
-  void pickUpAmmunition(float, const kToken&) {}
-  bool canPickUpDezizerEviFuel() { return false; }
-  void pickUpDezizerEviFuel(float, const kToken&) {}
-  bool canPickUpHealth() { return false; }
-  void pickUpHealth(float, const kToken&) {}
+  // The pickup handlers: health below the maximum and alive; ammunition into a magazine that is
+  // not full; fuel whenever there is a flutter eye (it caps the tank). The string is unused.
+  bool canPickUpAmmunition() const;
+  void pickUpAmmunition(float amount, const kToken&);
+  bool canPickUpDezizerEviFuel() const;
+  void pickUpDezizerEviFuel(float amount, const kToken&);
+  bool canPickUpHealth() const;
+  void pickUpHealth(float amount, const kToken&);
+  // The fruit only while the state machine allows it; other types as the player decides.
+  bool shouldCollectCollectiblePickup(const kToken& type) const override;
+  void collectCollectiblePickup(const kToken& type, const kToken& objectName) override;
+  // The costume texture handed to the visuals at activation.
+  void setCheatTextureSwapName(const kToken& name) { costumeTextureName = name; }
 
   // Timers and flags back to their starting values; the idle-chat timer drawn anew. Without
   // the flag the cameras are reset too and lose their jump-zone and pit-death overrides.
