@@ -203,38 +203,18 @@ void aInGamePresentation::createSoundSlide() {
   kGuiSlide* slide = inGamePage(m_presentation, cSoundSlide, 18.0f, true);
   if (slide == nullptr) return;
   addBack(*slide, kGuiActionList(aMainMenuBuild::closeSlide(cSoundSlide), aMainMenuBuild::openSlide(cMainSlide)));
-  const struct {
-    const kToken& name;
-    const kToken& label;
-    const kToken& event;
-    const kToken& argument;
-    float z;
-  } sliders[] = {{aWidgets::cMusicSlider, MAIN_MENU_OPTIONS_MUSIC_VOLUME, cMusicChangedEvent, cMusic, 3.0f},
-                 {aWidgets::cEffectsSlider, MAIN_MENU_OPTIONS_EFFECTS_VOLUME, cEffectsChangedEvent, cEffects, -3.0f}};
-  for (const auto& s : sliders) {
-    kGuiGroup* group = nullptr;
-    aWidgets::createSliderButton(
-        m_presentation, s.name, getTranslationText(s.label),
-        kGuiActionList(aScreenBuild::fireProperty(s.event, s.argument, s.name, kGuiProperties::slider())), false,
-        group);
-    if (group == nullptr) continue;
-    group->setLocalTranslate(kVectorF3(0.0f, 0.0f, s.z));
-    group->setLocalScale(kVectorF3(1.0f, 1.0f, 1.0f));
-    slide->addChild(group);
-  }
+  const aScreenBuild::tOptionControl sliders[] = {
+      {aWidgets::cMusicSlider, MAIN_MENU_OPTIONS_MUSIC_VOLUME, cMusicChangedEvent, cMusic, kVectorF3(0.0f, 0.0f, 3.0f)},
+      {aWidgets::cEffectsSlider, MAIN_MENU_OPTIONS_EFFECTS_VOLUME, cEffectsChangedEvent, cEffects,
+       kVectorF3(0.0f, 0.0f, -3.0f)}};
+  aScreenBuild::addOptionSliders(m_presentation, *this, *slide, sliders, 2, kGuiActionList());
 }
 
 void aInGamePresentation::createControlsSlide() {
   kGuiSlide* slide = inGamePage(m_presentation, cControlsSlide, 20.0f, true);
   if (slide == nullptr) return;
   addBack(*slide, kGuiActionList(aMainMenuBuild::closeSlide(cControlsSlide), aMainMenuBuild::openSlide(cMainSlide)));
-  const struct {
-    const kToken& name;
-    const kToken& label;
-    const kToken& event;
-    const kToken& argument;
-    kVectorF3 at;
-  } checks[] = {
+  const aScreenBuild::tOptionControl checks[] = {
       {aWidgets::cInvertXButton, MAIN_MENU_OPTIONS_INVERT_X, cInvertXChangedEvent, cInvertX,
        kVectorF3(-2.75f, 0.0f, 2.75f)},
       {aWidgets::cInvertYButton, MAIN_MENU_OPTIONS_INVERT_Y, cInvertYChangedEvent, cInvertY,
@@ -242,17 +222,7 @@ void aInGamePresentation::createControlsSlide() {
       {aWidgets::cVibrationButton, MAIN_MENU_OPTIONS_VIBRATE, cVibrateChangedEvent, cVibrate,
        kVectorF3(-2.75f, 0.0f, -2.75f)},
   };
-  // The button has toggled when its actions run, so the event carries the new state.
-  for (const auto& c : checks) {
-    kGuiInputButton* button = aWidgets::createCheckButton(
-        m_presentation, c.name, getTranslationText(c.label),
-        kGuiActionList(aScreenBuild::fireProperty(c.event, c.argument, c.name, kGuiProperties::toggleState())),
-        false);
-    if (button == nullptr) continue;
-    button->setLocalTranslate(c.at);
-    button->setLocalScale(kVectorF3(1.15f, 1.15f, 1.15f));
-    slide->addChild(button);
-  }
+  aScreenBuild::addOptionChecks(m_presentation, *this, *slide, checks, 3, 1.15f);
 }
 
 void aInGamePresentation::createHintSlide() {

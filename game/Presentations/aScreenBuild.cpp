@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/DisplaySystem/kRenderer.h"
+#include "engine/core/GuiSystem/kGuiInputObject.h"
 #include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "engine/core/GuiSystem/kGuiRenderable.h"
@@ -73,6 +74,34 @@ void addMusicHandlers(kGuiTimeline& timeline, const kToken& event, const kTokenP
   timeline.addEventHandler(aHudBuild::onFiltered(
       event, kGuiParams::enabled(), false,
       kGuiActionList(kGuiPlayMusicAction(kTokenPath(), true, true), kGuiPlayMusicAction(kTokenPath(), true, false))));
+}
+
+void addOptionChecks(kGuiPresentation& p, const aBasePresentation& screen, kGuiSlide& slide,
+                     const tOptionControl* checks, s32 count, float scale) {
+  for (s32 i = 0; i < count; ++i) {
+    const tOptionControl& c = checks[i];
+    kGuiInputButton* button = aWidgets::createCheckButton(
+        p, c.name, screen.getTranslationText(c.label),
+        kGuiActionList(fireProperty(c.event, c.argument, c.name, kGuiProperties::toggleState())), false);
+    if (button == nullptr) continue;
+    button->setLocalTranslate(c.at);
+    if (scale != 1.0f) button->setLocalScale(kVectorF3(scale, scale, scale));
+    slide.addChild(button);
+  }
+}
+
+void addOptionSliders(kGuiPresentation& p, const aBasePresentation& screen, kGuiSlide& slide,
+                      const tOptionControl* sliders, s32 count, const kGuiActionList& after) {
+  for (s32 i = 0; i < count; ++i) {
+    const tOptionControl& c = sliders[i];
+    kGuiActionList actions(fireProperty(c.event, c.argument, c.name, kGuiProperties::slider()));
+    for (u32 a = 0; a < after.getActionCount(); ++a) actions.addAction(after.getAction(a));
+    kGuiGroup* group = nullptr;
+    aWidgets::createSliderButton(p, c.name, screen.getTranslationText(c.label), actions, false, group);
+    if (group == nullptr) continue;
+    group->setLocalTranslate(c.at);
+    slide.addChild(group);
+  }
 }
 
 kGuiModel* createBacking(kGuiPresentation& p) {

@@ -8,6 +8,7 @@
 #include "engine/core/GuiSystem/kGuiPresentation.h"
 #include "engine/core/Math/kQuatF4.h"
 #include "game/PlayStates/aHudPresentationBuild.h"
+#include "game/Presentations/aBasePresentation.h"
 
 namespace aScreenBuild {
 
@@ -37,6 +38,24 @@ kGuiTimeline at0(const kGuiActionList& actions);
 
 // The menu music on the event: "enabled" true plays both tracks looping, false stops them.
 void addMusicHandlers(kGuiTimeline& timeline, const kToken& event, const kTokenPath& ambient, const kTokenPath& music);
+
+// An option page's control: its object name, the text id of its label, the event it fires
+// with its value under the argument, and its place on the page.
+struct tOptionControl {
+  const kToken& name;
+  const kToken& label;
+  const kToken& event;
+  const kToken& argument;
+  kVectorF3 at;
+};
+// Check buttons, unfocused, each firing its event with its toggle state (already toggled),
+// at that scale.
+void addOptionChecks(kGuiPresentation& p, const aBasePresentation& screen, kGuiSlide& slide,
+                     const tOptionControl* checks, s32 count, float scale);
+// Sliders, unfocused, each firing its event with its value, then the actions after; the
+// groups holding label, arrows and slider go to their places.
+void addOptionSliders(kGuiPresentation& p, const aBasePresentation& screen, kGuiSlide& slide,
+                      const tOptionControl* sliders, s32 count, const kGuiActionList& after);
 
 // The dialog panel: the backing model (alpha 0 when it is what fades), the title that the
 // title event fills, and a message text that the body event fills. Texts in the menu font,

@@ -88,21 +88,24 @@ bool aStatsPresentation::createPresentation() {
   return true;
 }
 
-kGuiText* aStatsPresentation::createTitle(const kString& string, kGuiObject::keAlignmentFlags flags,
-                                          const kToken& layer) {
+kGuiText* aStatsPresentation::createPanelText(const kString& string, const kToken& layer) {
   kGuiText* text = aScreenBuild::createTintedText(m_presentation, string, 1.0f, kColour::CYAN);
   if (text == nullptr) return nullptr;
   text->setLineHeightScalar(1.2f);
-  text->setCellAlignmentMask(flags);
   text->setLayerName(layer);
   return text;
 }
 
+kGuiText* aStatsPresentation::createTitle(const kString& string, kGuiObject::keAlignmentFlags flags,
+                                          const kToken& layer) {
+  kGuiText* text = createPanelText(string, layer);
+  if (text != nullptr) text->setCellAlignmentMask(flags);
+  return text;
+}
+
 kGuiText* aStatsPresentation::createValue(const kString& string, const kToken& argument, const kToken& layer) {
-  kGuiText* text = aScreenBuild::createTintedText(m_presentation, string, 1.0f, kColour::CYAN);
+  kGuiText* text = createPanelText(string, layer);
   if (text == nullptr) return nullptr;
-  text->setLineHeightScalar(1.2f);
-  text->setLayerName(layer);
   aHudBuild::insert(*text, cInitialState,
                     aHudBuild::handlers({kGuiEventHandler(
                         cStatsEvent, kGuiActionList(aHudBuild::copy(kGuiProperties::string(), argument)))}));
@@ -110,10 +113,8 @@ kGuiText* aStatsPresentation::createValue(const kString& string, const kToken& a
 }
 
 kGuiText* aStatsPresentation::createBananaValue(const kString& string, const kToken& argument, const kToken& layer) {
-  kGuiText* text = aScreenBuild::createTintedText(m_presentation, string, 1.0f, kColour::CYAN);
+  kGuiText* text = createPanelText(string, layer);
   if (text == nullptr) return nullptr;
-  text->setLineHeightScalar(1.2f);
-  text->setLayerName(layer);
   const kString no(getTranslationText(CANCEL_TEXT_NO));
   aHudBuild::insert(*text, cInitialState,
                     aHudBuild::handlers({aHudBuild::onFiltered(

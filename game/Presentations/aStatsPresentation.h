@@ -67,6 +67,8 @@ class aStatsPresentation : public aBasePresentation {
     const kToken& argument;
     bool yesNo;
   };
+  // A text of the panel: size 1, line height 1.2, cyan, in the layer.
+  kGuiText* createPanelText(const kString& string, const kToken& layer);
   // A layout of a label column and a value column, one row each; null when out of memory.
   kGuiGroup* createTable(const tRow* rows, s32 count, const kToken& layer);
   void createStoryPanel(kGuiSlide& slide);
