@@ -1,15 +1,14 @@
 #pragma once
-// Screens over a disc of their own: the font and GUI model sets the build packs for the sample
-// disc, with the sets the screens ask for under their names (each a copy of a set of the same
-// shape: a one-second clip for the gauges and the phone), and a translation file loaded into
-// a translation system. Screens are loaded frame by frame as the game loads them.
+// Screens over a disc of their own: the font and the GUI model sets the build packs for the
+// sample disc (the gauges', the wait mark's and the phone's clips last a second), and a
+// translation file loaded into a translation system. Screens are loaded frame by frame as the
+// game loads them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/DisplaySystem/kRenderer.h"
@@ -68,17 +67,11 @@ class ScreenDisc : public qvtest::AssetFixture {
       return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     };
     for (const char* file : {"UI/FONT.NIF", "UI/FONT.xml"}) members.push_back({file, read(file)});
-    const std::pair<const char*, const char*> sets[] = {
-        {"CONSOLECENTER", "CONSOLECENTER"}, {"CHOICESELECT", "CHOICESELECT"}, {"CURSOR", "CURSOR"},
-        {"SQUAREBUTTON", "SQUAREBUTTON"},   {"SLIDER", "SLIDER"},             {"LEFT", "LEFT"},
-        {"TOGGLE", "TOGGLE"},               {"LOADING", "SLIDER"},            {"PHONE", "SLIDER"},
-        {"WAIT", "SLIDER"},                 {"DASHONLY", "CONSOLECENTER"},    {"PROMPTBACKING", "CHOICESELECT"}};
-    for (const auto& [name, from] : sets)
+    for (const char* set : {"CONSOLECENTER", "CHOICESELECT", "CURSOR", "SQUAREBUTTON", "SLIDER", "LEFT", "TOGGLE",
+                            "LOADING", "PHONE", "WAIT", "DASHONLY", "PROMPTBACKING"})
       for (const char* ext : {".KM", ".NIF", ".KA"}) {
-        const fs::path source = fs::path("GAMEDATA/VISUALS/GUI") / from / (std::string(from) + ext);
-        if (!fs::exists(staging / source)) continue;
-        members.push_back(
-            {"GAMEDATA/VISUALS/GUI/" + std::string(name) + "/" + std::string(name) + ext, read(source)});
+        const std::string path = "GAMEDATA/VISUALS/GUI/" + std::string(set) + "/" + set + ext;
+        if (fs::exists(staging / path)) members.push_back({path, read(path)});
       }
     members.push_back({"GAMEDATA/LANGUAGES/SCREENS.XML",
                        qvtest::text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TranslationData>\n" +
