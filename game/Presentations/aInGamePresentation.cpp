@@ -55,7 +55,6 @@ const kToken cInGameSelectGlyph(">");
 const kToken cInGameBackGlyph("<");
 const kToken cInGamePhoneSlideState("active");
 
-using aScreenBuild::setOn;
 
 kGuiInterpolatePropertyToAction<kVectorF3> inGameScaleTo(float duration, float scale) {
   return kGuiInterpolatePropertyToAction<kVectorF3>(
@@ -145,13 +144,13 @@ bool aInGamePresentation::createPhoneSlide() {
   focus.addActionList(0.5f, kGuiActionList(inGamePlayPhone(), aHudBuild::interpolate(kGuiProperties::animTimeFraction(),
                                                                                     0.6f, 0.5f)));
   focus.addActionList(1.0f, kGuiActionList(kGuiActivateSlideAction(cMainSlide, false, true, true, true, false),
-                                           setOn(cHintGroup, kGuiProperties::visible(), true)));
+                                           aMainMenuBuild::set(cHintGroup, kGuiProperties::visible(), true)));
   phone->insertState(cFocusState, focus, false);
   // Closing: the page and hints go at once, the phone shuts and shrinks, then the owner hears.
   kGuiTimeline defocus;
   kGuiActionList close(inGamePlayPhone(), aHudBuild::interpolate(kGuiProperties::animTimeFraction(), 0.6f, 0.0f),
                        kGuiDeactivateSlideAction(cMainSlide, true, true, true),
-                       setOn(cHintGroup, kGuiProperties::visible(), false));
+                       aMainMenuBuild::set(cHintGroup, kGuiProperties::visible(), false));
   close.addAction(kGuiPlaySoundEffectAction(cPauseSound));
   defocus.addActionList(0.0f, close);
   defocus.addActionList(0.6f, kGuiActionList(inGameScaleTo(0.5f, 0.01f)));

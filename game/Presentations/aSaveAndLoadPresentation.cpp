@@ -70,11 +70,11 @@ kGuiTimeline aSaveAndLoadPresentation::relayHandlers(kGuiGroup* const (&groups)[
   const auto addButton = [&relay](const kGuiObject* button, const kToken& show, const kToken& hide) {
     if (button == nullptr || button->getChildCount() == 0) return;
     relay.addEventHandler(kGuiEventHandler(
-        show, kGuiActionList(aScreenBuild::setOn(button->getName(), kGuiProperties::visible(), true),
+        show, kGuiActionList(aMainMenuBuild::set(button->getName(), kGuiProperties::visible(), true),
                              saveAndLoadCopyTo(button->getChildAt(0), kGuiProperties::string()))));
     if (!hide.isEmpty())
       relay.addEventHandler(kGuiEventHandler(
-          hide, kGuiActionList(aScreenBuild::setOn(button->getName(), kGuiProperties::visible(), false))));
+          hide, kGuiActionList(aMainMenuBuild::set(button->getName(), kGuiProperties::visible(), false))));
   };
   if (question != nullptr && question->getChildCount() == 3) {
     addButton(question->getChildAt(1), cOkEvent, cHideOkEvent);
@@ -109,8 +109,8 @@ bool aSaveAndLoadPresentation::createPresentation() {
     kGuiActionList actions;
     for (s32 g = 0; g < 3; ++g) {
       if (groups[g] == nullptr) continue;
-      actions.addAction(aScreenBuild::setOn(groups[g]->getName(), kGuiProperties::visible(), e == g));
-      actions.addAction(aScreenBuild::setOn(groups[g]->getName(), kGuiProperties::eventEnabled(), e == g));
+      actions.addAction(aMainMenuBuild::set(groups[g]->getName(), kGuiProperties::visible(), e == g));
+      actions.addAction(aMainMenuBuild::set(groups[g]->getName(), kGuiProperties::eventEnabled(), e == g));
     }
     shown.addEventHandler(kGuiEventHandler(*events[e], actions));
   }
@@ -138,7 +138,7 @@ kGuiGroup* aSaveAndLoadPresentation::createWaitGroup() {
   wait->setLocalScale(kVectorF3(3.0f, 3.0f, 3.0f));
   wait->setLocalTranslate(kVectorF3(0.0f, -1.0f, -140.0f));
   aHudBuild::insert(*wait, aHudBuild::cInitialState,
-                    aScreenBuild::at0(kGuiActionList(kGuiPlayAnimationAction(
+                    aMainMenuBuild::at0(kGuiActionList(kGuiPlayAnimationAction(
                         aHudBuild::self(), cWaitAnimationName, true, true, false,
                         kGuiActions::playAnimationDefaultTimeScale()))));
   group->addChild(message);

@@ -1,6 +1,5 @@
 #include "game/Presentations/aScreenBuild.h"
 
-#include <cmath>
 
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/GuiSystem/kGuiInputObject.h"
@@ -38,21 +37,6 @@ kCameraParams hintCamera() {
                        kCameraParams::PROJECTION_ORTHOGRAPHIC);
 }
 
-kQuatF4 aboutX(float radians) { return kQuatF4(std::sin(radians * 0.5f), 0.0f, 0.0f, std::cos(radians * 0.5f)); }
-
-kGuiInterpolatePropertyToAction<float> interpolateOn(const kToken& target, const kToken& property, float duration,
-                                                     float value) {
-  return kGuiInterpolatePropertyToAction<float>(target, property, duration, value,
-                                                kGuiActions::interpolatePropertyToDefaultY1(),
-                                                kGuiActions::interpolatePropertyToDefaultY2(),
-                                                kGuiActions::interpolatePropertyToDefaultBezier());
-}
-
-kGuiSetStateAction enterOn(const kToken& target, const kToken& state) {
-  return kGuiSetStateAction(target, state, kGuiActions::setStateDefaultPropagate(),
-                            kGuiActions::setStateDefaultResetTime(), kGuiActions::setStateDefaultResetInterpolators());
-}
-
 kGuiFireEventAction fireProperty(const kToken& event, const kToken& argument, const kToken& object,
                                  const kToken& property) {
   kGuiNamedArgs args;
@@ -60,11 +44,6 @@ kGuiFireEventAction fireProperty(const kToken& event, const kToken& argument, co
   return kGuiFireEventAction(event, args);
 }
 
-kGuiTimeline at0(const kGuiActionList& actions) {
-  kGuiTimeline timeline;
-  timeline.addActionList(0.0f, actions);
-  return timeline;
-}
 
 void addMusicHandlers(kGuiTimeline& timeline, const kToken& event, const kTokenPath& ambient, const kTokenPath& music) {
   timeline.addEventHandler(aHudBuild::onFiltered(
@@ -190,7 +169,7 @@ kToken addLayer(kGuiPresentation& p, kGuiSlide& slide) {
 bool createDesk(kGuiPresentation& p, kGuiSlide& slide, const kToken& consoleAnimation, tDesk& desk) {
   // Looking down at the desk: 0.6 of a quarter turn.
   kGuiCamera* camera = p.getDefaultCamera();
-  camera->setLocalRotate(aboutX(-0.6f * kMath::K_HALF_PI));
+  camera->setLocalRotate(aMainMenuBuild::aboutX(-0.6f * kMath::K_HALF_PI));
   camera->setLocalTranslate(kVectorF3(0.0f, 57.0f, 39.0f));
   p.getDefaultLayer()->setClearDepth(true);
 
@@ -228,7 +207,7 @@ kGuiGroup* createTiltedGroup(kGuiPresentation& p, kGuiSlide& slide, const kVecto
   kGuiGroup* group = p.createGroup(kToken());
   if (group == nullptr) return nullptr;
   group->setLocalTranslate(at);
-  group->setLocalRotate(aboutX(quarterTurns * kMath::K_HALF_PI));
+  group->setLocalRotate(aMainMenuBuild::aboutX(quarterTurns * kMath::K_HALF_PI));
   slide.addChild(group);
   return group;
 }

@@ -6,9 +6,9 @@
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/GuiSystem/kGuiActionClasses.h"
 #include "engine/core/GuiSystem/kGuiPresentation.h"
-#include "engine/core/Math/kQuatF4.h"
 #include "game/PlayStates/aHudPresentationBuild.h"
 #include "game/Presentations/aBasePresentation.h"
+#include "game/Presentations/aMainMenuPresentationBuild.h"
 
 namespace aScreenBuild {
 
@@ -18,23 +18,9 @@ kCameraParams flatCamera();
 kCameraParams sceneCamera(float farPlane);
 // The hint bars' camera: orthographic, 45 units high.
 kCameraParams hintCamera();
-// A turn about X by the angle; negative tilts the view down.
-kQuatF4 aboutX(float radians);
-
-// Sets a property of a named object (the framework's channel and scalar).
-template <class T>
-kGuiSetPropertyAction<T> setOn(const kToken& target, const kToken& property, const T& value) {
-  return kGuiSetPropertyAction<T>(target, property, value, kGuiActions::setPropertyDefaultChannel(),
-                                  kGuiActions::setPropertyDefaultScalar());
-}
-kGuiInterpolatePropertyToAction<float> interpolateOn(const kToken& target, const kToken& property, float duration,
-                                                     float value);
-kGuiSetStateAction enterOn(const kToken& target, const kToken& state);
 // An event whose argument carries an object's property as it is when the action runs.
 kGuiFireEventAction fireProperty(const kToken& event, const kToken& argument, const kToken& object,
                                  const kToken& property);
-// The handler's actions at time 0 of an open-ended timeline.
-kGuiTimeline at0(const kGuiActionList& actions);
 
 // The menu music on the event: "enabled" true plays both tracks looping, false stops them.
 void addMusicHandlers(kGuiTimeline& timeline, const kToken& event, const kTokenPath& ambient, const kTokenPath& music);
