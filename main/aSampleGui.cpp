@@ -13,6 +13,10 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/Presentations/aBasePresentation.h"
+#include "game/Presentations/aInGamePresentation.h"
+#include "game/Presentations/aPromptPresentation.h"
+#include "game/Presentations/aSaveAndLoadPresentation.h"
+#include "game/Presentations/aStatsPresentation.h"
 #include "game/Presentations/aWidgets.h"
 #include "game/TranslationSystem/aFrontEndTextKeys.h"
 #include "main/aSampleText.h"
@@ -107,14 +111,71 @@ class aSampleGuiScreen : public aBasePresentation {
   kGuiInputButton* m_pDialog = nullptr;
 };
 
-// Prints every event the screen fires back: "gui: the state hears NAME arg=value ...".
+// Prints every event the screen fires back: "gui: the state hears NAME arg=value ...", then
+// lets the state act on it.
 class aSampleGuiListener : public kiGuiEventListener {
  public:
+  explicit aSampleGuiListener(aSampleScreensState& state) : m_state(state) {}
   void onEvent(const kGuiEvent& event) override {
     const std::string text = sampleEventArguments(event);
     OSReport("gui: the state hears %s%s\n", event.getName().str(), text.c_str());
+    m_state.onHeard(event);
   }
+
+ private:
+  aSampleScreensState& m_state;
 };
+
+namespace {
+
+// The pages in turn.
+enum eSampleScreensPage : s32 {
+  eSamplePageMenu = 0,
+  eSamplePagePrompt,
+  eSamplePageOkPrompt,
+  eSamplePageLoad,
+  eSamplePageInGame,
+  eSamplePageStats,  // four of them, one per layout
+  eSamplePageDone = eSamplePageStats + 4,
+};
+
+// What each page's owner listens to.
+const kToken* const cSampleScreensPromptEvents[] = {&aPromptPresentation::cOkPressedEvent,
+                                                    &aPromptPresentation::cCancelPressedEvent};
+const kToken* const cSampleScreensLoadEvents[] = {
+    &aSaveAndLoadPresentation::cOkPressedEvent, &aSaveAndLoadPresentation::cCancelPressedEvent,
+    &aSaveAndLoadPresentation::cFile1PressedEvent, &aSaveAndLoadPresentation::cFile2PressedEvent,
+    &aSaveAndLoadPresentation::cFile3PressedEvent};
+const kToken* const cSampleScreensInGameEvents[] = {
+    &aInGamePresentation::cResumeEvent,         &aInGamePresentation::cQuitEvent,
+    &aInGamePresentation::cInvertXChangedEvent, &aInGamePresentation::cInvertYChangedEvent,
+    &aInGamePresentation::cVibrateChangedEvent, &aInGamePresentation::cMusicChangedEvent,
+    &aInGamePresentation::cEffectsChangedEvent};
+
+// The load state's slots as it describes them.
+const char* const cSampleScreensSlots[] = {"Chapter 1  12%", "Chapter 3  47%", "Empty"};
+const kToken* const cSampleScreensSlotEvents[] = {&aSaveAndLoadPresentation::cFile1SetTextEvent,
+                                                  &aSaveAndLoadPresentation::cFile2SetTextEvent,
+                                                  &aSaveAndLoadPresentation::cFile3SetTextEvent};
+
+// The results' sample values: story pages send the story arguments, arcade ones the arcade's.
+struct tSampleStat {
+  const kToken& argument;
+  const char* value;
+};
+const tSampleStat cSampleStoryStats[] = {
+    {aStatsPresentation::cDeathsParam, "2"},         {aStatsPresentation::cPitFallsParam, "1"},
+    {aStatsPresentation::cEnemy1Param, "7/9"},       {aStatsPresentation::cTimeTakenParam, " 00 : 04 : 12"},
+    {aStatsPresentation::cTimeGoalParam, " 00 : 05 : 00"}, {aStatsPresentation::cCollectsParam, "31/40"},
+    {aStatsPresentation::cBananaParam, "false"},     {aStatsPresentation::cRankParam, "?"},
+    {aStatsPresentation::cUnlockParam, "true"}};
+const tSampleStat cSampleArcadeStats[] = {
+    {aStatsPresentation::cScore1Param, "0000012500"}, {aStatsPresentation::cEnemy1Param, "18/20"},
+    {aStatsPresentation::cAccuracy1Param, "64%"},     {aStatsPresentation::cScore2Param, "0000009800"},
+    {aStatsPresentation::cEnemy2Param, "11/20"},      {aStatsPresentation::cAccuracy2Param, "48%"},
+    {aStatsPresentation::cTimeTakenParam, " 00 : 02 : 30"}};
+
+}  // namespace
 
 aSampleScreensState::aSampleScreensState() = default;
 
@@ -128,19 +189,141 @@ aSampleScreensState::~aSampleScreensState() {
 
 bool aSampleScreensState::initialise(const kXmlElement& entry) {
   if (!aXmlGameState::initialise(entry)) return false;
-  kABCHeap& heap = kMemorySystem::whatHeap(this);
-  m_pScreen = new (heap) aSampleGuiScreen();
-  m_pListener = new (heap) aSampleGuiListener();
-  if (m_pScreen == nullptr || m_pListener == nullptr) return false;
-  m_pScreen->setControllerFilter(0);
-  for (const kToken* event :
-       {&cSampleScreensPlayEvent, &cSampleScreensOptionsEvent, &cSampleScreensVibrationEvent, &cSampleScreensMusicEvent,
-        &cSampleScreensDialogEvent, &kGuiMoveEvent::name(), &kGuiPressEvent::name()})
-    m_pScreen->registerEventListener(*event, m_pListener);
-  m_pScreen->createPresentation();
-  m_pScreen->loadPresentation();
+  m_pListener = new (kMemorySystem::whatHeap(this)) aSampleGuiListener(*this);
+  if (m_pListener == nullptr || !openPage()) return false;
   m_pScreen->setHandleInput(false);
   return true;
+}
+
+bool aSampleScreensState::openPage() {
+  kABCHeap& heap = kMemorySystem::whatHeap(this);
+  const kToken* const* events = nullptr;
+  s32 count = 0;
+  if (m_page == eSamplePageMenu) {
+    static const kToken* const menuEvents[] = {&cSampleScreensPlayEvent,      &cSampleScreensOptionsEvent,
+                                               &cSampleScreensVibrationEvent, &cSampleScreensMusicEvent,
+                                               &cSampleScreensDialogEvent,    &kGuiMoveEvent::name(),
+                                               &kGuiPressEvent::name()};
+    m_pScreen = new (heap) aSampleGuiScreen();
+    events = menuEvents;
+    count = 7;
+  } else if (m_page == eSamplePagePrompt || m_page == eSamplePageOkPrompt) {
+    m_pScreen = new (heap) aPromptPresentation();
+    events = cSampleScreensPromptEvents;
+    count = 2;
+  } else if (m_page == eSamplePageLoad) {
+    m_pScreen = new (heap) aSaveAndLoadPresentation();
+    events = cSampleScreensLoadEvents;
+    count = 5;
+  } else if (m_page == eSamplePageInGame) {
+    aInGamePresentation* menu = new (heap) aInGamePresentation();
+    if (menu != nullptr) menu->initialise(2, false);
+    m_pScreen = menu;
+    events = cSampleScreensInGameEvents;
+    count = 7;
+  } else if (m_page < eSamplePageDone) {
+    aStatsPresentation* stats = new (heap) aStatsPresentation();
+    if (stats != nullptr) stats->initialize(static_cast<aStatsPresentation::eStatsType>(m_page - eSamplePageStats));
+    m_pScreen = stats;
+  }
+  if (m_pScreen == nullptr) return false;
+  m_pageTime = 0.0f;
+  m_leaveAt = -1.0f;
+  // Every page follows the first active controller.
+  m_pScreen->setControllerFilter(0);
+  for (s32 i = 0; i < count; ++i) m_pScreen->registerEventListener(*events[i], m_pListener);
+  m_pScreen->createPresentation();
+  m_pScreen->loadPresentation();
+  return true;
+}
+
+void aSampleScreensState::fire(const kToken& event, const kToken& argument, const kString& value) {
+  kGuiNamedArgs args;
+  if (!argument.isEmpty()) args.setText(argument, value);
+  m_pScreen->fireEvent(kGuiEvent(event, args));
+}
+
+void aSampleScreensState::showDialog(const kToken& group, const kToken& title, const kString& body, const kToken& ok,
+                                     const kToken& cancel) {
+  const kToken& value = kGuiParams::propertyValue();
+  if (!title.isEmpty()) fire(aSaveAndLoadPresentation::cTitleEvent, value, kString(getTranslationText(title)));
+  if (!body.isEmpty()) fire(aSaveAndLoadPresentation::cBodyEvent, value, body);
+  if (ok.isEmpty())
+    fire(aSaveAndLoadPresentation::cHideOkEvent);
+  else
+    fire(aSaveAndLoadPresentation::cOkEvent, value, kString(getTranslationText(ok)));
+  if (cancel.isEmpty())
+    fire(aSaveAndLoadPresentation::cHideCancelEvent);
+  else
+    fire(aSaveAndLoadPresentation::cCancelEvent, value, kString(getTranslationText(cancel)));
+  fire(group);
+}
+
+void aSampleScreensState::setUpPage() {
+  const kToken& value = kGuiParams::propertyValue();
+  if (m_page == eSamplePageMenu) {
+    // The dialog button takes its label from the event that shows it.
+    fire(cSampleScreensShowDialogEvent, value, kString(getTranslationText(OK_TEXT_OK)));
+  } else if (m_page == eSamplePagePrompt || m_page == eSamplePageOkPrompt) {
+    const bool both = m_page == eSamplePagePrompt;
+    fire(aPromptPresentation::cTitleEvent, value,
+         kString(getTranslationText(both ? INGAME_MENU_QUIT : SUCCESS_TITLE)));
+    fire(aPromptPresentation::cBodyEvent, value,
+         kString(getTranslationText(both ? kToken("ControllerDisconnectQuitMessage") : TEMP_LOAD_SUCCESSFUL)));
+    fire(aPromptPresentation::cOkEvent, value, kString(getTranslationText(both ? MAIN_MENU_BACK : OK_TEXT_OK)));
+    if (both)
+      fire(aPromptPresentation::cCancelEvent, value, kString(getTranslationText(INGAME_MENU_QUIT)));
+    else
+      fire(aPromptPresentation::cHideCancelEvent);
+    fire(aPromptPresentation::cFocusEvent);
+  } else if (m_page == eSamplePageLoad) {
+    fire(aSaveAndLoadPresentation::cFocusEvent);
+    for (s32 i = 0; i < 3; ++i) fire(*cSampleScreensSlotEvents[i], value, kString(cSampleScreensSlots[i]));
+    showDialog(aSaveAndLoadPresentation::cFileEvent, LOAD_FILE_SLOT_SELECT_TITLE, kString(), kToken(), kToken());
+    fire(aSaveAndLoadPresentation::cHintEvent, value,
+         kString(getTranslationText(MAIN_MENU_SELECT)) + " " + kString(">"));
+  } else if (m_page == eSamplePageInGame) {
+    // Opened by the first player of two.
+    fire(aInGamePresentation::cPlayerSetEvent, value, kString(getTranslationText(STATISTICS_ARCADE_PLAYER1)));
+    fire(aInGamePresentation::cInvertXSetEvent, aInGamePresentation::cInvertX, kString("offState"));
+    fire(aInGamePresentation::cInvertYSetEvent, aInGamePresentation::cInvertY, kString("offState"));
+    fire(aInGamePresentation::cVibrateSetEvent, aInGamePresentation::cVibrate, kString("onState"));
+    fire(aInGamePresentation::cMusicSetEvent, aInGamePresentation::cMusic, kString("0.5"));
+    fire(aInGamePresentation::cEffectsSetEvent, aInGamePresentation::cEffects, kString("0.8"));
+    fire(aInGamePresentation::cFocusEvent);
+  } else {
+    const s32 type = m_page - eSamplePageStats;
+    kGuiNamedArgs args;
+    if (type < aStatsPresentation::eStatsArcade)
+      for (const tSampleStat& stat : cSampleStoryStats) args.setText(stat.argument, kString(stat.value));
+    // The second player's values only with two players.
+    for (s32 i = 0; type >= aStatsPresentation::eStatsArcade && i < 7; ++i)
+      if (type == aStatsPresentation::eStatsArcadeCoop || i < 3 || i == 6)
+        args.setText(cSampleArcadeStats[i].argument, kString(cSampleArcadeStats[i].value));
+    m_pScreen->fireEvent(kGuiEvent(aStatsPresentation::cStatsEvent, args));
+    fire(aStatsPresentation::cMusicEvent, kGuiParams::enabled(), kString("true"));
+    m_leaveAt = 1.0f;
+  }
+}
+
+void aSampleScreensState::onHeard(const kGuiEvent& event) {
+  const kToken& name = event.getName();
+  if (m_page == eSamplePageMenu && name == cSampleScreensDialogEvent) {
+    m_leaveAt = m_pageTime + 1.0f;
+  } else if (m_page == eSamplePagePrompt || m_page == eSamplePageOkPrompt) {
+    // The prompt state fades its prompt out as it goes.
+    fire(aPromptPresentation::cDefocusEvent);
+    m_leaveAt = m_pageTime + 0.5f;
+  } else if (m_page == eSamplePageLoad && name == aSaveAndLoadPresentation::cFile2PressedEvent) {
+    showDialog(aSaveAndLoadPresentation::cPromptEvent, LOAD_SINGLE, kString(cSampleScreensSlots[1]), OK_TEXT_OK,
+               CANCEL_TEXT_NO);
+  } else if (m_page == eSamplePageLoad && name == aSaveAndLoadPresentation::cOkPressedEvent) {
+    showDialog(aSaveAndLoadPresentation::cWaitEvent, LOADING_TITLE, kString(getTranslationText(INFO_LOADING)), kToken(),
+               kToken());
+    m_leaveAt = m_pageTime + 1.5f;
+  } else if (m_page == eSamplePageInGame && name == aInGamePresentation::cResumeEvent) {
+    m_leaveAt = m_pageTime;
+  }
 }
 
 void aSampleScreensState::onFocus(aGameEngine&) {
@@ -150,7 +333,7 @@ void aSampleScreensState::onFocus(aGameEngine&) {
   aControllerSystem* controllers = aControllerSystem::get();
   if (controllers != nullptr && controllers->getActiveControllerCount() == 0) controllers->activateController(0);
   if (kInputSystem* input = kInputSystem::get()) input->enablePointerOnAllControllers();
-  if (m_pScreen != nullptr) m_pScreen->setHandleInput(true);
+  if (m_pScreen != nullptr) m_pScreen->setHandleInput(m_page < eSamplePageStats);
 }
 
 void aSampleScreensState::onDefocus(const aGameEngine&) {
@@ -163,14 +346,24 @@ void aSampleScreensState::onDefocus(const aGameEngine&) {
 
 void aSampleScreensState::tick(float timeStep, aGameEngine&) {
   if (m_pScreen == nullptr) return;
+  if (m_leaveAt >= 0.0f && m_pageTime >= m_leaveAt) {
+    // The results' owner stops the music as it goes.
+    if (m_page >= eSamplePageStats) fire(aStatsPresentation::cMusicEvent, kGuiParams::enabled(), kString("false"));
+    m_pScreen->unloadPresentation();
+    delete m_pScreen;
+    m_pScreen = nullptr;
+    ++m_page;
+    if (m_page >= eSamplePageDone || !openPage()) return;
+    // The results screen maps no input: its owner reads accept itself.
+    m_pScreen->setHandleInput(m_focused && m_page < eSamplePageStats);
+  }
   if (!m_pScreen->isActive()) {
     if (!m_pScreen->isPresentationLoaded()) return;
     m_pScreen->activate();
     OSReport("gui: %s is active\n", m_pScreen->getName().str());
-    // The dialog button takes its label from the event that shows it.
-    m_pScreen->fireEvent(kGuiEvent(cSampleScreensShowDialogEvent,
-                                   kGuiNamedArgs(kGuiParams::propertyValue(), kString(getTranslationText(OK_TEXT_OK)))));
+    setUpPage();
   }
+  m_pageTime += timeStep;
   m_pScreen->tick(timeStep);
 }
 

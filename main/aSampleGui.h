@@ -9,10 +9,19 @@
 // The screen holds the standard controls: square and wide buttons side by side (the square
 // one starts focused), a check button and a slider under them, a dialog button at the bottom,
 // every label from the front end's text keys, and the pointer cursor over them all.
+//
+// A second after the dialog button is pressed the state goes on through the game's own
+// screens, one page each, set up as their owners set them up: a prompt with OK and Cancel and
+// one with OK only (each left on its answer), the load state's dialogs (slots relabelled with
+// a hint; slot 2 pressed brings the question, OK the wait), the in-game menu of a two-player
+// level opened by the first player (left when it resumes), and the results screen in its four
+// layouts with sample values and its music.
+#include "engine/core/Foundation/kString.h"
 #include "game/GameEngine/aXmlGameState.h"
 
-class aSampleGuiScreen;
+class aBasePresentation;
 class aSampleGuiListener;
+class kGuiEvent;
 
 class aSampleScreensState : public aXmlGameState {
  public:
@@ -30,10 +39,26 @@ class aSampleScreensState : public aXmlGameState {
   void onFocus(aGameEngine& engine) override;
   void onDefocus(const aGameEngine& engine) override;
 
+  // What the page's screen fires back, after the listener has printed it.
+  void onHeard(const kGuiEvent& event);
+
  private:
-  aSampleGuiScreen* m_pScreen = nullptr;
+  // The page's screen made, listened to, built and loaded.
+  bool openPage();
+  // Its owner's set-up, once it is active.
+  void setUpPage();
+  // The load state's dialog: title, body, buttons, then the group that shows it.
+  void showDialog(const kToken& group, const kToken& title, const kString& body, const kToken& ok,
+                  const kToken& cancel);
+  void fire(const kToken& event, const kToken& argument = kToken(), const kString& value = kString());
+
+  aBasePresentation* m_pScreen = nullptr;
   aSampleGuiListener* m_pListener = nullptr;
   bool m_focused = false;
+  s32 m_page = 0;
+  float m_pageTime = 0.0f;
+  // When the page is left, in the page's seconds; negative while it stays.
+  float m_leaveAt = -1.0f;
 };
 
 K_DECLARE_REGISTER_FACTORY(aSampleScreensState);

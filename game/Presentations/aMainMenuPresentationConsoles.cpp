@@ -7,6 +7,7 @@
 #include "engine/core/Math/kMath.h"
 #include "game/Presentations/aMainMenuPresentation.h"
 #include "game/Presentations/aMainMenuPresentationBuild.h"
+#include "game/Presentations/aScreenBuild.h"
 #include "game/Presentations/aWidgets.h"
 #include "game/TranslationSystem/aFrontEndTextKeys.h"
 
@@ -70,14 +71,6 @@ kGuiFireEventAction mainMenuFireValue(const kToken& event, const kToken& value) 
   return kGuiFireEventAction(event, args);
 }
 
-// An event carrying an object's property as it is when the action runs.
-kGuiFireEventAction mainMenuFireProperty(const kToken& event, const kToken& argument, const kToken& object,
-                                         const kToken& property) {
-  kGuiNamedArgs args;
-  args.setArgumentValueToProperty(argument, object, property);
-  return kGuiFireEventAction(event, args);
-}
-
 struct tMainMenuButton {
   const kToken& label;
   const kToken& name;
@@ -129,27 +122,12 @@ void aMainMenuPresentation::createControlSlide() {
       mainMenuConsolePage(m_presentation, cControlSlide, tMainMenuSide::eLeft, false, true, tMainMenuLight::eBlack);
   if (slide == nullptr) return;
   mainMenuArmBack(*slide, mainMenuBackTo(cControlSlide, cOptionsSlide), true);
-  const struct {
-    const kToken& name;
-    const kToken& label;
-    const kToken& event;
-    const kToken& argument;
-    kVectorF3 at;
-  } checks[] = {
+  const aScreenBuild::tOptionControl checks[] = {
       {cInvertXButton, MAIN_MENU_OPTIONS_INVERT_X, cInvertXChangedEvent, cInvertX, cMainMenuTopLeft},
       {cInvertYButton, MAIN_MENU_OPTIONS_INVERT_Y, cInvertYChangedEvent, cInvertY, cMainMenuTopRight},
       {cVibrationButton, MAIN_MENU_OPTIONS_VIBRATE, cVibrateChangedEvent, cVibrate, cMainMenuBottomLeft},
   };
-  // The button has toggled when its actions run, so the event carries the new state.
-  for (const auto& check : checks) {
-    kGuiInputButton* button = aWidgets::createCheckButton(
-        m_presentation, check.name, getTranslationText(check.label),
-        kGuiActionList(mainMenuFireProperty(check.event, check.argument, check.name, kGuiProperties::toggleState())),
-        false);
-    if (button == nullptr) continue;
-    button->setLocalTranslate(check.at);
-    slide->addChild(button);
-  }
+  aScreenBuild::addOptionChecks(m_presentation, *this, *slide, checks, 3, 1.0f);
 }
 
 void aMainMenuPresentation::createSoundSlide() {
@@ -159,29 +137,12 @@ void aMainMenuPresentation::createSoundSlide() {
       mainMenuConsolePage(m_presentation, cSoundSlide, tMainMenuSide::eLeft, false, true, tMainMenuLight::eDefault);
   if (slide == nullptr) return;
   mainMenuArmBack(*slide, mainMenuBackTo(cSoundSlide, cOptionsSlide), true);
-  const struct {
-    const kToken& name;
-    const kToken& label;
-    const kToken& event;
-    const kToken& argument;
-    kVectorF3 at;
-  } sliders[] = {
+  const aScreenBuild::tOptionControl sliders[] = {
       {cMusicSlider, MAIN_MENU_OPTIONS_MUSIC_VOLUME, cMusicChangedEvent, cMusic, kVectorF3(0.0f, -1.0f, 2.0f)},
       {cEffectsSlider, MAIN_MENU_OPTIONS_EFFECTS_VOLUME, cEffectsChangedEvent, cEffects,
        kVectorF3(0.0f, -1.0f, -2.7f)},
   };
-  for (const auto& entry : sliders) {
-    kGuiGroup* group = nullptr;
-    aWidgets::createSliderButton(
-        m_presentation, entry.name, getTranslationText(entry.label),
-        kGuiActionList(mainMenuFireProperty(entry.event, entry.argument, entry.name, kGuiProperties::slider()),
-                       cue(cToggleSound)),
-        false, group);
-    // The group carries the label and arrows with the slider.
-    if (group == nullptr) continue;
-    group->setLocalTranslate(entry.at);
-    slide->addChild(group);
-  }
+  aScreenBuild::addOptionSliders(m_presentation, *this, *slide, sliders, 2, kGuiActionList(cue(cToggleSound)));
 }
 
 void aMainMenuPresentation::createExtrasSlide() {

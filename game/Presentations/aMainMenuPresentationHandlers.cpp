@@ -6,6 +6,8 @@
 #include "engine/core/GuiSystem/kGuiInputObject.h"
 #include "game/Presentations/aMainMenuPresentation.h"
 #include "game/Presentations/aMainMenuPresentationBuild.h"
+#include "game/Presentations/aScreenBuild.h"
+#include "game/Presentations/aWidgets.h"
 
 namespace {
 
@@ -40,22 +42,11 @@ kGuiActionList mainMenuUnlock(const kToken& object) {
 }
 
 const kToken cMainMenuTrue("true");
-const kToken cMainMenuFalse("false");
 
 }  // namespace
 
 void aMainMenuPresentation::createMusicEventHandlers(kGuiTimeline& timeline) {
-  using namespace aMainMenuNames;
-  using namespace aMainMenuBuild;
-  timeline.addEventHandler(mainMenuOn(
-      cMusicEvent,
-      kGuiActionList(kGuiPlayMusicAction(cAmbientMusicPath, true, true), kGuiPlayMusicAction(cMusicPath, true, false)),
-      kToken(), cMainMenuTrue));
-  // An empty stream only stops its channel.
-  timeline.addEventHandler(mainMenuOn(
-      cMusicEvent,
-      kGuiActionList(kGuiPlayMusicAction(kTokenPath(), true, true), kGuiPlayMusicAction(kTokenPath(), true, false)),
-      kToken(), cMainMenuFalse));
+  aScreenBuild::addMusicHandlers(timeline, cMusicEvent, aMainMenuNames::cAmbientMusicPath, aMainMenuNames::cMusicPath);
 }
 
 void aMainMenuPresentation::createUnlockEventHandlers(kGuiTimeline& timeline) {
@@ -91,32 +82,12 @@ void aMainMenuPresentation::createUnlockEventHandlers(kGuiTimeline& timeline) {
       mainMenuOn(cCostumeUnlockEvent, kGuiActionList(mainMenuEnableToggleFromEvent(cPellCostumeToggle),
                                                      mainMenuEnableToggleFromEvent(cSorrelCostumeToggle))));
 
-  // The stored options. A slider's model is named after it.
-  const struct {
-    const kToken& event;
-    const kToken& slider;
-    const kToken& argument;
-  } sliders[] = {{cMusicSetEvent, cMusicSlider, cMusic}, {cEffectsSetEvent, cEffectsSlider, cEffects}};
-  for (const auto& entry : sliders) {
-    const kToken model(kString(entry.slider) + kString("Model"));
-    timeline.addEventHandler(mainMenuOn(
-        entry.event,
-        kGuiActionList(kGuiSetPropertyToParameterAction(entry.slider, kGuiProperties::slider(), entry.argument,
-                                                        kGuiActions::setPropertyDefaultChannel(),
-                                                        kGuiActions::setPropertyDefaultScalar()),
-                       enter(model, cUpdateState))));
-  }
-  const struct {
-    const kToken& event;
-    const kToken& button;
-    const kToken& argument;
-  } checks[] = {{cVibrateSetEvent, cVibrationButton, cVibrate},
-                {cInvertXSetEvent, cInvertXButton, cInvertX},
-                {cInvertYSetEvent, cInvertYButton, cInvertY}};
-  for (const auto& entry : checks)
-    timeline.addEventHandler(
-        mainMenuOn(entry.event, kGuiActionList(mainMenuFromEvent(kGuiActions::setToggleStateName(), entry.button,
-                                                                 {{&kGuiParams::toggleState(), &entry.argument}}))));
+  // The stored options.
+  aWidgets::addSliderSetHandler(timeline, cMusicSetEvent, cMusicSlider, cMusic);
+  aWidgets::addSliderSetHandler(timeline, cEffectsSetEvent, cEffectsSlider, cEffects);
+  aWidgets::addCheckSetHandler(timeline, cVibrateSetEvent, cVibrationButton, cVibrate);
+  aWidgets::addCheckSetHandler(timeline, cInvertXSetEvent, cInvertXButton, cInvertX);
+  aWidgets::addCheckSetHandler(timeline, cInvertYSetEvent, cInvertYButton, cInvertY);
 }
 
 void aMainMenuPresentation::createResetEventHandlers(kGuiTimeline& timeline) {

@@ -484,3 +484,23 @@ kGuiInputButton* aWidgets::createDialogButton(kGuiPresentation& presentation, co
   if (widgetCreatePickable(presentation, *button, kVectorF3(110.0f, 0.001f, 40.0f)) == nullptr) return nullptr;
   return button;
 }
+
+void aWidgets::addSliderSetHandler(kGuiTimeline& timeline, const kToken& event, const kToken& slider,
+                                   const kToken& argument) {
+  const kToken model(kString(slider.str()) + kString("Model"));
+  timeline.addEventHandler(kGuiEventHandler(
+      event, kGuiActionList(kGuiSetPropertyToParameterAction(slider, kGuiProperties::slider(), argument,
+                                                             kGuiActions::setPropertyDefaultChannel(),
+                                                             kGuiActions::setPropertyDefaultScalar()),
+                            kGuiSetStateAction(model, cUpdateState, kGuiActions::setStateDefaultPropagate(),
+                                               kGuiActions::setStateDefaultResetTime(),
+                                               kGuiActions::setStateDefaultResetInterpolators()))));
+}
+
+void aWidgets::addCheckSetHandler(kGuiTimeline& timeline, const kToken& event, const kToken& button,
+                                  const kToken& argument) {
+  kGuiNamedArgs args;
+  args.setArgumentValueToParameter(kGuiParams::toggleState(), argument);
+  timeline.addEventHandler(
+      kGuiEventHandler(event, kGuiActionList(kGuiAction(kGuiActions::setToggleStateName(), button, args))));
+}

@@ -17,6 +17,7 @@ class kGuiGroup;
 class kGuiInputButton;
 class kGuiPresentation;
 class kGuiSlider;
+class kGuiTimeline;
 
 class aWidgets {
  public:
@@ -78,4 +79,12 @@ class aWidgets {
   static kGuiInputButton* createDialogButton(kGuiPresentation& presentation, const kToken& label,
                                              const kToken& showEvent, const kToken& pressEvent, const kToken& hideEvent,
                                              bool focused);
+
+  // Handlers that show a stored option: the event's argument becomes the slider's value (its
+  // bar, the model named after it with "Model", follows in "updateState"), or the check
+  // button's toggle state.
+  static void addSliderSetHandler(kGuiTimeline& timeline, const kToken& event, const kToken& slider,
+                                  const kToken& argument);
+  static void addCheckSetHandler(kGuiTimeline& timeline, const kToken& event, const kToken& button,
+                                 const kToken& argument);
 };

@@ -488,7 +488,9 @@ TEST_F(LevelLoadStateTest, EachFrameDrawsAClearingPassTheScreenAndADebugPass) {
   std::vector<std::string> passes;
   for (const std::string& call : renderer->calls())
     if (call.rfind("startRender", 0) == 0 || call == "endRender" || call == "renderDebug") passes.push_back(call);
-  EXPECT_EQ(passes, (std::vector<std::string>{"startRender 3 0", "endRender", "startRender 2 0", "renderDebug",
+  // The loading screen draws its desk's layer and its overlay's layer.
+  EXPECT_EQ(passes, (std::vector<std::string>{"startRender 3 0", "endRender", "startRender 2 0", "endRender",
+                                              "startRender 2 0", "endRender", "startRender 2 0", "renderDebug",
                                               "endRender"}));
   kRenderer::destroy();
 }

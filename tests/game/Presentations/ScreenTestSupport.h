@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "engine/core/Foundation/kTimer.h"
 #include "engine/core/GuiSystem/kGuiActionClasses.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
+#include "engine/core/GuiSystem/kGuiScene.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
@@ -56,6 +59,46 @@ inline std::string prop(const kGuiObject& object, const kToken& property) {
     out += (out.empty() ? "" : ",") + std::string(number);
   }
   return out;
+}
+
+// The screen's own slide where its other slides (the cursor's, a hint bar's) carry a camera
+// of their own: slides are kept by name, not in the order they were made.
+inline kGuiSlide* sceneSlide(const kGuiPresentation& presentation) {
+  for (const auto& entry : presentation.getSlides()) {
+    kGuiSlide* slide = entry.data();
+    bool camera = false;
+    for (u32 i = 0; i < slide->getChildCount(); ++i)
+      camera = camera || dynamic_cast<const kGuiCamera*>(slide->getChildAt(i)) != nullptr;
+    if (!camera) return slide;
+  }
+  return nullptr;
+}
+
+// An owner's event with text arguments.
+inline void fireWith(aBasePresentation& screen, const kToken& event,
+                     std::initializer_list<std::pair<const char*, const char*>> args = {}) {
+  kGuiNamedArgs named;
+  for (const auto& arg : args) named.setText(kToken(arg.first), kString(arg.second));
+  screen.fireEvent(kGuiEvent(event, named));
+}
+
+// A menu button pressed on channel 0, as the input mapping fires it.
+inline void pressButton(aBasePresentation& screen, const kToken& button) {
+  kGuiNamedArgs args;
+  args.setArgumentValue(kGuiParams::button(), button);
+  args.setArgumentValue(kGuiParams::channel(), 0u);
+  screen.fireEvent(kGuiEvent(kGuiPressEvent::name(), args));
+}
+
+// An action performed on its target at once, with what it defers.
+inline void perform(kGuiPresentation& presentation, const kGuiAction& action) {
+  presentation.performTargetedAction(action.getTarget(), action, kGuiNamedArgs());
+  presentation.performDeferredActions();
+}
+
+// The "flags" of an object: visible, enabled, hearing events ("vei", "-" for each one off).
+inline std::string flagsOf(const kGuiObject& o) {
+  return std::string(o.isVisible() ? "v" : "-") + (o.isEnabled() ? "e" : "-") + (o.isEventEnabled() ? "i" : "-");
 }
 
 class LogListener : public kiGuiEventListener {
@@ -118,7 +161,7 @@ inline Remote stick(float x, float y, u32 hold = 0) { return Remote{hold, x, y};
 inline Remote pointer(float x, float y, u32 hold = 0) { return Remote{hold, 0.0f, 0.0f, true, x, y}; }
 
 // The sound facade of a screen test: every cue asked for is written to the log as
-// "cue NAME"; the sounds end at once.
+// "cue NAME", streams as "stream start|stop PATH" (backslashed); the sounds end at once.
 class CueLog : public kSoundSystem {
  public:
   explicit CueLog(std::vector<std::string>& log) : m_log(log) { ktSingleton<kSoundSystem>::set(this); }
@@ -128,9 +171,20 @@ class CueLog : public kSoundSystem {
     return -1;
   }
   keSoundState getSoundState(kSoundHandle) const override { return eSoundStopped; }
+  // One handle per track, kept for the test: playing a track again takes nothing more.
+  kStreamHandle primeStream(const kTokenPath& track, bool, bool, bool) override {
+    const std::string name = track.asString('\\').str();
+    for (size_t i = 0; i < m_names.size(); ++i)
+      if (m_names[i] == name) return static_cast<kStreamHandle>(i);
+    m_names.push_back(name);
+    return static_cast<kStreamHandle>(m_names.size() - 1);
+  }
+  void startStream(kStreamHandle stream) override { m_log.push_back("stream start " + m_names[stream]); }
+  void stopStream(kStreamHandle stream) override { m_log.push_back("stream stop " + m_names[stream]); }
 
  private:
   std::vector<std::string>& m_log;
+  std::vector<std::string> m_names;
 };
 
 // The sample disc's controller mapping, which the menu actions come from.

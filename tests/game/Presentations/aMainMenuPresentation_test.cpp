@@ -24,37 +24,11 @@ namespace names = aMainMenuNames;
 
 namespace {
 
-// The menu's sounds: cues as "cue NAME", streams as "stream start|stop NAME (ambient|music)".
-class MenuSounds : public kSoundSystem {
- public:
-  explicit MenuSounds(Log& log) : m_log(log) {}
-  kSoundHandle playSound(const kToken& cue) override {
-    m_log.push_back(std::string("cue ") + cue.str());
-    return -1;
-  }
-  keSoundState getSoundState(kSoundHandle) const override { return eSoundStopped; }
-  kStreamHandle primeStream(const kTokenPath& track, bool, bool, bool) override {
-    m_names.push_back(track.asString('\\').str());
-    return static_cast<kStreamHandle>(m_names.size() - 1);
-  }
-  void startStream(kStreamHandle stream) override { m_log.push_back("stream start " + m_names[stream]); }
-  void stopStream(kStreamHandle stream) override { m_log.push_back("stream stop " + m_names[stream]); }
-
- private:
-  Log& m_log;
-  std::vector<std::string> m_names;
-};
-
 // The menu as its owner holds it: the listener hears every event that goes to the game.
 class MainMenuTest : public screentest::ScreenRig {
  protected:
-  void SetUp() override {
-    ScreenRig::SetUp();
-    ktSingleton<kSoundSystem>::set(&sounds);
-  }
   void TearDown() override {
     menu.reset();
-    ktSingleton<kSoundSystem>::set(&cues);
     ScreenRig::TearDown();
   }
   // Builds and activates the menu and runs its first frame.
@@ -83,26 +57,16 @@ class MainMenuTest : public screentest::ScreenRig {
     for (long i = std::lround(seconds * 60.0); i > 0; --i) tick();
   }
   void fire(const kToken& event, std::initializer_list<std::pair<const char*, const char*>> args = {}) {
-    kGuiNamedArgs named;
-    for (const auto& arg : args) named.setText(kToken(arg.first), kString(arg.second));
-    menu->fireEvent(kGuiEvent(event, named));
+    screentest::fireWith(*menu, event, args);
   }
-  void press(const kToken& button) {
-    kGuiNamedArgs args;
-    args.setArgumentValue(kGuiParams::button(), button);
-    args.setArgumentValue(kGuiParams::channel(), 0u);
-    menu->fireEvent(kGuiEvent(kGuiPressEvent::name(), args));
-  }
+  void press(const kToken& button) { screentest::pressButton(*menu, button); }
   // What the pointer does to an object it comes onto; focus arrives on the next tick.
   void pick(const kToken& object) {
     presentation().performTargetedAction(object, kGuiPickObjectAction(object, true, 0), kGuiNamedArgs());
     presentation().performDeferredActions();
     tick();
   }
-  void act(const kGuiAction& action) {
-    presentation().performTargetedAction(action.getTarget(), action, kGuiNamedArgs());
-    presentation().performDeferredActions();
-  }
+  void act(const kGuiAction& action) { screentest::perform(presentation(), action); }
   kGuiPresentation& presentation() { return menu->presentation(); }
   kGuiObject& object(const kToken& name) {
     kGuiObject* found = presentation().findObject(name);
@@ -120,17 +84,13 @@ class MainMenuTest : public screentest::ScreenRig {
                   t.getTranslate().z + 0.0f, 2.0 * std::atan2(q.x, q.w) * 180.0 / 3.14159265358979 + 0.0);
     return text;
   }
-  std::string flags(const kToken& name) {
-    const kGuiObject& o = object(name);
-    return std::string(o.isVisible() ? "v" : "-") + (o.isEnabled() ? "e" : "-") + (o.isEventEnabled() ? "i" : "-");
-  }
+  std::string flags(const kToken& name) { return screentest::flagsOf(object(name)); }
 
   class Screen : public aMainMenuPresentation {
    public:
     kGuiPresentation& presentation() { return getPresentation(); }
   };
 
-  MenuSounds sounds{log};
   std::unique_ptr<Screen> menu;
 };
 
