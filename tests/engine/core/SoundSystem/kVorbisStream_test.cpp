@@ -1,7 +1,6 @@
 // Ogg Vorbis streams read from a test disc through the asynchronous reader and decoded into
 // a hardware stream of the console manager. The files are made here with libvorbisenc.
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cerrno>
@@ -15,79 +14,13 @@
 #include "platform/ax/ax.h"
 #include "platform/os/osArena.h"
 #include "tests/engine/core/FileSystem/DiscFixture.h"
+#include "tests/support/OggFiles.h"
 
 namespace {
 
+using qvtest::encodeOgg;
+using qvtest::tOgg;
 
-struct tOgg {
-  u32 channels = 1;
-  u32 rate = 32000;
-  u32 frames = 32000;
-  u32 commentBytes = 0;  // a long comment pushes the headers across reads
-};
-
-std::vector<u8> encodeOgg(const tOgg& o) {
-  std::vector<u8> out;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  EXPECT_EQ(vorbis_encode_init_vbr(&vi, static_cast<long>(o.channels), static_cast<long>(o.rate), 0.1f), 0);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  const std::string comment = "PAD=" + std::string(o.commentBytes, 'x');
-  if (o.commentBytes > 0) vorbis_comment_add(&vc, comment.c_str());
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 7);
-  ogg_packet header, comments, code;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &code);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comments);
-  ogg_stream_packetin(&os, &code);
-  ogg_page page;
-  auto append = [&](const ogg_page& p) {
-    out.insert(out.end(), p.header, p.header + p.header_len);
-    out.insert(out.end(), p.body, p.body + p.body_len);
-  };
-  while (ogg_stream_flush(&os, &page) != 0) append(page);
-  auto drain = [&] {
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&vd, &packet) == 1) {
-        ogg_stream_packetin(&os, &packet);
-        while (ogg_stream_pageout(&os, &page) != 0) append(page);
-      }
-    }
-  };
-  // Noise under the tone keeps the file from compressing to almost nothing.
-  u32 noise = 12345;
-  for (u32 done = 0; done < o.frames;) {
-    const u32 n = std::min<u32>(1024, o.frames - done);
-    float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-    for (u32 c = 0; c < o.channels; ++c)
-      for (u32 i = 0; i < n; ++i) {
-        noise = noise * 1103515245u + 12345u;
-        buffer[c][i] = 0.3f * static_cast<float>(std::sin((done + i) * 0.05 * (c + 1))) +
-                       0.05f * (static_cast<float>((noise >> 16) & 0x7FFF) / 32768.0f - 0.5f);
-      }
-    vorbis_analysis_wrote(&vd, static_cast<int>(n));
-    drain();
-    done += n;
-  }
-  vorbis_analysis_wrote(&vd, 0);
-  drain();
-  while (ogg_stream_flush(&os, &page) != 0) append(page);
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
-}
 
 // The file decoded straight through, host-order 16-bit interleaved.
 std::vector<u8> decodeDirect(const std::string& file) {
