@@ -1,5 +1,8 @@
 #include "engine/core/SoundSystem/kSound.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/SoundSystem/kSoundData.h"
 
 kSound::~kSound() { returnChannels(); }
@@ -62,15 +65,73 @@ bool kSound::update(float time) {
   return true;
 }
 
-// Waves, replays and estimated ends come with the sound runtime: until then a track plays
-// nothing and ends at its first update, so the sound lasts one frame and keeps no channel.
 void kSound::updateTrackState(kTrackState& track, float time, bool restart) {
-  if (restart) setupTrack(track, time, true);
-  track.finished = true;
+  if (restart) {
+    setupTrack(track, time, true);
+    return;
+  }
+  const kSoundTrack& data = *track.track;
+  if (data.getLoopMode() == kSoundTrack::eLoopWave) return;
+  const bool over =
+      (track.channel != nullptr && !track.timed) ? track.channel->hasFinished() : time >= track.endTime;
+  if (!over) return;
+  if (data.getLoopMode() == kSoundTrack::eLoopNone) {
+    if (track.channel != nullptr) track.channel->clearQueue();
+    track.finished = true;
+    return;
+  }
+  if (data.getLoopCount() != -1) {
+    ++track.playCount;
+    if (track.playCount > static_cast<u32>(data.getLoopCount())) {
+      if (track.channel != nullptr) track.channel->clearQueue();
+      track.finished = true;
+      return;
+    }
+  }
+  setupTrack(track, time, false);
 }
 
-void kSound::setupTrack(kTrackState& track, float, bool) {
+void kSound::setupTrack(kTrackState& track, float now, bool restart) {
   if (track.channel != nullptr) track.channel->clearQueue();
+  kSoundTrack& data = *track.track;
+  kSoundWave* wave = data.getVariedWave();
+  if (wave == nullptr) {
+    if (track.channel != nullptr) track.channel->clearQueue();
+    track.finished = true;
+    return;
+  }
+  const bool loop = data.getLoopMode() == kSoundTrack::eLoopWave;
+  const float effectVolume = m_pEffect != nullptr ? m_pEffect->getVolume() : 0.0f;
+  const float effectPitch = m_pEffect != nullptr ? m_pEffect->getPitch() : 1.0f;
+  const float volume = effectVolume + data.getVariedVolume();
+  const float pitch = effectPitch * data.getVariedPitch();
+  float start = data.getVariedStartTime();
+  float end = data.getStopTime();
+  if (end < 0.0f) {
+    kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+    const float factor = hardware != nullptr ? hardware->getSoundPitchFactor() : 1.0f;
+    track.timed = false;
+    // The estimate scales the wave's length by the pitch rather than dividing by it.
+    end = start + wave->getTotalTime() * (pitch * factor);
+  } else {
+    track.timed = true;
+  }
+  // Joining part-way: shift by the time already played. An end of 0 (or not a number) has
+  // no period to fold into, and would make the track never end.
+  if (restart && end > 0.0f && std::isfinite(end)) {
+    const float elapsed = std::fmod(now - m_startTime, end);
+    start = std::max(start - elapsed, 0.0f);
+    end = std::max(end - elapsed, 0.0f);
+  }
+  track.endTime = now + end;
+  if (track.channel != nullptr) {
+    kHardwareChannelWii& channel = *track.channel;
+    channel.setSoundVolume(m_volume);
+    channel.setSoundPitch(m_pitch);
+    channel.setTrackVolume(volume);
+    channel.setTrackPitch(pitch);
+    channel.queueSound(kQueuedSound{wave, start, loop});
+  }
 }
 
 void kSound::acquireHardware() {

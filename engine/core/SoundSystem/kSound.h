@@ -1,8 +1,8 @@
 #pragma once
 // One playing cue: the sound its cue chose, played as tracks side by side, each on its own
 // hardware channel while the budget grants them. Without channels it runs on silently on
-// the manager's clock. Created and deleted only by the sound manager. Track playback
-// (waves queued on channels, replays, estimated ends) arrives with the sound runtime.
+// the manager's clock with estimated track ends, so it can be given hardware again without
+// losing its place in time. Created and deleted only by the sound manager.
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/SoundSystem/kHardwareManager.h"
 #include "engine/core/SoundSystem/kSoundTypes.h"

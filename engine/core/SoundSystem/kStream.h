@@ -1,15 +1,19 @@
 #pragma once
 // Music and voice streamed from disc. A stream description names the file and its 3-D
 // parameters and flags; a stream holds it, its owner, level and placement, and the hardware
-// stream the budget lends it. The Ogg Vorbis stream is the only kind; its reading and
-// decoding arrive with the streams issue.
+// stream the budget lends it. The Ogg Vorbis stream is the only kind.
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/core/FileSystem/kAsyncFileHandle.h"
+#include "engine/core/FileSystem/kAsyncReadHandle.h"
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/SoundSystem/kHardwareManager.h"
 #include "engine/core/SoundSystem/kSoundTypes.h"
 
 class kScribe;
+struct OggVorbis_File;
 
 struct kStreamDesc {
   enum : u8 { eLoop = 0x80, eMusic = 0x40, eMono = 0x20, eStoredFlags = 0xE0 };
@@ -84,6 +88,9 @@ class kStreamBase {
   u8 m_flags = 0;
 };
 
+// Reads its file in 8192-byte pieces into a ring of four through the asynchronous file
+// service, decodes into the staging buffer of the hardware stream it is lent, and loops by
+// priming again from the top of the file.
 class kVorbisStream : public kStreamBase {
  public:
   enum keState : s32 {
@@ -97,9 +104,12 @@ class kVorbisStream : public kStreamBase {
     eStoppedState = 7,
     eFailed = 8,
   };
+  static constexpr u32 cReadBuffers = 4;
+  static constexpr u32 cReadSectors = 4;
+  static constexpr u32 cReadBytes = 8192;
 
   kVorbisStream() = default;
-  // Closes the file when it is open.
+  // Waits for a read under way, releases the decoder and closes the file.
   ~kVorbisStream() override;
 
   // Opens the path with the extension "OGG" for asynchronous reads; false when it cannot.
@@ -110,9 +120,46 @@ class kVorbisStream : public kStreamBase {
   void stop() override;
   void kill() override;
 
- protected:
-  // Gives back its hardware stream and ends in the given state.
-  void finish(s32 state);
+  u32 getCompletedReads() const { return m_completedReads; }
+  u32 getChannels() const { return m_channels; }
+  u32 getSampleRate() const { return m_sampleRate; }
+  bool isEndOfData() const { return m_endOfData; }
+  bool isReadPending() const { return m_pendingRead >= 0; }
+  // Bytes held by a ring buffer: -1 empty, 0 the end marker.
+  s32 getBufferLength(u32 i) const { return m_lengths[i]; }
 
+  // Decoder callbacks; the source is the stream.
+  static size_t oggRead(void* destination, size_t size, size_t count, void* source);
+  static int oggSeek(void* source, std::int64_t offset, int whence);
+  static int oggClose(void* source);
+  static long oggTell(void* source);
+
+ protected:
+  // True when a read completed in this call (while stopping: when none is under way).
+  bool updateAsyncRead();
+  void updateDecode();
+  u32 decodeInto(u8* destination, u32 size, u32& channels, u32& sampleRate);
+  void releaseDecoder();
+  void releaseHardware();
+  void resetReads();
+  // After the stopped state is reached: primes again from the top when a restart is pending.
+  void restartCheck();
+  void fail();
+
+  alignas(32) u8 m_readBuffers[cReadBuffers][cReadBytes] = {};
+  s32 m_lengths[cReadBuffers] = {-1, -1, -1, -1};
+  u32 m_fillPosition = 0;
+  u32 m_writeIndex = 0;
+  u32 m_readIndex = 0;
+  // Bytes of the buffer at the read index already handed to the decoder.
+  u32 m_readOffset = 0;
+  OggVorbis_File* m_pDecoder = nullptr;
   kAsyncFileHandle m_file;
+  kAsyncReadHandle m_pendingRead;
+  u32 m_nextSector = 0;
+  u32 m_completedReads = 0;
+  u32 m_readDelay = 0;
+  u32 m_channels = 0;
+  u32 m_sampleRate = 0;
+  bool m_endOfData = false;
 };

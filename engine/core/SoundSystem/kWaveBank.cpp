@@ -29,7 +29,7 @@ void kWaveBank::returnAsset() {
 }
 
 void kWaveBank::freeData() {
-  if (m_pData != nullptr) kMemorySystem::free(m_pData);
+  if (m_pData != nullptr) kMemorySystem::physicalFree(m_pData);
   m_pData = nullptr;
 }
 
@@ -65,7 +65,9 @@ bool kWaveBank::isLoaded() {
 
 bool kWaveBank::parseWavebank(const u8* data, u32 length) {
   if (data == nullptr || length < cHeaderSize) return false;
-  u8* copy = static_cast<u8*>(kMemorySystem::malloc(length, 64, kMemorySystem::whatHeap(this)));
+  // From the arenas, which the audio mixer reads in every build (a heap may hand out host
+  // memory the mixer cannot address).
+  u8* copy = static_cast<u8*>(kMemorySystem::physicalAlloc(length, 0, 64, 0));
   if (copy == nullptr) return false;
   kMemcpy(copy, data, length);
   const bool swap = swapBanks();
@@ -91,7 +93,7 @@ bool kWaveBank::parseWavebank(const u8* data, u32 length) {
     inside = offset <= waveDataLength && size <= waveDataLength - offset;
   }
   if (!inside || !m_waves.setCount(static_cast<s32>(count))) {
-    kMemorySystem::free(copy);
+    kMemorySystem::physicalFree(copy);
     return false;
   }
   m_name = name;
@@ -118,7 +120,7 @@ bool kWaveBank::parseWavebank(const u8* data, u32 length) {
         samples[s + 1] = first;
       }
   }
-  if (m_pData != nullptr && m_pData != copy) kMemorySystem::free(m_pData);
+  if (m_pData != nullptr && m_pData != copy) kMemorySystem::physicalFree(m_pData);
   m_pData = copy;
   return true;
 }

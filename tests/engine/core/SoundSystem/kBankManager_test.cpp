@@ -9,6 +9,8 @@
 #include "engine/core/SoundSystem/kSoundManager.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/SoundSystem/kWaveBank.h"
+#include "platform/ai/ai.h"
+#include "tools/src/devtools/DspAdpcmEncoder.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 #include "tests/engine/core/SoundSystem/SoundBankFixtures.h"
 
@@ -195,11 +197,15 @@ TEST_F(BankManagerTest, TheManagerDeletesEveryBankItHolds) {
 
 class RealBankSound : public qvtest::AssetFixture {};
 
-// The facade over the real bank manager: a cue of a loaded bank is found, plays for one
-// frame (its track ends at its first update until waves play) and is stopped, keeping no
-// channel.
-TEST_F(RealBankSound, ACueOfALoadedBankPlaysOneFrame) {
-  start({{"SND/A.XWB", qvtools::writeWaveBank(waves("A", 1))},
+// The facade over the real bank manager: a cue of a loaded bank is found, plays its half-second
+// wave on a voice until the voice ends, and is stopped, keeping no channel.
+TEST_F(RealBankSound, ACueOfALoadedBankPlaysItsWave) {
+  soundbanks::WaveBankDesc bank = waves("A", 1);
+  qvtools::DspAdpcmSound encoded;
+  std::string error;
+  ASSERT_TRUE(qvtools::encodeDspAdpcm(std::vector<int16_t>(16000, 1000), 32000, false, 0, encoded, error)) << error;
+  bank.waves[0].data = qvtools::dspAdpcmFile(encoded);
+  start({{"SND/A.XWB", qvtools::writeWaveBank(bank)},
          {"SND/A.XSB", qvtools::writeSoundBank(oneCue("SA", "HIT", "A"))}});
   kSoundSystem* system = new kSoundSystem();
   ASSERT_TRUE(system->initialise());
@@ -219,7 +225,13 @@ TEST_F(RealBankSound, ACueOfALoadedBankPlaysOneFrame) {
   EXPECT_EQ(system->getSoundState(handle), eSoundPending);
   system->tick(1.0f / 60.0f);
   EXPECT_EQ(system->getSoundState(handle), eSoundPlaying);
-  system->tick(1.0f / 60.0f);
+  int frames = 0;
+  for (; frames < 120 && system->getSoundState(handle) != eSoundStopped; ++frames) {
+    system->tick(0.033f);
+    AIHostRunBlocks(11);  // 33 ms of audio in 3 ms blocks
+  }
+  EXPECT_GE(frames, 15);  // 0.5 s of wave
+  EXPECT_LE(frames, 19);
   EXPECT_EQ(system->getSoundState(handle), eSoundStopped);
   EXPECT_EQ(kSoundManager::get()->getSoundList().getCount(), 0);
   EXPECT_EQ(kHardwareManagerBase::get()->getFreeChannelCount(), kHardwareManagerBase::cMaxChannels);
