@@ -104,6 +104,7 @@ qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_props 660 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_court 480 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
@@ -350,3 +351,7 @@ qv_sample_check(quorvel_hero_rides_the_platform_to_the_vine sample_hero_vine sam
 # The hero among the sample props: the barrel's two hits, its break into the blast effect and
 # the box on it falling; the gate machine without a key, the chest's key and the machine again.
 qv_sample_check(quorvel_hero_hits_and_actions_the_sample_props sample_hero_props sample_hero_props_expected.txt)
+
+# The hero through the court west of the raised platform: the gate zone's one-shot event, the
+# inner square's while-entered event and the AND proxy's event over both, on and off again.
+qv_sample_check(quorvel_hero_walks_through_the_court sample_hero_court sample_hero_court_expected.txt)
