@@ -84,7 +84,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 430, {300, 430}},
     // The sample barrel flashing yellow as the hero's first swing hits it, and the floor where it
     // stood after the second broke it.
-    {"sample_hero_props", "Sample", "hero_props.txt", 10, 340, {250, 340}},
+    {"sample_hero_props", "Sample", "hero_props.txt", 10, 350, {270, 350}},
     // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide.

@@ -61,8 +61,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // hero's longer vine and the climbable rail; the printer of level events; the blast's sample effect; and the flying level's thirteen: the creature
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
   // and the wall beside its rail; the enemy kinds' arena's fifteen: its enemies' base, its seven
-  // enemies (two frogs), its start, gate, path and printer of events, and its three effects.
-  EXPECT_EQ(names.getCount(), 70);
+  // enemies (two frogs), its start, gate, path and printer of events, and its three effects; the
+  // sample props (the barrel, the box on it, the chest and the gate machine) and the court's gate,
+  // inner square and proxy.
+  EXPECT_EQ(names.getCount(), 77);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -106,8 +108,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 34);
-  EXPECT_EQ(manager->getFirstFreeID(), 121);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 41);
+  EXPECT_EQ(manager->getFirstFreeID(), 128);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, a dim
