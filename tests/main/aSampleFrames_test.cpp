@@ -85,6 +85,9 @@ const FrameRun kFrameRuns[] = {
     // The sample barrel flashing yellow as the hero's first swing hits it, and the floor where it
     // stood after the second broke it.
     {"sample_hero_props", "Sample", "hero_props.txt", 10, 350, {270, 350}},
+    // The court: its drawbridge lowering once the proxy's event starts, the low slab beyond it
+    // half faded under the hero, gone (the hero on the floor below), and back.
+    {"sample_hero_court", "Sample", "hero_court.txt", 10, 540, {320, 420, 460, 540}},
     // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide.

@@ -104,7 +104,7 @@ qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_props 660 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_court 480 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_court 550 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
@@ -113,7 +113,8 @@ foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_mai
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
-            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props)
+            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props
+            sample_hero_court)
   qv_sample_frames(${run})
 endforeach()
 
