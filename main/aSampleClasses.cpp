@@ -72,6 +72,8 @@ void registerSampleClasses() {
   registerFactory_aSampleBlastEffectArchetype();
   registerSampleArenaKinds();
   registerFactory_aSampleBarrelArchetype();
+  registerFactory_aSampleStatueArchetype();
+  registerFactory_aSamplePillarArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

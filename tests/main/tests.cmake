@@ -103,7 +103,7 @@ qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sampl
 qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_props 660 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_props 680 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_court 550 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)

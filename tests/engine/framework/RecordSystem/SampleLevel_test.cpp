@@ -62,9 +62,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
   // and the wall beside its rail; the enemy kinds' arena's fifteen: its enemies' base, its seven
   // enemies (two frogs), its start, gate, path and printer of events, and its three effects; the
-  // sample props (the barrel, the box on it, the chest and the gate machine) and the court's gate,
-  // inner square, proxy, disappearing slab and drawbridge.
-  EXPECT_EQ(names.getCount(), 79);
+  // sample props (the barrel, the box on it, the chest, the gate machine, the statue and the
+  // pillar) and the court's gate, inner square, proxy, disappearing slab and drawbridge.
+  EXPECT_EQ(names.getCount(), 81);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -108,8 +108,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 43);
-  EXPECT_EQ(manager->getFirstFreeID(), 130);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 45);
+  EXPECT_EQ(manager->getFirstFreeID(), 132);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, a dim
