@@ -20,6 +20,7 @@
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
+#include "main/aSampleProps.h"
 #include "main/aSampleSentry.h"
 #include "main/aSampleTraversal.h"
 #include "platform/os/os.h"
@@ -70,6 +71,9 @@ void registerSampleClasses() {
   registerFactory_aSampleSkarrowArchetype();
   registerFactory_aSampleBlastEffectArchetype();
   registerSampleArenaKinds();
+  registerFactory_aSampleBarrelArchetype();
+  registerFactory_aSampleStatueArchetype();
+  registerFactory_aSamplePillarArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

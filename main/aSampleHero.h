@@ -93,6 +93,8 @@ class aSampleHero : public aStandardHero {
   s32 m_vineBoneReported = -1;
   bool m_vineSlidingReported = false;
   float m_rideClock = 0.0f;
+  // The phase of the disappearing platform carrying the hero, told as it changes.
+  s32 m_carrierPhase = 0;
 };
 
 // The hero kind of the sample: the standard hero's items, making sample heroes.

@@ -1,9 +1,10 @@
-// The sample hero on what carries it: the moving platform it stands on (the avatar rides its
+// The sample hero on what carries it: the moving or disappearing platform it stands on (the avatar rides its
 // ground object's space) and the swinging vine it holds (attached rigidly at a spring bone,
 // sliding down bone by bone). Each change of carrier is told, the spring it slides to, and
 // where it stops sliding, and where it is once a second while it is carried, so that runs show
 // it following.
 #include "engine/core/AnimationSystem/kPropInstance.h"
+#include "game/PlatformSystem/aDisappearingPlatform.h"
 #include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
@@ -21,7 +22,14 @@ kString sampleHeroVineVectorText(const kVectorF3& v) {
 
 bool sampleHeroIsPlatform(const kGameObject& object) {
   const kFrameworkTypeInfo& kind = object.typeinfo();
-  return kind.isKindOf(aMovingPlatform::s_typeinfo) || kind.isKindOf(aMovingPlatformNeo::s_typeinfo);
+  return kind.isKindOf(aMovingPlatform::s_typeinfo) || kind.isKindOf(aMovingPlatformNeo::s_typeinfo) ||
+         kind.isKindOf(aDisappearingPlatform::s_typeinfo);
+}
+
+const aDisappearingPlatform* sampleHeroDisappearingOf(const kGameObject* object) {
+  return object != nullptr && object->typeinfo().isKindOf(aDisappearingPlatform::s_typeinfo)
+             ? static_cast<const aDisappearingPlatform*>(object)
+             : nullptr;
 }
 
 const aSwingingVine* sampleHeroVineOf(const kGameObject* object) {
@@ -55,7 +63,10 @@ void aSampleHero::reportRideAndVine(float dt) {
   if (carrierId != m_carrierId) {
     kGameObjectManager* objects = getGameObjectManager();
     const kGameObject* before = objects != nullptr && m_carrierId >= 0 ? objects->getGameObject(m_carrierId) : nullptr;
-    if (before != nullptr && sampleHeroIsPlatform(*before))
+    const aDisappearingPlatform* gone = sampleHeroDisappearingOf(before);
+    if (gone != nullptr && gone->getPhase() == aDisappearingPlatform::PHASE_VANISHED)
+      OSReport("hero %s: lands at %s, %s gone from under it\n", name, at.str(), gone->getName().str());
+    else if (before != nullptr && sampleHeroIsPlatform(*before))
       OSReport("hero %s: steps off %s at %s\n", name, before->getName().str(), at.str());
     else if (const aSwingingVine* vine = sampleHeroVineOf(before))
       OSReport("hero %s: lets go of %s at %s\n", name, vine->getName().str(), at.str());
@@ -63,6 +74,7 @@ void aSampleHero::reportRideAndVine(float dt) {
     m_vineBoneReported = -1;
     m_vineSlidingReported = sampleHeroVineSliding(getStateEngine());
     m_rideClock = 0.0f;
+    if (const aDisappearingPlatform* platform = sampleHeroDisappearingOf(carrier)) m_carrierPhase = platform->getPhase();
     if (carrier != nullptr && sampleHeroIsPlatform(*carrier)) {
       OSReport("hero %s: rides %s at %s\n", name, carrier->getName().str(), at.str());
     } else if (const aSwingingVine* vine = sampleHeroVineOf(carrier)) {
@@ -73,6 +85,17 @@ void aSampleHero::reportRideAndVine(float dt) {
     return;
   }
   if (carrier == nullptr) return;
+  if (const aDisappearingPlatform* platform = sampleHeroDisappearingOf(carrier)) {
+    // The platform fades once it is stood on, then loses its collision and the hero falls.
+    if (platform->getPhase() != m_carrierPhase) {
+      m_carrierPhase = platform->getPhase();
+      if (m_carrierPhase == aDisappearingPlatform::PHASE_FADING_OUT)
+        OSReport("hero %s: %s fades under it at %s\n", name, platform->getName().str(), at.str());
+      else if (m_carrierPhase == aDisappearingPlatform::PHASE_VANISHED)
+        OSReport("hero %s: %s loses its collision, the hero falls from %s\n", name, platform->getName().str(),
+                 at.str());
+    }
+  }
   if (const aSwingingVine* vine = sampleHeroVineOf(carrier)) {
     if (vine->getPlayerBone() != m_vineBoneReported) {
       m_vineBoneReported = vine->getPlayerBone();

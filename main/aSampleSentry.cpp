@@ -49,6 +49,18 @@ const aAvatar* sentryAsAvatar(const kGameObject* object) {
 }
 }  // namespace
 
+const aAvatar* samplePlayerSwingStarted(const kGameObject* object, bool& swinging) {
+  const aAvatar* player = sentryAsAvatar(object);
+  const kStateEngine* engine = player != nullptr ? player->getStateEngine() : nullptr;
+  const kState* state = engine != nullptr && engine->getWorkingData() != nullptr
+                            ? engine->getWorkingData()->getCurrentState()
+                            : nullptr;
+  const bool now = state != nullptr && state->getName() == kSentryPlayerSwingState;
+  const bool started = now && !swinging;
+  swinging = now;
+  return started ? player : nullptr;
+}
+
 void aSampleSentry::onActivate() {
   aEnemy::onActivate();
   listenForEvent(kSentryDeathStatisticsEvent, kiEventListener::eEventStatusStart,
@@ -142,15 +154,8 @@ void aSampleSentry::takePlayerPunch() {
   const kGameObject* target = controller != nullptr && manager != nullptr && controller->getEngagedTarget() >= 0
                                   ? manager->getGameObject(controller->getEngagedTarget())
                                   : nullptr;
-  const aAvatar* player = sentryAsAvatar(target);
-  const kStateEngine* engine = player != nullptr ? player->getStateEngine() : nullptr;
-  const kState* state = engine != nullptr && engine->getWorkingData() != nullptr
-                            ? engine->getWorkingData()->getCurrentState()
-                            : nullptr;
-  const bool swinging = state != nullptr && state->getName() == kSentryPlayerSwingState;
-  const bool started = swinging && !m_playerSwinging;
-  m_playerSwinging = swinging;
-  if (!started || isDead()) return;
+  const aAvatar* player = samplePlayerSwingStarted(target, m_playerSwinging);
+  if (player == nullptr || isDead()) return;
   kVectorF3 direction = getPosition() - player->getPosition();
   if (direction.length() > PUNCH_REACH) return;
   direction.z = 0.0f;

@@ -11,6 +11,12 @@
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/EnemySystem/aEnemy.h"
 
+class aAvatar;
+
+// The player avatar whose swing (its "WeaponAttack" state) starts on this tick, or null;
+// `swinging` keeps whether it swung at the last look.
+const aAvatar* samplePlayerSwingStarted(const kGameObject* object, bool& swinging);
+
 class aSampleSentry : public aEnemy {
  public:
   aSampleSentry() = default;

@@ -84,6 +84,13 @@ const FrameRun kFrameRuns[] = {
     // The hero's way to the lamp under the world's directional light: the crate's projected
     // shadow faded in on the floor beside it, seen from the follow camera.
     {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 430, {300, 430}},
+    // The sample barrel flashing yellow as the hero's first swing hits it, the floor where it
+    // stood after the second broke it, the hero at the gate machine behind the faded pillar,
+    // and the statue's debris in flight.
+    {"sample_hero_props", "Sample", "hero_props.txt", 10, 510, {270, 350, 410, 510}},
+    // The court: its drawbridge lowering once the proxy's event starts, the low slab beyond it
+    // half faded under the hero, gone (the hero on the floor below), and back.
+    {"sample_hero_court", "Sample", "hero_court.txt", 10, 540, {320, 420, 460, 540}},
     // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide.

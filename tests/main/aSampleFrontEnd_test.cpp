@@ -113,7 +113,8 @@ class SampleFrontEndTest : public ::testing::Test {
     // lamp's element (beside the elements of the practice dummy's bolt, of the sample player's
     // weapon, view model and flutter-eye cocoon, of the characters' blob shadow, of the grind
     // rail's bar and the throwable crate, of the checkpoints' marker, of the sliding door's and
-    // the moving platform's placed props and of the swinging vine).
+    // the moving platform's placed props, of the swinging vine, of the sample props (barrel, small
+    // box, chest, gate machine and their corner marker) and of the court's drawbridge).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = running->getWorld();
@@ -122,7 +123,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 12);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 18);
   }
 
   std::filesystem::path root_;

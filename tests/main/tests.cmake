@@ -19,6 +19,7 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleMainMenu.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleProps.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleSentry.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
@@ -102,6 +103,8 @@ qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sampl
 qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_props 680 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_court 550 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
@@ -110,7 +113,8 @@ foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_mai
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
-            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena)
+            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props
+            sample_hero_court)
   qv_sample_frames(${run})
 endforeach()
 
@@ -344,3 +348,11 @@ qv_sample_check(quorvel_hero_grinds_the_rail sample_hero_grind sample_hero_grind
 
 # The hero rides the released moving platform and swings on the vine beyond it.
 qv_sample_check(quorvel_hero_rides_the_platform_to_the_vine sample_hero_vine sample_hero_vine_expected.txt)
+
+# The hero among the sample props: the barrel's two hits, its break into the blast effect and
+# the box on it falling; the gate machine without a key, the chest's key and the machine again.
+qv_sample_check(quorvel_hero_hits_and_actions_the_sample_props sample_hero_props sample_hero_props_expected.txt)
+
+# The hero through the court west of the raised platform: the gate zone's one-shot event, the
+# inner square's while-entered event and the AND proxy's event over both, on and off again.
+qv_sample_check(quorvel_hero_walks_through_the_court sample_hero_court sample_hero_court_expected.txt)
