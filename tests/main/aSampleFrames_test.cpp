@@ -66,7 +66,7 @@ struct FrameRun {
 // second.
 const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
-    {"sample_level", "", "press_a.txt", 20, 260, {200, 260}},
+    {"sample_level", "", "press_a.txt", 20, 260, {120, 200, 260}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 540, 600, 800, 1100, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1270, {850, 1270}},
     {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},

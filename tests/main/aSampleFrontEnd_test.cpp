@@ -303,7 +303,9 @@ TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
   aBasePresentation::setFireEventTrace(nullptr, nullptr);
   EXPECT_EQ(stackNames(app), "aBootState aGameAuthorityState aSampleMainMenuState");
   const std::string report = finish(app);
+  // The tutorial system leaving the level clears the level's tutorial pop-up first.
   EXPECT_EQ(fired,
+            "hideTutEvent\n"
             "moveToScreenEvent\n"
             "chapterUnlockEvent enabled=false propertyValue=1\n"
             "chapterUnlockEvent enabled=false propertyValue=2\n"
