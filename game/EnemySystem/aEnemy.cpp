@@ -23,6 +23,7 @@
 #include "game/EnemySystem/aEnemyController.h"
 #include "game/GameManagement/kiCollectiblePickupManager.h"
 #include "game/PathSystem/aPath.h"
+#include "game/PlayStatistics/aGameplayStatisticsEventHandler.h"
 
 const kFrameworkTypeInfo aEnemyArchetype::s_typeinfo = {"aEnemyArchetype", &aNPCArchetype::s_typeinfo};
 const char* const aEnemyArchetype::ATTACK_TUNING_NAMES[ATTACK_TUNING_COUNT] = {
@@ -41,11 +42,8 @@ namespace {
 const kToken ENEMY_VAR_ALARM_MODE("alarmMode");
 const kToken ENEMY_VAR_DOING_RUSH("doingCombatRush");
 const kToken ENEMY_VAR_WAITING_RUSH("waitingForCombatRushEvent");
-const kToken ENEMY_EVENT_DEATH_STATISTICS("gameplayStatistics_enemyDeath");
 const kToken ENEMY_EVENT_LEVEL_DEATH("levelEvent_enemyDeath");
 const kToken ENEMY_EVENT_SPAWNED("handle_enemySpawned");
-const kToken ENEMY_EVENT_PUFFWICK_SPAWNED("gameplayStatistics_puffwickSpawned");
-const kToken ENEMY_EVENT_PUFFWICK_COLLECTED("gameplayStatistics_puffwickCollected");
 const kToken ENEMY_NOTICE_HURT("enemyHurt");
 const float ENEMY_NOTICE_RADIUS = 300.0f;
 const float ENEMY_IDLE_CHAT_RANGE_SQ = 40000.0f;
@@ -208,13 +206,13 @@ void aEnemy::onPostCreate(const kGameObjectRecord& record, kString& error) {
     return;
   }
   puffwickCollectibleId = getName() + "_puffwick";
-  startLevelEvent(ENEMY_EVENT_PUFFWICK_SPAWNED, kGameObjectManager::INVALID_OBJECT_ID,
+  startLevelEvent(aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_PUFFWICK_SPAWNED, kGameObjectManager::INVALID_OBJECT_ID,
                   kGameObjectManager::INVALID_OBJECT_ID, 1);
   if (!puffwickCollected()) {
     puffwickPending = true;
     return;
   }
-  startLevelEvent(ENEMY_EVENT_PUFFWICK_COLLECTED, getID(), kGameObjectManager::INVALID_OBJECT_ID, 1);
+  startLevelEvent(aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_PUFFWICK_COLLECTED, getID(), kGameObjectManager::INVALID_OBJECT_ID, 1);
   puffwickPending = false;
 }
 
@@ -390,7 +388,7 @@ void aEnemy::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVector
                           s32 bodyPartIndex, bool notVulnerable) {
   const bool wasDead = lifeComponent.isDead();
   aNPC::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
-  if (!wasDead && lifeComponent.isDead()) startLevelEvent(ENEMY_EVENT_DEATH_STATISTICS, attackerId, getID());
+  if (!wasDead && lifeComponent.isDead()) startLevelEvent(aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_ENEMY_DEATH, attackerId, getID());
   setEngineEvent(ATTACKED_EVENT);
   const aEnemyArchetype* archetype = getArchetype();
   if (archetype != nullptr) {
@@ -422,7 +420,7 @@ void aEnemy::bc_enemyHit(s32 attackerId, s32 damageMask, const kVectorF3& direct
   if (instant) {
     if (lifeComponent.isDead()) return;
     sufferDeath(damageMask);
-    startLevelEvent(ENEMY_EVENT_DEATH_STATISTICS, attackerId, getID());
+    startLevelEvent(aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_ENEMY_DEATH, attackerId, getID());
     return;
   }
   sufferDamage(attackerId, mask, direction, getResistedDamage(damage, mask, notVulnerable), bodyPartIndex, notVulnerable);

@@ -9,13 +9,13 @@
 #include "game/HeroSystem/aDezizerEvi.h"
 #include "game/HeroSystem/aRangedWeapon.h"
 #include "game/HeroSystem/aStandardHero.h"
+#include "game/PlayStatistics/aGameplayStatisticsEventHandler.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 
 namespace {
 const kToken kHeroFruitType("RedoVizudu");
 const kToken kHeroFruitEvent("PICKED_UP_KESH_BANANA");
 const char* const kHeroFruitStream = "MUSIC/KESH_BANANA/KESH";
-const kToken kHeroHealthCollectedEvent("gameplayStatistics_healthCollected");
 }  // namespace
 
 bool aStandardHero::canPickUpHealth() const {
@@ -30,7 +30,7 @@ void aStandardHero::pickUpHealth(float amount, const kToken&) {
   kiGameLevel* level = getGameLevel();
   kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
   if (events != nullptr)
-    events->startEvent(getID(), kHeroHealthCollectedEvent,
+    events->startEvent(getID(), aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_HEALTH_COLLECTED,
                        kMessageVariantArray(getID(), static_cast<s32>(kGameObjectManager::INVALID_OBJECT_ID)));
 }
 
