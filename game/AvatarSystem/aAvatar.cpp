@@ -25,6 +25,7 @@
 #include "game/BodySystem/aBodyComponent.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/DamageSystem/aDamageMask.h"
+#include "game/PlayStatistics/aGameplayStatisticsEventHandler.h"
 #include "game/ProjectileSystem/aiSpawnedChild.h"
 #include "game/UtilitySystem/aMathsUtil.h"
 
@@ -680,7 +681,7 @@ void aAvatar::launchProjectile(const kTransform& launch, const kToken& archetype
   child->setCreator(creatorId);
   kiGameLevel* level = getGameLevel();
   if (kEventManager* events = level != nullptr ? level->getEventManager() : nullptr)
-    events->startEvent(getID(), kToken("gameplayStatistics_projectileCreated"),
+    events->startEvent(getID(), aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_PROJECTILE_CREATED,
                        kMessageVariantArray(creatorId, static_cast<s32>(kGameObjectManager::INVALID_OBJECT_ID)));
 }
 

@@ -24,6 +24,7 @@
 #include "game/BodySystem/aiBodyComponentOwner.h"
 #include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
 #include "game/FlyingLevelEnemySystem/aFlyingLevelEnemy.h"
+#include "game/PlayStatistics/aGameplayStatisticsEventHandler.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aiSpawnedChild.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
@@ -197,7 +198,7 @@ void aPlayerSkarrow::onActivate() {
   registerMessage(kToken("se_setReviving"), ktMessageFunc(*this, &aPlayerSkarrow::se_setReviving));
   registerMessage(kToken("se_enableFiring"), ktMessageFunc(*this, &aPlayerSkarrow::se_enableFiring));
   registerMessage(kToken("se_informPlayerOfDeath"), ktMessageFunc(*this, &aPlayerSkarrow::se_informPlayerOfDeath));
-  listenForEvent(kToken("gameplayStatistics_projectileCollided"), eEventStatusStart,
+  listenForEvent(aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_PROJECTILE_COLLIDED, eEventStatusStart,
                  ktMessageFunc(*this, &aPlayerSkarrow::event_projectileCollided));
   listenForEvent(kToken("gameplayStatistics_projectileMissed"), eEventStatusStart,
                  ktMessageFunc(*this, &aPlayerSkarrow::event_projectileMissed));
@@ -430,7 +431,7 @@ void aPlayerSkarrow::createShot(const kTransform& launch, const kToken& archetyp
   kMessageVariantArray created;
   created.add(kMessageVariant(creatorId));
   created.add(kMessageVariant(static_cast<s32>(-1)));
-  notify(kToken("gameplayStatistics_projectileCreated"), created);
+  notify(aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_PROJECTILE_CREATED, created);
   kMessageVariantArray fired;
   fired.add(kMessageVariant(ownPlayerNumber()));
   notify(kToken("playstate_playerFiredShot"), fired);
@@ -487,7 +488,7 @@ void aPlayerSkarrow::event_projectileCollided(s32, s32, s32 creatorId, s32, bool
     kMessageVariantArray args;
     args.add(kMessageVariant(getID()));
     args.add(kMessageVariant(score));
-    notify(kToken("gameplayStatistics_playerScore"), args);
+    notify(aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_PLAYER_SCORE, args);
   }
   if (killed && !singlePlayer && multiplier < 16) countKill();
 }
@@ -570,7 +571,7 @@ void aPlayerSkarrow::onCollide(kCollisionInstance&, kCollisionInstance& other, k
         kMessageVariantArray args;
         args.add(kMessageVariant(getID()));
         args.add(kMessageVariant(score));
-        notify(kToken("gameplayStatistics_playerScore"), args);
+        notify(aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_PLAYER_SCORE, args);
       }
     } else if (coOp) {
       send = false;

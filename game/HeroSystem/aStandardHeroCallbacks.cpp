@@ -24,6 +24,7 @@
 #include "game/HeroSystem/aRangedWeapon.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "game/HeroSystem/aStandardHeroArchetype.h"
+#include "game/PlayStatistics/aGameplayStatisticsEventHandler.h"
 
 const kToken aStandardHero::SOURCE_PLAYER_TARGET_JUMP_ZONE("SOURCE_PLAYER_TARGET_JUMP_ZONE");
 const kToken aStandardHero::SOURCE_PLAYER_TARGET_PIT_DEATH("SOURCE_PLAYER_TARGET_PIT_DEATH");
@@ -178,7 +179,6 @@ constexpr s32 kHeroCallbackRowCount = static_cast<s32>(sizeof(kHeroCallbackRows)
 static_assert(kHeroCallbackRowCount == 101, "the hero answers 101 named callbacks");
 
 const kToken kHeroGoToPitReturnPointEvent("GO_TO_PIT_RETURN_POINT");
-const kToken kHeroPitZoneResetEvent("gameplayStatistics_pitZoneReset");
 const kToken kHeroPlayFmvMessage("message_playFMV");
 
 kMessageVariantArray heroLongPair(s32 first, s32 second) {
@@ -503,7 +503,7 @@ void aStandardHero::se_goToPitReturnPoint() {
   if (stateEngine != nullptr) stateEngine->setEvent(kHeroGoToPitReturnPointEvent);
   kiGameLevel* level = getGameLevel();
   kEventManager* events = level != nullptr ? level->getEventManager() : nullptr;
-  if (events != nullptr) events->startEvent(getID(), kHeroPitZoneResetEvent, heroLongPair(pitZone, getID()));
+  if (events != nullptr) events->startEvent(getID(), aGameplayStatisticsEventHandler::GAMEPLAYSTATISTICS_EVENT_PIT_ZONE_RESET, heroLongPair(pitZone, getID()));
 }
 
 void aStandardHero::handleFellIntoPit(s32 pitZoneId, s32, bool liquid) {
