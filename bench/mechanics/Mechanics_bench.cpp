@@ -8,6 +8,7 @@
 //   after the run minus before; livePots: spawned objects left.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,12 @@ kHeap& engineHeap() { return static_cast<kHeap&>(kMemorySystem::getDefaultHeap()
 // Conveyed by moving its own point; what a character does with it is not measured.
 class Crate : public zonetest::Toucher, public aiConveyable {
  public:
+  // Names compared as text: a token made per look-up would be most of what is measured.
   s32 getThunk(const char* name) const override {
-    if (name != nullptr && kToken(name) == kToken("aiConveyable")) return aInterfaceThunk<aiConveyable>(*this);
-    return Toucher::getThunk(name);
+    if (name != nullptr && std::strcmp(name, "aiConveyable") == 0) return aInterfaceThunk<aiConveyable>(*this);
+    if (name != nullptr && std::strcmp(name, "kABCCollisionListener") == 0)
+      return aInterfaceThunk<kABCCollisionListener>(*this);
+    return kGameObject::getThunk(name);
   }
   bool canBeGroundConveyed() const override { return true; }
   void convey(const kVectorF3& displacement) override { at += displacement; }
@@ -120,7 +124,9 @@ struct tSpawnLevel : public spawntest::SpawnFixture {
   using SpawnFixture::settle;
   tSpawnLevel() {
     SetUp();
-    owner.add("Recycler", (spawnerKind("TestBaseSpawner", "destroyEffect") + "string destroyEffect = \"\";\n").c_str());
+    // Without effects: they are objects of their own that the benchmark would pile up.
+    owner.add("NoSpawnEffect", (spawnerKind("TestBaseSpawner", "spawnEffect") + "string spawnEffect = \"\";\n").c_str());
+    owner.add("Recycler", "inherits NoSpawnEffect;\noverride string destroyEffect = \"\";\n");
     spawner = make<aBaseSpawner>("Recycler", "sp", {{"minimumNumberOfActiveSpawnedObjects", kDDFVariant(s32(0))}});
     if (spawner != nullptr) spawner->onActivate();
   }
