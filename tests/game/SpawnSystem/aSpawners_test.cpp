@@ -139,6 +139,23 @@ TEST_F(Spawners, TheSpawnerPlacesItsPartsAndItsSpawnPoint) {
   EXPECT_NEAR(s->getSpawned(0)->getTransform().getTranslate().x, 8.0f, 1e-5f);
 }
 
+// With a spawn bone the objects and effects come at the bone of the prop: at the prop itself
+// while the prop has no model to hold the bone.
+TEST_F(Spawners, ASpawnBoneWithoutAModelMeansTheProp) {
+  owner.add("Boned", "inherits Spawner;\noverride string spawnBoneName = \"Spout\";\n");
+  auto* s = make<aBaseSpawner>("Boned", "sp", {}, objtest::at(4.0f));
+  ASSERT_NE(s, nullptr) << lastError;
+  FakeProp& prop = propElement.instances.back();
+  prop.submitTransformTransaction(objtest::at(7.0f));
+  world.flushSceneDatabase();
+  const kVectorF3 propAt = prop.getTransform().getTranslate();
+  s->onActivate();
+  s->spawnObject();
+  ASSERT_EQ(s->getSpawnedCount(), 1);
+  EXPECT_EQ(s->getSpawned(0)->getTransform().getTranslate().x, propAt.x);
+  EXPECT_NE(s->getSpawned(0)->getTransform().getTranslate().y, s->getSpawnTransform().getTranslate().y);
+}
+
 // Minimum 2, maximum 3, every 5 seconds: two objects, then none until one goes; a failed
 // creation still uses up its number.
 TEST_F(Spawners, TimedSpawnsKeepTheMinimum) {
