@@ -3,7 +3,7 @@
 #include "engine/framework/ScriptSystem/aEventTriggeredScript.h"
 #include "engine/framework/ScriptSystem/aGameObjectScript.h"
 #include "engine/framework/ScriptSystem/aScriptedSequence.h"
-#include "engine/framework/ScriptSystem/aTimer.h"
+#include "game/TimerSystem/aTimer.h"
 #include "game/CameraSystem/aDebugFlyCamera.h"
 #include "game/CameraSystem/aFirstPersonCamera.h"
 #include "game/CameraSystem/aFixedCamera.h"
@@ -41,6 +41,8 @@
 #include "game/MiscZoneSystem/aFMVZone.h"
 #include "game/MiscZoneSystem/aLevelCompleteZone.h"
 #include "game/MiscZoneSystem/aComplexStateDamageZone.h"
+#include "game/MiscZoneSystem/aConveyorZone.h"
+#include "game/MiscZoneSystem/aMaterialZone.h"
 #include "game/MiscZoneSystem/aMiscZones.h"
 #include "game/MiscZoneSystem/aSimpleDamageZone.h"
 #include "game/MiscZoneSystem/aTimelineControlledDamageZone.h"
@@ -68,6 +70,8 @@
 #include "game/PropSystem/aProp.h"
 #include "game/PropSystem/aReactiveProp.h"
 #include "game/PropSystem/aShatteringProp.h"
+#include "game/SpawnSystem/aAnimationTagEventFirer.h"
+#include "game/SpawnSystem/aSpawners.h"
 #include "game/SwitchSystem/aActionableSwitch.h"
 #include "game/SwitchSystem/aHittableSwitch.h"
 #include "game/SwitchSystem/aPressurePlateSwitch.h"
@@ -132,9 +136,11 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aReactivePropArchetype),
     BRINDLE_KIND(aShatteringPropArchetype),
     BRINDLE_KIND(aAttachmentArchetype),
+    BRINDLE_KIND(aAmbientChangeZoneArchetype),
     BRINDLE_KIND(aBossZoneArchetype),
     BRINDLE_KIND(aComplexStateDamageZoneArchetype),
     BRINDLE_KIND(aComplexStateDamageZoneNeoArchetype),
+    BRINDLE_KIND(aConveyorZoneArchetype),
     BRINDLE_KIND(aEventZoneArchetype),
     BRINDLE_KIND(aFMVZoneArchetype),
     BRINDLE_KIND(aSplineEventZoneArchetype),
@@ -143,14 +149,19 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aFountainZoneArchetype),
     BRINDLE_KIND(aJumpZoneArchetype),
     BRINDLE_KIND(aLevelCompleteZoneArchetype),
+    BRINDLE_KIND(aMaterialZoneArchetype),
     BRINDLE_KIND(aSimpleDamageZoneArchetype),
     BRINDLE_KIND(aSimpleDamageZoneNeoArchetype),
     BRINDLE_KIND(aTimelineControlledDamageZoneArchetype),
     BRINDLE_KIND(aTimelineControlledDamageZoneNeoArchetype),
     BRINDLE_KIND(aPitReturnPointArchetype),
     BRINDLE_KIND(aPitZoneArchetype),
+    BRINDLE_KIND(aActionableSpawnerArchetype),
+    BRINDLE_KIND(aBaseSpawnerArchetype),
+    BRINDLE_KIND(aEventTriggeredSpawnerArchetype),
     BRINDLE_KIND(aGameObjectScript),
     BRINDLE_KIND(aTimerArchetype),
+    BRINDLE_KIND(aAnimationTagEventFirerArchetype),
     BRINDLE_KIND(aEventTriggeredScriptArchetype),
     BRINDLE_KIND(aScriptedSequenceArchetype),
     BRINDLE_KIND(aPathArchetype),

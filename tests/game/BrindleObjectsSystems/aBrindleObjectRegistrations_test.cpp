@@ -19,6 +19,7 @@
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/PropSystem/aProp.h"
+#include "game/SpawnSystem/aSpawners.h"
 #include "game/SwitchSystem/aBaseSwitch.h"
 #include "game/aBrindleObjectRegistrations.h"
 
@@ -167,6 +168,9 @@ const ChainCase kChainCases[] = {
     {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aHittableSwitchNeoArchetype", true},
     {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aPressurePlateSwitchNeoArchetype", true},
     {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aPressurePlateSwitchArchetype", false},
+    {"aBaseSpawnerArchetype", &aBaseSpawnerArchetype::getFactory, "aActionableSpawnerArchetype", true},
+    {"aBaseSpawnerArchetype", &aBaseSpawnerArchetype::getFactory, "aEventTriggeredSpawnerArchetype", true},
+    {"aActionableSpawnerArchetype", &aActionableSpawnerArchetype::getFactory, "aEventTriggeredSpawnerArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {

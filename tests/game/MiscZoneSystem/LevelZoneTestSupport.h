@@ -80,6 +80,31 @@ inline std::vector<std::string> levelMessages(const SpyLevel& level) {
   return out;
 }
 
+// Places an object of the kind with the instance values through the manager, as a level
+// load does; null with `error` (its object prefix taken off) when the kind or the object fails.
+inline kGameObject* placeObject(kRecordManager& records, kGameObjectManager& manager, const char* archetype,
+                                const char* name, s32 id, const kTransform& where,
+                                const std::map<std::string, kDDFVariant>& values, std::string& error) {
+  kString errors;
+  kArchetypeRecord* record = records.loadArchetype(kToken(archetype), errors);
+  kGameObject* made = nullptr;
+  if (record != nullptr) {
+    kGameObjectRecord* placed = new (kMemorySystem::getDefaultHeap()) kGameObjectRecord(*record, where, kToken(name), id);
+    for (const auto& v : values) placed->getInstanceValues().insert(kToken(v.first.c_str()), v.second);
+    records.backwardsCompatibilityAdd(placed);
+    if (manager.initialise2(placed, &records, errors) == eResultSucceeded) {
+      manager.initialise3(errors);
+      made = manager.getGameObject(kToken(name));
+    }
+  }
+  error = errors.str();
+  for (const std::string& prefix : {std::string("Game object ") + name + " of archetype " + archetype + ": ",
+                                    std::string("Archetype ") + archetype + ": "})
+    if (error.rfind(prefix, 0) == 0) error = error.substr(prefix.size());
+  if (!error.empty() && error.back() == '\n') error.pop_back();
+  return made;
+}
+
 inline void registerLevelZoneKinds() {
   registerFactory_aEventZoneArchetype();
   registerFactory_aSplineEventZoneArchetype();

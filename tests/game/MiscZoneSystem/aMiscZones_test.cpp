@@ -9,6 +9,7 @@
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateTestSupport.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
+#include "tests/game/PropSystem/PropTestSupport.h"
 #include "tests/game/TriggerZoneSystem/TriggerZoneTestSupport.h"
 
 namespace {
@@ -30,6 +31,7 @@ class ZoneFixture : public objtest::ObjectFixture {
   void SetUp() override {
     objtest::ObjectFixture::SetUp();
     level.world = &world;
+    world.registerWorldableSystem(proptest::animatedSystem());
     owner.add("Zone", (std::string("inherits Thing;\n") + zonetest::zoneItems()).c_str());
     registerFactory_aJumpZoneArchetype();
     registerFactory_aBossZoneArchetype();
@@ -37,9 +39,14 @@ class ZoneFixture : public objtest::ObjectFixture {
     owner.add("Jump", "inherits Zone;\noverride string typeName = \"aJumpZone\";\nfloat jumpHeightInUnits = 12.5;\n");
     owner.add("Boss", "inherits Zone;\noverride string typeName = \"aBossZone\";\n");
     owner.add("Health", "inherits Zone;\noverride string typeName = \"aFountainZone\";\n"
-                        "bool fuelFountain = false;\nfloat fountainValue = 2.0;\n");
-    owner.add("Fuel", "inherits Health;\noverride bool fuelFountain = true;\noverride float fountainValue = 0.75;\n");
-    owner.add("BrokenFuel", "inherits Zone;\noverride string typeName = \"aFountainZone\";\nbool fuelFountain = true;\n");
+                        "string fountainOnEnterMessage = \"fountain_onEnterHealth\";\n"
+                        "string fountainOnExitMessage = \"fountain_onExitHealth\";\nvector propOffset = (0, 0, 0);\n"
+                        "string propXMLFile = \"props/fountain.xml\";\nvector propCollisionExtents = (1, 1, 1);\n"
+                        "string[] propCollisionMask = {\"Solid\"};\nfloat fountainMaxGiveAmount = 2.0;\n");
+    owner.add("Fuel", "inherits Health;\noverride string fountainOnEnterMessage = \"fountain_onEnterFuel\";\n"
+                      "override string fountainOnExitMessage = \"fountain_onExitFuel\";\n"
+                      "override float fountainMaxGiveAmount = 0.75;\n");
+    owner.add("BrokenFuel", "inherits Fuel;\noverride string propXMLFile = \"\";\n");
     zonetest::registerToucher(owner);
     owner.add("BrokenJump", "inherits Zone;\noverride string typeName = \"aJumpZone\";\n");
     load({place("Jump", "jump", 5), place("Boss", "boss", 6), place("Health", "health", 7), place("Fuel", "fuel", 8),
