@@ -84,6 +84,7 @@ struct tOurs {
   std::vector<aAvoidanceComponent*> components;
   std::vector<tQuietAvoider> avoiders;
   std::vector<tWalker> walkers;
+  long obstructions = 0;
   tOurs() : avoiders(kWalkers) {
     const u32 wall = kObjectMask::getMaskFromToken(kToken("Wall")).toMask();
     for (const tBox& b : scene().boxes) colltest::placeBox(world.collision(), b.at, b.extents, wall);
@@ -108,6 +109,7 @@ struct tOurs {
       avoidance.tick(kTick, transform, target);
       if (avoiders[static_cast<size_t>(i)].obstructions > 0 && !avoidance.isAvoiding()) {
         avoiders[static_cast<size_t>(i)].obstructions = 0;
+        ++obstructions;
         avoidance.startAvoidance();
       }
       kVectorF3 steer = target - w.at;
@@ -181,6 +183,8 @@ void BM_AvoidanceTick_Ours(benchmark::State& state) {
   tOurs ours;
   for (auto _ : state) ours.tick();
   state.SetItemsProcessed(state.iterations() * kWalkers);
+  // Avoidance started per scene tick: the walkers do meet the obstacles.
+  state.counters["avoids/tick"] = benchmark::Counter(static_cast<double>(ours.obstructions), benchmark::Counter::kAvgIterations);
 }
 
 void BM_AvoidanceTick_DetourCrowd(benchmark::State& state) {
