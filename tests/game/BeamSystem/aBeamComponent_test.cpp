@@ -321,6 +321,12 @@ TEST_F(BeamFixture, TheRayRunsEveryFiftiethOfASecondAndStopsAtAWall) {
   b.tick(0.016f);  // off, the ray still runs
   EXPECT_NEAR(b.getHitDistance(), 4.0f, 1e-3f);
   EXPECT_EQ(b.getVictimId(), -1);
+  // Every tick rewrites the two quads: 8 vertices and 8 UVs, the normals recalculated.
+  const std::vector<std::string> calls = renderer->matching("");
+  for (const char* call : {"setVertices 8", "setUVCoords 0 8", "unlock 1"})
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [&](const std::string& c) { return c.find(call) != std::string::npos; }))
+        << call;
   EXPECT_TRUE(beamOwner.hits.empty()) << "walls are not in the notify mask";
   EXPECT_FLOAT_EQ(b.getRayTimer(), 0.05f);
   b.tick(0.03f);
