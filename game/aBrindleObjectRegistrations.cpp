@@ -36,6 +36,7 @@
 #include "game/FlyingLevelEnemySystem/aSkarrowEnemy.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
 #include "game/GrindableRailSystem/aGrindableRail.h"
+#include "game/BallisticTrapSystem/aBallisticTrap.h"
 #include "game/InstanceGroupSystem/aInstanceGroup.h"
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "game/MiscZoneSystem/aFMVZone.h"
@@ -171,6 +172,7 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aClimbablePoleArchetype),
     BRINDLE_KIND(aClimbableRailArchetype),
     BRINDLE_KIND(aGrindableRailArchetype),
+    BRINDLE_KIND(aBallisticTrapArchetype),
     BRINDLE_KIND(aActionableSwitchArchetype),
     BRINDLE_KIND(aActionableSwitchNeoArchetype),
     BRINDLE_KIND(aBaseSwitchArchetype),

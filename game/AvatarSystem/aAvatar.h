@@ -5,6 +5,7 @@
 // activation and scripted sequences, fully on back-tracks, respawns and "se_reset") and
 // ticks them in a fixed order every frame. A concrete character class makes its own
 // controller; a plain aAvatar never finishes initialising.
+#include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/StandardLibrary/ktArrayMap.h"
 #include "engine/core/CollisionSystem/kABCCollisionListener.h"
 #include "engine/framework/AuralNotificationSystem/kAuralNotificationComponent.h"
@@ -33,6 +34,7 @@ class aRangedAttackData;
 class aScriptedAvatarController;
 class aiAvatarController;
 class kStateEngine;
+class kAnimatedModel;
 
 class aAvatar : public kGameObject,
                 public kiStateEngineOwner,
@@ -137,8 +139,21 @@ class aAvatar : public kGameObject,
   virtual void sufferDeath(s32 deathMask);
   virtual void onInstantKill(s32 damageMask) { sufferDeath(damageMask); }
   virtual void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn);
-  // The sighted-alert voice stream; silent until the character voice streams exist.
-  void playSightedAlertStream() {}
+  // Voice-over lines of the kind's streams: one numbered file at random, or silence by chance.
+  void playIdleStream();
+  void playCombatIdleStream();
+  void playSightedAlertStream();
+  // Plays "VO/<language>/<base>_NN" when chance beats a draw; a base without items stays silent.
+  void playVOStream(const kTokenPath& base, float chance, float priority, s32 items);
+  // One step of the voice bone's swing (voice-over playing or not): the bone's offset.
+  kTransform advanceVOBoneMotion(float seconds, bool voPlaying);
+  // The offset on the model's named bone; false without a model, or for a bone it lacks or
+  // that lies beyond the model's 128 offset bits.
+  static bool applyVOBoneOffset(kAnimatedModel* model, const kToken& bone, const kTransform& offset);
+  float getVOPhase() const { return voPhase; }
+  bool isVOBoneActive() const { return voBoneActive; }
+  float getVOAmountVariance() const { return voAmountVariance; }
+  float getVOSpeedVariance() const { return voSpeedVariance; }
   // The character's own ranged attack, asked for by shoot; nothing in a plain character.
   virtual void performRangedAttack() {}
   // Creates the named projectile at the launch transform (its aim corrected toward the target
@@ -277,7 +292,8 @@ class aAvatar : public kGameObject,
   void registerAvatarHandlers();
   // The style's name with the variant number (Idle with 2 gives Idle2).
   static kToken animationStyleName(const kToken& style, s32 variant);
-  void processBoneMovementFromVO(float) {}
+  // Bobs the kind's voice bone while a voice-over line plays, then lets it finish its swing.
+  void processBoneMovementFromVO(float seconds);
   void updateGroundContact();
   void startDeathEvents();
   void endDeathEvents();

@@ -117,10 +117,10 @@ class aEnemy : public aNPC, public aiEnemy, public kiMediatedAttacker {
   void startCombatRush();
   void endCombatRush();
 
-  // ---- voice hooks (the voice-stream layer plays them) -----------------------------------------
+  // ---- voice hooks: the character's voice-over streams -----------------------------------------
   virtual void playSightedAlertStream() { aNPC::playSightedAlertStream(); }
-  virtual void playIdleStream() {}
-  virtual void playCombatIdleStream() {}
+  virtual void playIdleStream() { aNPC::playIdleStream(); }
+  virtual void playCombatIdleStream() { aNPC::playCombatIdleStream(); }
 
   // ---- level events --------------------------------------------------------------------------
   void event_alarmStart(s32 instigatorId, s32 runningCount);

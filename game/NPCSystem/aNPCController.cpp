@@ -413,8 +413,9 @@ void aNPCController::faceTarget(const kTransform& transform, aControllerCommandS
   else
     hasTarget = false;
   autoAimSolutionValid = false;
-  const kVectorF3 facePoint =
-      avoidance != nullptr && avoidance->isAvoiding() ? avoidance->getCurrentSteerPoint() : targetPosition;
+  const aAvoidanceComponent::aAvoidanceData* detour =
+      avoidance != nullptr && avoidance->isAvoiding() ? avoidance->getCurrentDetour() : nullptr;
+  const kVectorF3 facePoint = detour != nullptr ? detour->point : targetPosition;
   if (hasTarget) {
     if (autoAim) {
       kQuatF4 rotation;

@@ -425,4 +425,33 @@ TEST_F(NPCControllerTest, RunsWithoutSenses) {
   aSenseSystem::set(new (kMemorySystem::getDefaultHeap()) aSenseSystem());
 }
 
+// With avoidance the walker reports an obstruction, steers to the detour while avoiding and
+// goes back to its target once the way is clear.
+TEST_F(NPCControllerTest, AvoidingSteersToTheNewestDetourUntilTheWayIsClear) {
+  owner.add("Walker", (guardDDF("usesAvoidanceComponent") + "bool usesAvoidanceComponent = true;\n").c_str());
+  build("Walker");
+  ASSERT_TRUE(initialised) << initError;
+  const u32 wall = kObjectMask::getMaskFromToken(kToken("Wall")).toMask();
+  kCollisionInstance* pillar = colltest::placeSphere(world.collision(), kVectorF3(0.5f, -4, 0), 1.0f, wall);
+  world.flushSceneDatabase();
+  controller->codeSetTargetPosition = kVectorF3(0, -20, 0);
+  controller->setFocus(aNPCController::CODE_SET_TARGET_STRING, false);
+  // A reset leaves 0.3 s to the first look ahead.
+  int frames = 0;
+  while (frames < 5 && !has(frame(), "event OBSTRUCTED")) ++frames;
+  EXPECT_EQ(frames, 3);
+  controller->startAvoidingObstruction();
+  const tLines avoiding = frame();
+  EXPECT_TRUE(has(avoiding, "var avoidingObstruction=true")) << joined(avoiding);
+  bool leftOfThePillar = false;
+  for (const std::string& line : avoiding)
+    if (line.rfind("face -", 0) == 0) leftOfThePillar = true;
+  EXPECT_TRUE(leftOfThePillar) << joined(avoiding);
+  pillar->submitDestroyTransaction();
+  world.flushSceneDatabase();
+  const tLines clear = frame(kVectorF3(), 0.4f);
+  EXPECT_TRUE(has(clear, "var avoidingObstruction=false")) << joined(clear);
+  EXPECT_TRUE(has(clear, "face 0,-20,0")) << joined(clear);
+}
+
 }  // namespace
