@@ -116,6 +116,8 @@ void aThrowableObject::tick(float dt) {
 void aThrowableObject::onFinalizeTransform(const kTransform& transform) {
   kGameObject::onFinalizeTransform(transform);
   m_actionable.onFinalizeTransform(transform);
+  // The flight's own cues (fire, bounces) sound where the object is.
+  m_projectile.onFinalizeTransform(transform);
   if (m_pPropInstance != nullptr) m_pPropInstance->submitTransformTransaction(transform);
 }
 

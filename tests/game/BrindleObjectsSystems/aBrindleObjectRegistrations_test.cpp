@@ -19,7 +19,10 @@
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/PropSystem/aProp.h"
+#include "game/PuzzleLockSystem/aPuzzleKey.h"
+#include "game/PuzzleLockSystem/aPuzzleLock.h"
 #include "game/SwitchSystem/aBaseSwitch.h"
+#include "game/ThrowableSystem/aThrowableProp.h"
 #include "game/aBrindleObjectRegistrations.h"
 
 namespace {
@@ -167,6 +170,13 @@ const ChainCase kChainCases[] = {
     {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aHittableSwitchNeoArchetype", true},
     {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aPressurePlateSwitchNeoArchetype", true},
     {"aBaseSwitchNeoArchetype", &aBaseSwitchNeoArchetype::getFactory, "aPressurePlateSwitchArchetype", false},
+    {"aThrowableObjectArchetype", &aThrowableObjectArchetype::getFactory, "aThrowablePropLargeArchetype", true},
+    {"aThrowableObjectArchetype", &aThrowableObjectArchetype::getFactory, "aThrowablePropSmallArchetype", true},
+    {"aThrowablePropArchetype", &aThrowablePropArchetype::getFactory, "aThrowablePropSmallArchetype", true},
+    {"aThrowablePropArchetype", &aThrowablePropArchetype::getFactory, "aPropArchetype", false},
+    {"aThrowablePropLargeArchetype", &aThrowablePropLargeArchetype::getFactory, "aThrowablePropSmallArchetype", false},
+    {"aPuzzleKeyArchetype", &aPuzzleKeyArchetype::getFactory, "aPuzzleKeyNeoArchetype", false},
+    {"aPuzzleLockArchetype", &aPuzzleLockArchetype::getFactory, "aPuzzleLockNeoArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {
