@@ -141,8 +141,10 @@ class ThrowableLevel : public enemytest::ThrowableAndBossFixture {
   bool ok = false;
 };
 
-void BM_Frame_Quorvel(benchmark::State& state) {
-  ThrowableLevel level;
+// Frames of a level of the kind, timed, with the engine-heap blocks they take.
+template <class Level>
+void measureFrames(benchmark::State& state) {
+  Level level;
   if (!level.ok) {
     state.SkipWithError("the throwables did not initialise");
     return;
@@ -154,6 +156,8 @@ void BM_Frame_Quorvel(benchmark::State& state) {
       static_cast<double>(engineMallocs() - before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * (kFlying + kCarried));
 }
+
+void BM_Frame_Quorvel(benchmark::State& state) { measureFrames<ThrowableLevel>(state); }
 
 // The props' level: 100 small props thrown, 20 large ones carried by their own holders.
 class ThrowablePropLevel : public throwtest::ThrowableFixture {
@@ -191,19 +195,7 @@ class ThrowablePropLevel : public throwtest::ThrowableFixture {
   bool ok = false;
 };
 
-void BM_PropFrame_Quorvel(benchmark::State& state) {
-  ThrowablePropLevel level;
-  if (!level.ok) {
-    state.SkipWithError("the throwable props did not initialise");
-    return;
-  }
-  for (int warm = 0; warm < 4; ++warm) level.frame();
-  const unsigned long long before = engineMallocs();
-  for (auto _ : state) level.frame();
-  state.counters["allocs/frame"] =
-      static_cast<double>(engineMallocs() - before) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * (kFlying + kCarried));
-}
+void BM_PropFrame_Quorvel(benchmark::State& state) { measureFrames<ThrowablePropLevel>(state); }
 
 // Flat arrays: 100 bodies integrated, 20 blended onto their points.
 void handFrame(benchmark::State& state) {
