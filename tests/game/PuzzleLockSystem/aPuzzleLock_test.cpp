@@ -309,3 +309,43 @@ TEST_F(PuzzleKeysAndLocks, BackTracksKeepTheUnlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The locks' cues, heard through banks that note each one-shot cue.
+class PuzzleLockSounds : public PuzzleKeysAndLocks {
+ protected:
+  void SetUp() override {
+    PuzzleKeysAndLocks::SetUp();
+    banks = new proptest::CueNotingBanks();
+    kBankManager::destroy();
+    kBankManager::set(banks);
+    for (const char* cue : {"UNLOCK", "OPENED"}) banks->cues[cue] = &sound.rig()->grind;
+  }
+  proptest::CueNotingBanks* banks = nullptr;
+};
+
+TEST_F(PuzzleLockSounds, EachLockSoundsItsUnlockOnce) {
+  CarryingHero* h = hero();
+  aPuzzleLock* plain = lock();
+  auto* neo = make<aPuzzleLockNeo>("LockNeo", "neo");
+  auto* first = make<aPuzzleKeyNeo>("KeyNeo", "first");
+  auto* second = make<aPuzzleKeyNeo>("KeyNeo", "second");
+  ASSERT_TRUE(h != nullptr && plain != nullptr && neo != nullptr && first != nullptr && second != nullptr) << lastError;
+  neo->onActivate();
+  ASSERT_TRUE(soundtest::activateSounds(world));
+  banks->take();
+  carry(*h, *first);
+  // Played straight on the lock's instance, its cue is looked up once.
+  plain->onAction(*h);
+  EXPECT_EQ(banks->played, (std::vector<std::string>{"UNLOCK"}));
+  banks->played.clear();
+  plain->onAction(*h);
+  EXPECT_EQ(banks->played, std::vector<std::string>{}) << "once";
+  h->key = nullptr;
+  carry(*h, *second);
+  neo->onAction(*h);
+  EXPECT_EQ(banks->take(), (std::vector<std::string>{"OPENED"}));
+}
+
+}  // namespace
