@@ -176,6 +176,19 @@ TEST_F(ThrowableProps, PickUpPoints) {
   };
   for (const Case& c : cases) expectAt(urn->getPickUpPoint(c.from, c.standOff), c.want, c.what, 1e-3f);
   expectAt(crate->getPickUpPoint(kVectorF3(3, 4, 5), 1.0f), kVectorF3(), "one-handed: never asked");
+
+  // A long slab tipped so that its column has no height: its foot lies outside the column,
+  // and a ray from the side that never crosses the column's plane inside it misses.
+  kind("Slab", throwtest::changed(throwtest::largePropKind(), {{"extents", "vector extents = (1000, 1, 1);"}}),
+       realProp);
+  const float half = 0.5f * std::atan2(101.0f, 1000.0f);
+  kTransform tipped = objtest::at(0.0f);
+  tipped.setRotate(kQuatF4(0, std::sin(half), 0, std::cos(half)));
+  aThrowablePropLarge* slab = make<aThrowablePropLarge>("Slab", "slab", tipped);
+  ASSERT_NE(slab, nullptr) << lastError;
+  const kVectorF3 foot = tipped.getRotate().rotated(kVectorF3(0, 0, -1));
+  const kVectorF3 from = foot + kVectorF3(0, 500, -1);
+  expectAt(slab->getPickUpPoint(from, 0.5f), from, "a miss: where it stands", 0.0f);
 }
 
 // The large prop closes in on a point that moves each tick and lands exactly on it; nothing
