@@ -71,11 +71,14 @@
 #include "game/PropSystem/aProp.h"
 #include "game/PropSystem/aReactiveProp.h"
 #include "game/PropSystem/aShatteringProp.h"
+#include "game/PuzzleLockSystem/aPuzzleKey.h"
+#include "game/PuzzleLockSystem/aPuzzleLock.h"
 #include "game/SpawnSystem/aAnimationTagEventFirer.h"
 #include "game/SpawnSystem/aSpawners.h"
 #include "game/SwitchSystem/aActionableSwitch.h"
 #include "game/SwitchSystem/aHittableSwitch.h"
 #include "game/SwitchSystem/aPressurePlateSwitch.h"
+#include "game/ThrowableSystem/aThrowableProp.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbablePole.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableRail.h"
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
@@ -126,6 +129,10 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aFlyingLevelProjectileBaseArchetype),
     BRINDLE_KIND(aDamageEffectArchetype),
     BRINDLE_KIND(aEffectArchetype),
+    BRINDLE_KIND(aPuzzleKeyArchetype),
+    BRINDLE_KIND(aPuzzleKeyNeoArchetype),
+    BRINDLE_KIND(aPuzzleLockArchetype),
+    BRINDLE_KIND(aPuzzleLockNeoArchetype),
     BRINDLE_KIND(aAlphaPropArchetype),
     BRINDLE_KIND(aDoorArchetype),
     BRINDLE_KIND(aDoorNeoArchetype),
@@ -168,6 +175,8 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aPathArchetype),
     BRINDLE_KIND(aPhysicalConstraintArchetype),
     BRINDLE_KIND(aInstanceGroupArchetype),
+    BRINDLE_KIND(aThrowablePropSmallArchetype),
+    BRINDLE_KIND(aThrowablePropLargeArchetype),
     BRINDLE_KIND(aSwingingVineArchetype),
     BRINDLE_KIND(aClimbablePoleArchetype),
     BRINDLE_KIND(aClimbableRailArchetype),

@@ -4,6 +4,9 @@
 // - Frame_*: one frame of 120 throwables' own parts, 100 flying as projectiles and 20 closing
 //   in on their holders' attachment points; Hand integrates and blends the same over flat
 //   arrays.
+// - PropFrame_*: the same frame of the placed kinds: 100 small throwable props flying and 20
+//   large ones gliding onto their holders' points, each object's whole tick (its prop part
+//   too); Hand is the same flat loop.
 // Counter allocs/frame: engine-heap blocks taken per frame (none expected).
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/ThrowableSystem/aThrowableComponent.h"
 #include "tests/game/EnemySystem/ThrowableAndBossTestSupport.h"
+#include "tests/game/ThrowableSystem/ThrowableTestSupport.h"
 
 namespace {
 
@@ -137,8 +141,10 @@ class ThrowableLevel : public enemytest::ThrowableAndBossFixture {
   bool ok = false;
 };
 
-void BM_Frame_Quorvel(benchmark::State& state) {
-  ThrowableLevel level;
+// Frames of a level of the kind, timed, with the engine-heap blocks they take.
+template <class Level>
+void measureFrames(benchmark::State& state) {
+  Level level;
   if (!level.ok) {
     state.SkipWithError("the throwables did not initialise");
     return;
@@ -151,7 +157,48 @@ void BM_Frame_Quorvel(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kFlying + kCarried));
 }
 
-void BM_Frame_Hand(benchmark::State& state) {
+void BM_Frame_Quorvel(benchmark::State& state) { measureFrames<ThrowableLevel>(state); }
+
+// The props' level: 100 small props thrown, 20 large ones carried by their own holders.
+class ThrowablePropLevel : public throwtest::ThrowableFixture {
+ public:
+  ThrowablePropLevel() {
+    SetUp();
+    kind("Crate", throwtest::smallPropKind(), &fakeProps);
+    kind("Urn", throwtest::largePropKind(), realProp);
+    for (int i = 0; i < kFlying + kCarried; ++i) {
+      const std::string name = "p" + std::to_string(i);
+      const kTransform at = objtest::at(static_cast<float>(i) * 3.0f, 0.0f, 50.0f);
+      kGameObject* made = i < kFlying ? static_cast<kGameObject*>(make<aThrowablePropSmall>("Crate", name.c_str(), at))
+                                      : static_cast<kGameObject*>(make<aThrowablePropLarge>("Urn", name.c_str(), at));
+      if (made == nullptr) return;
+      props.push_back(made);
+    }
+    for (int i = 0; i < kFlying; ++i) static_cast<aThrowableProp*>(props[i])->hasBeenThrown(1, kVectorF3(0.0f, -0.01f, 0.0f));
+    for (int i = 0; i < kCarried; ++i) {
+      throwtest::CarryingHero* h = hero(("h" + std::to_string(i)).c_str(), objtest::at(static_cast<float>(i) * 3.0f, 10.0f));
+      if (h == nullptr) return;
+      h->point = kVectorF3(static_cast<float>(i) * 3.0f, 10.0f, 52.0f);
+      auto* urn = static_cast<aThrowablePropLarge*>(props[kFlying + i]);
+      urn->onAction(*h);
+      urn->hasBeenPickedUp(*h);
+      urn->moveToAttachmentPoint(1.0e9f);
+    }
+    ok = true;
+  }
+  ~ThrowablePropLevel() override { TearDown(); }
+  void TestBody() override {}
+  void frame() {
+    for (kGameObject* p : props) p->tick(kFrame);
+  }
+  std::vector<kGameObject*> props;
+  bool ok = false;
+};
+
+void BM_PropFrame_Quorvel(benchmark::State& state) { measureFrames<ThrowablePropLevel>(state); }
+
+// Flat arrays: 100 bodies integrated, 20 blended onto their points.
+void handFrame(benchmark::State& state) {
   struct Body {
     float p[3], v[3];
   };
@@ -177,10 +224,15 @@ void BM_Frame_Hand(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kFlying + kCarried));
 }
 
+void BM_Frame_Hand(benchmark::State& state) { handFrame(state); }
+void BM_PropFrame_Hand(benchmark::State& state) { handFrame(state); }
+
 BENCHMARK(BM_PickUpPoint_Quorvel);
 BENCHMARK(BM_PickUpPoint_Hand);
 BENCHMARK(BM_Frame_Quorvel);
 BENCHMARK(BM_Frame_Hand);
+BENCHMARK(BM_PropFrame_Quorvel);
+BENCHMARK(BM_PropFrame_Hand);
 
 }  // namespace
 

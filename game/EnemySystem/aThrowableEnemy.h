@@ -82,7 +82,7 @@ class aThrowableEnemy : public aEnemy, public aiThrowableObject, public aiProjec
   void hasBeenPickedUp(aiThrowableObjectHandler& holder) override { handleBeingPickedUp(holder); }
   void moveToAttachmentPoint(float seconds) override { throwableComponent.moveToAttachmentPoint(seconds); }
   void hasBeenThrown(s32 throwerId, const kVectorF3& velocity) override { handleBeingThrown(throwerId, velocity); }
-  void hasBeenDropped() { handleBeingDropped(); }
+  void hasBeenDropped() override { handleBeingDropped(); }
   kTransform getRigidAttachmentOffset() const override { return throwableComponent.getRigidAttachmentOffset(); }
   kVectorF3 getPickUpPoint(const kVectorF3& holderPosition, const float&) const override {
     return throwableComponent.getPickUpPoint(holderPosition, getTransform());

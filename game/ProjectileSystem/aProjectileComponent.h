@@ -69,6 +69,8 @@ class aProjectileComponent : public kiAnimationStateListener {
   void stopProjectile() { launched = false; }
 
   const kVectorF3& getVelocity() const { return velocity; }
+  // The axis gravity pulls against.
+  const kVectorF3& getUpAxis() const { return up; }
   void setVelocity(const kVectorF3& v) { velocity = v; }
   const kVectorF3& getImpulse() const { return impulse; }
   float getDamage() const { return damage; }

@@ -31,13 +31,17 @@ bool aThrowableComponent::initialise(const aThrowableComponentFoundation& data, 
   object = &throwable;
   owner = &ownerObject;
   if (!actionable.initialise(actionableOwner, record, transform, level, data.actionable, error)) return false;
-  // The owner's look stays its own: a projectile hides until its first animation starts and
-  // shows at every start, which would bring back a thrown object its owner has hidden.
+  return initialiseProjectilePart(projectile, ownerObject, record, data.projectile, instance, error);
+}
+
+bool aThrowableComponent::initialiseProjectilePart(aProjectileComponent& part, kGameObject& ownerObject,
+                                                   const kGameObjectRecord& record,
+                                                   const aProjectileFoundationComponent& data,
+                                                   kAnimatedInstance& instance, kString& error) {
   const bool wasVisible = instance.getPropertyMask().testFlag(kInstance::ePropertyVisible);
-  if (!projectile.initialise(ownerObject, record, data.projectile, instance, error)) return false;
+  if (!part.initialise(ownerObject, record, data, instance, error)) return false;
   if (wasVisible) instance.submitPropertyChangeTransaction(kInstance::ePropertyVisible, true);
-  if (!data.projectile.dieAtEndOfAnimation && !data.projectile.checkForContactTags)
-    instance.unregisterListener(projectile);
+  if (!data.dieAtEndOfAnimation && !data.checkForContactTags) instance.unregisterListener(part);
   return true;
 }
 

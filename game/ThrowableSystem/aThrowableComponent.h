@@ -91,6 +91,12 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
   // `from` and backed off by `standOff`; `from` itself on a miss.
   static kVectorF3 columnPickUpPoint(const kVectorF3& from, const kTransform& object, const kVectorF3& halfSize,
                                      float standOff);
+  // A projectile part flying the owner's instance without taking over its look: a projectile
+  // hides until its first animation starts and shows at every start, which would bring back
+  // a thrown object its owner has hidden.
+  static bool initialiseProjectilePart(aProjectileComponent& part, kGameObject& owner, const kGameObjectRecord& record,
+                                       const aProjectileFoundationComponent& foundation, kAnimatedInstance& instance,
+                                       kString& error);
   static constexpr float PICKUP_HALF_SIZE = 2.45f;
   static constexpr float PICKUP_COLUMN_ENLARGE = 100.0f;
   kVectorF3 getLightDropVelocity() const;

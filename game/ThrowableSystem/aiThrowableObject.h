@@ -15,6 +15,8 @@ class aiThrowableObject : public aiActionable {
   virtual void moveToAttachmentPoint(float seconds) = 0;
   // Released with a world-space velocity; the zero vector sets it down where it is.
   virtual void hasBeenThrown(s32 throwerId, const kVectorF3& velocity) = 0;
+  // Set down by its holder, who lets go of it itself.
+  virtual void hasBeenDropped() {}
   virtual kTransform getRigidAttachmentOffset() const = 0;
   // Where a two-handed holder at the position, of the radius, must stand.
   virtual kVectorF3 getPickUpPoint(const kVectorF3& holderPosition, const float& holderRadius) const = 0;

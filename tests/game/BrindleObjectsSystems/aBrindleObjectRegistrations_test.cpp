@@ -19,8 +19,11 @@
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/PropSystem/aProp.h"
+#include "game/PuzzleLockSystem/aPuzzleKey.h"
+#include "game/PuzzleLockSystem/aPuzzleLock.h"
 #include "game/SpawnSystem/aSpawners.h"
 #include "game/SwitchSystem/aBaseSwitch.h"
+#include "game/ThrowableSystem/aThrowableProp.h"
 #include "game/aBrindleObjectRegistrations.h"
 
 namespace {
@@ -171,6 +174,13 @@ const ChainCase kChainCases[] = {
     {"aBaseSpawnerArchetype", &aBaseSpawnerArchetype::getFactory, "aActionableSpawnerArchetype", true},
     {"aBaseSpawnerArchetype", &aBaseSpawnerArchetype::getFactory, "aEventTriggeredSpawnerArchetype", true},
     {"aActionableSpawnerArchetype", &aActionableSpawnerArchetype::getFactory, "aEventTriggeredSpawnerArchetype", false},
+    {"aThrowableObjectArchetype", &aThrowableObjectArchetype::getFactory, "aThrowablePropLargeArchetype", true},
+    {"aThrowableObjectArchetype", &aThrowableObjectArchetype::getFactory, "aThrowablePropSmallArchetype", true},
+    {"aThrowablePropArchetype", &aThrowablePropArchetype::getFactory, "aThrowablePropSmallArchetype", true},
+    {"aThrowablePropArchetype", &aThrowablePropArchetype::getFactory, "aPropArchetype", false},
+    {"aThrowablePropLargeArchetype", &aThrowablePropLargeArchetype::getFactory, "aThrowablePropSmallArchetype", false},
+    {"aPuzzleKeyArchetype", &aPuzzleKeyArchetype::getFactory, "aPuzzleKeyNeoArchetype", false},
+    {"aPuzzleLockArchetype", &aPuzzleLockArchetype::getFactory, "aPuzzleLockNeoArchetype", false},
 };
 
 TEST_F(BrindleRegistrations, IntermediateFactoriesMakeOnlyTheClassesBelowThem) {
