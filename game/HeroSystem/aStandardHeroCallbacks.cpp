@@ -3,6 +3,8 @@
 // bodies of the hero's own actions, commands, messages and events.
 #include <cmath>
 
+#include "engine/core/AnimationSystem/kActorInstance.h"
+#include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
