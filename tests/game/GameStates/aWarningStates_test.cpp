@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/wpad/wpad.h"
 #include "tests/game/GameEngine/GameStateScript.h"
 #include "tests/game/PresentationStates/FrontEndStateSupport.h"
+#include "tests/game/TranslationSystem/TranslationFixture.h"
 
 namespace {
 
@@ -54,12 +56,14 @@ class WarningTest : public testing::Test {
     for (s32 port : ports) input_.controllers().activateController(port);
     frame();
   }
-  // Plugs or unplugs (devices 0) a remote; the mappings see it from the next frame.
-  void plug(s32 port, u32 devices) {
-    if (devices == 0) {
+  // Plugs a remote with its devices (WPAD_DEV_*) or unplugs it (kUnplugged); the mappings see
+  // it from the next frame.
+  static constexpr s32 kUnplugged = -1;
+  void plug(s32 port, s32 devices) {
+    if (devices == kUnplugged) {
       WPADHostDisconnect(port);
     } else {
-      WPADHostConnect(port, devices);
+      WPADHostConnect(port, static_cast<u32>(devices));
     }
     reselect_ = true;
   }
@@ -87,7 +91,7 @@ class WarningTest : public testing::Test {
 TEST_F(WarningTest, AnUnpluggedRemoteWithAnotherPlayerOffersAConfirmedQuitToTheMainMenu) {
   activate({0, 1});
   ASSERT_TRUE(play_->onControllerDisconnect(engine_, 1));
-  plug(1, 0);
+  plug(1, kUnplugged);
   frame();
   auto* warning = dynamic_cast<aControllerUnpluggedState*>(top());
   ASSERT_NE(warning, nullptr);
@@ -118,7 +122,7 @@ TEST_F(WarningTest, AnUnpluggedRemoteWithAnotherPlayerOffersAConfirmedQuitToTheM
 
 TEST_F(WarningTest, AnUnpluggedRemoteOfTheOnlyPlayerOffersNoQuitAndLeavesWhenPluggedBack) {
   activate({0});
-  plug(0, 0);
+  plug(0, kUnplugged);
   frame();
   ASSERT_TRUE(play_->onControllerDisconnect(engine_, 0));
   frame();
@@ -214,7 +218,9 @@ TEST_P(NunchukTest, TheNunchukScreenClosesByItsCancelRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NunchukTest,
-    testing::Values(NunchukCase{"BackOnAnActiveRemote", false, 0, KPAD_BUTTON_B, false, true},
+    testing::Values(NunchukCase{"ItsOwnBWhenAllowed", true, KPAD_BUTTON_B, 0, false, true},
+                    NunchukCase{"ItsOwnBOtherwiseNot", false, KPAD_BUTTON_B, 0, false, false},
+                    NunchukCase{"BackOnAnActiveRemote", false, 0, KPAD_BUTTON_B, false, true},
                     NunchukCase{"ANunchukAttached", false, 0, 0, true, true},
                     NunchukCase{"NothingHappens", true, KPAD_BUTTON_A, 0, false, false}),
     [](const testing::TestParamInfo<NunchukCase>& info) { return info.param.name; });
@@ -229,12 +235,118 @@ TEST_F(WarningTest, TheNunchukScreenSaysTheRemoteIsAwayWhileItIs) {
   frame();
   frame();
   fronttest::takeFired();
-  plug(1, 0);
+  plug(1, kUnplugged);
   frame();
   // Without translations every key reads the same: the away message still comes as a new text.
   const std::vector<std::string> fired = fronttest::takeFired();
   EXPECT_FALSE(fired.empty());
   EXPECT_EQ(top(), warning);
+}
+
+}  // namespace
+
+
+namespace {
+
+// The unplugged warning's words, with remotes 0 and 1 (with nunchuks) under a mapping whose
+// only block needs the nunchuk.
+class UnpluggedTextTest : public translationtest::TranslationFixture {
+ protected:
+  void SetUp() override {
+    TranslationFixture::SetUp();
+    fronttest::installScreens();
+    useConsoleLanguage(SC_LANG_ENGLISH);
+    startWith({{translationtest::FRONTEND_FILE, translationtest::translationFile(R"(
+      <Line id="ControllerDisconnectTitle"><Translation lang="en_us" text="Controller %d at 100%% %s"/></Line>
+      <Line id="ControllerDisconnectControllerMessage"><Translation lang="en_us" text="Reconnect remote %d"/></Line>
+      <Line id="ControllerDisconnectNunchukMessage"><Translation lang="en_us" text="Attach a nunchuk to %d"/></Line>
+      <Line id="ControllerDisconnectQuitMessage"><Translation lang="en_us" text="Really quit?"/></Line>
+      <Line id="InGameMenuQuit"><Translation lang="en_us" text="Quit"/></Line>)")}});
+    ASSERT_TRUE(load(translationtest::FRONTEND_FILE));
+    WPADHostReset();
+    VIHostReset();
+    KPADHostClearScript();
+    WPADHostConnect(0, WPAD_DEV_NUNCHUK);
+    WPADHostConnect(1, WPAD_DEV_NUNCHUK);
+    input_ = new (kMemorySystem::getDefaultHeap()) kInputSystem();
+    kInputSystem::set(input_);
+    ASSERT_TRUE(input_->initialise());
+    aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
+    sample();
+    ctltest::loadMappingText(*aControllerSystem::get(), R"(<Base><Mappings>
+      <Controller name="RemoteAndNunchuk" priority="0" devices="WiiRemote WiiNunchuk">
+        <Action name="MENU_SELECT" input="WiiRemote_A"/>
+      </Controller></Mappings></Base>)");
+    sample();
+    play_ = new (kMemorySystem::getDefaultHeap()) ScriptedState(log_, "play", false);
+    play_->acceptEvents = false;
+    engine_.pushState(play_);
+    aControllerSystem::get()->activateController(0);
+    aControllerSystem::get()->activateController(1);
+    frame();
+  }
+  void TearDown() override {
+    engine_.release();
+    aControllerSystem::destroy();
+    kInputSystem::set(nullptr);
+    delete input_;
+    WPADHostReset();
+    fronttest::removeScreens();
+    TranslationFixture::TearDown();
+  }
+  void sample() {
+    ctltest::inputFrame();
+    aControllerSystem::get()->tick(0.1f);
+  }
+  void plug(s32 port, s32 devices) {
+    if (devices < 0) {
+      WPADHostDisconnect(port);
+    } else {
+      WPADHostConnect(port, static_cast<u32>(devices));
+    }
+    sample();
+    for (s32 slot = 0; slot < aControllerSystem::get()->getLocalControllerCount(); ++slot)
+      if (aLocalController* controller = aControllerSystem::get()->getLocalController(slot))
+        controller->selectControllerMapping();
+  }
+  void frame() {
+    sample();
+    engine_.tick(0.1f);
+  }
+  std::string shown(const char* event) { return lastShown(fronttest::takeFired(), event, "none"); }
+
+  kInputSystem* input_ = nullptr;
+  aGameEngine engine_;
+  std::vector<std::string> log_;
+  ScriptedState* play_ = nullptr;
+};
+
+TEST_F(UnpluggedTextTest, TheNunchukMessageFollowsHalfASecondAfterOnlyTheNunchukIsMissing) {
+  plug(1, -1);
+  ASSERT_TRUE(play_->onControllerDisconnect(engine_, 1));
+  frame();
+  frame();
+  frame();
+  std::vector<std::string> fired = fronttest::takeFired();
+  // The number fills the one conversion the text expects; the other "%" signs stay as written.
+  EXPECT_EQ(lastShown(fired, "titleEvent", "none"), "Controller 2 at 100% %s");
+  EXPECT_EQ(lastShown(fired, "bodyEvent", "none"), "Reconnect remote 2");
+  EXPECT_EQ(lastShown(fired, "okEvent", "hideOkEvent"), "Quit");
+  plug(1, WPAD_DEV_CORE);  // the remote is back, without its nunchuk
+  std::vector<std::string> bodies;
+  for (int i = 0; i < 8; ++i) {
+    frame();
+    bodies.push_back(shown("bodyEvent"));
+  }
+  EXPECT_EQ(bodies.front(), "Reconnect remote 2");
+  EXPECT_EQ(bodies.back(), "Attach a nunchuk to 2");
+  const size_t first = std::find(bodies.begin(), bodies.end(), "Attach a nunchuk to 2") - bodies.begin();
+  EXPECT_GE(first, 4u);  // 0.5 s of frames of 0.1 s
+  EXPECT_LE(first, 6u);
+  plug(1, WPAD_DEV_NUNCHUK);
+  frame();
+  frame();
+  EXPECT_EQ(engine_.getCurrentState(), play_);
 }
 
 }  // namespace
