@@ -1,9 +1,11 @@
 #include "game/kQuorvelRegistrations.h"
 
+#include "game/BootChecks/aWiiStrapAndLicenseState.h"
 #include "game/GameEngine/aDevMenuState.h"
 #include "game/GameEngine/aXmlGameState.h"
 #include "game/GameStates/aFMVState.h"
 #include "game/PresentationStates/aGameAuthorityState.h"
+#include "game/PresentationStates/aMainMenuState.h"
 #include "game/PresentationStates/aPresentationState.h"
 #include "game/PresentationStates/aTitleState.h"
 
@@ -14,4 +16,6 @@ void registerQuorvelClasses() {
   registerFactory_aGameAuthorityState();
   registerFactory_aPresentationState();
   registerFactory_aTitleState();
+  registerFactory_aWiiStrapAndLicenseState();
+  registerFactory_aMainMenuState();
 }

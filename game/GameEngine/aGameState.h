@@ -13,6 +13,7 @@
 #include "game/GameEngine/aHardwareEventManager.h"
 
 class aGameEngine;
+class aiPromptListener;
 
 class aGameState : public kObject, public kiMessageHandler {
  public:
@@ -33,6 +34,13 @@ class aGameState : public kObject, public kiMessageHandler {
   virtual void onDefocus(const aGameEngine& engine) = 0;
   // True when the event was handled and leaves the queue.
   virtual bool onHardwareEvent(aGameEngine&, aHardwareEventManager::aeEventData) { return false; }
+  // A prompt state with one button pushed over this one, made on the heap that holds it.
+  virtual void displayPrompt(aGameEngine& engine, const kToken& title, const kToken& body, const kToken& ok,
+                             s32 controller);
+  // The same with two buttons; the listener (may be null) hears the answer with the id.
+  virtual void displayPromptOkCancel(aGameEngine& engine, const kToken& id, const kToken& title, const kToken& body,
+                                     const kToken& ok, const kToken& cancel, aiPromptListener* listener,
+                                     s32 controller);
   // Whether an overlay may draw this state under itself.
   virtual bool isReadyToRender() { return false; }
   bool processMessage(const kToken& name, const kMessageVariantArray& args) override;
@@ -43,6 +51,14 @@ class aGameState : public kObject, public kiMessageHandler {
   void initialise(const kToken& name, bool translucent);
   void registerMessage(const kToken& name, const ktMessageFunc& func);
   bool onSignInChange(aGameEngine&, s32) { return true; }
+  // A sign-in change seen by a state over the menus: pops the stack down to and including the
+  // state named "MAINMENU"; false (not handled) when there is none.
+  bool leaveToMainMenuOnSignInChange(aGameEngine& engine, s32 controller);
+  // Pushes the controller-unplugged warning for the port; false when it cannot be made.
+  bool onControllerDisconnect(aGameEngine& engine, s32 controller);
+  // Pushes the low-battery reminder once per controller; false (the event stays queued) when
+  // it was shown already or cannot be made.
+  bool onBatteryLevelLow(aGameEngine& engine, s32 controller);
   void resetBatteryLevelLowDisplayedStates();
   // The line's text in the current language, or UNDEFINED_LINE_ID when no translation
   // file defines the id.
@@ -51,11 +67,19 @@ class aGameState : public kObject, public kiMessageHandler {
   // One frame with nothing but (optionally) the visible debug texts: the renderer's pass
   // with default camera parameters, marked as in render.
   static void renderEmptyFrame(bool withDebugTexts);
+  // A translated line used as a format with one value: the first conversion is filled (a
+  // number into %d, %i, %u or %s; a text into %s), "%%" gives "%", and every other "%" is
+  // kept as it stands, so a translation cannot read arguments that were never passed.
+  static kString fillFormat(const kToken& format, s32 number);
+  static kString fillFormat(const kToken& format, const kString& text);
 
   const kToken& getName() const { return m_name; }
   bool isTranslucent() const { return m_translucent; }
 
  protected:
+  // What an overlay draws first: the state below when it is ready to render, otherwise an
+  // empty frame.
+  void renderStateBelow(const aGameEngine& engine);
   // The reminder flag of a controller slot; false outside the slots.
   bool isBatteryWarningShown(s32 controller) const;
   void setBatteryWarningShown(s32 controller);

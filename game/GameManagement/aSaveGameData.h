@@ -24,6 +24,8 @@ class aSaveGameData : public kObject {
  public:
   static constexpr u32 SAVE_FILE_SIZE = 5120;
   static constexpr u32 SAVE_FILE_VERSION = 4;
+  // The save slot of a game that has none.
+  static constexpr s32 INVALID_SAVE_SLOT = -1;
   // The longest level reference a record may hold (the reader's work buffer).
   static constexpr u32 MAX_LEVEL_REFERENCE_LENGTH = 1011;
 

@@ -397,24 +397,24 @@ void aPlayState::onPostPrimeFocus() {
 bool aPlayState::onHardwareEvent(aGameEngine& engine, aHardwareEventManager::aeEventData event) {
   switch (event.type) {
     case aHardwareEventManager::eEventControllerDisconnected: {
-      // Taken every frame the remote stays away, so that it does not block the queue; only
-      // the first offer of an unplugging opens the menu, which then stays until resumed.
-      if (m_unpluggedPorts.find(event.controller) != m_unpluggedPorts.end()) return true;
-      m_unpluggedPorts.add(event.controller);
-      ktArray<s32> ports;
-      if (aControllerSystem* controllers = aControllerSystem::get()) controllers->getLocalActiveControllerPorts(ports);
-      s32 position = -1;
-      for (s32 i = 0; i < ports.getCount() && position < 0; ++i)
-        if (ports[i] == event.controller) position = i;
-      activateIngameMenu(true, position);
-      return true;
+      const bool handled = onControllerDisconnect(engine, event.controller);
+      // The menu opens once per unplugging and then stays until resumed.
+      if (m_unpluggedPorts.find(event.controller) == m_unpluggedPorts.end()) {
+        m_unpluggedPorts.add(event.controller);
+        ktArray<s32> ports;
+        if (aControllerSystem* controllers = aControllerSystem::get()) controllers->getLocalActiveControllerPorts(ports);
+        s32 position = -1;
+        for (s32 i = 0; i < ports.getCount() && position < 0; ++i)
+          if (ports[i] == event.controller) position = i;
+        activateIngameMenu(true, position);
+      }
+      return handled;
     }
-    case aHardwareEventManager::eEventSignInChanged: {
-      aGameState* mainMenu = engine.getGameState(kString("MAINMENU"));
-      if (mainMenu == nullptr) return false;
-      engine.popToBelow(*mainMenu);
-      return onSignInChange(engine, event.controller);
-    }
+    case aHardwareEventManager::eEventBatteryLow:
+      onBatteryLevelLow(engine, event.controller);
+      return false;
+    case aHardwareEventManager::eEventSignInChanged:
+      return leaveToMainMenuOnSignInChange(engine, event.controller);
     default:
       return false;
   }

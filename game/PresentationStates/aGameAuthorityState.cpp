@@ -8,6 +8,7 @@
 #include "game/PresentationStates/aGameManagerState.h"
 #include "game/PresentationStates/aMenuInputTokens.h"
 #include "game/PresentationStates/aPresentationState.h"
+#include "game/PresentationStates/aSaveState.h"
 
 const kFrameworkTypeInfo aGameAuthorityState::s_typeinfo = {"aGameAuthorityState", &aXmlGameState::s_typeinfo};
 const kToken aGameAuthorityState::DEFAULT_PRESENTATION_TYPE("aPresentationState");
@@ -184,4 +185,10 @@ bool aGameAuthorityState::loadNextSequentialLevel(aGameEngine& engine) {
   return loadLevel(next, engine);
 }
 
-bool aGameAuthorityState::pushSavePrompt(aGameEngine&) { return false; }
+bool aGameAuthorityState::pushSavePrompt(aGameEngine& engine) {
+  auto* save = new (kMemorySystem::whatHeap(this)) aSaveState();
+  if (save == nullptr) return false;
+  save->initialise(kToken("aSaveState"), this);
+  engine.pushState(save);
+  return true;
+}

@@ -103,7 +103,7 @@ class aGameAuthorityState : public aXmlGameState, public aiGameManagerServices, 
   void resetLastLevelPlayed() override { m_mediator.resetLastLevelPlayed(); }
   bool wasLastLevelCompleted() const override { return m_mediator.wasLastLevelCompleted(); }
   bool shouldSaveAfterLastLevelPlayed() const override { return m_mediator.saveAfterCurrentLevelComplete(); }
-  // The save screen arrives with the save state; until then no prompt can be pushed.
+  // Pushes the save state, which asks the player (false when it cannot be made).
   bool pushSavePrompt(aGameEngine& engine) override;
 
   const tPresentationTable& getPresentations() const { return m_presentations; }

@@ -1,10 +1,17 @@
 #include "game/PresentationStates/aPresentationCreators.h"
 
 #include "engine/core/StandardLibrary/ktArrayMap.h"
+#include "game/Presentations/aInGamePresentation.h"
+#include "game/Presentations/aMainMenuPresentation.h"
+#include "game/Presentations/aPromptPresentation.h"
+#include "game/Presentations/aSaveAndLoadPresentation.h"
+#include "game/Presentations/aStatsPresentation.h"
 
 const kToken aPresentationCreators::STATS_PRESENTATION("aStatsPresentation");
 const kToken aPresentationCreators::INGAME_PRESENTATION("aInGamePresentation");
 const kToken aPresentationCreators::PROMPT_PRESENTATION("aPromptPresentation");
+const kToken aPresentationCreators::SAVE_AND_LOAD_PRESENTATION("aSaveAndLoadPresentation");
+const kToken aPresentationCreators::MAIN_MENU_PRESENTATION("aMainMenuPresentation");
 
 namespace {
 
@@ -30,3 +37,21 @@ aBasePresentation* aPresentationCreators::create(const kToken& kind, kABCHeap& h
 }
 
 bool aPresentationCreators::exists(const kToken& kind) { return creators().exists(kind); }
+
+void aPresentationCreators::registerGameScreens() {
+  reg(STATS_PRESENTATION, [](kABCHeap& heap, s32 layout, bool) -> aBasePresentation* {
+    auto* screen = new (heap) aStatsPresentation();
+    if (screen != nullptr) screen->initialize(static_cast<aStatsPresentation::eStatsType>(layout));
+    return screen;
+  });
+  reg(INGAME_PRESENTATION, [](kABCHeap& heap, s32 players, bool rail) -> aBasePresentation* {
+    auto* screen = new (heap) aInGamePresentation();
+    if (screen != nullptr) screen->initialise(players, rail);
+    return screen;
+  });
+  reg(PROMPT_PRESENTATION, [](kABCHeap& heap, s32, bool) -> aBasePresentation* { return new (heap) aPromptPresentation(); });
+  reg(SAVE_AND_LOAD_PRESENTATION,
+      [](kABCHeap& heap, s32, bool) -> aBasePresentation* { return new (heap) aSaveAndLoadPresentation(); });
+  reg(MAIN_MENU_PRESENTATION,
+      [](kABCHeap& heap, s32, bool) -> aBasePresentation* { return new (heap) aMainMenuPresentation(); });
+}

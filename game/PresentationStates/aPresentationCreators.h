@@ -17,10 +17,14 @@ class aPresentationCreators {
   static const kToken STATS_PRESENTATION;    // "aStatsPresentation"
   static const kToken INGAME_PRESENTATION;   // "aInGamePresentation"
   static const kToken PROMPT_PRESENTATION;   // "aPromptPresentation"
+  static const kToken SAVE_AND_LOAD_PRESENTATION;  // "aSaveAndLoadPresentation"
+  static const kToken MAIN_MENU_PRESENTATION;      // "aMainMenuPresentation"
 
   // A later registration of a kind replaces the earlier; a null creator removes it.
   static void reg(const kToken& kind, tCreate create);
   // A new screen from the heap, or null when the kind has no creator (or the heap is full).
   static aBasePresentation* create(const kToken& kind, kABCHeap& heap, s32 number, bool flag);
   static bool exists(const kToken& kind);
+  // Registers the game's own screens for every kind above.
+  static void registerGameScreens();
 };

@@ -199,8 +199,5 @@ void aStatisticsState::onDefocus(const aGameEngine&) { fireMusic(false); }
 
 bool aStatisticsState::onHardwareEvent(aGameEngine& engine, aHardwareEventManager::aeEventData event) {
   if (event.type != aHardwareEventManager::eEventSignInChanged) return false;
-  aGameState* mainMenu = engine.getGameState(kString("MAINMENU"));
-  if (mainMenu == nullptr) return false;
-  engine.popToBelow(*mainMenu);
-  return onSignInChange(engine, event.controller);
+  return leaveToMainMenuOnSignInChange(engine, event.controller);
 }

@@ -20,23 +20,24 @@ class kSaveSystem : public kABCTemporalSystem {
   bool initialise(const kToken& productName, u32 gameConstant, const kToken& third);
   bool tick(float timeStep) override;
 
-  void startLoadSession(u32 owner);
-  void startSaveSession(u32 saveSize, u32 slot, u32 owner);
-  void endSession();
-  u32 getSessionState();
-  void getDeviceList(ktArray<kToken>& names) const;
-  s32 selectDevice(u32 index);
-  bool slotExists(u32 slot) const;
-  u32 isSpaceAvailable(u32 a, u32 b) const;
-  bool getSlotDescription(u32 slot, kString& description) const;
-  void requestSave(const kString& description, const u8* data);
-  void requestLoad(u32 slot, u8* buffer, u32 size);
-  void selectYesNo(bool yes);
-  void selectOk();
-  bool isUserSignedIn(u32 user, bool online) const;
-  void doLotCheckClearFileThanks(u32 slot);
-  const kToken& getSpaceRequired() const;
-  const kToken& getDeviceName() const;
+  // Virtual so that the game's save screens can be driven by a scripted double in tests.
+  virtual void startLoadSession(u32 owner);
+  virtual void startSaveSession(u32 saveSize, u32 slot, u32 owner);
+  virtual void endSession();
+  virtual u32 getSessionState();
+  virtual void getDeviceList(ktArray<kToken>& names) const;
+  virtual s32 selectDevice(u32 index);
+  virtual bool slotExists(u32 slot) const;
+  virtual u32 isSpaceAvailable(u32 a, u32 b) const;
+  virtual bool getSlotDescription(u32 slot, kString& description) const;
+  virtual void requestSave(const kString& description, const u8* data);
+  virtual void requestLoad(u32 slot, u8* buffer, u32 size);
+  virtual void selectYesNo(bool yes);
+  virtual void selectOk();
+  virtual bool isUserSignedIn(u32 user, bool online) const;
+  virtual void doLotCheckClearFileThanks(u32 slot);
+  virtual const kToken& getSpaceRequired() const;
+  virtual const kToken& getDeviceName() const;
 
  private:
   static kDeviceManagerBase* manager() { return ktSingleton<kDeviceManagerBase>::get(); }

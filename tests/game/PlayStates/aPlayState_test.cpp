@@ -445,7 +445,9 @@ TEST_F(PlayStateTest, AnUnpluggedControllerOpensTheMenuAndOtherEventsAreLeft) {
 }
 
 // One frame of a remote sequence: the remotes unplugged and plugged back before it, and what
-// the frame shows: '-' while the level runs, else the menu's controller.
+// the frame shows: '-' while the level runs, else the menu's controller. The unplugged warning
+// covers the level until its remote is back, so the menu (without a screen here) only closes
+// on the level's first tick after that.
 struct PlayRemoteStep {
   std::vector<s32> unplug, plug;
   char shown;
@@ -464,11 +466,11 @@ const PlayRemoteCase kPlayRemoteCases[] = {
      {{{}, {}, '-'}, {{}, {}, '-'}, {{}, {}, '-'}, {{}, {}, '-'}}},
     {"AnUnpluggedRemoteOpensTheMenuOnce",
      true,
-     {{{}, {}, '-'}, {{1}, {}, '1'}, {{}, {}, '-'}, {{}, {}, '-'}, {{}, {}, '-'}}},
+     {{{}, {}, '-'}, {{1}, {}, '1'}, {{}, {}, '1'}, {{}, {}, '1'}, {{}, {}, '1'}}},
     {"PluggedBackAndUnpluggedAgainOpensItAgain",
      true,
-     {{{1}, {}, '1'}, {{}, {}, '-'}, {{}, {1}, '-'}, {{}, {}, '-'}, {{1}, {}, '1'}, {{}, {}, '-'}}},
-    {"EachUnpluggedRemoteOpensItOnce", true, {{{0, 1}, {}, '0'}, {{}, {}, '1'}, {{}, {}, '-'}, {{}, {}, '-'}}},
+     {{{1}, {}, '1'}, {{}, {}, '1'}, {{}, {1}, '1'}, {{}, {}, '-'}, {{1}, {}, '1'}, {{}, {}, '1'}}},
+    {"EachUnpluggedRemoteOpensItOnce", true, {{{0, 1}, {}, '0'}, {{}, {}, '0'}, {{}, {}, '0'}, {{}, {}, '0'}}},
 };
 
 // Remotes 0 and 1 are the active controllers, with a valid mapping while plugged in.

@@ -271,10 +271,12 @@ TEST_F(AuthorityTest, AcceptOnTheTitleActivatesThatRemoteAndStartsTheFirstLevel)
   frameInput(KPAD_BUTTON_A, 1);
   aGameEngine::setReportHook(nullptr, nullptr);
   // Without the level systems the level cannot be made: it ends at its first focus, the game
-  // manager leaves and the title is back.
+  // manager leaves with the save question pushed, which (with no slot chosen) leaves at its
+  // first tick, and the title is back.
   EXPECT_EQ(stackEvents(), (std::vector<std::string>{"push aGameManagerState [1]", "push aLevelState [1]",
                                                      "focus aLevelState [1]", "focus aGameManagerState [1]",
-                                                     "focus aTitleState [1]"}));
+                                                     "push aSaveState [1]", "focus aSaveState [1]"}));
+  frameInput();
   EXPECT_EQ(stack(), "AUTHORITY TITLE");
   EXPECT_EQ(authority->getGameMediator()->getCurrentLevel(), kToken("L1"));
   EXPECT_FALSE(authority->wasLastLevelCompleted());
