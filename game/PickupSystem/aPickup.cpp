@@ -26,8 +26,6 @@ namespace {
 const kToken PK_DDFVALUE_SPAWN_ON_COLLECT("spawnOnCollect");
 const kToken PK_DDFVALUE_COLLIDES_WITH_MASK("collidesWithMask");
 const kToken PK_DDFVALUE_OBJECT_RADIUS("objectRadius");
-const kToken PK_DDFVALUE_PROP_ELEMENT("propElement");
-const kToken PK_DDFVALUE_PROP_XML_FILE("propXMLFile");
 const kToken PK_DDFVALUE_PICKUP_MESSAGE("pickupMessage");
 const kToken PK_DDFVALUE_MESSAGE_STRING("messageString");
 const kToken PK_DDFVALUE_COLLECTION_PREVENTION_TIME("collectionPreventionTime");
@@ -89,7 +87,7 @@ bool aPickupArchetype::initialise(const kArchetypeRecord& record, kGameObjectMan
     return false;
   }
 
-  m_pPropElement = aPropElementSource::load(record, PK_DDFVALUE_PROP_ELEMENT, PK_DDFVALUE_PROP_XML_FILE, level, error);
+  m_pPropElement = aPropElementSource::load(record, level, error);
   if (!error.isEmpty()) return false;
   if (m_pPropElement == nullptr) {
     error = "Failed to create the Prop Element.";

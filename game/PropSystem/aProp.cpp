@@ -33,8 +33,6 @@ K_IMPLEMENT_REGISTER_FACTORY(aPropArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aItemActivatedPropArchetype)
 
 namespace {
-const kToken DDFVALUE_PROP_ELEMENT("propElement");
-const kToken DDFVALUE_PROP_XML_FILE("propXMLFile");
 const kToken DDFVALUE_REQUIRED_ITEM_NAME("requiredItemName");
 const kToken DDFVALUE_REQUIRED_ITEM_COUNT("requiredItemCount");
 const kToken DDFVALUE_USE_CONSUMES_ITEMS("useConsumesItems");
@@ -59,7 +57,7 @@ kGameObject* propInstantiate(const aPropArchetype& archetype, const kGameObjectR
 bool aPropArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                                 kString& error) {
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-  m_pPropElement = aPropElementSource::load(record, DDFVALUE_PROP_ELEMENT, DDFVALUE_PROP_XML_FILE, level, error);
+  m_pPropElement = aPropElementSource::load(record, level, error);
   if (!error.isEmpty()) return false;
   if (m_pPropElement == nullptr) {
     error = "Failed to create the prop element.";

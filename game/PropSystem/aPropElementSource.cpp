@@ -10,6 +10,9 @@
 
 namespace aPropElementSource {
 
+const kToken ELEMENT_KEY("propElement");
+const kToken FILE_KEY("propXMLFile");
+
 kPropElement* loadFile(const kToken& file, kiGameLevel& level) {
   kTokenPath path;
   path.set(file.str());
@@ -28,6 +31,10 @@ kPropElement* load(const kArchetypeRecord& record, const kToken& elementKey, con
   kToken file;
   if (!kRecordItems::readItem(record, fileKey, file, error)) return nullptr;
   return loadFile(file, level);
+}
+
+kPropElement* load(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
+  return load(record, ELEMENT_KEY, FILE_KEY, level, error);
 }
 
 }  // namespace aPropElementSource

@@ -10,6 +10,10 @@ class kiGameLevel;
 
 namespace aPropElementSource {
 
+// The items most archetypes name their prop by: "propElement" and "propXMLFile".
+extern const kToken ELEMENT_KEY;
+extern const kToken FILE_KEY;
+
 // The prop element of the file (a path), loaded with the default radius, ring and animation;
 // null for an empty path or a world without an animated component.
 kPropElement* loadFile(const kToken& file, kiGameLevel& level);
@@ -19,5 +23,8 @@ kPropElement* loadFile(const kToken& file, kiGameLevel& level);
 // gives an element.
 kPropElement* load(const kArchetypeRecord& record, const kToken& elementKey, const kToken& fileKey, kiGameLevel& level,
                    kString& error);
+
+// The same through ELEMENT_KEY and FILE_KEY.
+kPropElement* load(const kArchetypeRecord& record, kiGameLevel& level, kString& error);
 
 }  // namespace aPropElementSource

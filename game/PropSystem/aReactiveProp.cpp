@@ -22,8 +22,6 @@ const char* const aReactivePropArchetype::SOUND_STATE_REACTION = "SOUND_STATE_RE
 K_IMPLEMENT_REGISTER_FACTORY(aReactivePropArchetype)
 
 namespace reactivenames {
-const kToken DDFVALUE_PROP_ELEMENT("propElement");
-const kToken DDFVALUE_PROP_XML_FILE("propXMLFile");
 const kToken DDFVALUE_PLAYS_LOOPING_ANIMATION("playsLoopingAnimation");
 const kToken DDFVALUE_LOOPING_ANIMATION_NAME("loopingAnimationName");
 const kToken DDFVALUE_REACTION_ANIMATION_NAME("reactionAnimationName");
@@ -34,8 +32,7 @@ const kToken DDFVALUE_REACTION_ANIMATION_NAME("reactionAnimationName");
 bool aReactivePropArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
                                         kiGameLevel& level, kString& error) {
   if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-  m_pPropElement = aPropElementSource::load(record, reactivenames::DDFVALUE_PROP_ELEMENT,
-                                           reactivenames::DDFVALUE_PROP_XML_FILE, level, error);
+  m_pPropElement = aPropElementSource::load(record, level, error);
   if (!error.isEmpty()) return false;
   if (m_pPropElement == nullptr) {
     error = "Failed to create the prop element.";

@@ -35,8 +35,6 @@ K_IMPLEMENT_REGISTER_FACTORY(aPuzzleKeyArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aPuzzleKeyNeoArchetype)
 
 namespace {
-const kToken DDFVALUE_PROP_ELEMENT("propElement");
-const kToken DDFVALUE_PROP_XML_FILE("propXMLFile");
 }  // namespace
 
 // ---- archetypes -------------------------------------------------------------------------------
@@ -44,11 +42,11 @@ const kToken DDFVALUE_PROP_XML_FILE("propXMLFile");
 kAnimatedElement* aPuzzleKeyArchetype::loadElement(const kArchetypeRecord& record, kiGameLevel& level,
                                                    kString& error) const {
   kElement* named = nullptr;
-  if (!kRecordItems::readItem(record, DDFVALUE_PROP_ELEMENT, named, error)) return nullptr;
+  if (!kRecordItems::readItem(record, aPropElementSource::ELEMENT_KEY, named, error)) return nullptr;
   if (named != nullptr && named->typeinfo().isKindOf(kActorElement::s_typeinfo))
     return static_cast<kActorElement*>(named);
   kToken file;
-  if (!kRecordItems::readItem(record, DDFVALUE_PROP_XML_FILE, file, error)) return nullptr;
+  if (!kRecordItems::readItem(record, aPropElementSource::FILE_KEY, file, error)) return nullptr;
   kTokenPath path;
   path.set(file.str());
   kWorld* world = level.getWorld();
@@ -60,7 +58,7 @@ kAnimatedElement* aPuzzleKeyArchetype::loadElement(const kArchetypeRecord& recor
 
 kAnimatedElement* aPuzzleKeyNeoArchetype::loadElement(const kArchetypeRecord& record, kiGameLevel& level,
                                                       kString& error) const {
-  return aPropElementSource::load(record, DDFVALUE_PROP_ELEMENT, DDFVALUE_PROP_XML_FILE, level, error);
+  return aPropElementSource::load(record, level, error);
 }
 
 bool aPuzzleKeyArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,

@@ -113,6 +113,7 @@ TEST_F(AttackSystem, MeleeFilesGiveTheirAttacksOrTheFirstFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    TearDown();  // each case starts from a system of its own
     SetUp();
     files({{"ADF\\A.ADF", c.text}});
     std::string error;
@@ -126,7 +127,6 @@ TEST_F(AttackSystem, MeleeFilesGiveTheirAttacksOrTheFirstFault) {
       // A failure leaves nothing behind.
       EXPECT_EQ(system->getCachedCount(), 0);
     }
-    TearDown();
   }
 }
 
@@ -222,6 +222,7 @@ TEST_F(AttackSystem, RangedFilesGiveTheirAttacksOrTheFirstFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    TearDown();  // each case starts from a system of its own
     SetUp();
     files({{"ADF\\A.ADF", c.text}});
     std::string error;
@@ -233,7 +234,6 @@ TEST_F(AttackSystem, RangedFilesGiveTheirAttacksOrTheFirstFault) {
       EXPECT_EQ(error, c.error);
       EXPECT_EQ(system->getCachedCount(), 0);
     }
-    TearDown();
   }
 }
 
