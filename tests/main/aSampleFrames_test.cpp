@@ -98,10 +98,11 @@ const FrameRun kFrameRuns[] = {
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
-    // The enemy kinds' arena (play begins at frame 70), seen from behind the hero: the quack's two
-    // clones beside it just after they were made, and later the shinobis's shadow under it and the
-    // shooter's bolts in flight.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 260, {140, 260}},
+    // The enemy kinds' arena (play begins at frame 74), seen from behind the hero under the arena's
+    // brighter ambient light: the hero holding the Plodey as the quack's clones appear, the Plodey
+    // in flight towards the shooter, the shinobis's shadow as the hero stands in the shooter's line,
+    // and the boss's bombs leaving its tubes in the pen at the far end.
+    {"sample_arena", "SampleArena", "arena.txt", 10, 1100, {140, 170, 260, 850}},
 };
 
 struct FrameDiff {
