@@ -1,5 +1,6 @@
 #include "main/aSampleArena.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,14 @@
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/AttackSystem/aAttackComponent.h"
 #include "game/AttackSystem/aAttackData.h"
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "game/CameraSystem/aRailCamera.h"
+#include "game/CameraSystem/aScriptedCamera.h"
+#include "game/CameraZoneSystem/aScriptedCameraZone.h"
+#include "game/HeroSystem/aHeroPlayerController.h"
+#include "game/HeroSystem/aStandardHero.h"
+#include "main/aSampleObjectArchetype.h"
 #include "main/aSampleProps.h"
 #include "platform/os/os.h"
 
@@ -23,9 +32,9 @@ namespace {
 
 kString arenaVectorText(const kVectorF3& v) {
   char text[64];
-  // Adding 0 turns a negative zero into a plain one.
-  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0,
-                static_cast<double>(v.y) + 0.0, static_cast<double>(v.z) + 0.0);
+  // Rounded first, so that nothing prints as a negative zero.
+  const auto shown = [](float f) { return std::round(static_cast<double>(f) * 100.0) / 100.0 + 0.0; };
+  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", shown(v.x), shown(v.y), shown(v.z));
   return kString(text);
 }
 
@@ -189,6 +198,89 @@ void aSampleArenaBomb::doProjectileTimeOut() {
   aProjectile::doProjectileTimeOut();
 }
 
+// ---- the camera report ----------------------------------------------------------------------
+
+kGameObject* aSampleArenaCameraWatchArchetype::instantiateGameObject(const kGameObjectRecord& record,
+                                                                     kString& error) const {
+  return aSampleInstantiate<aSampleArenaCameraWatch>(*this, record, error);
+}
+
+void aSampleArenaCameraWatch::onPostCreate(const kGameObjectRecord& record, kString& error) {
+  kGameObject::onPostCreate(record, error);
+  m_zoneName = kGameObjectArchetype::getValueFromRecord<kToken>(record, kToken("flyThroughZone"), error);
+}
+
+void aSampleArenaCameraWatch::tick(float seconds) {
+  kGameObject::tick(seconds);
+  kiGameLevel* level = getGameLevel();
+  const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
+  if (cameras != nullptr) reportView(*cameras, seconds);
+  reportFlyThrough(seconds);
+  reportControl();
+}
+
+void aSampleArenaCameraWatch::reportView(const kGameCameraManager& cameras, float seconds) {
+  const kiGameCamera* shown = nullptr;
+  for (const kGameCameraManager::kPrioritizedGameCamera& entry : cameras.getPrioritizedCameras())
+    if (entry.enabled) {
+      shown = entry.camera;
+      break;
+    }
+  if (shown != m_shown) {
+    m_shown = shown;
+    m_railClock = 0.0f;
+    if (shown != nullptr)
+      OSReport("arena cameras: the view goes to %s (%s)\n", shown->getTessericCamera()->getName().str(), shown->typeinfo().name);
+  }
+  if (shown == nullptr || !shown->typeinfo().isKindOf(aRailCamera::s_typeinfo)) return;
+  // The rail camera's place along the wall, as it comes in and each second after.
+  m_railClock -= seconds;
+  if (m_railClock > 0.0f) return;
+  m_railClock += 1.0f;
+  const aRailCamera& rail = static_cast<const aRailCamera&>(*shown);
+  OSReport("arena cameras: the rail camera at %s looks at %s\n", arenaVectorText(rail.getCameraPosition()).str(),
+           arenaVectorText(rail.getFollowPoint()).str());
+}
+
+void aSampleArenaCameraWatch::reportFlyThrough(float seconds) {
+  kGameObjectManager* manager = getGameObjectManager();
+  kGameObject* object = manager != nullptr ? manager->getGameObject(m_zoneName) : nullptr;
+  const aScriptedCameraZone* zone = object != nullptr && object->typeinfo().isKindOf(aScriptedCameraZone::s_typeinfo)
+                                        ? static_cast<const aScriptedCameraZone*>(object)
+                                        : nullptr;
+  const aScriptedCamera* camera = zone != nullptr ? zone->getCamera() : nullptr;
+  if ((camera != nullptr) != m_flying) {
+    m_flying = camera != nullptr;
+    m_flyClock = 0.0f;
+    OSReport("arena cameras: the fly-through %s\n", m_flying ? "starts" : "ends");
+  }
+  if (camera == nullptr) return;
+  // The pose each second, from the first tick it is shown.
+  m_flyClock -= seconds;
+  if (m_flyClock > 0.0f) return;
+  m_flyClock += 1.0f;
+  const kVectorF3 along = (camera->getFocusPoint() - camera->getPosition()) * 0.01f;
+  OSReport("arena cameras: the fly-through camera at %s looks along %s\n", arenaVectorText(camera->getPosition()).str(),
+           arenaVectorText(along).str());
+}
+
+void aSampleArenaCameraWatch::reportControl() {
+  kiGameLevel* level = getGameLevel();
+  kGameObject* object = level != nullptr && level->getActualPlayerObjectCount() > 0 ? level->getActualPlayerObject(0) : nullptr;
+  const aStandardHero* hero = object != nullptr && object->typeinfo().isKindOf(aStandardHero::s_typeinfo)
+                                  ? static_cast<const aStandardHero*>(object)
+                                  : nullptr;
+  const aHeroPlayerController* controller = hero != nullptr ? hero->getHeroController() : nullptr;
+  if (controller == nullptr) return;
+  const s32 off = controller->getGamePadAccessExclusionCount() > 0 ? 1 : 0;
+  if (off == m_controlOff) return;
+  // Not the first look: control is on from the start.
+  if (m_controlOff >= 0 || off != 0)
+    OSReport("arena cameras: %s %s control, standing at %s\n", hero->getName().str(), off != 0 ? "loses" : "regains",
+             arenaVectorText(hero->getPosition()).str());
+  m_controlOff = off;
+}
+
 template <class Kind>
 void tSampleArenaEnemy<Kind>::onActivate() {
   Kind::onActivate();
@@ -305,4 +397,5 @@ void registerSampleArenaKinds() {
   registerArenaKind<tSampleArenaArchetype<aWitchDoctorArchetype, aWitchDoctor>>("aSampleWitchDoctorArchetype");
   registerArenaKind<tSampleArenaArchetype<aGrakmorArchetype, aGrakmor>>("aSampleGrakmorArchetype");
   registerArenaKind<aSampleArenaBombArchetype>("aSampleArenaBombArchetype");
+  registerArenaKind<aSampleArenaCameraWatchArchetype>("aSampleArenaCameraWatchArchetype");
 }

@@ -16,6 +16,9 @@
 #include "game/EnemySystem/aWitchDoctor.h"
 #include "game/ProjectileSystem/aProjectile.h"
 
+class kGameCameraManager;
+class kiGameCamera;
+
 // What the printing kinds share, whatever their kind.
 class aSampleArenaReport {
  public:
@@ -120,5 +123,33 @@ class aSampleArenaBombArchetype : public aProjectileArchetype {
   kCollisionSphere* m_sphere = nullptr;
 };
 
-// Registers the arena's kinds: "aSampleFrogsArchetype" and the like, and the boss's bomb.
+// The arena's camera report: the view's switches, the gate's fly-through (its start and end,
+// the players' control taken and given back with the hero where it stood, the camera's pose
+// each second) and the rail camera's place along the far wall each second it is shown.
+class aSampleArenaCameraWatch : public kGameObject {
+ public:
+  void onPostCreate(const kGameObjectRecord& record, kString& error) override;
+  void tick(float seconds) override;
+
+ private:
+  void reportView(const kGameCameraManager& cameras, float seconds);
+  void reportFlyThrough(float seconds);
+  void reportControl();
+
+  kToken m_zoneName;
+  const kiGameCamera* m_shown = nullptr;
+  bool m_flying = false;
+  s32 m_controlOff = -1;
+  float m_flyClock = 0.0f;
+  float m_railClock = 0.0f;
+};
+
+class aSampleArenaCameraWatchArchetype : public kGameObjectArchetype {
+ public:
+  static void* instantiate(kABCHeap& heap) { return kFactoryInstantiate<aSampleArenaCameraWatchArchetype>(heap); }
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+};
+
+// Registers the arena's kinds: "aSampleFrogsArchetype" and the like, the boss's bomb and the
+// camera report.
 void registerSampleArenaKinds();
