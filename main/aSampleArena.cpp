@@ -1,21 +1,40 @@
 #include "main/aSampleArena.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
+#include "engine/core/CollisionSystem/kCollisionSystem.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
-#include "engine/core/AnimationSystem/kPropInstance.h"
+#include "game/ActionableSystem/aInterfaceThunk.h"
+#include "game/AttackSystem/aAttackComponent.h"
+#include "game/AttackSystem/aAttackData.h"
+#include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "game/CameraSystem/aRailCamera.h"
+#include "game/CameraSystem/aScriptedCamera.h"
+#include "game/CameraZoneSystem/aScriptedCameraZone.h"
+#include "game/HeroSystem/aHeroPlayerController.h"
+#include "game/HeroSystem/aStandardHero.h"
+#include "main/aSampleObjectArchetype.h"
+#include "main/aSampleProps.h"
 #include "platform/os/os.h"
 
 namespace {
 
 kString arenaVectorText(const kVectorF3& v) {
   char text[64];
-  // Adding 0 turns a negative zero into a plain one.
-  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0,
-                static_cast<double>(v.y) + 0.0, static_cast<double>(v.z) + 0.0);
+  // Rounded first, so that nothing prints as a negative zero.
+  const auto shown = [](float f) { return std::round(static_cast<double>(f) * 100.0) / 100.0 + 0.0; };
+  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", shown(v.x), shown(v.y), shown(v.z));
   return kString(text);
 }
 
@@ -65,6 +84,203 @@ void aSampleArenaReport::reportProp(const aEnemy& enemy, const aCompanionProp& p
   OSReport("arena %s: %s %s\n", enemy.getName().str(), what, shown != 0 ? "visible" : "invisible");
 }
 
+void aSampleArenaFight::reportPlodey(aSampleArenaReport& report, const aPlodey& plodey) {
+  report.reportVariable(plodey, "isBeingCarried");
+  report.reportVariable(plodey, "canDoAttackExplode");
+  const s32 counting = plodey.isCountingDown() ? 1 : 0;
+  if (counting != report.m_countingDown) {
+    report.m_countingDown = counting;
+    if (counting != 0)
+      OSReport("arena %s: counting down from %.1f s\n", plodey.getName().str(),
+               static_cast<double>(plodey.getExplodeCountDown()));
+    else
+      OSReport("arena %s: count-down over\n", plodey.getName().str());
+  }
+  const s32 exploded = plodey.hasExploded() ? 1 : 0;
+  if (exploded == report.m_exploded) return;
+  report.m_exploded = exploded;
+  if (exploded != 0) OSReport("arena %s: explodes at %s\n", plodey.getName().str(), arenaVectorText(plodey.getPosition()).str());
+}
+
+void aSampleArenaFight::reportBoss(aSampleArenaReport& report, const aGrakmor& boss, float health) {
+  report.reportVariable(boss, "trapSprung");
+  if (boss.getCurrentStage() != report.m_stage) {
+    report.m_stage = boss.getCurrentStage();
+    OSReport("arena %s: stage %d at health %.1f\n", boss.getName().str(), report.m_stage,
+             static_cast<double>(health));
+  }
+  const s32 bones = boss.areAttackBonesEnabled() ? 1 : 0;
+  if (bones != report.m_bones) {
+    report.m_bones = bones;
+    OSReport("arena %s: attack bones %s\n", boss.getName().str(), bones != 0 ? "enabled" : "disabled");
+  }
+  const s32 driving = boss.isDriving() ? 1 : 0;
+  if (driving == report.m_driving) return;
+  report.m_driving = driving;
+  OSReport("arena %s: %s\n", boss.getName().str(), driving != 0 ? "driving" : "idling");
+}
+
+void aSampleArenaFight::reportBomb(const aGrakmor& boss, const aRangedAttackData& attack, const kTransform& launch,
+                                   const kVectorF3 (&bones)[3]) {
+  s32 bone = 0;
+  for (s32 i = 1; i < 3; ++i)
+    if ((bones[i] - launch.getTranslate()).squaredLength() < (bones[bone] - launch.getTranslate()).squaredLength()) bone = i;
+  // The kind is the volley's entry whose attack the bomb copies (only its speed is spread).
+  const char* kind = "?";
+  const aRangedAttackComponent* ranged = boss.getRangedAttackComponent();
+  for (const aRandomizer::tResult& entry : boss.getBombTypeRandomizer().getResults()) {
+    const aRangedAttackData* data = ranged != nullptr ? ranged->getAttackData(entry.result) : nullptr;
+    if (data != nullptr && data->getAccuracy() == attack.getAccuracy() && data->getLife() == attack.getLife() &&
+        data->getGameObjectType() == attack.getGameObjectType())
+      kind = entry.result.str();
+  }
+  OSReport("arena %s: bomb %s from %s at %s, speed %.2f\n", boss.getName().str(), kind, aGrakmor::LAUNCH_BONES[bone].str(),
+           arenaVectorText(launch.getTranslate()).str(), static_cast<double>(attack.getSpeed()));
+}
+
+void aSampleArenaPlodey::handleBeingPickedUp(aiThrowableObjectHandler& holder) {
+  const kGameObject* by = aThrowableComponent::handlerObject(&holder);
+  OSReport("arena %s: picked up by %s\n", getName().str(), by != nullptr ? by->getName().str() : "?");
+  tSampleArenaEnemy<aPlodey>::handleBeingPickedUp(holder);
+}
+
+void aSampleArenaPlodey::handleBeingThrown(s32 throwerId, const kVectorF3& velocity) {
+  OSReport("arena %s: thrown at %s from %s\n", getName().str(), arenaVectorText(velocity).str(),
+           arenaVectorText(getPosition()).str());
+  tSampleArenaEnemy<aPlodey>::handleBeingThrown(throwerId, velocity);
+}
+
+bool aSampleArenaBombArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
+                                           kiGameLevel& level, kString& error) {
+  if (!aProjectileArchetype::initialise(record, manager, level, error)) return false;
+  kWorld* world = level.getWorld();
+  kCollisionComponent* collision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
+  const u32 projectile = kObjectMask::getMaskFromToken(kToken("Projectile")).toMask();
+  m_sphere = collision != nullptr ? collision->loadCollisionSphere(0.3f, projectile, 0u) : nullptr;
+  if (m_sphere == nullptr) {
+    error = "The sample bomb's sphere could not be made.";
+    return false;
+  }
+  return true;
+}
+
+aSampleArenaBomb::~aSampleArenaBomb() {
+  if (m_sphere == nullptr) return;
+  m_sphere->setListener(nullptr);
+  m_sphere->submitDestroyTransaction();
+  m_sphere = nullptr;
+}
+
+s32 aSampleArenaBomb::getThunk(const char* name) const {
+  // The sphere query takes a shape's listener for its object only when it answers as a listener.
+  if (name != nullptr && kToken(name) == kToken("kABCCollisionListener"))
+    return aInterfaceThunk<kABCCollisionListener>(*this);
+  return aProjectile::getThunk(name);
+}
+
+void aSampleArenaBomb::tick(float seconds) {
+  if (m_sphere == nullptr) {
+    const auto* kind = static_cast<const aSampleArenaBombArchetype*>(getArchetype());
+    kInstance* made = kind->getSphere() != nullptr ? kind->getSphere()->createInstance(getTransform()) : nullptr;
+    m_sphere = static_cast<kCollisionInstance*>(made);
+    if (m_sphere != nullptr) m_sphere->setListener(this);
+  }
+  aProjectile::tick(seconds);
+}
+
+void aSampleArenaBomb::onFinalizeTransform(const kTransform& transform) {
+  aProjectile::onFinalizeTransform(transform);
+  if (m_sphere != nullptr) m_sphere->submitTransformTransaction(transform);
+}
+
+void aSampleArenaBomb::doProjectileTimeOut() {
+  OSReport("arena bomb %d: detonated at %s\n", getID(), arenaVectorText(getPosition()).str());
+  aProjectile::doProjectileTimeOut();
+}
+
+// ---- the camera report ----------------------------------------------------------------------
+
+kGameObject* aSampleArenaCameraWatchArchetype::instantiateGameObject(const kGameObjectRecord& record,
+                                                                     kString& error) const {
+  return aSampleInstantiate<aSampleArenaCameraWatch>(*this, record, error);
+}
+
+void aSampleArenaCameraWatch::onPostCreate(const kGameObjectRecord& record, kString& error) {
+  kGameObject::onPostCreate(record, error);
+  m_zoneName = kGameObjectArchetype::getValueFromRecord<kToken>(record, kToken("flyThroughZone"), error);
+}
+
+void aSampleArenaCameraWatch::tick(float seconds) {
+  kGameObject::tick(seconds);
+  kiGameLevel* level = getGameLevel();
+  const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
+  if (cameras != nullptr) reportView(*cameras, seconds);
+  reportFlyThrough(seconds);
+  reportControl();
+}
+
+void aSampleArenaCameraWatch::reportView(const kGameCameraManager& cameras, float seconds) {
+  const kiGameCamera* shown = nullptr;
+  for (const kGameCameraManager::kPrioritizedGameCamera& entry : cameras.getPrioritizedCameras())
+    if (entry.enabled) {
+      shown = entry.camera;
+      break;
+    }
+  if (shown != m_shown) {
+    m_shown = shown;
+    m_railClock = 0.0f;
+    if (shown != nullptr)
+      OSReport("arena cameras: the view goes to %s (%s)\n", shown->getTessericCamera()->getName().str(), shown->typeinfo().name);
+  }
+  if (shown == nullptr || !shown->typeinfo().isKindOf(aRailCamera::s_typeinfo)) return;
+  // The rail camera's place along the wall, as it comes in and each second after.
+  m_railClock -= seconds;
+  if (m_railClock > 0.0f) return;
+  m_railClock += 1.0f;
+  const aRailCamera& rail = static_cast<const aRailCamera&>(*shown);
+  OSReport("arena cameras: the rail camera at %s looks at %s\n", arenaVectorText(rail.getCameraPosition()).str(),
+           arenaVectorText(rail.getFollowPoint()).str());
+}
+
+void aSampleArenaCameraWatch::reportFlyThrough(float seconds) {
+  kGameObjectManager* manager = getGameObjectManager();
+  kGameObject* object = manager != nullptr ? manager->getGameObject(m_zoneName) : nullptr;
+  const aScriptedCameraZone* zone = object != nullptr && object->typeinfo().isKindOf(aScriptedCameraZone::s_typeinfo)
+                                        ? static_cast<const aScriptedCameraZone*>(object)
+                                        : nullptr;
+  const aScriptedCamera* camera = zone != nullptr ? zone->getCamera() : nullptr;
+  if ((camera != nullptr) != m_flying) {
+    m_flying = camera != nullptr;
+    m_flyClock = 0.0f;
+    OSReport("arena cameras: the fly-through %s\n", m_flying ? "starts" : "ends");
+  }
+  if (camera == nullptr) return;
+  // The pose each second, from the first tick it is shown.
+  m_flyClock -= seconds;
+  if (m_flyClock > 0.0f) return;
+  m_flyClock += 1.0f;
+  const kVectorF3 along = (camera->getFocusPoint() - camera->getPosition()) * 0.01f;
+  OSReport("arena cameras: the fly-through camera at %s looks along %s\n", arenaVectorText(camera->getPosition()).str(),
+           arenaVectorText(along).str());
+}
+
+void aSampleArenaCameraWatch::reportControl() {
+  kiGameLevel* level = getGameLevel();
+  kGameObject* object = level != nullptr && level->getActualPlayerObjectCount() > 0 ? level->getActualPlayerObject(0) : nullptr;
+  const aStandardHero* hero = object != nullptr && object->typeinfo().isKindOf(aStandardHero::s_typeinfo)
+                                  ? static_cast<const aStandardHero*>(object)
+                                  : nullptr;
+  const aHeroPlayerController* controller = hero != nullptr ? hero->getHeroController() : nullptr;
+  if (controller == nullptr) return;
+  const s32 off = controller->getGamePadAccessExclusionCount() > 0 ? 1 : 0;
+  if (off == m_controlOff) return;
+  // Not the first look: control is on from the start.
+  if (m_controlOff >= 0 || off != 0)
+    OSReport("arena cameras: %s %s control, standing at %s\n", hero->getName().str(), off != 0 ? "loses" : "regains",
+             arenaVectorText(hero->getPosition()).str());
+  m_controlOff = off;
+}
+
 template <class Kind>
 void tSampleArenaEnemy<Kind>::onActivate() {
   Kind::onActivate();
@@ -80,6 +296,13 @@ void tSampleArenaEnemy<Kind>::tick(float seconds) {
     if (data != nullptr && data->eventOccurranceCount(aPiranhaPlant::AWAKEN_EVENT) > 0)
       OSReport("arena %s: %s\n", this->getName().str(), aPiranhaPlant::AWAKEN_EVENT.str());
   }
+  // So does a revival of a frog.
+  if constexpr (std::is_same_v<Kind, aFrogs>) {
+    static const kToken beingRevived("BEING_REVIVED");
+    const kStateEngineWorkingData* data = this->getStateEngine() != nullptr ? this->getStateEngine()->getWorkingData() : nullptr;
+    if (data != nullptr && data->eventOccurranceCount(beingRevived) > 0)
+      OSReport("arena %s: %s\n", this->getName().str(), beingRevived.str());
+  }
   Kind::tick(seconds);
   m_report.reportState(*this);
   if constexpr (std::is_same_v<Kind, aFrogs>) m_report.reportVariable(*this, "shouldWanderRandomly");
@@ -93,6 +316,12 @@ void tSampleArenaEnemy<Kind>::tick(float seconds) {
     m_report.reportProp(*this, this->getGroundProp(), "ground");
   }
   if constexpr (std::is_same_v<Kind, aShinobis>) m_report.reportProp(*this, this->getShadowProp(), "shadow");
+  // The hero's swing lands on the frogs, the witch doctor and the boss as on the sample props.
+  if constexpr (std::is_same_v<Kind, aFrogs> || std::is_same_v<Kind, aWitchDoctor> || std::is_same_v<Kind, aGrakmor>)
+    sampleTakePlayerSwing(*this, m_playerSwinging);
+  if constexpr (std::is_same_v<Kind, aPlodey>) aSampleArenaFight::reportPlodey(m_report, *this);
+  if constexpr (std::is_same_v<Kind, aWitchDoctor>) m_report.reportVariable(*this, "canRevive");
+  if constexpr (std::is_same_v<Kind, aGrakmor>) aSampleArenaFight::reportBoss(m_report, *this, this->lifeComponent.getHealth());
 }
 
 template <class Kind>
@@ -120,6 +349,14 @@ void tSampleArenaEnemy<Kind>::doTeleport(const kTransform& transform) {
 
 template <class Kind>
 void tSampleArenaEnemy<Kind>::performRangedObjectAttack(const aRangedAttackData* attack, const kTransform& launch) {
+  if constexpr (std::is_same_v<Kind, aGrakmor>) {
+    kVectorF3 bones[3];
+    for (s32 i = 0; i < 3; ++i)
+      bones[i] = aCompanionProp::compose(this->getTransform(), this->getModelSpaceBone(aGrakmor::LAUNCH_BONES[i])).getTranslate();
+    if (attack != nullptr) aSampleArenaFight::reportBomb(*this, *attack, launch, bones);
+    Kind::performRangedObjectAttack(attack, launch);
+    return;
+  }
   const kVectorF3 along = launch.getRotate().rotated(kVectorF3(0.0f, -1.0f, 0.0f));
   OSReport("arena %s: shot from %s along %s\n", this->getName().str(), arenaVectorText(launch.getTranslate()).str(),
            arenaVectorText(along).str());
@@ -156,4 +393,9 @@ void registerSampleArenaKinds() {
   registerArenaKind<tSampleArenaArchetype<aShooterArchetype, aShooter>>("aSampleShooterArchetype");
   registerArenaKind<tSampleArenaArchetype<aSandwormArchetype, aSandworm>>("aSampleSandwormArchetype");
   registerArenaKind<tSampleArenaArchetype<aShinobisArchetype, aShinobis>>("aSampleShinobisArchetype");
+  registerArenaKind<tSampleArenaArchetype<aPlodeyArchetype, aPlodey, aSampleArenaPlodey>>("aSamplePlodeyArchetype");
+  registerArenaKind<tSampleArenaArchetype<aWitchDoctorArchetype, aWitchDoctor>>("aSampleWitchDoctorArchetype");
+  registerArenaKind<tSampleArenaArchetype<aGrakmorArchetype, aGrakmor>>("aSampleGrakmorArchetype");
+  registerArenaKind<aSampleArenaBombArchetype>("aSampleArenaBombArchetype");
+  registerArenaKind<aSampleArenaCameraWatchArchetype>("aSampleArenaCameraWatchArchetype");
 }

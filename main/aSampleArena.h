@@ -1,15 +1,23 @@
 #pragma once
 // The sample arena's enemy kinds: each kind as the game has it, reporting what it does (its
 // state machine's states, the variables its kind sets, clones made and lost, teleports,
-// volleys, its companion prop's animations and visibility, hits and deaths) until the game
-// has looks and sounds of its own for them.
+// volleys, its companion prop's animations and visibility, the Plodey carried, thrown and
+// exploding, revivals, the boss's stages, bones, driving and bombs, hits and deaths) until the
+// game has looks and sounds of its own for them.
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/EnemySystem/aFrogs.h"
+#include "game/EnemySystem/aGrakmor.h"
 #include "game/EnemySystem/aPiranhaPlant.h"
+#include "game/EnemySystem/aPlodey.h"
 #include "game/EnemySystem/aQuack.h"
 #include "game/EnemySystem/aSandworm.h"
 #include "game/EnemySystem/aShinobis.h"
 #include "game/EnemySystem/aShooter.h"
+#include "game/EnemySystem/aWitchDoctor.h"
+#include "game/ProjectileSystem/aProjectile.h"
+
+class kGameCameraManager;
+class kiGameCamera;
 
 // What the printing kinds share, whatever their kind.
 class aSampleArenaReport {
@@ -29,6 +37,25 @@ class aSampleArenaReport {
   kToken m_state;
   kString m_clones = kString("?");
   s32 m_propShown = -1;
+  // The boss's stage, bones and driving, and the Plodey's count-down and explosion, as last told.
+  s32 m_stage = 0;
+  s32 m_bones = -1;
+  s32 m_driving = -1;
+  s32 m_countingDown = 0;
+  s32 m_exploded = 0;
+
+  friend class aSampleArenaFight;
+};
+
+// What the Plodey and the boss report beyond the shared lines.
+class aSampleArenaFight {
+ public:
+  static void reportPlodey(aSampleArenaReport& report, const aPlodey& plodey);
+  static void reportBoss(aSampleArenaReport& report, const aGrakmor& boss, float health);
+  // The bomb's kind, the launch bone it left from (the one nearest its launch point; the bones'
+  // places in the world given in aGrakmor::LAUNCH_BONES' order) and its speed.
+  static void reportBomb(const aGrakmor& boss, const aRangedAttackData& attack, const kTransform& launch,
+                         const kVectorF3 (&bones)[3]);
 };
 
 template <class Kind>
@@ -46,16 +73,83 @@ class tSampleArenaEnemy : public Kind {
 
  private:
   aSampleArenaReport m_report;
+  bool m_playerSwinging = false;
 };
 
-template <class KindArchetype, class Kind>
+// The Plodey also tells who picks it up and how it is thrown.
+class aSampleArenaPlodey : public tSampleArenaEnemy<aPlodey> {
+ public:
+  void handleBeingPickedUp(aiThrowableObjectHandler& holder) override;
+  void handleBeingThrown(s32 throwerId, const kVectorF3& velocity) override;
+};
+
+template <class KindArchetype, class Kind, class Printing = tSampleArenaEnemy<Kind>>
 class tSampleArenaArchetype : public KindArchetype {
  public:
   static void* instantiate(kABCHeap& heap) { return kFactoryInstantiate<tSampleArenaArchetype>(heap); }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
-    return this->template instantiateAvatar<tSampleArenaEnemy<Kind>>(record, error);
+    return this->template instantiateAvatar<Printing>(record, error);
   }
 };
 
-// Registers the arena's kinds: "aSampleFrogsArchetype" and the like.
+// The boss's bomb: it carries a small sphere of the "Projectile" mask, so that the boss's sphere
+// query finds it (a projectile flies by casts and has no collision shape of its own), and tells
+// when the boss detonates it.
+class aSampleArenaBomb : public aProjectile {
+ public:
+  ~aSampleArenaBomb() override;
+  s32 getThunk(const char* name) const override;
+  void tick(float seconds) override;
+  void onFinalizeTransform(const kTransform& transform) override;
+  void doProjectileTimeOut() override;
+
+ private:
+  kCollisionInstance* m_sphere = nullptr;
+};
+
+class aSampleArenaBombArchetype : public aProjectileArchetype {
+ public:
+  static void* instantiate(kABCHeap& heap) { return kFactoryInstantiate<aSampleArenaBombArchetype>(heap); }
+  // The sphere element belongs to the world's collision component, which frees it with the world.
+  ~aSampleArenaBombArchetype() override { m_sphere = nullptr; }
+  bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
+                  kString& error) override;
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
+    return makeProjectile<aSampleArenaBomb>(record, error);
+  }
+  kCollisionSphere* getSphere() const { return m_sphere; }
+
+ private:
+  kCollisionSphere* m_sphere = nullptr;
+};
+
+// The arena's camera report: the view's switches, the gate's fly-through (its start and end,
+// the players' control taken and given back with the hero where it stood, the camera's pose
+// each second) and the rail camera's place along the far wall each second it is shown.
+class aSampleArenaCameraWatch : public kGameObject {
+ public:
+  void onPostCreate(const kGameObjectRecord& record, kString& error) override;
+  void tick(float seconds) override;
+
+ private:
+  void reportView(const kGameCameraManager& cameras, float seconds);
+  void reportFlyThrough(float seconds);
+  void reportControl();
+
+  kToken m_zoneName;
+  const kiGameCamera* m_shown = nullptr;
+  bool m_flying = false;
+  s32 m_controlOff = -1;
+  float m_flyClock = 0.0f;
+  float m_railClock = 0.0f;
+};
+
+class aSampleArenaCameraWatchArchetype : public kGameObjectArchetype {
+ public:
+  static void* instantiate(kABCHeap& heap) { return kFactoryInstantiate<aSampleArenaCameraWatchArchetype>(heap); }
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+};
+
+// Registers the arena's kinds: "aSampleFrogsArchetype" and the like, the boss's bomb and the
+// camera report.
 void registerSampleArenaKinds();

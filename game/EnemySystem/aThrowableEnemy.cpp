@@ -1,5 +1,6 @@
 #include "game/EnemySystem/aThrowableEnemy.h"
 
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/AvatarSystem/aVisualsComponent.h"
@@ -88,9 +89,15 @@ bool aThrowableEnemy::doInitialise(const kGameObjectRecord& record, const aAvata
   return true;
 }
 
+void aThrowableEnemy::followGround(bool on) {
+  // Held or flying, the body must not snap back onto the ground beneath it.
+  if (kDynamicsBody* body = getBody()) body->setTracksGround(on);
+}
+
 void aThrowableEnemy::doProcessResetMessage(bool partial) {
   aEnemy::doProcessResetMessage(partial);
   if (partial) return;
+  followGround(true);
   throwableComponent.clearCurrentState();
   throwableComponent.getActionableComponent().setCanBeActioned(false);
 }
@@ -115,12 +122,14 @@ void aThrowableEnemy::onFinalizeTransform(const kTransform& transform) {
 
 void aThrowableEnemy::onTransformRepositionedInsideConstraints() {
   aEnemy::onTransformRepositionedInsideConstraints();
+  followGround(true);
   setEngineVariable(IS_BEING_CARRIED, false);
   throwableComponent.forceHolderToDrop(false);
 }
 
 void aThrowableEnemy::onLevelProgressionBackTrackInitialiseState() {
   aEnemy::onLevelProgressionBackTrackInitialiseState();
+  followGround(true);
   throwableComponent.clearCurrentState();
 }
 
@@ -158,6 +167,7 @@ bool aThrowableEnemy::requiresTwoHands() const {
 
 void aThrowableEnemy::handleBeingPickedUp(aiThrowableObjectHandler& holder) {
   throwableComponent.hasBeenPickedUp(holder);
+  followGround(false);
   if (kGameObject* object = holderObject(&holder)) addGameObjectCollisionIgnorance(*object);
 }
 
@@ -165,12 +175,19 @@ void aThrowableEnemy::handleBeingThrown(s32 throwerId, const kVectorF3& velocity
   if (kGameObject* object = holderObject(throwableComponent.getHolder())) removeGameObjectCollisionIgnorance(*object);
   setRotation(throwableComponent.hasBeenThrown(throwerId, velocity));
   // Set down, an enemy stands on its own feet rather than falling as a projectile.
-  if (velocity.squaredLength() <= 0.0f) throwableComponent.getProjectileComponent().stopProjectile();
+  if (velocity.squaredLength() <= 0.0f) {
+    throwableComponent.getProjectileComponent().stopProjectile();
+    followGround(true);
+  }
 }
 
 void aThrowableEnemy::handleBeingDropped() {
   if (kGameObject* object = holderObject(throwableComponent.getHolder())) removeGameObjectCollisionIgnorance(*object);
   throwableComponent.hasBeenDropped();
+  followGround(true);
 }
 
-void aThrowableEnemy::handleProjectileLand(const kVectorF3&, const kVectorF3&) { setEngineEvent(PROJECTILE_LANDED); }
+void aThrowableEnemy::handleProjectileLand(const kVectorF3&, const kVectorF3&) {
+  followGround(true);
+  setEngineEvent(PROJECTILE_LANDED);
+}

@@ -102,6 +102,8 @@ class aThrowableEnemy : public aEnemy, public aiThrowableObject, public aiProjec
   virtual kAnimatedInstance* getThrowableAnimatedInstance() const { return visualsComponent.getAnimatedInstance(); }
   // The holder as a game object, when it is one.
   static kGameObject* holderObject(aiThrowableObjectHandler* holder);
+  // Whether the body keeps to the ground below it: not while carried or in flight.
+  void followGround(bool on);
 
   aThrowableComponent throwableComponent;
 };

@@ -98,10 +98,12 @@ const FrameRun kFrameRuns[] = {
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
-    // The enemy kinds' arena (play begins at frame 70), seen from behind the hero: the quack's two
-    // clones beside it just after they were made, and later the shinobis's shadow under it and the
-    // shooter's bolts in flight.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 260, {140, 260}},
+    // The enemy kinds' arena (play begins at frame 74): the gate's fly-through close over the quack and
+    // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
+    // orbital camera's distant view as the Plodey flies towards the shooter; the pen's rail camera
+    // from the far wall behind the boss: a bomb leaving its tubes before the hero, and the hero's
+    // swing at the boss.
+    {"sample_arena", "SampleArena", "arena.txt", 10, 1480, {150, 200, 240, 420, 1260, 1330}},
 };
 
 struct FrameDiff {

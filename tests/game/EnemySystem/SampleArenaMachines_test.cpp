@@ -11,7 +11,8 @@ namespace {
 class SampleArenaMachines : public enemytest::EnemyFixture {};
 
 TEST_F(SampleArenaMachines, EveryKindsMachineLoads) {
-  for (const char* name : {"ARENAFROGS", "ARENAPLANT", "ARENAQUACK", "ARENASHOOTER", "ARENASANDWORM", "ARENASHINOBIS"}) {
+  for (const char* name : {"ARENAFROGS", "ARENAPLANT", "ARENAQUACK", "ARENASHOOTER", "ARENASANDWORM", "ARENASHINOBIS",
+                           "ARENAPLODEY", "ARENAWITCHDOCTOR", "ARENABOSS"}) {
     std::ifstream in(std::string(QV_PROJECT_SOURCE_DIR) +
                      "/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK/GAMEDATA/GAMEOBJECT/Sample/Arena/" + name + ".SEL");
     std::stringstream text;

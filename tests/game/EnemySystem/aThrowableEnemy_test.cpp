@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "tests/game/EnemySystem/ThrowableAndBossTestSupport.h"
 
 namespace {
@@ -113,6 +116,40 @@ TEST_F(ThrowableEnemyTest, PickUpThrowAndDropBookkeeping) {
   t.hasBeenThrown(7, kVectorF3(0, -5, 0));
   EXPECT_EQ(loose.drops, 1);
   EXPECT_TRUE(t.getThrowableComponent().isInFlight());
+}
+
+// Held or flying, the body must not snap back onto the ground below it (it kept a carried enemy
+// on the floor under the hero's hands and ended its throw at once): it keeps to the ground again
+// once it lands, is dropped or set down, is pushed back inside its constraint, or is reset.
+TEST_F(ThrowableEnemyTest, TheBodyLeavesTheGroundWhileHeldOrFlying) {
+  TestThrowable& t = build();
+  Holder& h = holder();
+  ASSERT_NE(t.getBody(), nullptr);
+  const auto tracks = [&] { return t.getBody()->tracksGround(); };
+  EXPECT_TRUE(tracks());
+  struct Case {
+    const char* what;
+    std::function<void()> release;
+  };
+  const Case cases[] = {
+      {"landing after a throw",
+       [&] {
+         t.hasBeenThrown(h.getID(), kVectorF3(0, -6, 4));
+         EXPECT_FALSE(tracks()) << "in flight";
+         t.onProjectileLand(kVectorF3(), kVectorF3(0, 0, 1));
+       }},
+      {"a drop", [&] { t.hasBeenDropped(); }},
+      {"set down", [&] { t.hasBeenThrown(h.getID(), kVectorF3()); }},
+      {"pushed back inside its constraint", [&] { t.onTransformRepositionedInsideConstraints(); }},
+      {"a full reset", [&] { t.processResetMessage(false); }},
+  };
+  for (const Case& c : cases) {
+    t.getThrowableComponent().getProjectileComponent().stopProjectile();
+    t.hasBeenPickedUp(h);
+    EXPECT_FALSE(tracks()) << c.what << ": held";
+    c.release();
+    EXPECT_TRUE(tracks()) << c.what;
+  }
 }
 
 // Every way the enemy is taken out of a holder's hands: the holder is told, with the flag
