@@ -112,6 +112,173 @@ TEST_F(SoundWorld, ActivationPlaysTheStartupCues) {
   EXPECT_EQ(owned.getCount(), 1);
 }
 
+// A sound effect with 3-D parameters of its own, so that what an instance overrides shows.
+class OwnParametersCue : public kSoundCue {
+ public:
+  OwnParametersCue() {
+    own.MinRolloff = 3.0f;
+    own.MaxRolloff = 77.0f;
+    own.DistanceFactor = 0.5f;
+    own.RolloffFactor = 2.0f;
+    own.Disable3d = true;
+    effect.set3dParameters(&own);
+  }
+  kSoundEffect* getVariedSound() override { return &effect; }
+  k3dParameters own;
+  soundtest::TestEffect effect{1};
+};
+
+class SoundEmitter : public SoundWorld {
+ protected:
+  void SetUp() override {
+    SoundWorld::SetUp();
+    rig.banks->cues["OWN"] = &ownCue;
+    desc.path = kTokenPath(kString("AMB/wind"));
+    desc.parameters.MinRolloff = 2.0f;
+    desc.parameters.MaxRolloff = 90.0f;
+    desc.parameters.DistanceFactor = 0.25f;
+    desc.parameters.RolloffFactor = 4.0f;
+    element = component->loadSoundElement(12.0f, ktArray<kToken>(), ktArray<kStreamDesc>());
+    instance = static_cast<kSoundInstance*>(element->createInstance(kTransform(kVectorF3(1, 2, 3), kQuatF4(), 2.0f)));
+    world->flushSceneDatabase();
+    activate(*instance);
+  }
+  kSound* sound(kSoundHandle h) { return kSoundManager::get()->findSound(h); }
+  kVorbisStream* stream(kStreamHandle h) { return kSoundManager::get()->findStream(h); }
+  void setProperty(u32 bits, bool on) {
+    instance->submitPropertyChangeTransaction(bits, on);
+    world->flushSceneDatabase();
+  }
+
+  OwnParametersCue ownCue;
+  kStreamDesc desc;
+  kSoundElement* element = nullptr;
+  kSoundInstance* instance = nullptr;
+};
+
+// Radius 12 at scale 2 gives everything the instance plays MaxRolloff 24 and leaves the
+// cue's or description's other values; PROPERTY_DEFAULT_3D leaves even MaxRolloff to them.
+TEST_F(SoundEmitter, CuesAndStreamsTakeTheInstancesPositionAndAudibleDistance) {
+  ASSERT_TRUE(instance->isActive());
+  EXPECT_FLOAT_EQ(instance->get3dParameters().MaxRolloff, 24.0f);
+  EXPECT_FLOAT_EQ(instance->get3dParameters().MinRolloff, 1.0f);
+  EXPECT_EQ(static_cast<u32>(instance->get3dOverridden()), 0x02u);
+
+  const kSoundHandle cue = instance->playSound(kToken("OWN"));
+  const kStreamHandle wind = instance->primeStream(desc);
+  ASSERT_NE(sound(cue), nullptr);
+  ASSERT_NE(stream(wind), nullptr);
+  EXPECT_EQ(sound(cue)->getPosition(), kVectorF3(1, 2, 3));
+  EXPECT_EQ(stream(wind)->getPosition(), kVectorF3(1, 2, 3));
+  const k3dParameters& c = sound(cue)->get3dParameters();
+  EXPECT_FLOAT_EQ(c.MaxRolloff, 24.0f);
+  EXPECT_FLOAT_EQ(c.MinRolloff, 3.0f);
+  EXPECT_FLOAT_EQ(c.DistanceFactor, 0.5f);
+  EXPECT_FLOAT_EQ(c.RolloffFactor, 2.0f);
+  EXPECT_TRUE(c.Disable3d);
+  const k3dParameters& w = stream(wind)->get3dParameters();
+  EXPECT_FLOAT_EQ(w.MaxRolloff, 24.0f);
+  EXPECT_FLOAT_EQ(w.MinRolloff, 2.0f);
+  EXPECT_FLOAT_EQ(w.DistanceFactor, 0.25f);
+  EXPECT_FLOAT_EQ(w.RolloffFactor, 4.0f);
+
+  // A change that does not include the bit leaves values set since alone.
+  k3dParameters five;
+  five.MaxRolloff = 5.0f;
+  sound(cue)->set3dParameters(five, ktPrimitiveMask<u32>(0x02u));
+  setProperty(0x1000, true);
+  EXPECT_FLOAT_EQ(sound(cue)->get3dParameters().MaxRolloff, 5.0f);
+
+  setProperty(kSoundInstance::PROPERTY_DEFAULT_3D, true);
+  EXPECT_FLOAT_EQ(instance->get3dParameters().MaxRolloff, 40.0f);
+  EXPECT_EQ(static_cast<u32>(instance->get3dOverridden()), 0u);
+  EXPECT_FLOAT_EQ(sound(cue)->get3dParameters().MaxRolloff, 77.0f);
+  EXPECT_FLOAT_EQ(stream(wind)->get3dParameters().MaxRolloff, 90.0f);
+  const kSoundHandle later = instance->playSound(kToken("OWN"));
+  EXPECT_FLOAT_EQ(sound(later)->get3dParameters().MaxRolloff, 77.0f);
+
+  setProperty(kSoundInstance::PROPERTY_DEFAULT_3D, false);
+  EXPECT_FLOAT_EQ(sound(later)->get3dParameters().MaxRolloff, 24.0f);
+  // A new radius reaches everything owned.
+  instance->submitRadiusTransaction(5.0f);
+  world->flushSceneDatabase();
+  EXPECT_FLOAT_EQ(sound(cue)->get3dParameters().MaxRolloff, 10.0f);
+  EXPECT_FLOAT_EQ(stream(wind)->get3dParameters().MaxRolloff, 10.0f);
+  EXPECT_FLOAT_EQ(stream(wind)->get3dParameters().MinRolloff, 2.0f);
+}
+
+// Moving the instance moves what it owns, including after it went inactive, and nothing
+// started without an owner.
+TEST_F(SoundEmitter, MovesReachOwnedCuesAndStreamsOnly) {
+  const kSoundHandle cue = instance->playSound(kToken("HUM"));
+  const kStreamHandle wind = instance->primeStream(desc);
+  const kSoundHandle loose = system->playSound(kToken("HUM"));
+  const kStreamHandle looseStream = system->primeStream(kTokenPath(kString("AMB/rain")), true, false, false);
+  ASSERT_NE(sound(loose), nullptr);
+  ASSERT_NE(stream(looseStream), nullptr);
+  const kVectorF3 loosePosition = sound(loose)->getPosition();
+
+  instance->submitTransformTransaction(kTransform(kVectorF3(7, 8, 9), kQuatF4(), 2.0f));
+  world->flushSceneDatabase();
+  EXPECT_EQ(sound(cue)->getPosition(), kVectorF3(7, 8, 9));
+  EXPECT_EQ(stream(wind)->getPosition(), kVectorF3(7, 8, 9));
+  EXPECT_EQ(sound(loose)->getPosition(), loosePosition);
+  EXPECT_EQ(stream(looseStream)->getPosition(), kVectorF3());
+
+  // A stream holding a hardware stream hears the move and the new distance there too.
+  stream(wind)->acquireHardware();
+  kHardwareStreamWii* hardware = stream(wind)->getHardwareStream();
+  if (hardware != nullptr) {
+    instance->submitTransformTransaction(kTransform(kVectorF3(0, 0, 1), kQuatF4(), 3.0f));
+    world->flushSceneDatabase();
+    EXPECT_EQ(hardware->getPosition(), kVectorF3(0, 0, 1));
+    instance->submitRadiusTransaction(1.0f);
+    world->flushSceneDatabase();
+    EXPECT_FLOAT_EQ(hardware->getParameters().MaxRolloff, 3.0f);
+  }
+
+  // Deactivation stops every owned stream and cue, and only those.
+  instance->submitDeactivationTransaction();
+  world->flushSceneDatabase();
+  kSoundManager::get()->update(0.0f);
+  EXPECT_EQ(instance->getSoundState(cue), eSoundStopped);
+  EXPECT_EQ(instance->getStreamState(wind), eStreamStopped);
+  EXPECT_NE(system->getStreamState(looseStream), eStreamStopped);
+}
+
+// Each activation plays the startup cues and starts the startup streams again.
+TEST_F(SoundWorld, EveryActivationStartsTheStartupListAgain) {
+  ktArray<kToken> cues;
+  cues.add(kToken("HUM"));
+  ktArray<kStreamDesc> streams;
+  kStreamDesc desc;
+  desc.path = kTokenPath(kString("AMB/wind"));
+  desc.flags = kStreamDesc::eLoop;
+  streams.add(desc);
+  desc.path = kTokenPath(kString("MISSING"));
+  streams.add(desc);
+  kSoundElement* element = component->loadSoundElement(3.0f, cues, streams);
+  kSoundInstance* instance = place(*element);
+  for (int round = 0; round < 2; ++round) {
+    activate(*instance);
+    ktArray<kSoundHandle> owned;
+    ktArray<kStreamHandle> ownedStreams;
+    kSoundManager::get()->getActiveSounds(owned, instance->getOwner());
+    kSoundManager::get()->getActiveStreams(ownedStreams, instance->getOwner());
+    EXPECT_EQ(owned.getCount(), 1) << round;
+    ASSERT_EQ(ownedStreams.getCount(), 1) << round;
+    EXPECT_FLOAT_EQ(kSoundManager::get()->findStream(ownedStreams[0])->get3dParameters().MaxRolloff, 3.0f);
+    instance->submitDeactivationTransaction();
+    world->flushSceneDatabase();
+    kSoundManager::get()->update(0.0f);
+    owned.clear();
+    ownedStreams.clear();
+    kSoundManager::get()->getActiveSounds(owned, instance->getOwner());
+    kSoundManager::get()->getActiveStreams(ownedStreams, instance->getOwner());
+    EXPECT_EQ(owned.getCount() + ownedStreams.getCount(), 0) << round;
+  }
+}
+
 // Channel 0 goes to a strictly greater claim, or to any claim once its stream has ended;
 // the loser's stream is stopped.
 TEST_F(SoundWorld, TheVoiceOverChannelGoesToAStrictlyGreaterClaimOrWhenItsHolderEnded) {
