@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/aVoiceOverSystem.h"
 #include "engine/core/SoundSystem/kSoundElement.h"
@@ -331,6 +333,20 @@ TEST_F(SoundWorld, TheVoiceOverChannelGoesToAStrictlyGreaterClaimOrWhenItsHolder
   EXPECT_EQ(vo.getChannelHandle(7), -1);
 }
 
+// A grant records no stream: until the winner sets its handle any claim is granted, and the
+// stored priority is the last granted one.
+TEST_F(SoundWorld, AGrantedChannelStaysFreeUntilItsStreamIsSet) {
+  aVoiceOverSystem vo;
+  EXPECT_EQ(vo.requestVOStreamChannel(0.5f), 0);
+  EXPECT_FLOAT_EQ(vo.getChannelPriority(0), 0.5f);
+  EXPECT_EQ(vo.getChannelHandle(0), -1);
+  EXPECT_EQ(vo.requestVOStreamChannel(0.1f), 0);
+  EXPECT_FLOAT_EQ(vo.getChannelPriority(0), 0.1f);
+  vo.setVOStreamChannelHandle(static_cast<aVoiceOverSystem::eVoiceOverChannel>(-1), 7);
+  vo.setVOStreamChannelHandle(static_cast<aVoiceOverSystem::eVoiceOverChannel>(3), 7);
+  for (s32 channel = 0; channel < 3; ++channel) EXPECT_EQ(vo.getChannelHandle(channel), -1) << channel;
+}
+
 // A stream description in its own section: every flag and parameter comes back.
 TEST(kStreamDesc, RoundTripsItsPathParametersAndFlags) {
   const u8 flagSets[] = {0, kStreamDesc::eLoop, kStreamDesc::eMusic | kStreamDesc::eMono, kStreamDesc::eStoredFlags};
@@ -423,6 +439,84 @@ TEST(kSoundElement, ElementsAndInstancesRoundTripWithTheirWorld) {
     EXPECT_EQ(std::string(readElement.getStartupStreams()[0].path.asString('/').str()), "MUSIC/THEME");
     EXPECT_EQ(readElement.getStartupStreams()[0].flags, kStreamDesc::eLoop | kStreamDesc::eMono);
     EXPECT_NE(read->getWorldComponent<kSoundSystem>(), nullptr);
+  }
+  worlds.releaseAllWorlds();
+  worlds.deregisterWorldableSystem(*rig.system);
+  kWorldSystem::destroy();
+}
+
+// An element stored at the first revision (no startup streams) reads with none and is
+// written again at the second; revisions outside 1 to 2 and missing keys fail the load.
+TEST(kSoundElement, ReadsTheFirstRevisionAndRefusesOthers) {
+  registerFactory_kWorld();
+  registerFactory_kSphereView();
+  registerFactory_kPebble();
+  registerFactory_kViewerSetup();
+  registerFactory_kSoundComponent();
+  registerFactory_kSoundElement();
+  registerFactory_kSoundInstance();
+  soundtest::SoundRig rig;
+  kWorldSystem::set(new (kMemorySystem::getDefaultHeap()) kWorldSystem);
+  kWorldSystem& worlds = *kWorldSystem::get();
+  worlds.registerWorldableSystem(*rig.system);
+  kWorld* world = worlds.createWorld(kViewerSetup(), 1024.0f, kTokenPath());
+  ASSERT_NE(world, nullptr);
+  ktArray<kToken> cues;
+  cues.add(kToken("HUM"));
+  ktArray<kStreamDesc> streams;
+  kStreamDesc stream;
+  stream.path = kTokenPath(kString("AMB/WIND"));
+  streams.add(stream);
+  kSoundElement* element = world->getWorldComponent<kSoundSystem>()->loadSoundElement(4.0f, cues, streams);
+  element->createInstance(kTransform());
+  world->flushSceneDatabase();
+  const std::string text =
+      scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { EXPECT_TRUE(worlds.saveWorld(*world, s)); });
+  const std::regex revision("(kSoundElement Version\\W*)2");
+  ASSERT_TRUE(std::regex_search(text, revision)) << text;
+
+  // The first revision's element: no streams section (from its line to the end of its last
+  // flag's line).
+  std::string firstRevision = text;
+  const size_t streamsAt = firstRevision.find("StartupStreams:");
+  ASSERT_NE(streamsAt, std::string::npos);
+  const size_t from = firstRevision.rfind('\n', streamsAt) + 1;
+  const size_t to = firstRevision.find('\n', firstRevision.find("Mono:", streamsAt));
+  firstRevision.erase(from, to - from + 1);
+  struct tCase {
+    const char* what;
+    std::string archive;
+    bool loads;
+  };
+  const tCase cases[] = {
+      {"revision 1", std::regex_replace(firstRevision, revision, "$011"), true},
+      {"revision 3", std::regex_replace(text, revision, "$013"), false},
+      {"revision 0", std::regex_replace(text, revision, "$010"), false},
+      {"no radius", std::regex_replace(text, std::regex("Radius"), "Radiux"), false},
+      {"no startup cues", std::regex_replace(text, std::regex("StartupCues"), "StartupQues"), false},
+      {"no startup streams at revision 2", std::regex_replace(text, std::regex("StartupStreams"), "StartupStreamz"), false},
+  };
+  for (const tCase& c : cases) {
+    kWorld* read = nullptr;
+    const std::string error =
+        scribetest::loadArchive(kScribe::eScribeTextRead, c.archive, [&](kScribe& s) { read = worlds.loadWorld(s); });
+    EXPECT_EQ(read != nullptr, c.loads) << c.what << ": " << error;
+    // A readable older revision only warns.
+    if (c.loads) {
+      EXPECT_TRUE(error.empty() || error.find("Mismatched revision") != std::string::npos) << error;
+    }
+    if (!c.loads || read == nullptr) continue;
+    ktArray<kInstance*> instances;
+    read->getInstances(instances);
+    ASSERT_EQ(instances.getCount(), 1) << c.what;
+    kSoundElement& readElement = *static_cast<kSoundElement*>(instances[0]->getElement());
+    EXPECT_FLOAT_EQ(readElement.getRadius(), 4.0f);
+    EXPECT_EQ(readElement.getStartupCues().getCount(), 1);
+    EXPECT_EQ(readElement.getStartupStreams().getCount(), 0) << "the first revision has no streams";
+    const std::string again =
+        scribetest::saveArchive(kScribe::eScribeTextWrite, [&](kScribe& s) { EXPECT_TRUE(worlds.saveWorld(*read, s)); });
+    EXPECT_TRUE(std::regex_search(again, revision)) << "written at revision 2";
+    EXPECT_NE(again.find("StartupStreams"), std::string::npos);
   }
   worlds.releaseAllWorlds();
   worlds.deregisterWorldableSystem(*rig.system);
