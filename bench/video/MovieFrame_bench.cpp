@@ -81,8 +81,26 @@ void BM_MovieFrame_TurboJpegRgb(benchmark::State& state) {
   tjDestroy(tj);
 }
 
+// The decode alone, into the tiled textures: what the picture costs before the rasteriser.
+void BM_MovieFrameDecode_Player(benchmark::State& state) {
+  THPInit();
+  u8* y = aligned(kWidth * kHeight);
+  u8* u = aligned(kWidth * kHeight / 4);
+  u8* v = aligned(kWidth * kHeight / 4);
+  const std::vector<u8>& jpeg = frame().jpeg;
+  for (auto _ : state) {
+    if (THPVideoDecode(jpeg.data(), u32(jpeg.size()), y, u, v, kWidth, kHeight, nullptr) != 0) state.SkipWithError("decode");
+    benchmark::DoNotOptimize(y);
+  }
+  for (u8* p : {y, u, v}) std::free(p);
+}
+
+void BM_MovieFrameDecode_TurboJpegRgb(benchmark::State& state) { BM_MovieFrame_TurboJpegRgb(state); }
+
 BENCHMARK(BM_MovieFrame_Player)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovieFrame_TurboJpegRgb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovieFrameDecode_Player)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovieFrameDecode_TurboJpegRgb)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

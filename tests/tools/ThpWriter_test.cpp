@@ -50,6 +50,7 @@ TEST(ThpWriter, WritesAMovieThePlayersDecoderReads) {
   EXPECT_EQ(movieWord(movie, 0x14), 3u);
   EXPECT_EQ(movieWord(movie, 0x18), layout.frameBytes[0]);
   EXPECT_EQ(movieWord(movie, 0x28), layout.firstFrameOffset);
+  EXPECT_EQ(movieWord(movie, 0x2C), layout.frameOffsets.back());
   const uint32_t info = movieWord(movie, 0x20);
   EXPECT_EQ(movieWord(movie, info), 2u);
   EXPECT_EQ(movie[info + 4], 0);

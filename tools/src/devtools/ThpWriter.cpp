@@ -162,7 +162,9 @@ bool buildThpMovie(const ThpMovieDesc& desc, std::vector<uint8_t>& out, ThpLayou
     layout->largestFrameBytes = largest;
     layout->largestAudioSamples = largestSamples;
   }
+  uint32_t lastFrameOffset = 0;
   for (uint32_t f = 0; f < frameCount; ++f) {
+    lastFrameOffset = uint32_t(out.size());
     if (layout != nullptr) {
       layout->frameOffsets.push_back(uint32_t(out.size()));
       layout->frameBytes.push_back(uint32_t(frames[f].size()));
@@ -170,7 +172,7 @@ bool buildThpMovie(const ThpMovieDesc& desc, std::vector<uint8_t>& out, ThpLayou
     out.insert(out.end(), frames[f].begin(), frames[f].end());
   }
   thpPut32(out, 0x1C, uint32_t(out.size()) - firstFrameOffset);
-  thpPut32(out, 0x2C, layout != nullptr && !layout->frameOffsets.empty() ? layout->frameOffsets.back() : 0);
+  thpPut32(out, 0x2C, lastFrameOffset);
   return true;
 }
 
