@@ -230,14 +230,14 @@ TEST_F(SoundEmitter, MovesReachOwnedCuesAndStreamsOnly) {
   // A stream holding a hardware stream hears the move and the new distance there too.
   stream(wind)->acquireHardware();
   kHardwareStreamWii* hardware = stream(wind)->getHardwareStream();
-  if (hardware != nullptr) {
-    instance->submitTransformTransaction(kTransform(kVectorF3(0, 0, 1), kQuatF4(), 3.0f));
-    world->flushSceneDatabase();
-    EXPECT_EQ(hardware->getPosition(), kVectorF3(0, 0, 1));
-    instance->submitRadiusTransaction(1.0f);
-    world->flushSceneDatabase();
-    EXPECT_FLOAT_EQ(hardware->getParameters().MaxRolloff, 3.0f);
-  }
+  ASSERT_NE(hardware, nullptr);
+  instance->submitTransformTransaction(kTransform(kVectorF3(0, 0, 1), kQuatF4(), 3.0f));
+  world->flushSceneDatabase();
+  EXPECT_EQ(hardware->getPosition(), kVectorF3(0, 0, 1));
+  instance->submitRadiusTransaction(1.0f);
+  world->flushSceneDatabase();
+  EXPECT_FLOAT_EQ(hardware->getParameters().MaxRolloff, 3.0f);
+  EXPECT_TRUE(hardware->getParametersChanged());
 
   // Deactivation stops every owned stream and cue, and only those.
   instance->submitDeactivationTransaction();
