@@ -108,15 +108,7 @@ s16 nextSample(AXPB& pb, const VoiceMemory& memory, bool& ended) {
     const u8 packed = memory.byte(a.currentAddress / 2);
     s32 nibble = (a.currentAddress & 1) ? (packed & 15) : (packed >> 4);
     if (nibble >= 8) nibble -= 16;
-    const u32 predictor = (pb.adpcm.predScale >> 4) & 7;
-    const s32 scale = 1 << (pb.adpcm.predScale & 15);
-    const s32 c1 = pb.adpcm.coefficients[predictor * 2];
-    const s32 c2 = pb.adpcm.coefficients[predictor * 2 + 1];
-    const s64 value =
-        ((s64(nibble) * scale) << 11) + 1024 + s64(c1) * pb.adpcm.history1 + s64(c2) * pb.adpcm.history2;
-    sample = static_cast<s16>(std::clamp<s64>(value >> 11, -32768, 32767));
-    pb.adpcm.history2 = pb.adpcm.history1;
-    pb.adpcm.history1 = sample;
+    sample = AXHostDecodeAdpcmNibble(pb.adpcm, nibble);
   }
   if (a.currentAddress >= a.endAddress) {
     if (a.loopFlag) {

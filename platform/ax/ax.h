@@ -45,6 +45,20 @@ struct AXPBADPCM {
   s16 history2;
 };
 
+// One DSP-ADPCM sample from its signed nibble (-8..7) under the state's predictor and scale;
+// the history moves on. The movie decoder shares it.
+inline s16 AXHostDecodeAdpcmNibble(AXPBADPCM& state, s32 nibble) {
+  const u32 predictor = (state.predScale >> 4) & 7;
+  const s64 scale = s64(1) << (state.predScale & 15);
+  const s64 value = ((s64(nibble) * scale) << 11) + 1024 + s64(state.coefficients[predictor * 2]) * state.history1 +
+                    s64(state.coefficients[predictor * 2 + 1]) * state.history2;
+  const s64 shifted = value >> 11;
+  const s16 sample = static_cast<s16>(shifted < -32768 ? -32768 : (shifted > 32767 ? 32767 : shifted));
+  state.history2 = state.history1;
+  state.history1 = sample;
+  return sample;
+}
+
 // The decoder state that replaces the running one when a looping voice returns to its loop
 // address.
 struct AXPBADPCMLOOP {

@@ -102,6 +102,9 @@ inline void DCFlushRange(void*, u32) {}
 inline void DCInvalidateRange(void*, u32) {}
 inline void DCStoreRangeNoSync(void*, u32) {}
 inline void PPCSync() {}
+// The locked cache (a scratch area the movie decoder uses) needs no set-up on the host.
+inline void LCEnable() {}
+inline void LCDisable() {}
 
 // ---- Time base -------------------------------------------------------------------
 typedef s64 OSTime;

@@ -17,6 +17,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/SoundSystem/kSoundUtil.h"
+#include "engine/core/VideoSystem/THPSimplePlayer.h"
 #include "kit/ngc/NiNGCRenderer.h"
 #include "platform/gx/gx.h"
 #include "platform/mtx/mtx.h"
@@ -49,10 +50,9 @@ void* readMenuFile(const char* name, u32* size) {
   return kSystemMenuWii::ReadDvdFile(path.str(), size);
 }
 
-// The video player's sound volume, negative while no video player runs. The video player
-// arrives with the video subsystem; until then there is none.
-s32 menuVideoVolume() { return -1; }
-void menuSetVideoVolume(s32, s32) {}
+// The movie player's sound volume, negative while no movie is open.
+s32 menuVideoVolume() { return THPSimpleGetVolume(); }
+void menuSetVideoVolume(s32 volume, s32 time) { THPSimpleSetVolume(volume, time); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/core/Math/kColour.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/SoundSystem/kSoundUtil.h"
+#include "engine/core/VideoSystem/THPSimplePlayer.h"
 #include "platform/ai/ai.h"
 #include "platform/ax/ax.h"
 #include "platform/gx/gx.h"
@@ -82,7 +83,7 @@ const char* const* kErrorSystemWii::chooseMessages() {
 }
 
 void kErrorSystemWii::prepareForRestartShutdown() {
-  // The video player is quietened here too once the host layer has it.
+  if (THPSimpleIsInit()) THPSimpleQuit();
   if (AXIsInitialised()) AXQuit();
   if (AIIsInitialised()) AIReset();
   VISetBlack(TRUE);

@@ -5,6 +5,7 @@
 #include "engine/core/Math/kVectorF3.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/StandardLibrary/ktFixedArray.h"
+#include "engine/core/StandardLibrary/ktPrimitiveMask.h"
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "platform/types.h"
 
@@ -24,6 +25,20 @@ struct k3dParameters {
   // Neither attenuated nor panned.
   bool Disable3d = false;
 };
+
+// Override mask bits: 0x01 MinRolloff, 0x02 MaxRolloff, 0x04 DistanceFactor, 0x08
+// RolloffFactor, 0x10 Disable3d. Each set bit takes the overriding value, each clear one the
+// base's.
+inline k3dParameters merge3dParameters(const k3dParameters& base, const k3dParameters& overriding,
+                                       const ktPrimitiveMask<u32>& mask) {
+  k3dParameters result = base;
+  if (mask.testFlag(0x01)) result.MinRolloff = overriding.MinRolloff;
+  if (mask.testFlag(0x02)) result.MaxRolloff = overriding.MaxRolloff;
+  if (mask.testFlag(0x04)) result.DistanceFactor = overriding.DistanceFactor;
+  if (mask.testFlag(0x08)) result.RolloffFactor = overriding.RolloffFactor;
+  if (mask.testFlag(0x10)) result.Disable3d = overriding.Disable3d;
+  return result;
+}
 
 // A listener in world space; forward, up and right are kept orthonormal (or all zero).
 struct kListener {
@@ -155,6 +170,8 @@ class kHardwareStreamBase {
   void setParameters(const k3dParameters& parameters) { m_parameters = parameters; markChanged(); }
   void setMusic(bool music) { setBit(eMusic, music); markChanged(); }
   float getVolume() const { return m_volume; }
+  const kVectorF3& getPosition() const { return m_position; }
+  const k3dParameters& getParameters() const { return m_parameters; }
   bool getParametersChanged() const { return (m_flags & eParametersChanged) != 0; }
   bool isMusic() const { return (m_flags & eMusic) != 0; }
   bool isPositional() const { return (m_flags & ePositional) != 0; }

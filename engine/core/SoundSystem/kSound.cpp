@@ -174,12 +174,8 @@ void kSound::set3dPosition(const kVectorF3& position) {
 }
 
 void kSound::set3dParameters(const k3dParameters& parameters, const ktPrimitiveMask<u32>& mask) {
-  k3dParameters result = m_pEffect != nullptr ? m_pEffect->get3dParameters() : k3dParameters();
-  if (mask.testFlag(0x01)) result.MinRolloff = parameters.MinRolloff;
-  if (mask.testFlag(0x02)) result.MaxRolloff = parameters.MaxRolloff;
-  if (mask.testFlag(0x04)) result.DistanceFactor = parameters.DistanceFactor;
-  if (mask.testFlag(0x08)) result.RolloffFactor = parameters.RolloffFactor;
-  if (mask.testFlag(0x10)) result.Disable3d = parameters.Disable3d;
+  const k3dParameters result =
+      merge3dParameters(m_pEffect != nullptr ? m_pEffect->get3dParameters() : k3dParameters(), parameters, mask);
   m_parameters = result;
   if (!m_hasHardware) return;
   for (kTrackState& track : m_trackStates)

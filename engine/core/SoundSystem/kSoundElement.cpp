@@ -77,17 +77,64 @@ void kSoundInstance::onActivate() {
 
 void kSoundInstance::onDeactivate() {
   stopAllSounds();
-  if (kSoundManager* sounds = kSoundManager::get()) {
-    ktArray<kStreamHandle> streams;
-    sounds->getActiveStreams(streams, m_owner);
-    for (s32 i = 0; i < streams.getCount(); ++i) sounds->stopStream(streams[i]);
-  }
+  stopAllStreams();
+}
+
+k3dParameters kSoundInstance::get3dParameters() const {
+  k3dParameters parameters;
+  if (!m_properties.testFlag(PROPERTY_DEFAULT_3D)) parameters.MaxRolloff = m_radius * m_transform.getScale();
+  return parameters;
+}
+
+ktPrimitiveMask<u32> kSoundInstance::get3dOverridden() const {
+  return ktPrimitiveMask<u32>(m_properties.testFlag(PROPERTY_DEFAULT_3D) ? 0u : 0x02u);
+}
+
+void kSoundInstance::onTransformModified() {
+  kSoundManager* sounds = kSoundManager::get();
+  if (sounds == nullptr) return;
+  const kVectorF3& position = getPosition();
+  ktArray<kSoundHandle> owned;
+  sounds->getActiveSounds(owned, m_owner);
+  for (s32 i = 0; i < owned.getCount(); ++i)
+    if (kSound* sound = sounds->findSound(owned[i])) sound->set3dPosition(position);
+  ktArray<kStreamHandle> streams;
+  sounds->getActiveStreams(streams, m_owner);
+  for (s32 i = 0; i < streams.getCount(); ++i)
+    if (kVorbisStream* stream = sounds->findStream(streams[i])) stream->setPosition(position);
+}
+
+void kSoundInstance::update3dParameters() {
+  kSoundManager* sounds = kSoundManager::get();
+  if (sounds == nullptr) return;
+  const k3dParameters parameters = get3dParameters();
+  const ktPrimitiveMask<u32> mask = get3dOverridden();
+  ktArray<kSoundHandle> owned;
+  sounds->getActiveSounds(owned, m_owner);
+  for (s32 i = 0; i < owned.getCount(); ++i)
+    if (kSound* sound = sounds->findSound(owned[i])) sound->set3dParameters(parameters, mask);
+  ktArray<kStreamHandle> streams;
+  sounds->getActiveStreams(streams, m_owner);
+  for (s32 i = 0; i < streams.getCount(); ++i)
+    if (kVorbisStream* stream = sounds->findStream(streams[i])) stream->set3dParameters(parameters, mask);
+}
+
+void kSoundInstance::onRadiusModified() { update3dParameters(); }
+
+void kSoundInstance::onPropertyModified(ktPrimitiveMask<u32> changed) {
+  if (changed.testFlag(PROPERTY_DEFAULT_3D)) update3dParameters();
 }
 
 kSoundHandle kSoundInstance::playSound(const kToken& cue) {
   kSoundManager* sounds = kSoundManager::get();
   if (sounds == nullptr || !isActive()) return -1;
-  return sounds->playSound(cue, m_owner);
+  const kSoundHandle handle = sounds->playSound(cue, m_owner);
+  if (handle < 0) return handle;
+  if (kSound* sound = sounds->findSound(handle)) {
+    sound->set3dPosition(getPosition());
+    sound->set3dParameters(get3dParameters(), get3dOverridden());
+  }
+  return handle;
 }
 
 void kSoundInstance::stopSound(kSoundHandle handle) {
@@ -113,7 +160,21 @@ void kSoundInstance::stopAllSounds() {
 kStreamHandle kSoundInstance::primeStream(const kStreamDesc& desc) {
   kSoundManager* sounds = kSoundManager::get();
   if (sounds == nullptr || !isActive()) return -1;
-  return sounds->primeStream(desc, m_owner);
+  const kStreamHandle handle = sounds->primeStream(desc, m_owner);
+  if (handle < 0) return handle;
+  if (kVorbisStream* stream = sounds->findStream(handle)) {
+    stream->setPosition(getPosition());
+    stream->set3dParameters(get3dParameters(), get3dOverridden());
+  }
+  return handle;
+}
+
+void kSoundInstance::stopAllStreams() {
+  kSoundManager* sounds = kSoundManager::get();
+  if (sounds == nullptr) return;
+  ktArray<kStreamHandle> owned;
+  sounds->getActiveStreams(owned, m_owner);
+  for (s32 i = 0; i < owned.getCount(); ++i) sounds->stopStream(owned[i]);
 }
 
 void kSoundInstance::startStream(kStreamHandle handle) {

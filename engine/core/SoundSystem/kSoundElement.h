@@ -67,6 +67,12 @@ class kSoundInstance : public ktPooledInstance<kSoundInstance> {
   void onActivate() override;
   // Stops every cue and stream the instance owns.
   void onDeactivate() override;
+  // Owned cues and streams follow the instance's position, active or not.
+  void onTransformModified() override;
+  // Owned cues and streams take the new audible distance.
+  void onRadiusModified() override;
+  // As a radius change, when PROPERTY_DEFAULT_3D is among the changed properties.
+  void onPropertyModified(ktPrimitiveMask<u32> changed) override;
 
   // -1 while inactive or for a cue no loaded bank holds.
   kSoundHandle playSound(const kToken& cue);
@@ -79,13 +85,23 @@ class kSoundInstance : public ktPooledInstance<kSoundInstance> {
   void startStream(kStreamHandle stream);
   void stopStream(kStreamHandle stream);
   void setStreamVolume(kStreamHandle stream, float db);
+  void stopAllStreams();
   // States as the sound manager holds them, whoever owns the handle; stopped when unknown.
   keSoundState getSoundState(kSoundHandle sound) const;
   keStreamState getStreamState(kStreamHandle stream) const;
 
   kOwnerHandle getOwner() const { return m_owner; }
+  // Default 3-D parameters; MaxRolloff is the radius times the scale unless the instance
+  // has PROPERTY_DEFAULT_3D.
+  k3dParameters get3dParameters() const;
+  // The parameters above that override a cue's or stream's own: MaxRolloff (0x02) unless
+  // the instance has PROPERTY_DEFAULT_3D, else none.
+  ktPrimitiveMask<u32> get3dOverridden() const;
 
  private:
+  // Pushes get3dParameters under get3dOverridden to everything the instance owns.
+  void update3dParameters();
+
   kOwnerHandle m_owner;
 };
 

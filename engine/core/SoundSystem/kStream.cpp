@@ -91,6 +91,11 @@ void kStreamBase::setPosition(const kVectorF3& position) {
   if (m_pHardwareStream != nullptr) m_pHardwareStream->setPosition(position);
 }
 
+void kStreamBase::set3dParameters(const k3dParameters& parameters, const ktPrimitiveMask<u32>& mask) {
+  m_parameters = merge3dParameters(m_descParameters, parameters, mask);
+  if (m_pHardwareStream != nullptr) m_pHardwareStream->setParameters(m_parameters);
+}
+
 void kStreamBase::setVolume(float db) {
   m_volume = db;
   if (m_pHardwareStream != nullptr) m_pHardwareStream->setVolume(db);

@@ -70,6 +70,10 @@ class kStreamBase {
   kHardwareStreamWii* getHardwareStream() const { return m_pHardwareStream; }
   // The description's parameters with the owner's overrides.
   const k3dParameters& get3dParameters() const { return m_parameters; }
+  // Mask bits 0x01 MinRolloff, 0x02 MaxRolloff, 0x04 DistanceFactor, 0x08 RolloffFactor and
+  // 0x10 Disable3d come from parameters, the rest from the description; also on the
+  // hardware stream it holds.
+  void set3dParameters(const k3dParameters& parameters, const ktPrimitiveMask<u32>& mask);
 
  protected:
   // Stops the hardware stream it holds and returns it to the pool.

@@ -1,5 +1,7 @@
 #include "engine/core/VideoSystem/kVideoHardwareManagerWii.h"
 
+#include "engine/core/CameraSystem/kCameraParams.h"
+#include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/Foundation/kLanguage.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -93,9 +95,13 @@ s32 kVideoHardwareManagerWii::getStreamState(kVideoStreamHandle handle) const {
   return stream != nullptr ? stream->getStreamState() : 1;
 }
 
-// Drawing comes with the player's decoder; a stream that cannot go on is stopped here.
+// The movie is drawn in a render pass of its own; a stream that cannot go on is stopped in
+// the same pass.
 void kVideoHardwareManagerWii::render() {
   if (m_activeCount <= 0) return;
+  const kRenderer renderer = kRenderer::get();
+  if (renderer.isValid()) renderer.startRender(kCameraParams(), 4, 0);
   for (s32 i = 0; i < m_streams.getCount(); ++i)
     if (m_streams[i] != nullptr && !m_streams[i]->render()) stopStream(i);
+  if (renderer.isValid()) renderer.endRender();
 }

@@ -10,6 +10,8 @@
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/VideoSystem/THPSimplePlayer.h"
 #include "engine/core/VideoSystem/kVideoSystem.h"
+#include "platform/ai/ai.h"
+#include "platform/ax/ax.h"
 #include "platform/dvd/dvd.h"
 #include "platform/sc/sc.h"
 
@@ -28,8 +30,13 @@ class VideoDiscFixture : public ::testing::Test {
     std::ofstream(m_root / "SECRET.THP") << "outside the video folder";
     ASSERT_TRUE(DVDHostSetRoot(m_root.string().c_str()));
     SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+    // The player mixes its sound after the mixer's.
+    AIInit(nullptr);
+    AXInit();
   }
   void TearDown() override {
+    AXQuit();
+    AIReset();
     SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
     if (!m_previousRoot.empty()) DVDHostSetRoot(m_previousRoot.c_str());
   }
@@ -85,7 +92,7 @@ TEST(VideoLanguageTrack, FollowsTheGameLanguage) {
   kLanguage::setAllowedLanguages(ktArray<keLanguage>());
 }
 
-// Without a decoder every movie fails to open: found or not, nothing is left playing and the
+// A missing file and one that is not a movie fail to open: nothing is left playing and the
 // player is shut down again.
 TEST_F(VideoDiscFixture, FailedOpensLeaveNoStream) {
   kVideoHardwareManagerWii manager;
