@@ -39,7 +39,11 @@ K_IMPLEMENT_REGISTER_FACTORY(aStandardLazyEyeArchetype)
 
 bool aBaseLazyEyeArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                                        kString& error) {
-  if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
+  return kGameObjectArchetype::initialise(record, manager, level, error) && loadPropElement(record, level, error) &&
+         readEyeItems(record, level, error);
+}
+
+bool aBaseLazyEyeArchetype::loadPropElement(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
   const kToken file = getValueFromRecord<kToken>(record, DDFVALUE_PROP_XML_FILE, error);
   if (!error.isEmpty()) return false;
   m_pPropElement = aPropElementSource::loadFile(file, level);
@@ -47,6 +51,10 @@ bool aBaseLazyEyeArchetype::initialise(const kArchetypeRecord& record, kGameObje
     error = "Failed to create the prop element.";
     return false;
   }
+  return true;
+}
+
+bool aBaseLazyEyeArchetype::readEyeItems(const kArchetypeRecord& record, kiGameLevel& level, kString& error) {
   const float radius = getValueFromRecord<float>(record, DDFVALUE_COLLISION_SPHERE_RADIUS, error);
   if (!error.isEmpty()) return false;
   kWorld* world = level.getWorld();

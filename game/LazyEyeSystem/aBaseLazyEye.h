@@ -37,8 +37,11 @@ class aBaseLazyEyeArchetype : public kGameObjectArchetype {
   // Makes the kind's eye and initialises it; null, destroyed, on failure.
   template <class T>
   kGameObject* makeEye(const kGameObjectRecord& record, kString& error) const;
+  // "propXMLFile" made into the eye prop's element by the level's world.
+  bool loadPropElement(const kArchetypeRecord& record, kiGameLevel& level, kString& error);
+  // The collision sphere, then the two beams' settings.
+  bool readEyeItems(const kArchetypeRecord& record, kiGameLevel& level, kString& error);
 
- private:
   kElement* m_pPropElement = nullptr;
   kElement* m_pCollisionElement = nullptr;
   aBeamComponentFoundation m_findBeam;

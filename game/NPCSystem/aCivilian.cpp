@@ -34,7 +34,10 @@ K_IMPLEMENT_REGISTER_FACTORY(aCivilianArchetype)
 
 bool aCivilianArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                                     kString& error) {
-  if (!aNPCArchetype::initialise(record, manager, level, error)) return false;
+  return aNPCArchetype::initialise(record, manager, level, error) && readCivilianItems(record, error);
+}
+
+bool aCivilianArchetype::readCivilianItems(const kArchetypeRecord& record, kString& error) {
   if (!actionable.initialise(record, error)) return false;
   const kToken file = getValueFromRecord<kToken>(record, DDFVALUE_CONVERSATION_FILE, error);
   if (!error.isEmpty()) return false;

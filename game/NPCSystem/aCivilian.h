@@ -26,6 +26,10 @@ class aCivilianArchetype : public aNPCArchetype {
   const kVectorF3& getDialogBubbleOffset() const { return dialogBubbleOffset; }
   float getFacingCosine() const { return facingCosine; }
 
+ protected:
+  // The actionable part, then the three civilian items, in order.
+  bool readCivilianItems(const kArchetypeRecord& record, kString& error);
+
  private:
   aActionableArchetypeComponent actionable;
   kString conversationFile;
