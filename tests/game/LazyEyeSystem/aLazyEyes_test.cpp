@@ -186,8 +186,12 @@ TEST_F(LazyEyeTest, ItFacesItsTargetWithItsMinusYAxis) {
     spot()->setTransform(kTransform(c.target, kQuatF4(), 1.0f));
     e->tick(1.0f / 60.0f);
     const kVectorF3 look = e->getRotation().rotated(kVectorF3(0.0f, -1.0f, 0.0f));
-    if (c.target.squaredLength() > 0.0f) expectNear(look, c.target * (1.0f / c.target.length()), 1e-4f);
-    if (c.target.z == 0.0f) EXPECT_NEAR(std::fabs(e->getRotation().dot(c.expected)), 1.0f, 1e-5f);
+    if (c.target.squaredLength() > 0.0f) {
+      expectNear(look, c.target * (1.0f / c.target.length()), 1e-4f);
+    }
+    if (c.target.z == 0.0f) {
+      EXPECT_NEAR(std::fabs(e->getRotation().dot(c.expected)), 1.0f, 1e-5f);
+    }
   }
 }
 
