@@ -9,6 +9,7 @@
 // of whose conditions hold ("canBeckon" asks for an encounter every tick): time and engine heap
 // allocations per tick.
 #include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -228,4 +229,17 @@ BENCHMARK(BM_CivilianConversationTick);
 
 }  // namespace
 
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "Ours", "Hand"); }
+// The fixtures' discs are named after the running test: the benchmarks run inside one.
+TEST(LazyEyesBench, Run) {
+  qvbench::RatioReporter reporter("Ours", {"Hand"});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const int result = RUN_ALL_TESTS();
+  benchmark::Shutdown();
+  return result;
+}
