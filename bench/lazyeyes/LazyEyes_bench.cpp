@@ -82,6 +82,7 @@ class EyeLevel : public pathproptest::PathPropFixture {
     colltest::placeBox(world.collision(), kVectorF3(0.0f, 0.0f, -1.0f), kVectorF3(200.0f, 200.0f, 0.5f),
                        projtest::bitOf("Wall"));
     begin({{"spot", objtest::at(0.0f, 0.0f, 0.0f)}});
+    started = true;
     poseProp();
     for (int i = 0; i < kEyes; ++i) {
       element.next = &eyeProps[i];

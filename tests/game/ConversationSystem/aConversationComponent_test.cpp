@@ -220,7 +220,7 @@ TEST_F(ConversationTest, NothingStartsBeforeTheFileHasLoadedThenTheNamedConversa
   EXPECT_EQ(speaker.heard, tLines{"start"});
   EXPECT_EQ(hero->heard, tLines{"start"});
   step();
-  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble(Hello there)", "message_setHintPopup(Press A,false)"}));
+  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble('Hello there')", "message_setHintPopup('Press A',false)"}));
 }
 
 TEST_F(ConversationTest, SetUpFailuresComeInTheirOrder) {
@@ -275,14 +275,14 @@ TEST_F(ConversationTest, TheConversationIsTheNamedOneTheFirstUnnamedOrTheLast) {
   };
   const tCase cases[] = {{file, "a", "A"}, {file, "c", "UNNAMED"}, {file, "zzz", "UNNAMED"},
                          {named, "c", "C"}, {named, "zzz", "C"},   {"<R/>", "a", nullptr}};
+  disc({{GOOD_FILE, kGoodFile}});
   for (const tCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " in " + c.text);
     kXmlDocument document;
     document.LoadString(kString(c.text), kXML_ENCODING_UNKNOWN);
     aConversationComponent probe;
     kString error;
-    ASSERT_TRUE(probe.initialise(&level, &speaker, &audio.audio, kToken(c.name), kString("NOFILE"), error) ||
-                !error.isEmpty());
+    ASSERT_TRUE(probe.initialise(&level, &speaker, &audio.audio, kToken(c.name), kString(GOOD_FILE), error));
     const kXmlElement* found = probe.findConversation(document.FirstChildElement());
     if (c.bubble == nullptr) {
       EXPECT_EQ(found, nullptr);
@@ -412,8 +412,8 @@ TEST_F(ConversationTest, TheFirstMetConditionalEncounterElseTheDefaultIsChosen) 
     s32 gate;
     const char* bubble;
   };
-  const tCase cases[] = {{0, 0, "message_setDialogBubble(Hello there)"}, {1, 1, "message_setDialogBubble(Run!)"},
-                         {2, 1, "message_setDialogBubble(Again?)"}, {1, 0, "message_setDialogBubble(Hello there)"}};
+  const tCase cases[] = {{0, 0, "message_setDialogBubble('Hello there')"}, {1, 1, "message_setDialogBubble('Run!')"},
+                         {2, 1, "message_setDialogBubble('Again?')"}, {1, 0, "message_setDialogBubble('Hello there')"}};
   for (const tCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.alarm) + "," + std::to_string(c.gate));
     kEventManager& e = level.events;
@@ -497,8 +497,8 @@ TEST_F(ConversationTest, CommandsDoWhatTheirNamesSay) {
   messages();
   step();
   // Nothing waited: the whole response ran in one tick and ended; the unknown command did nothing.
-  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble(Hello there)", "message_setDialogBubble()",
-                                "message_setDialogBubble()"}));
+  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble('Hello there')", "message_setDialogBubble('')",
+                                "message_setDialogBubble('')"}));
   EXPECT_FALSE(conversation.isRunning());
   EXPECT_EQ(speaker.heard, (tLines{"start", "end"}));
   EXPECT_EQ(hero->heard, (tLines{"start", "end"}));
@@ -517,8 +517,8 @@ TEST_F(ConversationTest, BubblesAreTranslatedAndEmptyForNoOrUnknownLines) {
   ASSERT_TRUE(conversation.startEncounter(-1));
   messages();
   step();
-  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble(Hello there)", "message_setDialogBubble()",
-                                "message_setDialogBubble()"}));
+  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble('Hello there')", "message_setDialogBubble('')",
+                                "message_setDialogBubble('')"}));
 }
 
 TEST_F(ConversationTest, ACueReplacesTheLastAndAnEmptyOneLeavesNone) {
@@ -564,7 +564,7 @@ TEST_F(ConversationTest, AnInputWaitShowsTheHintUntilAnyPlayerActs) {
   ASSERT_TRUE(conversation.startEncounter(5));
   messages();
   step();
-  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble(Hello there)", "message_setHintPopup(Press A,false)"}));
+  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble('Hello there')", "message_setHintPopup('Press A',false)"}));
   EXPECT_TRUE(conversation.isWaitingForInput());
   pads[0]->controller.held = {"JUMP"};
   step();
@@ -575,7 +575,7 @@ TEST_F(ConversationTest, AnInputWaitShowsTheHintUntilAnyPlayerActs) {
   pads[1]->controller.held = {"ACTION_BUTTON"};
   step();
   EXPECT_FALSE(conversation.isBlocked());
-  EXPECT_EQ(messages(), tLines{"message_setHintPopup(,false)"});
+  EXPECT_EQ(messages(), tLines{"message_setHintPopup('',false)"});
   EXPECT_TRUE(events.take(7).empty());
   pads[1]->controller.held.clear();
   step(0.25f);
@@ -595,7 +595,7 @@ TEST_F(ConversationTest, AnInputWaitShowsTheHintUntilAnyPlayerActs) {
   // The next start takes the second response.
   ASSERT_TRUE(conversation.startEncounter(5));
   step();
-  EXPECT_EQ(messages(), tLines{"message_setDialogBubble(Again?)"});
+  EXPECT_EQ(messages(), tLines{"message_setDialogBubble('Again?')"});
 }
 
 TEST_F(ConversationTest, AnEventWaitEndsWhenTheCountRisesAndTheRestRunsTogetherNextTick) {
@@ -620,7 +620,7 @@ TEST_F(ConversationTest, AnEventWaitEndsWhenTheCountRisesAndTheRestRunsTogetherN
   EXPECT_FALSE(conversation.isWaitingForEvent());
   EXPECT_TRUE(messages().empty());
   step();
-  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble(Hello there)", "message_setDialogBubble(Again?)"}));
+  EXPECT_EQ(messages(), (tLines{"message_setDialogBubble('Hello there')", "message_setDialogBubble('Again?')"}));
   EXPECT_FALSE(conversation.isRunning());
 }
 
@@ -688,7 +688,7 @@ TEST_F(ConversationTest, AnOnHitEncounterTellsTheReplacedParticipantItsEncounter
   step();
   pads[0]->controller.held.clear();
   step();
-  EXPECT_EQ(messages(), (tLines{"message_setHintPopup(,false)", "message_setDialogBubble(Ouch)"}));
+  EXPECT_EQ(messages(), (tLines{"message_setHintPopup('',false)", "message_setDialogBubble('Ouch')"}));
   EXPECT_EQ(speaker.heard, (tLines{"start", "start", "end"}));
   EXPECT_EQ(hero->heard, (tLines{"start", "end"}));
 }

@@ -75,7 +75,7 @@ std::string eyeDDF(const char* typeName, const std::map<std::string, std::string
   return ddf;
 }
 
-bool started(const aBeamComponent& beam) {
+bool beamOn(const aBeamComponent& beam) {
   return beam.getState() == aBeamComponent::eOn || beam.getState() == aBeamComponent::eFadingIn;
 }
 
@@ -96,6 +96,7 @@ class LazyEyeTest : public pathproptest::PathPropFixture {
     owner.add("Sleepy", "inherits Alarm;\noverride bool castsSearchBeam = false;\n");
     element.next = &eyeProp;
     begin({{"spot", objtest::at(0.0f, -5.0f, 0.0f)}});
+    started = true;
   }
   void TearDown() override {
     PathPropFixture::TearDown();
@@ -122,8 +123,8 @@ TEST_F(LazyEyeTest, TheStandardEyeAttacksFromItsFirstActivationOn) {
   aStandardLazyEye* e = eye<aStandardLazyEye>("Standard");
   ASSERT_NE(e, nullptr) << error;
   EXPECT_EQ(e->getState(), aBaseLazyEye::ATTACKING);
-  EXPECT_TRUE(started(e->getAttackBeam()));
-  EXPECT_FALSE(started(e->getFindBeam()));
+  EXPECT_TRUE(beamOn(e->getAttackBeam()));
+  EXPECT_FALSE(beamOn(e->getFindBeam()));
   EXPECT_EQ(eyeProp.take(), tPlays{"Attacking + loop"});
   EXPECT_FLOAT_EQ(eyeProp.lastParams.m_blendTime, 0.1f);
   // Activating again changes nothing.
@@ -161,8 +162,8 @@ TEST_F(LazyEyeTest, StatesSwitchBeamsAndLoopsAsTabled) {
     SCOPED_TRACE(static_cast<int>(c.state));
     e->setState(c.state);
     EXPECT_EQ(e->getState(), c.state);
-    EXPECT_EQ(started(e->getFindBeam()), c.find);
-    EXPECT_EQ(started(e->getAttackBeam()), c.attack);
+    EXPECT_EQ(beamOn(e->getFindBeam()), c.find);
+    EXPECT_EQ(beamOn(e->getAttackBeam()), c.attack);
     EXPECT_EQ(eyeProp.take(), c.play ? tPlays{c.play} : tPlays{});
   }
 }
@@ -212,7 +213,8 @@ TEST_F(LazyEyeTest, ItFollowsItsPathPropAndThenTurnsToTheTarget) {
   poseAt(2.0f);
   e->tick(1.0f / 60.0f);
   expectNear(e->getPosition(), kVectorF3(20.0f, 0.0f, 0.0f));
-  // The beams ride along.
+  // The beams ride along once the manager finalises the move.
+  update({kVectorF3()});
   expectNear(e->getAttackBeam().getTransform().getTranslate(), kVectorF3(20.0f, 0.0f, 0.0f));
 }
 

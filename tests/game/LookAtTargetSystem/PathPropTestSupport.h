@@ -49,9 +49,9 @@ class PathPropFixture : public projtest::ProjectileFixture {
   // prop item given when asked. Null, with the report in error, when it was not made.
   template <class T>
   T* make(const char* kind, const char* name, const kTransform& at, kInstance* prop, bool givesProp) {
-    if (!m_started) {
+    if (!started) {
       start();
-      m_started = true;
+      started = true;
     }
     kGameObjectRecord* record = place(kind, name, nextId++, at);
     if (record == nullptr) return nullptr;
@@ -63,9 +63,12 @@ class PathPropFixture : public projtest::ProjectileFixture {
     if (result != eResultSucceeded) return nullptr;
     return static_cast<T*>(manager.getGameObject(kToken(name)));
   }
-  // The fake prop posed by the model, active and animating.
+  // The fake prop posed by the model at the clip's start, active and animating.
   void poseProp(const char* model = kPathModel) {
-    if (!playing.model) playing.start(model, "path.kmf", "Sweep");
+    if (!playing.model) {
+      playing.start(model, "path.kmf", "Sweep");
+      playing.model->update(0.0f, prop.getListeners());
+    }
     prop.lend(playing.model.get());
     prop.setActive(true);
     prop.setPropertyMask(kInstance::ePropertyAnimating);
@@ -76,9 +79,8 @@ class PathPropFixture : public projtest::ProjectileFixture {
   qvtest::PlayingModel playing;
   proptest::FakeProp prop;
   std::string error;
-
- private:
-  bool m_started = false;
+  // Whether the level has started (a fixture that placed objects before says so).
+  bool started = false;
 };
 
 }  // namespace pathproptest
