@@ -21,6 +21,7 @@
 #include "engine/core/MemorySystem/kHeap.h"
 #include "engine/core/VisualSystem/kVisualSystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
+#include "game/AudioSystem/aAudioSystem.h"
 #include "game/ConversationSystem/aConversationComponent.h"
 #include "game/ConversationSystem/aiConversant.h"
 #include "game/LazyEyeSystem/aBaseLazyEye.h"
@@ -204,8 +205,14 @@ void BM_CivilianConversationTick(benchmark::State& state) {
   document.LoadString(kString(text.c_str()), kXML_ENCODING_UNKNOWN);
   objtest::TestLevel level;
   Speaker speaker;
+  aAudioComponent audio;
   aConversationComponent conversation;
   kString error;
+  // Without a disc the file cannot load, but the level and the participants are taken first;
+  // the encounters come from the text instead.
+  conversation.initialise(&level, &speaker, &audio, kToken("bench"), kString("NONE.XML"), error);
+  error = kString();
+  level.events.startEvent(1, kToken("gate"), kMessageVariantArray());
   if (!conversation.loadXmlData(document.FirstChildElement(), error)) {
     state.SkipWithError(error.str());
     return;
@@ -219,6 +226,7 @@ void BM_CivilianConversationTick(benchmark::State& state) {
     beckon = conversation.hasValidEncounter();
     benchmark::DoNotOptimize(beckon);
   }
+  if (!beckon) state.SkipWithError("the default encounter was not found");
   const u64 after = heap != nullptr ? heap->getMallocCount() : 0;
   state.counters["allocs/tick"] = static_cast<double>(after - before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());

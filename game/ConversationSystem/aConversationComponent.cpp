@@ -138,8 +138,9 @@ bool aConversationComponent::loadXmlData(const kXmlElement* conversation, kStrin
 
 aEncounterData* aConversationComponent::chooseEncounter() {
   const kEventManager* events = m_pLevel != nullptr ? m_pLevel->getEventManager() : nullptr;
+  // Without the level's events no condition can be met.
   for (aEncounterData& encounter : m_conditionalEncounters)
-    if (encounter.getResponseCount() > 0 && (events == nullptr || encounter.conditionsMet(*events))) return &encounter;
+    if (encounter.getResponseCount() > 0 && events != nullptr && encounter.conditionsMet(*events)) return &encounter;
   return m_defaultEncounter.getResponseCount() > 0 ? &m_defaultEncounter : nullptr;
 }
 
