@@ -297,7 +297,11 @@ TEST_F(LazyEyeTest, EachFailureNamesItsCause) {
 
 TEST_F(LazyEyeTest, AMissingBeamSettingKeepsTheKindButNotTheEye) {
   owner.add("HalfBeam", eyeDDF("TestAlarmEye", {{"attackBeamWidth", ""}}).c_str());
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(eye<aAlarmLazyEye>("HalfBeam", "half", false), nullptr);
+  // The missing setting is reported, not left unsaid.
+  const std::string reported = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("attackBeam beam: Could not get item: attackBeamWidth"), std::string::npos) << reported;
   // The kind was made: what failed is the attack beam of the eye, which has no drawing.
   EXPECT_NE(manager.loadArchetype(kToken("HalfBeam")), nullptr);
   EXPECT_NE(error.find("Failed to create geometry instance."), std::string::npos) << error;
