@@ -8,6 +8,7 @@
 
 #include "engine/core/External/kSystem.h"
 #include "engine/core/SoundSystem/aVoiceOverSystem.h"
+#include "engine/core/SoundSystem/kSound.h"
 #include "engine/core/SoundSystem/kSoundManager.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
@@ -187,6 +188,10 @@ class ConversationTest : public translationtest::TranslationFixture {
     return out;
   }
   void step(float dt = 0.0f) { conversation.tick(dt); }
+  static bool stopped(s32 handle) {
+    const kSound* sound = kSoundManager::get()->findSound(handle);
+    return sound == nullptr || sound->getState() == kSound::eStopped;
+  }
 
   soundtest::SoundRig sound;
   soundtest::ActiveAudio audio;
@@ -256,6 +261,22 @@ TEST_F(ConversationTest, AFileThatIsNoXmlLeavesTheComponentWithoutEncounters) {
   EXPECT_FALSE(conversation.startEncounter(5));
   EXPECT_FALSE(conversation.startOnHitEncounter());
   EXPECT_TRUE(speaker.heard.empty());
+}
+
+TEST_F(ConversationTest, AFileThatFailsToLoadIsGivenBackAndLeavesNoEncounters) {
+  std::vector<uint8_t> packed = qvtest::kcff(qvtest::text(kGoodFile), 0);
+  for (size_t i = 16; i < packed.size(); i += 5) packed[i] ^= 0x5A;
+  startWith({{translationtest::FRONTEND_FILE, translationtest::translationFile("")}, {BROKEN_FILE, packed}});
+  kString error;
+  ASSERT_TRUE(conversation.initialise(&level, &speaker, &audio.audio, kToken("guide"), kString(BROKEN_FILE), error));
+  for (int f = 0; f < 60 && conversation.isLoading(); ++f) {
+    appFrame();
+    step();
+  }
+  EXPECT_FALSE(conversation.isLoading());
+  EXPECT_FALSE(conversation.hasValidEncounter());
+  EXPECT_FALSE(conversation.startEncounter(5));
+  EXPECT_TRUE(hero->heard.empty());
 }
 
 TEST_F(ConversationTest, TheConversationIsTheNamedOneTheFirstUnnamedOrTheLast) {
@@ -539,10 +560,12 @@ TEST_F(ConversationTest, ACueReplacesTheLastAndAnEmptyOneLeavesNone) {
   const s32 slide = conversation.getSoundHandle();
   ASSERT_NE(slide, -1);
   EXPECT_NE(slide, grind);
+  EXPECT_TRUE(stopped(grind)) << "the first cue is stopped by the second";
   conversation.reset();
   ASSERT_TRUE(conversation.startEncounter(-1));
   step();
   EXPECT_EQ(conversation.getSoundHandle(), -1);
+  EXPECT_TRUE(stopped(slide)) << "an empty cue still stops the last";
 }
 
 TEST_F(ConversationTest, VoiceOverPlaysFromTheLanguageFolder) {
