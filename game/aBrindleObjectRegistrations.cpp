@@ -38,6 +38,8 @@
 #include "game/GrindableRailSystem/aGrindableRail.h"
 #include "game/BallisticTrapSystem/aBallisticTrap.h"
 #include "game/InstanceGroupSystem/aInstanceGroup.h"
+#include "game/LazyEyeSystem/aAlarmLazyEye.h"
+#include "game/LookAtTargetSystem/aLookAtTarget.h"
 #include "game/MiscZoneSystem/aEventZone.h"
 #include "game/MiscZoneSystem/aFMVZone.h"
 #include "game/MiscZoneSystem/aLevelCompleteZone.h"
@@ -47,6 +49,7 @@
 #include "game/MiscZoneSystem/aMiscZones.h"
 #include "game/MiscZoneSystem/aSimpleDamageZone.h"
 #include "game/MiscZoneSystem/aTimelineControlledDamageZone.h"
+#include "game/NPCSystem/aCivilian.h"
 #include "game/NPCSystem/aNPC.h"
 #include "game/PathSystem/aPath.h"
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
@@ -92,6 +95,7 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aSorrelArchetype),
     BRINDLE_KIND(aDummyArchetype),
     BRINDLE_KIND(aNPCArchetype),
+    BRINDLE_KIND(aCivilianArchetype),
     BRINDLE_KIND(aEnemyArchetype),
     BRINDLE_KIND(aWitchDoctorArchetype),
     BRINDLE_KIND(aQuackArchetype),
@@ -123,6 +127,9 @@ const tBrindleObjectKind g_brindleObjectKinds[] = {
     BRINDLE_KIND(aDisappearingPlatformArchetype),
     BRINDLE_KIND(aElevatorPlatformArchetype),
     BRINDLE_KIND(aElevatorPlatformNeoArchetype),
+    BRINDLE_KIND(aAlarmLazyEyeArchetype),
+    BRINDLE_KIND(aStandardLazyEyeArchetype),
+    BRINDLE_KIND(aLookAtTargetArchetype),
     BRINDLE_KIND(aProjectileArchetype),
     BRINDLE_KIND(aAnimDrivenProjectileArchetype),
     BRINDLE_KIND(aFlyingLevelProjectileArchetype),

@@ -17,6 +17,7 @@
 #include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "game/PlayerSystem/aPlayerArchetype.h"
 #include "game/ProjectileSystem/aFlyingLevelProjectile.h"
+#include "game/LazyEyeSystem/aAlarmLazyEye.h"
 #include "game/ProjectileSystem/aProjectile.h"
 #include "game/PropSystem/aProp.h"
 #include "game/PuzzleLockSystem/aPuzzleKey.h"
@@ -133,6 +134,12 @@ const ChainCase kChainCases[] = {
     {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aEnemyArchetype", true},
     {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aDoorArchetype", false},
     {"aNPCArchetype", &aNPCArchetype::getFactory, "aEnemyArchetype", true},
+    {"aNPCArchetype", &aNPCArchetype::getFactory, "aCivilianArchetype", true},
+    {"aAvatarArchetype", &aAvatarArchetype::getFactory, "aCivilianArchetype", true},
+    {"aEnemyArchetype", &aEnemyArchetype::getFactory, "aCivilianArchetype", false},
+    {"aBaseLazyEyeArchetype", &aBaseLazyEyeArchetype::getFactory, "aAlarmLazyEyeArchetype", true},
+    {"aBaseLazyEyeArchetype", &aBaseLazyEyeArchetype::getFactory, "aStandardLazyEyeArchetype", true},
+    {"aBaseLazyEyeArchetype", &aBaseLazyEyeArchetype::getFactory, "aLookAtTargetArchetype", false},
     {"aPropArchetype", &aPropArchetype::getFactory, "aItemActivatedPropArchetype", true},
     {"aPropArchetype", &aPropArchetype::getFactory, "aShatteringPropArchetype", false},
     {"aItemActivatedPropArchetype", &aItemActivatedPropArchetype::getFactory, "aPropArchetype", false},

@@ -1,0 +1,2 @@
+# Conversation and translation files reach the tests in archives made with the PAK writer.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_devtools)
