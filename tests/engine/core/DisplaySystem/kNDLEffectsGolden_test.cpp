@@ -124,6 +124,40 @@ TEST_F(kNDLEffectsGolden, AGlowingSquareBloomsBesideOneWithoutAGlowMap) {
   r.destroyModelData(*plain);
 }
 
+// The game sets a glowing model's colour through a geometry group (warm while a lamp is on,
+// black while off): the halo beside the square takes that colour, and black leaves none.
+TEST_F(kNDLEffectsGolden, AGeometryGroupsGlowColourReachesTheHalo) {
+  kNDLRenderer& r = *m_renderer;
+  r.disableEffects(~0u);
+  r.enableEffects(0x40);
+  kNDLModelData* glowing = square(0.0f, NiColor(0.2f, 0.3f, 0.7f), quarters());
+  auto* model = static_cast<kNDLModel*>(r.createModel(*glowing));
+  ASSERT_TRUE(model);
+  kABCGeometryGroup* group = r.createGeometryGroup(*model, kGeometryMask());
+  ASSERT_TRUE(group);
+  // Just outside the square's right edge (the square spans about x 240 to 400 at y 240).
+  auto haloAt = [&](const kColour& colour) {
+    group->setMaterialColour(eMaterialColourBloom, colour);
+    r.startFrame();
+    r.startRender(alongX(), 0x07, kNDLRenderer::eRenderCollectGlow);
+    r.renderModel(*model, false);
+    r.endRender();
+    r.renderBloomed();
+    GXDrawDone();
+    const u32 pixel = GXHostGetEfbPixel(420, 240);
+    r.endFrame();
+    return pixel;
+  };
+  const u32 warm = haloAt(kColour(1.0f, 0.8f, 0.45f, 1.0f));
+  const u32 red = warm >> 24, blue = (warm >> 8) & 0xFFu;
+  EXPECT_GT(red, 40u);
+  EXPECT_GT(red, blue);
+  EXPECT_EQ(haloAt(kColour(0.0f, 0.0f, 0.0f, 1.0f)) & 0xFFFFFF00u, 0u);
+  r.destroyGeometryGroup(*group);
+  r.destroyModel(*model);
+  r.destroyModelData(*glowing);
+}
+
 TEST_F(kNDLEffectsGolden, ACastersShadowFallsOnTheReceivingPlaneAtTwoDarknesses) {
   kNDLRenderer& r = *m_renderer;
   r.disableEffects(~0u);
