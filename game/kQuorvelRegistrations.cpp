@@ -6,6 +6,7 @@
 #include "game/PresentationStates/aGameAuthorityState.h"
 #include "game/PresentationStates/aPresentationState.h"
 #include "game/PresentationStates/aTitleState.h"
+#include "game/Previewer/aPreviewerState.h"
 
 void registerQuorvelClasses() {
   registerFactory_aXmlGameState();
@@ -14,4 +15,5 @@ void registerQuorvelClasses() {
   registerFactory_aGameAuthorityState();
   registerFactory_aPresentationState();
   registerFactory_aTitleState();
+  registerFactory_aPreviewerState();
 }
