@@ -24,7 +24,6 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleArena.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleBlastEffect.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
