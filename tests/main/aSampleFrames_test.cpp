@@ -52,7 +52,7 @@ struct FrameRun {
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the placed player back at the second checkpoint after its death and the
-// back-track, and the empty screen of the development sequence's sample state once the completed
+// back-track, and the developer menu's texts once the completed
 // level has shown its statistics. The
 // hero's gear: its weapon's swing with the trail behind the blade (frame 220), and the hero
 // lifted by its open flutter eye above the platform's edge (frame 410).
@@ -102,6 +102,9 @@ const FrameRun kFrameRuns[] = {
     // clones beside it just after they were made, and later the shinobis's shadow under it and the
     // shooter's bolts in flight.
     {"sample_arena", "SampleArena", "arena.txt", 10, 260, {140, 260}},
+    // The flying level's time attack (play begins at frame 91): the arcade HUD's score with its
+    // multiplier and the clock counting down over the flight.
+    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 400, {400}},
 };
 
 struct FrameDiff {
