@@ -105,6 +105,9 @@ const FrameRun kFrameRuns[] = {
     // The flying level's time attack (play begins at frame 91): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
     {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 400, {400}},
+    // The previewer from the boot menu: its actor list, then the sample hero on the preview
+    // ground playing its first animation.
+    {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
 };
 
 struct FrameDiff {
