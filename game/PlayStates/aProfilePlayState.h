@@ -4,6 +4,8 @@
 // long that took and the memory then in use, draws four views per camera position and writes
 // the records to a file named after the level's world file. A status line shows the
 // progress, and at the end the run time; Start+B then returns to the menu.
+#include <cfloat>
+
 #include "engine/core/DisplaySystem/kDebugText.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kTokenPath.h"
@@ -92,7 +94,7 @@ class aProfilePlayState : public aPlayState {
   s32 m_view = 0;
   u32 m_viewCounters[3] = {0, 0, 0};
   double m_viewTime = 0.0;
-  float m_lowestAvailable = 3.402823466e+38f;
-  float m_highestAvailable = -3.402823466e+38f;
+  float m_lowestAvailable = FLT_MAX;
+  float m_highestAvailable = -FLT_MAX;
   bool m_returnReported = false;
 };
