@@ -8,6 +8,7 @@
 #include "game/PresentationStates/aMainMenuState.h"
 #include "game/PresentationStates/aPresentationState.h"
 #include "game/PresentationStates/aTitleState.h"
+#include "game/Previewer/aPreviewerState.h"
 
 void registerQuorvelClasses() {
   registerFactory_aXmlGameState();
@@ -18,4 +19,5 @@ void registerQuorvelClasses() {
   registerFactory_aTitleState();
   registerFactory_aWiiStrapAndLicenseState();
   registerFactory_aMainMenuState();
+  registerFactory_aPreviewerState();
 }

@@ -8,7 +8,6 @@
 #include "engine/framework/ScriptSystem/SquirrelVM.h"
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
-#include "main/aSampleActState.h"
 #include "main/aSampleArena.h"
 #include "main/aSampleBlastEffect.h"
 #include "main/aSampleCheckpoints.h"
@@ -49,7 +48,6 @@ void bindSampleScriptFunctions() {
 }  // namespace
 
 void registerSampleClasses() {
-  registerFactory_aSampleActState();
   // The level file's record classes and the sample's object kinds, by their scribe and DDF
   // names; the game's kind table registers its own kinds.
   registerFactory_kDerivedArchetypeRecord();

@@ -52,7 +52,7 @@ struct FrameRun {
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the placed player back at the second checkpoint after its death and the
-// back-track, and the empty screen of the development sequence's sample state once the completed
+// back-track, and the developer menu's texts once the completed
 // level has shown its statistics. The
 // hero's gear: its weapon's swing with the trail behind the blade (frame 220), and the hero
 // lifted by its open flutter eye above the platform's edge (frame 410).
@@ -104,6 +104,12 @@ const FrameRun kFrameRuns[] = {
     // from the far wall behind the boss: a bomb leaving its tubes before the hero, and the hero's
     // swing at the boss.
     {"sample_arena", "SampleArena", "arena.txt", 10, 1480, {150, 200, 240, 420, 1260, 1330}},
+    // The flying level's time attack (play begins at frame 91): the arcade HUD's score with its
+    // multiplier and the clock counting down over the flight.
+    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 400, {400}},
+    // The previewer from the boot menu: its actor list, then the sample hero on the preview
+    // ground playing its first animation.
+    {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
 };
 
 struct FrameDiff {

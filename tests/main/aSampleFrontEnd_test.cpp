@@ -163,7 +163,7 @@ TEST_F(SampleFrontEndTest, APressOnTheTitleStartsTheSampleLevelWithThatRemote) {
 TEST_F(SampleFrontEndTest, AnActOnTheCommandLineStartsItsLevelAtOnce) {
   aQuorvel app;
   run(app, {"quorvel", "Sample"}, 180);
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aSampleActState aLevelState aStoryPlayState");
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aDevMenuState aLevelState aStoryPlayState");
   EXPECT_TRUE(app.getGameEngine().getForcedActRef().isEmpty());
   expectTheLevelRuns(app);
   finish(app);
@@ -258,7 +258,7 @@ TEST_F(SampleFrontEndTest, TheCrateMayBePickedUpOnlyWhileNobodyHoldsIt) {
 TEST_F(SampleFrontEndTest, StopsCleanlyInTheMiddleOfTheLoad) {
   aQuorvel app;
   run(app, {"quorvel", "Sample"}, 4);
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aSampleActState aLevelState aStoryPlayState aLevelLoadState");
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aDevMenuState aLevelState aStoryPlayState aLevelLoadState");
   finish(app);
 }
 
@@ -311,6 +311,7 @@ TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
             "chapterUnlockEvent enabled=false propertyValue=2\n"
             "chapterUnlockEvent enabled=false propertyValue=3\n"
             "chapterUnlockEvent enabled=false propertyValue=4\n"
+            "chapterUnlockEvent enabled=false propertyValue=5\n"
             "invertXSetEvent invertX=offState\n"
             "invertYSetEvent invertY=offState\n"
             "vibrateSetEvent vibrate=onState\n"

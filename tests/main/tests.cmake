@@ -24,7 +24,6 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleActState.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleArena.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleBlastEffect.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
@@ -109,12 +108,14 @@ qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 1480 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arcade 400 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
+qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
             sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props
-            sample_hero_court)
+            sample_hero_court sample_arcade sample_previewer)
   qv_sample_frames(${run})
 endforeach()
 
@@ -156,6 +157,10 @@ set_tests_properties(quorvel_runs_the_development_sequence PROPERTIES
 qv_sample_check(quorvel_starts_the_flying_level sample_flying sample_flying_expected.txt)
 # The same start flown to the rail's end: steering, shots, the zones and the completion.
 qv_sample_check(quorvel_flies_the_flying_level sample_flying sample_flying_flight_expected.txt)
+# The flying level's time-attack entry: the arcade play state, its HUD's clock counting down.
+qv_sample_check(quorvel_plays_the_flying_level_in_time_attack sample_arcade sample_arcade_expected.txt)
+# The boot menu's previewer, with the sample hero chosen.
+qv_sample_check(quorvel_previews_the_sample_hero sample_previewer sample_previewer_expected.txt)
 # Host set-up: the exit status and message of each case.
 add_test(NAME quorvel_host_setup
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/host_setup.sh" "$<TARGET_FILE:quorvel>" "${QV_DISC_DIR}"

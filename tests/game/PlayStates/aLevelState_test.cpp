@@ -333,10 +333,10 @@ TEST_F(LevelStatePushTest, RailLevelsWireTheRailAndTheOverseerIntoThePlayState) 
 }
 
 TEST_F(LevelStatePushTest, APlayStateThatCannotBeSetUpEndsTheLevelAtOnce) {
-  // The profile state is not playable yet: its initialise fails.
-  options_.profile = true;
+  // Without the DDF service the play state cannot make its level.
   aLevelState* state = push(aLevelOptions::ePlayModeStory, "Platforming");
   (void)state;
+  kDDFSystem::destroy();
   engine_.tick(0.0f);
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].level, kToken("Level1"));

@@ -144,10 +144,12 @@ TEST_F(PlayStateTest, InitialiseFailsWithoutTheLevelOrTheDebugCamera) {
     kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
   }
   {
-    SCOPED_TRACE("the profile state is not playable yet");
+    SCOPED_TRACE("the profile state fails with its base");
+    kDDFSystem::destroy();
     aPlayState* profile = new (kMemorySystem::getDefaultHeap()) aProfilePlayState();
     EXPECT_FALSE(profile->initialise(*levelData_, *playOptions_, engine_, *this, extra_));
     delete profile;
+    kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
   }
 }
 
