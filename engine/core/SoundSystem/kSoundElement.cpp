@@ -139,14 +139,13 @@ kSoundHandle kSoundInstance::playSound(const kToken& cue) {
 
 void kSoundInstance::stopSound(kSoundHandle handle) {
   kSoundManager* sounds = kSoundManager::get();
-  const kSound* sound = sounds != nullptr ? sounds->findSound(handle) : nullptr;
-  if (sound != nullptr && sound->getOwner() == m_owner) sounds->stopSound(handle);
+  if (sounds != nullptr) sounds->stopSound(handle);
 }
 
 void kSoundInstance::setSoundVolume(kSoundHandle handle, float db) {
   kSoundManager* sounds = kSoundManager::get();
   kSound* sound = sounds != nullptr ? sounds->findSound(handle) : nullptr;
-  if (sound != nullptr && sound->getOwner() == m_owner) sound->setVolume(db);
+  if (sound != nullptr) sound->setVolume(db);
 }
 
 void kSoundInstance::stopAllSounds() {
@@ -179,20 +178,18 @@ void kSoundInstance::stopAllStreams() {
 
 void kSoundInstance::startStream(kStreamHandle handle) {
   kSoundManager* sounds = kSoundManager::get();
-  const kVorbisStream* stream = sounds != nullptr ? sounds->findStream(handle) : nullptr;
-  if (stream != nullptr && stream->getOwner() == m_owner) sounds->startStream(handle);
+  if (sounds != nullptr) sounds->startStream(handle);
 }
 
 void kSoundInstance::stopStream(kStreamHandle handle) {
   kSoundManager* sounds = kSoundManager::get();
-  const kVorbisStream* stream = sounds != nullptr ? sounds->findStream(handle) : nullptr;
-  if (stream != nullptr && stream->getOwner() == m_owner) sounds->stopStream(handle);
+  if (sounds != nullptr) sounds->stopStream(handle);
 }
 
 void kSoundInstance::setStreamVolume(kStreamHandle handle, float db) {
   kSoundManager* sounds = kSoundManager::get();
   kVorbisStream* stream = sounds != nullptr ? sounds->findStream(handle) : nullptr;
-  if (stream != nullptr && stream->getOwner() == m_owner) stream->setVolume(db);
+  if (stream != nullptr) stream->setVolume(db);
 }
 
 keSoundState kSoundInstance::getSoundState(kSoundHandle handle) const {

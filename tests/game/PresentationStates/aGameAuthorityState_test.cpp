@@ -143,27 +143,33 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   aGameAuthorityState* authority = make("GAMEDATA/FRONTEND/Authority.xml");
   ASSERT_NE(authority, nullptr);
   EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("Sample"));
-  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 4);
+  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 8);
   // The title's level: the sample level's world without its placed player, the sample hero its
   // one player; the flying level, its creature on the rail; the placed player's level, the
-  // sample level's world as placed; the enemy kinds' arena with the sample hero.
+  // sample level's world as placed; the enemy kinds' arena with the sample hero; the four arcade
+  // levels over the flying level's world, the last for two players.
   struct LevelRow {
     const char* reference;
     const char* world;
     const char* player;
+    s32 playerCount;
   };
-  const LevelRow rows[] = {{"Sample", "GAMEDATA/LEVELS/SampleHero.lvl", "SampleHero"},
-                           {"SampleFlying", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow"},
-                           {"SamplePell", "GAMEDATA/LEVELS/Sample.lvl", "Pell"},
-                           {"SampleArena", "GAMEDATA/LEVELS/SampleArena.lvl", "SampleHero"}};
-  for (s32 i = 0; i < 4; ++i) {
+  const LevelRow rows[] = {{"Sample", "GAMEDATA/LEVELS/SampleHero.lvl", "SampleHero", 1},
+                           {"SampleFlying", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
+                           {"SamplePell", "GAMEDATA/LEVELS/Sample.lvl", "Pell", 1},
+                           {"SampleArena", "GAMEDATA/LEVELS/SampleArena.lvl", "SampleHero", 1},
+                           {"F1C_SP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
+                           {"F1T_SP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
+                           {"F1S_SP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
+                           {"F1C_MP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 2}};
+  for (s32 i = 0; i < 8; ++i) {
     SCOPED_TRACE(rows[i].reference);
     const aLevelOptions& level = *authority->getGameMediator()->getLevels()[i].options;
     EXPECT_EQ(level.reference, kToken(rows[i].reference));
     EXPECT_EQ(level.worldPath, kTokenPath(kString(rows[i].world)));
     ktArray<kToken> players;
     level.players.getPlayerNames(players);
-    ASSERT_EQ(players.getCount(), 1);
+    ASSERT_EQ(players.getCount(), rows[i].playerCount);
     EXPECT_EQ(players[0], kToken(rows[i].player));
   }
   const aLevelOptions& flying = *authority->getGameMediator()->getLevels()[1].options;

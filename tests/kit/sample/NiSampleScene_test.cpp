@@ -82,7 +82,8 @@ TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
     // The scene and the skinned models (their skin data comes first) are tested below.
     const bool skinned = name == "LAMP.NIF" || name == "PRACTICEDUMMY.NIF" || name == "SAMPLEPLAYER.NIF" ||
                          name == "SENTRY.NIF" || name == "BLOBSHADOW.NIF" || name == "HEROWEAPON.NIF" ||
-                         name == "HEROFLUTTEREYE.NIF" || name == "ARENAGROUND.NIF" || name == "ARENASHADOW.NIF";
+                         name == "HEROFLUTTEREYE.NIF" || name == "ARENAGROUND.NIF" || name == "ARENASHADOW.NIF" ||
+                         name == "ARENABOSS.NIF" || name == "ARENAPLODEY.NIF" || name == "ARENAWITCHDOCTOR.NIF";
     if (name != "SAMPLESCENE.NIF" && !skinned) models.push_back(name);
   }
   for (const auto& k : known) EXPECT_NE(std::find(models.begin(), models.end(), k.name), models.end()) << k.name;

@@ -67,7 +67,7 @@ TEST_F(SoundWorld, ElementsKeepTheirRadiusAndListsAndGiveInactiveInstances) {
   EXPECT_NE(a->getOwner(), b->getOwner());
 }
 
-TEST_F(SoundWorld, InstancesPlayOnlyWhileActiveAndOnlyTouchTheirOwnSounds) {
+TEST_F(SoundWorld, InstancesPlayOnlyWhileActiveAndStopAllOnlyTheirOwnSounds) {
   kSoundElement* element = component->loadSoundElement(1.0f, ktArray<kToken>(), ktArray<kStreamDesc>());
   kSoundInstance* a = place(*element);
   kSoundInstance* b = place(*element);
@@ -89,17 +89,20 @@ TEST_F(SoundWorld, InstancesPlayOnlyWhileActiveAndOnlyTouchTheirOwnSounds) {
   ASSERT_NE(theirs, -1);
   EXPECT_EQ(a->getSoundState(mine), eSoundPending);
 
-  // Another instance's handle is ignored.
-  a->setSoundVolume(theirs, -20.0f);
-  a->stopSound(theirs);
-  EXPECT_EQ(b->getSoundState(theirs), eSoundPending);
+  // A handle is the sound manager's to resolve, whichever instance started it.
+  a->setSoundVolume(theirs, -12.0f);
+  EXPECT_FLOAT_EQ(kSoundManager::get()->findSound(theirs)->getVolume(), -12.0f);
   a->setSoundVolume(mine, -20.0f);
   EXPECT_FLOAT_EQ(kSoundManager::get()->findSound(mine)->getVolume(), -20.0f);
 
+  // Stopping everything reaches only the instance's own sounds.
   a->stopAllSounds();
   kSoundManager::get()->update(0.0f);
   EXPECT_EQ(a->getSoundState(mine), eSoundStopped);
   EXPECT_NE(b->getSoundState(theirs), eSoundStopped);
+  a->stopSound(theirs);
+  kSoundManager::get()->update(0.0f);
+  EXPECT_EQ(b->getSoundState(theirs), eSoundStopped);
 }
 
 TEST_F(SoundWorld, ActivationPlaysTheStartupCues) {
