@@ -31,7 +31,7 @@ kString sampleHeroVectorText(const kVectorF3& v) {
 }  // namespace
 
 void aSampleHero::onPostCreate(const kGameObjectRecord& record, kString& error) {
-  aStandardHero::onPostCreate(record, error);
+  aPell::onPostCreate(record, error);
   kiGameLevel* level = getGameLevel();
   kGameCameraManager* manager = level != nullptr ? level->getGameCameraManager() : nullptr;
   kString made;
@@ -46,7 +46,7 @@ void aSampleHero::onPostCreate(const kGameObjectRecord& record, kString& error) 
 }
 
 void aSampleHero::onActivate() {
-  aStandardHero::onActivate();
+  aPell::onActivate();
   listenForFightEvents();
   listenForTraversalEvents();
   OSReport("hero %s: active at %s\n", getName().str(), sampleHeroVectorText(getPosition()).str());
@@ -59,13 +59,13 @@ void aSampleHero::onActivate() {
 }
 
 void aSampleHero::assignController(aiController* controller) {
-  aStandardHero::assignController(controller);
+  aPell::assignController(controller);
   if (controller != nullptr)
     OSReport("hero %s: steered from port %d\n", getName().str(), static_cast<int>(controller->getControllerPort()));
 }
 
 void aSampleHero::tick(float dt) {
-  aStandardHero::tick(dt);
+  aPell::tick(dt);
   reportChanges(dt);
   reportTraversal();
   m_gearReport.tick(*this, dt);

@@ -1,18 +1,17 @@
 #pragma once
-// The sample's standard hero, the player of the hero level: the player manager makes it at the
+// The sample's hero, Pell, the player of the hero level: the player manager makes it at the
 // level's start checkpoint and hands it its controller. It reports what its state machine does
 // and what the hero's tick changes: the cameras it made, the gear it carries, the controller
 // it is given, its drive while it runs, the slam-attack height flag, each new pit-return point
 // and the fade.
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kVectorF3.h"
-#include "game/HeroSystem/aStandardHero.h"
-#include "game/HeroSystem/aStandardHeroArchetype.h"
+#include "game/HeroSystem/aPell.h"
 #include "main/aSampleHeroGear.h"
 
 class aiController;
 
-class aSampleHero : public aStandardHero {
+class aSampleHero : public aPell {
  public:
   aSampleHero() = default;
 
@@ -97,8 +96,8 @@ class aSampleHero : public aStandardHero {
   s32 m_carrierPhase = 0;
 };
 
-// The hero kind of the sample: the standard hero's items, making sample heroes.
-class aSampleHeroArchetype : public aStandardHeroArchetype {
+// The hero kind of the sample: Pell's items, making sample heroes.
+class aSampleHeroArchetype : public aPellArchetype {
   K_DECLARE_FACTORY(aSampleHeroArchetype, kGameObjectArchetype)
  public:
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;

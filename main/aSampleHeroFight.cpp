@@ -38,7 +38,7 @@ void aSampleHero::sufferDamage(s32 attackerId, const aDamageMask& mask, const kV
                                s32 bodyPartIndex, bool notVulnerable) {
   const bool wasDead = isDead();
   const float before = lifeComponent.getHealth();
-  aStandardHero::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
+  aPell::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
   if (wasDead) return;
   OSReport("hero %s: hit by %s of %d for %.0f, health %.0f of %.0f\n", getName().str(),
            sampleDamageTypes(mask.toMask()).str(), static_cast<int>(attackerId),
@@ -61,7 +61,7 @@ void aSampleHero::event_fightPlayerDeath(s32, s32, s32 attackerId, s32 playerId)
 
 void aSampleHero::doProcessResetMessage(bool hard) {
   const bool wasDead = isDead();
-  aStandardHero::doProcessResetMessage(hard);
+  aPell::doProcessResetMessage(hard);
   if (!wasDead || isDead()) return;
   const kString at = sampleHeroFightVectorText(getPosition());
   const aCheckpoint* checkpoint = sampleHeroCheckpointAt(getGameObjectManager(), getPosition());

@@ -142,10 +142,10 @@ void aSampleHero::registerHeroCallback(const kToken& name, const ktMessageFunc& 
     if (name != kToken(reported)) continue;
     ktMessageFunc wrapped(new (kMemorySystem::whatHeap(this))
                               aSampleHeroReportedCallback(kString(getName().str()), name, handler));
-    aStandardHero::registerHeroCallback(name, wrapped);
+    aPell::registerHeroCallback(name, wrapped);
     return;
   }
-  aStandardHero::registerHeroCallback(name, handler);
+  aPell::registerHeroCallback(name, handler);
 }
 
 void aSampleHero::listenForTraversalEvents() {
@@ -168,7 +168,7 @@ void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 returnPointId, bool liqui
   const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
   const kToken sentBack("GO_TO_PIT_RETURN_POINT");
   const s32 sentBefore = data != nullptr ? data->eventOccurranceCount(sentBack) : 0;
-  aStandardHero::handleFellIntoPit(pitZoneId, returnPointId, liquid);
+  aPell::handleFellIntoPit(pitZoneId, returnPointId, liquid);
   const float health = lifeComponent.getHealth();
   if (health == before) {
     OSReport("hero %s: fell into pit %d: no harm (a fall just before)\n", getName().str(), static_cast<int>(pitZoneId));
@@ -189,7 +189,7 @@ void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 returnPointId, bool liqui
 
 void aSampleHero::doMovement(float dt) {
   driveTraversal(dt);
-  aStandardHero::doMovement(dt);
+  aPell::doMovement(dt);
 }
 
 void aSampleHero::driveTraversal(float dt) {

@@ -241,5 +241,16 @@ kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameOb
 void aSamplePit::onEnterTriggerZone(kGameObject& object) {
   OSReport("pit %s: %s entered, sending message_enteredPit(%d, %d, %s)\n", getName().str(), object.getName().str(),
            static_cast<int>(getID()), static_cast<int>(getPitReturnPointID()), isLiquidBased() ? "true" : "false");
+  // The named return point is placed in the level: where it stands and the way it faces.
+  const kGameObjectManager* objects = getGameObjectManager();
+  const kGameObject* point = objects != nullptr ? objects->getGameObject(getPitReturnPointName()) : nullptr;
+  if (point != nullptr) {
+    const kVectorF3 at = point->getTransform().getTranslate();
+    const kVectorF3 facing = point->getTransform().getRotate().rotated(kVectorF3(0.0f, -1.0f, 0.0f));
+    OSReport("pit %s: return point %s is object %d at (%.2f, %.2f, %.2f) facing (%.2f, %.2f, %.2f)\n", getName().str(),
+             getPitReturnPointName().str(), static_cast<int>(point->getID()), static_cast<double>(at.x),
+             static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(facing.x),
+             static_cast<double>(facing.y), static_cast<double>(facing.z));
+  }
   aPitZone::onEnterTriggerZone(object);
 }

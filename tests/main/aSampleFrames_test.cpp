@@ -88,9 +88,13 @@ const FrameRun kFrameRuns[] = {
     // stood after the second broke it, the hero at the gate machine behind the faded pillar,
     // and the statue's debris in flight.
     {"sample_hero_props", "Sample", "hero_props.txt", 10, 510, {270, 350, 410, 510}},
-    // The court: its drawbridge lowering once the proxy's event starts, the low slab beyond it
-    // half faded under the hero, gone (the hero on the floor below), and back.
+    // The court: its drawbridge lowering and its banner unfurling once the proxy's event starts,
+    // the low slab beyond it half faded under the hero, gone (the hero on the floor below), and
+    // back.
     {"sample_hero_court", "Sample", "hero_court.txt", 10, 540, {320, 420, 460, 540}},
+    // After the second checkpoint: the spike strip risen beside the long wall's foot as the hero
+    // passes, the flame vent's warning glow, and its flames with the hero standing in them.
+    {"sample_hero_vent", "Sample", "hero_vent.txt", 10, 660, {530, 600, 660}},
     // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide.

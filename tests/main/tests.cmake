@@ -104,6 +104,7 @@ qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_props 680 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_court 550 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_vent 780 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
@@ -115,7 +116,7 @@ foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_mai
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
             sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props
-            sample_hero_court sample_arcade sample_previewer)
+            sample_hero_court sample_arcade sample_previewer sample_hero_vent)
   qv_sample_frames(${run})
 endforeach()
 
@@ -362,5 +363,10 @@ qv_sample_check(quorvel_hero_rides_the_platform_to_the_vine sample_hero_vine sam
 qv_sample_check(quorvel_hero_hits_and_actions_the_sample_props sample_hero_props sample_hero_props_expected.txt)
 
 # The hero through the court west of the raised platform: the gate zone's one-shot event, the
-# inner square's while-entered event and the AND proxy's event over both, on and off again.
+# inner square's while-entered event and the AND proxy's event over both, on and off again,
+# lowering the drawbridge and unfurling the banner.
 qv_sample_check(quorvel_hero_walks_through_the_court sample_hero_court sample_hero_court_expected.txt)
+
+# The hero past the risen spike strip after the second checkpoint and over the flame vent twice:
+# no hit while it is safe, its entry hit and periodic hit while it burns.
+qv_sample_check(quorvel_hero_crosses_the_flame_vent sample_hero_vent sample_hero_vent_expected.txt)

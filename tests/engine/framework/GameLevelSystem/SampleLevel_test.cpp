@@ -64,10 +64,11 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   // The level's world places a point light at the lamp, a dim ambient light, a shadowing
   // directional light, a floor, a wall and the traversal course's four boxes as collision
   // boxes, a crate as a visual instance, a pool of water and the sliding door's, the moving
-  // platform's and the court drawbridge's props; the sky places nothing.
+  // platform's, the court drawbridge's and banner's and the flame vent's props; the sky places
+  // nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 14);
+  ASSERT_EQ(instances.getCount(), 16);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;

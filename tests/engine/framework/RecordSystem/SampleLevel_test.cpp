@@ -63,8 +63,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // and the wall beside its rail; the enemy kinds' arena's fifteen: its enemies' base, its seven
   // enemies (two frogs), its start, gate, path and printer of events, and its three effects; the
   // sample props (the barrel, the box on it, the chest, the gate machine, the statue and the
-  // pillar) and the court's gate, inner square, proxy, disappearing slab and drawbridge.
-  EXPECT_EQ(names.getCount(), 81);
+  // pillar), the court's gate, inner square, proxy, disappearing slab, drawbridge and banner, the
+  // flame vent, the spike strip and the pit's return point.
+  EXPECT_EQ(names.getCount(), 85);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -108,25 +109,27 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 45);
-  EXPECT_EQ(manager->getFirstFreeID(), 132);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 49);
+  EXPECT_EQ(manager->getFirstFreeID(), 136);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, a dim
   // ambient light, a shadowing directional light, a floor, a wall and the traversal course's
   // four boxes as collision boxes, a crate as a visual instance and a pool of water; the sliding
-  // door's, the moving platform's and the court drawbridge's props are placed there too.
+  // door's, the moving platform's, the court drawbridge's and banner's and the flame vent's props
+  // are placed there too.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 14);
+  ASSERT_EQ(instances.getCount(), 16);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kLightInstance", "kLightInstance", "kLightInstance", "kPropInstance", "kPropInstance",
-                                             "kPropInstance", "kVisualInstance", "kWaterInstance"}));
+                                             "kPropInstance", "kPropInstance", "kPropInstance", "kVisualInstance",
+                                             "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
