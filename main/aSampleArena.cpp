@@ -43,7 +43,7 @@ constexpr bool kArenaHasProp = std::is_same_v<Kind, aSandworm> || std::is_same_v
 
 }  // namespace
 
-void aSampleArenaReport::reportState(const aEnemy& enemy) {
+void aSampleArenaReport::reportState(const aNPC& enemy) {
   const kStateEngineWorkingData* data = enemy.getStateEngine() != nullptr ? enemy.getStateEngine()->getWorkingData() : nullptr;
   const kState* state = data != nullptr ? data->getCurrentState() : nullptr;
   if (state == nullptr || state->getName() == m_state) return;
@@ -51,7 +51,7 @@ void aSampleArenaReport::reportState(const aEnemy& enemy) {
   m_state = state->getName();
 }
 
-void aSampleArenaReport::reportVariable(const aEnemy& enemy, const char* variable) {
+void aSampleArenaReport::reportVariable(const aNPC& enemy, const char* variable) {
   const kStateEngineWorkingData* data = enemy.getStateEngine() != nullptr ? enemy.getStateEngine()->getWorkingData() : nullptr;
   if (data == nullptr) return;
   bool value = false;
@@ -379,6 +379,53 @@ void tSampleArenaEnemy<Kind>::onAnimationEnd(const kToken& animation) {
   }
 }
 
+void aSampleArenaCivilian::tick(float seconds) {
+  aCivilian::tick(seconds);
+  m_report.reportVariable(*this, "canBeckon");
+  m_report.reportState(*this);
+}
+
+void aSampleArenaCivilian::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction,
+                                        float damage, s32 bodyPartIndex, bool notVulnerable) {
+  aCivilian::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
+  OSReport("arena %s: hit for %.1f, health %.1f\n", getName().str(), static_cast<double>(damage),
+           static_cast<double>(lifeComponent.getHealth()));
+}
+
+void aSampleArenaCivilian::onEncounterStart() {
+  aCivilian::onEncounterStart();
+  OSReport("arena %s: encounter starts\n", getName().str());
+}
+
+void aSampleArenaCivilian::onEncounterEnd() {
+  aCivilian::onEncounterEnd();
+  OSReport("arena %s: encounter ends\n", getName().str());
+}
+
+template <class Kind>
+void tSampleArenaEye<Kind>::tick(float seconds) {
+  m_hitThisTick = false;
+  Kind::tick(seconds);
+  static const char* const names[] = {"Attacking", "Searching", "Sleeping", "Unset"};
+  const s32 state = static_cast<s32>(this->getState());
+  if (state != m_shownState && state >= 0 && state <= 3) {
+    OSReport("arena %s: eye %s\n", this->getName().str(), names[state]);
+    m_shownState = state;
+  }
+  if (m_hitThisTick && !m_hitLastTick)
+    OSReport("arena %s: %s beam hits\n", this->getName().str(), m_hitState == aBaseLazyEye::ATTACKING ? "attack" : "find");
+  m_hitLastTick = m_hitThisTick;
+}
+
+template <class Kind>
+void tSampleArenaEye<Kind>::targetHit(const kCollisionInstance& instance) {
+  if (this->getState() != aBaseLazyEye::SLEEPING && !m_hitThisTick) {
+    m_hitThisTick = true;
+    m_hitState = static_cast<s32>(this->getState());
+  }
+  Kind::targetHit(instance);
+}
+
 namespace {
 template <class A>
 void registerArenaKind(const char* name) {
@@ -396,6 +443,11 @@ void registerSampleArenaKinds() {
   registerArenaKind<tSampleArenaArchetype<aPlodeyArchetype, aPlodey, aSampleArenaPlodey>>("aSamplePlodeyArchetype");
   registerArenaKind<tSampleArenaArchetype<aWitchDoctorArchetype, aWitchDoctor>>("aSampleWitchDoctorArchetype");
   registerArenaKind<tSampleArenaArchetype<aGrakmorArchetype, aGrakmor>>("aSampleGrakmorArchetype");
+  registerArenaKind<tSampleArenaArchetype<aCivilianArchetype, aCivilian, aSampleArenaCivilian>>(
+      "aSampleCivilianArchetype");
+  registerArenaKind<tSampleArenaEyeArchetype<aStandardLazyEyeArchetype, aStandardLazyEye>>(
+      "aSampleStandardLazyEyeArchetype");
+  registerArenaKind<tSampleArenaEyeArchetype<aAlarmLazyEyeArchetype, aAlarmLazyEye>>("aSampleAlarmLazyEyeArchetype");
   registerArenaKind<aSampleArenaBombArchetype>("aSampleArenaBombArchetype");
   registerArenaKind<aSampleArenaCameraWatchArchetype>("aSampleArenaCameraWatchArchetype");
 }

@@ -14,6 +14,8 @@
 #include "game/EnemySystem/aShinobis.h"
 #include "game/EnemySystem/aShooter.h"
 #include "game/EnemySystem/aWitchDoctor.h"
+#include "game/LazyEyeSystem/aAlarmLazyEye.h"
+#include "game/NPCSystem/aCivilian.h"
 #include "game/ProjectileSystem/aProjectile.h"
 
 class kGameCameraManager;
@@ -23,9 +25,9 @@ class kiGameCamera;
 class aSampleArenaReport {
  public:
   // The state machine's state, when it changed.
-  void reportState(const aEnemy& enemy);
+  void reportState(const aNPC& npc);
   // A bool variable of the state machine, when it changed.
-  void reportVariable(const aEnemy& enemy, const char* variable);
+  void reportVariable(const aNPC& npc, const char* variable);
   // The clones of a quack by name, when the list changed.
   void reportClones(const aQuack& quack);
   // The companion prop's visibility, when it changed.
@@ -89,6 +91,45 @@ class tSampleArenaArchetype : public KindArchetype {
   static void* instantiate(kABCHeap& heap) { return kFactoryInstantiate<tSampleArenaArchetype>(heap); }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
     return this->template instantiateAvatar<Printing>(record, error);
+  }
+};
+
+// The civilian by the pen: its states, whether it may beckon, its encounters' starts and ends
+// and the hits it takes (which never lower its health).
+class aSampleArenaCivilian : public aCivilian {
+ public:
+  void tick(float seconds) override;
+  void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                    s32 bodyPartIndex, bool notVulnerable) override;
+  void onEncounterStart() override;
+  void onEncounterEnd() override;
+
+ private:
+  aSampleArenaReport m_report;
+};
+
+// A lazy eye of the arena: its state when it changes (searching, attacking, sleeping) and the
+// first tick of each run of ticks on which its beam hits something (the beam its state at the
+// hit casts).
+template <class Kind>
+class tSampleArenaEye : public Kind {
+ public:
+  void tick(float seconds) override;
+  void targetHit(const kCollisionInstance& instance) override;
+
+ private:
+  s32 m_shownState = -1;
+  s32 m_hitState = -1;
+  bool m_hitThisTick = false;
+  bool m_hitLastTick = false;
+};
+
+template <class KindArchetype, class Kind>
+class tSampleArenaEyeArchetype : public KindArchetype {
+ public:
+  static void* instantiate(kABCHeap& heap) { return kFactoryInstantiate<tSampleArenaEyeArchetype>(heap); }
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
+    return this->template makeEye<tSampleArenaEye<Kind>>(record, error);
   }
 };
 

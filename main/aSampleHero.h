@@ -27,6 +27,9 @@ class aSampleHero : public aPell {
   void doProcessResetMessage(bool hard) override;
   void event_fightPlayerDeath(s32 instigator, s32 running, s32 attackerId, s32 playerId);
   void handleFellIntoPit(s32 pitZoneId, s32 returnPointId, bool liquid) override;
+  // A conversation's start and end, with the machine's "isInEncounter" as it reads after them.
+  void onEncounterStart() override;
+  void onEncounterEnd() override;
 
  protected:
   void registerHeroCallback(const kToken& name, const ktMessageFunc& handler) override;

@@ -1,6 +1,9 @@
 // The sample hero's fights: what hits it, how much health is left, its death and the statistics
-// event that counts it, and its return at a checkpoint through the back-track's reset.
+// event that counts it, and its return at a checkpoint through the back-track's reset, and
+// the conversations it takes part in.
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/StateSystem/kStateEngine.h"
+#include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
 #include "main/aSampleHero.h"
@@ -72,4 +75,23 @@ void aSampleHero::doProcessResetMessage(bool hard) {
   else
     OSReport("hero %s: back at %s, health %.0f of %.0f\n", getName().str(), at.str(),
              static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
+}
+
+namespace {
+const char* sampleHeroEncounterFlag(kStateEngine* engine) {
+  const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
+  bool flag = false;
+  if (data == nullptr || !data->getVariable(kToken("isInEncounter"), flag, true)) return "unset";
+  return flag ? "true" : "false";
+}
+}  // namespace
+
+void aSampleHero::onEncounterStart() {
+  aStandardHero::onEncounterStart();
+  OSReport("hero %s: encounter starts, isInEncounter %s\n", getName().str(), sampleHeroEncounterFlag(stateEngine));
+}
+
+void aSampleHero::onEncounterEnd() {
+  aStandardHero::onEncounterEnd();
+  OSReport("hero %s: encounter ends, isInEncounter %s\n", getName().str(), sampleHeroEncounterFlag(stateEngine));
 }

@@ -106,8 +106,10 @@ const FrameRun kFrameRuns[] = {
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // orbital camera's distant view as the Plodey flies towards the shooter; the pen's rail camera
     // from the far wall behind the boss: a bomb leaving its tubes before the hero, and the hero's
-    // swing at the boss.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 1480, {150, 200, 240, 420, 1260, 1330}},
+    // swing at the boss; the lazy eyes' beams from afar (the watching eye's red attack beam and
+    // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
+    // bubble and the next-line hint on the HUD.
+    {"sample_arena", "SampleArena", "arena.txt", 10, 1800, {150, 200, 240, 340, 420, 570, 1260, 1330, 1700}},
     // The flying level's time attack (play begins at frame 91): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
     {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 400, {400}},

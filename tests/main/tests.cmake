@@ -108,7 +108,7 @@ qv_sample_run(sample_hero_vent 780 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
-qv_sample_run(sample_arena 1480 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arena 1800 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 400 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
@@ -220,7 +220,8 @@ set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
 # shadow; the Plodey carried, thrown and exploding, the frog revived by the witch doctor, the
 # boss's trap, stages, bombs and their detonation; the gate's fly-through and the pen's rail
-# camera.
+# camera; the lazy eyes' states and beam hits and the alarm they raise; the civilian's beckon,
+# hint and two encounters, bubble by bubble.
 qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
