@@ -35,6 +35,10 @@ void traceStart(kSoundRequest::eWhat what, s32 handle, const char* name, const T
     request.positioned = true;
     const kVectorF3& at = item.getPosition();
     request.position[0] = at.x, request.position[1] = at.y, request.position[2] = at.z;
+    const k3dParameters& p = item.get3dParameters();
+    request.rolloff[0] = p.MinRolloff / p.DistanceFactor;
+    request.rolloff[1] = p.MaxRolloff / p.DistanceFactor;
+    request.rolloff[2] = p.RolloffFactor;
     const kHardwareManagerBase* hardware = kHardwareManagerBase::get();
     if (hardware != nullptr && hardware->getListenerCount() > 0) {
       const kVectorF3& listener = hardware->getListener(0).position;
