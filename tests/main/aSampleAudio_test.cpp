@@ -4,6 +4,7 @@
 // printed. The run's folder comes from QV_SAMPLE_RUN_DIR ("audio.wav" and "run.log").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/GameManagement/aGameData.h"
 
 namespace {
 
@@ -59,6 +62,25 @@ double frameLevel(const tAudio& a, long frame, double hertz) {
   const size_t from = static_cast<size_t>(frame * kFrame);
   const size_t count = static_cast<size_t>(kFrame);
   return std::max(amplitude(a.left, from, count, hertz), amplitude(a.right, from, count, hertz));
+}
+
+// The amplitude of what sounds between `low` and `high` hertz in frame `frame` of one channel,
+// as one sine would have it (the frame's spectrum summed over the band).
+double bandLevel(const std::vector<float>& samples, long frame, double low, double high) {
+  const size_t count = static_cast<size_t>(kFrame);
+  const size_t from = static_cast<size_t>(frame * kFrame);
+  if (frame < 0 || from + count > samples.size()) return 0.0;
+  double power = 0.0;
+  for (size_t k = static_cast<size_t>(std::ceil(low * count / kRate)); k * kRate <= high * count; ++k) {
+    double re = 0.0, im = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+      const double phase = 2.0 * std::numbers::pi * static_cast<double>(k * i) / count;
+      re += samples[from + i] * std::cos(phase);
+      im += samples[from + i] * std::sin(phase);
+    }
+    power += re * re + im * im;
+  }
+  return 2.0 * std::sqrt(power) / count;
 }
 
 struct tRun {
@@ -168,7 +190,7 @@ TEST_F(SampleAudio, OwnerlessSoundsAreEqualOnBothSides) {
 }
 
 // The title's music, primed and started as the title takes focus: its four notes in order at
-// one level, each 0.4 s, over and over with at most one staging buffer of silence where the
+// its level, each 0.4 s, over and over with at most one staging buffer of silence where the
 // track starts again.
 TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
   const double notes[] = {523.25, 659.25, 783.99, 1046.5};
@@ -222,10 +244,10 @@ TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
     if (++expected == 4) expected = 0, ++loops;
   }
   EXPECT_GE(loops, 1) << "the music never started again";
-  // Every note at the level of the first, within 1 dB, on both sides alike.
+  // Every note at its level, within 1 dB, on both sides alike: the track's 0.3 of full scale
+  // at the stream's 0 dB, under the master music level of the game's default music volume.
+  const double level = 0.3 * aGameData::DEFAULT_MUSIC_VOLUME;
   const size_t first = static_cast<size_t>(start * kFrame + 0.2 * kRate);
-  const double level = amplitude(run.audio.left, first, 2048, notes[0]);
-  EXPECT_GT(level, 0.1);
   for (int n = 0; n < 4; ++n) {
     const size_t middle = first + static_cast<size_t>(n * 0.4 * kRate);
     for (const std::vector<float>* side : {&run.audio.left, &run.audio.right})
@@ -249,6 +271,43 @@ TEST_F(SampleAudio, TheTitleMusicIsGoneOnceTheTitleLeaves) {
   // The lamp's sweep passes through the upper two notes: the lower two tell.
   for (long f = levelStart; f < frames; ++f)
     for (double note : {523.25, 659.25}) ASSERT_LT(frameLevel(run.audio, f, note), 0.02) << f;
+}
+
+// A positioned cue plays at the gains its printed positions give: the lamp's sweep (a wave of
+// 16000 of full scale under the game's default sound volume) rolled off linearly with the
+// listener's distance between the printed distances, shared between the two sides.
+TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
+  static const std::regex kPlay("^sound: play ([0-9]+) LampSwitch owner");
+  static const std::regex kStart(
+      "^sound: frame ([0-9]+) cue-starts ([0-9]+) owner [0-9]+ at \\((\\S+), (\\S+), (\\S+)\\) listener "
+      "\\((\\S+), (\\S+), (\\S+)\\) rolloff (\\S+)-(\\S+) x(\\S+)$");
+  std::vector<long> lamps;
+  int checked = 0;
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kPlay)) lamps.push_back(std::stol(m[1]));
+    if (!std::regex_match(line, m, kStart) || std::find(lamps.begin(), lamps.end(), std::stol(m[2])) == lamps.end())
+      continue;
+    const long frame = std::stol(m[1]);
+    double d2 = 0.0;
+    for (int i = 0; i < 3; ++i) d2 += std::pow(std::stod(m[3 + i]) - std::stod(m[6 + i]), 2);
+    const double distance = std::sqrt(d2), low = std::stod(m[9]), high = std::stod(m[10]), factor = std::stod(m[11]);
+    const double range = high - low;
+    double attenuation = 1.0;
+    if (range < 0.1) attenuation = distance < high ? 1.0 : 0.0;
+    else if (distance >= low) attenuation = std::clamp(1.0 - std::min(distance - low, range) * factor / range, 0.0, 1.0);
+    const double expected = 16000.0 / 32768.0 * aGameData::DEFAULT_SOUND_VOLUME * attenuation;
+    double heard = 0.0;
+    for (long f = frame; f < frame + 7; ++f)
+      heard = std::max(heard, bandLevel(run.audio.left, f, 850, 1850) + bandLevel(run.audio.right, f, 850, 1850));
+    if (expected < 0.01) {
+      EXPECT_LT(heard, 0.01) << line;
+    } else {
+      EXPECT_NEAR(20.0 * std::log10(heard / expected), 0.0, 1.0) << line << ": heard " << heard << ", expected " << expected;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no positioned lamp cue started";
 }
 
 }  // namespace
