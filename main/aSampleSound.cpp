@@ -5,6 +5,7 @@
 
 #include "engine/core/SoundSystem/kBankManager.h"
 #include "engine/core/SoundSystem/kSoundBank.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/SoundSystem/kWaveBank.h"
 #include "platform/os/os.h"
 
@@ -29,4 +30,17 @@ void reportSoundBanks() {
                static_cast<int>(entry.data()->getCueCount()));
   }
   shown.swap(now);
+}
+
+void reportSoundRequest(const kSoundRequest& request, void*) {
+  const kString line = kSoundSystem::describeRequest(request);
+  if (request.what != kSoundRequest::eCueStarted && request.what != kSoundRequest::eStreamStarted) {
+    OSReport("sound: %s\n", line.str());
+    return;
+  }
+  // A looping stream starts again each time it has primed its beginning anew, well ahead of
+  // what is heard: only its first start tells when it sounds. Handles are never reused.
+  static std::set<s32> startedStreams;
+  if (request.what == kSoundRequest::eStreamStarted && !startedStreams.insert(request.handle).second) return;
+  OSReport("sound: frame %u %s\n", OSHostGetFrameCount(), line.str());
 }

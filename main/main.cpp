@@ -7,6 +7,7 @@
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
 #include "engine/core/GuiSystem/kGuiNamedArgs.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/ControllerSystem/aInputTokens.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   registerSampleScreens();
   registerSampleMainMenu();
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
+  kSoundSystem::setRequestTrace(&reportSoundRequest, nullptr);
   ktArray<kString> args;
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));
   kCommandLine::s_mainCommandLine.setMainArgs(args);

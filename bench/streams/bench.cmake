@@ -1,4 +1,3 @@
-# The streams are made with the Vorbis encoder; the peer is stb_vorbis (Debian's libstb).
-find_library(QV_BENCH_VORBISENC NAMES vorbisenc REQUIRED)
+# The streams are made with the dev tools' Vorbis encoder; the peer is stb_vorbis (Debian's libstb).
 find_library(QV_BENCH_STB NAMES stb REQUIRED)
-target_link_libraries(${QV_BENCH_TARGET} PRIVATE ${QV_BENCH_VORBISENC} ${QV_BENCH_STB})
+target_link_libraries(${QV_BENCH_TARGET} PRIVATE ${QV_BENCH_STB})

@@ -137,12 +137,17 @@ TEST_F(SampleFrontEndTest, WithoutInputTheTitleStays) {
   // The boot file names the sample's translation file.
   EXPECT_EQ(app.getGameEngine().getCurrentState()->getTranslationText(kToken("CorruptFileTitle")),
             kToken("Corrupt File"));
-  // The sound system was served every frame; the title's music and its cues, with no sound
-  // data on the disc, were refused and nothing plays.
+  // The sound system was served every frame; the title's music (the disc's loose
+  // GAMEDATA/MUSIC/MENU.OGG) goes on looping and no cue plays.
   ASSERT_NE(kSoundManager::get(), nullptr);
   // Paced at 60 frames a second; a busy machine only makes frames longer.
   EXPECT_GT(kSoundManager::get()->getTime(), 180.0f / 60.0f - 0.5f);
-  EXPECT_EQ(kSoundManager::get()->getStreamList().getCount(), 0);
+  ASSERT_EQ(kSoundManager::get()->getStreamList().getCount(), 1);
+  const kVorbisStream& music = *kSoundManager::get()->getStreamList()[0];
+  EXPECT_STREQ(music.getPath().asString('/').str(), "GAMEDATA/MUSIC/MENU");
+  EXPECT_TRUE(music.testFlag(kStreamDesc::eLoop));
+  EXPECT_NE(music.getState(), kVorbisStream::eFailed);
+  EXPECT_NE(music.getState(), kVorbisStream::eStoppedState);
   EXPECT_EQ(kSoundManager::get()->getSoundList().getCount(), 0);
   const std::string report = finish(app);
   EXPECT_EQ(report.find("MUSIC"), std::string::npos) << report;

@@ -200,7 +200,8 @@ set_tests_properties(quorvel_frame_dumps_repeat PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=125;QV_FRAME_DUMP_EVERY=60;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/dump-save;${qv_run_env}")
 # The run's audio written to a WAV file twice: the same bytes, as long as the run.
 add_test(NAME quorvel_writes_its_audio
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 120)
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 120
+          $<TARGET_FILE:${QV_TEST_EXE}> ${QV_TEST_WORKING_DIR})
 set_tests_properties(quorvel_writes_its_audio PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/audio-save;${qv_run_env}")
 # The sample level's floor, built in code, and the camera controller 0 flies about in it.
@@ -371,3 +372,24 @@ qv_sample_check(quorvel_hero_walks_through_the_court sample_hero_court sample_he
 # The hero past the risen spike strip after the second checkpoint and over the flame vent twice:
 # no hit while it is safe, its entry hit and periodic hit while it burns.
 qv_sample_check(quorvel_hero_crosses_the_flame_vent sample_hero_vent sample_hero_vent_expected.txt)
+# The runs' audio, read by pitch at the frames the sound trace printed (SampleAudio): the title
+# alone without input is quorvel_writes_its_audio's run; the title giving way to the sample level
+# and the hero switching the lamp on write theirs beside their output.
+foreach(run sample_level sample_hero_lamp)
+  set_property(TEST run_${run} APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/${run}/audio.wav")
+endforeach()
+set(qv_audio_common "SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleAudio.Ownerless*")
+foreach(entry "sample_level|:SampleAudio.TheTitleMusicIsGone*:SampleAudio.Positioned*"
+              "sample_hero_lamp|:SampleAudio.Positioned*")
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 run)
+  list(LENGTH entry parts)
+  set(more "")
+  if(parts GREATER 1)
+    list(GET entry 1 more)
+  endif()
+  add_test(NAME test_main_audio_${run} COMMAND ${qv_test_exe} --qv_test_dir=main --gtest_filter=${qv_audio_common}${more}
+           WORKING_DIRECTORY ${qv_test_working_dir})
+  set_tests_properties(test_main_audio_${run} PROPERTIES
+    ENVIRONMENT "QV_SAMPLE_RUN_DIR=${qv_runs_dir}/${run};${qv_test_env}" FIXTURES_REQUIRED run_${run})
+endforeach()

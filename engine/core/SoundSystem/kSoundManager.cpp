@@ -8,11 +8,45 @@
 #include "engine/core/SoundSystem/kBankManager.h"
 #include "engine/core/SoundSystem/kHardwareManager.h"
 #include "engine/core/SoundSystem/kSoundData.h"
+#include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/StandardLibrary/kAlgorithm.h"
 
 namespace {
 
 constexpr float kUnowned = -1.0f;
+
+// The facade traces its own requests; the plays and primes of owners (world sound instances)
+// are traced here, their starts by the start lines.
+void traceOwned(kSoundRequest::eWhat what, s32 handle, const char* name, kOwnerHandle owner) {
+  if (owner == -1 || !kSoundSystem::isTracing()) return;
+  kSoundRequest request{what, handle, name, 0.0f};
+  request.owner = owner;
+  kSoundSystem::traceRequest(request);
+}
+
+// A cue or stream that has just started playing; owned ones that are not Disable3d with
+// their position and the first listener's.
+template <class T>
+void traceStart(kSoundRequest::eWhat what, s32 handle, const char* name, const T& item) {
+  if (!kSoundSystem::isTracing()) return;
+  kSoundRequest request{what, handle, name, 0.0f};
+  request.owner = item.getOwner();
+  if (item.getOwner() != -1 && !item.get3dParameters().Disable3d) {
+    request.positioned = true;
+    const kVectorF3& at = item.getPosition();
+    request.position[0] = at.x, request.position[1] = at.y, request.position[2] = at.z;
+    const k3dParameters& p = item.get3dParameters();
+    request.rolloff[0] = p.MinRolloff / p.DistanceFactor;
+    request.rolloff[1] = p.MaxRolloff / p.DistanceFactor;
+    request.rolloff[2] = p.RolloffFactor;
+    const kHardwareManagerBase* hardware = kHardwareManagerBase::get();
+    if (hardware != nullptr && hardware->getListenerCount() > 0) {
+      const kVectorF3& listener = hardware->getListener(0).position;
+      request.listener[0] = listener.x, request.listener[1] = listener.y, request.listener[2] = listener.z;
+    }
+  }
+  kSoundSystem::traceRequest(request);
+}
 
 bool sortWeights(float a, float b) { return a < b; }
 
@@ -71,6 +105,12 @@ kVorbisStream* kSoundManager::newStream() {
 }
 
 kSoundHandle kSoundManager::playSound(const kToken& cue, kOwnerHandle owner) {
+  const kSoundHandle handle = makeSound(cue, owner);
+  traceOwned(kSoundRequest::ePlayCue, handle, cue.str(), owner);
+  return handle;
+}
+
+kSoundHandle kSoundManager::makeSound(const kToken& cue, kOwnerHandle owner) {
   // Handles are never reused: once the counter is spent, requests fail.
   if (m_nextHandle == INT32_MAX) return -1;
   kBankManager* banks = kBankManager::get();
@@ -97,6 +137,13 @@ kSoundHandle kSoundManager::playSound(const kToken& cue, kOwnerHandle owner) {
 }
 
 kStreamHandle kSoundManager::primeStream(const kStreamDesc& desc, kOwnerHandle owner) {
+  const kStreamHandle handle = makeStream(desc, owner);
+  if (owner != -1 && kSoundSystem::isTracing())
+    traceOwned(kSoundRequest::ePrimeStream, handle, desc.path.asString('/').str(), owner);
+  return handle;
+}
+
+kStreamHandle kSoundManager::makeStream(const kStreamDesc& desc, kOwnerHandle owner) {
   if (m_nextHandle == INT32_MAX) return -1;
   kVorbisStream* stream = newStream();
   if (stream == nullptr) return -1;
@@ -251,7 +298,10 @@ void kSoundManager::updateSounds() {
   for (auto it = m_soundMap.rbegin(); it != m_soundMap.rend();) {
     auto entry = it++;
     kSound* sound = entry->data();
-    if (sound->getState() == kSound::eReady) sound->play(m_time);
+    if (sound->getState() == kSound::eReady) {
+      sound->play(m_time);
+      traceStart(kSoundRequest::eCueStarted, entry->key(), "", *sound);
+    }
     if (!sound->update(m_time)) continue;
     forget(m_soundMap, m_soundList, entry, sound);
     delete sound;
@@ -264,8 +314,11 @@ void kSoundManager::updateStreams() {
     auto entry = it++;
     kVorbisStream* stream = entry->data();
     if (stream->getState() == kVorbisStream::ePrimed && stream->testFlag(kStreamBase::eStartRequested) &&
-        stream->getHardwareStream() != nullptr)
+        stream->getHardwareStream() != nullptr) {
       stream->start();
+      if (stream->getState() == kVorbisStream::ePlaying && kSoundSystem::isTracing())
+        traceStart(kSoundRequest::eStreamStarted, entry->key(), stream->getPath().asString('/').str(), *stream);
+    }
     stream->update();
     const s32 state = stream->getState();
     if (state != kVorbisStream::eStoppedState && state != kVorbisStream::eFailed) continue;

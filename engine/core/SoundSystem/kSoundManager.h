@@ -60,6 +60,9 @@ class kSoundManager : public ktSingleton<kSoundManager> {
   virtual kVorbisStream* newStream();
 
  private:
+  // The requests themselves; the public forms add the trace of owned requests.
+  kSoundHandle makeSound(const kToken& cue, kOwnerHandle owner);
+  kStreamHandle makeStream(const kStreamDesc& desc, kOwnerHandle owner);
   void calculateSoundWeights();
   void calculateStreamWeights();
   void updateSounds();

@@ -167,16 +167,30 @@ void kSoundSystem::traceRequest(kSoundRequest::eWhat what, s32 handle, const cha
   s_requestTrace(request, s_requestTraceContext);
 }
 
+void kSoundSystem::traceRequest(const kSoundRequest& request) {
+  if (s_requestTrace != nullptr) s_requestTrace(request, s_requestTraceContext);
+}
+
 kString kSoundSystem::describeRequest(const kSoundRequest& request) {
-  static const char* const kWhat[] = {"prime", "start", "stop", "volume", "play", "stop-cue"};
+  static const char* const kWhat[] = {"prime", "start", "stop", "volume", "play", "stop-cue", "cue-starts", "stream-starts"};
   const s32 what = static_cast<s32>(request.what);
-  kString line(what >= 0 && what < 6 ? kWhat[what] : "?");
+  kString line(what >= 0 && what < 8 ? kWhat[what] : "?");
   line += kString::format(" %d", static_cast<int>(request.handle));
   if (request.name != nullptr && request.name[0] != '\0') {
     line += ' ';
     line += request.name;
   }
   if (request.what == kSoundRequest::eStreamVolume) line += kString::format(" %.2f dB", static_cast<double>(request.decibels));
+  if (request.owner != -1) line += kString::format(" owner %d", static_cast<int>(request.owner));
+  if (request.positioned) {
+    const float* p = request.position;
+    const float* l = request.listener;
+    const float* r = request.rolloff;
+    line += kString::format(" at (%.2f, %.2f, %.2f) listener (%.2f, %.2f, %.2f) rolloff %.2f-%.2f x%.2f",
+                            static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2]),
+                            static_cast<double>(l[0]), static_cast<double>(l[1]), static_cast<double>(l[2]),
+                            static_cast<double>(r[0]), static_cast<double>(r[1]), static_cast<double>(r[2]));
+  }
   return line;
 }
 

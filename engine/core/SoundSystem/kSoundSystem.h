@@ -81,15 +81,20 @@ class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, publ
   const kListener& getListener(u32 index) const;
 
   // A development trace of the cue and stream requests (null for none): told after each
-  // request with its result. One for the program; the program that sets it prints it.
+  // request with its result, those of the facade and those of world sound instances, and when
+  // a cue or stream starts playing. One for the program; the program that sets it prints it.
   typedef void (*tRequestTrace)(const kSoundRequest& request, void* context);
   static void setRequestTrace(tRequestTrace trace, void* context) {
     s_requestTrace = trace;
     s_requestTraceContext = context;
   }
-  // The request as one line: "WHAT HANDLE [TRACK-OR-CUE] [DECIBELS dB]", WHAT one of "prime",
-  // "start", "stop", "volume", "play" and "stop-cue".
+  static bool isTracing() { return s_requestTrace != nullptr; }
+  // The request as one line: "WHAT HANDLE [TRACK-OR-CUE] [DECIBELS dB] [owner N]
+  // [at (X, Y, Z) listener (X, Y, Z) rolloff MIN-MAX xFACTOR]", WHAT one of "prime", "start", "stop", "volume", "play",
+  // "stop-cue", "cue-starts" and "stream-starts".
   static kString describeRequest(const kSoundRequest& request);
+  // Hands a request to the trace, if one is set.
+  static void traceRequest(const kSoundRequest& request);
 
  protected:
   static void traceRequest(kSoundRequest::eWhat what, s32 handle, const char* name, float decibels);

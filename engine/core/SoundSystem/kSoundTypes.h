@@ -37,12 +37,24 @@ struct kSoundRequest {
     eStreamVolume = 3,
     ePlayCue = 4,
     eStopCue = 5,
+    // Not requests: a cue or stream that has just started playing.
+    eCueStarted = 6,
+    eStreamStarted = 7,
   };
   eWhat what;
   // The stream or cue; -1 for a prime or a play that failed.
   s32 handle;
-  // The track of a prime (empty for the other stream requests) or the cue of a play.
+  // The track of a prime or start (empty for the other stream requests) or the cue of a play.
   const char* name;
   // The decibels of a volume request.
   float decibels;
+  // The emitting owner (a world sound instance); -1 for requests made through the facade.
+  s32 owner = -1;
+  // Starts of positioned cues and streams: where they play, where the first listener is, and
+  // the roll-off (full level within the first distance, silent from the second, both after the
+  // distance factor; the roll-off factor third).
+  bool positioned = false;
+  float position[3] = {0.0f, 0.0f, 0.0f};
+  float listener[3] = {0.0f, 0.0f, 0.0f};
+  float rolloff[3] = {0.0f, 0.0f, 0.0f};
 };

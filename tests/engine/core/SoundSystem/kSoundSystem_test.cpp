@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -633,6 +634,49 @@ TEST_F(SoundFixture, TheRequestTraceHearsEveryCueAndStreamRequestWithItsResult) 
                                 "sound: prime 0 MUSIC/A.OGG", "sound: prime -1 MISSING", "sound: start 0",
                                 "sound: volume 0 -6.02 dB", "sound: stop 0", "sound: play 1 ONE", "sound: play -1 UNKNOWN",
                                 "sound: stop-cue 1"}));
+}
+
+// World sound instances reach the manager with their owner: their plays and primes are traced
+// there, once; every cue and stream is traced again when it starts, positioned ones (owned and
+// not Disable3d) with their place and the first listener's.
+TEST_F(SoundFixture, TheTraceHearsWorldSoundRequestsAndEveryStartWithItsPlace) {
+  requestLines().clear();
+  static const char kPrefix[] = "sound: ";
+  kSoundSystem::setRequestTrace(&recordRequest, const_cast<char*>(kPrefix));
+  system->setListenerCount(1);
+  system->setListener(0, kVectorF3(1, 2, 3), kVectorF3(0, 1, 0), kVectorF3(0, 0, 1));
+  system->playSound(kToken("ONE"));                 // 0
+  const kSoundHandle placed = play("ONE", 7, kVectorF3(4, 5, 6.5f));  // 1, heard within 20 units after the factor
+  manager().findSound(placed)->set3dParameters(k3dParameters{1.0f, 40.0f, 2.0f, 1.0f, false}, ktPrimitiveMask<u32>(0x04));
+  play("UNKNOWN", 7);                               // refused
+  const kSoundHandle flat = play("ONE", 8);         // 2, not positioned
+  manager().findSound(flat)->set3dParameters(k3dParameters{1.0f, 40.0f, 1.0f, 1.0f, true}, ktPrimitiveMask<u32>(0x10));
+  const kStreamHandle music = system->primeStream(path("MUSIC/A"), true, true, false);  // 3
+  const kStreamHandle owned = prime("AMBIENCE/B", true, true, 7);                       // 4
+  stream(owned).setPosition(kVectorF3(-1, 0, 2));
+  system->tick(kFrame);
+  stream(music).setState(kVorbisStream::ePrimed);
+  stream(owned).setState(kVorbisStream::ePrimed);
+  system->startStream(music);
+  manager().startStream(owned);
+  system->tick(kFrame);
+  system->tick(kFrame);  // started once only
+  kSoundSystem::setRequestTrace(nullptr, nullptr);
+  play("ONE", 7);
+  system->tick(kFrame);
+
+  std::vector<std::string> lines = requestLines();
+  ASSERT_EQ(lines.size(), 12u);
+  // Starts within one update come in the manager's own order.
+  std::sort(lines.begin() + 6, lines.begin() + 9);
+  std::sort(lines.begin() + 10, lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "sound: play 0 ONE", "sound: play 1 ONE owner 7", "sound: play -1 UNKNOWN owner 7",
+                       "sound: play 2 ONE owner 8", "sound: prime 3 MUSIC/A", "sound: prime 4 AMBIENCE/B owner 7",
+                       "sound: cue-starts 0",
+                       "sound: cue-starts 1 owner 7 at (4.00, 5.00, 6.50) listener (1.00, 2.00, 3.00) rolloff 0.50-20.00 x1.00",
+                       "sound: cue-starts 2 owner 8", "sound: start 3", "sound: stream-starts 3 MUSIC/A",
+                       "sound: stream-starts 4 AMBIENCE/B owner 7 at (-1.00, 0.00, 2.00) listener (1.00, 2.00, 3.00) rolloff 1.00-40.00 x1.00"}));
 }
 
 }  // namespace

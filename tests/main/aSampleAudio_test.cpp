@@ -1,0 +1,313 @@
+// The audio of sample runs, read back from the WAV file the run wrote (16-bit stereo at
+// 32 kHz) beside its output: each sound is found by its own pitch, frame by frame (a frame is
+// 1/60 s of audio while a WAV file is written), and held against the frames the sound trace
+// printed. The run's folder comes from QV_SAMPLE_RUN_DIR ("audio.wav" and "run.log").
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/GameManagement/aGameData.h"
+
+namespace {
+
+constexpr double kRate = 32000.0;
+constexpr double kFrame = kRate / 60.0;  // samples per frame
+// One staging buffer of the stream's hardware end: 16384 bytes of 16-bit stereo.
+constexpr double kStagingFrames = 16384.0 / 4.0;
+
+struct tAudio {
+  std::vector<float> left, right;
+  uint32_t dataBytes = 0;
+  size_t frames() const { return left.size(); }
+};
+
+bool readWav(const std::string& path, tAudio& out) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 44) return false;
+  out.dataBytes = bytes[40] | (bytes[41] << 8) | (bytes[42] << 16) | (uint32_t(bytes[43]) << 24);
+  for (size_t i = 44; i + 3 < bytes.size(); i += 4) {
+    out.left.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)) / 32768.0f);
+    out.right.push_back(static_cast<int16_t>(bytes[i + 2] | (bytes[i + 3] << 8)) / 32768.0f);
+  }
+  return true;
+}
+
+// The amplitude of a sine at `hertz` over [from, from + count) of one channel (Hann window).
+double amplitude(const std::vector<float>& samples, size_t from, size_t count, double hertz) {
+  double re = 0.0, im = 0.0, weight = 0.0;
+  for (size_t i = 0; i < count && from + i < samples.size(); ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / count);
+    const double phase = 2.0 * std::numbers::pi * hertz * static_cast<double>(i) / kRate;
+    re += w * samples[from + i] * std::cos(phase);
+    im += w * samples[from + i] * std::sin(phase);
+    weight += w;
+  }
+  return weight > 0.0 ? 2.0 * std::hypot(re, im) / weight : 0.0;
+}
+
+// The loudest of both channels at `hertz` in frame `frame`.
+double frameLevel(const tAudio& a, long frame, double hertz) {
+  if (frame < 0) return 0.0;
+  const size_t from = static_cast<size_t>(frame * kFrame);
+  const size_t count = static_cast<size_t>(kFrame);
+  return std::max(amplitude(a.left, from, count, hertz), amplitude(a.right, from, count, hertz));
+}
+
+// The amplitude of what sounds between `low` and `high` hertz in frame `frame` of one channel,
+// as one sine would have it (the frame's spectrum summed over the band).
+double bandLevel(const std::vector<float>& samples, long frame, double low, double high) {
+  const size_t count = static_cast<size_t>(kFrame);
+  const size_t from = static_cast<size_t>(frame * kFrame);
+  if (frame < 0 || from + count > samples.size()) return 0.0;
+  double power = 0.0;
+  for (size_t k = static_cast<size_t>(std::ceil(low * count / kRate)); k * kRate <= high * count; ++k) {
+    double re = 0.0, im = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+      const double phase = 2.0 * std::numbers::pi * static_cast<double>(k * i) / count;
+      re += samples[from + i] * std::cos(phase);
+      im += samples[from + i] * std::sin(phase);
+    }
+    power += re * re + im * im;
+  }
+  return 2.0 * std::sqrt(power) / count;
+}
+
+struct tRun {
+  tAudio audio;
+  std::vector<std::string> lines;
+  long frameLimit = 0;
+};
+
+bool loadRun(tRun& run) {
+  const char* dir = std::getenv("QV_SAMPLE_RUN_DIR");
+  if (dir == nullptr) return false;
+  if (!readWav(std::string(dir) + "/audio.wav", run.audio)) return false;
+  std::ifstream log(std::string(dir) + "/run.log");
+  std::string line;
+  static const std::regex kEnd("quorvel: ([0-9]+) frames run");
+  while (std::getline(log, line)) {
+    std::smatch m;
+    if (std::regex_search(line, m, kEnd)) run.frameLimit = std::stol(m[1]);
+    run.lines.push_back(line);
+  }
+  return true;
+}
+
+// The pitches each sound of the sample disc is known by: a stream by its first note, a cue
+// by the start of its sweep or its tone.
+const std::map<std::string, double>& knownPitches() {
+  static const std::map<std::string, double> pitches = {
+      {"GAMEDATA/MUSIC/MENU", 523.25}, {"GAMEDATA/MUSIC/SAMPLE_IDLE", 2093.0}, {"LampSwitch", 1750.0}};
+  return pitches;
+}
+
+struct tStart {
+  long frame;
+  std::string what;  // the track, or the cue its play line named
+  bool positioned;
+};
+
+std::vector<tStart> printedStarts(const tRun& run) {
+  static const std::regex kPlay("^sound: play ([0-9]+) (\\S+)");
+  static const std::regex kStart("^sound: frame ([0-9]+) (cue|stream)-starts ([0-9]+) ?(\\S*)");
+  std::map<long, std::string> cues;
+  std::vector<tStart> starts;
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kPlay)) cues[std::stol(m[1])] = m[2];
+    if (!std::regex_search(line, m, kStart)) continue;
+    const std::string what = m[2] == "cue" ? cues[std::stol(m[3])] : std::string(m[4]);
+    starts.push_back({std::stol(m[1]), what, line.find(" at (") != std::string::npos});
+  }
+  return starts;
+}
+
+// The first frame from `from` on where the pitch rises above `level`; -1 when it never does.
+long onset(const tAudio& a, long from, double hertz, double level) {
+  const long frames = static_cast<long>(a.frames() / kFrame);
+  for (long f = std::max(0L, from); f < frames; ++f)
+    if (frameLevel(a, f, hertz) > level) return f;
+  return -1;
+}
+
+class SampleAudio : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!loadRun(run)) GTEST_SKIP() << "no run with audio in QV_SAMPLE_RUN_DIR";
+  }
+  tRun run;
+};
+
+// The file lasts the run's frames at 1/60 s each, within one audio block of 96 frames.
+TEST_F(SampleAudio, TheFileLastsTheRun) {
+  ASSERT_GT(run.frameLimit, 0);
+  EXPECT_EQ(run.audio.dataBytes, run.audio.frames() * 4);
+  EXPECT_NEAR(static_cast<double>(run.audio.frames()), run.frameLimit * kFrame, 96.0);
+}
+
+// Every cue and stream the trace printed as starting is heard from within three frames of
+// its line: nothing of its pitch up to three frames before, and it has begun three frames on.
+TEST_F(SampleAudio, EveryPrintedStartSoundsWithinThreeFrames) {
+  const std::vector<tStart> starts = printedStarts(run);
+  ASSERT_FALSE(starts.empty());
+  int checked = 0;
+  for (const tStart& s : starts) {
+    const auto known = knownPitches().find(s.what);
+    if (known == knownPitches().end()) continue;
+    const long heard = onset(run.audio, s.frame - 3, known->second, 0.01);
+    EXPECT_NE(heard, -1) << s.what << " printed at frame " << s.frame << " is never heard";
+    if (heard == -1) continue;
+    EXPECT_LE(std::labs(heard - s.frame), 3) << s.what << " printed at frame " << s.frame << ", heard at " << heard;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Owner-less sounds are not panned: both channels carry the same level, frame by frame.
+TEST_F(SampleAudio, OwnerlessSoundsAreEqualOnBothSides) {
+  for (const tStart& s : printedStarts(run)) {
+    if (s.positioned) continue;
+    const auto known = knownPitches().find(s.what);
+    if (known == knownPitches().end()) continue;
+    for (long f = s.frame + 4; f < s.frame + 10; ++f) {
+      const size_t from = static_cast<size_t>(f * kFrame), count = static_cast<size_t>(kFrame);
+      EXPECT_NEAR(amplitude(run.audio.left, from, count, known->second),
+                  amplitude(run.audio.right, from, count, known->second), 0.002)
+          << s.what << " at frame " << f;
+    }
+  }
+}
+
+// The title's music, primed and started as the title takes focus: its four notes in order at
+// its level, each 0.4 s, over and over with at most one staging buffer of silence where the
+// track starts again.
+TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
+  const double notes[] = {523.25, 659.25, 783.99, 1046.5};
+  long start = -1;
+  for (const tStart& s : printedStarts(run))
+    if (s.what == "GAMEDATA/MUSIC/MENU") start = s.frame;
+  ASSERT_NE(start, -1) << "the title's music never started";
+  // Which note sounds in each 1/100 s, -1 for none.
+  const size_t step = 320;
+  std::vector<int> heard;
+  for (size_t at = static_cast<size_t>(start * kFrame); at + step <= run.audio.frames(); at += step) {
+    int loudest = -1;
+    double best = 0.05;
+    for (int n = 0; n < 4; ++n) {
+      const double level = amplitude(run.audio.left, at, step, notes[n]);
+      if (level > best) best = level, loudest = n;
+    }
+    heard.push_back(loudest);
+  }
+  // Runs of one note (or of silence) in order; a run of one or two steps is where one note
+  // gives way to the next (the window holds both) and goes to neither.
+  struct tSpan {
+    int note;
+    size_t length;
+  };
+  std::vector<tSpan> raw, spans;
+  for (int h : heard) {
+    if (!raw.empty() && raw.back().note == h) ++raw.back().length;
+    else raw.push_back({h, 1});
+  }
+  for (const tSpan& span : raw) {
+    if (span.length <= 2) continue;
+    if (!spans.empty() && spans.back().note == span.note) spans.back().length += span.length;
+    else spans.push_back(span);
+  }
+  if (!spans.empty() && spans.front().note == -1) spans.erase(spans.begin());
+  ASSERT_GE(spans.size(), 5u) << "less than one pass of the music";
+  int expected = 0, loops = 0;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const bool last = i + 1 == spans.size();
+    if (spans[i].note == -1) {
+      // Silence only where the track starts again, and no longer than one staging buffer.
+      EXPECT_EQ(expected, 0) << "silence inside the music, span " << i;
+      EXPECT_LE(spans[i].length * step, kStagingFrames + 2 * step) << "span " << i;
+      continue;
+    }
+    EXPECT_EQ(spans[i].note, expected) << "span " << i;
+    if (!last && i > 0) {
+      EXPECT_NEAR(spans[i].length * step / kRate, 0.4, 0.03) << "span " << i;
+    }
+    if (++expected == 4) expected = 0, ++loops;
+  }
+  EXPECT_GE(loops, 1) << "the music never started again";
+  // Every note at its level, within 1 dB, on both sides alike: the track's 0.3 of full scale
+  // at the stream's 0 dB, under the master music level of the game's default music volume.
+  const double level = 0.3 * aGameData::DEFAULT_MUSIC_VOLUME;
+  const size_t first = static_cast<size_t>(start * kFrame + 0.2 * kRate);
+  for (int n = 0; n < 4; ++n) {
+    const size_t middle = first + static_cast<size_t>(n * 0.4 * kRate);
+    for (const std::vector<float>* side : {&run.audio.left, &run.audio.right})
+      EXPECT_NEAR(20.0 * std::log10(amplitude(*side, middle, 2048, notes[n]) / level), 0.0, 1.0) << "note " << n;
+  }
+}
+
+// The title's music stops with the title: none of its notes once the level's play has begun.
+TEST_F(SampleAudio, TheTitleMusicIsGoneOnceTheTitleLeaves) {
+  long levelStart = -1;
+  static const std::regex kLevel("level play begins; its frame 0 is frame ([0-9]+)");
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kLevel)) levelStart = std::stol(m[1]);
+  }
+  ASSERT_NE(levelStart, -1);
+  bool before = false;
+  for (long f = 0; f < levelStart; ++f) before = before || frameLevel(run.audio, f, 523.25) > 0.05;
+  EXPECT_TRUE(before) << "the title's music was never heard";
+  const long frames = static_cast<long>(run.audio.frames() / kFrame);
+  // The lamp's sweep passes through the upper two notes: the lower two tell.
+  for (long f = levelStart; f < frames; ++f)
+    for (double note : {523.25, 659.25}) ASSERT_LT(frameLevel(run.audio, f, note), 0.02) << f;
+}
+
+// A positioned cue plays at the gains its printed positions give: the lamp's sweep (a wave of
+// 16000 of full scale under the game's default sound volume) rolled off linearly with the
+// listener's distance between the printed distances, shared between the two sides.
+TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
+  static const std::regex kPlay("^sound: play ([0-9]+) LampSwitch owner");
+  static const std::regex kStart(
+      "^sound: frame ([0-9]+) cue-starts ([0-9]+) owner [0-9]+ at \\((\\S+), (\\S+), (\\S+)\\) listener "
+      "\\((\\S+), (\\S+), (\\S+)\\) rolloff (\\S+)-(\\S+) x(\\S+)$");
+  std::vector<long> lamps;
+  int checked = 0;
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kPlay)) lamps.push_back(std::stol(m[1]));
+    if (!std::regex_match(line, m, kStart) || std::find(lamps.begin(), lamps.end(), std::stol(m[2])) == lamps.end())
+      continue;
+    const long frame = std::stol(m[1]);
+    double d2 = 0.0;
+    for (int i = 0; i < 3; ++i) d2 += std::pow(std::stod(m[3 + i]) - std::stod(m[6 + i]), 2);
+    const double distance = std::sqrt(d2), low = std::stod(m[9]), high = std::stod(m[10]), factor = std::stod(m[11]);
+    const double range = high - low;
+    double attenuation = 1.0;
+    if (range < 0.1) attenuation = distance < high ? 1.0 : 0.0;
+    else if (distance >= low) attenuation = std::clamp(1.0 - std::min(distance - low, range) * factor / range, 0.0, 1.0);
+    const double expected = 16000.0 / 32768.0 * aGameData::DEFAULT_SOUND_VOLUME * attenuation;
+    double heard = 0.0;
+    for (long f = frame; f < frame + 7; ++f)
+      heard = std::max(heard, bandLevel(run.audio.left, f, 850, 1850) + bandLevel(run.audio.right, f, 850, 1850));
+    if (expected < 0.01) {
+      EXPECT_LT(heard, 0.01) << line;
+    } else {
+      EXPECT_NEAR(20.0 * std::log10(heard / expected), 0.0, 1.0) << line << ": heard " << heard << ", expected " << expected;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no positioned lamp cue started";
+}
+
+}  // namespace
