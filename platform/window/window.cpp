@@ -137,7 +137,6 @@ void openAudio(WindowState& s) {
   s.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (s.audio == 0) {
     OSReport("window: no sound (%s); the run goes on silent\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   AIHostSetOutputHook(&audioTake);
@@ -423,6 +422,13 @@ bool WindowHostOpen(std::string& error) {
     error = std::string("no window can be opened: ") + SDL_GetError();
     return false;
   }
+  // Without a display the library falls back on drawing off screen, which no one would see.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+    error = "no window can be opened: no display";
+    return false;
+  }
   const VIHostFrame frame = VIHostGetDisplayedFrame();
   const s32 width = (pictureIsWide() ? frame.lines * 16 / 9 : frame.lines * 4 / 3) * 2;
   s.window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, frame.lines * 2,
@@ -433,10 +439,10 @@ bool WindowHostOpen(std::string& error) {
     error = std::string("no window can be opened: ") + SDL_GetError();
     if (s.window) SDL_DestroyWindow(s.window);
     s.window = nullptr;
-    SDL_Quit();
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, 1, 1);
+  OSReport("window: open (%s)\n", SDL_GetCurrentVideoDriver());
   s.lost = false;
   s.remotesOwned = false;
   s.remotes = {};
@@ -465,7 +471,8 @@ void WindowHostClose() {
   s.texture = nullptr;
   s.renderer = nullptr;
   s.window = nullptr;
-  SDL_Quit();
+  // The library stays initialised until the process ends: shutting it down unloads the
+  // desktop libraries it loaded, which keep buffers for the life of the process.
 }
 
 bool WindowHostIsOpen() { return win().window != nullptr; }
@@ -516,3 +523,10 @@ s32 WindowHostPadChannel(s32 instanceId) {
     if (s.remotes[c].pad && s.remotes[c].padId == instanceId) return c;
   return -1;
 }
+
+
+#if defined(QV_SANITIZE)
+// The desktop's message bus library, which the windowing library starts, keeps a buffer for
+// the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
