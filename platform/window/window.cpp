@@ -1,6 +1,8 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -71,9 +73,41 @@ struct WindowState {
   u64 played = 0, silent = 0;
 };
 
+// Never destroyed: the audio device's thread may still read it while the process exits.
 WindowState& win() {
-  static WindowState s;
+  static WindowState& s = *new WindowState;
   return s;
+}
+
+// A broken display connection: the X library would end the process with status 1. Nothing
+// can be drawn or read any more, and the GL driver's threads may still be drawing into the
+// gone display, so the run ends here through the system's power-off, status 0; saves are
+// written to a side file and renamed into place, so none is left half written.
+void onDisplayGone(Display*, void*) {
+  OSReport("window: the display is gone; powering off\n");
+  OSShutdownSystem();
+}
+
+// The X library's own report ends the process itself; this one leaves that to the handler above.
+int onDisplayError(Display*) { return 0; }
+
+void guardDisplayConnection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  typedef void (*ExitHandler)(Display*, void*);
+  typedef void (*SetExitHandler)(Display*, ExitHandler, void*);
+  typedef int (*ErrorHandler)(Display*);
+  typedef ErrorHandler (*SetErrorHandler)(ErrorHandler);
+  auto setExit = reinterpret_cast<SetExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
+  auto setError = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetIOErrorHandler"));
+  if (setExit && setError) {
+    setError(&onDisplayError);
+    setExit(info.info.x11.display, &onDisplayGone, nullptr);
+  }
+  dlclose(x11);
 }
 
 bool pictureIsWide() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
@@ -332,6 +366,7 @@ void readEvents(WindowState& s) {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
+        OSReport("window: closed; powering off\n");
         pressPower();
         break;
       case SDL_WINDOWEVENT:
@@ -443,6 +478,7 @@ bool WindowHostOpen(std::string& error) {
   }
   SDL_SetWindowMinimumSize(s.window, 1, 1);
   OSReport("window: open (%s)\n", SDL_GetCurrentVideoDriver());
+  guardDisplayConnection(s.window);
   s.lost = false;
   s.remotesOwned = false;
   s.remotes = {};
