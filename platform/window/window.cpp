@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "platform/ai/ai.h"
+#include "platform/gx/gx.h"
 #include "platform/kpad/kpad.h"
 #include "platform/os/os.h"
 #include "platform/sc/sc.h"
@@ -65,6 +68,9 @@ struct WindowState {
   u32 sampleRemainder = 0;
   u32 sampleParity = 0;
   bool lost = false;
+  // Pictures of the window (QV_WINDOW_DUMP, every QV_FRAME_DUMP_EVERY-th retrace).
+  std::string dumpFolder;
+  u32 dumpEvery = 60;
   // Audio.
   SDL_AudioDeviceID audio = 0;
   std::mutex audioLock;
@@ -484,6 +490,10 @@ bool WindowHostOpen(std::string& error) {
   s.remotes = {};
   releaseKeyboardAndMouse(s);
   s.sampleRemainder = s.sampleParity = 0;
+  const char* dump = std::getenv("QV_WINDOW_DUMP");
+  s.dumpFolder = dump ? dump : "";
+  const char* every = std::getenv("QV_FRAME_DUMP_EVERY");
+  s.dumpEvery = every && std::atoi(every) > 0 ? static_cast<u32>(std::atoi(every)) : 60;
   openAudio(s);
   VIHostSetRetraceHook(&WindowHostRetrace);
   return true;
@@ -513,13 +523,32 @@ void WindowHostClose() {
 
 bool WindowHostIsOpen() { return win().window != nullptr; }
 
-void WindowHostRetrace(u32) {
+// The window's picture shrunk back by the window's whole scale (nearest pixel), so that it
+// compares with the frame pictures.
+void dumpWindow(const WindowState& s, u32 count) {
+  if (s.dumpFolder.empty() || count % s.dumpEvery != 0) return;
+  std::vector<u32> pixels;
+  s32 w = 0, h = 0;
+  if (!WindowHostReadPixels(pixels, w, h)) return;
+  const WindowHostRect rect = WindowHostPictureRect(w, h, pictureIsWide());
+  const s32 scale = std::max<s32>(1, rect.h / std::max<s32>(s.textureHeight, 1));
+  const s32 outW = rect.w / scale, outH = rect.h / scale;
+  std::vector<u32> out(static_cast<size_t>(outW) * outH);
+  for (s32 y = 0; y < outH; ++y)
+    for (s32 x = 0; x < outW; ++x) out[size_t(y) * outW + x] = pixels[size_t(rect.y + y * scale) * w + rect.x + x * scale] | 0xFFu;
+  char name[40];
+  std::snprintf(name, sizeof name, "window-%06u.png", count);
+  GXHostWritePng((std::filesystem::path(s.dumpFolder) / name).c_str(), out.data(), u32(outW), u32(outH), u32(outW));
+}
+
+void WindowHostRetrace(u32 count) {
   WindowState& s = win();
   if (!s.window) return;
   readEvents(s);
   takeRemotes(s);
   if (s.remotesOwned && !KPADHostHasScript()) pushRemoteSamples(s);
   present(s);
+  dumpWindow(s, count);
 }
 
 void WindowHostPresent() {

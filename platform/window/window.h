@@ -27,6 +27,9 @@ bool WindowHostModeFromEnvironment(eWindowHostMode& mode, std::string& error);
 // hooks them to the stand-ins. False with a message when no window can be opened. A missing
 // audio device is reported once and the run goes on silent.
 bool WindowHostOpen(std::string& error);
+// Tests: with QV_WINDOW_DUMP naming a folder, every QV_FRAME_DUMP_EVERY-th retrace (60 when
+// unset) the window's picture, shrunk back to the frame's size, is written there as
+// "window-<retrace>.png", beside the frame pictures of the same retraces.
 // Unhooks and closes everything; nothing when not open.
 void WindowHostClose();
 bool WindowHostIsOpen();
