@@ -27,6 +27,7 @@
 #include "platform/vi/vi.h"
 #include "main/aSampleSound.h"
 #include "platform/os/os.h"
+#include "platform/window/window.h"
 
 namespace {
 // Exit status of a run whose host set-up failed (the game's own quitting gives its own).
@@ -84,6 +85,23 @@ int main(int argc, char** argv) {
     return kHostSetupFailed;
   }
   if (!VIHostFrameDumpFromEnvironment()) return kHostSetupFailed;
+  // QV_WINDOW=1 must have a window, "auto" falls back to headless; a window runs until closed
+  // unless QV_FRAME_LIMIT says otherwise.
+  eWindowHostMode windowMode = eWindowHostMode::Headless;
+  if (!WindowHostModeFromEnvironment(windowMode, error)) {
+    OSReport("quorvel: %s\n", error.c_str());
+    return kHostSetupFailed;
+  }
+  if (windowMode != eWindowHostMode::Headless) {
+    if (WindowHostOpen(error)) {
+      if (!std::getenv("QV_FRAME_LIMIT")) OSHostSetFrameLimit(0);
+    } else if (windowMode == eWindowHostMode::Required) {
+      OSReport("quorvel: %s\n", error.c_str());
+      return kHostSetupFailed;
+    } else {
+      OSReport("quorvel: %s; running headless\n", error.c_str());
+    }
+  }
   registerSampleClasses();
   registerSampleFlight();
   aGameEngine::setReportHook(&reportStack, nullptr);
@@ -96,6 +114,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) args.add(kString(argv[i]));
   kCommandLine::s_mainCommandLine.setMainArgs(args);
   const s32 status = kApplicationCreate(args);
+  WindowHostClose();
   VIHostSetFrameDump(nullptr, 0);
   AIHostCloseWav();
   OSReport("quorvel: %u frames run; exit status %d\n", OSHostGetFrameCount(), static_cast<int>(status));

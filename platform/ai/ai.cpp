@@ -23,6 +23,8 @@ constexpr u32 kFixedBlocksPerRetraceDen = 9;
 
 enum class eSink { Null, Capture, Wav };
 
+std::atomic<AIHostOutputHook> g_outputHook{nullptr};
+
 // Everything below changes with interrupts disabled (block interrupts run that way).
 struct AIState {
   bool started = false;
@@ -107,6 +109,7 @@ void resetSink(AIState& s, eSink sink) {
 
 // Hands frames (interleaved stereo, or silence when null) to the sink.
 void sinkTake(AIState& s, const s16* samples, u32 frames) {
+  if (AIHostOutputHook hook = g_outputHook.load()) hook(samples, frames);
   ++s.stats.blocks;
   s.stats.frames += frames;
   if (samples) {
@@ -298,3 +301,5 @@ void AIHostCloseWav() {
   OSHostInterruptScope off;
   closeWav(ai());
 }
+
+void AIHostSetOutputHook(AIHostOutputHook hook) { g_outputHook.store(hook); }

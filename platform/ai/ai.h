@@ -72,3 +72,7 @@ std::vector<s16> AIHostTakeCapture();
 // ends normally.
 BOOL AIHostOpenWav(const char* path);
 void AIHostCloseWav();
+// Also hands every block the sink takes (interleaved stereo, null for silence) to the hook,
+// whatever the sink: the host window plays them. Runs with interrupts disabled; null removes it.
+typedef void (*AIHostOutputHook)(const s16* samples, u32 frames);
+void AIHostSetOutputHook(AIHostOutputHook hook);

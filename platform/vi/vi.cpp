@@ -25,6 +25,7 @@ std::atomic<u32> g_tvFormat{VI_NTSC};
 std::atomic<bool> g_blackPending{false};
 std::atomic<bool> g_blackShown{false};
 std::atomic<bool> g_paced{true};
+std::atomic<VIHostRetraceHook> g_retraceHook{nullptr};
 std::atomic<u32> g_dtvStatus{0};
 std::atomic<u32> g_scanMode{0};
 // Frame buffers and the configured size change with interrupts disabled.
@@ -119,7 +120,10 @@ void VIWaitForRetrace() {
   // The audio blocks that fell due since the last retrace play first.
   AIHostRetrace(count, g_dumpClock ? TRUE : FALSE);
   OSHostRaiseInterrupt(&viRetraceInterrupt, count);
+  if (VIHostRetraceHook hook = g_retraceHook.load()) hook(count);
 }
+
+void VIHostSetRetraceHook(VIHostRetraceHook hook) { g_retraceHook.store(hook); }
 
 void VIConfigure(const GXRenderModeObj* mode) {
   if (!mode) {
@@ -234,14 +238,15 @@ BOOL VIHostFrameDumpFromEnvironment() {
   return TRUE;
 }
 
-BOOL VIHostDumpDisplayedFrame(const char* path) {
+void VIHostGetDisplayedPicture(std::vector<u32>& pixels, u32& width, u32& lines) {
   const VIHostFrame frame = VIHostGetDisplayedFrame();
-  u32 width = 0, lines = 0;
-  if (const u32* exact = GXHostGetDisplayCopy(frame.frameBuffer, &width, &lines))
-    return GXHostWritePng(path, exact, width, lines, width);
+  if (const u32* exact = GXHostGetDisplayCopy(frame.frameBuffer, &width, &lines)) {
+    pixels.assign(exact, exact + u64(width) * lines);
+    return;
+  }
   width = std::max<u32>(frame.width & ~1u, 2);
   lines = std::max<u32>(frame.lines, 1);
-  std::vector<u32> pixels(u64(width) * lines, 0x000000FFu);
+  pixels.assign(u64(width) * lines, 0x000000FFu);
   if (const u8* yuv = static_cast<const u8*>(frame.frameBuffer)) {
     for (u32 y = 0; y < lines; ++y)
       for (u32 x = 0; x < width; x += 2) {
@@ -250,6 +255,12 @@ BOOL VIHostDumpDisplayedFrame(const char* path) {
         pixels[u64(y) * width + x + 1] = colorOf(pair[2], pair[1], pair[3]);
       }
   }
+}
+
+BOOL VIHostDumpDisplayedFrame(const char* path) {
+  std::vector<u32> pixels;
+  u32 width = 0, lines = 0;
+  VIHostGetDisplayedPicture(pixels, width, lines);
   return GXHostWritePng(path, pixels.data(), width, lines, width);
 }
 
@@ -262,6 +273,7 @@ void VIHostReset() {
   g_blackPending.store(false);
   g_blackShown.store(false);
   g_paced.store(true);
+  g_retraceHook.store(nullptr);
   g_dtvStatus.store(0);
   g_scanMode.store(0);
   const BOOL level = OSDisableInterrupts();

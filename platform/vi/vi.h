@@ -10,6 +10,8 @@
 #include "platform/gx/gxRenderMode.h"
 #include "platform/types.h"
 
+#include <vector>
+
 enum { VI_NTSC = 0, VI_PAL = 1, VI_MPAL = 2, VI_DEBUG = 3, VI_DEBUG_PAL = 4, VI_EURGB60 = 5 };
 
 typedef void (*VIRetraceCallback)(u32 retraceCount);
@@ -56,6 +58,14 @@ struct VIHostFrame {
   u16 lines;
 };
 VIHostFrame VIHostGetDisplayedFrame();
+// The picture of the frame shown now, as 0xRRGGBBAA pixels, row after row: the exact colours
+// its display copy wrote, else the frame buffer's luma and colour differences turned back into
+// colour, black before the first frame. What the frame pictures and the host window show.
+void VIHostGetDisplayedPicture(std::vector<u32>& pixels, u32& width, u32& lines);
+// Runs after every retrace (and its interrupt) on the waiting thread: the host window shows
+// the frame and reads its input there. Null removes it.
+typedef void (*VIHostRetraceHook)(u32 retraceCount);
+void VIHostSetRetraceHook(VIHostRetraceHook hook);
 // Frame pictures: every `every`-th retrace the frame shown is written into the folder as a
 // PNG named by the retrace number ("000060.png"); a null folder stops them. False with a
 // report when the folder is not a folder or every is 0.

@@ -1,0 +1,597 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/ai/ai.h"
+#include "platform/gx/gx.h"
+#include "platform/kpad/kpad.h"
+#include "platform/os/os.h"
+#include "platform/sc/sc.h"
+#include "platform/vi/vi.h"
+#include "platform/wpad/wpad.h"
+
+namespace {
+constexpr s32 kFirstPadChannel = 1;
+constexpr u32 kSamplesPerSecond = 200;
+constexpr u32 kFramesPerSecond = 60;
+// A shake is an acceleration that swings this far, sample after sample: the gesture detector
+// reads it as a shake. A tilt rolls the remote an eighth of a turn.
+constexpr f32 kShakeG = 2.5f;
+constexpr KPADVec3 kAtRest = {0.0f, -1.0f, 0.0f};
+constexpr KPADVec3 kTilted = {0.7071f, -0.7071f, 0.0f};
+// The right stick moves the pointer across the screen in about a second at full tilt.
+constexpr f32 kPointerSpeed = 2.0f / 60.0f;
+constexpr s16 kStickDeadZone = 8000;
+constexpr s16 kTriggerPressed = 16384;
+// Audio queued ahead of the device: a quarter of a second at most, the oldest dropped.
+constexpr size_t kAudioQueueFrames = AI_HOST_SAMPLE_RATE / 4;
+
+// What a remote is doing now, from whichever device drives it.
+struct Remote {
+  bool connected = false;
+  u32 hold = 0;
+  bool pointerOn = false;
+  KPADVec2 pos = {0.0f, 0.0f};
+  KPADVec2 stick = {0.0f, 0.0f};
+  bool shake = false;
+  bool tilt = false;
+  bool nunchukShake = false;
+  SDL_GameController* pad = nullptr;
+  SDL_JoystickID padId = -1;
+};
+
+struct Keys {
+  bool left = false, right = false, up = false, down = false;  // nunchuk stick (WASD)
+};
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  s32 textureWidth = 0, textureHeight = 0;
+  std::vector<u32> picture;
+  std::array<Remote, WPAD_MAX_CONTROLLERS> remotes{};
+  Keys keys;
+  u32 keyHold = 0;    // remote 0's buttons from the keyboard
+  u32 mouseHold = 0;  // and from the mouse
+  bool remotesOwned = false;  // no input script: the devices drive the remotes
+  u32 sampleRemainder = 0;
+  u32 sampleParity = 0;
+  bool lost = false;
+  // Pictures of the window (QV_WINDOW_DUMP, every QV_FRAME_DUMP_EVERY-th retrace).
+  std::string dumpFolder;
+  u32 dumpEvery = 60;
+  // Audio.
+  SDL_AudioDeviceID audio = 0;
+  std::mutex audioLock;
+  std::vector<s16> audioQueue;  // ring of interleaved stereo frames
+  size_t audioStart = 0, audioCount = 0;
+  u64 played = 0, silent = 0;
+};
+
+// Never destroyed: the audio device's thread may still read it while the process exits.
+WindowState& win() {
+  static WindowState& s = *new WindowState;
+  return s;
+}
+
+// A broken display connection: the X library would end the process with status 1. Nothing
+// can be drawn or read any more, and the GL driver's threads may still be drawing into the
+// gone display, so the run ends here through the system's power-off, status 0; saves are
+// written to a side file and renamed into place, so none is left half written.
+void onDisplayGone(Display*, void*) {
+  OSReport("window: the display is gone; powering off\n");
+  OSShutdownSystem();
+}
+
+// The X library's own report ends the process itself; this one leaves that to the handler above.
+int onDisplayError(Display*) { return 0; }
+
+void guardDisplayConnection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  typedef void (*ExitHandler)(Display*, void*);
+  typedef void (*SetExitHandler)(Display*, ExitHandler, void*);
+  typedef int (*ErrorHandler)(Display*);
+  typedef ErrorHandler (*SetErrorHandler)(ErrorHandler);
+  auto setExit = reinterpret_cast<SetExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
+  auto setError = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetIOErrorHandler"));
+  if (setExit && setError) {
+    setError(&onDisplayError);
+    setExit(info.info.x11.display, &onDisplayGone, nullptr);
+  }
+  dlclose(x11);
+}
+
+bool pictureIsWide() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
+
+void pressPower() {
+  // The game's power-off path saves and ends the run; before it is installed nothing is open.
+  if (!OSHostPressPower()) OSShutdownSystem();
+}
+
+// ---- Audio ----------------------------------------------------------------------------
+
+void audioTake(const s16* samples, u32 frames) {
+  WindowState& s = win();
+  std::lock_guard<std::mutex> hold(s.audioLock);
+  for (u32 i = 0; i < frames; ++i) {
+    if (s.audioCount == kAudioQueueFrames) {
+      s.audioStart = (s.audioStart + 1) % kAudioQueueFrames;
+      --s.audioCount;
+    }
+    const size_t at = (s.audioStart + s.audioCount) % kAudioQueueFrames;
+    s.audioQueue[at * 2] = samples ? samples[i * 2] : 0;
+    s.audioQueue[at * 2 + 1] = samples ? samples[i * 2 + 1] : 0;
+    ++s.audioCount;
+  }
+}
+
+// The device's thread: what was queued, then silence; the game never waits for it.
+void audioPlay(void*, Uint8* stream, int length) {
+  WindowState& s = win();
+  s16* out = reinterpret_cast<s16*>(stream);
+  const size_t frames = static_cast<size_t>(length) / 4;
+  std::lock_guard<std::mutex> hold(s.audioLock);
+  const size_t taken = std::min(frames, s.audioCount);
+  for (size_t i = 0; i < taken; ++i) {
+    const size_t at = (s.audioStart + i) % kAudioQueueFrames;
+    out[i * 2] = s.audioQueue[at * 2];
+    out[i * 2 + 1] = s.audioQueue[at * 2 + 1];
+  }
+  std::memset(out + taken * 2, 0, (frames - taken) * 4);
+  s.audioStart = (s.audioStart + taken) % kAudioQueueFrames;
+  s.audioCount -= taken;
+  s.played += taken;
+  s.silent += frames - taken;
+}
+
+void openAudio(WindowState& s) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    OSReport("window: no sound (%s); the run goes on silent\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(AI_HOST_SAMPLE_RATE);
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 512;
+  want.callback = &audioPlay;
+  s.audioQueue.assign(kAudioQueueFrames * 2, 0);
+  s.audioStart = s.audioCount = 0;
+  s.played = s.silent = 0;
+  // SDL converts to whatever the device takes.
+  s.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (s.audio == 0) {
+    OSReport("window: no sound (%s); the run goes on silent\n", SDL_GetError());
+    return;
+  }
+  AIHostSetOutputHook(&audioTake);
+  SDL_PauseAudioDevice(s.audio, 0);
+}
+
+// ---- Remotes --------------------------------------------------------------------------
+
+void releaseKeyboardAndMouse(WindowState& s) {
+  s.keyHold = s.mouseHold = 0;
+  s.keys = Keys{};
+  Remote& r = s.remotes[0];
+  r.shake = r.tilt = r.nunchukShake = false;
+}
+
+// Keyboard keys that hold remote 0's buttons.
+u32 buttonOfKey(SDL_Scancode key) {
+  switch (key) {
+    case SDL_SCANCODE_LEFT: return KPAD_BUTTON_LEFT;
+    case SDL_SCANCODE_RIGHT: return KPAD_BUTTON_RIGHT;
+    case SDL_SCANCODE_UP: return KPAD_BUTTON_UP;
+    case SDL_SCANCODE_DOWN: return KPAD_BUTTON_DOWN;
+    case SDL_SCANCODE_1: return KPAD_BUTTON_1;
+    case SDL_SCANCODE_2: return KPAD_BUTTON_2;
+    case SDL_SCANCODE_MINUS: return KPAD_BUTTON_MINUS;
+    case SDL_SCANCODE_EQUALS: return KPAD_BUTTON_PLUS;
+    case SDL_SCANCODE_ESCAPE: return KPAD_BUTTON_HOME;
+    case SDL_SCANCODE_LSHIFT: return KPAD_BUTTON_C;
+    case SDL_SCANCODE_SPACE: return KPAD_BUTTON_Z;
+    default: return 0;
+  }
+}
+
+void onKey(WindowState& s, const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  const SDL_Scancode code = key.keysym.scancode;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (down && !key.repeat) {
+    if (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) {
+      const bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
+      SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    if (alt && code == SDL_SCANCODE_F4) {
+      pressPower();
+      return;
+    }
+  }
+  Remote& r = s.remotes[0];
+  if (const u32 button = buttonOfKey(code)) {
+    s.keyHold = down ? (s.keyHold | button) : (s.keyHold & ~button);
+    return;
+  }
+  switch (code) {
+    case SDL_SCANCODE_W: s.keys.up = down; break;
+    case SDL_SCANCODE_S: s.keys.down = down; break;
+    case SDL_SCANCODE_A: s.keys.left = down; break;
+    case SDL_SCANCODE_D: s.keys.right = down; break;
+    case SDL_SCANCODE_R: r.shake = down; break;
+    case SDL_SCANCODE_T: r.tilt = down; break;
+    case SDL_SCANCODE_E: r.nunchukShake = down; break;
+    default: break;
+  }
+}
+
+// The mouse over the picture is the pointer; anywhere else it points away from the screen.
+void onMouseAt(WindowState& s, s32 x, s32 y) {
+  s32 w = 1, h = 1;
+  SDL_GetWindowSize(s.window, &w, &h);
+  const WindowHostRect rect = WindowHostPictureRect(w, h, pictureIsWide());
+  Remote& r = s.remotes[0];
+  r.pointerOn = x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+  if (r.pointerOn) r.pos = {(static_cast<f32>(x - rect.x) + 0.5f) / static_cast<f32>(rect.w) * 2.0f - 1.0f,
+                            (static_cast<f32>(y - rect.y) + 0.5f) / static_cast<f32>(rect.h) * 2.0f - 1.0f};
+}
+
+void onMouseButton(WindowState& s, const SDL_MouseButtonEvent& button) {
+  u32 bit = 0;
+  if (button.button == SDL_BUTTON_LEFT) bit = KPAD_BUTTON_A;
+  if (button.button == SDL_BUTTON_RIGHT) bit = KPAD_BUTTON_B;
+  s.mouseHold = button.type == SDL_MOUSEBUTTONDOWN ? (s.mouseHold | bit) : (s.mouseHold & ~bit);
+}
+
+void padAdded(WindowState& s, s32 deviceIndex) {
+  if (!s.remotesOwned) return;
+  s32 chan = -1;
+  for (s32 c = kFirstPadChannel; c < WPAD_MAX_CONTROLLERS && chan < 0; ++c)
+    if (!s.remotes[c].connected) chan = c;
+  if (chan < 0) {
+    OSReport("window: a game pad was plugged in, but every remote is taken\n");
+    return;
+  }
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  for (const Remote& other : s.remotes)
+    if (other.pad && other.padId == id) {  // the same pad announced twice
+      SDL_GameControllerClose(pad);
+      return;
+    }
+  Remote& r = s.remotes[chan];
+  r = Remote{};
+  r.connected = true;
+  r.pointerOn = true;
+  r.pad = pad;
+  r.padId = id;
+  WPADHostConnect(chan, WPAD_DEV_NUNCHUK);
+  OSReport("window: game pad \"%s\" is remote %d\n", SDL_GameControllerName(pad), static_cast<int>(chan));
+}
+
+void padRemoved(WindowState& s, SDL_JoystickID id) {
+  for (s32 c = kFirstPadChannel; c < WPAD_MAX_CONTROLLERS; ++c) {
+    Remote& r = s.remotes[c];
+    if (!r.pad || r.padId != id) continue;
+    SDL_GameControllerClose(r.pad);
+    // Whatever it held is let go before it goes, so nothing stays held when it comes back.
+    KPADHostPushSample(c, KPADHostRestingSample());
+    r = Remote{};
+    WPADHostDisconnect(c);
+    OSReport("window: remote %d was unplugged\n", static_cast<int>(c));
+  }
+}
+
+f32 stickAxis(s16 value) {
+  if (value > -kStickDeadZone && value < kStickDeadZone) return 0.0f;
+  return std::clamp(static_cast<f32>(value) / 32767.0f, -1.0f, 1.0f);
+}
+
+void readPad(Remote& r) {
+  SDL_GameController* pad = r.pad;
+  static constexpr std::pair<SDL_GameControllerButton, u32> kButtons[] = {
+      {SDL_CONTROLLER_BUTTON_A, KPAD_BUTTON_A},           {SDL_CONTROLLER_BUTTON_B, KPAD_BUTTON_B},
+      {SDL_CONTROLLER_BUTTON_X, KPAD_BUTTON_1},           {SDL_CONTROLLER_BUTTON_Y, KPAD_BUTTON_2},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KPAD_BUTTON_C}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KPAD_BUTTON_Z},
+      {SDL_CONTROLLER_BUTTON_START, KPAD_BUTTON_PLUS},    {SDL_CONTROLLER_BUTTON_BACK, KPAD_BUTTON_MINUS},
+      {SDL_CONTROLLER_BUTTON_GUIDE, KPAD_BUTTON_HOME},    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KPAD_BUTTON_LEFT},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KPAD_BUTTON_RIGHT}, {SDL_CONTROLLER_BUTTON_DPAD_UP, KPAD_BUTTON_UP},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KPAD_BUTTON_DOWN},
+  };
+  r.hold = 0;
+  for (const auto& [button, bit] : kButtons)
+    if (SDL_GameControllerGetButton(pad, button)) r.hold |= bit;
+  r.stick = {stickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
+             -stickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY))};
+  r.pos.x = std::clamp(r.pos.x + stickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX)) * kPointerSpeed, -1.0f, 1.0f);
+  r.pos.y = std::clamp(r.pos.y + stickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY)) * kPointerSpeed, -1.0f, 1.0f);
+  r.shake = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= kTriggerPressed;
+  r.nunchukShake = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= kTriggerPressed;
+}
+
+KPADVec3 accelerationOf(bool shake, bool tilt, u32 parity) {
+  if (shake) return {parity & 1 ? kShakeG : -kShakeG, -1.0f, 0.0f};
+  return tilt ? kTilted : kAtRest;
+}
+
+// One frame's records (200 a second) of every remote the devices drive.
+void pushRemoteSamples(WindowState& s) {
+  Remote& keyboard = s.remotes[0];
+  keyboard.hold = s.keyHold | s.mouseHold;
+  keyboard.stick = {(s.keys.right ? 1.0f : 0.0f) - (s.keys.left ? 1.0f : 0.0f),
+                    (s.keys.up ? 1.0f : 0.0f) - (s.keys.down ? 1.0f : 0.0f)};
+  for (Remote& r : s.remotes)
+    if (r.pad) readPad(r);
+  s.sampleRemainder += kSamplesPerSecond;
+  const u32 samples = s.sampleRemainder / kFramesPerSecond;
+  s.sampleRemainder %= kFramesPerSecond;
+  for (u32 i = 0; i < samples; ++i, ++s.sampleParity)
+    for (s32 c = 0; c < WPAD_MAX_CONTROLLERS; ++c) {
+      const Remote& r = s.remotes[c];
+      if (!r.connected) continue;
+      KPADStatus status = KPADHostRestingSample();
+      status.hold = r.hold;
+      if (r.pointerOn) status.pos = r.pos;
+      status.acc = accelerationOf(r.shake, r.tilt, s.sampleParity);
+      status.devType = WPAD_DEV_NUNCHUK;
+      status.ext.stick = r.stick;
+      status.ext.acc = accelerationOf(r.nunchukShake, false, s.sampleParity);
+      KPADHostPushSample(c, status);
+    }
+}
+
+// ---- Events and picture --------------------------------------------------------------
+
+void lostWindow(WindowState& s, const char* what) {
+  if (s.lost) return;
+  s.lost = true;
+  OSReport("window: %s (%s); powering off\n", what, SDL_GetError());
+  pressPower();
+}
+
+void readEvents(WindowState& s) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        OSReport("window: closed; powering off\n");
+        pressPower();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) pressPower();
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseKeyboardAndMouse(s);
+        else if (event.window.event == SDL_WINDOWEVENT_LEAVE) s.remotes[0].pointerOn = false;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        onKey(s, event.key);
+        break;
+      case SDL_MOUSEMOTION:
+        onMouseAt(s, event.motion.x, event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        onMouseAt(s, event.button.x, event.button.y);
+        onMouseButton(s, event.button);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        padAdded(s, event.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        padRemoved(s, event.cdevice.which);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Once the remote library runs, a run without an input script hands the remotes to the devices.
+void takeRemotes(WindowState& s) {
+  if (s.remotesOwned || WPADGetStatus() != WPAD_STATE_SETUP || KPADHostHasScript()) return;
+  s.remotesOwned = true;
+  s.remotes[0].connected = true;
+  WPADHostConnect(0, WPAD_DEV_NUNCHUK);
+  // Pads plugged in before now were announced too early to be taken: ask again.
+  for (s32 i = 0, n = SDL_NumJoysticks(); i < n; ++i)
+    if (SDL_IsGameController(i)) padAdded(s, i);
+}
+
+void present(WindowState& s) {
+  if (s.lost) return;
+  if (SDL_GetWindowFlags(s.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+  u32 width = 0, lines = 0;
+  VIHostGetDisplayedPicture(s.picture, width, lines);
+  if (!s.texture || s.textureWidth != static_cast<s32>(width) || s.textureHeight != static_cast<s32>(lines)) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                  static_cast<int>(width), static_cast<int>(lines));
+    s.textureWidth = static_cast<s32>(width);
+    s.textureHeight = static_cast<s32>(lines);
+    if (!s.texture) return lostWindow(s, "the picture cannot be made");
+  }
+  s32 w = 1, h = 1;
+  if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return lostWindow(s, "the window is gone");
+  const WindowHostRect rect = WindowHostPictureRect(w, h, pictureIsWide());
+  const SDL_Rect to{rect.x, rect.y, rect.w, rect.h};
+  bool ok = SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(s.renderer) == 0;
+  if (ok && !VIHostIsBlack())
+    ok = SDL_UpdateTexture(s.texture, nullptr, s.picture.data(), static_cast<int>(width * 4)) == 0 &&
+         SDL_RenderCopy(s.renderer, s.texture, nullptr, &to) == 0;
+  if (!ok) return lostWindow(s, "the picture cannot be shown");
+  SDL_RenderPresent(s.renderer);
+}
+}  // namespace
+
+bool WindowHostModeFromEnvironment(eWindowHostMode& mode, std::string& error) {
+  const char* text = std::getenv("QV_WINDOW");
+  if (!text || !*text || std::strcmp(text, "0") == 0) mode = eWindowHostMode::Headless;
+  else if (std::strcmp(text, "1") == 0) mode = eWindowHostMode::Required;
+  else if (std::strcmp(text, "auto") == 0) mode = eWindowHostMode::Automatic;
+  else {
+    error = std::string("QV_WINDOW must be 0, 1 or auto, not \"") + text + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool WindowHostOpen(std::string& error) {
+  WindowState& s = win();
+  if (s.window) return true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Keys and mouse are the game's; the program is not a screen saver's business.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = std::string("no window can be opened: ") + SDL_GetError();
+    return false;
+  }
+  // Without a display the library falls back on drawing off screen, which no one would see.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+    error = "no window can be opened: no display";
+    return false;
+  }
+  const VIHostFrame frame = VIHostGetDisplayedFrame();
+  const s32 width = (pictureIsWide() ? frame.lines * 16 / 9 : frame.lines * 4 / 3) * 2;
+  s.window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, frame.lines * 2,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // No vsync: the retrace keeps the game's 60 Hz whatever the display's rate.
+  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (!s.window || !s.renderer) {
+    error = std::string("no window can be opened: ") + SDL_GetError();
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    return false;
+  }
+  SDL_SetWindowMinimumSize(s.window, 1, 1);
+  OSReport("window: open (%s)\n", SDL_GetCurrentVideoDriver());
+  guardDisplayConnection(s.window);
+  s.lost = false;
+  s.remotesOwned = false;
+  s.remotes = {};
+  releaseKeyboardAndMouse(s);
+  s.sampleRemainder = s.sampleParity = 0;
+  const char* dump = std::getenv("QV_WINDOW_DUMP");
+  s.dumpFolder = dump ? dump : "";
+  const char* every = std::getenv("QV_FRAME_DUMP_EVERY");
+  s.dumpEvery = every && std::atoi(every) > 0 ? static_cast<u32>(std::atoi(every)) : 60;
+  openAudio(s);
+  VIHostSetRetraceHook(&WindowHostRetrace);
+  return true;
+}
+
+void WindowHostClose() {
+  WindowState& s = win();
+  if (!s.window) return;
+  VIHostSetRetraceHook(nullptr);
+  if (s.audio) {
+    AIHostSetOutputHook(nullptr);
+    SDL_CloseAudioDevice(s.audio);
+    s.audio = 0;
+  }
+  for (Remote& r : s.remotes)
+    if (r.pad) SDL_GameControllerClose(r.pad);
+  s.remotes = {};
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  SDL_DestroyRenderer(s.renderer);
+  SDL_DestroyWindow(s.window);
+  s.texture = nullptr;
+  s.renderer = nullptr;
+  s.window = nullptr;
+  // The library stays initialised until the process ends: shutting it down unloads the
+  // desktop libraries it loaded, which keep buffers for the life of the process.
+}
+
+bool WindowHostIsOpen() { return win().window != nullptr; }
+
+// The window's picture shrunk back by the window's whole scale (nearest pixel), so that it
+// compares with the frame pictures.
+void dumpWindow(const WindowState& s, u32 count) {
+  if (s.dumpFolder.empty() || count % s.dumpEvery != 0) return;
+  std::vector<u32> pixels;
+  s32 w = 0, h = 0;
+  if (!WindowHostReadPixels(pixels, w, h)) return;
+  const WindowHostRect rect = WindowHostPictureRect(w, h, pictureIsWide());
+  const s32 scale = std::max<s32>(1, rect.h / std::max<s32>(s.textureHeight, 1));
+  const s32 outW = rect.w / scale, outH = rect.h / scale;
+  std::vector<u32> out(static_cast<size_t>(outW) * outH);
+  for (s32 y = 0; y < outH; ++y)
+    for (s32 x = 0; x < outW; ++x) out[size_t(y) * outW + x] = pixels[size_t(rect.y + y * scale) * w + rect.x + x * scale] | 0xFFu;
+  char name[40];
+  std::snprintf(name, sizeof name, "window-%06u.png", count);
+  GXHostWritePng((std::filesystem::path(s.dumpFolder) / name).c_str(), out.data(), u32(outW), u32(outH), u32(outW));
+}
+
+void WindowHostRetrace(u32 count) {
+  WindowState& s = win();
+  if (!s.window) return;
+  readEvents(s);
+  takeRemotes(s);
+  if (s.remotesOwned && !KPADHostHasScript()) pushRemoteSamples(s);
+  present(s);
+  dumpWindow(s, count);
+}
+
+void WindowHostPresent() {
+  WindowState& s = win();
+  if (s.window) present(s);
+}
+
+WindowHostRect WindowHostPictureRect(s32 windowWidth, s32 windowHeight, bool wide) {
+  const s64 w = std::max<s32>(windowWidth, 1), h = std::max<s32>(windowHeight, 1);
+  const s64 aw = wide ? 16 : 4, ah = wide ? 9 : 3;
+  s64 pw = w, ph = w * ah / aw;
+  if (ph > h) {
+    ph = h;
+    pw = h * aw / ah;
+  }
+  pw = std::max<s64>(pw, 1);
+  ph = std::max<s64>(ph, 1);
+  return {static_cast<s32>((w - pw) / 2), static_cast<s32>((h - ph) / 2), static_cast<s32>(pw), static_cast<s32>(ph)};
+}
+
+bool WindowHostReadPixels(std::vector<u32>& pixels, s32& width, s32& height) {
+  WindowState& s = win();
+  if (!s.window || SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) return false;
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+  return SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), width * 4) == 0;
+}
+
+WindowHostAudioStats WindowHostGetAudioStats() {
+  WindowState& s = win();
+  std::lock_guard<std::mutex> hold(s.audioLock);
+  return {s.audio != 0, s.played, s.silent};
+}
+
+s32 WindowHostPadChannel(s32 instanceId) {
+  const WindowState& s = win();
+  for (s32 c = kFirstPadChannel; c < WPAD_MAX_CONTROLLERS; ++c)
+    if (s.remotes[c].pad && s.remotes[c].padId == instanceId) return c;
+  return -1;
+}
+
+
+#if defined(QV_SANITIZE)
+// The desktop's message bus library, which the windowing library starts, keeps a buffer for
+// the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

@@ -1,0 +1,59 @@
+#pragma once
+// The host window: the console's video output, remotes and audio output made real on a
+// desktop. It hangs off the stand-ins' hooks (the retrace hook of platform/vi, the output hook
+// of platform/ai, the host remotes of platform/wpad and platform/kpad); the game does not know
+// it is there. The only folder that talks to the windowing library.
+//
+// At each retrace it reads its events, turns the keyboard, mouse and game pads into remote
+// records (unless an input script owns the remotes) and shows the frame shown now, scaled to
+// the window with its aspect kept (4:3, or 16:9 as the system setting says) and letterboxed.
+// Remote 0 comes from keyboard and mouse with the nunchuk attached; each game pad is the next
+// free remote (1 to 3) with its nunchuk. The close box and Alt+F4 press the power button.
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// How the program chooses between a window and a headless run (QV_WINDOW).
+enum class eWindowHostMode {
+  Headless,  // unset or "0"
+  Required,  // "1": no window is an error
+  Automatic  // "auto": a window when one can be opened, else headless
+};
+// Reads QV_WINDOW; false with a message when it is none of "", "0", "1" and "auto".
+bool WindowHostModeFromEnvironment(eWindowHostMode& mode, std::string& error);
+
+// Opens the window at twice the frame size and, when there is one, the audio device, and
+// hooks them to the stand-ins. False with a message when no window can be opened. A missing
+// audio device is reported once and the run goes on silent.
+bool WindowHostOpen(std::string& error);
+// Tests: with QV_WINDOW_DUMP naming a folder, every QV_FRAME_DUMP_EVERY-th retrace (60 when
+// unset) the window's picture, shrunk back to the frame's size, is written there as
+// "window-<retrace>.png", beside the frame pictures of the same retraces.
+// Unhooks and closes everything; nothing when not open.
+void WindowHostClose();
+bool WindowHostIsOpen();
+
+// What one retrace does in the window: events, remotes, then the picture. The retrace hook.
+void WindowHostRetrace(u32 retraceCount);
+
+// ---- For tests and benchmarks ------------------------------------------------------
+// Where the picture goes in a window of the given size: x, y, width, height, at least 1x1.
+struct WindowHostRect {
+  s32 x, y, w, h;
+};
+WindowHostRect WindowHostPictureRect(s32 windowWidth, s32 windowHeight, bool wide);
+// The window's pixels as last presented (0xRRGGBBAA), and its size. False when not open.
+bool WindowHostReadPixels(std::vector<u32>& pixels, s32& width, s32& height);
+// Shows the frame shown now without reading events or making remote records.
+void WindowHostPresent();
+// Whether the audio device is open, and the frames it played and the silent frames it
+// filled because nothing was queued (an underrun).
+struct WindowHostAudioStats {
+  bool open;
+  u64 played;
+  u64 silent;
+};
+WindowHostAudioStats WindowHostGetAudioStats();
+// The remote a game pad with the given instance id drives (-1 for none).
+s32 WindowHostPadChannel(s32 instanceId);

@@ -1,0 +1,462 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/ai/ai.h"
+#include "platform/kpad/kpad.h"
+#include "platform/os/os.h"
+#include "platform/os/osArena.h"
+#include "platform/sc/sc.h"
+#include "platform/vi/vi.h"
+#include "platform/wpad/wpad.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A virtual display for the whole suite, started with the first window test and ended with
+// the process; the audio goes to a file, the drawing to the software renderer.
+pid_t g_xvfb = 0;
+fs::path g_audioFile;
+
+bool startDisplay() {
+  if (g_xvfb) return true;
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp", nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (child < 0 || number.empty()) {
+    if (child > 0) waitpid(child, nullptr, 0);
+    return false;
+  }
+  g_xvfb = child;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  g_audioFile = fs::path(QV_TEST_BINARY_DIR) / "window_audio.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", g_audioFile.c_str(), 1);
+  // Software drawing, and no probe of the display's GL, whose worker threads would outlive
+  // the tests.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  std::atexit([] {
+    kill(g_xvfb, SIGTERM);
+    waitpid(g_xvfb, nullptr, 0);
+  });
+  return true;
+}
+
+// A frame buffer of luma and colour-difference pairs with a pattern that tells rows and
+// columns apart.
+std::vector<u8> patternFrame(u32 width, u32 lines) {
+  std::vector<u8> yuv(width * lines * 2);
+  for (u32 y = 0; y < lines; ++y)
+    for (u32 x = 0; x < width; x += 2) {
+      u8* pair = &yuv[(y * width + x) * 2];
+      pair[0] = static_cast<u8>(16 + (x * 7 + y) % 220);
+      pair[1] = static_cast<u8>(64 + (y * 3) % 128);
+      pair[2] = static_cast<u8>(16 + (x * 5 + y * 2) % 220);
+      pair[3] = static_cast<u8>(64 + (x / 2) % 128);
+    }
+  return yuv;
+}
+
+std::vector<std::string> g_calls;
+void powerPressed() { g_calls.push_back("power"); }
+void systemCall(OSHostSystemCall call, u32, void*) { g_calls.push_back("system " + std::to_string(call)); }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!startDisplay()) GTEST_SKIP() << "no virtual display (Xvfb) on this machine";
+    VIHostReset();
+    VIHostSetPacing(FALSE);
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+    WPADHostReset();
+    KPADHostClearScript();
+    KPADInit();
+    for (s32 chan = 0; chan < WPAD_MAX_CONTROLLERS; ++chan) KPADEnableDPD(chan);
+    std::string error;
+    ASSERT_TRUE(WindowHostOpen(error)) << error;
+    g_calls.clear();
+  }
+  void TearDown() override {
+    WindowHostClose();
+    OSSetPowerCallback(nullptr);
+    OSHostSetSystemCallHook(nullptr, nullptr);
+    VIHostReset();
+    WPADHostReset();
+  }
+  static void push(const SDL_Event& event) {
+    SDL_Event copy = event;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1);
+  }
+  // Runs one retrace and returns the newest record of the channel (at rest when none), with
+  // the presses and releases of all the frame's records.
+  static KPADStatus retraceAndRead(s32 chan) {
+    VIWaitForRetrace();
+    KPADStatus records[KPAD_MAX_READ_BUFS];
+    const s32 n = KPADRead(chan, records, KPAD_MAX_READ_BUFS);
+    KPADStatus newest = n > 0 ? records[0] : KPADHostRestingSample();
+    for (s32 i = 1; i < n; ++i) {
+      newest.trig |= records[i].trig;
+      newest.release |= records[i].release;
+    }
+    return newest;
+  }
+};
+
+TEST(WindowPicture, KeepsTheAspectLetterboxedDownToOnePixel) {
+  struct Case {
+    s32 w, h;
+    bool wide;
+    WindowHostRect rect;
+  } cases[] = {
+      {1280, 960, false, {0, 0, 1280, 960}},  {1000, 500, false, {167, 0, 666, 500}},
+      {800, 900, false, {0, 150, 800, 600}},  {1280, 960, true, {0, 120, 1280, 720}},
+      {1, 1, false, {0, 0, 1, 1}},            {0, 0, true, {0, 0, 1, 1}},
+      {-5, 3, false, {0, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const WindowHostRect r = WindowHostPictureRect(c.w, c.h, c.wide);
+    EXPECT_EQ((std::vector<s32>{r.x, r.y, r.w, r.h}), (std::vector<s32>{c.rect.x, c.rect.y, c.rect.w, c.rect.h}))
+        << c.w << "x" << c.h << (c.wide ? " wide" : "");
+  }
+}
+
+TEST(WindowMode, ReadsQvWindow) {
+  struct Case {
+    const char* value;
+    bool ok;
+    eWindowHostMode mode;
+  } cases[] = {{nullptr, true, eWindowHostMode::Headless}, {"", true, eWindowHostMode::Headless},
+               {"0", true, eWindowHostMode::Headless},     {"1", true, eWindowHostMode::Required},
+               {"auto", true, eWindowHostMode::Automatic}, {"yes", false, eWindowHostMode::Headless}};
+  for (const Case& c : cases) {
+    if (c.value) setenv("QV_WINDOW", c.value, 1);
+    else unsetenv("QV_WINDOW");
+    eWindowHostMode mode = eWindowHostMode::Headless;
+    std::string error;
+    EXPECT_EQ(WindowHostModeFromEnvironment(mode, error), c.ok) << (c.value ? c.value : "unset");
+    if (c.ok) {
+      EXPECT_EQ(mode, c.mode);
+    } else {
+      EXPECT_NE(error.find("QV_WINDOW"), std::string::npos);
+    }
+  }
+  unsetenv("QV_WINDOW");
+}
+
+TEST_F(WindowTest, ShowsTheFramePictureScaledAndBlackWhenBlack) {
+  std::vector<u8> frame = patternFrame(640, 480);
+  VISetNextFrameBuffer(frame.data());
+  VIFlush();
+  VIWaitForRetrace();
+  std::vector<u32> picture;
+  u32 width = 0, lines = 0;
+  VIHostGetDisplayedPicture(picture, width, lines);
+  ASSERT_EQ(width, 640u);
+  std::vector<u32> shown;
+  s32 w = 0, h = 0;
+  ASSERT_TRUE(WindowHostReadPixels(shown, w, h));
+  ASSERT_EQ(w, 1280);
+  ASSERT_EQ(h, 960);
+  u32 mismatches = 0;
+  for (s32 y = 0; y < h; ++y)
+    for (s32 x = 0; x < w; ++x)
+      if ((shown[y * w + x] | 0xFF) != picture[(y / 2) * width + x / 2]) ++mismatches;
+  EXPECT_EQ(mismatches, 0u);
+
+  VISetBlack(TRUE);
+  VIFlush();
+  VIWaitForRetrace();
+  ASSERT_TRUE(WindowHostReadPixels(shown, w, h));
+  for (u32 pixel : shown) ASSERT_EQ(pixel | 0xFF, 0x000000FFu);
+  VISetNextFrameBuffer(nullptr);
+  VIFlush();
+  VIWaitForRetrace();
+}
+
+TEST_F(WindowTest, KeyboardAndMouseDriveRemoteZeroWithItsNunchuk) {
+  VIWaitForRetrace();
+  u32 type = 0;
+  ASSERT_EQ(WPADProbe(0, &type), WPAD_ERR_NONE);
+  EXPECT_EQ(type, WPAD_DEV_NUNCHUK);
+  struct Case {
+    SDL_Scancode key;
+    u32 button;
+    KPADVec2 stick;
+  } cases[] = {
+      {SDL_SCANCODE_LEFT, KPAD_BUTTON_LEFT, {0, 0}}, {SDL_SCANCODE_RIGHT, KPAD_BUTTON_RIGHT, {0, 0}},
+      {SDL_SCANCODE_UP, KPAD_BUTTON_UP, {0, 0}},     {SDL_SCANCODE_DOWN, KPAD_BUTTON_DOWN, {0, 0}},
+      {SDL_SCANCODE_1, KPAD_BUTTON_1, {0, 0}},       {SDL_SCANCODE_2, KPAD_BUTTON_2, {0, 0}},
+      {SDL_SCANCODE_MINUS, KPAD_BUTTON_MINUS, {0, 0}}, {SDL_SCANCODE_EQUALS, KPAD_BUTTON_PLUS, {0, 0}},
+      {SDL_SCANCODE_ESCAPE, KPAD_BUTTON_HOME, {0, 0}}, {SDL_SCANCODE_LSHIFT, KPAD_BUTTON_C, {0, 0}},
+      {SDL_SCANCODE_SPACE, KPAD_BUTTON_Z, {0, 0}},   {SDL_SCANCODE_W, 0, {0, 1}},
+      {SDL_SCANCODE_S, 0, {0, -1}},                  {SDL_SCANCODE_A, 0, {-1, 0}},
+      {SDL_SCANCODE_D, 0, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = c.key;
+    push(event);
+    const KPADStatus held = retraceAndRead(0);
+    EXPECT_EQ(held.hold, c.button) << SDL_GetScancodeName(c.key);
+    EXPECT_EQ(held.trig, c.button) << SDL_GetScancodeName(c.key);
+    EXPECT_EQ(held.ext.stick.x, c.stick.x) << SDL_GetScancodeName(c.key);
+    EXPECT_EQ(held.ext.stick.y, c.stick.y) << SDL_GetScancodeName(c.key);
+    event.type = event.key.type = SDL_KEYUP;
+    push(event);
+    const KPADStatus released = retraceAndRead(0);
+    EXPECT_EQ(released.hold, 0u) << SDL_GetScancodeName(c.key);
+    EXPECT_EQ(released.ext.stick.x, 0.0f);
+  }
+
+  // The mouse over the picture points; the left button is A, the right B; off the picture it
+  // points away.
+  struct Point {
+    s32 x, y;
+    bool on;
+    f32 px, py;
+  } points[] = {{640, 480, true, 0.0f, 0.0f}, {0, 0, true, -1.0f, -1.0f}, {1279, 959, true, 1.0f, 1.0f}, {320, 720, true, -0.5f, 0.5f}};
+  for (const Point& p : points) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = p.x;
+    motion.motion.y = p.y;
+    push(motion);
+    const KPADStatus status = retraceAndRead(0);
+    EXPECT_EQ(status.dpdValid, 1) << p.x << "," << p.y;
+    EXPECT_NEAR(status.pos.x, p.px, 0.002f) << p.x << "," << p.y;
+    EXPECT_NEAR(status.pos.y, p.py, 0.002f) << p.x << "," << p.y;
+  }
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  push(leave);
+  EXPECT_EQ(retraceAndRead(0).dpdValid, 0);
+
+  for (const auto& [sdlButton, bit] : {std::pair<u8, u32>{SDL_BUTTON_LEFT, KPAD_BUTTON_A}, {SDL_BUTTON_RIGHT, KPAD_BUTTON_B}}) {
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = sdlButton;
+    click.button.x = 640;
+    click.button.y = 480;
+    push(click);
+    EXPECT_EQ(retraceAndRead(0).hold, bit);
+    click.type = click.button.type = SDL_MOUSEBUTTONUP;
+    push(click);
+    EXPECT_EQ(retraceAndRead(0).hold, 0u);
+  }
+}
+
+TEST_F(WindowTest, ShakeAndTiltKeysMoveTheAcceleration) {
+  VIWaitForRetrace();
+  struct Case {
+    SDL_Scancode key;
+    bool remoteMoves, nunchukMoves;
+  } cases[] = {{SDL_SCANCODE_R, true, false}, {SDL_SCANCODE_T, true, false}, {SDL_SCANCODE_E, false, true}};
+  for (const Case& c : cases) {
+    SDL_Event event{};
+    event.type = event.key.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = c.key;
+    push(event);
+    const KPADStatus status = retraceAndRead(0);
+    EXPECT_EQ(status.acc.x != 0.0f, c.remoteMoves) << SDL_GetScancodeName(c.key);
+    EXPECT_EQ(status.ext.acc.x != 0.0f, c.nunchukMoves) << SDL_GetScancodeName(c.key);
+    if (c.key != SDL_SCANCODE_T) {
+      EXPECT_GT(c.remoteMoves ? status.accSpeed : status.ext.accSpeed, 4.0f);
+    }
+    event.type = event.key.type = SDL_KEYUP;
+    push(event);
+    const KPADStatus rest = retraceAndRead(0);
+    EXPECT_EQ(rest.acc.x, 0.0f);
+    EXPECT_EQ(rest.ext.acc.x, 0.0f);
+  }
+}
+
+TEST_F(WindowTest, FocusLossReleasesHeldKeysAndButtons) {
+  VIWaitForRetrace();
+  SDL_Event key{};
+  key.type = key.key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_W;
+  push(key);
+  key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  push(key);
+  SDL_Event click{};
+  click.type = click.button.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  push(click);
+  const KPADStatus held = retraceAndRead(0);
+  EXPECT_EQ(held.hold, u32(KPAD_BUTTON_Z | KPAD_BUTTON_A));
+  EXPECT_EQ(held.ext.stick.y, 1.0f);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(focus);
+  const KPADStatus released = retraceAndRead(0);
+  EXPECT_EQ(released.hold, 0u);
+  EXPECT_EQ(released.release, u32(KPAD_BUTTON_Z | KPAD_BUTTON_A));
+  EXPECT_EQ(released.ext.stick.y, 0.0f);
+}
+
+TEST_F(WindowTest, AnInputScriptKeepsTheRemotes) {
+  KPADHostLoadScript("0 0 buttons=B\n");
+  SDL_Event click{};
+  click.type = click.button.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  push(click);
+  EXPECT_EQ(retraceAndRead(0).hold, u32(KPAD_BUTTON_B));
+  u32 type = 0;
+  ASSERT_EQ(WPADProbe(0, &type), WPAD_ERR_NONE);
+  EXPECT_EQ(type, WPAD_DEV_CORE);
+  KPADHostClearScript();
+}
+
+TEST_F(WindowTest, GamePadsAreTheNextRemotesAndLetGoWhenUnplugged) {
+  VIWaitForRetrace();
+  const int first = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(first, 0) << SDL_GetError();
+  VIWaitForRetrace();
+  EXPECT_TRUE(WPADHostIsConnected(1));
+  SDL_Joystick* stick = SDL_JoystickOpen(first);
+  ASSERT_NE(stick, nullptr);
+  const SDL_JoystickID id = SDL_JoystickInstanceID(stick);
+  EXPECT_EQ(WindowHostPadChannel(id), 1);
+
+  struct Case {
+    SDL_GameControllerButton button;
+    u32 bit;
+  } cases[] = {{SDL_CONTROLLER_BUTTON_A, KPAD_BUTTON_A},         {SDL_CONTROLLER_BUTTON_B, KPAD_BUTTON_B},
+               {SDL_CONTROLLER_BUTTON_X, KPAD_BUTTON_1},         {SDL_CONTROLLER_BUTTON_Y, KPAD_BUTTON_2},
+               {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KPAD_BUTTON_C}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KPAD_BUTTON_Z},
+               {SDL_CONTROLLER_BUTTON_START, KPAD_BUTTON_PLUS},  {SDL_CONTROLLER_BUTTON_BACK, KPAD_BUTTON_MINUS},
+               {SDL_CONTROLLER_BUTTON_GUIDE, KPAD_BUTTON_HOME},  {SDL_CONTROLLER_BUTTON_DPAD_UP, KPAD_BUTTON_UP}};
+  for (const Case& c : cases) {
+    SDL_JoystickSetVirtualButton(stick, c.button, 1);
+    EXPECT_EQ(retraceAndRead(1).hold, c.bit) << c.button;
+    SDL_JoystickSetVirtualButton(stick, c.button, 0);
+    EXPECT_EQ(retraceAndRead(1).hold, 0u) << c.button;
+  }
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  const KPADStatus moved = retraceAndRead(1);
+  EXPECT_EQ(moved.ext.stick.x, 1.0f);
+  EXPECT_EQ(moved.ext.stick.y, 1.0f);
+  EXPECT_GT(moved.pos.x, 0.0f);
+  EXPECT_EQ(moved.dpdValid, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  EXPECT_GT(retraceAndRead(1).accSpeed, 4.0f);
+
+  // A second pad is the next remote; unplugging the first while A is held lets A go.
+  const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(second, 0);
+  VIWaitForRetrace();
+  EXPECT_TRUE(WPADHostIsConnected(2));
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  EXPECT_EQ(retraceAndRead(1).hold, u32(KPAD_BUTTON_A));
+  SDL_JoystickClose(stick);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0);
+  VIWaitForRetrace();
+  EXPECT_FALSE(WPADHostIsConnected(1));
+  EXPECT_TRUE(WPADHostIsConnected(2));
+  // Plugged in again, it comes back on the free remote with nothing held.
+  const int again = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(again, 0);
+  VIWaitForRetrace();
+  EXPECT_TRUE(WPADHostIsConnected(1));
+  EXPECT_EQ(retraceAndRead(1).hold, 0u);
+  for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) SDL_JoystickDetachVirtual(i);
+  VIWaitForRetrace();
+  EXPECT_FALSE(WPADHostIsConnected(1));
+  EXPECT_FALSE(WPADHostIsConnected(2));
+}
+
+TEST_F(WindowTest, ClosingPressesThePowerButton) {
+  OSSetPowerCallback(&powerPressed);
+  OSHostSetSystemCallHook(&systemCall, nullptr);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  VIWaitForRetrace();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"power"}));
+  // Before the game listens for the button, closing shuts the system down.
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  push(close);
+  VIWaitForRetrace();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"power", "system " + std::to_string(OS_HOST_CALL_SHUTDOWN)}));
+}
+
+TEST_F(WindowTest, TinyAndMinimisedWindowsKeepTheClockRunning) {
+  std::vector<u8> frame = patternFrame(640, 480);
+  VISetNextFrameBuffer(frame.data());
+  VIFlush();
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1, 1);
+  const u32 before = VIGetRetraceCount();
+  for (int i = 0; i < 3; ++i) VIWaitForRetrace();
+  SDL_MinimizeWindow(window);
+  for (int i = 0; i < 3; ++i) VIWaitForRetrace();
+  EXPECT_EQ(VIGetRetraceCount(), before + 6);
+  VISetNextFrameBuffer(nullptr);
+  VIFlush();
+  VIWaitForRetrace();
+}
+
+TEST_F(WindowTest, SoundPlaysTheOutputThenSilenceWhenItRunsDry) {
+  const WindowHostAudioStats start = WindowHostGetAudioStats();
+  ASSERT_TRUE(start.open);
+  s16* block = reinterpret_cast<s16*>(static_cast<u8*>(OSGetMEM2ArenaHi()) - AI_HOST_BLOCK_BYTES);
+  for (u32 i = 0; i < AI_HOST_BLOCK_FRAMES * 2; ++i) block[i] = 12000;
+  AIInit(nullptr);
+  AIInitDMA(OSCachedToPhysical(block), AI_HOST_BLOCK_BYTES);
+  AIStartDMA();
+  AIHostRunBlocks(10);
+  AIReset();
+  // The device plays what was queued, then fills with silence rather than waiting.
+  WindowHostAudioStats stats{};
+  for (int i = 0; i < 200; ++i) {
+    stats = WindowHostGetAudioStats();
+    if (stats.played >= start.played + 10 * AI_HOST_BLOCK_FRAMES && stats.silent > start.silent) break;
+    SDL_Delay(5);
+  }
+  EXPECT_GE(stats.played, start.played + 10 * AI_HOST_BLOCK_FRAMES);
+  EXPECT_GT(stats.silent, start.silent);
+  WindowHostClose();
+  std::ifstream file(g_audioFile, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  bool heard = false;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) heard |= (static_cast<u8>(bytes[i]) | (static_cast<u8>(bytes[i + 1]) << 8)) != 0;
+  EXPECT_TRUE(heard);
+}
+
+}  // namespace
