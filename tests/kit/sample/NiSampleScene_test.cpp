@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -79,11 +80,11 @@ TEST_F(NiSampleScene, EveryModelLoadsIntoAnEqualGraph) {
   for (const auto& [path, bytes] : qvtest::sampleDiscMembers()) {
     if (path.rfind(folder, 0) != 0) continue;
     const std::string name = path.substr(folder.size());
-    // The scene and the skinned models (their skin data comes first) are tested below.
-    const bool skinned = name == "LAMP.NIF" || name == "PRACTICEDUMMY.NIF" || name == "SAMPLEPLAYER.NIF" ||
-                         name == "SENTRY.NIF" || name == "BLOBSHADOW.NIF" || name == "HEROWEAPON.NIF" ||
-                         name == "HEROFLUTTEREYE.NIF" || name == "ARENAGROUND.NIF" || name == "ARENASHADOW.NIF" ||
-                         name == "ARENABOSS.NIF" || name == "ARENAPLODEY.NIF" || name == "ARENAWITCHDOCTOR.NIF";
+    // The scene and the skinned models (their skin data comes first; each is written from a
+    // skin source beside its mesh) are tested below.
+    std::string stem = name.substr(0, name.rfind('.'));
+    std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool skinned = std::ifstream(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/models/" + stem + ".skin").good();
     if (name != "SAMPLESCENE.NIF" && !skinned) models.push_back(name);
   }
   for (const auto& k : known) EXPECT_NE(std::find(models.begin(), models.end(), k.name), models.end()) << k.name;

@@ -64,8 +64,11 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // enemies (two frogs), its start, gate, path and printer of events, and its three effects; the
   // sample props (the barrel, the box on it, the chest, the gate machine, the statue and the
   // pillar), the court's gate, inner square, proxy, disappearing slab, drawbridge and banner, the
-  // flame vent, the spike strip and the pit's return point.
-  EXPECT_EQ(names.getCount(), 85);
+  // flame vent, the spike strip and the pit's return point; and the arena's later sixteen (the
+  // Plodey and its blast, the witch doctor and its reviving effect, the boss, its bomb, the
+  // bomb's blast and its trap, the fly-through's path and zone, the rail zone, the camera
+  // watch, the civilian, the look-at target and the two lazy eyes).
+  EXPECT_EQ(names.getCount(), 101);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
