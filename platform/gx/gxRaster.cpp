@@ -895,6 +895,86 @@ void sampleSpan(const StagePlan& p, const gxtex::Tlut* tluts, u32 n, Span& sp) {
   }
 }
 
+// The integer k range [lo, hi] over which every edge value row + k * step of a triangle's row is
+// non-negative, worked out exactly rather than tested pixel by pixel.
+bool coveredRange(const Setup& t, s64 count, s64& lo, s64& hi) {
+  lo = 0, hi = count - 1;
+  for (u32 e = 0; e < 3; ++e) {
+    const s64 row = t.row[e], step = t.stepX[e];
+    if (step > 0) {
+      const s64 need = -row;  // k * step >= need
+      if (need > 0) lo = std::max(lo, (need + step - 1) / step);
+    } else if (step < 0) {
+      if (row < 0) return false;
+      hi = std::min(hi, row / -step);
+    } else if (row < 0) {
+      return false;
+    }
+  }
+  return lo <= hi;
+}
+
+// A draw whose pixels each take the nearest texel at one fixed offset from themselves (a
+// screen-aligned quad drawn texel for pixel, as the bloom's composite and its copy back are),
+// written a row of texels at a time. The offset is proven to be every pixel's: in the exact
+// plane of the texel coordinates each pixel centre lies at least a quarter texel inside its
+// texel, while the interpolation's float sums (non-negative weights, coordinates under 2^16
+// texels, equal w and q) stay within a tenth of a texel of the plane.
+bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
+  const Screen& v0 = *t.v[0];
+  const Screen& v1 = *t.v[1];
+  const Screen& v2 = *t.v[2];
+  const f32 iw = v0.invW, q = v0.attr[kTexBase + 2];
+  if (!(iw >= 1e-20f && iw <= 1e20f) || v1.invW != iw || v2.invW != iw) return false;
+  if (!(std::fabs(q) >= 1e-20f && std::fabs(q) <= 1e20f) || v1.attr[kTexBase + 2] != q || v2.attr[kTexBase + 2] != q) return false;
+  const f64 X[3] = {static_cast<f64>(v0.x) / kSubPixel, static_cast<f64>(v1.x) / kSubPixel, static_cast<f64>(v2.x) / kSubPixel};
+  const f64 Y[3] = {static_cast<f64>(v0.y) / kSubPixel, static_cast<f64>(v1.y) / kSubPixel, static_cast<f64>(v2.y) / kSubPixel};
+  const f64 det = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (det == 0.0) return false;
+  // The texel offset along one axis: the coordinate's plane must step one texel per pixel along
+  // that axis and none along the other.
+  auto offset = [&](u32 attr, f64 size, bool alongX, s64& k) {
+    f64 u[3];
+    for (u32 i = 0; i < 3; ++i) {
+      u[i] = static_cast<f64>(t.v[i]->attr[attr]) / static_cast<f64>(q) * size;
+      if (!(std::fabs(u[i]) < 65536.0)) return false;
+    }
+    const f64 a = ((u[1] - u[0]) * (Y[2] - Y[0]) - (u[2] - u[0]) * (Y[1] - Y[0])) / det;
+    const f64 b = ((X[1] - X[0]) * (u[2] - u[0]) - (X[2] - X[0]) * (u[1] - u[0])) / det;
+    if (std::fabs(a - (alongX ? 1.0 : 0.0)) > 1e-6 || std::fabs(b - (alongX ? 0.0 : 1.0)) > 1e-6) return false;
+    // The texel coordinate at pixel centre p + 0.5 (p the pixel along the axis) is p + 0.5 + c.
+    const f64 c = u[0] - a * X[0] - b * Y[0] + 0.5 * (a + b) - 0.5;
+    const f64 whole = std::floor(c + 0.5);
+    if (std::fabs(c - whole) > 0.2) return false;
+    k = static_cast<s64>(whole);
+    return true;
+  };
+  s64 kx = 0, ky = 0;
+  if (!offset(kTexBase, m.width, true, kx) || !offset(kTexBase + 1, m.height, false, ky)) return false;
+  // Every texel the rectangle could take lies inside the texture, so no wrap applies.
+  if (t.left + kx < 0 || t.right + kx > static_cast<s64>(m.width) || t.top + ky < 0 || t.bottom + ky > static_cast<s64>(m.height))
+    return false;
+  const u64 tilesAcross = (m.width + 3) >> 2;
+  const u32 keep = blend.keep;
+  for (s32 y = t.top; y < t.bottom; ++y) {
+    s64 lo, hi;
+    if (coveredRange(t, t.right - t.left, lo, hi)) {
+      const u32 ty = static_cast<u32>(y + ky);
+      const u8* texels = m.image + ((u64(ty >> 2) * tilesAcross) << 6) + ((ty & 3) << 3);
+      u32* out = blend.efb + static_cast<u64>(y) * GX_HOST_EFB_WIDTH + t.left;
+      for (s64 k = lo; k <= hi; ++k) {
+        const u32 tx = static_cast<u32>(t.left + k + kx);
+        const u8* p = texels + (u64(tx >> 2) << 6) + ((tx & 3) << 1);
+        // Alpha and red, then green and blue 32 bytes on; the frame buffer keeps no alpha.
+        const u32 c = u32(p[1]) << 24 | u32(p[32]) << 16 | u32(p[33]) << 8 | 255u;
+        out[k] = keep ? (out[k] & keep) | (c & ~keep) : c;
+      }
+    }
+    for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+  }
+  return true;
+}
+
 void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
   const State& s = g_state;
   Setup t;
@@ -928,6 +1008,17 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
     // The commonest draws (one plain stage, or one plus an added texture; channel 0, no fog)
     // with every value the pixel needs in locals: the same sums in the same order as below.
     const bool useColor = plan.colorMask & 1;
+    // A texture passed through (or modulated by white) with nothing added, tested, blended or
+    // depth-tested: its texels copied.
+    auto white = [&] {
+      for (u32 i = 0; i < 4; ++i)
+        if (v0.color[i] != 255.0f || v1.color[i] != 255.0f || v2.color[i] != 255.0f) return false;
+      return true;
+    };
+    if ((mode == TevPlan::Simple::kTexture || (mode == TevPlan::Simple::kModulate && useColor && white())) && useCoord &&
+        first.sampler == Sampler::kNearRgba8 && !readsTex2 && alwaysPasses && plain && !s.zEnable &&
+        drawTexelForPixel(t, *first.map, blend))
+      return;
     const Sampler sampler = first.sampler, sampler2 = second.sampler;
     const gxtex::Map* map = first.map;
     const gxtex::Map* map2 = second.map;

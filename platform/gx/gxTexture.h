@@ -47,7 +47,7 @@ u32 texel(const Map& map, const Tlut* tluts, s32 x, s32 y);
 
 // Inline for the pixel loops: a texel coordinate wrapped into 0..size-1 by the mode, and a
 // coordinate in texels with 8 fraction bits.
-inline s32 wrap(s32 v, u32 size, u32 mode) {
+[[gnu::always_inline]] inline s32 wrap(s32 v, u32 size, u32 mode) {
   const s32 n = static_cast<s32>(size);
   if (v >= 0 && v < n) return v;  // inside: every mode leaves it
   switch (mode) {
@@ -64,11 +64,15 @@ inline s32 wrap(s32 v, u32 size, u32 mode) {
   }
 }
 
-inline s32 fixed8(f32 v) {
-  const f32 scaled = std::floor(v * 256.0f);
+// floor(v * 256) held to +/-1e9. The floor is the truncation stepped down for negative fractions
+// rather than std::floor, which is a library call on hosts without SSE4.1: the same integer for
+// every float (a float past 2^23 has no fraction, so the two bounds compare alike either way).
+[[gnu::always_inline]] inline s32 fixed8(f32 v) {
+  const f32 scaled = v * 256.0f;
   if (!(scaled > -1.0e9f)) return -1000000000;
   if (scaled > 1.0e9f) return 1000000000;
-  return static_cast<s32>(scaled);
+  const s32 i = static_cast<s32>(scaled);
+  return static_cast<f32>(i) > scaled ? i - 1 : i;
 }
 
 // What sample() gives for a nearest-filtered RGBA8 map (the texture copies' format), without
