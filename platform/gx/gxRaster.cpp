@@ -975,6 +975,49 @@ bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
   return true;
 }
 
+// A draw without depth or fog whose every input is the same at every pixel: each texture a stage
+// reads holds one texel value throughout (or none is loaded: zero), and each channel a stage reads
+// has the same whole value at its three vertices (see the fused loop's flat channels). The
+// combiner's result is then one colour, worked out once by the reference combiner; the covered
+// pixels take it (the bloom's passes over a black glow: its downsizes, blur and up-size).
+bool drawUniform(Setup& t, const TevPlan& plan, const BlendPlan& blend, bool plain, bool alwaysPasses) {
+  for (u32 n = 0; n < plan.stages; ++n) {
+    const StagePlan& p = plan.stage[n];
+    if (p.readsTex && p.map && p.map->valid && !gxtex::rgba8Uniform(*p.map)) return false;
+  }
+  Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
+  auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
+  for (u32 c = 0; c < 2; ++c) {
+    if (!(plan.colorMask & (1u << c))) continue;
+    if (!sane(t.v[0]->invW) || !sane(t.v[1]->invW) || !sane(t.v[2]->invW)) return false;
+    for (u32 i = 0; i < 4; ++i) {
+      const f32 v = t.v[0]->color[4 * c + i];
+      if (v != t.v[1]->color[4 * c + i] || v != t.v[2]->color[4 * c + i] || !(v >= 0.0f && v <= 255.0f) || v != std::floor(v))
+        return false;
+      channels[c].c[i] = static_cast<s32>(v);
+    }
+  }
+  const f32 coords[8][2] = {};
+  const Rgba color = runTev(channels, coords);
+  if (!alwaysPasses && !alphaPasses(color.c[3])) return true;
+  const u32 packed = static_cast<u32>(color.c[0]) << 24 | static_cast<u32>(color.c[1]) << 16 | static_cast<u32>(color.c[2]) << 8 | 255u;
+  const u32 keep = blend.keep;
+  for (s32 y = t.top; y < t.bottom; ++y) {
+    s64 lo, hi;
+    if (coveredRange(t, t.right - t.left, lo, hi)) {
+      const u32 row = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(t.left);
+      if (plain) {
+        u32* out = blend.efb + row;
+        for (s64 k = lo; k <= hi; ++k) out[k] = keep ? (out[k] & keep) | (packed & ~keep) : packed;
+      } else {
+        for (s64 k = lo; k <= hi; ++k) writePixel(row + static_cast<u32>(k), color, blend);
+      }
+    }
+    for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+  }
+  return true;
+}
+
 void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
   const State& s = g_state;
   Setup t;
@@ -1003,6 +1046,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const bool readsTex = first.readsTex && first.map, useCoord = readsTex && first.coord < use.texCoords;
   const bool readsTex2 = added && second.map && !gxtex::rgba8ColourIsZero(*second.map), useCoord2 = readsTex2 && second.coord < use.texCoords;
   const bool alwaysPasses = alphaAlwaysPasses(), plain = plainWrite(blend);
+  if (!s.zEnable && !use.fog && drawUniform(t, plan, blend, plain, alwaysPasses)) return;
   if (mode != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
       (!added || identity(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!useCoord || first.coord == 0)) {
     // The commonest draws (one plain stage, or one plus an added texture; channel 0, no fog)

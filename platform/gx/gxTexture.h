@@ -114,6 +114,30 @@ inline bool rgba8ColourIsZero(const Map& m) {
   return true;
 }
 
+// True when every texel of a valid RGBA8 map is the same (a copy of a target cleared and left
+// black, say): both filters then give that texel at any coordinates. The tiles' padding texels
+// are compared too, which can only say no; the first differing word ends the scan.
+inline bool rgba8Uniform(const Map& m) {
+  if (!m.valid || m.format != GX_TF_RGBA8) return false;
+  const u64 tiles = u64((m.width + 3) >> 2) * ((m.height + 3) >> 2);
+  u64 ar, gb;
+  std::memcpy(&ar, m.image, 2);
+  std::memcpy(&gb, m.image + 32, 2);
+  ar = (ar & 0xFFFF) * 0x0001000100010001ull, gb = (gb & 0xFFFF) * 0x0001000100010001ull;
+  for (u64 i = 0; i < tiles; ++i) {
+    const u8* tile = m.image + (i << 6);
+    u64 differ = 0;
+    for (u32 w = 0; w < 4; ++w) {
+      u64 a, g;
+      std::memcpy(&a, tile + 8 * w, 8);
+      std::memcpy(&g, tile + 32 + 8 * w, 8);
+      differ |= (a ^ ar) | (g ^ gb);
+    }
+    if (differ) return false;
+  }
+  return true;
+}
+
 // What sample() gives for a bilinear-filtered RGBA8 map (the bloom's downsized copies): the
 // four texels' addresses worked out directly, each channel weighted as lerpTexel does.
 [[gnu::always_inline]] inline u32 sampleLinearRgba8(const Map& m, f32 s, f32 t) {

@@ -944,6 +944,10 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   const AlignedImage big = aligned(tiled(GX_TF_RGBA8, 256, 256, [](u32 x, u32 y) {
     return rgba(x, y, (x * 7) ^ (y * 3), (x + 2 * y) & 255);
   }));
+  // Copies of a cleared target: one texel value throughout.
+  const AlignedImage clearedBlack = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(0, 0, 0, 255); }));
+  const AlignedImage clearedGrey = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(90, 160, 30, 100); }));
+  auto noDepth = [] { GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE); };
   auto tev = [](GXTevMode mode) { useTexture(mode); };
   const PathCase cases[] = {
       {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
@@ -1097,6 +1101,38 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          tev(GX_REPLACE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_NEAR);
          texelForPixel(100, 0);
        }},
+      {"a texture of one texel value, modulated, no depth", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(clearedGrey.block.get(), GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR), noDepth();
+       }},
+      {"a texture of one texel value on a white quad, alpha blended, no depth", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(clearedGrey.block.get(), GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR), noDepth();
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+       }},
+      {"a texture of one texel value whose alpha on the white quad fails the compare", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(clearedGrey.block.get(), GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR), noDepth();
+         GXSetAlphaCompare(GX_LESS, 100, GX_AOP_AND, GX_ALWAYS, 0);
+       }},
+      {"a black texture summed over seven stages with constant weights (a blur), no depth",
+       [&](const u8*, const u8*) {
+         noDepth();
+         GXSetTevKColor(GX_KCOLOR1, GXColor{40, 70, 100, 130});
+         GXSetNumTexGens(7);
+         GXSetNumTevStages(7);
+         for (u32 i = 0; i < 7; ++i) {
+           const GXTevStageID st = static_cast<GXTevStageID>(i);
+           const GXTexCoordID coord = static_cast<GXTexCoordID>(i);
+           const GXTexMapID map = static_cast<GXTexMapID>(i);
+           GXSetTexCoordGen(coord, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+           loadMap(i == 3 ? clearedGrey.block.get() : clearedBlack.block.get(), GX_TF_RGBA8, 16, GX_CLAMP, GX_LINEAR, map);
+           GXSetTevOrder(st, coord, map, GX_COLOR0A0);
+           GXSetTevKColorSel(st, static_cast<GXTevKColorSel>(GX_TEV_KCSEL_K0_R + 1 + 4 * (i % 4)));  // K1 red, green, blue, alpha
+           GXSetTevColorIn(st, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, i == 0 ? GX_CC_ZERO : GX_CC_CPREV);
+           GXSetTevAlphaIn(st, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+           GXSetTevColorOp(st, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+           GXSetTevAlphaOp(st, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+         }
+       }},
+      {"vertex colour alone, no depth", [&](const u8*, const u8*) { useVertexColour(), noDepth(); }},
       {"two bilinear stages through the combiner", [&](const u8* t, const u8*) {
          tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
          addSecondTexture(t, GX_TEXMAP1, GX_MIRROR, GX_LINEAR);
