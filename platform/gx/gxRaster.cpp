@@ -2,7 +2,9 @@
 // thread, fixed operation order, integer edge functions with a top-left fill rule and 1/16
 // pixel vertex positions, so the same command stream gives the same pixels on every host.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/floatcast.h"
 #include "platform/gx/gxInternal.h"
@@ -868,11 +870,55 @@ struct Span {
 };
 Span g_span;
 
+// combine() with the operation's choices fixed and every input a value per pixel: a loop the
+// compiler spreads over SIMD lanes. The output is never one of the inputs.
+template <bool kSub, u32 kBias, u32 kScale, bool kClamp>
+void combineLanes(const s32* __restrict pa, const s32* __restrict pb, const s32* __restrict pc, const s32* __restrict pd,
+                  s32* __restrict out, u32 n) {
+  for (u32 i = 0; i < n; ++i) {
+    const s32 a = pa[i] & 255, b = pb[i] & 255, c = pc[i] & 255;
+    const s32 c1 = c + (c >> 7);
+    const s32 lerp = (a * (256 - c1) + b * c1 + 128) >> 8;
+    s32 v = kSub ? pd[i] - lerp : pd[i] + lerp;
+    if constexpr (kBias == GX_TB_ADDHALF) v += 128;
+    if constexpr (kBias == GX_TB_SUBHALF) v -= 128;
+    if constexpr (kScale == GX_CS_SCALE_2) v *= 2;
+    if constexpr (kScale == GX_CS_SCALE_4) v *= 4;
+    if constexpr (kScale == GX_CS_DIVIDE_2) v = v >= 0 ? v / 2 : -((-v + 1) / 2);
+    out[i] = kClamp ? clampS(v, 0, 255) : clampS(v, -1024, 1023);
+  }
+}
+
+using Lanes = void (*)(const s32*, const s32*, const s32*, const s32*, s32*, u32);
+template <u32 kIndex>
+constexpr Lanes lanesOf() {
+  return combineLanes<(kIndex & 1) != 0, (kIndex >> 1) % 3, (kIndex / 6) % 4, kIndex >= 24>;
+}
+template <u32... kIndex>
+constexpr auto lanesTable(std::integer_sequence<u32, kIndex...>) {
+  return std::array<Lanes, sizeof...(kIndex)>{lanesOf<kIndex>()...};
+}
+// By subtraction, bias (none for an unknown one), scale (none likewise) and clamp, as combine()
+// reads them.
+constexpr auto kLanes = lanesTable(std::make_integer_sequence<u32, 48>{});
+
+s32 g_constants[4][GX_HOST_EFB_WIDTH];  // inputs held for a span as values per pixel
+
 void combineSpan(Source a, Source b, Source c, Source d, const u32* op, s32* out, u32 n) {
-  const u32 o[4] = {op[0], op[1], op[2], op[3]};
-  const s32 *pa = a.p, *pb = b.p, *pc = c.p, *pd = d.p;
-  const u32 sa = a.step, sb = b.step, sc = c.step, sd = d.step;
-  for (u32 i = 0; i < n; ++i) out[i] = combine(pa[i * sa], pb[i * sb], pc[i * sc], pd[i * sd], o);
+  const Source in[4] = {a, b, c, d};
+  const s32* p[4];
+  for (u32 k = 0; k < 4; ++k) {
+    if (in[k].step) {
+      p[k] = in[k].p;
+    } else {
+      std::fill(g_constants[k], g_constants[k] + n, in[k].p[0]);
+      p[k] = g_constants[k];
+    }
+  }
+  const u32 bias = op[1] == GX_TB_ADDHALF || op[1] == GX_TB_SUBHALF ? op[1] : 0;
+  const u32 scale = op[2] <= GX_CS_DIVIDE_2 ? op[2] : 0;
+  const u32 index = (op[0] == GX_TEV_SUB ? 1 : 0) + 2 * bias + 6 * scale + (op[3] ? 24 : 0);
+  kLanes[index](p[0], p[1], p[2], p[3], out, n);
 }
 
 // The stage's texels at the span's coordinates (sp.cs, sp.ct), a channel an array.
