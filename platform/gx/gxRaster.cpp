@@ -1008,12 +1008,29 @@ bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
       const u32 ty = static_cast<u32>(y + ky);
       const u8* texels = m.image + ((u64(ty >> 2) * tilesAcross) << 6) + ((ty & 3) << 3);
       u32* out = blend.efb + static_cast<u64>(y) * GX_HOST_EFB_WIDTH + t.left;
-      for (s64 k = lo; k <= hi; ++k) {
+      // Alpha and red, then green and blue 32 bytes on; the frame buffer keeps no alpha.
+      auto put = [&](s64 k, u32 r, u32 g, u32 b) {
+        const u32 c = r << 24 | g << 16 | b << 8 | 255u;
+        out[k] = keep ? (out[k] & keep) | (c & ~keep) : c;
+      };
+      s64 k = lo;
+      for (; k <= hi && ((t.left + k + kx) & 3) != 0; ++k) {
         const u32 tx = static_cast<u32>(t.left + k + kx);
         const u8* p = texels + (u64(tx >> 2) << 6) + ((tx & 3) << 1);
-        // Alpha and red, then green and blue 32 bytes on; the frame buffer keeps no alpha.
-        const u32 c = u32(p[1]) << 24 | u32(p[32]) << 16 | u32(p[33]) << 8 | 255u;
-        out[k] = keep ? (out[k] & keep) | (c & ~keep) : c;
+        put(k, p[1], p[32], p[33]);
+      }
+      // A tile row's four texels at once: their alpha-red and green-blue pairs are eight bytes each.
+      for (; k + 3 <= hi; k += 4) {
+        const u8* p = texels + (u64(static_cast<u32>(t.left + k + kx) >> 2) << 6);
+        u8 ar[8], gb[8];
+        std::memcpy(ar, p, 8);
+        std::memcpy(gb, p + 32, 8);
+        for (u32 i = 0; i < 4; ++i) put(k + i, ar[2 * i + 1], gb[2 * i], gb[2 * i + 1]);
+      }
+      for (; k <= hi; ++k) {
+        const u32 tx = static_cast<u32>(t.left + k + kx);
+        const u8* p = texels + (u64(tx >> 2) << 6) + ((tx & 3) << 1);
+        put(k, p[1], p[32], p[33]);
       }
     }
     for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
