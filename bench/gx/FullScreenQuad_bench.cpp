@@ -3,7 +3,8 @@
 // back into that texture; the bloom's composite, the same quad with a 160 x 120 glow copy
 // added through a second stage (bilinear texels), with a glow and with a black one; and a
 // four-stage combiner of two textures and the vertex colour (a projected shadow's receiver); the
-// copy and the black glow's composite with a white quad, which take the texels unchanged.
+// copy and the black glow's composite with a white quad, which take the texels unchanged; a white
+// quad of a texture cleared to one value (a black glow's downsize), one colour throughout.
 // The specialised pixel loops against the reference loop that decodes the state at every pixel
 // (the same pixels, tested).
 #include <benchmark/benchmark.h>
@@ -25,7 +26,9 @@ struct Buffers {
   u8* texture = static_cast<u8*>(std::aligned_alloc(32, kWidth * kHeight * 4));
   u8* glow = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
   u8* black = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
+  u8* cleared = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
   Buffers() {
+    std::memset(cleared, 0, kGlowWidth * kGlowHeight * 4);
     for (u32 i = 0; i < kWidth * kHeight * 4; ++i) texture[i] = static_cast<u8>(i * 2654435761u >> 24);
     for (u32 i = 0; i < kGlowWidth * kGlowHeight * 4; ++i) glow[i] = static_cast<u8>(i * 40503u >> 9);
     // Black colour (the tiles' red bytes follow their alpha bytes; green and blue come after)
@@ -37,10 +40,11 @@ struct Buffers {
     std::free(texture);
     std::free(glow);
     std::free(black);
+    std::free(cleared);
   }
 };
 
-enum class QuadDraw { kCopy, kComposite, kBlackComposite, kFourStages, kWhiteCopy, kWhiteBlackComposite };
+enum class QuadDraw { kCopy, kComposite, kBlackComposite, kFourStages, kWhiteCopy, kWhiteBlackComposite, kUniform };
 
 void loadRgba8(u8* image, u32 width, u32 height, GXTexFilter filter, GXTexMapID map) {
   GXTexObj obj;
@@ -53,6 +57,10 @@ void loadRgba8(u8* image, u32 width, u32 height, GXTexFilter filter, GXTexMapID 
 // after the first.
 void setUpStages(const Buffers& b, QuadDraw scene) {
   if (scene == QuadDraw::kCopy || scene == QuadDraw::kWhiteCopy) return;
+  if (scene == QuadDraw::kUniform) {  // the glow's downsize when nothing glowed: one texel value throughout
+    loadRgba8(b.cleared, kGlowWidth, kGlowHeight, GX_LINEAR, GX_TEXMAP0);
+    return;
+  }
   GXSetNumTexGens(2);
   GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
   const bool black = scene == QuadDraw::kBlackComposite || scene == QuadDraw::kWhiteBlackComposite;
@@ -147,7 +155,7 @@ void run(benchmark::State& state, bool reference, QuadDraw scene = QuadDraw::kCo
   setUpStages(b, scene);
   GXHostSetReferenceRaster(reference ? TRUE : FALSE);
   // A white quad takes its texels unchanged: the bloom's own draws, a texel for each pixel.
-  const bool white = scene == QuadDraw::kWhiteCopy || scene == QuadDraw::kWhiteBlackComposite;
+  const bool white = scene == QuadDraw::kWhiteCopy || scene == QuadDraw::kWhiteBlackComposite || scene == QuadDraw::kUniform;
   for (auto _ : state) drawAndCopy(b, white ? 0xFFFFFFFFu : 0xE0F0FFFFu);
   GXHostSetReferenceRaster(FALSE);
   if (GXHostGetErrorCount() != 0) state.SkipWithError("the GPU refused the draw");
@@ -167,6 +175,8 @@ void BM_FourStageQuad_Reference(benchmark::State& state) { run(state, true, Quad
 
 void BM_WhiteFullScreenQuadAndCopy_GX(benchmark::State& state) { run(state, false, QuadDraw::kWhiteCopy); }
 void BM_WhiteFullScreenQuadAndCopy_Reference(benchmark::State& state) { run(state, true, QuadDraw::kWhiteCopy); }
+void BM_QuadOfAClearedTexture_GX(benchmark::State& state) { run(state, false, QuadDraw::kUniform); }
+void BM_QuadOfAClearedTexture_Reference(benchmark::State& state) { run(state, true, QuadDraw::kUniform); }
 void BM_WhiteBloomCompositeOfABlackGlow_GX(benchmark::State& state) { run(state, false, QuadDraw::kWhiteBlackComposite); }
 void BM_WhiteBloomCompositeOfABlackGlow_Reference(benchmark::State& state) {
   run(state, true, QuadDraw::kWhiteBlackComposite);
@@ -184,5 +194,7 @@ BENCHMARK(BM_WhiteFullScreenQuadAndCopy_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhiteFullScreenQuadAndCopy_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhiteBloomCompositeOfABlackGlow_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhiteBloomCompositeOfABlackGlow_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadOfAClearedTexture_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadOfAClearedTexture_Reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
