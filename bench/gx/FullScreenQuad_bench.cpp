@@ -2,7 +2,9 @@
 // copy of the frame (nearest texels, modulated by the vertex colour), then the frame copied
 // back into that texture; the bloom's composite, the same quad with a 160 x 120 glow copy
 // added through a second stage (bilinear texels), with a glow and with a black one; and a
-// four-stage combiner of two textures and the vertex colour (a projected shadow's receiver).
+// four-stage combiner of two textures and the vertex colour (a projected shadow's receiver); the
+// copy and the black glow's composite with a white quad, which take the texels unchanged; a white
+// quad of a texture cleared to one value (a black glow's downsize), one colour throughout.
 // The specialised pixel loops against the reference loop that decodes the state at every pixel
 // (the same pixels, tested).
 #include <benchmark/benchmark.h>
@@ -24,7 +26,9 @@ struct Buffers {
   u8* texture = static_cast<u8*>(std::aligned_alloc(32, kWidth * kHeight * 4));
   u8* glow = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
   u8* black = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
+  u8* cleared = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
   Buffers() {
+    std::memset(cleared, 0, kGlowWidth * kGlowHeight * 4);
     for (u32 i = 0; i < kWidth * kHeight * 4; ++i) texture[i] = static_cast<u8>(i * 2654435761u >> 24);
     for (u32 i = 0; i < kGlowWidth * kGlowHeight * 4; ++i) glow[i] = static_cast<u8>(i * 40503u >> 9);
     // Black colour (the tiles' red bytes follow their alpha bytes; green and blue come after)
@@ -36,10 +40,11 @@ struct Buffers {
     std::free(texture);
     std::free(glow);
     std::free(black);
+    std::free(cleared);
   }
 };
 
-enum class QuadDraw { kCopy, kComposite, kBlackComposite, kFourStages };
+enum class QuadDraw { kCopy, kComposite, kBlackComposite, kFourStages, kWhiteCopy, kWhiteBlackComposite, kUniform };
 
 void loadRgba8(u8* image, u32 width, u32 height, GXTexFilter filter, GXTexMapID map) {
   GXTexObj obj;
@@ -51,10 +56,15 @@ void loadRgba8(u8* image, u32 width, u32 height, GXTexFilter filter, GXTexMapID 
 // The second texture on coordinate 1 (the first's, as the bloom's quad has it) and the stages
 // after the first.
 void setUpStages(const Buffers& b, QuadDraw scene) {
-  if (scene == QuadDraw::kCopy) return;
+  if (scene == QuadDraw::kCopy || scene == QuadDraw::kWhiteCopy) return;
+  if (scene == QuadDraw::kUniform) {  // the glow's downsize when nothing glowed: one texel value throughout
+    loadRgba8(b.cleared, kGlowWidth, kGlowHeight, GX_LINEAR, GX_TEXMAP0);
+    return;
+  }
   GXSetNumTexGens(2);
   GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
-  loadRgba8(scene == QuadDraw::kBlackComposite ? b.black : b.glow, kGlowWidth, kGlowHeight, GX_LINEAR, GX_TEXMAP1);
+  const bool black = scene == QuadDraw::kBlackComposite || scene == QuadDraw::kWhiteBlackComposite;
+  loadRgba8(black ? b.black : b.glow, kGlowWidth, kGlowHeight, GX_LINEAR, GX_TEXMAP1);
   const GXTevStageID st1 = static_cast<GXTevStageID>(1);
   if (scene != QuadDraw::kFourStages) {
     GXSetNumTevStages(2);
@@ -126,12 +136,12 @@ void setUp(const Buffers& b) {
   GXSetTexCopyDst(kWidth, kHeight, GX_TF_RGBA8, GX_FALSE);
 }
 
-void drawAndCopy(const Buffers& b) {
+void drawAndCopy(const Buffers& b, u32 colour) {
   const f32 corners[4][4] = {{0, 0, 0, 0}, {kWidth, 0, 1, 0}, {kWidth, kHeight, 1, 1}, {0, kHeight, 0, 1}};
   GXBegin(GX_QUADS, GX_VTXFMT0, 4);
   for (const auto& c : corners) {
     GXPosition3f32(c[0], c[1], 0);
-    GXColor1u32(0xE0F0FFFFu);
+    GXColor1u32(colour);
     GXTexCoord2f32(c[2], c[3]);
   }
   GXEnd();
@@ -144,7 +154,9 @@ void run(benchmark::State& state, bool reference, QuadDraw scene = QuadDraw::kCo
   setUp(b);
   setUpStages(b, scene);
   GXHostSetReferenceRaster(reference ? TRUE : FALSE);
-  for (auto _ : state) drawAndCopy(b);
+  // A white quad takes its texels unchanged: the bloom's own draws, a texel for each pixel.
+  const bool white = scene == QuadDraw::kWhiteCopy || scene == QuadDraw::kWhiteBlackComposite || scene == QuadDraw::kUniform;
+  for (auto _ : state) drawAndCopy(b, white ? 0xFFFFFFFFu : 0xE0F0FFFFu);
   GXHostSetReferenceRaster(FALSE);
   if (GXHostGetErrorCount() != 0) state.SkipWithError("the GPU refused the draw");
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -161,6 +173,15 @@ void BM_BloomCompositeOfABlackGlow_Reference(benchmark::State& state) { run(stat
 void BM_FourStageQuad_GX(benchmark::State& state) { run(state, false, QuadDraw::kFourStages); }
 void BM_FourStageQuad_Reference(benchmark::State& state) { run(state, true, QuadDraw::kFourStages); }
 
+void BM_WhiteFullScreenQuadAndCopy_GX(benchmark::State& state) { run(state, false, QuadDraw::kWhiteCopy); }
+void BM_WhiteFullScreenQuadAndCopy_Reference(benchmark::State& state) { run(state, true, QuadDraw::kWhiteCopy); }
+void BM_QuadOfAClearedTexture_GX(benchmark::State& state) { run(state, false, QuadDraw::kUniform); }
+void BM_QuadOfAClearedTexture_Reference(benchmark::State& state) { run(state, true, QuadDraw::kUniform); }
+void BM_WhiteBloomCompositeOfABlackGlow_GX(benchmark::State& state) { run(state, false, QuadDraw::kWhiteBlackComposite); }
+void BM_WhiteBloomCompositeOfABlackGlow_Reference(benchmark::State& state) {
+  run(state, true, QuadDraw::kWhiteBlackComposite);
+}
+
 BENCHMARK(BM_FullScreenQuadAndCopy_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenQuadAndCopy_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BloomComposite_GX)->Unit(benchmark::kMillisecond);
@@ -169,5 +190,11 @@ BENCHMARK(BM_BloomCompositeOfABlackGlow_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BloomCompositeOfABlackGlow_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourStageQuad_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourStageQuad_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhiteFullScreenQuadAndCopy_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhiteFullScreenQuadAndCopy_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhiteBloomCompositeOfABlackGlow_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhiteBloomCompositeOfABlackGlow_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadOfAClearedTexture_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadOfAClearedTexture_Reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,9 @@
 // thread, fixed operation order, integer edge functions with a top-left fill rule and 1/16
 // pixel vertex positions, so the same command stream gives the same pixels on every host.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/floatcast.h"
 #include "platform/gx/gxInternal.h"
@@ -868,11 +870,55 @@ struct Span {
 };
 Span g_span;
 
+// combine() with the operation's choices fixed and every input a value per pixel: a loop the
+// compiler spreads over SIMD lanes. The output is never one of the inputs.
+template <bool kSub, u32 kBias, u32 kScale, bool kClamp>
+void combineLanes(const s32* __restrict pa, const s32* __restrict pb, const s32* __restrict pc, const s32* __restrict pd,
+                  s32* __restrict out, u32 n) {
+  for (u32 i = 0; i < n; ++i) {
+    const s32 a = pa[i] & 255, b = pb[i] & 255, c = pc[i] & 255;
+    const s32 c1 = c + (c >> 7);
+    const s32 lerp = (a * (256 - c1) + b * c1 + 128) >> 8;
+    s32 v = kSub ? pd[i] - lerp : pd[i] + lerp;
+    if constexpr (kBias == GX_TB_ADDHALF) v += 128;
+    if constexpr (kBias == GX_TB_SUBHALF) v -= 128;
+    if constexpr (kScale == GX_CS_SCALE_2) v *= 2;
+    if constexpr (kScale == GX_CS_SCALE_4) v *= 4;
+    if constexpr (kScale == GX_CS_DIVIDE_2) v = v >= 0 ? v / 2 : -((-v + 1) / 2);
+    out[i] = kClamp ? clampS(v, 0, 255) : clampS(v, -1024, 1023);
+  }
+}
+
+using Lanes = void (*)(const s32*, const s32*, const s32*, const s32*, s32*, u32);
+template <u32 kIndex>
+constexpr Lanes lanesOf() {
+  return combineLanes<(kIndex & 1) != 0, (kIndex >> 1) % 3, (kIndex / 6) % 4, kIndex >= 24>;
+}
+template <u32... kIndex>
+constexpr auto lanesTable(std::integer_sequence<u32, kIndex...>) {
+  return std::array<Lanes, sizeof...(kIndex)>{lanesOf<kIndex>()...};
+}
+// By subtraction, bias (none for an unknown one), scale (none likewise) and clamp, as combine()
+// reads them.
+constexpr auto kLanes = lanesTable(std::make_integer_sequence<u32, 48>{});
+
+s32 g_constants[4][GX_HOST_EFB_WIDTH];  // inputs held for a span as values per pixel
+
 void combineSpan(Source a, Source b, Source c, Source d, const u32* op, s32* out, u32 n) {
-  const u32 o[4] = {op[0], op[1], op[2], op[3]};
-  const s32 *pa = a.p, *pb = b.p, *pc = c.p, *pd = d.p;
-  const u32 sa = a.step, sb = b.step, sc = c.step, sd = d.step;
-  for (u32 i = 0; i < n; ++i) out[i] = combine(pa[i * sa], pb[i * sb], pc[i * sc], pd[i * sd], o);
+  const Source in[4] = {a, b, c, d};
+  const s32* p[4];
+  for (u32 k = 0; k < 4; ++k) {
+    if (in[k].step) {
+      p[k] = in[k].p;
+    } else {
+      std::fill(g_constants[k], g_constants[k] + n, in[k].p[0]);
+      p[k] = g_constants[k];
+    }
+  }
+  const u32 bias = op[1] == GX_TB_ADDHALF || op[1] == GX_TB_SUBHALF ? op[1] : 0;
+  const u32 scale = op[2] <= GX_CS_DIVIDE_2 ? op[2] : 0;
+  const u32 index = (op[0] == GX_TEV_SUB ? 1 : 0) + 2 * bias + 6 * scale + (op[3] ? 24 : 0);
+  kLanes[index](p[0], p[1], p[2], p[3], out, n);
 }
 
 // The stage's texels at the span's coordinates (sp.cs, sp.ct), a channel an array.
@@ -893,6 +939,146 @@ void sampleSpan(const StagePlan& p, const gxtex::Tlut* tluts, u32 n, Span& sp) {
       for (u32 i = 0; i < n; ++i) store(i, gxtex::sample(m, tluts, sp.cs[i], sp.ct[i]));
       break;
   }
+}
+
+// The integer k range [lo, hi] over which every edge value row + k * step of a triangle's row is
+// non-negative, worked out exactly rather than tested pixel by pixel.
+bool coveredRange(const Setup& t, s64 count, s64& lo, s64& hi) {
+  lo = 0, hi = count - 1;
+  for (u32 e = 0; e < 3; ++e) {
+    const s64 row = t.row[e], step = t.stepX[e];
+    if (step > 0) {
+      const s64 need = -row;  // k * step >= need
+      if (need > 0) lo = std::max(lo, (need + step - 1) / step);
+    } else if (step < 0) {
+      if (row < 0) return false;
+      hi = std::min(hi, row / -step);
+    } else if (row < 0) {
+      return false;
+    }
+  }
+  return lo <= hi;
+}
+
+// A draw whose pixels each take the nearest texel at one fixed offset from themselves (a
+// screen-aligned quad drawn texel for pixel, as the bloom's composite and its copy back are),
+// written a row of texels at a time. The offset is proven to be every pixel's: in the exact
+// plane of the texel coordinates each pixel centre lies at least a quarter texel inside its
+// texel, while the interpolation's float sums (non-negative weights, coordinates under 2^16
+// texels, equal w and q) stay within a tenth of a texel of the plane.
+bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
+  const Screen& v0 = *t.v[0];
+  const Screen& v1 = *t.v[1];
+  const Screen& v2 = *t.v[2];
+  const f32 iw = v0.invW, q = v0.attr[kTexBase + 2];
+  if (!(iw >= 1e-20f && iw <= 1e20f) || v1.invW != iw || v2.invW != iw) return false;
+  if (!(std::fabs(q) >= 1e-20f && std::fabs(q) <= 1e20f) || v1.attr[kTexBase + 2] != q || v2.attr[kTexBase + 2] != q) return false;
+  const f64 X[3] = {static_cast<f64>(v0.x) / kSubPixel, static_cast<f64>(v1.x) / kSubPixel, static_cast<f64>(v2.x) / kSubPixel};
+  const f64 Y[3] = {static_cast<f64>(v0.y) / kSubPixel, static_cast<f64>(v1.y) / kSubPixel, static_cast<f64>(v2.y) / kSubPixel};
+  const f64 det = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (det == 0.0) return false;
+  // The texel offset along one axis: the coordinate's plane must step one texel per pixel along
+  // that axis and none along the other.
+  auto offset = [&](u32 attr, f64 size, bool alongX, s64& k) {
+    f64 u[3];
+    for (u32 i = 0; i < 3; ++i) {
+      u[i] = static_cast<f64>(t.v[i]->attr[attr]) / static_cast<f64>(q) * size;
+      if (!(std::fabs(u[i]) < 65536.0)) return false;
+    }
+    const f64 a = ((u[1] - u[0]) * (Y[2] - Y[0]) - (u[2] - u[0]) * (Y[1] - Y[0])) / det;
+    const f64 b = ((X[1] - X[0]) * (u[2] - u[0]) - (X[2] - X[0]) * (u[1] - u[0])) / det;
+    if (std::fabs(a - (alongX ? 1.0 : 0.0)) > 1e-6 || std::fabs(b - (alongX ? 0.0 : 1.0)) > 1e-6) return false;
+    // The texel coordinate at pixel centre p + 0.5 (p the pixel along the axis) is p + 0.5 + c.
+    const f64 c = u[0] - a * X[0] - b * Y[0] + 0.5 * (a + b) - 0.5;
+    const f64 whole = std::floor(c + 0.5);
+    if (std::fabs(c - whole) > 0.2) return false;
+    k = static_cast<s64>(whole);
+    return true;
+  };
+  s64 kx = 0, ky = 0;
+  if (!offset(kTexBase, m.width, true, kx) || !offset(kTexBase + 1, m.height, false, ky)) return false;
+  // Every texel the rectangle could take lies inside the texture, so no wrap applies.
+  if (t.left + kx < 0 || t.right + kx > static_cast<s64>(m.width) || t.top + ky < 0 || t.bottom + ky > static_cast<s64>(m.height))
+    return false;
+  const u64 tilesAcross = (m.width + 3) >> 2;
+  const u32 keep = blend.keep;
+  for (s32 y = t.top; y < t.bottom; ++y) {
+    s64 lo, hi;
+    if (coveredRange(t, t.right - t.left, lo, hi)) {
+      const u32 ty = static_cast<u32>(y + ky);
+      const u8* texels = m.image + ((u64(ty >> 2) * tilesAcross) << 6) + ((ty & 3) << 3);
+      u32* out = blend.efb + static_cast<u64>(y) * GX_HOST_EFB_WIDTH + t.left;
+      // Alpha and red, then green and blue 32 bytes on; the frame buffer keeps no alpha.
+      auto put = [&](s64 k, u32 r, u32 g, u32 b) {
+        const u32 c = r << 24 | g << 16 | b << 8 | 255u;
+        out[k] = keep ? (out[k] & keep) | (c & ~keep) : c;
+      };
+      s64 k = lo;
+      for (; k <= hi && ((t.left + k + kx) & 3) != 0; ++k) {
+        const u32 tx = static_cast<u32>(t.left + k + kx);
+        const u8* p = texels + (u64(tx >> 2) << 6) + ((tx & 3) << 1);
+        put(k, p[1], p[32], p[33]);
+      }
+      // A tile row's four texels at once: their alpha-red and green-blue pairs are eight bytes each.
+      for (; k + 3 <= hi; k += 4) {
+        const u8* p = texels + (u64(static_cast<u32>(t.left + k + kx) >> 2) << 6);
+        u8 ar[8], gb[8];
+        std::memcpy(ar, p, 8);
+        std::memcpy(gb, p + 32, 8);
+        for (u32 i = 0; i < 4; ++i) put(k + i, ar[2 * i + 1], gb[2 * i], gb[2 * i + 1]);
+      }
+      for (; k <= hi; ++k) {
+        const u32 tx = static_cast<u32>(t.left + k + kx);
+        const u8* p = texels + (u64(tx >> 2) << 6) + ((tx & 3) << 1);
+        put(k, p[1], p[32], p[33]);
+      }
+    }
+    for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+  }
+  return true;
+}
+
+// A draw without depth or fog whose every input is the same at every pixel: each texture a stage
+// reads holds one texel value throughout (or none is loaded: zero), and each channel a stage reads
+// has the same whole value at its three vertices (see the fused loop's flat channels). The
+// combiner's result is then one colour, worked out once by the reference combiner; the covered
+// pixels take it (the bloom's passes over a black glow: its downsizes, blur and up-size).
+bool drawUniform(Setup& t, const TevPlan& plan, const BlendPlan& blend, bool plain, bool alwaysPasses) {
+  for (u32 n = 0; n < plan.stages; ++n) {
+    const StagePlan& p = plan.stage[n];
+    if (p.readsTex && p.map && p.map->valid && !gxtex::rgba8Uniform(*p.map)) return false;
+  }
+  Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
+  auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
+  for (u32 c = 0; c < 2; ++c) {
+    if (!(plan.colorMask & (1u << c))) continue;
+    if (!sane(t.v[0]->invW) || !sane(t.v[1]->invW) || !sane(t.v[2]->invW)) return false;
+    for (u32 i = 0; i < 4; ++i) {
+      const f32 v = t.v[0]->color[4 * c + i];
+      if (v != t.v[1]->color[4 * c + i] || v != t.v[2]->color[4 * c + i] || !(v >= 0.0f && v <= 255.0f) || v != std::floor(v))
+        return false;
+      channels[c].c[i] = static_cast<s32>(v);
+    }
+  }
+  const f32 coords[8][2] = {};
+  const Rgba color = runTev(channels, coords);
+  if (!alwaysPasses && !alphaPasses(color.c[3])) return true;
+  const u32 packed = static_cast<u32>(color.c[0]) << 24 | static_cast<u32>(color.c[1]) << 16 | static_cast<u32>(color.c[2]) << 8 | 255u;
+  const u32 keep = blend.keep;
+  for (s32 y = t.top; y < t.bottom; ++y) {
+    s64 lo, hi;
+    if (coveredRange(t, t.right - t.left, lo, hi)) {
+      const u32 row = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(t.left);
+      if (plain) {
+        u32* out = blend.efb + row;
+        for (s64 k = lo; k <= hi; ++k) out[k] = keep ? (out[k] & keep) | (packed & ~keep) : packed;
+      } else {
+        for (s64 k = lo; k <= hi; ++k) writePixel(row + static_cast<u32>(k), color, blend);
+      }
+    }
+    for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+  }
+  return true;
 }
 
 void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
@@ -923,11 +1109,23 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const bool readsTex = first.readsTex && first.map, useCoord = readsTex && first.coord < use.texCoords;
   const bool readsTex2 = added && second.map && !gxtex::rgba8ColourIsZero(*second.map), useCoord2 = readsTex2 && second.coord < use.texCoords;
   const bool alwaysPasses = alphaAlwaysPasses(), plain = plainWrite(blend);
+  if (!s.zEnable && !use.fog && drawUniform(t, plan, blend, plain, alwaysPasses)) return;
   if (mode != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
       (!added || identity(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!useCoord || first.coord == 0)) {
     // The commonest draws (one plain stage, or one plus an added texture; channel 0, no fog)
     // with every value the pixel needs in locals: the same sums in the same order as below.
     const bool useColor = plan.colorMask & 1;
+    // A texture passed through (or modulated by white) with nothing added, tested, blended or
+    // depth-tested: its texels copied.
+    auto white = [&] {
+      for (u32 i = 0; i < 4; ++i)
+        if (v0.color[i] != 255.0f || v1.color[i] != 255.0f || v2.color[i] != 255.0f) return false;
+      return true;
+    };
+    if ((mode == TevPlan::Simple::kTexture || (mode == TevPlan::Simple::kModulate && useColor && white())) && useCoord &&
+        first.sampler == Sampler::kNearRgba8 && !readsTex2 && alwaysPasses && plain && !s.zEnable &&
+        drawTexelForPixel(t, *first.map, blend))
+      return;
     const Sampler sampler = first.sampler, sampler2 = second.sampler;
     const gxtex::Map* map = first.map;
     const gxtex::Map* map2 = second.map;

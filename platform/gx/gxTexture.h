@@ -47,7 +47,7 @@ u32 texel(const Map& map, const Tlut* tluts, s32 x, s32 y);
 
 // Inline for the pixel loops: a texel coordinate wrapped into 0..size-1 by the mode, and a
 // coordinate in texels with 8 fraction bits.
-inline s32 wrap(s32 v, u32 size, u32 mode) {
+[[gnu::always_inline]] inline s32 wrap(s32 v, u32 size, u32 mode) {
   const s32 n = static_cast<s32>(size);
   if (v >= 0 && v < n) return v;  // inside: every mode leaves it
   switch (mode) {
@@ -64,11 +64,15 @@ inline s32 wrap(s32 v, u32 size, u32 mode) {
   }
 }
 
-inline s32 fixed8(f32 v) {
-  const f32 scaled = std::floor(v * 256.0f);
+// floor(v * 256) held to +/-1e9. The floor is the truncation stepped down for negative fractions
+// rather than std::floor, which is a library call on hosts without SSE4.1: the same integer for
+// every float (a float past 2^23 has no fraction, so the two bounds compare alike either way).
+[[gnu::always_inline]] inline s32 fixed8(f32 v) {
+  const f32 scaled = v * 256.0f;
   if (!(scaled > -1.0e9f)) return -1000000000;
   if (scaled > 1.0e9f) return 1000000000;
-  return static_cast<s32>(scaled);
+  const s32 i = static_cast<s32>(scaled);
+  return static_cast<f32>(i) > scaled ? i - 1 : i;
 }
 
 // What sample() gives for a nearest-filtered RGBA8 map (the texture copies' format), without
@@ -106,6 +110,30 @@ inline bool rgba8ColourIsZero(const Map& m) {
       any |= (ar & kRed) | gb;
     }
     if (any) return false;
+  }
+  return true;
+}
+
+// True when every texel of a valid RGBA8 map is the same (a copy of a target cleared and left
+// black, say): both filters then give that texel at any coordinates. The tiles' padding texels
+// are compared too, which can only say no; the first differing word ends the scan.
+inline bool rgba8Uniform(const Map& m) {
+  if (!m.valid || m.format != GX_TF_RGBA8) return false;
+  const u64 tiles = u64((m.width + 3) >> 2) * ((m.height + 3) >> 2);
+  u64 ar, gb;
+  std::memcpy(&ar, m.image, 2);
+  std::memcpy(&gb, m.image + 32, 2);
+  ar = (ar & 0xFFFF) * 0x0001000100010001ull, gb = (gb & 0xFFFF) * 0x0001000100010001ull;
+  for (u64 i = 0; i < tiles; ++i) {
+    const u8* tile = m.image + (i << 6);
+    u64 differ = 0;
+    for (u32 w = 0; w < 4; ++w) {
+      u64 a, g;
+      std::memcpy(&a, tile + 8 * w, 8);
+      std::memcpy(&g, tile + 32 + 8 * w, 8);
+      differ |= (a ^ ar) | (g ^ gb);
+    }
+    if (differ) return false;
   }
   return true;
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/gx/gx.h"
+#include "platform/gx/gxTexture.h"
 #include "platform/os/os.h"
 #include "platform/vi/vi.h"
 
@@ -228,6 +229,33 @@ class RasterTest : public ::testing::Test {
 };
 
 // ---- Triangles, fill rule and culling ------------------------------------------------------
+// Texel coordinates with 8 fraction bits are floor(v * 256) held to +/-1e9, for every float:
+// negative fractions, the edges of the float's fractions, the bounds, infinities and NaN.
+TEST(TextureCoordinateTest, FixedPointIsTheFloorOfTheScaledValueHeldToItsBounds) {
+  auto expected = [](f32 v) -> s32 {
+    const f32 scaled = std::floor(v * 256.0f);
+    if (!(scaled > -1.0e9f)) return -1000000000;
+    if (scaled > 1.0e9f) return 1000000000;
+    return static_cast<s32>(scaled);
+  };
+  const f32 inf = std::numeric_limits<f32>::infinity();
+  const f32 edges[] = {0.0f, -0.0f, 1.0f / 512, -1.0f / 512, -1.0f / 256, 0.999f, -0.999f, -1.5f, 8388607.5f / 256,
+                       -8388607.5f / 256, 8388608.0f / 256, -8388609.0f / 256, 1.0e9f / 256, -1.0e9f / 256,
+                       std::nextafter(1.0e9f, inf) / 256, std::nextafter(-1.0e9f, -inf) / 256, 3.0e38f, -3.0e38f,
+                       inf, -inf, std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<f32>::denorm_min(),
+                       -std::numeric_limits<f32>::denorm_min()};
+  for (const f32 v : edges) EXPECT_EQ(gxtex::fixed8(v), expected(v)) << v;
+  // A sweep through every exponent, stepping the mantissa by a prime.
+  u32 differ = 0;
+  for (u64 bits = 0; bits < (1ull << 32); bits += 4099) {
+    f32 v;
+    const u32 b = static_cast<u32>(bits);
+    std::memcpy(&v, &b, 4);
+    differ += gxtex::fixed8(v) != expected(v);
+  }
+  EXPECT_EQ(differ, 0u);
+}
+
 TEST_F(RasterTest, AFlatTriangleCoversThePixelsWhoseCentresItHoldsByTheTopLeftRule) {
   const u32 red = rgba(200, 30, 40);
   render([&] {
@@ -895,6 +923,15 @@ void addSecondTexture(const u8* image, GXTexMapID map, GXTexWrapMode wrap, GXTex
   GXSetTevAlphaOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
 }
 
+// Coordinate 0 scaled so that the scene's 200x150 quad takes a texel of a 256x256 map per pixel,
+// shifted by (dx, dy) texels; no depth test (the bloom's full-screen quads).
+void texelForPixel(f32 dx, f32 dy) {
+  const f32 m[2][4] = {{200.0f / 256, 0, 0, dx / 256}, {0, 150.0f / 256, 0, dy / 256}};
+  GXLoadTexMtxImm(m, GX_TEXMTX0 + 6, GX_MTX2x4);
+  GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0 + 6);
+  GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+}
+
 TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEveryStateSet) {
   const AlignedImage rgba8 = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
     return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
@@ -904,6 +941,13 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   const AlignedImage black = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) { return rgba(0, 0, 0, (x + y) * 8); }));
   const AlignedImage oneBlue =
       aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) { return rgba(0, 0, x == 9 && y == 3 ? 200 : 0, 255); }));
+  const AlignedImage big = aligned(tiled(GX_TF_RGBA8, 256, 256, [](u32 x, u32 y) {
+    return rgba(x, y, (x * 7) ^ (y * 3), (x + 2 * y) & 255);
+  }));
+  // Copies of a cleared target: one texel value throughout.
+  const AlignedImage clearedBlack = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(0, 0, 0, 255); }));
+  const AlignedImage clearedGrey = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(90, 160, 30, 100); }));
+  auto noDepth = [] { GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE); };
   auto tev = [](GXTevMode mode) { useTexture(mode); };
   const PathCase cases[] = {
       {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
@@ -1033,6 +1077,62 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          GXSetTevColor(GX_TEVPREV, GXColor{70, 80, 90, 100});
          GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG0);
        }},
+      {"texel for pixel", [&](const u8*, const u8*) {
+         tev(GX_REPLACE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_CLAMP, GX_NEAR);
+         texelForPixel(0, 0);
+       }},
+      {"texel for pixel, shifted and a sixth of a texel off, modulated by white, a black texture added",
+       [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_NEAR);
+         addSecondTexture(black.block.get(), GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
+         texelForPixel(3.16f, 41.84f);
+       }},
+      {"texel for pixel, half a texel off", [&](const u8*, const u8*) {
+         tev(GX_REPLACE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_CLAMP, GX_NEAR);
+         texelForPixel(7.5f, 0.5f);
+       }},
+      {"texel for pixel but for a scale a thousandth over", [&](const u8*, const u8*) {
+         tev(GX_REPLACE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_CLAMP, GX_NEAR);
+         texelForPixel(1, 2);
+         const f32 m[2][4] = {{200.2f / 256, 0, 0, 1.0f / 256}, {0, 150.0f / 256, 0, 2.0f / 256}};
+         GXLoadTexMtxImm(m, GX_TEXMTX0 + 6, GX_MTX2x4);
+       }},
+      {"texel for pixel past the map's edge", [&](const u8*, const u8*) {
+         tev(GX_REPLACE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_NEAR);
+         texelForPixel(100, 0);
+       }},
+      {"a texture of one texel value, modulated, no depth", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(clearedGrey.block.get(), GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR), noDepth();
+       }},
+      {"a texture of one texel value on a white quad, alpha blended, no depth", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(clearedGrey.block.get(), GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR), noDepth();
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+       }},
+      {"a texture of one texel value whose alpha on the white quad fails the compare", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(clearedGrey.block.get(), GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR), noDepth();
+         GXSetAlphaCompare(GX_LESS, 100, GX_AOP_AND, GX_ALWAYS, 0);
+       }},
+      {"a black texture summed over seven stages with constant weights (a blur), no depth",
+       [&](const u8*, const u8*) {
+         noDepth();
+         GXSetTevKColor(GX_KCOLOR1, GXColor{40, 70, 100, 130});
+         GXSetNumTexGens(7);
+         GXSetNumTevStages(7);
+         for (u32 i = 0; i < 7; ++i) {
+           const GXTevStageID st = static_cast<GXTevStageID>(i);
+           const GXTexCoordID coord = static_cast<GXTexCoordID>(i);
+           const GXTexMapID map = static_cast<GXTexMapID>(i);
+           GXSetTexCoordGen(coord, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+           loadMap(i == 3 ? clearedGrey.block.get() : clearedBlack.block.get(), GX_TF_RGBA8, 16, GX_CLAMP, GX_LINEAR, map);
+           GXSetTevOrder(st, coord, map, GX_COLOR0A0);
+           GXSetTevKColorSel(st, static_cast<GXTevKColorSel>(GX_TEV_KCSEL_K0_R + 1 + 4 * (i % 4)));  // K1 red, green, blue, alpha
+           GXSetTevColorIn(st, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, i == 0 ? GX_CC_ZERO : GX_CC_CPREV);
+           GXSetTevAlphaIn(st, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+           GXSetTevColorOp(st, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+           GXSetTevAlphaOp(st, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+         }
+       }},
+      {"vertex colour alone, no depth", [&](const u8*, const u8*) { useVertexColour(), noDepth(); }},
       {"two bilinear stages through the combiner", [&](const u8* t, const u8*) {
          tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
          addSecondTexture(t, GX_TEXMAP1, GX_MIRROR, GX_LINEAR);
