@@ -114,7 +114,8 @@ class SampleFrontEndTest : public ::testing::Test {
     // weapon, view model and flutter-eye cocoon, of the characters' blob shadow, of the grind
     // rail's bar and the throwable crate, of the checkpoints' marker, of the sliding door's and
     // the moving platform's placed props, of the swinging vine, of the sample props (barrel, small
-    // box, chest, gate machine and their corner marker) and of the court's drawbridge).
+    // box, chest, gate machine and their corner marker), of the court's drawbridge and banner
+    // pole, and of the flame vent's grate and the spike strip).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = running->getWorld();
@@ -123,7 +124,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 18);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 21);
   }
 
   std::filesystem::path root_;

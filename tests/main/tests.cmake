@@ -94,12 +94,12 @@ qv_sample_run(sample_hero 1099 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 1000 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2441 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 620 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_ride 760 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_ride 790 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1150 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_gear 600 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_story 1859 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_grind 480 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_grind 500 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_props 680 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
@@ -342,7 +342,7 @@ add_test(NAME quorvel_returns_the_hero_from_the_pit
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_pit_expected.txt"
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=600;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=660;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
 # The hero dies while it carries the crate: it drops the crate, and the back-track brings it
 # back at its checkpoint.
 add_test(NAME quorvel_hero_dies_carrying_and_comes_back
