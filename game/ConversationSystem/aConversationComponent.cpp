@@ -184,14 +184,7 @@ void aConversationComponent::reset() {
   m_pCurrentResponse = nullptr;
   m_commandIndex = 0;
   m_otherParticipant = kGameObjectManager::INVALID_OBJECT_ID;
-  m_awaitedEvent = kToken();
-  m_awaitedInput = kToken();
-  m_awaitedEventCount = 0;
-  m_waitTime = 0.0f;
-  m_waitingForEvent = false;
-  m_waitingForInput = false;
-  m_waitingForTime = false;
-  m_blocked = false;
+  m_waits.clear();
 }
 
 void aConversationComponent::onLevelProgressionBackTrackInitialiseState() {
@@ -205,39 +198,9 @@ void aConversationComponent::onLevelProgressionAdvance() { m_firedEvents.clear()
 
 void aConversationComponent::tick(float dt) {
   if (m_pPendingAsset != nullptr) loadAsyncData();
-  if (m_pCurrentResponse != nullptr && !m_blocked) runEncounter();
-  if (m_waitingForEvent) {
-    const kEventManager* events = m_pLevel->getEventManager();
-    if (events != nullptr && events->getCurrentEventCount(m_awaitedEvent) > m_awaitedEventCount) {
-      m_awaitedEvent = kToken();
-      m_waitingForEvent = false;
-      m_blocked = false;
-    }
-  }
-  updateWaitForInput();
-  if (m_waitingForTime) {
-    m_waitTime -= dt;
-    if (m_waitTime < 0.0f) {
-      m_waitTime = 0.0f;
-      m_waitingForTime = false;
-      m_blocked = false;
-    }
-  }
-}
-
-void aConversationComponent::updateWaitForInput() {
-  if (!m_waitingForInput) return;
-  for (s32 i = 0; i < m_pLevel->getLogicalPlayerCount(); ++i) {
-    kGameObject* object = m_pLevel->getLogicalPlayer(i);
-    const aiPlayer* player = object != nullptr ? object->getInterface<aiPlayer>("aiPlayer") : nullptr;
-    const aiController* controller = player != nullptr ? player->getAssignedController() : nullptr;
-    if (controller == nullptr || !controller->isInputTriggered(m_awaitedInput)) continue;
-    m_awaitedInput = kToken();
-    m_waitingForInput = false;
-    m_blocked = false;
-    sendHint(kToken());
-    return;
-  }
+  if (m_pCurrentResponse != nullptr && !m_waits.isWaiting()) runEncounter();
+  // The next-line hint goes with the input wait it stood for.
+  if (m_pLevel != nullptr && m_waits.update(*m_pLevel, dt)) sendHint(kToken());
 }
 
 void aConversationComponent::runEncounter() {
@@ -285,23 +248,15 @@ bool aConversationComponent::runCommand(const aResponseCommand& command) {
     }
   } else if (type == COMMAND_WAIT_FOR_EVENT) {
     if (data.isEmpty()) return false;
-    const kEventManager* events = m_pLevel->getEventManager();
-    m_awaitedEvent = data;
-    m_awaitedEventCount = events != nullptr ? events->getCurrentEventCount(data) : 0;
-    m_waitingForEvent = true;
-    m_blocked = true;
+    m_waits.waitForEvent(data, m_pLevel->getEventManager());
   } else if (type == COMMAND_WAIT_FOR_INPUT) {
     if (data.isEmpty()) return false;
-    m_awaitedInput = data;
-    m_waitingForInput = true;
-    m_blocked = true;
+    m_waits.waitForInput(data);
     sendHint(translated(HINT_ACTION_NEXT));
   } else if (type == COMMAND_WAIT_FOR_TIME) {
     const float seconds = static_cast<float>(kSystem::atof64(data.str()));
     if (!(seconds > 0.0f)) return false;
-    m_waitTime = seconds;
-    m_waitingForTime = true;
-    m_blocked = true;
+    m_waits.waitForTime(seconds);
   }
-  return m_blocked;
+  return m_waits.isWaiting();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/ConversationSystem/aEncounterData.h"
+#include "game/UtilitySystem/aCommandWaits.h"
 #include "platform/types.h"
 
 class aAudioComponent;
@@ -57,11 +58,11 @@ class aConversationComponent {
 
   bool isLoading() const { return m_pPendingAsset != nullptr; }
   bool isRunning() const { return m_pCurrentResponse != nullptr; }
-  bool isBlocked() const { return m_blocked; }
-  bool isWaitingForEvent() const { return m_waitingForEvent; }
-  bool isWaitingForInput() const { return m_waitingForInput; }
-  bool isWaitingForTime() const { return m_waitingForTime; }
-  float getRemainingWaitTime() const { return m_waitTime; }
+  bool isBlocked() const { return m_waits.isWaiting(); }
+  bool isWaitingForEvent() const { return m_waits.isWaitingForEvent(); }
+  bool isWaitingForInput() const { return m_waits.isWaitingForInput(); }
+  bool isWaitingForTime() const { return m_waits.isWaitingForTime(); }
+  float getRemainingWaitTime() const { return m_waits.getRemainingTime(); }
   s32 getCommandIndex() const { return m_commandIndex; }
   s32 getOtherParticipant() const { return m_otherParticipant; }
   const aEncounterResponse* getCurrentResponse() const { return m_pCurrentResponse; }
@@ -78,7 +79,6 @@ class aConversationComponent {
   void runEncounter();
   // True when the command left the component waiting.
   bool runCommand(const aResponseCommand& command);
-  void updateWaitForInput();
   void sendHint(const kToken& text) const;
   aiConversant* participant(s32 id) const;
 
@@ -87,8 +87,7 @@ class aConversationComponent {
   aEncounterData m_onHitEncounter;
   ktArray<kToken> m_firedEvents;
   kToken m_conversationName;
-  kToken m_awaitedEvent;
-  kToken m_awaitedInput;
+  aCommandWaits m_waits;
   kiGameLevel* m_pLevel = nullptr;
   aiConversant* m_pConversant = nullptr;
   aAudioComponent* m_pAudio = nullptr;
@@ -96,11 +95,5 @@ class aConversationComponent {
   kAssetBase* m_pPendingAsset = nullptr;
   s32 m_soundHandle = -1;
   s32 m_commandIndex = 0;
-  s32 m_awaitedEventCount = 0;
   s32 m_otherParticipant = -1;
-  float m_waitTime = 0.0f;
-  bool m_waitingForEvent = false;
-  bool m_waitingForInput = false;
-  bool m_waitingForTime = false;
-  bool m_blocked = false;
 };

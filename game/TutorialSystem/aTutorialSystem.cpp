@@ -108,16 +108,9 @@ void aTutorialSystem::reset() {
 }
 
 void aTutorialSystem::clearRunningState() {
-  m_awaitedEvent = kToken();
-  m_awaitedInput = kToken();
+  m_waits.clear();
   m_pRunningEvent = nullptr;
   m_commandIndex = 0;
-  m_awaitedEventCount = 0;
-  m_waitTime = 0.0f;
-  m_waitingForEvent = false;
-  m_waitingForInput = false;
-  m_waitingForTime = false;
-  m_waiting = false;
   sendPopup(kToken());
 }
 
@@ -157,35 +150,8 @@ void aTutorialSystem::event_backtrackLevel() {
 
 void aTutorialSystem::tick(float timeStep) {
   if (m_pLevel == nullptr) return;
-  if (m_pRunningEvent != nullptr && !m_waiting) runTutorialEvent();
-  if (m_waitingForEvent) {
-    const kEventManager* events = m_pLevel->getEventManager();
-    if (events != nullptr && events->getCurrentEventCount(m_awaitedEvent) > m_awaitedEventCount) {
-      m_awaitedEvent = kToken();
-      m_waitingForEvent = false;
-      m_waiting = false;
-    }
-  }
-  if (m_waitingForInput) {
-    for (s32 i = 0; i < m_pLevel->getLogicalPlayerCount(); ++i) {
-      kGameObject* object = m_pLevel->getLogicalPlayer(i);
-      const aiPlayer* player = object != nullptr ? object->getInterface<aiPlayer>("aiPlayer") : nullptr;
-      const aiController* controller = player != nullptr ? player->getAssignedController() : nullptr;
-      if (controller == nullptr || !controller->isInputTriggered(m_awaitedInput)) continue;
-      m_awaitedInput = kToken();
-      m_waitingForInput = false;
-      m_waiting = false;
-      break;
-    }
-  }
-  if (m_waitingForTime) {
-    m_waitTime -= timeStep;
-    if (m_waitTime < 0.0f) {
-      m_waitTime = 0.0f;
-      m_waitingForTime = false;
-      m_waiting = false;
-    }
-  }
+  if (m_pRunningEvent != nullptr && !m_waits.isWaiting()) runTutorialEvent();
+  m_waits.update(*m_pLevel, timeStep);
 }
 
 void aTutorialSystem::runTutorialEvent() {
@@ -213,26 +179,18 @@ bool aTutorialSystem::runCommand(const aTutorialEvent::tCommand& command) {
   }
   if (command.type == COMMAND_WAIT_FOR_EVENT) {
     if (command.data.isEmpty()) return false;
-    const kEventManager* events = m_pLevel->getEventManager();
-    m_awaitedEvent = command.data;
-    m_awaitedEventCount = events != nullptr ? events->getCurrentEventCount(command.data) : 0;
-    m_waitingForEvent = true;
-    m_waiting = true;
+    m_waits.waitForEvent(command.data, m_pLevel->getEventManager());
     return true;
   }
   if (command.type == COMMAND_WAIT_FOR_INPUT) {
     if (command.data.isEmpty()) return false;
-    m_awaitedInput = command.data;
-    m_waitingForInput = true;
-    m_waiting = true;
+    m_waits.waitForInput(command.data);
     return true;
   }
   if (command.type == COMMAND_WAIT_FOR_TIME) {
     const float seconds = static_cast<float>(kSystem::atof64(command.data.str()));
     if (!(seconds > 0.0f)) return false;
-    m_waitTime = seconds;
-    m_waitingForTime = true;
-    m_waiting = true;
+    m_waits.waitForTime(seconds);
     return true;
   }
   return false;

@@ -12,6 +12,7 @@
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/framework/EventSystem/kiEventListener.h"
 #include "game/TutorialSystem/aTutorialEvent.h"
+#include "game/UtilitySystem/aCommandWaits.h"
 
 class kGameLevel;
 class kXmlElement;
@@ -59,11 +60,11 @@ class aTutorialSystem : public kObject, public kiEventListener, public ktSinglet
   const ktArrayMap<kToken, aTutorialEvent>& getEvents() const { return m_events; }
   const aTutorialEvent* getRunningEvent() const { return m_pRunningEvent; }
   s32 getCommandIndex() const { return m_commandIndex; }
-  bool isWaiting() const { return m_waiting; }
-  bool isWaitingForEvent() const { return m_waitingForEvent; }
-  bool isWaitingForInput() const { return m_waitingForInput; }
-  bool isWaitingForTime() const { return m_waitingForTime; }
-  float getWaitTime() const { return m_waitTime; }
+  bool isWaiting() const { return m_waits.isWaiting(); }
+  bool isWaitingForEvent() const { return m_waits.isWaitingForEvent(); }
+  bool isWaitingForInput() const { return m_waits.isWaitingForInput(); }
+  bool isWaitingForTime() const { return m_waits.isWaitingForTime(); }
+  float getWaitTime() const { return m_waits.getRemainingTime(); }
 
  private:
   // Clears what is running and awaited and hides the pop-up; event states stay.
@@ -77,15 +78,8 @@ class aTutorialSystem : public kObject, public kiEventListener, public ktSinglet
   void sendPopup(const kToken& text);
 
   ktArrayMap<kToken, aTutorialEvent> m_events;
-  kToken m_awaitedEvent;
-  kToken m_awaitedInput;
+  aCommandWaits m_waits;
   kGameLevel* m_pLevel = nullptr;
   aTutorialEvent* m_pRunningEvent = nullptr;
   s32 m_commandIndex = 0;
-  s32 m_awaitedEventCount = 0;
-  float m_waitTime = 0.0f;
-  bool m_waitingForEvent = false;
-  bool m_waitingForInput = false;
-  bool m_waitingForTime = false;
-  bool m_waiting = false;
 };
