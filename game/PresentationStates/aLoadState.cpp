@@ -25,7 +25,6 @@ namespace {
 constexpr u32 kLoadSlotCount = 3;
 const kToken kLoadEmptySlotText("----");
 
-kSaveSystem* saveSystemOfLoadState() { return aSaveAndLoadDialog::saveSystem(); }
 
 void fireLoadScreenText(aBasePresentation& screen, const kToken& event, const kString& text) {
   aSaveAndLoadDialog::fireText(screen, event, text);
@@ -161,7 +160,7 @@ kToken aLoadState::withDevice(const kToken& key, const kToken& device) const {
 }
 
 bool aLoadState::anySlotExists() const {
-  const kSaveSystem* saves = saveSystemOfLoadState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (saves == nullptr) return false;
   for (u32 slot = 0; slot < kLoadSlotCount; ++slot)
     if (saves->slotExists(slot)) return true;
@@ -169,7 +168,7 @@ bool aLoadState::anySlotExists() const {
 }
 
 void aLoadState::endSession() {
-  if (kSaveSystem* saves = saveSystemOfLoadState()) saves->endSession();
+  if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->endSession();
 }
 
 bool aLoadState::optionTriggered() const {
@@ -198,7 +197,7 @@ kString aLoadState::slotButtonText(u32 slot, const kString& description) const {
 
 void aLoadState::updateSlotDescriptions() {
   if (m_pPresentation == nullptr) return;
-  const kSaveSystem* saves = saveSystemOfLoadState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   for (u32 slot = 0; slot < kLoadSlotCount; ++slot) {
     kString description;
     if (saves != nullptr && saves->slotExists(slot)) saves->getSlotDescription(slot, description);
@@ -232,7 +231,7 @@ void aLoadState::loadMenuStartLoad(aGameEngine&, float) {
   if (m_pServices != nullptr) m_pServices->setSaveGameSlot(aSaveGameData::INVALID_SAVE_SLOT);
   ktArray<s32> ports;
   if (const aControllerSystem* controllers = aControllerSystem::get()) controllers->getLocalActiveControllerPorts(ports);
-  kSaveSystem* saves = saveSystemOfLoadState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (ports.getCount() == 0 || saves == nullptr) {
     m_menuState = LoadMenuFinished;
     return;
@@ -243,7 +242,7 @@ void aLoadState::loadMenuStartLoad(aGameEngine&, float) {
 }
 
 void aLoadState::loadMenuProcessing(aGameEngine&, float timeStep) {
-  kSaveSystem* saves = saveSystemOfLoadState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (saves == nullptr) return;
   const u32 key = aSaveAndLoadDialog::sessionState(*saves);
   if (key == eSessionChooseSlot && optionTriggered() && anySlotExists()) {
@@ -317,7 +316,7 @@ void aLoadState::loadMenuDeleteSelection(aGameEngine&, float) {
     m_menuState = LoadMenuProcessing;
     return;
   }
-  kSaveSystem* saves = saveSystemOfLoadState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   const s32 slot = m_pServices != nullptr ? m_pServices->getSaveGameSlot() : -1;
   if (m_fileChosen && saves != nullptr && slot >= 0 && saves->slotExists(static_cast<u32>(slot))) {
     showDialog(text(DELETE_FILE), text(CONFIRM_DELETE_FILE_BODY), text(OK_TEXT_YES), text(CANCEL_TEXT_NO), true, true,
@@ -362,18 +361,18 @@ void aLoadState::saveHandlerPlatformCannotSaveError() {
 }
 
 void aLoadState::saveHandlerNotEnoughMemory() {
-  if (kSaveSystem* saves = saveSystemOfLoadState()) saves->selectOk();
+  if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->selectOk();
 }
 
 void aLoadState::saveHandlerCorrupt() {
-  const kSaveSystem* saves = saveSystemOfLoadState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   showDialog(text(LOAD_FAILED_TITLE), withDevice(LOAD_MESSAGE_CORRUPT, saves ? saves->getDeviceName() : kToken()),
              text(OK_TEXT_OK), kToken(), true, false, DialogOk);
   if (okPressed()) m_menuState = LoadMenuSelectFile;
 }
 
 void aLoadState::saveHandlerUnformatted() {
-  const kSaveSystem* saves = saveSystemOfLoadState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   showDialog(text(LOAD_ERROR_TITLE), withDevice(MESSAGE_UNFORMATTED, saves ? saves->getDeviceName() : kToken()),
              text(OK_TEXT_OK), text(CANCEL_TEXT_RETRY), true, true, DialogOkCancel);
   if (okPressed()) {
@@ -387,7 +386,7 @@ void aLoadState::saveHandlerDeviceRemoved() {
   showDialog(text(LOAD_ERROR_TITLE), withDevice(LOAD_MESSAGE_CARD_REMOVED, m_lastDeviceName), text(OK_TEXT_OK),
              kToken(), true, false, DialogOk);
   if (!okPressed()) return;
-  if (kSaveSystem* saves = saveSystemOfLoadState()) saves->selectOk();
+  if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->selectOk();
   m_menuState = LoadMenuStartLoad;
 }
 
@@ -402,7 +401,7 @@ void aLoadState::saveHandlerDeviceInvalid() {
 }
 
 void aLoadState::saveHandlerPromptForOverwriting() {
-  if (kSaveSystem* saves = saveSystemOfLoadState()) saves->selectYesNo(false);
+  if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->selectYesNo(false);
 }
 
 void aLoadState::saveHandlerMenuPromptDeleteFile() {
@@ -411,14 +410,14 @@ void aLoadState::saveHandlerMenuPromptDeleteFile() {
   if (okPressed()) {
     m_menuState = LoadMenuFinished;
   } else if (cancelPressed()) {
-    if (kSaveSystem* saves = saveSystemOfLoadState()) saves->selectYesNo(true);
+    if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->selectYesNo(true);
   }
 }
 
 void aLoadState::saveHandlerMenuConfirmDeleteFile() {
   showDialog(text(DELETE_FILE), text(CONFIRM_DELETE_FILE_BODY), text(OK_TEXT_YES), text(CANCEL_TEXT_NO), true, true,
              DialogOkCancel);
-  kSaveSystem* saves = saveSystemOfLoadState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (okPressed()) {
     if (saves != nullptr) saves->selectYesNo(true);
   } else if (cancelPressed()) {
@@ -428,7 +427,7 @@ void aLoadState::saveHandlerMenuConfirmDeleteFile() {
 }
 
 void aLoadState::saveHandlerMenuSelectDevice() {
-  kSaveSystem* saves = saveSystemOfLoadState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   ktArray<kToken> devices;
   if (saves != nullptr) saves->getDeviceList(devices);
   if (devices.getCount() > 0) {
@@ -448,7 +447,7 @@ void aLoadState::saveHandlerMenuSelectSlot() {
   }
   m_selectedSlot = m_pServices != nullptr ? m_pServices->getSaveGameSlot() : aSaveGameData::INVALID_SAVE_SLOT;
   if (m_selectedSlot < 0) return;
-  kSaveSystem* saves = saveSystemOfLoadState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (saves == nullptr) return;
   const u32 slot = static_cast<u32>(m_selectedSlot);
   if (saves->slotExists(slot)) {
@@ -479,7 +478,7 @@ void aLoadState::saveHandlerMenuSelectSlot() {
 }
 
 void aLoadState::saveHandlerInfoInitialising() {
-  const kSaveSystem* saves = saveSystemOfLoadState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   showDialog(text(INITIALISING_TITLE), withDevice(INFO_INITIALISING, saves ? saves->getDeviceName() : kToken()),
              kToken(), kToken(), false, false, DialogWait);
 }

@@ -25,8 +25,6 @@ namespace {
 
 constexpr u32 kSaveStateRenderFlags = 4;
 
-kSaveSystem* saveSystemOfSaveState() { return aSaveAndLoadDialog::saveSystem(); }
-
 }  // namespace
 
 aSaveState::~aSaveState() { aSaveAndLoadDialog::destroyScreen(m_pPresentation); }
@@ -118,7 +116,7 @@ void aSaveState::tick(float timeStep, aGameEngine& engine) {
     m_pServices->getBeneficialActivatedCheats(cheats);
     const aControllerSystem* controllers = aControllerSystem::get();
     const s32 port = controllers != nullptr ? controllers->getActiveControllerPort(0) : -1;
-    const kSaveSystem* saves = saveSystemOfSaveState();
+    const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
     // No active local controller: nobody to ask, and no owner for the session.
     if (port < 0 || saves == nullptr || !saves->isUserSignedIn(static_cast<u32>(port), false) ||
         cheats.getCount() > 0) {
@@ -163,7 +161,7 @@ void aSaveState::saveMenuStartSave(aGameEngine&, float) {
     showDialog(text(INITIALISING_TITLE), text(INFO_INITIALISING), kToken(), kToken(), false, false, DialogWait);
     return;
   }
-  kSaveSystem* saves = saveSystemOfSaveState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (saves != nullptr) saves->endSession();
   m_saveBuffer.seekTo(0);
   ktArray<s32> ports;
@@ -181,7 +179,7 @@ void aSaveState::saveMenuStartSave(aGameEngine&, float) {
 }
 
 void aSaveState::saveMenuSavingData(aGameEngine&, float timeStep) {
-  kSaveSystem* saves = saveSystemOfSaveState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (saves == nullptr) return;
   const u32 key = aSaveAndLoadDialog::sessionState(*saves);
   if (!saves->getDeviceName().isEmpty()) m_deviceName = saves->getDeviceName();
@@ -203,12 +201,12 @@ void aSaveState::saveMenuSavingData(aGameEngine&, float timeStep) {
 }
 
 void aSaveState::saveMenuSaveFinished(aGameEngine& engine, float) {
-  if (kSaveSystem* saves = saveSystemOfSaveState()) saves->endSession();
+  if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->endSession();
   engine.popState(*this);
 }
 
 void aSaveState::saveMenuConfirmSlot(aGameEngine&, float) {
-  kSaveSystem* saves = saveSystemOfSaveState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (saves != nullptr) {
     saves->selectDevice(m_deviceIndex);
     m_deviceName = saves->getDeviceName();
@@ -221,7 +219,7 @@ void aSaveState::saveMenuConfirmSlot(aGameEngine&, float) {
 void aSaveState::retryOrContinue(const kToken& title, const kToken& body) {
   showDialog(title, body, text(OK_TEXT_RETRY), text(CANCEL_TEXT_CONTINUE), true, true, DialogOkCancel);
   if (okPressed()) {
-    if (kSaveSystem* saves = saveSystemOfSaveState()) saves->selectOk();
+    if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->selectOk();
     setMenuState(SaveQuery);
   } else if (cancelPressed()) {
     setMenuState(SaveFinished);
@@ -231,13 +229,13 @@ void aSaveState::retryOrContinue(const kToken& title, const kToken& body) {
 void aSaveState::acknowledge(const kToken& title, const kToken& body) {
   showDialog(title, body, text(OK_TEXT_OK), kToken(), true, false, DialogOk);
   if (!okPressed()) return;
-  if (kSaveSystem* saves = saveSystemOfSaveState()) saves->selectOk();
+  if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->selectOk();
   setMenuState(SaveQuery);
 }
 
 void aSaveState::yesNo(const kToken& title, const kToken& body) {
   showDialog(title, body, text(OK_TEXT_YES), text(CANCEL_TEXT_NO), true, true, DialogOkCancel);
-  kSaveSystem* saves = saveSystemOfSaveState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (okPressed()) {
     if (saves != nullptr) saves->selectYesNo(true);
   } else if (cancelPressed()) {
@@ -252,7 +250,7 @@ void aSaveState::saveHandlerPlatformCannotSaveError() {
 }
 
 void aSaveState::saveHandlerNotEnoughMemory() {
-  const kSaveSystem* saves = saveSystemOfSaveState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   retryOrContinue(text(NO_SPACE_TITLE), withDevice(MESSAGE_NO_SPACE, saves ? saves->getSpaceRequired() : kToken()));
 }
 
@@ -261,12 +259,12 @@ void aSaveState::saveHandlerNotEnoughFiles() {
 }
 
 void aSaveState::saveHandlerCorrupt() {
-  const kSaveSystem* saves = saveSystemOfSaveState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   acknowledge(text(SAVE_FAILED_TITLE), withDevice(SAVE_MESSAGE_CORRUPT, saves ? saves->getDeviceName() : kToken()));
 }
 
 void aSaveState::saveHandlerUnformatted() {
-  if (kSaveSystem* saves = saveSystemOfSaveState()) saves->selectOk();
+  if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->selectOk();
 }
 
 void aSaveState::saveHandlerDeviceRemoved() {
@@ -278,29 +276,29 @@ void aSaveState::saveHandlerDeviceInvalid() {
 }
 
 void aSaveState::saveHandlerFailedToFormat() {
-  const kSaveSystem* saves = saveSystemOfSaveState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   acknowledge(text(FORMAT_ERROR_TITLE), withDevice(MESSAGE_FAILED_FORMAT, saves ? saves->getDeviceName() : kToken()));
 }
 
 void aSaveState::saveHandlerFailedToSave() {
-  const kSaveSystem* saves = saveSystemOfSaveState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   acknowledge(text(SAVE_FAILED_TITLE), withDevice(MESSAGE_FAILED_SAVE, saves ? saves->getDeviceName() : kToken()));
 }
 
 void aSaveState::saveHandlerPromptForFormatting() {
-  const kSaveSystem* saves = saveSystemOfSaveState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   yesNo(text(UNFORMATTED_DEVICE_TITLE), withDevice(PROMPT_FORMAT, saves ? saves->getDeviceName() : kToken()));
 }
 
 void aSaveState::saveHandlerConfirmForFormatting() {
-  const kSaveSystem* saves = saveSystemOfSaveState();
+  const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   yesNo(text(FORMAT_DEVICE_TITLE), withDevice(CONFIRM_FORMAT, saves ? saves->getDeviceName() : kToken()));
 }
 
 void aSaveState::saveHandlerPromptForOverwriting() { yesNo(text(SAVE_OVERWRITE_TITLE), text(PROMPT_OVERWRITE)); }
 
 void aSaveState::saveHandlerMenuSelectDevice() {
-  kSaveSystem* saves = saveSystemOfSaveState();
+  kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   ktArray<kToken> devices;
   if (saves != nullptr) saves->getDeviceList(devices);
   if (devices.getCount() > 0) {
@@ -336,12 +334,12 @@ void aSaveState::saveHandlerMenuSelectSlot() {
       aGameMediator* mediator = m_pServices->getGameMediator();
       const kString description =
           kString::format(SAVE_DESCRIPTION_FORMAT, static_cast<unsigned>(mediator->getPercentageComplete()));
-      if (kSaveSystem* saves = saveSystemOfSaveState()) saves->requestSave(description, m_saveBuffer.getBuffer());
+      if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->requestSave(description, m_saveBuffer.getBuffer());
     }
   }
   if (m_recordRefused) {
     // Nothing went to the save system; the player is told and asked again.
-    const kSaveSystem* saves = saveSystemOfSaveState();
+    const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
     showDialog(text(SAVE_FAILED_TITLE), withDevice(MESSAGE_FAILED_SAVE, saves ? saves->getDeviceName() : kToken()),
                text(OK_TEXT_OK), kToken(), true, false, DialogOk);
     if (okPressed()) setMenuState(SaveQuery);
