@@ -23,6 +23,7 @@
 #include "main/aSampleText.h"
 #include "main/hostSettings.h"
 #include "platform/ai/ai.h"
+#include "platform/gx/gx.h"
 #include "platform/kpad/kpad.h"
 #include "platform/vi/vi.h"
 #include "main/aSampleSound.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
       OSReport("quorvel: %s; running headless\n", error.c_str());
     }
   }
+  // Headless, only the frames written as pictures are drawn.
+  if (!WindowHostIsOpen()) GXHostSetPixelFilter(&VIHostPictureKeptSoon);
   registerSampleClasses();
   registerSampleFlight();
   aGameEngine::setReportHook(&reportStack, nullptr);

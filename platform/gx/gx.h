@@ -406,5 +406,13 @@ BOOL GXHostDumpEfb(const char* path, u32 left, u32 top, u32 width, u32 height);
 // Draws triangles through the reference pixel loop, which decodes the state at every pixel,
 // instead of the specialised one (the same pixels, slower): for tests that compare the two.
 void GXHostSetReferenceRaster(BOOL on);
+// A headless run needs pixels only for the frames someone keeps. With a filter set, the GPU
+// asks it before each draw and copy; while it answers no, draws are dropped and copies only
+// clear. A display copy is complete unless its frame lost work to the filter (a dropped draw,
+// or a texture read that a dropped copy should have written). No filter: every pixel is drawn.
+typedef BOOL (*GXHostPixelFilter)();
+void GXHostSetPixelFilter(GXHostPixelFilter filter);
+// False when the display copy last written to xfb is missing work the filter dropped.
+BOOL GXHostDisplayCopyComplete(const void* xfb);
 // Back to the state before GXInit (no FIFO, no callback, nothing recorded).
 void GXHostReset();

@@ -212,12 +212,19 @@ u32* efbDepth() {
   return g_efb.depth.data();
 }
 
-void copyDisplay(u8* dest, bool clear) {
+bool displayClearCoversAll() {
+  const GpuRegisters& regs = registers();
+  const Rect src = clipped(regs.dispSrc);
+  return regs.colorUpdate && (regs.alphaUpdate || !efbHasAlpha()) && regs.zUpdate && src.left == 0 && src.top == 0 &&
+         src.width == GX_HOST_EFB_WIDTH && src.height >= 480;
+}
+
+void copyDisplay(u8* dest, bool clear, bool drawn) {
   ensureEfb();
   const GpuRegisters& regs = registers();
   const Rect src = clipped(regs.dispSrc);
   const u32 width = std::min(regs.dispDstWidth, src.width) & ~1u;  // pixels go in pairs
-  if (dest && width && src.height && regs.dispDstLines) {
+  if (drawn && dest && width && src.height && regs.dispDstLines) {
     DisplayShadow& shadow = shadowFor(dest);
     shadow.width = regs.dispDstWidth;
     shadow.lines = regs.dispDstLines;
@@ -236,7 +243,7 @@ void copyDisplay(u8* dest, bool clear) {
   if (clear) clearRect(src);
 }
 
-void copyTexture(u8* dest, bool clear) {
+void copyTexture(u8* dest, bool clear, bool drawn) {
   ensureEfb();
   const GpuRegisters& regs = registers();
   const Rect src = clipped(regs.texSrc);
@@ -245,7 +252,7 @@ void copyTexture(u8* dest, bool clear) {
                      format == GX_TF_IA8 || format == GX_TF_I4;
   if (!known) {
     refuse("texture copy to format %u is not written on the host", format);
-  } else if (dest) {
+  } else if (dest && drawn) {
     const u32 width = std::min(regs.texDstWidth, src.width);
     const u32 height = std::min(regs.texDstHeight, src.height);
     gxtex::Tile t{};
@@ -267,12 +274,14 @@ void copyTexture(u8* dest, bool clear) {
 
 void GXPokeARGB(u16 x, u16 y, u32 argb) {
   if (x >= GX_HOST_EFB_WIDTH || y >= GX_HOST_EFB_HEIGHT) return;
+  gxhost::releaseHeld(true);
   ensureEfb();
   g_efb.color[y * GX_HOST_EFB_WIDTH + x] = argb << 8 | argb >> 24;
 }
 
 u32 GXHostGetEfbPixel(u32 x, u32 y) {
   if (x >= GX_HOST_EFB_WIDTH || y >= GX_HOST_EFB_HEIGHT) return 0;
+  gxhost::releaseHeld(true);
   ensureEfb();
   return g_efb.color[y * GX_HOST_EFB_WIDTH + x];
 }
@@ -351,5 +360,6 @@ BOOL GXHostDumpEfb(const char* path, u32 left, u32 top, u32 width, u32 height) {
     gxhost::refuse("frame buffer picture of %ux%u at %u,%u lies outside the frame buffer", width, height, left, top);
     return FALSE;
   }
+  gxhost::releaseHeld(true);
   return GXHostWritePng(path, gxhost::efbColor() + top * GX_HOST_EFB_WIDTH + left, width, height, GX_HOST_EFB_WIDTH);
 }

@@ -285,7 +285,9 @@ void executeDraw(u8 op, u16 count, const u8* data) {
       }
     }
   }
-  rasterDraw(op & 0xF8, g_gpu.drawVertices.data(), count, regs.vtxDesc[GX_VA_PNMTXIDX] != GX_NONE, g_gpu.rasterScratch);
+  const bool matrixIndexed = regs.vtxDesc[GX_VA_PNMTXIDX] != GX_NONE;
+  if (holdingDraws()) holdDraw(op & 0xF8, g_gpu.drawVertices.data(), count, matrixIndexed);
+  else rasterDraw(op & 0xF8, g_gpu.drawVertices.data(), count, matrixIndexed, g_gpu.rasterScratch);
   if (!g_gpu.recording) return;
   g_gpu.vertices.insert(g_gpu.vertices.end(), g_gpu.drawVertices.begin(), g_gpu.drawVertices.end());
   GXHostEvent& e = g_gpu.events.emplace_back();
@@ -352,11 +354,15 @@ void applyState(GXHostCall call, const u32* w, u32 count) {
     case GXHostCall::GXDrawDone: ++regs.drawDones; break;
     default: break;
   }
-  rasterState(call, w, count);
+  if (holdingDraws()) holdState(call, w, count);
+  else rasterState(call, w, count);
   record(call, unchanged, w, count);
   // Copies after the record, so that a recorded copy precedes what it reports.
-  if (call == GXHostCall::GXCopyDisp) copyDisplay(const_cast<u8*>(pointerOf(arg(0), arg(1))), arg(2) != 0);
-  if (call == GXHostCall::GXCopyTex) copyTexture(const_cast<u8*>(pointerOf(arg(0), arg(1))), arg(2) != 0);
+  u8* const dest = const_cast<u8*>(pointerOf(arg(0), arg(1)));
+  if (call == GXHostCall::GXCopyDisp) copyDisplay(dest, arg(2) != 0, decideDisplayCopy(dest, arg(2) != 0));
+  if (call == GXHostCall::GXCopyTex) copyTexture(dest, arg(2) != 0, decideTextureCopy(dest));
+  // The CPU may touch what the draws read once it learns they are done.
+  if (call == GXHostCall::GXDrawDone || call == GXHostCall::GXSetDrawSync) releaseHeldAsFilterSays();
 }
 
 // A state command at p with at least 3 bytes: its length, 0 when malformed.

@@ -62,6 +62,7 @@ void runGpu() {
     if (f.armed && f.read == f.breakPoint) {
       if (!f.breakRaised) {
         f.breakRaised = true;
+        releaseHeldAsFilterSays();
         OSHostRaiseInterrupt(&breakPointInterrupt, 0);
       }
       return;
@@ -185,6 +186,7 @@ GXFifoObj* GXInit(void* base, u32 size) {
   g_drawDonesAsked = 0;
   resetRegisters();
   resetEfb();
+  resetHeld();
   resetCpuShadow();
   OSRestoreInterrupts(FALSE);
   return &g_fifo.obj;
@@ -332,6 +334,8 @@ void GXHostReset() {
   g_lastError.clear();
   resetRegisters();
   resetEfb();
+  resetHeld();
+  GXHostSetPixelFilter(nullptr);
   resetCpuShadow();
   resetRecorder();
   OSRestoreInterrupts(FALSE);

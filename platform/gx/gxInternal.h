@@ -116,9 +116,29 @@ void executeList(const u8* list, u32 size);
 // ---- Recorder (gxExecute.cpp) ---------------------------------------------------------------
 bool recording();
 
+// ---- Pixels no one keeps (gxPending.cpp) -------------------------------------------------------
+// With a pixel filter set, raster state and draws are held until a copy decides their fate.
+bool holdingDraws();
+void holdState(GXHostCall call, const u32* words, u32 count);
+void holdDraw(u8 primitive, const GXHostVertex* vertices, u32 count, bool matrixIndexed);
+// Draws or drops what is held, in order; the held state changes always reach the rasteriser.
+void releaseHeld(bool draw);
+// Where the CPU may next touch what the held draws read (a break point, a sync): the filter
+// decides the held draws now.
+void releaseHeldAsFilterSays();
+// Whether a copy's pixels are made, after releasing what is held: a display copy when the
+// filter wants it; a texture copy unless it is one made at every retrace and the filter does
+// not want it.
+bool decideDisplayCopy(const u8* dest, bool clear);
+bool decideTextureCopy(const u8* dest);
+void resetHeld();
+
 // ---- Pixels (gxCopy.cpp) ----------------------------------------------------------------------
-void copyDisplay(u8* dest, bool clear);
-void copyTexture(u8* dest, bool clear);
+// A copy that is not drawn only clears.
+void copyDisplay(u8* dest, bool clear, bool drawn);
+void copyTexture(u8* dest, bool clear, bool drawn);
+// Whether a display copy's clear now leaves nothing of earlier work in the frame buffer.
+bool displayClearCoversAll();
 void resetEfb();
 // The embedded frame buffer's colours and 24-bit depths, GX_HOST_EFB_WIDTH per row.
 u32* efbColor();
@@ -128,6 +148,10 @@ u32* efbDepth();
 void rasterReset();
 // Takes what the rasteriser needs of a state call.
 void rasterState(GXHostCall call, const u32* words, u32 count);
+// Whether the frame buffer's pixel format keeps alpha (else it reads as 255).
+bool efbHasAlpha();
+// The images the active stages sample; returns how many (at most 8).
+u32 sampledImages(const u8* images[8]);
 // Draws decoded vertices as the primitive; scratch is reused between draws.
 void rasterDraw(u8 primitive, const GXHostVertex* vertices, u32 count, bool matrixIndexed, std::vector<u8>& scratch);
 

@@ -76,6 +76,8 @@ struct State {
   u32 fogColor = 0;
   u32 pixelFmt = GX_PF_RGB8_Z24;
   u32 lineWidth = 6;  // sixths of a pixel
+  // The update masks as the draws in order see them (the copies' clears read the GPU's own).
+  bool colorUpdate = true, alphaUpdate = true, zUpdate = true;
 };
 State g_state;
 
@@ -531,11 +533,10 @@ struct BlendPlan {
   u32 keep;  // bits the colour and alpha update masks keep
 };
 BlendPlan blendPlan() {
-  const gxhost::GpuRegisters& regs = gxhost::registers();
   const State& s = g_state;
   const bool hasAlpha = formatHasAlpha();
   return BlendPlan{gxhost::efbColor(), s.blend[0], s.blend[1], s.blend[2], s.blend[3], hasAlpha,
-                   (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate && hasAlpha ? 0u : 0xFFu)};
+                   (s.colorUpdate ? 0u : 0xFFFFFF00u) | (s.alphaUpdate && hasAlpha ? 0u : 0xFFu)};
 }
 
 [[gnu::always_inline]] inline void writePixel(u32 at, const Rgba& color, const BlendPlan& b) {
@@ -664,7 +665,7 @@ void fillTriangleReference(const Screen& a0, const Screen& a1, const Screen& a2,
   s64* row = t.row;
   const f64 invArea = 1.0 / static_cast<f64>(area);
   u32* depthBuf = gxhost::efbDepth();
-  const gxhost::GpuRegisters& regs = gxhost::registers();
+  const bool zUpdate = s.zUpdate;
   const bool zEnable = s.zEnable;
   for (s32 y = top; y < bottom; ++y) {
     s64 e[3] = {row[0], row[1], row[2]};
@@ -679,7 +680,7 @@ void fillTriangleReference(const Screen& a0, const Screen& a1, const Screen& a2,
         bool depthDone = false;
         if (zEnable && s.zBeforeTex) {
           if (!compare(s.zFunc, z, depthBuf[at])) goto next;
-          if (regs.zUpdate) depthBuf[at] = z;
+          if (zUpdate) depthBuf[at] = z;
           depthDone = true;
         }
         {
@@ -705,7 +706,7 @@ void fillTriangleReference(const Screen& a0, const Screen& a1, const Screen& a2,
           if (!alphaPasses(color.c[3])) goto next;
           if (zEnable && !depthDone) {
             if (!compare(s.zFunc, z, depthBuf[at])) goto next;
-            if (regs.zUpdate) depthBuf[at] = z;
+            if (zUpdate) depthBuf[at] = z;
           }
           if (use.fog) applyFog(color, zf, [&] { return value(kEyeDepth); });
           writePixel(at, color, blendPlan());
@@ -1090,9 +1091,8 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const Screen& v2 = *t.v[2];
   const f64 invArea = 1.0 / static_cast<f64>(t.area);
   u32* depthBuf = gxhost::efbDepth();
-  const gxhost::GpuRegisters& regs = gxhost::registers();
   const bool zEarly = s.zEnable && s.zBeforeTex, zLate = s.zEnable && !s.zBeforeTex;
-  const bool zUpdate = regs.zUpdate;
+  const bool zUpdate = s.zUpdate;
   const u32 zFunc = s.zFunc;
   const BlendPlan blend = blendPlan();
   TevPlan plan;
@@ -1601,7 +1601,10 @@ void rasterState(GXHostCall call, const u32* w, u32 count) {
     case C::GXSetZMode:
       s.zEnable = a[0] != 0;
       s.zFunc = a[1] & 7;
+      s.zUpdate = a[2] != 0;
       break;
+    case C::GXSetColorUpdate: s.colorUpdate = a[0] != 0; break;
+    case C::GXSetAlphaUpdate: s.alphaUpdate = a[0] != 0; break;
     case C::GXSetZCompLoc: s.zBeforeTex = a[0] != 0; break;
     case C::GXSetFog:
       s.fogType = a[0];
@@ -1612,6 +1615,19 @@ void rasterState(GXHostCall call, const u32* w, u32 count) {
     case C::GXSetLineWidth: s.lineWidth = std::min<u32>(a[0], 255); break;  // a byte on the GPU
     default: break;
   }
+}
+
+bool efbHasAlpha() { return formatHasAlpha(); }
+
+u32 sampledImages(const u8* images[8]) {
+  const State& s = g_state;
+  u32 n = 0;
+  for (u32 i = 0; i < s.numStages && n < 8; ++i) {
+    const Stage& st = s.stages[i];
+    const u32 map = st.map & 0xFF;
+    if (map < 8 && !(st.map & 0x100) && st.coord < 8 && s.maps[map].valid) images[n++] = s.maps[map].image;
+  }
+  return n;
 }
 
 void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixIndexed, std::vector<u8>& scratch) {

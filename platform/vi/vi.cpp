@@ -64,8 +64,18 @@ void useRetraceClock() {
   g_dumpClock = true;
 }
 
+// Retraces after the current one at which a frame drawn now may first be shown: the renderer
+// shows a frame two retraces after it draws it (one behind its break point), three when the
+// game falls behind.
+constexpr u32 kKeptLookahead = 3;
+
 void dumpFrame(u32 count) {
   if (g_dumpEvery == 0 || count % g_dumpEvery != 0) return;
+  // A frame the pixel filter did not draw in full is no picture of the run.
+  if (!GXHostDisplayCopyComplete(VIHostGetDisplayedFrame().frameBuffer)) {
+    OSReport("VI: no picture of retrace %u: its frame was not drawn in full\n", count);
+    return;
+  }
   char name[32];
   std::snprintf(name, sizeof name, "%06u.png", count);
   VIHostDumpDisplayedFrame((std::filesystem::path(g_dumpFolder) / name).c_str());
@@ -262,6 +272,14 @@ BOOL VIHostDumpDisplayedFrame(const char* path) {
   u32 width = 0, lines = 0;
   VIHostGetDisplayedPicture(pixels, width, lines);
   return GXHostWritePng(path, pixels.data(), width, lines, width);
+}
+
+BOOL VIHostPictureKeptSoon() {
+  if (g_dumpEvery == 0 || g_dumpFolder.empty()) return FALSE;
+  const u32 count = g_retraceCount.load();
+  for (u32 k = 1; k <= kKeptLookahead; ++k)
+    if ((count + k) % g_dumpEvery == 0) return TRUE;
+  return FALSE;
 }
 
 void VIHostReset() {

@@ -80,6 +80,10 @@ BOOL VIHostFrameDumpFromEnvironment();
 // frame buffer's luma and colour differences turned back into colour, black before the
 // first frame.
 BOOL VIHostDumpDisplayedFrame(const char* path);
+// Whether a frame drawn now may be shown at a retrace whose picture is written (the next three): the
+// pixel filter of headless runs, which draw only the frames they keep. A picture whose frame
+// was not drawn in full is not written (with a message).
+BOOL VIHostPictureKeptSoon();
 // Back to the power-on state (count 0, no callbacks, not black, NTSC, interlaced, no
 // component cable, no frame buffer, paced, no frame pictures).
 void VIHostReset();

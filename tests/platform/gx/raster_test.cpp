@@ -1243,4 +1243,108 @@ TEST_F(RasterTest, TheRichSceneDumpsTheSamePngInSeparateProcesses) {
   EXPECT_TRUE(files[0] == files[1]);
 }
 
+// ---- Frames no one keeps ----------------------------------------------------------------------
+bool g_keepFrame = true;
+BOOL keepFrameFilter() { return g_keepFrame ? TRUE : FALSE; }
+
+class PixelFilterTest : public RasterTest {
+ protected:
+  // Frame i: in frame 0 an 8x8 texture made once, in every frame one remade each frame, a
+  // state change in frame 1 only (the scissor to the left half), then both textures drawn and
+  // a rectangle that moves, and the display copy.
+  void frame(u32 i) {
+    if (i == 0) {
+      baseState();
+      rect(0, 0, 8, 8, 0, rgba(40, 80, 200));
+      copyTo(m_once.get());
+    }
+    useVertexColour();
+    rect(0, 0, 8, 8, 0, rgba(20 * i, 200, 60));
+    copyTo(m_steady.get());
+    if (i == 1) GXSetScissor(0, 0, 320, 480);
+    GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+    drawTexture(m_once.get(), 100);
+    drawTexture(m_steady.get(), 400);
+    GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+    useVertexColour();
+    rect(10.0f * i, 200, 10.0f * i + 300, 220, 0, rgba(250, 250, 250));
+    GXCopyDisp(m_xfb.get(), GX_TRUE);
+    GXDrawDone();
+    VIWaitForRetrace();
+  }
+  void copyTo(u8* texture) {
+    GXSetTexCopySrc(0, 0, 8, 8);
+    GXSetTexCopyDst(8, 8, GX_TF_RGBA8, GX_FALSE);
+    GXCopyTex(texture, GX_TRUE);
+  }
+  void drawTexture(u8* texture, f32 x) {
+    useTexture();
+    GXTexObj obj;
+    GXInitTexObj(&obj, texture, 8, 8, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    texturedRect(x, 100, x + 64, 164, 0, 0, 1, 1);
+  }
+  std::vector<u32> picture() {
+    u32 width = 0, lines = 0;
+    const u32* pixels = GXHostGetDisplayCopy(m_xfb.get(), &width, &lines);
+    return pixels ? std::vector<u32>(pixels, pixels + u64(width) * lines) : std::vector<u32>{};
+  }
+
+  std::unique_ptr<u8, AlignedFree> m_once = alignedBlock(GXGetTexBufferSize(8, 8, GX_TF_RGBA8, GX_FALSE, 0));
+  std::unique_ptr<u8, AlignedFree> m_steady = alignedBlock(GXGetTexBufferSize(8, 8, GX_TF_RGBA8, GX_FALSE, 0));
+};
+
+// The kept frames show what every frame drawn would have shown: the texture made once in a
+// dropped frame, the state a dropped frame set, the texture remade each frame.
+TEST_F(PixelFilterTest, KeptFramesShowWhatDrawingEveryFrameShows) {
+  const bool keep[] = {false, false, false, true, false, false, true, true};
+  std::vector<std::vector<u32>> everyFrame, keptOnly;
+  for (u32 i = 0; i < std::size(keep); ++i) {
+    frame(i);
+    if (keep[i]) everyFrame.push_back(picture());
+  }
+  GXHostReset();
+  ASSERT_NE(GXInit(m_fifo.get(), kFifoSize), nullptr);
+  GXHostSetPixelFilter(&keepFrameFilter);
+  for (u32 i = 0; i < std::size(keep); ++i) {
+    g_keepFrame = keep[i];
+    frame(i);
+    EXPECT_EQ(GXHostDisplayCopyComplete(m_xfb.get()), keep[i] ? TRUE : FALSE) << "frame " << i;
+    if (keep[i]) keptOnly.push_back(picture());
+  }
+  ASSERT_EQ(keptOnly.size(), everyFrame.size());
+  for (size_t k = 0; k < keptOnly.size(); ++k) {
+    ASSERT_FALSE(everyFrame[k].empty());
+    EXPECT_TRUE(keptOnly[k] == everyFrame[k]) << "kept frame " << k;
+  }
+  EXPECT_EQ(GXHostGetErrorCount(), 0u);
+}
+
+// A texture remade at every retrace is not remade in a dropped frame: a kept frame that reads
+// it without remaking it first misses that work and says so.
+TEST_F(PixelFilterTest, AKeptFrameReadingATextureADroppedFrameLeftOldIsIncomplete) {
+  GXHostSetPixelFilter(&keepFrameFilter);
+  g_keepFrame = true;
+  for (u32 i = 0; i < 3; ++i) frame(i);
+  g_keepFrame = false;
+  frame(3);
+  g_keepFrame = true;
+  drawTexture(m_steady.get(), 400);
+  GXCopyDisp(m_xfb.get(), GX_TRUE);
+  EXPECT_EQ(GXHostDisplayCopyComplete(m_xfb.get()), FALSE);
+  frame(4);
+  EXPECT_EQ(GXHostDisplayCopyComplete(m_xfb.get()), TRUE);
+}
+
+// Reading the frame buffer draws what waits: nothing held is lost to a read.
+TEST_F(PixelFilterTest, ReadingTheFrameBufferDrawsWhatIsHeld) {
+  GXHostSetPixelFilter(&keepFrameFilter);
+  g_keepFrame = false;
+  baseState();
+  rect(10, 10, 20, 20, 0, rgba(0, 255, 0));
+  GXFlush();
+  expectPixel(15, 15, rgba(0, 255, 0));
+}
+
 }  // namespace raster_test
