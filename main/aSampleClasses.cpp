@@ -70,6 +70,7 @@ void registerSampleClasses() {
   registerFactory_aSampleBarrelArchetype();
   registerFactory_aSampleStatueArchetype();
   registerFactory_aSamplePillarArchetype();
+  registerFactory_aSamplePlantArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);
