@@ -9,6 +9,7 @@
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "main/aSampleObjectArchetype.h"
 #include "platform/os/os.h"
+#include "platform/wpad/wpad.h"
 
 const kToken aSampleLevelEventsArchetype::DDFVALUE_EVENTS("events");
 const kToken aSampleLevelEventsArchetype::DDFVALUE_MESSAGES("messages");
@@ -261,6 +262,12 @@ void aSampleLevelEvents::onEffect(const kGameObject& effect, bool made) const {
 }
 
 void aSampleLevelEvents::onObjectsTicked(float frameTime) {
+  for (s32 remote = 0; remote < 2; ++remote) {
+    const bool on = WPADHostIsMotorOn(remote) != FALSE;
+    if (on == m_motorOn[remote]) continue;
+    m_motorOn[remote] = on;
+    OSReport("rumble: remote %d motor %s, %.2f s\n", static_cast<int>(remote), on ? "on" : "off", clock());
+  }
   const aSampleLevelEventsArchetype* archetype = kind();
   if (archetype == nullptr || archetype->getPositions().isEmpty()) return;
   m_sincePositions += frameTime;

@@ -4,7 +4,8 @@
 // ending in '*' stands for every name it begins). One line each, the instigator by id and
 // name, the arguments by kind, so runs can be compared line by line. It also prints each
 // effect (every object of the "Effect" mask) made and gone, by its kind's name, and each second
-// the positions of the objects its kind names ("positions").
+// the positions of the objects its kind names ("positions"), and each switch of the host's motor
+// of remotes 0 and 1 (a rumble's start and end).
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -73,4 +74,5 @@ class aSampleLevelEvents : public kGameObject {
   double clock() const;
 
   float m_sincePositions = 0.0f;
+  bool m_motorOn[2] = {false, false};
 };
