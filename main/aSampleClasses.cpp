@@ -9,7 +9,6 @@
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "main/aSampleArena.h"
-#include "main/aSampleBlastEffect.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleFlying.h"
@@ -67,11 +66,11 @@ void registerSampleClasses() {
   registerFactory_aSampleSentryArchetype();
   registerFactory_aSampleLevelEventsArchetype();
   registerFactory_aSampleSkarrowArchetype();
-  registerFactory_aSampleBlastEffectArchetype();
   registerSampleArenaKinds();
   registerFactory_aSampleBarrelArchetype();
   registerFactory_aSampleStatueArchetype();
   registerFactory_aSamplePillarArchetype();
+  registerFactory_aSamplePlantArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

@@ -2,15 +2,18 @@
 
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/GameObjectSystem/kiGameObjectSystem.h"
 #include "engine/framework/MessageSystem/kiMessageHandler.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "main/aSampleObjectArchetype.h"
 #include "platform/os/os.h"
+#include "platform/wpad/wpad.h"
 
 const kToken aSampleLevelEventsArchetype::DDFVALUE_EVENTS("events");
 const kToken aSampleLevelEventsArchetype::DDFVALUE_MESSAGES("messages");
+const kToken aSampleLevelEventsArchetype::DDFVALUE_POSITIONS("positions");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleLevelEventsArchetype)
 
@@ -72,6 +75,21 @@ bool aSampleLevelEventsText::matches(const ktArray<kToken>& names, const kToken&
   return false;
 }
 
+kString aSampleLevelEventsText::effect(const kGameObject& effect, bool made) {
+  const kGameObjectArchetype* archetype = effect.getArchetype();
+  const char* name = archetype != nullptr ? archetype->getArchetypeName().str() : "?";
+  const kVectorF3 at = effect.getPosition();
+  kString text = kString::format("%s %s at (%.2f, %.2f, %.2f)", name, made ? "made" : "gone",
+                                 static_cast<double>(at.x + 0.0f), static_cast<double>(at.y + 0.0f),
+                                 static_cast<double>(at.z + 0.0f));
+  if (!made) return text;
+  // Its forward axis shows which way it was turned.
+  const kVectorF3 forward = effect.getRotation().rotated(kVectorF3(0.0f, -1.0f, 0.0f));
+  text += kString::format(" facing (%.2f, %.2f, %.2f)", static_cast<double>(forward.x + 0.0f),
+                          static_cast<double>(forward.y + 0.0f), static_cast<double>(forward.z + 0.0f));
+  return text;
+}
+
 // ---- the level's messages ---------------------------------------------------------------------
 
 namespace {
@@ -118,6 +136,48 @@ aSampleLevelEventsRelay& sampleLevelEventsRelay() {
   static aSampleLevelEventsRelay s_relay;
   return s_relay;
 }
+
+// The object managers' side: a manager keeps its systems for its life, so the printers reach
+// it through this relay too, which tells each printer alive of the effects made and gone and
+// of each tick of its own manager.
+class aSampleObjectsRelay : public kiGameObjectSystem {
+ public:
+  void tick(float frameTime) override {
+    for (s32 i = 0; i < printers.getCount(); ++i) printers[i]->onObjectsTicked(frameTime);
+  }
+  void onGameObjectCreate(kGameObject& object) override { tell(object, true); }
+  void onGameObjectDestroy(kGameObject& object) override { tell(object, false); }
+  kObjectMask getObjectsOfInterest() const override { return kObjectMask::getMaskFromToken(EFFECT_MASK); }
+
+  void join(kGameObjectManager& manager, aSampleLevelEvents& printer) {
+    for (s32 i = 0; i < printers.getCount(); ++i)
+      if (printers[i] == &printer) return;
+    printers.add(&printer);
+    // A manager adds a system once.
+    manager.registerGameObjectSystem(*this);
+  }
+  void leave(const aSampleLevelEvents& printer) {
+    for (s32 i = printers.getCount() - 1; i >= 0; --i)
+      if (printers[i] == &printer) printers.removeAt(i);
+  }
+
+ private:
+  static const kToken EFFECT_MASK;
+
+  void tell(const kGameObject& object, bool made) const {
+    for (s32 i = 0; i < printers.getCount(); ++i)
+      if (printers[i]->getGameObjectManager() == object.getGameObjectManager()) printers[i]->onEffect(object, made);
+  }
+
+  ktArray<aSampleLevelEvents*> printers;
+};
+
+const kToken aSampleObjectsRelay::EFFECT_MASK("Effect");
+
+aSampleObjectsRelay& sampleObjectsRelay() {
+  static aSampleObjectsRelay s_relay;
+  return s_relay;
+}
 }  // namespace
 
 // ---- the kind ------------------------------------------------------------------------------------
@@ -128,6 +188,8 @@ bool aSampleLevelEventsArchetype::initialise(const kArchetypeRecord& record, kGa
   m_events = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_EVENTS, error);
   if (!error.isEmpty()) return false;
   m_messages = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_MESSAGES, error);
+  if (!error.isEmpty()) return false;
+  m_positions = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_POSITIONS, error);
   return error.isEmpty();
 }
 
@@ -138,7 +200,10 @@ kGameObject* aSampleLevelEventsArchetype::instantiateGameObject(const kGameObjec
 
 // ---- the printer ---------------------------------------------------------------------------------
 
-aSampleLevelEvents::~aSampleLevelEvents() { sampleLevelEventsRelay().leave(*this); }
+aSampleLevelEvents::~aSampleLevelEvents() {
+  sampleLevelEventsRelay().leave(*this);
+  sampleObjectsRelay().leave(*this);
+}
 
 const aSampleLevelEventsArchetype* aSampleLevelEvents::kind() const {
   return static_cast<const aSampleLevelEventsArchetype*>(getArchetype());
@@ -167,6 +232,7 @@ void aSampleLevelEvents::onPostCreate(const kGameObjectRecord& record, kString& 
   kGameLevel* level = dynamic_cast<kGameLevel*>(getGameLevel());
   if (level != nullptr && archetype != nullptr && !archetype->getMessages().isEmpty())
     sampleLevelEventsRelay().join(*level, *this);
+  if (kGameObjectManager* objects = getGameObjectManager()) sampleObjectsRelay().join(*objects, *this);
 }
 
 void aSampleLevelEvents::onActivate() {
@@ -189,4 +255,33 @@ void aSampleLevelEvents::onLevelMessage(const kToken& name, const kMessageVarian
   if (archetype == nullptr || !aSampleLevelEventsText::matches(archetype->getMessages(), name)) return;
   OSReport("events: message %s(%s) at %.2f s\n", name.str(),
            aSampleLevelEventsText::arguments(args).str(), clock());
+}
+
+void aSampleLevelEvents::onEffect(const kGameObject& effect, bool made) const {
+  OSReport("effects: %s, %.2f s\n", aSampleLevelEventsText::effect(effect, made).str(), clock());
+}
+
+void aSampleLevelEvents::onObjectsTicked(float frameTime) {
+  for (s32 remote = 0; remote < 2; ++remote) {
+    const bool on = WPADHostIsMotorOn(remote) != FALSE;
+    if (on == m_motorOn[remote]) continue;
+    m_motorOn[remote] = on;
+    OSReport("rumble: remote %d motor %s, %.2f s\n", static_cast<int>(remote), on ? "on" : "off", clock());
+  }
+  const aSampleLevelEventsArchetype* archetype = kind();
+  if (archetype == nullptr || archetype->getPositions().isEmpty()) return;
+  m_sincePositions += frameTime;
+  if (m_sincePositions < 1.0f) return;
+  m_sincePositions -= 1.0f;
+  const kGameObjectManager* objects = getGameObjectManager();
+  for (const kToken& name : archetype->getPositions()) {
+    const kGameObject* found = objects != nullptr ? objects->getGameObject(name) : nullptr;
+    if (found == nullptr) {
+      OSReport("positions: %s gone, %.2f s\n", name.str(), clock());
+      continue;
+    }
+    const kVectorF3 at = found->getPosition();
+    OSReport("positions: %s at (%.2f, %.2f, %.2f), %.2f s\n", name.str(), static_cast<double>(at.x + 0.0f),
+             static_cast<double>(at.y + 0.0f), static_cast<double>(at.z + 0.0f), clock());
+  }
 }

@@ -2,7 +2,10 @@
 // The sample kind that prints what a level tells: each start and end of the level events its
 // kind names ("events") and each level message whose name its kind names ("messages"; a name
 // ending in '*' stands for every name it begins). One line each, the instigator by id and
-// name, the arguments by kind, so runs can be compared line by line.
+// name, the arguments by kind, so runs can be compared line by line. It also prints each
+// effect (every object of the "Effect" mask) made and gone, by its kind's name, and each second
+// the positions of the objects its kind names ("positions"), and each switch of the host's motor
+// of remotes 0 and 1 (a rumble's start and end).
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -20,6 +23,9 @@ kString arguments(const kMessageVariantArray& args);
 kString object(s32 id, const kGameObjectManager* objects);
 // True when the name is in the list, or begins with an entry's text before its '*'.
 bool matches(const ktArray<kToken>& names, const kToken& name);
+// "SampleSparks made at (1.00, 2.00, 3.00) facing (0.00, -1.00, 0.00)" or "SampleSparks gone at
+// (1.00, 2.00, 3.00)": an effect by its kind's name ("?" without a kind).
+kString effect(const kGameObject& effect, bool made);
 }  // namespace aSampleLevelEventsText
 
 class aSampleLevelEventsArchetype : public kGameObjectArchetype {
@@ -27,6 +33,7 @@ class aSampleLevelEventsArchetype : public kGameObjectArchetype {
  public:
   static const kToken DDFVALUE_EVENTS;
   static const kToken DDFVALUE_MESSAGES;
+  static const kToken DDFVALUE_POSITIONS;
 
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override;
@@ -34,10 +41,12 @@ class aSampleLevelEventsArchetype : public kGameObjectArchetype {
 
   const ktArray<kToken>& getEvents() const { return m_events; }
   const ktArray<kToken>& getMessages() const { return m_messages; }
+  const ktArray<kToken>& getPositions() const { return m_positions; }
 
  private:
   ktArray<kToken> m_events;
   ktArray<kToken> m_messages;
+  ktArray<kToken> m_positions;
 };
 
 K_DECLARE_REGISTER_FACTORY(aSampleLevelEventsArchetype);
@@ -53,6 +62,9 @@ class aSampleLevelEvents : public kGameObject {
                            const kMessageVariantArray& args) override;
   // A level message, as the level's relay hands it on.
   void onLevelMessage(const kToken& name, const kMessageVariantArray& args) const;
+  // An effect made or gone, and the object manager's tick, as the manager tells its systems.
+  void onEffect(const kGameObject& effect, bool made) const;
+  void onObjectsTicked(float frameTime);
 
  private:
   void listen();
@@ -60,4 +72,7 @@ class aSampleLevelEvents : public kGameObject {
   void event_heard(s32, s32) {}
   const aSampleLevelEventsArchetype* kind() const;
   double clock() const;
+
+  float m_sincePositions = 0.0f;
+  bool m_motorOn[2] = {false, false};
 };

@@ -10,6 +10,7 @@
 K_IMPLEMENT_REGISTER_FACTORY(aSampleBarrelArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aSampleStatueArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePillarArchetype)
+K_IMPLEMENT_REGISTER_FACTORY(aSamplePlantArchetype)
 
 namespace {
 
@@ -81,4 +82,24 @@ void aSamplePillar::alphaOut() {
 void aSamplePillar::alphaIn() {
   OSReport("pillar %s: alphaIn\n", getName().str());
   aAlphaProp::alphaIn();
+}
+
+// ---- the plant ------------------------------------------------------------------------------
+
+kGameObject* aSamplePlantArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
+  return aSampleInstantiate<aSamplePlant>(*this, record, error);
+}
+
+bool aSamplePlant::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error) {
+  return aReactiveProp::initialise(record, static_cast<const aReactivePropArchetype&>(archetype), error);
+}
+
+void aSamplePlant::onEnterTriggerZone(kGameObject& object) {
+  OSReport("plant %s: %s enters\n", getName().str(), object.getName().isEmpty() ? "?" : object.getName().str());
+  aReactiveProp::onEnterTriggerZone(object);
+}
+
+void aSamplePlant::onAnimationStart(const kToken& name) {
+  OSReport("plant %s: plays %s\n", getName().str(), name.str());
+  aReactiveProp::onAnimationStart(name);
 }

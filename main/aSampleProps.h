@@ -3,6 +3,7 @@
 // until the hero's weapon strikes what it meets, and a pillar that tells its fading.
 #include "game/PropSystem/aAlphaProp.h"
 #include "game/PropSystem/aProp.h"
+#include "game/PropSystem/aReactiveProp.h"
 #include "game/PropSystem/aShatteringProp.h"
 
 // Hits the target with the player's swing as the swing starts, when the player is within reach.
@@ -58,6 +59,21 @@ class aSamplePillarArchetype : public aAlphaPropArchetype {
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
 };
 
+// A reactive plant that reports each entry into its zone and each animation it starts.
+class aSamplePlant : public aReactiveProp {
+ public:
+  void onEnterTriggerZone(kGameObject& object) override;
+  void onAnimationStart(const kToken& name) override;
+  bool initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error);
+};
+
+class aSamplePlantArchetype : public aReactivePropArchetype {
+  K_DECLARE_FACTORY(aSamplePlantArchetype, aReactivePropArchetype)
+ public:
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+};
+
 K_DECLARE_REGISTER_FACTORY(aSampleBarrelArchetype);
 K_DECLARE_REGISTER_FACTORY(aSampleStatueArchetype);
 K_DECLARE_REGISTER_FACTORY(aSamplePillarArchetype);
+K_DECLARE_REGISTER_FACTORY(aSamplePlantArchetype);

@@ -86,6 +86,9 @@ aPlayState::~aPlayState() {
   if (aTutorialSystem* tutorials = aTutorialSystem::get()) tutorials->setGameLevel(nullptr);
   delete m_pPlayWorkingData;
   m_pPlayWorkingData = nullptr;
+  // Objects the level's teardown made (an effect spawned as another object goes) took audio
+  // components after the call above, whose sound instances went with the world just now.
+  if (aAudioSystem* audio = aAudioSystem::get()) audio->onLevelDestroyed();
   delete m_pHud;
   m_pHud = nullptr;
 }

@@ -116,6 +116,10 @@ const FrameRun kFrameRuns[] = {
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
     // ground playing its first animation.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
+    // The court's lantern, riding the court's dummy, lit and blooming: its warm halo spreads over
+    // the dark beyond the floor's edge as the hero nears the court's gate; later, after the
+    // dummy's hop west, the lantern with it.
+    {"sample_court_lantern", "Sample", "court_lantern.txt", 10, 500, {320, 500}},
 };
 
 struct FrameDiff {

@@ -1,12 +1,15 @@
 // The printed forms of the sample kind that prints level events and messages: every argument
-// kind, the instigator, and which message names a kind's list takes.
+// kind, the instigator, and which message names a kind's list takes; the effects made and gone
+// and the named objects' places each second, as an object manager tells the printer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Foundation/kToken.h"
 #include "main/aSampleLevelEvents.h"
+#include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 
 namespace {
 
@@ -65,6 +68,75 @@ TEST(SampleLevelEventsText, MessageNames) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(aSampleLevelEventsText::matches(names, kToken(c.name)), c.taken) << c.name;
+}
+
+// A printer and objects of the "Effect" mask in one manager: the lines the printer writes.
+class SampleLevelEventsPrinter : public objtest::ObjectFixture {
+ protected:
+  void SetUp() override {
+    objtest::ObjectFixture::SetUp();
+    registerFactory_aSampleLevelEventsArchetype();
+    owner.add("Printer", "inherits Thing;\noverride string typeName = \"aSampleLevelEvents\";\n"
+                         "override bool clearEventListeningOnDeactivate = false;\n"
+                         "string[] events = {};\nstring[] messages = {};\nstring[] positions = {\"Rock\", \"Gone\"};\n");
+    owner.add("Fx", "inherits Thing;\noverride string[] objectMask = {\"Effect\"};\n");
+  }
+  std::string printed(const std::function<void()>& step) {
+    testing::internal::CaptureStderr();
+    step();
+    return testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(SampleLevelEventsPrinter, AnEffectByItsKindWhereItIsMadeAndWhichWayItFaces) {
+  // Half a turn about the up axis: forward (-Y) turns to +Y.
+  kGameObjectRecord* placed = place("Fx", "Spark", 3, kTransform(kVectorF3(1.0f, 2.0f, 3.0f), kQuatF4(0.0f, 0.0f, 1.0f, 0.0f)));
+  ASSERT_EQ(load({placed}), eResultSucceeded);
+  const kGameObject* spark = manager.getGameObject(kToken("Spark"));
+  ASSERT_NE(spark, nullptr);
+  EXPECT_EQ(std::string(aSampleLevelEventsText::effect(*spark, true).str()),
+            "Fx made at (1.00, 2.00, 3.00) facing (0.00, 1.00, 0.00)");
+  EXPECT_EQ(std::string(aSampleLevelEventsText::effect(*spark, false).str()), "Fx gone at (1.00, 2.00, 3.00)");
+}
+
+TEST_F(SampleLevelEventsPrinter, PrintsEffectsMadeAndGoneButNoOtherObjects) {
+  ASSERT_EQ(load({place("Printer", "Printer", 1)}), eResultSucceeded);
+  const std::string made = printed([&] { load({place("Fx", "Spark", 2, objtest::at(4.0f)), place("Thing", "Rock", 3)}); });
+  EXPECT_NE(made.find("effects: Fx made at (4.00, 0.00, 0.00) facing (0.00, -1.00, 0.00), 0.00 s\n"), std::string::npos) << made;
+  EXPECT_EQ(made.find("Rock"), std::string::npos) << made;
+  kGameObject* spark = manager.getGameObject(kToken("Spark"));
+  ASSERT_NE(spark, nullptr);
+  const std::string gone = printed([&] {
+    manager.destroyGameObject(*spark);
+    update({});
+  });
+  EXPECT_NE(gone.find("effects: Fx gone at (4.00, 0.00, 0.00), 0.00 s\n"), std::string::npos) << gone;
+}
+
+TEST_F(SampleLevelEventsPrinter, NamedPlacesOncePerSecondAndAMissingNameAsGone) {
+  ASSERT_EQ(load({place("Printer", "Printer", 1), place("Thing", "Rock", 2, objtest::at(1.0f, 2.0f, 3.0f))}),
+            eResultSucceeded);
+  const std::string early = printed([&] {
+    for (int frame = 0; frame < 59; ++frame) update({}, 1.0f / 60.0f);
+  });
+  EXPECT_EQ(early.find("positions:"), std::string::npos) << early;
+  const std::string second = printed([&] { update({}, 2.0f / 60.0f); });
+  EXPECT_NE(second.find("positions: Rock at (1.00, 2.00, 3.00), 0.00 s\n"), std::string::npos) << second;
+  EXPECT_NE(second.find("positions: Gone gone, 0.00 s\n"), std::string::npos) << second;
+}
+
+TEST_F(SampleLevelEventsPrinter, AGonePrinterHearsNothingMore) {
+  ASSERT_EQ(load({place("Printer", "Printer", 1)}), eResultSucceeded);
+  kGameObject* printer = manager.getGameObject(kToken("Printer"));
+  ASSERT_NE(printer, nullptr);
+  manager.destroyGameObject(*printer);
+  update({});
+  const std::string after = printed([&] {
+    load({place("Fx", "Spark", 2)});
+    for (int frame = 0; frame < 70; ++frame) update({});
+  });
+  EXPECT_EQ(after.find("effects:"), std::string::npos) << after;
+  EXPECT_EQ(after.find("positions:"), std::string::npos) << after;
 }
 
 }  // namespace

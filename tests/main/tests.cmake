@@ -25,7 +25,6 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleArena.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleBlastEffect.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
@@ -111,12 +110,14 @@ qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 1800 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 400 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
+qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
             sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props
-            sample_hero_court sample_arcade sample_previewer sample_hero_vent)
+            sample_hero_court sample_arcade sample_previewer sample_hero_vent
+            sample_court_lantern)
   qv_sample_frames(${run})
 endforeach()
 
@@ -393,3 +394,5 @@ foreach(entry "sample_level|:SampleAudio.TheTitleMusicIsGone*:SampleAudio.Positi
   set_tests_properties(test_main_audio_${run} PROPERTIES
     ENVIRONMENT "QV_SAMPLE_RUN_DIR=${qv_runs_dir}/${run};${qv_test_env}" FIXTURES_REQUIRED run_${run})
 endforeach()
+# The court's dummy hops at the trench's event with the lantern riding it (their places each second).
+qv_sample_check(quorvel_court_lantern_rides_and_blooms sample_court_lantern sample_court_lantern_expected.txt)
