@@ -30,6 +30,12 @@ void aSampleBlastEffect::onPostCreate(const kGameObjectRecord& record, kString& 
            static_cast<double>(at.z) + 0.0, static_cast<double>(turn.x) + 0.0, static_cast<double>(turn.y) + 0.0,
            static_cast<double>(turn.z) + 0.0, static_cast<double>(turn.w) + 0.0, static_cast<double>(forward.x) + 0.0,
            static_cast<double>(forward.y) + 0.0, static_cast<double>(forward.z) + 0.0);
+  registerMessage(kToken("message_setEmittance"), ktMessageFunc(*this, &aSampleBlastEffect::message_setEmittance));
+}
+
+void aSampleBlastEffect::message_setEmittance(const kVectorF3& colour) {
+  OSReport("effect %s: emittance (%.2f, %.2f, %.2f)\n", sampleBlastEffectName(*this), static_cast<double>(colour.x) + 0.0,
+           static_cast<double>(colour.y) + 0.0, static_cast<double>(colour.z) + 0.0);
 }
 
 void aSampleBlastEffect::tick(float dt) {

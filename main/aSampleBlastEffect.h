@@ -1,7 +1,8 @@
 #pragma once
 // The sample's blast effect: until the game has effects of its own, the object a shotgun blast
-// makes at the muzzle reports where it was made and how it was turned, and removes itself on
-// its first tick.
+// or a collected pickup makes reports where it was made and how it was turned, and the
+// emittance colour it is sent ("message_setEmittance"), and removes itself on its first tick.
+#include "engine/core/Math/kVectorF3.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 
@@ -11,6 +12,7 @@ class aSampleBlastEffect : public kGameObject {
 
   void onPostCreate(const kGameObjectRecord& record, kString& error) override;
   void tick(float dt) override;
+  void message_setEmittance(const kVectorF3& colour);
 
  private:
   bool m_removed = false;

@@ -17,6 +17,7 @@
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleLevelEvents.h"
 #include "main/aSampleObjectArchetype.h"
+#include "main/aSamplePickups.h"
 #include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
 #include "main/aSampleProps.h"
@@ -72,6 +73,7 @@ void registerSampleClasses() {
   registerFactory_aSampleBarrelArchetype();
   registerFactory_aSampleStatueArchetype();
   registerFactory_aSamplePillarArchetype();
+  registerFactory_aSamplePickupWatchArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

@@ -116,6 +116,9 @@ const FrameRun kFrameRuns[] = {
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
     // ground playing its first animation.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
+    // The hero among the pickups near the sentry: the health pickup flying to it by the blue
+    // fountain, and the hero standing in the fountain.
+    {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 900, {790, 900}},
 };
 
 struct FrameDiff {

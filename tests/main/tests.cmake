@@ -393,3 +393,11 @@ foreach(entry "sample_level|:SampleAudio.TheTitleMusicIsGone*:SampleAudio.Positi
   set_tests_properties(test_main_audio_${run} PROPERTIES
     ENVIRONMENT "QV_SAMPLE_RUN_DIR=${qv_runs_dir}/${run};${qv_test_env}" FIXTURES_REQUIRED run_${run})
 endforeach()
+
+# The hero takes the pickups near the sentry: the sentry's Puffwick drop after the fight, a
+# Puffwick and the fruit with their statistics and collection events and the pickup effect's
+# emittance, the health pickup flying to it and coming back, fuel, the bouncy pickup at rest, and
+# the health fountain's messages with the health it gives.
+qv_sample_run(sample_hero_pickups 900 hero_pickups.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_pickups)
+qv_sample_check(quorvel_hero_takes_the_pickups sample_hero_pickups sample_hero_pickups_expected.txt)
