@@ -26,7 +26,8 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleArena.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleBlastEffect.cpp
-  ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
+  ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSamplePickups.cpp)
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
 add_dependencies(${QV_TEST_TARGET} sample_disc)
