@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/MessageSystem/ktMessageFunc.h"
+#include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "game/HeroSystem/aDezizerEvi.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "game/PickupSystem/aPickupBouncy.h"
@@ -81,9 +83,9 @@ void aSamplePickupWatch::event_collectibleCollected(s32 instigatorId, s32, const
 kString aSamplePickupWatch::playerText() const {
   const kGameObjectManager* objects = getGameObjectManager();
   const kToken& name = watchKind(*this).getPlayer();
-  const auto* hero = objects != nullptr ? dynamic_cast<const aStandardHero*>(objects->getGameObject(name)) : nullptr;
+  auto* hero = objects != nullptr ? dynamic_cast<aStandardHero*>(objects->getGameObject(name)) : nullptr;
   if (hero == nullptr) return kString::format("player %s absent", name.str());
-  const aLifeComponent& life = const_cast<aStandardHero*>(hero)->getLifeComponent();
+  const aLifeComponent& life = hero->getLifeComponent();
   kString text = kString::format("player %s health %.0f of %.0f", name.str(), static_cast<double>(life.getHealth()),
                                  static_cast<double>(life.getMaxHealth()));
   if (const aDezizerEvi* eye = hero->getDezizerEvi())
