@@ -16,6 +16,7 @@
 #include "main/aSampleLampArchetype.h"
 #include "main/aSampleLevelEvents.h"
 #include "main/aSampleObjectArchetype.h"
+#include "main/aSamplePickups.h"
 #include "main/aSamplePlayer.h"
 #include "main/aSamplePracticeDummy.h"
 #include "main/aSampleProps.h"
@@ -71,6 +72,7 @@ void registerSampleClasses() {
   registerFactory_aSampleStatueArchetype();
   registerFactory_aSamplePillarArchetype();
   registerFactory_aSamplePlantArchetype();
+  registerFactory_aSamplePickupWatchArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

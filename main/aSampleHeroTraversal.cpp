@@ -62,7 +62,7 @@ kString sampleHeroArgumentText(const kMessageVariant& v) {
   return kString("?");
 }
 
-// The traversal's callbacks the run reports, each call with its arguments.
+// The traversal's and the fountains' callbacks the run reports, each call with its arguments.
 const char* const kSampleHeroTraversalCallbacks[] = {
     "se_shouldLedgeGrab",
     "se_attachToLedge",
@@ -91,6 +91,10 @@ const char* const kSampleHeroTraversalCallbacks[] = {
     "se_calculateHeightForThisJumpZoneJump",
     "se_endJumpZoneJump",
     "se_setJumpZoneCameraActive",
+    "fountain_onEnterHealth",
+    "fountain_onExitHealth",
+    "fountain_onEnterFuel",
+    "fountain_onExitFuel",
 };
 
 // The state-machine variables the traversal's components and callbacks write.

@@ -120,6 +120,9 @@ const FrameRun kFrameRuns[] = {
     // the dark beyond the floor's edge as the hero nears the court's gate; later, after the
     // dummy's hop west, the lantern with it.
     {"sample_court_lantern", "Sample", "court_lantern.txt", 10, 500, {320, 500}},
+    // The hero among the pickups near the sentry: the health pickup flying to it by the blue
+    // fountain, and the hero standing in the fountain.
+    {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 900, {790, 900}},
 };
 
 struct FrameDiff {

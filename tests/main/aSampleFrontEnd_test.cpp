@@ -115,8 +115,8 @@ class SampleFrontEndTest : public ::testing::Test {
     // rail's bar and the throwable crate, of the checkpoints' marker, of the sliding door's and
     // the moving platform's placed props, of the swinging vine, of the sample props (barrel, small
     // box, chest, gate machine and their corner marker), of the court's drawbridge and banner
-    // pole, plant and lantern, of the sample effects' burst, and of the flame vent's grate and
-    // the spike strip).
+    // pole, plant and lantern, of the sample effects' burst, of the flame vent's grate and the
+    // spike strip, and of the six pickup kinds and the health fountain near the sentry).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = running->getWorld();
@@ -125,7 +125,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 24);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 31);
   }
 
   std::filesystem::path root_;

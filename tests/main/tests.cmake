@@ -25,7 +25,8 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleArena.cpp
-  ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp)
+  ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSamplePickups.cpp)
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
 add_dependencies(${QV_TEST_TARGET} sample_disc)
@@ -396,3 +397,11 @@ foreach(entry "sample_level|:SampleAudio.TheTitleMusicIsGone*:SampleAudio.Positi
 endforeach()
 # The court's dummy hops at the trench's event with the lantern riding it (their places each second).
 qv_sample_check(quorvel_court_lantern_rides_and_blooms sample_court_lantern sample_court_lantern_expected.txt)
+
+# The hero takes the pickups near the sentry: the sentry's Puffwick drop after the fight, a
+# Puffwick and the fruit with their statistics and collection events and the pickup effect's
+# emittance, the health pickup flying to it and coming back, fuel, the bouncy pickup at rest, and
+# the health fountain's messages with the health it gives.
+qv_sample_run(sample_hero_pickups 900 hero_pickups.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_pickups)
+qv_sample_check(quorvel_hero_takes_the_pickups sample_hero_pickups sample_hero_pickups_expected.txt)
