@@ -283,8 +283,8 @@ add_test(NAME quorvel_crosses_the_sample_zones
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_crosses_the_sample_zones PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1441;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
-# The sample player steps onto its respawn point and past the practice dummy: the fixed and
-# the follow camera take the view in turn.
+# The sample player steps off its respawn point and back, then past the practice dummy: the
+# camera zones' fixed and follow cameras take the view in turn.
 add_test(NAME quorvel_switches_the_sample_level_cameras
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_cameras_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
