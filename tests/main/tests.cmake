@@ -221,8 +221,9 @@ set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
 # shadow; the Plodey carried, thrown and exploding, the frog revived by the witch doctor, the
 # boss's trap, stages, bombs and their detonation; the gate's fly-through and the pen's rail
-# camera; the lazy eyes' states and beam hits and the alarm they raise; the civilian's beckon,
-# hint and two encounters, bubble by bubble.
+# camera; the lazy eyes' states and beam hits, the alarm they raise and the enemies' alarm mode
+# with it, and the alarm eye's sleep at the shooter's death; the civilian's beckon, hint and two
+# encounters, bubble by bubble.
 qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
