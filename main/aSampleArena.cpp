@@ -51,7 +51,7 @@ void aSampleArenaReport::reportState(const aNPC& enemy) {
   m_state = state->getName();
 }
 
-void aSampleArenaReport::reportVariable(const aNPC& enemy, const char* variable) {
+void aSampleArenaReport::reportVariable(const aNPC& enemy, const char* variable, bool tellFirst) {
   const kStateEngineWorkingData* data = enemy.getStateEngine() != nullptr ? enemy.getStateEngine()->getWorkingData() : nullptr;
   if (data == nullptr) return;
   bool value = false;
@@ -60,7 +60,7 @@ void aSampleArenaReport::reportVariable(const aNPC& enemy, const char* variable)
   while (at < m_variables.getCount() && m_variables[at] != kToken(variable)) ++at;
   if (at == m_variables.getCount()) {
     m_variables.add(kToken(variable));
-    m_values.add(-1);
+    m_values.add(tellFirst ? -1 : 0);
   }
   if (m_values[at] == static_cast<s32>(value)) return;
   m_values[at] = static_cast<s32>(value);
@@ -305,6 +305,8 @@ void tSampleArenaEnemy<Kind>::tick(float seconds) {
   }
   Kind::tick(seconds);
   m_report.reportState(*this);
+  // Every kind follows the arena's alarm.
+  m_report.reportVariable(*this, "alarmMode", false);
   if constexpr (std::is_same_v<Kind, aFrogs>) m_report.reportVariable(*this, "shouldWanderRandomly");
   if constexpr (std::is_same_v<Kind, aPiranhaPlant>) m_report.reportVariable(*this, "awakenTriggerSet");
   if constexpr (std::is_same_v<Kind, aQuack>) {

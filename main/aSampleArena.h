@@ -26,8 +26,9 @@ class aSampleArenaReport {
  public:
   // The state machine's state, when it changed.
   void reportState(const aNPC& npc);
-  // A bool variable of the state machine, when it changed.
-  void reportVariable(const aNPC& npc, const char* variable);
+  // A bool variable of the state machine, when it changed; unless told the first value too, a
+  // variable starts out as false.
+  void reportVariable(const aNPC& npc, const char* variable, bool tellFirst = true);
   // The clones of a quack by name, when the list changed.
   void reportClones(const aQuack& quack);
   // The companion prop's visibility, when it changed.

@@ -1,13 +1,10 @@
 #pragma once
-// The sample level's camera zones, until placed zones make their cameras: a follow camera
-// and a fixed camera filed in "LEVEL_SPECIAL", both watching the sample player. The follow
-// camera is enabled while the player stands in a box near the practice dummy, the fixed one
-// while it stands at its respawn point; each change of the shown camera is reported with the
-// transition that carries it.
+// What the sample levels' cameras do, as the runs print it: each change of the shown camera
+// with the transition that carries it (the placed camera zones' cameras among them), and the
+// player's orbital camera losing and regaining sight of the player and swinging round.
 class kGameLevel;
 
-// Creates and places the cameras; the player is their focus target.
+// Notes the camera shown at the start.
 void sampleCamerasLevelStarted(kGameLevel& level);
-// Enables and disables them as the player moves.
 void sampleCamerasLevelTicked(kGameLevel& level);
 void sampleCamerasLevelUnloading(kGameLevel& level);

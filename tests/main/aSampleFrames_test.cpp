@@ -105,7 +105,7 @@ const FrameRun kFrameRuns[] = {
     // The enemy kinds' arena (play begins at frame 74): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // orbital camera's distant view as the Plodey flies towards the shooter; the pen's rail camera
-    // from the far wall behind the boss: a bomb leaving its tubes before the hero, and the hero's
+    // from the far wall behind the boss: a bomb bursting before the hero, and the hero's
     // swing at the boss; the lazy eyes' beams from afar (the watching eye's red attack beam and
     // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
     // bubble and the next-line hint on the HUD.

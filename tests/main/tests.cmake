@@ -223,8 +223,9 @@ set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
 # shadow; the Plodey carried, thrown and exploding, the frog revived by the witch doctor, the
 # boss's trap, stages, bombs and their detonation; the gate's fly-through and the pen's rail
-# camera; the lazy eyes' states and beam hits and the alarm they raise; the civilian's beckon,
-# hint and two encounters, bubble by bubble.
+# camera; the lazy eyes' states and beam hits, the alarm they raise and the enemies' alarm mode
+# with it, and the alarm eye's sleep at the shooter's death; the civilian's beckon, hint and two
+# encounters, bubble by bubble.
 qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
@@ -285,8 +286,8 @@ add_test(NAME quorvel_crosses_the_sample_zones
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_crosses_the_sample_zones PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1441;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
-# The sample player steps onto its respawn point and past the practice dummy: the fixed and
-# the follow camera take the view in turn.
+# The sample player steps off its respawn point and back, then past the practice dummy: the
+# camera zones' fixed and follow cameras take the view in turn.
 add_test(NAME quorvel_switches_the_sample_level_cameras
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_cameras_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
