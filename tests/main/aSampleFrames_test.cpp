@@ -116,6 +116,9 @@ const FrameRun kFrameRuns[] = {
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
     // ground playing its first animation.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
+    // The in-game menu over the hero level: the phone open on its main page, then the quit
+    // prompt over it.
+    {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
 };
 
 struct FrameDiff {
