@@ -23,6 +23,7 @@
 #include "game/aBrindleObjectRegistrations.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aBootState.h"
+#include "game/PresentationStates/aPresentationCreators.h"
 #include "game/TutorialSystem/aTutorialSystem.h"
 #include "game/aSkuSettings.h"
 #include "game/kQuorvelRegistrations.h"
@@ -73,6 +74,8 @@ void aQuorvel::registerClasses() {
   registerWardlowClasses();
   registerQuorvelClasses();
   registerBrindleObjectClasses();
+  // The statistics, in-game menu, prompt, save-and-load and main menu screens their owners make by kind.
+  aPresentationCreators::registerGameScreens();
 }
 
 bool aQuorvel::onInitialise() {

@@ -12,12 +12,19 @@
 #include "engine/core/CameraSystem/kCameraSystem.h"
 #include "engine/core/ErrorSystem/kErrorSystem.h"
 #include "engine/core/Foundation/kLanguage.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SaveSystem/kSaveSystem.h"
 #include "engine/core/VideoSystem/kVideoSystem.h"
 #include "engine/framework/WardlowSystems/kWardlowSystems.h"
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/BodySystem/aBodySystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
+#include "game/PresentationStates/aPresentationCreators.h"
+#include "game/Presentations/aInGamePresentation.h"
+#include "game/Presentations/aMainMenuPresentation.h"
+#include "game/Presentations/aPromptPresentation.h"
+#include "game/Presentations/aSaveAndLoadPresentation.h"
+#include "game/Presentations/aStatsPresentation.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
 #include "game/TutorialSystem/aTutorialSystem.h"
 #include "game/aQuorvel.h"
@@ -171,6 +178,32 @@ TEST_F(QuorvelTest, AnActOnTheCommandLineRunsTheDevelopmentSequence) {
   ASSERT_EQ(ports.getCount(), 2);
   EXPECT_EQ(ports[0], 0);
   EXPECT_EQ(ports[1], 1);
+  app.kill();
+}
+
+// Owners hold their screens by kind: after start-up each kind makes the game's own screen.
+TEST_F(QuorvelTest, StartUpRegistersTheGamesOwnScreensByKind) {
+  writeBootFile(bootFile(kTwoSequences));
+  for (const kToken* kind : {&aPresentationCreators::STATS_PRESENTATION, &aPresentationCreators::INGAME_PRESENTATION,
+                             &aPresentationCreators::PROMPT_PRESENTATION,
+                             &aPresentationCreators::SAVE_AND_LOAD_PRESENTATION,
+                             &aPresentationCreators::MAIN_MENU_PRESENTATION})
+    aPresentationCreators::reg(*kind, nullptr);
+  aQuorvel app;
+  run(app, {"quorvel"}, 1);
+  kABCHeap& heap = kMemorySystem::getDefaultHeap();
+  auto made = [&heap](const kToken& kind) { return aPresentationCreators::create(kind, heap, 0, false); };
+  aBasePresentation* screens[] = {made(aPresentationCreators::STATS_PRESENTATION),
+                                  made(aPresentationCreators::INGAME_PRESENTATION),
+                                  made(aPresentationCreators::PROMPT_PRESENTATION),
+                                  made(aPresentationCreators::SAVE_AND_LOAD_PRESENTATION),
+                                  made(aPresentationCreators::MAIN_MENU_PRESENTATION)};
+  EXPECT_NE(dynamic_cast<aStatsPresentation*>(screens[0]), nullptr);
+  EXPECT_NE(dynamic_cast<aInGamePresentation*>(screens[1]), nullptr);
+  EXPECT_NE(dynamic_cast<aPromptPresentation*>(screens[2]), nullptr);
+  EXPECT_NE(dynamic_cast<aSaveAndLoadPresentation*>(screens[3]), nullptr);
+  EXPECT_NE(dynamic_cast<aMainMenuPresentation*>(screens[4]), nullptr);
+  for (aBasePresentation* screen : screens) delete screen;
   app.kill();
 }
 

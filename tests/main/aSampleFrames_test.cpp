@@ -52,8 +52,7 @@ struct FrameRun {
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the placed player back at the second checkpoint after its death and the
-// back-track, and the developer menu's texts once the completed
-// level has shown its statistics. The
+// back-track, and the statistics screen of the completed level before A accepts it. The
 // hero's gear: its weapon's swing with the trail behind the blade (frame 220), and the hero
 // lifted by its open flutter eye above the platform's edge (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
@@ -71,7 +70,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1270, {850, 1270}},
     {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 610, {280, 530, 610}},
-    {"sample_story", "SamplePell", "story.txt", 10, 2430, {1510, 2430}},
+    {"sample_story", "SamplePell", "story.txt", 10, 2200, {1510, 2200}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 610, {610}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 620, {370, 620}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 360, {360}},
@@ -123,6 +122,9 @@ const FrameRun kFrameRuns[] = {
     // The hero among the pickups near the sentry: the health pickup flying to it by the blue
     // fountain, and the hero standing in the fountain.
     {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 900, {790, 900}},
+    // The in-game menu over the hero level: the phone open on its main page, then the quit
+    // prompt over it.
+    {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
 };
 
 struct FrameDiff {

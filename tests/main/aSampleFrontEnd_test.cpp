@@ -292,7 +292,7 @@ TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
   args.add(kString("quorvel"));
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(app.initialise(args));
-  OSHostSetFrameLimit(560);
+  OSHostSetFrameLimit(590);
   app.mainLoop();
   // The level's load state may still be on top.
   EXPECT_EQ(stackNames(app).rfind(

@@ -85,31 +85,31 @@ function(qv_sample_frames run)
 endfunction()
 
 # The shared runs, and the golden frames of those that write pictures.
-qv_sample_run(sample_level 420 press_a.txt FRAMES_EVERY 20)
-qv_sample_run(sample_idle 700 remotes_idle.txt ARGS SamplePell)
-qv_sample_run(sample_traversal 841 traversal.txt ARGS SamplePell)
+qv_sample_run(sample_level 445 press_a.txt FRAMES_EVERY 20)
+qv_sample_run(sample_idle 725 remotes_idle.txt ARGS SamplePell)
+qv_sample_run(sample_traversal 866 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 1310 gui_button.txt FRAMES_EVERY 5)
-qv_sample_run(sample_door_fade 1341 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
-qv_sample_run(sample_hero 1099 hero_walk.txt FRAMES_EVERY 10)
-qv_sample_run(sample_flying 1000 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
-qv_sample_run(sample_story 2441 story.txt FRAMES_EVERY 10 ARGS SamplePell)
-qv_sample_run(sample_hero_close 620 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_ride 790 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_traversal 1150 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_gear 600 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_story 1859 hero_story.txt FRAMES_EVERY 10)
-qv_sample_run(sample_hero_sentry 1200 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_grind 500 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_vine 1440 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_lamp 440 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_props 680 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_court 550 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_vent 780 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_main_menu 1000 main_menu.txt FRAMES_EVERY 10)
-qv_sample_run(sample_main_menu_consoles 1700 main_menu_consoles.txt FRAMES_EVERY 10)
+qv_sample_run(sample_door_fade 1366 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_hero 1124 hero_walk.txt FRAMES_EVERY 10)
+qv_sample_run(sample_flying 960 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
+qv_sample_run(sample_story 2260 story.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_hero_close 645 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_ride 815 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_traversal 1175 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_gear 625 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_story 1700 hero_story.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero_sentry 1225 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_grind 525 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_vine 1465 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_lamp 465 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_props 705 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_court 575 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_vent 805 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_main_menu 1025 main_menu.txt FRAMES_EVERY 10)
+qv_sample_run(sample_main_menu_consoles 1725 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
-qv_sample_run(sample_arena 1800 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
-qv_sample_run(sample_arcade 400 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
+qv_sample_run(sample_arena 1825 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arcade 1250 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
@@ -211,7 +211,7 @@ add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=401;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=426;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
 # The practice dummy on copies of the sample disc with a cyclic, a malformed and a primary-less
 # body data file: its creation fails with the body system's message and the level runs on.
 add_test(NAME quorvel_reports_bad_body_data
@@ -238,7 +238,7 @@ add_test(NAME quorvel_fights_the_sentry
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_sentry_fight_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_fights_the_sentry PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1041;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-fight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/sentry_fight.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1066;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sentry-fight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/sentry_fight.txt;${qv_run_env}")
 # The sample level's checkpoints over the traversal course: both registered, the player put
 # at the level start and the event of the second as the player runs along the wall past it.
 qv_sample_check(quorvel_reaches_the_sample_checkpoints sample_traversal sample_checkpoints_expected.txt)
@@ -263,7 +263,7 @@ add_test(NAME quorvel_shows_the_sample_players_gear
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_shows_the_sample_players_gear PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=641;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gear.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=666;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-gear-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/gear.txt;${qv_run_env}")
 # The sample menu screen's input mapping, through the boot menu's "Sample Screens": remote 0's
 # d-pad, buttons and nunchuk stick become the move and press events the state hears.
 add_test(NAME quorvel_maps_menu_input_on_the_sample_gui
@@ -277,7 +277,7 @@ add_test(NAME quorvel_walks_past_the_sample_lamp
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_lamp_reach_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=541;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=566;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
 # The sample player crosses the level's video, event and level-complete zones: the movie is
 # asked for once, the event zone's events start and end with the player's id and the level
 # completes a second after the player reaches the finish.
@@ -288,25 +288,28 @@ set_tests_properties(quorvel_crosses_the_sample_zones PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=1441;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
 # The sample player steps off its respawn point and back, then past the practice dummy: the
 # camera zones' fixed and follow cameras take the view in turn.
+  ENVIRONMENT "QV_FRAME_LIMIT=1470;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
+# The sample player steps onto its respawn point and past the practice dummy: the fixed and
+# the follow camera take the view in turn.
 add_test(NAME quorvel_switches_the_sample_level_cameras
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_cameras_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_switches_the_sample_level_cameras PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=841;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-cameras-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/cameras.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=866;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-cameras-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/cameras.txt;${qv_run_env}")
 # The sample player walks up to the practice dummy, whose bolts kill it; it comes back at the
 # level start's checkpoint after its respawn delay.
 add_test(NAME quorvel_player_falls_to_the_dummy_and_respawns
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_dummy_bout_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_player_falls_to_the_dummy_and_respawns PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1280;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1305;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
 # The sample player walks behind the course's long wall: the camera-solid wall blocks the
 # orbital camera's view and the camera swings round to a clear azimuth.
 add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_camera_wall_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_swings_the_orbital_camera_round_the_wall PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=661;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=686;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
 # The same run: the moving platform, the swinging vine and the climbable rail are made from
 # their placements, the vine builds its rope and the platform is released at the checkpoint.
 qv_sample_check(quorvel_releases_the_sample_platform sample_traversal sample_platforms_expected.txt)
@@ -345,14 +348,14 @@ add_test(NAME quorvel_returns_the_hero_from_the_pit
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_pit_expected.txt"
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=660;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=685;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
 # The hero dies while it carries the crate: it drops the crate, and the back-track brings it
 # back at its checkpoint.
 add_test(NAME quorvel_hero_dies_carrying_and_comes_back
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_carry_death_expected.txt"
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_hero_dies_carrying_and_comes_back PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=960;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-carry-death-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_carry_death.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=985;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-carry-death-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_carry_death.txt;${qv_run_env}")
 # The hero runs up to the lamp and switches it on with the action button: the lamp comes
 # within reach, its hint is shown and cleared, and it switches on.
 qv_sample_check(quorvel_hero_switches_the_lamp_on sample_hero_lamp sample_hero_lamp_expected.txt)
@@ -406,3 +409,8 @@ qv_sample_check(quorvel_court_lantern_rides_and_blooms sample_court_lantern samp
 qv_sample_run(sample_hero_pickups 900 hero_pickups.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_hero_pickups)
 qv_sample_check(quorvel_hero_takes_the_pickups sample_hero_pickups sample_hero_pickups_expected.txt)
+# The in-game menu over the hero level: opened and resumed, then opened again and left through
+# its quit prompt.
+qv_sample_run(sample_ingame_menu 630 ingame_menu.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_ingame_menu)
+qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sample_ingame_menu_expected.txt)
