@@ -85,28 +85,28 @@ function(qv_sample_frames run)
 endfunction()
 
 # The shared runs, and the golden frames of those that write pictures.
-qv_sample_run(sample_level 445 press_a.txt FRAMES_EVERY 20)
-qv_sample_run(sample_idle 725 remotes_idle.txt ARGS SamplePell)
-qv_sample_run(sample_traversal 866 traversal.txt ARGS SamplePell)
-qv_sample_run(sample_gui 1310 gui_button.txt FRAMES_EVERY 5)
-qv_sample_run(sample_door_fade 1366 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
-qv_sample_run(sample_hero 1124 hero_walk.txt FRAMES_EVERY 10)
-qv_sample_run(sample_flying 960 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
-qv_sample_run(sample_story 2260 story.txt FRAMES_EVERY 10 ARGS SamplePell)
-qv_sample_run(sample_hero_close 645 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_ride 815 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_traversal 1175 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_gear 625 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_story 1700 hero_story.txt FRAMES_EVERY 10)
-qv_sample_run(sample_hero_sentry 1225 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_grind 525 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_vine 1465 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_lamp 465 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_props 705 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_court 575 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_vent 805 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_main_menu 1025 main_menu.txt FRAMES_EVERY 10)
-qv_sample_run(sample_main_menu_consoles 1725 main_menu_consoles.txt FRAMES_EVERY 10)
+qv_sample_run(sample_level 455 press_a.txt FRAMES_EVERY 20)
+qv_sample_run(sample_idle 740 remotes_idle.txt ARGS SamplePell)
+qv_sample_run(sample_traversal 876 traversal.txt ARGS SamplePell)
+qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
+qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_hero 1134 hero_walk.txt FRAMES_EVERY 10)
+qv_sample_run(sample_flying 970 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
+qv_sample_run(sample_story 2270 story.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_story 1710 hero_story.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero_sentry 1235 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_grind 540 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_vine 1480 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_lamp 480 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_props 715 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_court 585 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_main_menu 1035 main_menu.txt FRAMES_EVERY 10)
+qv_sample_run(sample_main_menu_consoles 1735 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 1825 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1250 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
@@ -211,7 +211,7 @@ add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=426;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=441;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-flight-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/fly_floor.txt;${qv_run_env}")
 # The practice dummy on copies of the sample disc with a cyclic, a malformed and a primary-less
 # body data file: its creation fails with the body system's message and the level runs on.
 add_test(NAME quorvel_reports_bad_body_data
@@ -277,7 +277,7 @@ add_test(NAME quorvel_walks_past_the_sample_lamp
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_lamp_reach_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=566;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=581;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
 # The sample player crosses the level's video, event and level-complete zones: the movie is
 # asked for once, the event zone's events start and end with the player's id and the level
 # completes a second after the player reaches the finish.
@@ -302,7 +302,7 @@ add_test(NAME quorvel_player_falls_to_the_dummy_and_respawns
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_dummy_bout_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_player_falls_to_the_dummy_and_respawns PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1305;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1320;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
 # The sample player walks behind the course's long wall: the camera-solid wall blocks the
 # orbital camera's view and the camera swings round to a clear azimuth.
 add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall
@@ -355,7 +355,7 @@ add_test(NAME quorvel_hero_dies_carrying_and_comes_back
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_carry_death_expected.txt"
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_hero_dies_carrying_and_comes_back PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=985;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-carry-death-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_carry_death.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-carry-death-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_carry_death.txt;${qv_run_env}")
 # The hero runs up to the lamp and switches it on with the action button: the lamp comes
 # within reach, its hint is shown and cleared, and it switches on.
 qv_sample_check(quorvel_hero_switches_the_lamp_on sample_hero_lamp sample_hero_lamp_expected.txt)

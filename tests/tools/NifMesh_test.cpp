@@ -159,4 +159,24 @@ TEST(NifMesh, ShapesOfOneSourceShareItsNumberingAndMayGlow) {
   EXPECT_EQ(error, "line 5: shape Empty: no faces");
 }
 
+// "#! blend" is a header of its own shape: the blended shape gets one more block, an alpha
+// property (the kit test of the sample's GUI sets reads it back).
+TEST(NifMesh, BlendIsAHeaderOfItsShape) {
+  std::vector<NifMesh> shapes;
+  std::string error;
+  ASSERT_TRUE(qvtools::ParseObjShapes("#! name Edge\nv 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n"
+                                      "#! shape Body\n#! blend\nf 1 3 2\n",
+                                      shapes, error))
+      << error;
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_FALSE(shapes[0].blend);
+  EXPECT_TRUE(shapes[1].blend);
+  const std::string opaque(reinterpret_cast<const char*>(WriteMeshNif(shapes[0]).data()), WriteMeshNif(shapes[0]).size());
+  const std::vector<uint8_t> bytes = WriteMeshNif(shapes[1]);
+  const std::string blended(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  EXPECT_EQ(opaque.find("NiAlphaProperty"), std::string::npos);
+  EXPECT_NE(blended.find("NiAlphaProperty"), std::string::npos);
+  EXPECT_NE(blended.find("Body:Alpha"), std::string::npos);
+}
+
 }  // namespace

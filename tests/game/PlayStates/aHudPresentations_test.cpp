@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/core/GuiSystem/kGuiProperties.h"
 #include "engine/core/GuiSystem/kGuiRenderable.h"
 #include "engine/core/GuiSystem/kGuiScene.h"
+#include "engine/core/AnimationSystem/kAnimatedModel.h"
 #include "engine/core/GuiSystem/kGuiText.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
 #include "tests/support/RecordingRenderer.h"
@@ -341,6 +343,145 @@ TEST_F(HudOnDisc, FlashTextGrowsAndFadesAndRestartsFromZeroScale) {
   hud.run(3.0f + 1.6f);
   EXPECT_NEAR(flash->getAlpha(), 0.0f, 1e-4f);
   EXPECT_EQ(stateOf(flash), "visibleState");
+}
+
+// The clip a model plays ("" before any) and how far into it the model is.
+std::string playing(const kGuiModel* m) {
+  return m->getModel() == nullptr ? std::string("no model") : std::string(m->getModel()->getState().m_name.str());
+}
+float fraction(const kGuiObject* o) { return o->getFloatProperty(kGuiProperties::animTimeFraction(), 0); }
+
+// A gauge's clip follows each value sent over its time, from wherever it stands.
+template <class Screen>
+void expectGaugeFollows(ScreenRig<Screen>& hud, kGuiObject* gauge, const char* event, const char* clip,
+                        const char* valueName = "propertyValue") {
+  auto* model = dynamic_cast<kGuiModel*>(gauge);
+  ASSERT_NE(model, nullptr) << event;
+  EXPECT_EQ(playing(model), "") << event;
+  const struct {
+    const char* value;
+    float target;
+    float from;
+  } steps[] = {{"0.5", 0.5f, 0.0f}, {"1", 1.0f, 0.5f}, {"0.25", 0.25f, 1.0f}, {"0", 0.0f, 0.25f}};
+  for (const auto& s : steps) {
+    hud.fire(event, {{valueName, s.value}});
+    EXPECT_EQ(playing(model), clip) << event;
+    hud.run(0.2f);
+    EXPECT_GT(fraction(gauge), std::min(s.from, s.target) + 0.01f) << event << " " << s.value;
+    EXPECT_LT(fraction(gauge), std::max(s.from, s.target) - 0.01f) << event << " " << s.value;
+    hud.run(0.25f);
+    EXPECT_NEAR(fraction(gauge), s.target, 1e-4f) << event << " " << s.value;
+  }
+}
+
+// The lock clip closes the brackets over 0.2 s and opens them again, from where they stand.
+template <class Screen>
+void expectLockFollows(ScreenRig<Screen>& hud, kGuiObject* reticle, const char* on, const char* off,
+                       const char* clip) {
+  auto* model = dynamic_cast<kGuiModel*>(reticle);
+  ASSERT_NE(model, nullptr) << on;
+  hud.fire(on);
+  EXPECT_EQ(playing(model), clip) << on;
+  hud.run(0.25f);
+  EXPECT_NEAR(fraction(reticle), 1.0f, 1e-4f) << on;
+  hud.fire(off);
+  hud.run(0.1f);
+  const float between = fraction(reticle);
+  EXPECT_GT(between, 0.05f) << off;
+  EXPECT_LT(between, 0.95f) << off;
+  // Locked again half-way: it closes from there, with no jump to either end.
+  hud.fire(on);
+  hud.tick();
+  EXPECT_GT(fraction(reticle), between - 0.05f) << on;
+  EXPECT_LT(fraction(reticle), 1.0f) << on;
+  hud.run(0.25f);
+  EXPECT_NEAR(fraction(reticle), 1.0f, 1e-4f) << on;
+  hud.fire(off);
+  hud.run(0.25f);
+  EXPECT_NEAR(fraction(reticle), 0.0f, 1e-4f) << off;
+}
+
+TEST_F(HudOnDisc, GaugesFollowTheirFractionsThroughTheirClips) {
+  {
+    auto rig = open<aHudPresentation>();
+    ScreenRig<aHudPresentation>& hud = *rig;
+    expectGaugeFollows(hud, hud.layout()->getChildAt(0)->getChildAt(1), "healthEvent", "healthAnim");
+    // Fuel is set at once with its flag.
+    kGuiObject* fuel = hud.layout()->getChildAt(2);
+    const struct {
+      const char* value;
+      const char* shown;
+      float fraction;
+    } fuels[] = {{"0.25", "true", 0.25f}, {"0.75", "true", 0.75f}, {"0.5", "false", 0.5f}, {"1", "true", 1.0f}};
+    for (const auto& f : fuels) {
+      hud.fire("fuelEvent", {{"propertyValue", f.value}, {"visible", f.shown}});
+      EXPECT_EQ(playing(dynamic_cast<kGuiModel*>(fuel)), "fuleAnim");
+      EXPECT_NEAR(fraction(fuel), f.fraction, 1e-4f) << f.value;
+      EXPECT_EQ(visible(fuel), std::string(f.shown) == "true") << f.value;
+      hud.tick();
+      EXPECT_NEAR(fraction(fuel), f.fraction, 1e-4f) << f.value;
+    }
+  }
+  {
+    auto rig = open<aSkarrowHudPresentation>();
+    expectGaugeFollows(*rig, rig->layout()->getChildAt(0), "skarrowHealthEvent", "skarrowHealthAnim");
+  }
+  {
+    auto rig = open<Arcade>(false, false, false, false, false, false);
+    expectGaugeFollows(*rig, rig->layout()->getChildAt(0), "p1HealthEvent", "p1HealthAnim");
+    expectGaugeFollows(*rig, rig->layout()->getChildAt(1), "p2HealthEvent", "p2HealthAnim");
+  }
+}
+
+TEST_F(HudOnDisc, LockClipsCloseAndOpenFromTheCurrentFraction) {
+  {
+    auto rig = open<aSkarrowHudPresentation>();
+    expectLockFollows(*rig, rig->slideWith<kGuiCamera>()->getChildAt(2)->getChildAt(0), "lockOnEvent",
+                      "lockOffEvent", "p1ReticleAnim");
+  }
+  auto rig = open<Arcade>(false, false, false, false, false, false);
+  kGuiSlide* reticles = rig->slideWith<kGuiCamera>();
+  expectLockFollows(*rig, reticles->getChildAt(2)->getChildAt(0), "p1LockOnEvent", "p1LockOffEvent", "p1ReticleAnim");
+  expectLockFollows(*rig, reticles->getChildAt(3)->getChildAt(0), "p2LockOnEvent", "p2LockOffEvent", "p2ReticleAnim");
+  // Player one's lock leaves player two's reticle alone.
+  EXPECT_NEAR(fraction(reticles->getChildAt(3)->getChildAt(0)), 0.0f, 1e-4f);
+}
+
+// Only the sign of the multiplier's exact text pops in, for its own player. A sign's mesh hangs
+// 1000 below its bone, out of sight, until its clip lifts the bone, and drops at the clip's end.
+TEST_F(HudOnDisc, MultiplierSignsPopOnlyForTheirExactText) {
+  auto rig = open<Arcade>(false, false, false, false, false, false);
+  ScreenRig<Arcade>& hud = *rig;
+  std::vector<kGuiModel*> signs;  // player one's x2, x4, x8, x16, then player two's
+  for (u32 i = 6; i < 14; ++i) signs.push_back(dynamic_cast<kGuiModel*>(hud.layout()->getChildAt(i)));
+  const auto lift = [](kGuiModel* sign) {
+    kAnimatedModel* model = sign->getModel();
+    if (model == nullptr || !model->updateForTransform(1, true)) return -1.0f;
+    return model->getBoneTransform(1).getTranslate().z;
+  };
+  const struct {
+    const char* event;
+    const char* value;
+    int sign;  // the one that starts playing, -1 for none
+    const char* clip;
+  } cases[] = {{"p1MultiplierEvent", "x1", -1, ""},           {"p1MultiplierEvent", "x16", 3, "timesSixteenAnim"},
+               {"p2MultiplierEvent", "x4", 5, "timesFourAnim"}, {"p1MultiplierEvent", "x32", -1, ""},
+               {"p1MultiplierEvent", "x2", 0, "timesTwoAnim"},   {"p2MultiplierEvent", "x8", 6, "timesEightAnim"}};
+  std::vector<std::string> expected(signs.size(), "");
+  for (kGuiModel* sign : signs) {
+    ASSERT_NE(sign, nullptr);
+    EXPECT_NEAR(lift(sign), 0.0f, 1e-3f);
+  }
+  for (const auto& c : cases) {
+    hud.fire(c.event, {{"propertyValue", c.value}});
+    if (c.sign >= 0) expected[c.sign] = c.clip;
+    for (size_t i = 0; i < signs.size(); ++i) EXPECT_EQ(playing(signs[i]), expected[i]) << c.value << " " << i;
+    if (c.sign < 0) continue;
+    hud.run(0.5f);
+    EXPECT_NEAR(lift(signs[c.sign]), 1000.0f, 0.1f) << c.value;
+    hud.run(1.5f);
+    EXPECT_NEAR(lift(signs[c.sign]), 0.0f, 0.1f) << c.value;
+  }
 }
 
 // The health gauge: each state hears only its own pulse value.

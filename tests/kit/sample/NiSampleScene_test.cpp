@@ -23,6 +23,7 @@
 #include "tests/kit/NiTestAllocator.h"
 #include "tests/kit/NiTestStream.h"
 #include "tests/support/PakMembers.h"
+#include "tools/src/devtools/NifMesh.h"
 #include "tools/src/devtools/NifTexture.h"
 
 namespace {
@@ -320,6 +321,62 @@ TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
       }
     }
   }
+}
+
+// The HUD's GUI sets: each mesh loads with its skin; the fade overlay and player two's reticle
+// blend (their material alpha fades them), the others draw opaque.
+TEST_F(NiSampleScene, HudSetsBlendWhereTheirAlphaFadesThem) {
+  const struct {
+    const char* set;
+    bool blend;
+  } sets[] = {{"BUTTONBACK", true},     {"P1RETICLE", false},  {"NONRETICLE", false},   {"HEALTH", false},
+              {"FUEL", false},          {"COLLECTS", false},   {"SPEECH", false},       {"P2RETICLE", true},
+              {"P1HEALTH", false},      {"P2HEALTH", false},   {"P1LIFE", false},       {"P2LIFE", false},
+              {"P1SCORE", false},       {"P2SCORE", false},    {"TIMER", false},        {"TIMESTWO", false},
+              {"TIMESFOUR", false},     {"TIMESEIGHT", false}, {"TIMESSIXTEEN", false}, {"SKARROWHEALTH", false}};
+  for (const auto& c : sets) {
+    SCOPED_TRACE(c.set);
+    NiStream stream;
+    const std::string path = std::string("GAMEDATA/VISUALS/GUI/") + c.set + "/" + c.set + ".NIF";
+    ASSERT_TRUE(NiTestLoad(stream, qvtest::sampleDiscFile(path))) << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 3u);  // skin data, partition, shape
+    NiTriShape* shape = NiDynamicCast(NiTriShape, stream.GetObjectAt(2));
+    ASSERT_TRUE(shape);
+    auto* alpha = static_cast<NiAlphaProperty*>(shape->GetProperty(NiAlphaProperty::TYPE));
+    ASSERT_EQ(alpha != nullptr, c.blend);
+    if (!c.blend) continue;
+    EXPECT_TRUE(alpha->GetAlphaBlending());
+    EXPECT_EQ(alpha->GetSrcBlendMode(), NiAlphaProperty::BLEND_SRCALPHA);
+    EXPECT_EQ(alpha->GetDestBlendMode(), NiAlphaProperty::BLEND_INVSRCALPHA);
+    EXPECT_FALSE(alpha->GetAlphaTesting());
+    EXPECT_EQ(alpha->GetAlphaFactor(), 1.0f);
+  }
+}
+
+// A blending shape's extra block keeps the numbering of the shapes written after it.
+TEST_F(NiSampleScene, BlendingShapesKeepTheShapesAfterThemWhole) {
+  std::vector<qvtools::NifMesh> shapes;
+  std::string error;
+  ASSERT_TRUE(qvtools::ParseObjShapes("#! name Veil\n#! blend\nv 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n"
+                                      "#! shape Body\n#! vertex-colors\nf 1 3 2\n",
+                                      shapes, error))
+      << error;
+  qvtools::NifSkin skin;
+  ASSERT_TRUE(qvtools::ParseSkin("bone root 0 0 0\nw 1 root 1\nw 2 root 1\nw 3 root 1\n", shapes, skin, error))
+      << error;
+  NiStream stream;
+  ASSERT_TRUE(NiTestLoad(stream, qvtools::WriteSkinnedMeshNif(shapes, skin))) << stream.GetLastErrorMessage();
+  ASSERT_EQ(stream.GetObjectCount(), 6u);
+  NiTriShape* veil = NiDynamicCast(NiTriShape, stream.GetObjectAt(2));
+  NiTriShape* body = NiDynamicCast(NiTriShape, stream.GetObjectAt(5));
+  ASSERT_TRUE(veil && body);
+  EXPECT_STREQ(static_cast<const char*>(body->GetName()), "Body:Shape");
+  EXPECT_NE(veil->GetProperty(NiAlphaProperty::TYPE), nullptr);
+  EXPECT_EQ(body->GetProperty(NiAlphaProperty::TYPE), nullptr);
+  EXPECT_NE(body->GetProperty(NiVertexColorProperty::TYPE), nullptr);
+  auto* data = NiDynamicCast(NiTriShapeData, body->GetModelData());
+  ASSERT_TRUE(data);
+  EXPECT_NE(data->GetColors(), nullptr);
 }
 
 }  // namespace

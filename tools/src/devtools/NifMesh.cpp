@@ -43,25 +43,28 @@ NifBuilder::Body::Vertices vertexData(const NifMesh& mesh) {
   return d;
 }
 
-// Blocks addShape writes for the mesh: shape, data, three properties, and a texturing
-// property with a source texture for the base map and one with its pixels for the glow map.
+// Blocks addShape writes for the mesh: shape, data, three properties, an alpha property when it
+// blends, and a texturing property with a source texture for the base map and one with its
+// pixels for the glow map.
 uint32_t shapeBlocks(const NifMesh& mesh) {
   const bool texturing = !mesh.texture.empty() || mesh.glow;
-  return 5 + (texturing ? 1 : 0) + (mesh.texture.empty() ? 0 : 1) + (mesh.glow ? 2 : 0);
+  return 5 + (mesh.blend ? 1 : 0) + (texturing ? 1 : 0) + (mesh.texture.empty() ? 0 : 1) + (mesh.glow ? 2 : 0);
 }
 
-// Adds the shape (at id base), its data and three properties, and the texturing blocks when
-// the mesh has a base or a glow map.
+// Adds the shape (at id base), its data and three properties, the alpha property when it
+// blends, and the texturing blocks when the mesh has a base or a glow map.
 void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   auto b = [&] { return nif.Block(); };
   const std::string shapeName = mesh.name + ":Shape";
   std::vector<uint32_t> properties = {base + 2, base + 3, base + 4};
   uint32_t next = base + 5;
+  const uint32_t alpha = mesh.blend ? next++ : NUL;
   const bool textured = !mesh.texture.empty() || mesh.glow;
   const uint32_t texturing = textured ? next++ : NUL;
   const uint32_t baseTexture = mesh.texture.empty() ? NUL : next++;
   const uint32_t glowTexture = mesh.glow ? next++ : NUL;
   const uint32_t glowPixels = mesh.glow ? next++ : NUL;
+  if (alpha != NUL) properties.push_back(alpha);
   if (textured) properties.push_back(texturing);
   nif.Add("NiTriShape", b().av(shapeName.c_str(), 0x0010, {0, 0, 0}, 1, properties)
                             .geometry(base + 1, NUL));
@@ -81,6 +84,8 @@ void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   // Tested (less or equal) and written, so nearer models hide farther ones whatever the
   // drawing order.
   nif.Add("NiZBufferProperty", b().property((mesh.name + ":ZBuffer").c_str()).flags(0x000F));
+  // Blending on, source alpha over inverse source alpha; no alpha test.
+  if (alpha != NUL) nif.Add("NiAlphaProperty", b().property((mesh.name + ":Alpha").c_str()).flags(0x00ED).u8(0));
   if (!textured) return;
   nif.Add("NiTexturingProperty", b().texturing((mesh.name + ":Texturing").c_str(), baseTexture, glowTexture));
   if (baseTexture != NUL)
@@ -147,6 +152,8 @@ bool ParseObjShapes(const std::string& text, std::vector<NifMesh>& shapes, std::
         mesh.lit = key == "lit";
       } else if (key == "vertex-colors") {
         mesh.vertexColors = true;
+      } else if (key == "blend") {
+        mesh.blend = true;
       } else if (key == "texture") {
         if (!(in >> mesh.texture)) return fail("texture path expected");
       } else {

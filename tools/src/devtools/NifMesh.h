@@ -15,6 +15,8 @@
 //                         (external; the display layer's texture palette resolves it)
 //   #! glow R G B         a glow map: a small texture of that colour written into the model
 //                         beside the mesh (needs texture coordinates)
+//   #! blend              an alpha property blending the shape over what is behind it (source
+//                         alpha, inverse source alpha), so a material alpha below 1 fades it
 //   #! shape NAME         the lines after it build a further shape NAME with headers of its
 //                         own; "v", "vt" and "vn" lines are numbered across all shapes
 #include <array>
@@ -37,6 +39,7 @@ struct NifMesh {
   bool vertexColors = false;
   std::string texture;
   bool glow = false;
+  bool blend = false;
   std::array<float, 3> glowColour = {1, 1, 1};
 };
 
