@@ -33,27 +33,27 @@ struct FrameRun {
   std::vector<u32> frames;
 };
 
-// The sample level started from the title (A at frame 60; play begins at frame 149): steady,
+// The sample level started from the title (A at frame 60; play begins at frame 166): steady,
 // and under the camera shake its script starts 95 frames into play. The sample menu screen of
 // the boot menu's "Sample Screens": at the start, with the wide button focused, the check
 // button toggled on, the slider moved up twice, and the cursor over the dialog button; then the
 // game's screens it goes on to: the prompt with the cursor on Cancel, the load question, the load
 // wait, the in-game menu's sound page, and the story and two-player results. The placed sample
-// player ("SamplePell" on the command line; play begins at frame 78) reaching the second
+// player ("SamplePell" on the command line; play begins at frame 131) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
-// comes at frame 811); later, the orbital camera swung round beside the opened door, which
-// stands between the camera and the player and has faded out (from frame 1258; fading in from
-// frame 1270). The hero's walk from the title: the title (an empty screen until the title state
+// comes at frame 871); later, the orbital camera swung round beside the opened door, which
+// stands between the camera and the player and has faded out (frame 1290). The hero's walk
+// from the title: the title (an empty screen until the title state
 // draws its picture), early in play, and the hero after it
 // ran off the raised platform and along the floor. The hero level started directly (play
-// begins at frame 89): back in front of the practice dummy, where the follow camera has closed
-// in and the hero stands large and half faded (frame 610).
-// The flying level's flight (play begins at frame 98): the creature's wing meeting the wall
+// begins at frame 134): back in front of the practice dummy, where the follow camera has closed
+// in and the hero stands large and half faded (frame 620).
+// The flying level's flight (play begins at frame 128): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the placed player back at the second checkpoint after its death and the
 // back-track, and the statistics screen of the completed level before A accepts it. The
-// hero's gear: its weapon's swing with the trail behind the blade (frame 220), and the hero
+// hero's gear: its weapon's swing with the trail behind the blade (frame 270), and the hero
 // lifted by its open flutter eye above the platform's edge (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
@@ -66,35 +66,35 @@ struct FrameRun {
 // second.
 const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
-    {"sample_level", "", "press_a.txt", 20, 260, {120, 200, 260}},
+    {"sample_level", "", "press_a.txt", 20, 300, {140, 240, 300}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 540, 600, 800, 1100, 1275}},
-    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1270, {850, 1270}},
+    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
     {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},
-    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 610, {280, 530, 610}},
+    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 620, {280, 540, 620}},
     {"sample_story", "SamplePell", "story.txt", 10, 2200, {1510, 2200}},
-    {"sample_hero_close", "Sample", "hero_close.txt", 10, 610, {610}},
-    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 620, {370, 620}},
-    {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 360, {360}},
-    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {220, 410}},
-    {"sample_hero_story", "", "hero_story.txt", 10, 1150, {850, 1150}},
+    {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},
+    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
+    {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},
+    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {270, 410}},
+    {"sample_hero_story", "", "hero_story.txt", 10, 1180, {870, 1180}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
     {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 450, {430, 450}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.
-    {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1320, {1210, 1320}},
+    {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1330, {1220, 1330}},
     // The hero's way to the lamp under the world's directional light: the crate's projected
     // shadow faded in on the floor beside it, seen from the follow camera.
-    {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 430, {300, 430}},
+    {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 430, {320, 430}},
     // The sample barrel flashing yellow as the hero's first swing hits it, the floor where it
     // stood after the second broke it, the hero at the gate machine behind the faded pillar,
     // and the statue's debris in flight.
-    {"sample_hero_props", "Sample", "hero_props.txt", 10, 510, {270, 350, 410, 510}},
+    {"sample_hero_props", "Sample", "hero_props.txt", 10, 510, {350, 380, 410, 510}},
     // The court: its drawbridge lowering and its banner unfurling once the proxy's event starts,
     // the low slab beyond it half faded under the hero, gone (the hero on the floor below), and
     // back.
-    {"sample_hero_court", "Sample", "hero_court.txt", 10, 540, {320, 420, 460, 540}},
+    {"sample_hero_court", "Sample", "hero_court.txt", 10, 540, {350, 450, 460, 540}},
     // After the second checkpoint: the spike strip risen beside the long wall's foot as the hero
     // passes, the flame vent's warning glow, and its flames with the hero standing in them.
-    {"sample_hero_vent", "Sample", "hero_vent.txt", 10, 660, {530, 600, 660}},
+    {"sample_hero_vent", "Sample", "hero_vent.txt", 10, 670, {540, 610, 670}},
     // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide.
@@ -102,27 +102,27 @@ const FrameRun kFrameRuns[] = {
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
-    // The enemy kinds' arena (play begins at frame 74): the gate's fly-through close over the quack and
+    // The enemy kinds' arena (play begins at frame 115): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // orbital camera's distant view as the Plodey flies towards the shooter; the pen's rail camera
     // from the far wall behind the boss: a bomb bursting before the hero, and the hero's
     // swing at the boss; the lazy eyes' beams from afar (the watching eye's red attack beam and
     // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
     // bubble and the next-line hint on the HUD.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 1800, {150, 200, 240, 340, 420, 570, 1260, 1330, 1700}},
-    // The flying level's time attack (play begins at frame 91): the arcade HUD's score with its
+    {"sample_arena", "SampleArena", "arena.txt", 10, 1740, {170, 220, 260, 340, 420, 570, 1300, 1370, 1740}},
+    // The flying level's time attack (play begins at frame 140): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
-    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 400, {400}},
+    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 430, {430}},
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
     // ground playing its first animation.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
     // The court's lantern, riding the court's dummy, lit and blooming: its warm halo spreads over
     // the dark beyond the floor's edge as the hero nears the court's gate; later, after the
     // dummy's hop west, the lantern with it.
-    {"sample_court_lantern", "Sample", "court_lantern.txt", 10, 500, {320, 500}},
+    {"sample_court_lantern", "Sample", "court_lantern.txt", 10, 500, {360, 500}},
     // The hero among the pickups near the sentry: the health pickup flying to it by the blue
     // fountain, and the hero standing in the fountain.
-    {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 900, {790, 900}},
+    {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 940, {820, 940}},
     // The in-game menu over the hero level: the phone open on its main page, then the quit
     // prompt over it.
     {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},

@@ -277,7 +277,7 @@ add_test(NAME quorvel_walks_past_the_sample_lamp
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_lamp_reach_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=581;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=671;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
 # The sample player crosses the level's video, event and level-complete zones: the movie is
 # asked for once, the event zone's events start and end with the player's id and the level
 # completes a second after the player reaches the finish.
@@ -285,12 +285,9 @@ add_test(NAME quorvel_crosses_the_sample_zones
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_zones_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_crosses_the_sample_zones PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1441;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1530;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
 # The sample player steps off its respawn point and back, then past the practice dummy: the
 # camera zones' fixed and follow cameras take the view in turn.
-  ENVIRONMENT "QV_FRAME_LIMIT=1470;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
-# The sample player steps onto its respawn point and past the practice dummy: the fixed and
-# the follow camera take the view in turn.
 add_test(NAME quorvel_switches_the_sample_level_cameras
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_cameras_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
@@ -406,7 +403,7 @@ qv_sample_check(quorvel_court_lantern_rides_and_blooms sample_court_lantern samp
 # Puffwick and the fruit with their statistics and collection events and the pickup effect's
 # emittance, the health pickup flying to it and coming back, fuel, the bouncy pickup at rest, and
 # the health fountain's messages with the health it gives.
-qv_sample_run(sample_hero_pickups 900 hero_pickups.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_pickups 960 hero_pickups.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_hero_pickups)
 qv_sample_check(quorvel_hero_takes_the_pickups sample_hero_pickups sample_hero_pickups_expected.txt)
 # The in-game menu over the hero level: opened and resumed, then opened again and left through

@@ -63,12 +63,12 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   ASSERT_NE(level->getWorld(), nullptr);
   // The level's world places a point light at the lamp, a dim ambient light, a shadowing
   // directional light, a floor, a wall and the traversal course's four boxes as collision
-  // boxes, a crate as a visual instance, a pool of water and the sliding door's, the moving
-  // platform's, the court drawbridge's and banner's and the flame vent's props; the sky places
-  // nothing.
+  // boxes, a crate as a visual instance, a pool of water, the sliding door's, the moving
+  // platform's, the court drawbridge's and banner's and the flame vent's props, and the court
+  // fence's two posts with the collision box between them; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 16);
+  ASSERT_EQ(instances.getCount(), 19);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;
@@ -79,7 +79,7 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   }
   ASSERT_NE(light, nullptr);
   EXPECT_EQ(lights, 3);
-  ASSERT_EQ(solids.size(), 6u);
+  ASSERT_EQ(solids.size(), 7u);
   EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);
   level->getSkyWorld()->getInstances(instances);

@@ -58,7 +58,7 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // and box among them), the lamp, three script kinds, the rail's node and follower, the checkpoint, the
   // sliding door, the event, video, jump and level-complete zones, the hero's gear zone, the
   // rail's speed and enemy zones, the climbable pole, the moving platform, the swinging vine, the
-  // hero's longer vine and the climbable rail; the printer of level events; the blast's sample effect; and the flying level's thirteen: the creature
+  // hero's longer vine and the climbable rail; the printer of level events; and the flying level's thirteen: the creature
   // and its three shot ranks, the enemies' base, its five coloured kinds and their two shots,
   // and the wall beside its rail; the enemy kinds' arena's fifteen: its enemies' base, its seven
   // enemies (two frogs), its start, gate, path and printer of events, and its three effects; the
@@ -67,8 +67,12 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // flame vent, the spike strip and the pit's return point; and the arena's later sixteen (the
   // Plodey and its blast, the witch doctor and its reviving effect, the boss, its bomb, the
   // bomb's blast and its trap, the fly-through's path and zone, the rail zone, the camera
-  // watch, the civilian, the look-at target and the two lazy eyes).
-  EXPECT_EQ(names.getCount(), 101);
+  // watch, the civilian, the look-at target and the two lazy eyes); the sample effects' base
+  // with the hero's blast, the statue's dust, the barrel's blast and the sparks, the court's
+  // plant, dummy, lantern, fence and hop zone, the pickups (their base, ammo, fuel, bouncy,
+  // puffwick, the enemies' puffwick, fruit, their effect and the health fountain) with their
+  // watch, and the two camera zones.
+  EXPECT_EQ(names.getCount(), 123);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -112,26 +116,27 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 49);
-  EXPECT_EQ(manager->getFirstFreeID(), 136);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 65);
+  EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, a dim
   // ambient light, a shadowing directional light, a floor, a wall and the traversal course's
   // four boxes as collision boxes, a crate as a visual instance and a pool of water; the sliding
   // door's, the moving platform's, the court drawbridge's and banner's and the flame vent's props
-  // are placed there too.
+  // are placed there too, and the court fence's two posts with the collision box between them.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 16);
+  ASSERT_EQ(instances.getCount(), 19);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
-                                             "kLightInstance", "kLightInstance", "kLightInstance", "kPropInstance", "kPropInstance",
-                                             "kPropInstance", "kPropInstance", "kPropInstance", "kVisualInstance",
+                                             "kCollisionInstance", "kLightInstance", "kLightInstance", "kLightInstance",
+                                             "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
+                                             "kPropInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
                                              "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
