@@ -3,6 +3,7 @@
 // each placed by the instance's transform combined with the ring's transform for it and,
 // when the ring gives a box per model, culled alone by that box turned into world space.
 // A ring change swaps the models only when the new ring's model data differ.
+#include "engine/core/Math/kAABB.h"
 #include "engine/core/Math/kOBB.h"
 #include "engine/core/AnimationSystem/ktInstancePool.h"
 #include "engine/core/WorldSystem/kRenderableInstance.h"
