@@ -166,8 +166,11 @@ fs::path runOwn(const FrameRun& run, int* status, std::string* output) {
   fs::create_directories(scratch / "frames");
   fs::create_directories(scratch / "save");
   const fs::path log = scratch / "run.log";
+  std::string at;
+  for (u32 frame : run.frames) at += (at.empty() ? "" : ",") + std::to_string(frame);
   std::string command = "QV_FIXED_TIME=1 QV_FRAME_LIMIT=" + std::to_string(run.limit) +
-                        " QV_FRAME_DUMP_EVERY=" + std::to_string(run.step) + " QV_FRAME_DUMP='" +
+                        " QV_FRAME_DUMP_EVERY=" + std::to_string(run.step) + " QV_FRAME_DUMP_AT=" + at +
+                        " QV_FRAME_DUMP='" +
                         (scratch / "frames").string() + "' QV_DISC_ROOT='" QV_SAMPLE_DISC_DIR "' QV_SAVE_ROOT='" +
                         (scratch / "save").string() + "' ";
   if (run.inputScript[0] != '\0')
