@@ -127,6 +127,10 @@ const FrameRun kFrameRuns[] = {
     // The in-game menu over the hero level: the phone open on its main page, then the quit
     // prompt over it.
     {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
+    // The switches past the second checkpoint: the gate opening while the hero stands on the
+    // pressure plate and closing once it has stepped off; the lever's glow by its hint, and gone
+    // once the lever is pulled; and the hero past the gate the lever opened after the back-track.
+    {"sample_hero_switches", "Sample", "hero_switches.txt", 10, 2050, {700, 800, 1130, 1160, 1980}},
 };
 
 struct FrameDiff {

@@ -109,7 +109,7 @@ qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_story 1710 hero_story.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero_story 1740 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1235 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_grind 540 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1480 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
@@ -427,3 +427,9 @@ qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sampl
 # and idle again after the linger; the ambient tracks of checkpoints 1 and 2 around the respawn.
 qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_hero_sentry_music_expected.txt)
 qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story sample_hero_story_music_expected.txt)
+# The hero at the switches past the second checkpoint: the pressure plate, the wall target
+# struck twice and the lever each open the gate while they are on; a death in the pit there
+# brings the lever back off at the checkpoint, and pulled again it lets the hero through.
+qv_sample_run(sample_hero_switches 2050 hero_switches.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_switches)
+qv_sample_check(quorvel_hero_opens_the_gate_with_the_switches sample_hero_switches sample_hero_switches_expected.txt)
