@@ -103,7 +103,7 @@ qv_sample_run(sample_traversal 876 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero 1134 hero_walk.txt FRAMES_EVERY 10)
-qv_sample_run(sample_flying 970 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
+qv_sample_run(sample_flying 980 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2270 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
@@ -201,12 +201,13 @@ add_test(NAME quorvel_shows_the_boot_menu
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_shows_the_boot_menu PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-boot-menu-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/boot_menu.txt;${qv_run_env}")
-# Through the boot menu to the game authority's title, where pressing A starts the sample level.
+# Through the boot menu to the game authority's title, where pressing A starts the sample level
+# (the run lasts until the level has loaded).
 add_test(NAME quorvel_title_starts_the_level
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_title_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_title_starts_the_level PROPERTIES
-  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=215;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
 # Two runs with frame pictures on write the same files, byte for byte.
 add_test(NAME quorvel_frame_dumps_repeat
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/frame_dumps_twice.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/frame-dumps")
