@@ -97,7 +97,7 @@ function(qv_sample_frames run)
 endfunction()
 
 # The shared runs, and the golden frames of those that write pictures.
-qv_sample_run(sample_level 455 press_a.txt FRAMES_EVERY 20)
+qv_sample_run(sample_level 470 press_a.txt FRAMES_EVERY 20)
 qv_sample_run(sample_idle 740 remotes_idle.txt ARGS SamplePell)
 qv_sample_run(sample_traversal 876 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
