@@ -48,7 +48,7 @@ struct FrameRun {
 // ran off the raised platform and along the floor. The hero level started directly (play
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
 // in and the hero stands large and half faded (frame 620).
-// The flying level's flight (play begins at frame 128): the creature's wing meeting the wall
+// The flying level's flight (play begins at frame 137): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the placed player back at the second checkpoint after its death and the
@@ -71,7 +71,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 540, 600, 800, 1100, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
     {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},
-    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 620, {280, 540, 620}},
+    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 629, {289, 549, 629}},
     {"sample_story", "SamplePell", "story.txt", 10, 2200, {1510, 2200}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
@@ -111,9 +111,9 @@ const FrameRun kFrameRuns[] = {
     // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
     // bubble and the next-line hint on the HUD.
     {"sample_arena", "SampleArena", "arena.txt", 10, 1740, {170, 220, 260, 340, 420, 570, 1300, 1370, 1740}},
-    // The flying level's time attack (play begins at frame 140): the arcade HUD's score with its
+    // The flying level's time attack (play begins at frame 149): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
-    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 430, {430}},
+    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 439, {439}},
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
     // ground playing its first clip, the console telling the cue the clip's sound tag played.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
@@ -127,6 +127,10 @@ const FrameRun kFrameRuns[] = {
     // The in-game menu over the hero level: the phone open on its main page, then the quit
     // prompt over it.
     {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
+    // The switches past the second checkpoint: the gate opening while the hero stands on the
+    // pressure plate and closing once it has stepped off; the lever's glow by its hint, and gone
+    // once the lever is pulled; and the hero past the gate the lever opened after the back-track.
+    {"sample_hero_switches", "Sample", "hero_switches.txt", 10, 2050, {700, 800, 1130, 1160, 1980}},
 };
 
 struct FrameDiff {

@@ -102,19 +102,19 @@ function(qv_sample_frames run)
 endfunction()
 
 # The shared runs, and the golden frames of those that write pictures.
-qv_sample_run(sample_level 455 press_a.txt FRAMES_EVERY 20)
+qv_sample_run(sample_level 470 press_a.txt FRAMES_EVERY 20)
 qv_sample_run(sample_idle 740 remotes_idle.txt ARGS SamplePell)
 qv_sample_run(sample_traversal 876 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero 1134 hero_walk.txt FRAMES_EVERY 10)
-qv_sample_run(sample_flying 970 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
+qv_sample_run(sample_flying 980 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2270 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_story 1710 hero_story.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero_story 1740 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1235 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_grind 540 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1480 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
@@ -206,12 +206,13 @@ add_test(NAME quorvel_shows_the_boot_menu
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_shows_the_boot_menu PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-boot-menu-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/boot_menu.txt;${qv_run_env}")
-# Through the boot menu to the game authority's title, where pressing A starts the sample level.
+# Through the boot menu to the game authority's title, where pressing A starts the sample level
+# (the run lasts until the level has loaded).
 add_test(NAME quorvel_title_starts_the_level
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_title_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_title_starts_the_level PROPERTIES
-  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=215;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
 # Two runs with frame pictures on write the same files, byte for byte.
 add_test(NAME quorvel_frame_dumps_repeat
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/frame_dumps_twice.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/frame-dumps")
@@ -432,3 +433,9 @@ qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sampl
 # and idle again after the linger; the ambient tracks of checkpoints 1 and 2 around the respawn.
 qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_hero_sentry_music_expected.txt)
 qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story sample_hero_story_music_expected.txt)
+# The hero at the switches past the second checkpoint: the pressure plate, the wall target
+# struck twice and the lever each open the gate while they are on; a death in the pit there
+# brings the lever back off at the checkpoint, and pulled again it lets the hero through.
+qv_sample_run(sample_hero_switches 2050 hero_switches.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_switches)
+qv_sample_check(quorvel_hero_opens_the_gate_with_the_switches sample_hero_switches sample_hero_switches_expected.txt)
