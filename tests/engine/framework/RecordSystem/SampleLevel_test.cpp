@@ -124,11 +124,12 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // ambient light, a shadowing directional light, a floor, a wall and the traversal course's
   // four boxes as collision boxes, a crate as a visual instance and a pool of water; the sliding
   // door's, the moving platform's, the court drawbridge's and banner's and the flame vent's props
-  // are placed there too, and the court fence's two posts with the collision box between them.
+  // are placed there too, the court fence's two posts with the collision box between them, and a
+  // sound emitter at the start.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 19);
+  ASSERT_EQ(instances.getCount(), 20);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
@@ -136,8 +137,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kLightInstance", "kLightInstance", "kLightInstance",
                                              "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
-                                             "kPropInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
-                                             "kWaterInstance"}));
+                                             "kPropInstance", "kSoundInstance", "kVisualInstance", "kVisualInstance",
+                                             "kVisualInstance", "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
