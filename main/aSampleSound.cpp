@@ -1,5 +1,6 @@
 #include "main/aSampleSound.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -33,6 +34,13 @@ void reportSoundBanks() {
 }
 
 void reportSoundRequest(const kSoundRequest& request, void*) {
+  // Music streams have their volume set every tick: only a change of a stream's level is told.
+  static std::map<s32, float> streamVolumes;
+  if (request.what == kSoundRequest::eStreamVolume) {
+    const auto known = streamVolumes.find(request.handle);
+    if (known != streamVolumes.end() && known->second == request.decibels) return;
+    streamVolumes[request.handle] = request.decibels;
+  }
   const kString line = kSoundSystem::describeRequest(request);
   if (request.what != kSoundRequest::eCueStarted && request.what != kSoundRequest::eStreamStarted) {
     OSReport("sound: %s\n", line.str());

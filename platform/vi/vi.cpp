@@ -38,6 +38,7 @@ u16 g_xfbLines = 480;
 // Frame pictures, set before the run starts.
 std::string g_dumpFolder;
 u32 g_dumpEvery = 0;
+std::vector<u32> g_dumpAt;  // sorted; when not empty, the only retraces written
 bool g_dumpClock = false;  // the retrace clock was installed for the pictures
 constexpr u32 kDefaultDumpEvery = 60;
 
@@ -69,8 +70,33 @@ void useRetraceClock() {
 // game falls behind.
 constexpr u32 kKeptLookahead = 3;
 
+bool pictureWrittenAt(u32 count) {
+  if (g_dumpFolder.empty()) return false;
+  if (!g_dumpAt.empty()) return std::binary_search(g_dumpAt.begin(), g_dumpAt.end(), count);
+  return g_dumpEvery != 0 && count % g_dumpEvery == 0;
+}
+
+// "120,200,260": retrace numbers above 0, in any order.
+bool parseRetraceList(const char* text, std::vector<u32>& out) {
+  out.clear();
+  const char* p = text;
+  while (true) {
+    if (*p < '0' || *p > '9') return false;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(p, &end, 10);
+    if (value == 0 || value > 0xFFFFFFFFul) return false;
+    out.push_back(static_cast<u32>(value));
+    if (*end == '\0') break;
+    if (*end != ',') return false;
+    p = end + 1;
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return true;
+}
+
 void dumpFrame(u32 count) {
-  if (g_dumpEvery == 0 || count % g_dumpEvery != 0) return;
+  if (!pictureWrittenAt(count)) return;
   // A frame the pixel filter did not draw in full is no picture of the run.
   if (!GXHostDisplayCopyComplete(VIHostGetDisplayedFrame().frameBuffer)) {
     OSReport("VI: no picture of retrace %u: its frame was not drawn in full\n", count);
@@ -196,6 +222,7 @@ BOOL VIHostSetFrameDump(const char* folder, u32 every) {
   if (!folder) {
     g_dumpFolder.clear();
     g_dumpEvery = 0;
+    g_dumpAt.clear();
     if (g_dumpClock) OSHostSetClock(nullptr, nullptr);
     g_dumpClock = false;
     return TRUE;
@@ -214,6 +241,12 @@ BOOL VIHostSetFrameDump(const char* folder, u32 every) {
   return TRUE;
 }
 
+void VIHostSetFrameDumpAt(const u32* retraces, u32 count) {
+  g_dumpAt.assign(retraces, retraces + count);
+  std::sort(g_dumpAt.begin(), g_dumpAt.end());
+  g_dumpAt.erase(std::unique(g_dumpAt.begin(), g_dumpAt.end()), g_dumpAt.end());
+}
+
 BOOL VIHostFrameDumpFromEnvironment() {
   const char* folder = std::getenv("QV_FRAME_DUMP");
   const char* everyText = std::getenv("QV_FRAME_DUMP_EVERY");
@@ -226,6 +259,12 @@ BOOL VIHostFrameDumpFromEnvironment() {
       return FALSE;
     }
     every = static_cast<u32>(value);
+  }
+  std::vector<u32> at;
+  const char* atText = std::getenv("QV_FRAME_DUMP_AT");
+  if (atText && !parseRetraceList(atText, at)) {
+    OSReport("quorvel: QV_FRAME_DUMP_AT must list retraces above 0 with commas, not \"%s\"\n", atText);
+    return FALSE;
   }
   const char* fixedText = std::getenv("QV_FIXED_TIME");
   const bool fixedTime = fixedText != nullptr && std::strcmp(fixedText, "1") == 0;
@@ -244,7 +283,12 @@ BOOL VIHostFrameDumpFromEnvironment() {
   }
   VIHostSetFrameDump(folder, every);
   useRetraceClock();
-  OSReport("quorvel: writing the frame shown every %u retraces to %s\n", every, folder);
+  if (!at.empty()) {
+    VIHostSetFrameDumpAt(at.data(), static_cast<u32>(at.size()));
+    OSReport("quorvel: writing the frames shown at %zu chosen retraces to %s\n", at.size(), folder);
+  } else {
+    OSReport("quorvel: writing the frame shown every %u retraces to %s\n", every, folder);
+  }
   return TRUE;
 }
 
@@ -275,10 +319,9 @@ BOOL VIHostDumpDisplayedFrame(const char* path) {
 }
 
 BOOL VIHostPictureKeptSoon() {
-  if (g_dumpEvery == 0 || g_dumpFolder.empty()) return FALSE;
   const u32 count = g_retraceCount.load();
   for (u32 k = 1; k <= kKeptLookahead; ++k)
-    if ((count + k) % g_dumpEvery == 0) return TRUE;
+    if (pictureWrittenAt(count + k)) return TRUE;
   return FALSE;
 }
 

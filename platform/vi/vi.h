@@ -70,7 +70,11 @@ void VIHostSetRetraceHook(VIHostRetraceHook hook);
 // PNG named by the retrace number ("000060.png"); a null folder stops them. False with a
 // report when the folder is not a folder or every is 0.
 BOOL VIHostSetFrameDump(const char* folder, u32 every);
-// Takes QV_FRAME_DUMP (a folder), QV_FRAME_DUMP_EVERY (a retrace count, 60 when unset) and
+// Narrows the frame pictures to these retraces alone (any order; repeats count once); an empty
+// list goes back to every `every`-th. Cleared with the folder.
+void VIHostSetFrameDumpAt(const u32* retraces, u32 count);
+// Takes QV_FRAME_DUMP (a folder), QV_FRAME_DUMP_EVERY (a retrace count, 60 when unset),
+// QV_FRAME_DUMP_AT (retraces with commas, "120,200": only those are written) and
 // QV_FIXED_TIME (0 or 1) from the environment. While pictures are written, or with
 // QV_FIXED_TIME=1, the OS time base runs in fixed steps of one retrace (1/60 s), so a run
 // reaches the same state at the same frame however busy the machine is.

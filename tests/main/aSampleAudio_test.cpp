@@ -111,7 +111,9 @@ bool loadRun(tRun& run) {
 // by the start of its sweep or its tone.
 const std::map<std::string, double>& knownPitches() {
   static const std::map<std::string, double> pitches = {
-      {"GAMEDATA/MUSIC/MENU", 523.25}, {"GAMEDATA/MUSIC/SAMPLE_IDLE", 2093.0}, {"LampSwitch", 1750.0}};
+      {"GAMEDATA/MUSIC/MENU", 523.25},           {"GAMEDATA/MUSIC/SAMPLE_IDLE", 2093.0},
+      {"GAMEDATA/MUSIC/SAMPLE_ACTION", 3520.0},  {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_A", 196.0},
+      {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_B", 247.0}, {"LampSwitch", 1750.0}};
   return pitches;
 }
 

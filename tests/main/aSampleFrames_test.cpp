@@ -54,7 +54,8 @@ struct FrameRun {
 // sample story: the placed player back at the second checkpoint after its death and the
 // back-track, and the statistics screen of the completed level before A accepts it. The
 // hero's gear: its weapon's swing with the trail behind the blade (frame 270), and the hero
-// lifted by its open flutter eye above the platform's edge (frame 410).
+// lifted by its open flutter eye above the platform's edge under the tutorial's flutter bubble
+// (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
 // hangs from the block's ledge. Hero story (from the title): the HUD's health gauge down to a
@@ -114,7 +115,7 @@ const FrameRun kFrameRuns[] = {
     // multiplier and the clock counting down over the flight.
     {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 430, {430}},
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
-    // ground playing its first animation.
+    // ground playing its first clip, the console telling the cue the clip's sound tag played.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
     // The court's lantern, riding the court's dummy, lit and blooming: its warm halo spreads over
     // the dark beyond the floor's edge as the hero nears the court's gate; later, after the
@@ -166,8 +167,11 @@ fs::path runOwn(const FrameRun& run, int* status, std::string* output) {
   fs::create_directories(scratch / "frames");
   fs::create_directories(scratch / "save");
   const fs::path log = scratch / "run.log";
+  std::string at;
+  for (u32 frame : run.frames) at += (at.empty() ? "" : ",") + std::to_string(frame);
   std::string command = "QV_FIXED_TIME=1 QV_FRAME_LIMIT=" + std::to_string(run.limit) +
-                        " QV_FRAME_DUMP_EVERY=" + std::to_string(run.step) + " QV_FRAME_DUMP='" +
+                        " QV_FRAME_DUMP_EVERY=" + std::to_string(run.step) + " QV_FRAME_DUMP_AT=" + at +
+                        " QV_FRAME_DUMP='" +
                         (scratch / "frames").string() + "' QV_DISC_ROOT='" QV_SAMPLE_DISC_DIR "' QV_SAVE_ROOT='" +
                         (scratch / "save").string() + "' ";
   if (run.inputScript[0] != '\0')

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game once for the checks that share its output: stdout and stderr go to <dir>/run.log
-# and the exit status to <dir>/status; the saves go to <dir>/save and, when QV_FRAME_DUMP_EVERY is
-# set, the frame pictures to <dir>/frames.
+# and the exit status to <dir>/status; the saves go to <dir>/save and, when QV_FRAME_DUMP_EVERY or
+# QV_FRAME_DUMP_AT is set, the frame pictures to <dir>/frames.
 # Usage: run_once.sh <dir> <program> [args...]
 set -uo pipefail
 dir="$1"
@@ -9,7 +9,7 @@ shift
 rm -rf "$dir"
 mkdir -p "$dir/save"
 export QV_SAVE_ROOT="$dir/save"
-if [ -n "${QV_FRAME_DUMP_EVERY:-}" ]; then
+if [ -n "${QV_FRAME_DUMP_EVERY:-}${QV_FRAME_DUMP_AT:-}" ]; then
   mkdir -p "$dir/frames"
   export QV_FRAME_DUMP="$dir/frames"
 fi

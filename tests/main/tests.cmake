@@ -49,10 +49,17 @@ set(qv_test_exe ${QV_TEST_EXE})
 set(qv_test_working_dir ${QV_TEST_WORKING_DIR})
 set(qv_test_env "${QV_TEST_ENV}")
 set(qv_run_env "QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+# The golden frames of each run, from its row in aSampleFrames_test.cpp: a run that writes
+# pictures writes those alone, since drawing a frame costs far more than playing it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/aSampleFrames_test.cpp)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/aSampleFrames_test.cpp qv_frame_rows)
 # qv_sample_run(<run> <frame limit> <input script under data/sample/input, or "">
 #               [FRAMES_EVERY <retraces>] [ARGS <game arguments>...])
 # One run of the game on the sample disc: its output and exit status go to runs/<run>, and with
-# FRAMES_EVERY the frame shown every so many retraces to runs/<run>/frames.
+# FRAMES_EVERY the frames shown go to runs/<run>/frames: those of the run's golden row when it has
+# one, else every so many retraces. QV_ALL_FRAMES=ON writes every so many retraces for all runs
+# (to choose new golden frames).
+option(QV_ALL_FRAMES "Sample runs write every FRAMES_EVERY-th frame, not their golden ones alone" OFF)
 function(qv_sample_run run limit script)
   cmake_parse_arguments(QV_RUN "" "FRAMES_EVERY" "ARGS" ${ARGN})
   set(env "QV_FRAME_LIMIT=${limit};QV_DISC_ROOT=${QV_DISC_DIR};${qv_run_env}")
@@ -61,6 +68,11 @@ function(qv_sample_run run limit script)
   endif()
   if(QV_RUN_FRAMES_EVERY)
     list(APPEND env "QV_FRAME_DUMP_EVERY=${QV_RUN_FRAMES_EVERY}")
+    string(REGEX MATCH "\\{\"${run}\", \"[^\"]*\", \"[^\"]*\", [0-9]+, [0-9]+, \\{([0-9, ]+)\\}\\}" row "${qv_frame_rows}")
+    if(row AND NOT QV_ALL_FRAMES)
+      string(REPLACE " " "" frames "${CMAKE_MATCH_1}")
+      list(APPEND env "QV_FRAME_DUMP_AT=${frames}")
+    endif()
   endif()
   add_test(NAME run_${run} COMMAND bash "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_once.sh" "${qv_runs_dir}/${run}"
            "$<TARGET_FILE:quorvel>" ${QV_RUN_ARGS})
@@ -419,3 +431,7 @@ qv_sample_check(quorvel_hero_takes_the_pickups sample_hero_pickups sample_hero_p
 qv_sample_run(sample_ingame_menu 630 ingame_menu.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_ingame_menu)
 qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sample_ingame_menu_expected.txt)
+# The hero level's music over runs that already play it: idle, action while the sentry engages
+# and idle again after the linger; the ambient tracks of checkpoints 1 and 2 around the respawn.
+qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_hero_sentry_music_expected.txt)
+qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story sample_hero_story_music_expected.txt)

@@ -175,6 +175,22 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   const aLevelOptions& flying = *authority->getGameMediator()->getLevels()[1].options;
   EXPECT_EQ(flying.gameType, kToken("Flying"));
   EXPECT_EQ(flying.playMode, aLevelOptions::ePlayModeStory);
+  // The hero level's music: idle and one action track, the first ambient track at checkpoint 1
+  // leaving with the bank's transition cue, the second at checkpoint 2.
+  const aAudioData& audio = authority->getGameMediator()->getLevels()[0].options->audioData;
+  EXPECT_EQ(audio.getIdleMusicTrackFile().asString('/'), kString("GAMEDATA/MUSIC/SAMPLE_IDLE"));
+  ASSERT_EQ(audio.getActionMusicTracks().getCount(), 1);
+  EXPECT_EQ(audio.getActionMusicTracks()[0].asString('/'), kString("GAMEDATA/MUSIC/SAMPLE_ACTION"));
+  const char* const ambientFiles[] = {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_A", "GAMEDATA/MUSIC/SAMPLE_AMBIENT_B"};
+  const char* const ambientCues[] = {"AmbientTransition", ""};
+  for (s32 i = 0; i < 2; ++i) {
+    const aAudioData::tAmbientTrack& ambient = audio.getAmbientTrack(i);
+    EXPECT_EQ(ambient.file.asString('/'), kString(ambientFiles[i]));
+    EXPECT_EQ(ambient.transitionCue, kToken(ambientCues[i]));
+    ASSERT_EQ(ambient.checkpoints.getCount(), 1);
+    EXPECT_EQ(ambient.checkpoints[0], i + 1);
+  }
+  EXPECT_TRUE(audio.getAmbientTrack(2).file.isEmpty());
   authority->del();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,40 @@ TEST_F(TutorialTest, AScriptShowsWaitsAndHidesAcrossTicks) {
   EXPECT_EQ(tutorials_.getRunningEvent(), nullptr);
   // Once per attempt.
   fire("levelEvent_tutStart");
+  EXPECT_EQ(tutorials_.getRunningEvent(), nullptr);
+}
+
+std::string sourceFile(const std::string& path) {
+  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/" + path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The sample disc's tutorial with its translations: the gear zone's event shows the jump
+// bubble, a jump the flutter bubble, and two seconds later the pop-up is cleared.
+TEST_F(TutorialTest, TheSampleDiscsTutorialTeachesTheJump) {
+  startWith({{translationtest::FRONTEND_FILE,
+              qvtest::text(sourceFile("data/sample/disc/GAMEDATA/LANGUAGES/FRONTEND_TRANSLATIONDATA.XML"))},
+             {TUTORIAL_FILE, qvtest::text(sourceFile("data/sample/disc/GAMEDATA/TUTORIAL/Tutorial.xml"))}});
+  ASSERT_TRUE(load(translationtest::FRONTEND_FILE));
+  kString error;
+  ASSERT_TRUE(tutorials_.initialise(kString(TUTORIAL_FILE), error)) << error.str();
+  ASSERT_EQ(tutorials_.getEvents().getCount(), 1);
+  EXPECT_NE(sourceFile("data/sample/disc/GAMEDATA/BOOT/Boot.xml").find("<TutorialSystem file=\"" +
+                                                                        std::string(TUTORIAL_FILE) + "\"/>"),
+            std::string::npos);
+  attach();
+  fire("levelEvent_giveDezizerEvi");
+  EXPECT_EQ(tick(1.0f / 60.0f), tLog{"Press A to jump."});
+  EXPECT_EQ(tick(1.0f), tLog{});
+  controllers_[0].held = kToken("JUMP");
+  EXPECT_EQ(tick(1.0f / 60.0f), tLog{});
+  controllers_[0].held = kToken();
+  EXPECT_EQ(tick(1.0f / 60.0f), tLog{"Hold A in the air to flutter."});
+  EXPECT_EQ(tick(1.9f), tLog{});
+  EXPECT_EQ(tick(0.2f), tLog{});  // the wait ends below 0
+  EXPECT_EQ(tick(1.0f / 60.0f), tLog{"-"});
   EXPECT_EQ(tutorials_.getRunningEvent(), nullptr);
 }
 

@@ -54,6 +54,7 @@ class FrameDumpTest : public ::testing::Test {
   void TearDown() override {
     unsetenv("QV_FRAME_DUMP");
     unsetenv("QV_FRAME_DUMP_EVERY");
+    unsetenv("QV_FRAME_DUMP_AT");
     VIHostReset();
     GXHostReset();
     fs::remove_all(m_dir);
@@ -113,6 +114,44 @@ TEST_F(FrameDumpTest, AFrameBufferWrittenOverIsReadBackFromItsLumaAndColourDiffe
   EXPECT_EQ(rgb[0], 128);
   EXPECT_EQ(rgb[1], 128);
   EXPECT_EQ(rgb[2], 128);
+}
+
+// Chosen retraces alone are written, whatever the step; the pixel filter keeps the frames
+// drawn just before each of them and no others.
+TEST_F(FrameDumpTest, ChosenRetracesAloneAreWrittenAndKept) {
+  ASSERT_TRUE(VIHostSetFrameDump(m_dir.c_str(), 2));
+  const u32 chosen[] = {7, 3, 3};
+  VIHostSetFrameDumpAt(chosen, 3);
+  std::vector<bool> kept;
+  for (int retrace = 1; retrace <= 10; ++retrace) {
+    kept.push_back(VIHostPictureKeptSoon() != FALSE);  // asked during the retrace before
+    VIWaitForRetrace();
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"000003.png", "000007.png"}));
+  // Asked at counts 0..9: a picture is kept within the next three retraces of 0-2 and 4-6.
+  EXPECT_EQ(kept, (std::vector<bool>{true, true, true, false, true, true, true, false, false, false}));
+  // Without a folder nothing is kept, chosen or not.
+  VIHostSetFrameDump(nullptr, 0);
+  EXPECT_FALSE(VIHostPictureKeptSoon());
+}
+
+TEST_F(FrameDumpTest, ChosenRetracesComeFromTheEnvironmentAsAList) {
+  struct Case {
+    const char* at;
+    bool ok;
+  } cases[] = {{"120", true}, {"260,120,200", true}, {"5,5", true}, {"", false}, {"0", false},
+               {"12,", false}, {",12", false}, {"1 2", false}, {"-4", false}, {"4294967296", false},
+               {"ten", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("at \"") + k.at + "\"");
+    setenv("QV_FRAME_DUMP", m_dir.c_str(), 1);
+    setenv("QV_FRAME_DUMP_AT", k.at, 1);
+    EXPECT_EQ(VIHostFrameDumpFromEnvironment() != FALSE, k.ok);
+    VIHostReset();
+  }
 }
 
 TEST_F(FrameDumpTest, SettingsThatAreNotAFolderOrAFrameCountAreRefused) {
