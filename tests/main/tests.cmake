@@ -289,7 +289,7 @@ add_test(NAME quorvel_walks_past_the_sample_lamp
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_lamp_reach_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=731;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=671;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
 # The sample player crosses the level's video, event and level-complete zones: the movie is
 # asked for once and plays from its first frame to its last, the start's sound emitter sounds,
 # the event zone's events start and end with the player's id, the lamp speaks its line and the
@@ -319,14 +319,14 @@ add_test(NAME quorvel_player_falls_to_the_dummy_and_respawns
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_dummy_bout_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_player_falls_to_the_dummy_and_respawns PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1380;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1320;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-dummy-bout-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/dummy_bout.txt;${qv_run_env}")
 # The sample player walks behind the course's long wall: the camera-solid wall blocks the
 # orbital camera's view and the camera swings round to a clear azimuth.
 add_test(NAME quorvel_swings_the_orbital_camera_round_the_wall
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_camera_wall_expected.txt"
           "$<TARGET_FILE:quorvel>" SamplePell)
 set_tests_properties(quorvel_swings_the_orbital_camera_round_the_wall PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=746;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=686;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-camera-wall-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/camera_wall.txt;${qv_run_env}")
 # The same run: the moving platform, the swinging vine and the climbable rail are made from
 # their placements, the vine builds its rope and the platform is released at the checkpoint.
 qv_sample_check(quorvel_releases_the_sample_platform sample_traversal sample_platforms_expected.txt)
