@@ -41,10 +41,10 @@ struct FrameRun {
 // wait, the in-game menu's sound page, and the story and two-player results. The placed sample
 // player ("SamplePell" on the command line; play begins at frame 131) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
-// comes at frame 931, WelcomeZone's movie having held play for 60 frames); later, the orbital
-// camera swung round beside the opened door, which stands between the camera and the player
-// and has faded out (frame 1350). The hero's walk from the title: the title (an empty screen
-// until the title state draws its picture), early in play, and the hero after it
+// comes at frame 871); later, the orbital camera swung round beside the opened door, which
+// stands between the camera and the player and has faded out (frame 1290). The hero's walk
+// from the title: the title (an empty screen until the title state
+// draws its picture), early in play, and the hero after it
 // ran off the raised platform and along the floor. The hero level started directly (play
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
 // in and the hero stands large and half faded (frame 620).
@@ -69,12 +69,12 @@ const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
     {"sample_level", "", "press_a.txt", 20, 300, {140, 240, 300}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 540, 600, 800, 1100, 1275}},
-    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1350, {930, 1350}},
+    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
     {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 620, {280, 540, 620}},
-    {"sample_story", "SamplePell", "story.txt", 10, 2260, {1570, 2260}},
+    {"sample_story", "SamplePell", "story.txt", 10, 2200, {1510, 2200}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},
-    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 690, {430, 690}},
+    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {270, 410}},
     {"sample_hero_story", "", "hero_story.txt", 10, 1180, {870, 1180}},
