@@ -76,7 +76,7 @@ bool pictureWrittenAt(u32 count) {
   return g_dumpEvery != 0 && count % g_dumpEvery == 0;
 }
 
-// "120,200,260": retrace numbers above 0, in any order.
+// "120,200,260": retrace numbers above 0, in any order (VIHostSetFrameDumpAt sorts them).
 bool parseRetraceList(const char* text, std::vector<u32>& out) {
   out.clear();
   const char* p = text;
@@ -90,8 +90,6 @@ bool parseRetraceList(const char* text, std::vector<u32>& out) {
     if (*end != ',') return false;
     p = end + 1;
   }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
   return true;
 }
 
@@ -285,7 +283,7 @@ BOOL VIHostFrameDumpFromEnvironment() {
   useRetraceClock();
   if (!at.empty()) {
     VIHostSetFrameDumpAt(at.data(), static_cast<u32>(at.size()));
-    OSReport("quorvel: writing the frames shown at %zu chosen retraces to %s\n", at.size(), folder);
+    OSReport("quorvel: writing the frames shown at %zu chosen retraces to %s\n", g_dumpAt.size(), folder);
   } else {
     OSReport("quorvel: writing the frame shown every %u retraces to %s\n", every, folder);
   }
