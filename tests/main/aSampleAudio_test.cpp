@@ -121,19 +121,26 @@ struct tStart {
   long frame;
   std::string what;  // the track, or the cue its play line named
   bool positioned;
+  double volumeDb;  // a stream's volume as it starts: far below 0 dB where it fades in
 };
 
 std::vector<tStart> printedStarts(const tRun& run) {
   static const std::regex kPlay("^sound: play ([0-9]+) (\\S+)");
   static const std::regex kStart("^sound: frame ([0-9]+) (cue|stream)-starts ([0-9]+) ?(\\S*)");
+  static const std::regex kVolume("^sound: volume ([0-9]+) (\\S+) dB");
   std::map<long, std::string> cues;
+  std::map<long, double> volumes;
   std::vector<tStart> starts;
   for (const std::string& line : run.lines) {
     std::smatch m;
     if (std::regex_search(line, m, kPlay)) cues[std::stol(m[1])] = m[2];
+    if (std::regex_search(line, m, kVolume)) volumes[std::stol(m[1])] = std::stod(m[2]);
     if (!std::regex_search(line, m, kStart)) continue;
-    const std::string what = m[2] == "cue" ? cues[std::stol(m[3])] : std::string(m[4]);
-    starts.push_back({std::stol(m[1]), what, line.find(" at (") != std::string::npos});
+    const long handle = std::stol(m[3]);
+    const std::string what = m[2] == "cue" ? cues[handle] : std::string(m[4]);
+    const auto volume = volumes.find(handle);
+    starts.push_back({std::stol(m[1]), what, line.find(" at (") != std::string::npos,
+                      m[2] == "stream" && volume != volumes.end() ? volume->second : 0.0});
   }
   return starts;
 }
@@ -163,6 +170,8 @@ TEST_F(SampleAudio, TheFileLastsTheRun) {
 
 // Every cue and stream the trace printed as starting is heard from within three frames of
 // its line: nothing of its pitch up to three frames before, and it has begun three frames on.
+// A stream that starts faded far down (the action music's fade-in) is heard later, once the
+// fade has brought it up: nothing of it before its line all the same.
 TEST_F(SampleAudio, EveryPrintedStartSoundsWithinThreeFrames) {
   const std::vector<tStart> starts = printedStarts(run);
   ASSERT_FALSE(starts.empty());
@@ -173,6 +182,12 @@ TEST_F(SampleAudio, EveryPrintedStartSoundsWithinThreeFrames) {
     const long heard = onset(run.audio, s.frame - 3, known->second, 0.01);
     EXPECT_NE(heard, -1) << s.what << " printed at frame " << s.frame << " is never heard";
     if (heard == -1) continue;
+    if (s.volumeDb < -20.0) {
+      EXPECT_GE(heard, s.frame) << s.what << " printed at frame " << s.frame << " at " << s.volumeDb << " dB, heard at "
+                                << heard;
+      ++checked;
+      continue;
+    }
     EXPECT_LE(std::labs(heard - s.frame), 3) << s.what << " printed at frame " << s.frame << ", heard at " << heard;
     ++checked;
   }

@@ -104,7 +104,7 @@ qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero 1134 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 970 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
-qv_sample_run(sample_story 2270 story.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
@@ -295,7 +295,7 @@ set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
 # the event zone's events start and end with the player's id, the lamp speaks its line and the
 # level completes a second after the player reaches the finish. The run also writes its audio
 # and a picture every ten retraces for SampleMovie and SampleEmitter (aSampleAudio_test.cpp).
-qv_sample_run(sample_zones 1590 zones.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_zones 1740 zones.txt FRAMES_EVERY 10 ARGS SamplePell)
 set_property(TEST run_sample_zones APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/sample_zones/audio.wav")
 qv_sample_check(quorvel_crosses_the_sample_zones sample_zones sample_zones_expected.txt)
 add_test(NAME test_main_movie_sample_zones
