@@ -72,7 +72,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
     {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 629, {289, 549, 629}},
-    {"sample_story", "SamplePell", "story.txt", 10, 2200, {1510, 2200}},
+    {"sample_story", "SamplePell", "story.txt", 10, 2608, {1918, 2608}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},

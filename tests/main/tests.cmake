@@ -109,7 +109,7 @@ qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero 1134 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 980 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
-qv_sample_run(sample_story 2270 story.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
@@ -297,13 +297,21 @@ add_test(NAME quorvel_walks_past_the_sample_lamp
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=671;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
 # The sample player crosses the level's video, event and level-complete zones: the movie is
-# asked for once, the event zone's events start and end with the player's id and the level
-# completes a second after the player reaches the finish.
-add_test(NAME quorvel_crosses_the_sample_zones
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_zones_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_crosses_the_sample_zones PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1530;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
+# asked for once and plays from its first frame to its last, the start's sound emitter sounds,
+# the event zone's events start and end with the player's id, the lamp speaks its line and the
+# level completes a second after the player reaches the finish. The run also writes its audio
+# and a picture every ten retraces for SampleMovie and SampleEmitter (aSampleAudio_test.cpp).
+qv_sample_run(sample_zones 1740 zones.txt FRAMES_EVERY 10 ARGS SamplePell)
+set_property(TEST run_sample_zones APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/sample_zones/audio.wav")
+qv_sample_check(quorvel_crosses_the_sample_zones sample_zones sample_zones_expected.txt)
+add_test(NAME test_main_movie_sample_zones
+         COMMAND ${qv_test_exe} --qv_test_dir=main
+                 --gtest_filter=SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleMovie.*:SampleEmitter.*
+         WORKING_DIRECTORY ${qv_test_working_dir})
+set_tests_properties(test_main_movie_sample_zones PROPERTIES
+  ENVIRONMENT "QV_SAMPLE_RUN_DIR=${qv_runs_dir}/sample_zones;${qv_test_env}" FIXTURES_REQUIRED run_sample_zones)
+# The movie pictures are read with the movie writer's number reader.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_devtools)
 # The sample player steps off its respawn point and back, then past the practice dummy: the
 # camera zones' fixed and follow cameras take the view in turn.
 add_test(NAME quorvel_switches_the_sample_level_cameras

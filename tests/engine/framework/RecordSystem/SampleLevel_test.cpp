@@ -125,12 +125,12 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // ambient light, a shadowing directional light, a floor, a wall and the traversal course's
   // four boxes as collision boxes, a crate as a visual instance and a pool of water; the sliding
   // door's, the moving platform's, the court drawbridge's and banner's and the flame vent's props
-  // are placed there too, and the court fence's two posts with the collision box between them;
-  // so are the lever's, the pressure plate's and the second gate's props.
+  // are placed there too, the court fence's two posts with the collision box between them, the
+  // lever's, the pressure plate's and the second gate's props, and a sound emitter at the start.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 22);
+  ASSERT_EQ(instances.getCount(), 23);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
@@ -139,7 +139,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                                              "kCollisionInstance", "kLightInstance", "kLightInstance", "kLightInstance",
                                              "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
                                              "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
-                                             "kVisualInstance", "kVisualInstance", "kVisualInstance",
+                                             "kSoundInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
                                              "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
