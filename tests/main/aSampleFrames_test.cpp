@@ -37,8 +37,10 @@ struct FrameRun {
 // and under the camera shake its script starts 95 frames into play. The sample menu screen of
 // the boot menu's "Sample Screens": at the start, with the wide button focused, the check
 // button toggled on, the slider moved up twice, and the cursor over the dialog button; then the
-// game's screens it goes on to: the prompt with the cursor on Cancel, the load question, the load
-// wait, the in-game menu's sound page, and the story and two-player results. The placed sample
+// game's screens it goes on to: the prompt with the cursor on Cancel, the OK-only prompt, the
+// relabelled file slots with the second focused, the load question, the load wait, the in-game
+// menu's main page with its player label, its sound page, its controls page with invert X on,
+// and the results in their four layouts (story, flying story, arcade, two-player arcade). The placed sample
 // player ("SamplePell" on the command line; play begins at frame 131) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 871); later, the orbital camera swung round beside the opened door, which
@@ -68,7 +70,7 @@ struct FrameRun {
 const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
     {"sample_level", "", "press_a.txt", 20, 300, {140, 240, 300}},
-    {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 540, 600, 800, 1100, 1275}},
+    {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
     {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 629, {289, 549, 629}},
