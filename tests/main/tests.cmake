@@ -427,3 +427,11 @@ qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sampl
 # and idle again after the linger; the ambient tracks of checkpoints 1 and 2 around the respawn.
 qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_hero_sentry_music_expected.txt)
 qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story sample_hero_story_music_expected.txt)
+
+# The profiling run over the profile pads runs the game for some hundreds of frames: an entry of
+# its own, so that it runs beside the others.
+set(QV_TEST_ARGS "${QV_TEST_ARGS}:SampleProfileRun.*")
+add_test(NAME test_main_sample_profile
+         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleProfileRun.*
+         WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+set_tests_properties(test_main_sample_profile PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
