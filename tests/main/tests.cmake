@@ -435,3 +435,5 @@ add_test(NAME test_main_sample_profile
          COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleProfileRun.*
          WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
 set_tests_properties(test_main_sample_profile PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
+qv_sample_run(sample_profile 400 profile.txt)
+qv_sample_check(quorvel_profiles_the_sample_pads sample_profile sample_profile_expected.txt)
