@@ -122,7 +122,7 @@ qv_sample_run(sample_hero_lamp 480 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_props 715 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_court 585 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_main_menu 1035 main_menu.txt FRAMES_EVERY 10)
+qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1735 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 1825 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
@@ -447,3 +447,13 @@ qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story samp
 qv_sample_run(sample_hero_switches 2050 hero_switches.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_hero_switches)
 qv_sample_check(quorvel_hero_opens_the_gate_with_the_switches sample_hero_switches sample_hero_switches_expected.txt)
+
+# The profiling run over the profile pads runs the game for some hundreds of frames: an entry of
+# its own, so that it runs beside the others.
+set(QV_TEST_ARGS "${QV_TEST_ARGS}:SampleProfileRun.*")
+add_test(NAME test_main_sample_profile
+         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleProfileRun.*
+         WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+set_tests_properties(test_main_sample_profile PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
+qv_sample_run(sample_profile 400 profile.txt)
+qv_sample_check(quorvel_profiles_the_sample_pads sample_profile sample_profile_expected.txt)
