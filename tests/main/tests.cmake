@@ -38,11 +38,19 @@ add_dependencies(${QV_TEST_TARGET} quorvel)
 # golden frames) runs once, as a ctest entry of its own that the checks require, so that ctest
 # spreads the runs over the cores and no run is made twice; the folder's test runs the rest.
 set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*:SampleFrontEndTest.*")
-# The front end's cases run the game in the test process, one after another: an entry of their own.
-add_test(NAME test_main_sample_front_end
-         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.*:-SampleFrontEndTest.TheSampleMenuComesBack*
-         WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
-set_tests_properties(test_main_sample_front_end PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
+# The front end's cases run the game in the test process, one after another: two entries of their
+# own (the starts from the title and the command line; the lamp, the crate and the stop in the load).
+foreach(part IN ITEMS starts props)
+  if(part STREQUAL "starts")
+    set(filter "SampleFrontEndTest.A*:SampleFrontEndTest.W*")
+  else()
+    set(filter "SampleFrontEndTest.T*:SampleFrontEndTest.S*:-SampleFrontEndTest.TheSampleMenuComesBack*")
+  endif()
+  add_test(NAME test_main_sample_front_end_${part}
+           COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=${filter}
+           WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+  set_tests_properties(test_main_sample_front_end_${part} PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
+endforeach()
 # The main menu's return from a level runs the game for 680 frames of the 3-D menu: an entry of its
 # own, so that it runs beside the others.
 add_test(NAME test_main_sample_menu_return
