@@ -309,8 +309,9 @@ void aSampleLevelEvents::reportReaches() {
     m_reaches.clear();
     for (const kToken& name : archetype->getReaches()) m_reaches.add(tReach{name, ktArray<s32>()});
   }
+  static const kObjectMask playerMask = kObjectMask::registerObjectType(kToken("Player"));
   ktArray<kGameObject*> players;
-  objects->getActiveGameObjects(players, kObjectMask::registerObjectType(kToken("Player")), kObjectMask());
+  objects->getActiveGameObjects(players, playerMask, kObjectMask());
   for (tReach& watch : m_reaches) {
     kGameObject* object = objects->getGameObject(watch.name);
     const aActionableComponent* reach = sampleSwitchReach(object);
@@ -320,14 +321,12 @@ void aSampleLevelEvents::reportReaches() {
     }
     for (kGameObject* player : players) {
       const bool inside = reach->isInReach(*player);
-      s32 listed = -1;
-      for (s32 i = 0; i < watch.players.getCount(); ++i)
-        if (watch.players[i] == player->getID()) listed = i;
-      if (inside == (listed >= 0)) continue;
+      s32* listed = watch.players.find(player->getID());
+      if (inside == (listed != watch.players.end())) continue;
       if (inside)
         watch.players.add(player->getID());
       else
-        watch.players.removeAt(listed);
+        watch.players.remove(listed);
       OSReport("events: %s %s the reach of %s at %.2f s\n", player->getName().str(), inside ? "comes within" : "leaves",
                aSampleLevelEventsText::object(object->getID(), objects).str(), clock());
     }

@@ -505,21 +505,20 @@ TEST_F(SampleEmitter, ItsHumFallsAwayAndIsSilentPastItsRadius) {
       "^sound: frame ([0-9]+) (cue|stream)-starts [0-9]+ (\\S+ )?owner [0-9]+ at \\((\\S+), (\\S+), (\\S+)\\) listener "
       "\\((\\S+), (\\S+), (\\S+)\\)");
   static const std::regex kEmitter("^sound: frame ([0-9]+) cue-starts ([0-9]+) owner [0-9]+ at \\((\\S+), (\\S+), (\\S+)\\)");
+  static const std::regex kHumPlay("^sound: play ([0-9]+) Hum owner");
+  // The hum's handle comes from its play line, before its start line (the last play counts).
   long hum = -1;
-  for (const std::string& line : run.lines) {
-    std::smatch m;
-    if (std::regex_search(line, m, std::regex("^sound: play ([0-9]+) Hum owner"))) hum = std::stol(m[1]);
-  }
-  ASSERT_NE(hum, -1);
   double emitter[3] = {0, 0, 0};
   long humStart = -1;
   for (const std::string& line : run.lines) {
     std::smatch m;
-    if (std::regex_search(line, m, kEmitter) && std::stol(m[2]) == hum) {
+    if (std::regex_search(line, m, kHumPlay)) hum = std::stol(m[1]);
+    if (hum != -1 && std::regex_search(line, m, kEmitter) && std::stol(m[2]) == hum) {
       humStart = std::stol(m[1]);
       for (int i = 0; i < 3; ++i) emitter[i] = std::stod(m[3 + i]);
     }
   }
+  ASSERT_NE(hum, -1) << "the hum was never played";
   ASSERT_NE(humStart, -1) << "the hum's start printed no position";
   const double nearHum = both(humStart + 5, kHum), nearAmbient = both(humStart + 5, kAmbient);
   int inside = 0, outside = 0;
