@@ -1,32 +1,6 @@
-# The program's sample code and host set-up live in the executable's folder: the unit tests
-# compile them in, and more tests run the real executable headless on the sample disc.
-target_sources(${QV_TEST_TARGET} PRIVATE
-  ${PROJECT_SOURCE_DIR}/main/aSampleCameras.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleCheckpoints.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleClasses.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleDoor.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleFlying.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleHero.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleHeroRide.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleHeroTraversal.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleHeroGear.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleHeroFight.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleHeroVine.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleObjectArchetype.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleLevelEvents.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleMainMenu.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleProps.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleSentry.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSamplePlayer.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSamplePlayerGear.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleArena.cpp
-  ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSamplePickups.cpp)
+# The program's sample code and host set-up live in the executable's folder: the unit tests link
+# its library, and more tests run the real executable headless on the sample disc.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_sample)
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
 add_dependencies(${QV_TEST_TARGET} sample_disc)
