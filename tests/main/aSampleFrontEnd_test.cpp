@@ -27,6 +27,7 @@
 #include "main/aSampleText.h"
 #include "main/aSampleTraversal.h"
 #include "platform/dvd/dvd.h"
+#include "platform/gx/gx.h"
 #include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
@@ -46,9 +47,12 @@ class SampleFrontEndTest : public ::testing::Test {
     KPADHostClearScript();
     registerSampleClasses();
     kErrorSystem::create();
+    // No case here looks at pixels: like a headless run's unkept frames, none are drawn.
+    GXHostSetPixelFilter([]() -> BOOL { return FALSE; });
     ASSERT_TRUE(DVDHostSetRoot(QV_SAMPLE_DISC_DIR));
   }
   void TearDown() override {
+    GXHostSetPixelFilter(nullptr);
     OSHostSetFrameLimit(0);
     KPADHostClearScript();
     WPADHostReset();

@@ -20,6 +20,7 @@
 #include "game/aQuorvel.h"
 #include "main/aSampleClasses.h"
 #include "platform/dvd/dvd.h"
+#include "platform/gx/gx.h"
 #include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
@@ -83,9 +84,12 @@ class SampleProfileRun : public ::testing::Test {
     KPADHostClearScript();
     registerSampleClasses();
     kErrorSystem::create();
+    // No case here looks at pixels: like a headless run's unkept frames, none are drawn.
+    GXHostSetPixelFilter([]() -> BOOL { return FALSE; });
     ASSERT_TRUE(DVDHostSetRoot(QV_SAMPLE_DISC_DIR));
   }
   void TearDown() override {
+    GXHostSetPixelFilter(nullptr);
     OSHostSetFrameLimit(0);
     KPADHostClearScript();
     WPADHostReset();
