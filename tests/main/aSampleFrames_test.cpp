@@ -69,7 +69,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 20, 1239, {1079, 1179, 1239}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 540, 600, 800, 1100, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
-    {"sample_hero", "", "hero_walk.txt", 10, 1359, {960, 1099, 1359}},
+    {"sample_hero", "", "hero_walk.txt", 10, 1359, {960, 1170, 1359}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 620, {280, 540, 620}},
     {"sample_story", "SamplePell", "story.txt", 10, 2200, {1510, 2200}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},

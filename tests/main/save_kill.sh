@@ -5,7 +5,8 @@
 # so the second run's save replaces it. One second run goes to the
 # end; others kill themselves with SIGKILL (QV_KILL_AT_FRAME) 20 frames before its write,
 # during the write's frame (after the first write into the temporary copy) and on the frame
-# after it. After each, slot 1 must hold the first record or the new one, byte for byte.
+# after it. After each, slot 1 must hold the first record or the new one, byte for byte (the two
+# runs play alike, so the records may well be the same bytes).
 # Usage: save_kill.sh <quorvel> <first run folder> <scratch folder>; QV_DISC_ROOT and
 # QV_INPUT_SCRIPT come from the environment, QV_FRAME_LIMIT bounds the runs.
 set -uo pipefail
@@ -51,6 +52,10 @@ for frame in "${kills[@]}"; do
   status="$(cat "$dir/status")"
   if [ "$status" != 137 ]; then
     echo "kill at frame $frame: the run was not killed (status $status)"; failures=$((failures + 1)); continue
+  fi
+  # The kill in the write's frame lands after the bytes went to the temporary copy.
+  if [ "$frame" = "$write" ] && [ -z "$(ls -A "$dir/save/.nand-safe" 2>/dev/null)" ]; then
+    echo "kill at frame $frame: no temporary copy was being written"; failures=$((failures + 1))
   fi
   if cmp -s "$dir/save/0" "$first_record"; then
     echo "kill at frame $frame: slot 1 holds the first record"

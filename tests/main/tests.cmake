@@ -392,7 +392,7 @@ qv_sample_check(quorvel_hero_crosses_the_flame_vent sample_hero_vent sample_hero
 # alone (the boot menu's "Sample Title") is quorvel_writes_its_audio's run; the title giving way to
 # the sample level, the sample level from the main menu and the hero switching the lamp on write
 # theirs beside their output.
-qv_sample_run(sample_title_music 420 title_music.txt)
+qv_sample_run(sample_title_music 700 title_music.txt)
 foreach(run sample_title_music sample_level sample_hero_lamp)
   set_property(TEST run_${run} APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/${run}/audio.wav")
 endforeach()
