@@ -151,7 +151,8 @@ TEST_F(SampleFrontEndTest, WithoutInputThePressStartScreenStays) {
 TEST_F(SampleFrontEndTest, TheTitleLoopsTheMenuMusic) {
   aQuorvel app;
   run(app, {"quorvel"}, 200, "title_music.txt");
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aTitleState");
+  // A sequence the boot menu starts goes on top of the boot state.
+  EXPECT_EQ(stackNames(app), "aBootState aGameAuthorityState aTitleState");
   EXPECT_TRUE(activePorts().isEmpty());
   // The sound system was served every frame; the title's music (the disc's loose
   // GAMEDATA/MUSIC/MENU.OGG) goes on looping and no cue plays.
