@@ -37,7 +37,12 @@ add_dependencies(${QV_TEST_TARGET} quorvel)
 # The game runs take most of the folder's time. A run that several checks read (expected lines,
 # golden frames) runs once, as a ctest entry of its own that the checks require, so that ctest
 # spreads the runs over the cores and no run is made twice; the folder's test runs the rest.
-set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*:SampleFrontEndTest.TheSampleMenuComesBack*")
+set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*:SampleFrontEndTest.*")
+# The front end's cases run the game in the test process, one after another: an entry of their own.
+add_test(NAME test_main_sample_front_end
+         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.*:-SampleFrontEndTest.TheSampleMenuComesBack*
+         WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+set_tests_properties(test_main_sample_front_end PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
 # The main menu's return from a level runs the game for 680 frames of the 3-D menu: an entry of its
 # own, so that it runs beside the others.
 add_test(NAME test_main_sample_menu_return

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A windowed fixed-time run on a virtual display: the boot menu, a few frames of the title, then the sample
+# A windowed fixed-time run on a virtual display: the boot menu, the title, the load, then the sample
 # level; at each chosen frame the window's picture (shrunk back) must equal the frame picture
 # of the same retrace, which is the headless run's; the sound played goes to a file through
 # the audio library's file driver and must not be all silence.
