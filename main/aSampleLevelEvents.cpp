@@ -7,6 +7,8 @@
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/WardlowCommon/kObjectMask.h"
+#include "game/SwitchSystem/aActionableSwitch.h"
 #include "main/aSampleObjectArchetype.h"
 #include "platform/os/os.h"
 #include "platform/wpad/wpad.h"
@@ -14,6 +16,7 @@
 const kToken aSampleLevelEventsArchetype::DDFVALUE_EVENTS("events");
 const kToken aSampleLevelEventsArchetype::DDFVALUE_MESSAGES("messages");
 const kToken aSampleLevelEventsArchetype::DDFVALUE_POSITIONS("positions");
+const kToken aSampleLevelEventsArchetype::DDFVALUE_REACHES("reaches");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleLevelEventsArchetype)
 
@@ -190,6 +193,8 @@ bool aSampleLevelEventsArchetype::initialise(const kArchetypeRecord& record, kGa
   m_messages = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_MESSAGES, error);
   if (!error.isEmpty()) return false;
   m_positions = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_POSITIONS, error);
+  if (!error.isEmpty()) return false;
+  m_reaches = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_REACHES, error);
   return error.isEmpty();
 }
 
@@ -268,6 +273,7 @@ void aSampleLevelEvents::onObjectsTicked(float frameTime) {
     m_motorOn[remote] = on;
     OSReport("rumble: remote %d motor %s, %.2f s\n", static_cast<int>(remote), on ? "on" : "off", clock());
   }
+  reportReaches();
   const aSampleLevelEventsArchetype* archetype = kind();
   if (archetype == nullptr || archetype->getPositions().isEmpty()) return;
   m_sincePositions += frameTime;
@@ -283,5 +289,46 @@ void aSampleLevelEvents::onObjectsTicked(float frameTime) {
     const kVectorF3 at = found->getPosition();
     OSReport("positions: %s at (%.2f, %.2f, %.2f), %.2f s\n", name.str(), static_cast<double>(at.x + 0.0f),
              static_cast<double>(at.y + 0.0f), static_cast<double>(at.z + 0.0f), clock());
+  }
+}
+
+namespace {
+// The action reach of an actionable switch of either kind, or null.
+const aActionableComponent* sampleSwitchReach(kGameObject* object) {
+  if (auto* plain = dynamic_cast<aActionableSwitch*>(object)) return &plain->getActionable();
+  if (auto* neo = dynamic_cast<aActionableSwitchNeo*>(object)) return &neo->getActionable();
+  return nullptr;
+}
+}  // namespace
+
+void aSampleLevelEvents::reportReaches() {
+  const aSampleLevelEventsArchetype* archetype = kind();
+  kGameObjectManager* objects = getGameObjectManager();
+  if (archetype == nullptr || objects == nullptr || archetype->getReaches().isEmpty()) return;
+  if (m_reaches.getCount() != archetype->getReaches().getCount()) {
+    m_reaches.clear();
+    for (const kToken& name : archetype->getReaches()) m_reaches.add(tReach{name, ktArray<s32>()});
+  }
+  static const kObjectMask playerMask = kObjectMask::registerObjectType(kToken("Player"));
+  ktArray<kGameObject*> players;
+  objects->getActiveGameObjects(players, playerMask, kObjectMask());
+  for (tReach& watch : m_reaches) {
+    kGameObject* object = objects->getGameObject(watch.name);
+    const aActionableComponent* reach = sampleSwitchReach(object);
+    if (reach == nullptr) {
+      watch.players.clear();  // gone, or not such a switch: nothing to tell
+      continue;
+    }
+    for (kGameObject* player : players) {
+      const bool inside = reach->isInReach(*player);
+      s32* listed = watch.players.find(player->getID());
+      if (inside == (listed != watch.players.end())) continue;
+      if (inside)
+        watch.players.add(player->getID());
+      else
+        watch.players.remove(listed);
+      OSReport("events: %s %s the reach of %s at %.2f s\n", player->getName().str(), inside ? "comes within" : "leaves",
+               aSampleLevelEventsText::object(object->getID(), objects).str(), clock());
+    }
   }
 }

@@ -4,8 +4,9 @@
 // ending in '*' stands for every name it begins). One line each, the instigator by id and
 // name, the arguments by kind, so runs can be compared line by line. It also prints each
 // effect (every object of the "Effect" mask) made and gone, by its kind's name, and each second
-// the positions of the objects its kind names ("positions"), and each switch of the host's motor
-// of remotes 0 and 1 (a rumble's start and end).
+// the positions of the objects its kind names ("positions"), each switch of the host's motor
+// of remotes 0 and 1 (a rumble's start and end), and each player coming within or going out of
+// the action reach of the actionable switches its kind names ("reaches").
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -34,6 +35,7 @@ class aSampleLevelEventsArchetype : public kGameObjectArchetype {
   static const kToken DDFVALUE_EVENTS;
   static const kToken DDFVALUE_MESSAGES;
   static const kToken DDFVALUE_POSITIONS;
+  static const kToken DDFVALUE_REACHES;
 
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override;
@@ -42,11 +44,13 @@ class aSampleLevelEventsArchetype : public kGameObjectArchetype {
   const ktArray<kToken>& getEvents() const { return m_events; }
   const ktArray<kToken>& getMessages() const { return m_messages; }
   const ktArray<kToken>& getPositions() const { return m_positions; }
+  const ktArray<kToken>& getReaches() const { return m_reaches; }
 
  private:
   ktArray<kToken> m_events;
   ktArray<kToken> m_messages;
   ktArray<kToken> m_positions;
+  ktArray<kToken> m_reaches;
 };
 
 K_DECLARE_REGISTER_FACTORY(aSampleLevelEventsArchetype);
@@ -73,6 +77,14 @@ class aSampleLevelEvents : public kGameObject {
   const aSampleLevelEventsArchetype* kind() const;
   double clock() const;
 
+  // The reaches watched: the players in each switch's reach as last told.
+  void reportReaches();
+
   float m_sincePositions = 0.0f;
+  struct tReach {
+    kToken name;
+    ktArray<s32> players;
+  };
+  ktArray<tReach> m_reaches;
   bool m_motorOn[2] = {false, false};
 };

@@ -140,6 +140,7 @@ void aSampleMainMenuState::tick(float timeStep, aGameEngine& engine) {
     if (m_pServices != nullptr) m_pServices->startGameWithLevel(m_pendingLevel, engine);
     return;
   }
+  enterCheats();
   // The title: start on a remote makes it the player's, and the menu takes its input.
   aControllerSystem* controllers = aControllerSystem::get();
   s32 port = -1;
@@ -153,6 +154,36 @@ void aSampleMainMenuState::tick(float timeStep, aGameEngine& engine) {
     m_pMenu->setHandleInput(true);
   }
   m_pMenu->tick(timeStep);
+}
+
+void aSampleMainMenuState::enterCheats() {
+  const aControllerSystem* controllers = aControllerSystem::get();
+  if (!m_listeningForCheats || controllers == nullptr) {
+    m_cheatSequence.clearSequence();
+    return;
+  }
+  // Each time entry is taken up again the sequence starts afresh.
+  if (controllers->isInputTriggered(aMenuInputTokens::INPUT_CHEAT_CODE_MODE)) m_cheatSequence.clearSequence();
+  if (!controllers->isInputActive(aMenuInputTokens::INPUT_CHEAT_CODE_MODE)) return;
+  const struct {
+    const kToken& input;
+    aCheatSequence::eCheatInput direction;
+  } directions[] = {{aMenuInputTokens::INPUT_CHEAT_UP, aCheatSequence::eUp},
+                    {aMenuInputTokens::INPUT_CHEAT_DOWN, aCheatSequence::eDown},
+                    {aMenuInputTokens::INPUT_CHEAT_LEFT, aCheatSequence::eLeft},
+                    {aMenuInputTokens::INPUT_CHEAT_RIGHT, aCheatSequence::eRight}};
+  for (const auto& direction : directions) {
+    if (!controllers->isInputTriggered(direction.input)) continue;
+    m_cheatSequence.addInputToSequence(direction.direction);
+    break;
+  }
+  if (m_pServices == nullptr || !m_pServices->parseCheatSequence(m_cheatSequence)) return;
+  m_cheatSequence.clearSequence();
+  ktArray<kToken> active;
+  m_pServices->getActivatedCheats(active);
+  std::string names;
+  for (const kToken& name : active) names += std::string(" ") + name.str();
+  OSReport("menu: a cheat sequence is entered; the cheats on:%s\n", names.c_str());
 }
 
 void aSampleMainMenuState::render(const aGameEngine&) {
@@ -237,6 +268,8 @@ void aSampleMainMenuState::onExtrasEvent(const kGuiEvent& event) {
   const kToken value = args.grabArgumentValue(kGuiParams::propertyValue(), kToken());
   if (name == aMainMenuPresentation::cFMVEvent) {
     m_pendingVideo = value;
+  } else if (name == aMainMenuPresentation::cListenForCheatsEvent || name == aMainMenuPresentation::cIgnoreCheatsEvent) {
+    m_listeningForCheats = name == aMainMenuPresentation::cListenForCheatsEvent;
   } else if (name == aMainMenuPresentation::cCostumeEvent) {
     if (m_pServices == nullptr || value.isEmpty()) return;
     static const kToken pellStandard("SelectPellStandard");

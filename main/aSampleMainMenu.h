@@ -7,9 +7,11 @@
 // into the menu at once. It sets the menu up when asked (reset, chapters, missions, options)
 // and starts the chosen level; back from a level the rebuilt menu skips the title. It stores the
 // option changes, plays the extras' videos over the menu, hands costume choices to the cheats
-// and builds the arcade level's name (printed: the sample disc has no arcade level).
+// and builds the arcade level's name (printed: the sample disc has no arcade level). While the
+// menu listens for cheats, the d-pad pressed with cheat entry held spells a cheat sequence.
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
+#include "game/GameManagement/aCheatSequence.h"
 #include "game/PresentationStates/aPresentationState.h"
 
 class aMainMenuPresentation;
@@ -44,6 +46,9 @@ class aSampleMainMenuState : public aPresentationState {
   void unlockMissions();
   // The stored options, as the option pages show them.
   void setOptions();
+  // One frame of cheat entry: a direction pressed while entry is held joins the sequence, and a
+  // sequence the cheats know turns its cheat on and starts again.
+  void enterCheats();
 
   aMainMenuPresentation* m_pMenu = nullptr;
   aSampleMainMenuListener* m_pListener = nullptr;
@@ -51,12 +56,14 @@ class aSampleMainMenuState : public aPresentationState {
   kToken m_pendingVideo;
   // "F1" or "F2", then the mode's letter.
   kString m_arcadeName;
+  aCheatSequence m_cheatSequence;
   bool m_levelPending = false;
   // Cleared before pushing a state that only covers the menu, which then outlives it.
   bool m_rebuild = true;
   bool m_secondPlayer = false;
   bool m_shownBefore = false;
   bool m_music = true;
+  bool m_listeningForCheats = false;
 };
 
 K_DECLARE_REGISTER_FACTORY(aSampleMainMenuState);

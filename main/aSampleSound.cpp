@@ -36,6 +36,7 @@ void reportSoundBanks() {
 void reportSoundRequest(const kSoundRequest& request, void*) {
   // Music streams have their volume set every tick: only a change of a stream's level is told.
   static std::map<s32, float> streamVolumes;
+  if (request.what == kSoundRequest::ePrimeStream) streamVolumes.erase(request.handle);  // a new stream
   if (request.what == kSoundRequest::eStreamVolume) {
     const auto known = streamVolumes.find(request.handle);
     if (known != streamVolumes.end() && known->second == request.decibels) return;

@@ -8,6 +8,8 @@
 #include "engine/core/GuiSystem/kGuiEvent.h"
 #include "engine/core/GuiSystem/kGuiNamedArgs.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
+#include "engine/core/VideoSystem/THPSimplePlayer.h"
+#include "engine/core/VideoSystem/kVideoSystem.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/ControllerSystem/aInputTokens.h"
@@ -73,6 +75,31 @@ void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, 
   OSReport("screen: %s %s%s\n", screen.getName().str(), event.getName().str(), text.c_str());
 }
 
+// The movie player's first and last frames, polled after every retrace while the video system
+// plays a movie, with the retrace (the frame pictures' numbering) and the run's frame (the
+// sound trace's) that showed them: "movie: frame 0 of 30 at retrace 812, frame 808".
+void reportMovieFrames(u32 retrace) {
+  static s32 first = -1;
+  static s32 last = -1;
+  static u32 lastRetrace = 0;
+  static u32 lastFrame = 0;
+  const bool playing = kVideoSystem::get() != nullptr && THPSimpleHostIsOpen();
+  const s32 frame = playing ? THPSimpleHostDecodedFrame() : -1;
+  if (frame >= 0) {
+    if (first < 0) {
+      first = frame;
+      OSReport("movie: frame %d of %u at retrace %u, frame %u\n", static_cast<int>(frame), THPSimpleGetTotalFrame(),
+               retrace, OSHostGetFrameCount());
+    }
+    last = frame;
+    lastRetrace = retrace;
+    lastFrame = OSHostGetFrameCount();
+  } else if (!playing && first >= 0) {
+    OSReport("movie: frame %d last, at retrace %u, frame %u\n", static_cast<int>(last), lastRetrace, lastFrame);
+    first = last = -1;
+  }
+}
+
 }  // namespace
 
 // Program entry: the host settings come from the environment and are checked first; the
@@ -105,6 +132,8 @@ int main(int argc, char** argv) {
   }
   // Headless, only the frames written as pictures are drawn.
   if (!WindowHostIsOpen()) GXHostSetPixelFilter(&VIHostPictureKeptSoon);
+  // The host window keeps the retrace hook for itself.
+  if (!WindowHostIsOpen()) VIHostSetRetraceHook(&reportMovieFrames);
   registerSampleClasses();
   registerSampleFlight();
   aGameEngine::setReportHook(&reportStack, nullptr);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "game/GameManagement/aGameData.h"
+#include "tests/support/PngRead.h"
+#include "tools/src/devtools/ThpWriter.h"
 
 namespace {
 
@@ -118,19 +121,26 @@ struct tStart {
   long frame;
   std::string what;  // the track, or the cue its play line named
   bool positioned;
+  double volumeDb;  // a stream's volume as it starts: far below 0 dB where it fades in
 };
 
 std::vector<tStart> printedStarts(const tRun& run) {
   static const std::regex kPlay("^sound: play ([0-9]+) (\\S+)");
   static const std::regex kStart("^sound: frame ([0-9]+) (cue|stream)-starts ([0-9]+) ?(\\S*)");
+  static const std::regex kVolume("^sound: volume ([0-9]+) (\\S+) dB");
   std::map<long, std::string> cues;
+  std::map<long, double> volumes;
   std::vector<tStart> starts;
   for (const std::string& line : run.lines) {
     std::smatch m;
     if (std::regex_search(line, m, kPlay)) cues[std::stol(m[1])] = m[2];
+    if (std::regex_search(line, m, kVolume)) volumes[std::stol(m[1])] = std::stod(m[2]);
     if (!std::regex_search(line, m, kStart)) continue;
-    const std::string what = m[2] == "cue" ? cues[std::stol(m[3])] : std::string(m[4]);
-    starts.push_back({std::stol(m[1]), what, line.find(" at (") != std::string::npos});
+    const long handle = std::stol(m[3]);
+    const std::string what = m[2] == "cue" ? cues[handle] : std::string(m[4]);
+    const auto volume = volumes.find(handle);
+    starts.push_back({std::stol(m[1]), what, line.find(" at (") != std::string::npos,
+                      m[2] == "stream" && volume != volumes.end() ? volume->second : 0.0});
   }
   return starts;
 }
@@ -160,6 +170,8 @@ TEST_F(SampleAudio, TheFileLastsTheRun) {
 
 // Every cue and stream the trace printed as starting is heard from within three frames of
 // its line: nothing of its pitch up to three frames before, and it has begun three frames on.
+// A stream that starts faded far down (the action music's fade-in) is heard later, once the
+// fade has brought it up: nothing of it before its line all the same.
 TEST_F(SampleAudio, EveryPrintedStartSoundsWithinThreeFrames) {
   const std::vector<tStart> starts = printedStarts(run);
   ASSERT_FALSE(starts.empty());
@@ -170,6 +182,12 @@ TEST_F(SampleAudio, EveryPrintedStartSoundsWithinThreeFrames) {
     const long heard = onset(run.audio, s.frame - 3, known->second, 0.01);
     EXPECT_NE(heard, -1) << s.what << " printed at frame " << s.frame << " is never heard";
     if (heard == -1) continue;
+    if (s.volumeDb < -20.0) {
+      EXPECT_GE(heard, s.frame) << s.what << " printed at frame " << s.frame << " at " << s.volumeDb << " dB, heard at "
+                                << heard;
+      ++checked;
+      continue;
+    }
     EXPECT_LE(std::labs(heard - s.frame), 3) << s.what << " printed at frame " << s.frame << ", heard at " << heard;
     ++checked;
   }
@@ -310,6 +328,236 @@ TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no positioned lamp cue started";
+}
+
+// The zones run (sample_zones): WelcomeZone's movie (VIDEO/INGAME/Welcome.THP: 320 x 240
+// colour bars carrying each frame's number, 30 frames at 30 per second, a 440 Hz tone) over
+// the level, the start's sound emitter (the bank's 110 Hz hum and a 2400 Hz ambient stream,
+// audible within 12 m) and the lamp's voice line (294 Hz first). The run's pictures are
+// written every ten retraces ("frames/000810.png").
+constexpr double kMovieTone = 440.0;
+constexpr double kHum = 110.0;
+constexpr double kAmbient = 2400.0;
+constexpr double kVoiceLine = 294.0;
+constexpr long kMovieFrames = 30;
+
+struct tMovieLines {
+  long total = -1;
+  long firstRetrace = -1, firstFrame = -1;
+  long lastNumber = -1, lastRetrace = -1, lastFrame = -1;
+};
+
+tMovieLines movieLines(const tRun& run) {
+  static const std::regex kFirst("^movie: frame 0 of ([0-9]+) at retrace ([0-9]+), frame ([0-9]+)");
+  static const std::regex kLast("^movie: frame ([0-9]+) last, at retrace ([0-9]+), frame ([0-9]+)");
+  tMovieLines movie;
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kFirst))
+      movie.total = std::stol(m[1]), movie.firstRetrace = std::stol(m[2]), movie.firstFrame = std::stol(m[3]);
+    if (std::regex_search(line, m, kLast))
+      movie.lastNumber = std::stol(m[1]), movie.lastRetrace = std::stol(m[2]), movie.lastFrame = std::stol(m[3]);
+  }
+  return movie;
+}
+
+// The frame the first start line of `what` printed; -1 when none did.
+long firstStart(const tRun& run, const std::string& what) {
+  for (const tStart& s : printedStarts(run))
+    if (s.what == what) return s.frame;
+  return -1;
+}
+
+class SampleMovie : public SampleAudio {
+ protected:
+  void SetUp() override {
+    SampleAudio::SetUp();
+    if (IsSkipped()) return;
+    movie = movieLines(run);
+    ASSERT_NE(movie.firstRetrace, -1) << "the movie never showed its first frame";
+    ASSERT_NE(movie.lastRetrace, -1) << "the movie never ended";
+  }
+  tMovieLines movie;
+};
+
+// The movie runs from its first frame to its last at 30 frames per second on the 59.94 Hz
+// display: two retraces a frame.
+TEST_F(SampleMovie, PlaysItsThirtyFramesAtThePace) {
+  EXPECT_EQ(movie.total, kMovieFrames);
+  EXPECT_EQ(movie.lastNumber, kMovieFrames - 1);
+  EXPECT_NEAR(static_cast<double>(movie.lastRetrace - movie.firstRetrace), (kMovieFrames - 1) * 59.94 / 30.0, 2.0);
+  EXPECT_EQ(movie.lastFrame - movie.firstFrame, movie.lastRetrace - movie.firstRetrace);
+}
+
+// Every picture written while the movie shows: the movie in the middle of the back buffer
+// (320 x 240 from (160, 120) on the 640 x 480 frame), black around it, its eight bars in their
+// colours, and the frame number the pacing gives for that retrace (the display shows a frame
+// two retraces after it is drawn), within one.
+TEST_F(SampleMovie, ItsPicturesSitInTheMiddleWithTheirBarsAndNumbers) {
+  const char* dir = std::getenv("QV_SAMPLE_RUN_DIR");
+  const uint32_t bars[8] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x000000};
+  int checked = 0;
+  // From the first picture the display shows (two retraces after the first frame is drawn).
+  for (long retrace = (movie.firstRetrace + 2) / 10 * 10 + 10; retrace <= movie.lastRetrace; retrace += 10) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06ld.png", retrace);
+    const std::string path = std::string(dir) + "/frames/" + name;
+    std::vector<u8> rgb;
+    u32 width = 0, height = 0;
+    ASSERT_TRUE(readPngRgb(path, &rgb, &width, &height)) << path;
+    ASSERT_EQ(width, 640u);
+    ASSERT_EQ(height, 480u);
+    auto pixel = [&](u32 x, u32 y) {
+      const u8* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+      return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | 255u;
+    };
+    auto near = [](uint32_t got, uint32_t rgbWanted) {
+      for (int channel = 0; channel < 3; ++channel) {
+        const int g = static_cast<int>(got >> (24 - 8 * channel) & 255);
+        const int w = static_cast<int>(rgbWanted >> (16 - 8 * channel) & 255);
+        if (std::abs(g - w) > 24) return false;
+      }
+      return true;
+    };
+    // Black around the movie: the frame's corners, and just outside each edge.
+    const u32 outside[][2] = {{4, 4}, {635, 4}, {4, 475}, {635, 475}, {155, 240}, {484, 240}, {320, 115}, {320, 364}};
+    for (const auto& at : outside)
+      EXPECT_TRUE(near(pixel(at[0], at[1]), 0)) << name << " at " << at[0] << "," << at[1] << " is " << std::hex
+                                               << pixel(at[0], at[1]);
+    for (u32 bar = 0; bar < 8; ++bar) {
+      const u32 x = 160 + bar * 40 + 20;
+      EXPECT_TRUE(near(pixel(x, 220), bars[bar])) << name << " bar " << bar << " is " << std::hex << pixel(x, 220);
+    }
+    std::vector<uint32_t> picture(320 * 240);
+    for (u32 y = 0; y < 240; ++y)
+      for (u32 x = 0; x < 320; ++x) picture[y * 320 + x] = pixel(160 + x, 120 + y);
+    const int32_t number = qvtools::thpReadFrameNumber(picture.data(), 320, 240, 320);
+    const long paced = std::min((retrace - 2 - movie.firstRetrace) * 3000 / 5994, kMovieFrames - 1);
+    EXPECT_NEAR(number, paced, 1) << name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5) << "too few pictures inside the movie";
+}
+
+// The movie's tone sounds only while the movie plays: from its first frame to its last (the
+// sound starts with the first frame's decode, a few frames ahead of its picture), at the
+// tone's level mixed 1:1, and nowhere else in the run. The movie's sound is not locked to the
+// picture's pace: where the decode of the next frame's sound comes a few samples late, a frame
+// of the run holds a short gap, so each frame has at least half the level and most of them
+// the full level.
+TEST_F(SampleMovie, ItsToneSoundsOnlyWhileItPlays) {
+  const long frames = static_cast<long>(run.audio.frames() / kFrame);
+  // The tone is written at 8000 of full scale.
+  const double level = 8000.0 / 32768.0;
+  long full = 0, inside = 0;
+  for (long f = 0; f < frames; ++f) {
+    const double heard = frameLevel(run.audio, f, kMovieTone);
+    if (f >= movie.firstFrame && f <= movie.lastFrame - 2) {
+      EXPECT_GT(heard, level * 0.5) << "frame " << f;
+      EXPECT_LT(heard, level * 1.05) << "frame " << f;
+      ++inside;
+      if (heard > level * 0.95) ++full;
+    } else if (f < movie.firstFrame - 3 || f > movie.lastFrame + 1) {
+      EXPECT_LT(heard, 0.01) << "frame " << f;
+    }
+  }
+  EXPECT_GE(full * 10, inside * 9) << full << " of " << inside << " frames at the tone's level";
+}
+
+class SampleEmitter : public SampleAudio {
+ protected:
+  // Both sides together: the panning shares one level between them.
+  double both(long frame, double hertz) const {
+    const size_t from = static_cast<size_t>(frame * kFrame), count = static_cast<size_t>(kFrame);
+    return amplitude(run.audio.left, from, count, hertz) + amplitude(run.audio.right, from, count, hertz);
+  }
+};
+
+// The emitter's hum and ambient stream start as the level is made, beside the player, and go
+// on under the movie.
+TEST_F(SampleEmitter, ItsHumAndStreamGoOnUnderTheMovie) {
+  const tMovieLines movie = movieLines(run);
+  ASSERT_NE(movie.firstFrame, -1);
+  const long hum = firstStart(run, "Hum");
+  const long ambient = firstStart(run, "GAMEDATA/AMBIENT/BREEZE");
+  ASSERT_NE(hum, -1) << "the hum never started";
+  ASSERT_NE(ambient, -1) << "the ambient stream never started";
+  EXPECT_LT(hum, movie.firstFrame);
+  EXPECT_LT(ambient, movie.firstFrame);
+  const long heard = onset(run.audio, hum - 3, kHum, 0.01);
+  ASSERT_NE(heard, -1) << "the hum is never heard";
+  EXPECT_LE(std::labs(heard - hum), 3);
+  const double humLevel = both(hum + 5, kHum), ambientLevel = both(ambient + 5, kAmbient);
+  EXPECT_GT(humLevel, 0.1);
+  EXPECT_GT(ambientLevel, 0.05);
+  for (long f = movie.firstFrame; f <= movie.lastFrame; ++f) {
+    EXPECT_GT(both(f, kHum), humLevel * 0.7) << "frame " << f;
+    EXPECT_GT(both(f, kAmbient), ambientLevel * 0.7) << "frame " << f;
+  }
+}
+
+// The hum and the stream fall off as the player walks away and are silent past the emitter's
+// 12 m: at each frame where the trace printed the listener's position (the starts of other
+// positioned sounds), both sides together carry the level heard beside the emitter times the
+// linear roll-off from 1 m to 12 m (within 1 dB), and nothing once the listener is past 12 m.
+TEST_F(SampleEmitter, ItsHumFallsAwayAndIsSilentPastItsRadius) {
+  static const std::regex kStart(
+      "^sound: frame ([0-9]+) (cue|stream)-starts [0-9]+ (\\S+ )?owner [0-9]+ at \\((\\S+), (\\S+), (\\S+)\\) listener "
+      "\\((\\S+), (\\S+), (\\S+)\\)");
+  static const std::regex kEmitter("^sound: frame ([0-9]+) cue-starts ([0-9]+) owner [0-9]+ at \\((\\S+), (\\S+), (\\S+)\\)");
+  static const std::regex kHumPlay("^sound: play ([0-9]+) Hum owner");
+  // The hum's handle comes from its play line, before its start line (the last play counts).
+  long hum = -1;
+  double emitter[3] = {0, 0, 0};
+  long humStart = -1;
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kHumPlay)) hum = std::stol(m[1]);
+    if (hum != -1 && std::regex_search(line, m, kEmitter) && std::stol(m[2]) == hum) {
+      humStart = std::stol(m[1]);
+      for (int i = 0; i < 3; ++i) emitter[i] = std::stod(m[3 + i]);
+    }
+  }
+  ASSERT_NE(hum, -1) << "the hum was never played";
+  ASSERT_NE(humStart, -1) << "the hum's start printed no position";
+  const double nearHum = both(humStart + 5, kHum), nearAmbient = both(humStart + 5, kAmbient);
+  int inside = 0, outside = 0;
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (!std::regex_search(line, m, kStart)) continue;
+    const long frame = std::stol(m[1]);
+    if (frame < humStart + 10) continue;
+    double d2 = 0.0;
+    for (int i = 0; i < 3; ++i) d2 += std::pow(std::stod(m[7 + i]) - emitter[i], 2);
+    const double distance = std::sqrt(d2);
+    const double rolloff = std::clamp(1.0 - (std::max(distance, 1.0) - 1.0) / 11.0, 0.0, 1.0);
+    for (const auto& [hertz, nearLevel] : {std::pair{kHum, nearHum}, std::pair{kAmbient, nearAmbient}}) {
+      const double heard = both(frame, hertz), expected = nearLevel * rolloff;
+      if (expected < 0.02) {
+        EXPECT_LT(heard, expected + 0.01) << line << " (" << distance << " m)";
+      } else {
+        EXPECT_NEAR(20.0 * std::log10(heard / expected), 0.0, 1.0) << line << " (" << distance << " m)";
+      }
+    }
+    if (distance > 12.0) ++outside;
+    else if (rolloff > 0.1) ++inside;
+  }
+  EXPECT_GE(inside, 2) << "too few positions within the emitter's reach";
+  EXPECT_GE(outside, 2) << "too few positions past the emitter's reach";
+}
+
+// The lamp's voice line starts after the lamp's switch cue, as its clip's tags come, and is
+// heard within three frames of its start line and not before.
+TEST_F(SampleEmitter, TheLampsVoiceLineFollowsItsCue) {
+  const long cue = firstStart(run, "LampSwitch");
+  const long line = firstStart(run, "VO/ENGLISH/LAMPON");
+  ASSERT_NE(cue, -1) << "the lamp's cue never started";
+  ASSERT_NE(line, -1) << "the voice line never started";
+  EXPECT_GT(line, cue);
+  for (long f = 0; f < line - 3; ++f) ASSERT_LT(frameLevel(run.audio, f, kVoiceLine), 0.01) << "frame " << f;
+  const long heard = onset(run.audio, line - 3, kVoiceLine, 0.01);
+  ASSERT_NE(heard, -1) << "the voice line is never heard";
+  EXPECT_LE(std::labs(heard - line), 3);
 }
 
 }  // namespace

@@ -37,8 +37,10 @@ struct FrameRun {
 // 1105): steady, and under the camera shake its script starts 95 frames into play. The sample menu screen of
 // the boot menu's "Sample Screens": at the start, with the wide button focused, the check
 // button toggled on, the slider moved up twice, and the cursor over the dialog button; then the
-// game's screens it goes on to: the prompt with the cursor on Cancel, the load question, the load
-// wait, the in-game menu's sound page, and the story and two-player results. The placed sample
+// game's screens it goes on to: the prompt with the cursor on Cancel, the OK-only prompt, the
+// relabelled file slots with the second focused, the load question, the load wait, the in-game
+// menu's main page with its player label, its sound page, its controls page with invert X on,
+// and the results in their four layouts (story, flying story, arcade, two-player arcade). The placed sample
 // player ("SamplePell" on the command line; play begins at frame 131) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 871); later, the orbital camera swung round beside the opened door, which
@@ -47,7 +49,7 @@ struct FrameRun {
 // it ran off the raised platform and along the floor. The hero level started directly (play
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
 // in and the hero stands large and half faded (frame 620).
-// The flying level's flight (play begins at frame 128): the creature's wing meeting the wall
+// The flying level's flight (play begins at frame 137): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
 // below it, and later a second-group enemy sweeping past the camera's lower left.
 // sample story: the placed player back at the second checkpoint after its death and the
@@ -67,11 +69,11 @@ struct FrameRun {
 const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
     {"sample_level", "", "press_a.txt", 20, 1239, {1079, 1179, 1239}},
-    {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 540, 600, 800, 1100, 1275}},
+    {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
     {"sample_hero", "", "hero_walk.txt", 10, 1359, {960, 1170, 1359}},
-    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 620, {280, 540, 620}},
-    {"sample_story", "SamplePell", "story.txt", 10, 2200, {1510, 2200}},
+    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 629, {289, 549, 629}},
+    {"sample_story", "SamplePell", "story.txt", 10, 2608, {1918, 2608}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},
@@ -97,8 +99,9 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_vent", "Sample", "hero_vent.txt", 10, 670, {540, 610, 670}},
     // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
-    // select beside the level-select drum, and the Beast mission slide.
-    {"sample_main_menu", "", "main_menu.txt", 10, 680, {110, 230, 450, 580, 680}},
+    // select beside the level-select drum, and the Beast mission slide; then the sample level the
+    // menu started, its hero wearing the big head of the cheat typed on the main screen.
+    {"sample_main_menu", "", "main_menu.txt", 10, 1120, {110, 230, 450, 580, 680, 1120}},
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
@@ -110,9 +113,9 @@ const FrameRun kFrameRuns[] = {
     // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
     // bubble and the next-line hint on the HUD.
     {"sample_arena", "SampleArena", "arena.txt", 10, 1740, {170, 220, 260, 340, 420, 570, 1300, 1370, 1740}},
-    // The flying level's time attack (play begins at frame 140): the arcade HUD's score with its
+    // The flying level's time attack (play begins at frame 149): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
-    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 430, {430}},
+    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 439, {439}},
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
     // ground playing its first clip, the console telling the cue the clip's sound tag played.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
@@ -132,6 +135,10 @@ const FrameRun kFrameRuns[] = {
     // The hero level's controller warnings: the unplugged remote's prompt over the level, then
     // the low battery's reminder.
     {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {240, 960}},
+    // The switches past the second checkpoint: the gate opening while the hero stands on the
+    // pressure plate and closing once it has stepped off; the lever's glow by its hint, and gone
+    // once the lever is pulled; and the hero past the gate the lever opened after the back-track.
+    {"sample_hero_switches", "Sample", "hero_switches.txt", 10, 2050, {700, 800, 1130, 1160, 1980}},
 };
 
 struct FrameDiff {

@@ -78,7 +78,8 @@ class SampleLevelEventsPrinter : public objtest::ObjectFixture {
     registerFactory_aSampleLevelEventsArchetype();
     owner.add("Printer", "inherits Thing;\noverride string typeName = \"aSampleLevelEvents\";\n"
                          "override bool clearEventListeningOnDeactivate = false;\n"
-                         "string[] events = {};\nstring[] messages = {};\nstring[] positions = {\"Rock\", \"Gone\"};\n");
+                         "string[] events = {};\nstring[] messages = {};\nstring[] positions = {\"Rock\", \"Gone\"};\n"
+                         "string[] reaches = {};\n");
     owner.add("Fx", "inherits Thing;\noverride string[] objectMask = {\"Effect\"};\n");
   }
   std::string printed(const std::function<void()>& step) {

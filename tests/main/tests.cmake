@@ -38,11 +38,19 @@ add_dependencies(${QV_TEST_TARGET} quorvel)
 # golden frames) runs once, as a ctest entry of its own that the checks require, so that ctest
 # spreads the runs over the cores and no run is made twice; the folder's test runs the rest.
 set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*:SampleFrontEndTest.*")
-# The front end's cases run the game in the test process, one after another: an entry of their own.
-add_test(NAME test_main_sample_front_end
-         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.*:-SampleFrontEndTest.TheSampleMenuComesBack*
-         WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
-set_tests_properties(test_main_sample_front_end PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
+# The front end's cases run the game in the test process, one after another: two entries of their
+# own (the starts from the title and the command line; the lamp, the crate and the stop in the load).
+foreach(part IN ITEMS starts props)
+  if(part STREQUAL "starts")
+    set(filter "SampleFrontEndTest.A*:SampleFrontEndTest.W*")
+  else()
+    set(filter "SampleFrontEndTest.T*:SampleFrontEndTest.S*:-SampleFrontEndTest.TheSampleMenuComesBack*")
+  endif()
+  add_test(NAME test_main_sample_front_end_${part}
+           COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=${filter}
+           WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+  set_tests_properties(test_main_sample_front_end_${part} PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
+endforeach()
 # The main menu's return from a level runs the game for 680 frames of the 3-D menu: an entry of its
 # own, so that it runs beside the others.
 add_test(NAME test_main_sample_menu_return
@@ -108,8 +116,8 @@ qv_sample_run(sample_traversal 876 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero 2073 hero_walk.txt FRAMES_EVERY 10)
-qv_sample_run(sample_flying 970 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
-qv_sample_run(sample_story 2270 story.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_flying 980 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
+qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
@@ -122,7 +130,7 @@ qv_sample_run(sample_hero_lamp 480 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_props 715 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_court 585 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_main_menu 1035 main_menu.txt FRAMES_EVERY 10)
+qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1735 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 1825 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
@@ -297,13 +305,21 @@ add_test(NAME quorvel_walks_past_the_sample_lamp
 set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=671;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-lamp-reach-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/lamp_reach.txt;${qv_run_env}")
 # The sample player crosses the level's video, event and level-complete zones: the movie is
-# asked for once, the event zone's events start and end with the player's id and the level
-# completes a second after the player reaches the finish.
-add_test(NAME quorvel_crosses_the_sample_zones
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_zones_expected.txt"
-          "$<TARGET_FILE:quorvel>" SamplePell)
-set_tests_properties(quorvel_crosses_the_sample_zones PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1530;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-zones-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/zones.txt;${qv_run_env}")
+# asked for once and plays from its first frame to its last, the start's sound emitter sounds,
+# the event zone's events start and end with the player's id, the lamp speaks its line and the
+# level completes a second after the player reaches the finish. The run also writes its audio
+# and a picture every ten retraces for SampleMovie and SampleEmitter (aSampleAudio_test.cpp).
+qv_sample_run(sample_zones 1740 zones.txt FRAMES_EVERY 10 ARGS SamplePell)
+set_property(TEST run_sample_zones APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/sample_zones/audio.wav")
+qv_sample_check(quorvel_crosses_the_sample_zones sample_zones sample_zones_expected.txt)
+add_test(NAME test_main_movie_sample_zones
+         COMMAND ${qv_test_exe} --qv_test_dir=main
+                 --gtest_filter=SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleMovie.*:SampleEmitter.*
+         WORKING_DIRECTORY ${qv_test_working_dir})
+set_tests_properties(test_main_movie_sample_zones PROPERTIES
+  ENVIRONMENT "QV_SAMPLE_RUN_DIR=${qv_runs_dir}/sample_zones;${qv_test_env}" FIXTURES_REQUIRED run_sample_zones)
+# The movie pictures are read with the movie writer's number reader.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_devtools)
 # The sample player steps off its respawn point and back, then past the practice dummy: the
 # camera zones' fixed and follow cameras take the view in turn.
 add_test(NAME quorvel_switches_the_sample_level_cameras
@@ -459,3 +475,20 @@ add_test(NAME quorvel_keeps_a_whole_save_when_killed
           "${CMAKE_CURRENT_BINARY_DIR}/main/save-kill")
 set_tests_properties(quorvel_keeps_a_whole_save_when_killed PROPERTIES FIXTURES_REQUIRED run_sample_front_end COST 1000
   ENVIRONMENT "QV_FRAME_LIMIT=2900;QV_DISC_ROOT=${QV_DISC_DIR};QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt;${qv_run_env}")
+
+# The hero at the switches past the second checkpoint: the pressure plate, the wall target
+# struck twice and the lever each open the gate while they are on; a death in the pit there
+# brings the lever back off at the checkpoint, and pulled again it lets the hero through.
+qv_sample_run(sample_hero_switches 2050 hero_switches.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_switches)
+qv_sample_check(quorvel_hero_opens_the_gate_with_the_switches sample_hero_switches sample_hero_switches_expected.txt)
+
+# The profiling run over the profile pads runs the game for some hundreds of frames: an entry of
+# its own, so that it runs beside the others.
+set(QV_TEST_ARGS "${QV_TEST_ARGS}:SampleProfileRun.*")
+add_test(NAME test_main_sample_profile
+         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleProfileRun.*
+         WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
+set_tests_properties(test_main_sample_profile PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
+qv_sample_run(sample_profile 400 profile.txt)
+qv_sample_check(quorvel_profiles_the_sample_pads sample_profile sample_profile_expected.txt)

@@ -61,8 +61,11 @@ class TestPlayer : public kGameObject, public aiPlayer, public aiPlayerHud {
   }
   bool processMessage(const kToken& name, const kMessageVariantArray& args) override {
     std::string line = name.str();
-    for (s32 i = 0; i < args.getCount(); ++i)
-      line += args[i].isType<kVectorF3>() ? " " + vec(args[i].get<kVectorF3>()) : std::string(" ?");
+    // Appended in two steps: g++ 12 at -O3 takes `" " + std::string&&` for an overlapping copy.
+    for (s32 i = 0; i < args.getCount(); ++i) {
+      line += ' ';
+      line += args[i].isType<kVectorF3>() ? vec(args[i].get<kVectorF3>()) : std::string("?");
+    }
     messages.push_back(line);
     return kGameObject::processMessage(name, args);
   }

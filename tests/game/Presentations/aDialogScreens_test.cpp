@@ -3,15 +3,19 @@
 // a time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/AnimationSystem/kAnimatedModel.h"
 #include "engine/core/GuiSystem/kGuiInputObject.h"
+#include "engine/core/GuiSystem/kGuiRenderable.h"
 #include "engine/core/GuiSystem/kGuiScene.h"
 #include "engine/core/GuiSystem/kGuiText.h"
 #include "game/Presentations/aPromptPresentation.h"
 #include "game/Presentations/aSaveAndLoadPresentation.h"
+#include "tests/game/Presentations/ScreenDisc.h"
 #include "tests/game/Presentations/ScreenTestSupport.h"
 
 using screentest::pointer;
@@ -337,4 +341,40 @@ TEST_F(SaveAndLoadOwnerTest, TheWaitGroupShowsTheLastBodyOverItsLoopingAnimation
   kGuiObject* animation = wait->getChildAt(1);
   EXPECT_EQ(prop(*animation, kGuiProperties::localTranslate()), "0,-1,-140");
   EXPECT_STREQ(animation->getCurrentStateName().str(), "initialState");
+}
+
+namespace {
+class WaitMarkOnDisc : public screentest::ScreenDisc {};
+}  // namespace
+
+// The wait mark's clip (a quarter turn every quarter second) goes round again and again: a
+// second apart its spin bone stands the same, a quarter second on it has turned.
+TEST_F(WaitMarkOnDisc, TheWaitMarkTurnsOverAndOverUnderTheBody) {
+  startDisc();
+  struct Save : aSaveAndLoadPresentation {
+    using aBasePresentation::getPresentation;
+  } save;
+  ASSERT_TRUE(build(save));
+  save.activate();
+  for (const char* event : {"focusEvent", "waitEvent"}) save.fireEvent(kGuiEvent(kToken(event), kGuiNamedArgs()));
+  kGuiObject* wait = screentest::sceneSlide(save.getPresentation())->getChildAt(3);
+  kAnimatedModel* model = static_cast<kGuiModel*>(wait->getChildAt(1))->getModel();
+  ASSERT_NE(model, nullptr);
+  const u32 spin = model->getBoneIndex(kToken("spin"));
+  const auto pose = [&](int frames) {
+    for (int i = 0; i < frames; ++i) save.tick(1.0f / 60.0f);
+    EXPECT_TRUE(model->updateForTransform(spin, true));
+    return model->getBoneTransform(spin).getRotate();
+  };
+  // The cosine of half the angle between two poses (1: the same pose).
+  const auto alike = [](const kQuatF4& a, const kQuatF4& b) {
+    return std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  };
+  pose(15);
+  EXPECT_STREQ(model->getState().m_name.str(), "waitAnim");
+  const kQuatF4 at = pose(1);
+  const kQuatF4 quarterOn = pose(15);
+  EXPECT_LT(alike(at, quarterOn), 0.95f) << "it turns";
+  for (int second = 1; second <= 3; ++second) EXPECT_GT(alike(pose(60), quarterOn), 0.999f) << second << " s on";
+  save.unloadPresentation();
 }

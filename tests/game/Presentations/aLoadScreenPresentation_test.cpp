@@ -12,8 +12,10 @@
 #include "engine/core/GuiSystem/kGuiEvent.h"
 #include "engine/core/GuiSystem/kGuiParams.h"
 #include "engine/core/GuiSystem/kGuiProperties.h"
+#include "engine/core/GuiSystem/kGuiRenderable.h"
 #include "engine/core/GuiSystem/kGuiScene.h"
 #include "engine/core/GuiSystem/kGuiText.h"
+#include "engine/core/External/kSystem.h"
 #include "game/PlayStates/aComponentLoadProgressBar.h"
 #include "tests/game/Presentations/ScreenDisc.h"
 #include "tests/game/Presentations/ScreenTestSupport.h"
@@ -52,6 +54,15 @@ class LoadScreenTest : public screentest::ScreenDisc {
     ScreenDisc::TearDown();
   }
   float fraction() { return bar_->gauge()->getFloatProperty(kGuiProperties::animTimeFraction(), 0); }
+  // How far the gauge's fill bone has grown: its clip scales it from nothing to full over the
+  // clip's second, so the pose shows which frame is up.
+  float fill() {
+    kAnimatedModel* model = static_cast<kGuiModel*>(bar_->gauge())->getModel();
+    if (model == nullptr) return -1.0f;
+    const u32 bone = model->getBoneIndex(kToken("fill"));
+    if (!model->updateForTransform(bone, true)) return -1.0f;
+    return model->getBoneTransform(bone).getScale();
+  }
   std::unique_ptr<LoadScreen> bar_;
 };
 
@@ -92,6 +103,30 @@ TEST_F(LoadScreenTest, TheChosenTipReplacesTheDefault) {
   EXPECT_EQ(tip.rfind("Tip ", 0), 0u) << tip;
 }
 
+// The tip the generator will pick is the one line missing: the default stays; with the same
+// pick and its line there, that line shows.
+TEST_F(LoadScreenTest, TheDefaultTipStaysWhenThePickedTipHasNoLine) {
+  for (const u32 seed : {1u, 7u, 12345u}) {
+    for (const bool missing : {true, false}) {
+      kSystem::srand(seed);
+      const kToken picked = aComponentLoadProgressBar::tipTextId(kSystem::rand());
+      std::string lines;
+      for (int n = 1; n <= 13; ++n) {
+        const std::string id = "load_text_" + std::to_string(n);
+        if (missing && id == picked.str()) continue;
+        lines += "<Line id=\"" + id + "\"><Source text=\"Tip " + std::to_string(n) + "\"/></Line>\n";
+      }
+      kSystem::srand(seed);
+      open(lines);
+      const std::string expected = missing ? "Default tip" : std::string("Tip ") + (picked.str() + 10);
+      EXPECT_EQ(bar_->tip(), expected) << seed << " " << picked.str();
+      bar_.reset();
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
 TEST_F(LoadScreenTest, TheGaugeStandsAtEachReportedFraction) {
   open();
   struct Step {
@@ -103,10 +138,12 @@ TEST_F(LoadScreenTest, TheGaugeStandsAtEachReportedFraction) {
     bar_->progressSet(s.progress);
     for (int i = 0; i < 10; ++i) bar_->tick(1.0f / 60.0f);
     EXPECT_NEAR(fraction(), s.fraction, 1e-4f) << s.progress;
+    EXPECT_NEAR(fill(), 0.001f + 0.999f * s.fraction, 1e-3f) << s.progress << ": the frame at that fraction";
   }
   // With no report the gauge stays where it is.
   for (int i = 0; i < 60; ++i) bar_->tick(1.0f / 60.0f);
   EXPECT_NEAR(fraction(), 1.0f, 1e-4f);
+  EXPECT_NEAR(fill(), 1.0f, 1e-3f);
 }
 
 namespace {

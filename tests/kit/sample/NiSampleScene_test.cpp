@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -272,22 +273,32 @@ TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
     ASSERT_GT(stream.GetObjectCount(), 0u);
     ASSERT_EQ(stream.GetObjectCount() % 3, 0u);
 
-    // The skeleton's bones and their bind positions, from the animation source.
+    // The skeleton's bones and their bind positions, from the animation source, and the bones each
+    // shape is skinned on (its "skin" line; all the skeleton's bones when it has none).
     std::ifstream source(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/anim/" + c.skeleton);
-    std::vector<NiPoint3> bind;
-    std::vector<int> parents;
+    std::vector<NiPoint3> skeleton;
+    std::map<std::string, NiPoint3> byName;
+    std::vector<std::vector<NiPoint3>> skins;
     for (std::string line; std::getline(source, line);) {
       std::istringstream in(line);
       std::string tag, name;
       int parent = 0;
       NiPoint3 p;
-      if (in >> tag && tag == "bone" && in >> name >> parent >> p.x >> p.y >> p.z) {
-        bind.push_back(parent >= 0 ? bind[parent] + p : p);
-        parents.push_back(parent);
+      if (!(in >> tag)) continue;
+      if (tag == "bone" && in >> name >> parent >> p.x >> p.y >> p.z) {
+        skeleton.push_back(parent >= 0 ? skeleton[parent] + p : p);
+        byName[name] = skeleton.back();
+      } else if (tag == "skin") {
+        skins.emplace_back();
+        while (in >> name) {
+          ASSERT_EQ(byName.count(name), 1u) << name;
+          skins.back().push_back(byName[name]);
+        }
       }
     }
     for (u32 first = 0; first < stream.GetObjectCount(); first += 3) {
       SCOPED_TRACE(first / 3);
+      const std::vector<NiPoint3>& bind = first / 3 < skins.size() ? skins[first / 3] : skeleton;
       NiSkinDataPtr data = NiDynamicCast(NiSkinData, stream.GetObjectAt(first));
       NiSkinPartitionPtr partition = NiDynamicCast(NiSkinPartition, stream.GetObjectAt(first + 1));
       NiTriShapePtr shape = NiDynamicCast(NiTriShape, stream.GetObjectAt(first + 2));

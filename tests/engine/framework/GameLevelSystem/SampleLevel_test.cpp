@@ -64,11 +64,12 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   // The level's world places a point light at the lamp, a dim ambient light, a shadowing
   // directional light, a floor, a wall and the traversal course's four boxes as collision
   // boxes, a crate as a visual instance, a pool of water, the sliding door's, the moving
-  // platform's, the court drawbridge's and banner's and the flame vent's props, and the court
-  // fence's two posts with the collision box between them; the sky places nothing.
+  // platform's, the court drawbridge's and banner's and the flame vent's props, the court
+  // fence's two posts with the collision box between them, the lever's, the pressure plate's
+  // and the second gate's props, and a sound emitter at the start; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 19);
+  ASSERT_EQ(instances.getCount(), 23);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;

@@ -71,8 +71,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // with the hero's blast, the statue's dust, the barrel's blast and the sparks, the court's
   // plant, dummy, lantern, fence and hop zone, the pickups (their base, ammo, fuel, bouncy,
   // puffwick, the enemies' puffwick, fruit, their effect and the health fountain) with their
-  // watch, and the two camera zones.
-  EXPECT_EQ(names.getCount(), 123);
+  // watch, and the two camera zones; and the switches before the second gate (the lever, the
+  // wall target and the pressure plate) with that gate.
+  EXPECT_EQ(names.getCount(), 127);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -116,7 +117,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 65);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 70);
   EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
@@ -124,11 +125,12 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // ambient light, a shadowing directional light, a floor, a wall and the traversal course's
   // four boxes as collision boxes, a crate as a visual instance and a pool of water; the sliding
   // door's, the moving platform's, the court drawbridge's and banner's and the flame vent's props
-  // are placed there too, and the court fence's two posts with the collision box between them.
+  // are placed there too, the court fence's two posts with the collision box between them, the
+  // lever's, the pressure plate's and the second gate's props, and a sound emitter at the start.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 19);
+  ASSERT_EQ(instances.getCount(), 23);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
@@ -136,7 +138,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kLightInstance", "kLightInstance", "kLightInstance",
                                              "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
-                                             "kPropInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
+                                             "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
+                                             "kSoundInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
                                              "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
@@ -172,7 +175,10 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
 
   // The zones (an event zone past the lamp naming its four events, a play-once video zone,
   // the level's finish and a jump zone at the traversal block's foot giving its height), the climbable pole, the moving platform (naming its placed prop), the
-  // swinging vine, the climbable rail and the hero's longer vine, each with an item its kind reads.
+  // swinging vine, the climbable rail and the hero's longer vine, and past the second checkpoint
+  // the lever (naming its placed prop), the wall target (of the level's derived kind, which
+  // gives its prop), the pressure plate, the second gate and the second pit, each with an item
+  // its kind reads.
   struct tPlacedRow {
     const char* name;
     s32 id;
@@ -188,7 +194,12 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                             {"ClimbRail1", 43, "SampleClimbRail", "railBounds"},
                             {"GearZone", 90, "HeroGearZone", "onEnterEvent"},
                             {"JumpZone1", 80, "SampleJumpZone", "jumpHeightInUnits"},
-                            {"Vine2", 120, "SampleHeroVine", "springCount"}};
+                            {"Vine2", 120, "SampleHeroVine", "springCount"},
+                            {"Lever1", 1210, "SampleLever", "propInstance"},
+                            {"WallTarget1", 1211, "SampleWallTarget1", "whileOnEvent"},
+                            {"Plate1", 1212, "SamplePressurePlate", "timeToDelayTurningOff"},
+                            {"Gate1", 1213, "SampleGate", "toggleWhileEvent"},
+                            {"Pit2", 1214, "Pit", "pitReturnPointName"}};
   for (const tPlacedRow& row : placed) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
