@@ -1,7 +1,8 @@
-// The sample disc through the game's front end: the release sequence shows the strap warning and
-// the legal notice, then the main menu's press-start screen until a remote presses +; the load
-// state, the first file and Play start the sample level with its lamp; an act on the command line
-// starts that level at once through the development sequence.
+// The sample disc through the game's front end: the release sequence shows the strap warning
+// over the game authority; the boot menu's front end (no strap warning) shows the main menu's
+// press-start screen until a remote presses +, and the load state, the first file and Play start
+// the sample level with its lamp; an act on the command line starts that level at once through
+// the development sequence.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,32 +134,32 @@ class SampleFrontEndTest : public ::testing::Test {
   std::filesystem::path root_;
 };
 
-TEST_F(SampleFrontEndTest, WithoutInputThePressStartScreenStays) {
+TEST_F(SampleFrontEndTest, WithoutInputTheStrapWarningStays) {
   aQuorvel app;
-  // The strap warning leaves after its 20 seconds, the legal notice after its 2.
-  run(app, {"quorvel"}, 1500);
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aMainMenuState");
+  // The strap warning leaves only after its 20 seconds.
+  run(app, {"quorvel"}, 180);
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aWiiStrapAndLicenseState");
   EXPECT_TRUE(activePorts().isEmpty());
   // The boot file names the sample's translation file.
   EXPECT_EQ(app.getGameEngine().getCurrentState()->getTranslationText(kToken("CorruptFileTitle")),
             kToken("Corrupt File"));
   // Paced at 60 frames a second; a busy machine only makes frames longer.
   ASSERT_NE(kSoundManager::get(), nullptr);
-  EXPECT_GT(kSoundManager::get()->getTime(), 1500.0f / 60.0f - 0.5f);
+  EXPECT_GT(kSoundManager::get()->getTime(), 180.0f / 60.0f - 0.5f);
   finish(app);
 }
 
 // The boot menu's "Sample Title" (button 1 held, seven downs, A) shows the title.
 TEST_F(SampleFrontEndTest, TheTitleLoopsTheMenuMusic) {
   aQuorvel app;
-  run(app, {"quorvel"}, 200, "title_music.txt");
+  run(app, {"quorvel"}, 140, "title_music.txt");
   // A sequence the boot menu starts goes on top of the boot state.
   EXPECT_EQ(stackNames(app), "aBootState aGameAuthorityState aTitleState");
   EXPECT_TRUE(activePorts().isEmpty());
   // The sound system was served every frame; the title's music (the disc's loose
   // GAMEDATA/MUSIC/MENU.OGG) goes on looping and no cue plays.
   ASSERT_NE(kSoundManager::get(), nullptr);
-  EXPECT_GT(kSoundManager::get()->getTime(), 200.0f / 60.0f - 0.5f);
+  EXPECT_GT(kSoundManager::get()->getTime(), 140.0f / 60.0f - 0.5f);
   ASSERT_EQ(kSoundManager::get()->getStreamList().getCount(), 1);
   const kVorbisStream& music = *kSoundManager::get()->getStreamList()[0];
   EXPECT_STREQ(music.getPath().asString('/').str(), "GAMEDATA/MUSIC/MENU");
@@ -172,8 +173,9 @@ TEST_F(SampleFrontEndTest, TheTitleLoopsTheMenuMusic) {
 
 TEST_F(SampleFrontEndTest, PressStartAndPlayStartTheSampleLevelWithThatRemote) {
   aQuorvel app;
-  run(app, {"quorvel"}, 1180, "press_a.txt");
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aMainMenuState aGameManagerState aLevelState aStoryPlayState");
+  run(app, {"quorvel"}, 545, "title_start.txt");
+  EXPECT_EQ(stackNames(app),
+            "aBootState aGameAuthorityState aMainMenuState aGameManagerState aLevelState aStoryPlayState");
   const ktArray<s32> ports = activePorts();
   ASSERT_EQ(ports.getCount(), 1);
   EXPECT_EQ(ports[0], 0);

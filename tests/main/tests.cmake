@@ -110,19 +110,19 @@ function(qv_sample_frames run)
 endfunction()
 
 # The shared runs, and the golden frames of those that write pictures.
-qv_sample_run(sample_level 1394 press_a.txt FRAMES_EVERY 20)
+qv_sample_run(sample_level 470 press_a.txt FRAMES_EVERY 20)
 qv_sample_run(sample_idle 740 remotes_idle.txt ARGS SamplePell)
 qv_sample_run(sample_traversal 876 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
-qv_sample_run(sample_hero 2073 hero_walk.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero 1134 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 980 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_story 2649 hero_story.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero_story 1740 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1235 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_grind 540 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1480 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
@@ -151,14 +151,14 @@ add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")
 set_tests_properties(quorvel_boots_and_shuts_down PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=5;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-save;${qv_run_env}")
-# A run without input: the boot state hands over to the release sequence; the strap warning
-# leaves after its 20 seconds and the legal notice, and the main menu's press-start screen waits.
+# A default-length run without input: the boot state hands over to the release sequence, whose
+# strap warning waits (the front-end run goes on past it to the main menu).
 add_test(NAME quorvel_runs_the_sample
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_run_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_sample PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1500;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sample-save;${qv_run_env}")
-# Through the main menu (press start, the first file, Play) to the sample level: it loads, the player manager makes the hero, and it runs
+  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sample-save;${qv_run_env}")
+# A on the title starts the sample level: it loads, the player manager makes the hero, and it runs
 # with its lamp and scripts.
 qv_sample_check(quorvel_starts_the_sample_level_from_the_title sample_level sample_level_expected.txt)
 # The placed player's level started directly, its remotes idle, the level's lights alone: what
@@ -214,13 +214,14 @@ add_test(NAME quorvel_shows_the_boot_menu
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_shows_the_boot_menu PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-boot-menu-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/boot_menu.txt;${qv_run_env}")
-# Through the boot menu to the game authority's main menu, whose press start, first file and Play
-# start the sample level.
+# Through the boot menu to the game authority's main menu without the strap warning: press start,
+# the first file, Continue and Play start the sample level (the run lasts until the level has
+# loaded).
 add_test(NAME quorvel_title_starts_the_level
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_title_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_title_starts_the_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=540;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
 # Two runs with frame pictures on write the same files, byte for byte.
 add_test(NAME quorvel_frame_dumps_repeat
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/frame_dumps_twice.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/frame-dumps")
@@ -228,7 +229,7 @@ set_tests_properties(quorvel_frame_dumps_repeat PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=125;QV_FRAME_DUMP_EVERY=60;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/dump-save;${qv_run_env}")
 # The run's audio written to a WAV file twice: the same bytes, as long as the run.
 add_test(NAME quorvel_writes_its_audio
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 200
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 140
           $<TARGET_FILE:${QV_TEST_EXE}> ${QV_TEST_WORKING_DIR})
 set_tests_properties(quorvel_writes_its_audio PROPERTIES
   ENVIRONMENT "QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_music.txt;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/audio-save;${qv_run_env}")
@@ -411,14 +412,12 @@ qv_sample_check(quorvel_hero_walks_through_the_court sample_hero_court sample_he
 qv_sample_check(quorvel_hero_crosses_the_flame_vent sample_hero_vent sample_hero_vent_expected.txt)
 # The runs' audio, read by pitch at the frames the sound trace printed (SampleAudio): the title
 # alone (the boot menu's "Sample Title") is quorvel_writes_its_audio's run; the title giving way to
-# the sample level, the sample level from the main menu and the hero switching the lamp on write
-# theirs beside their output.
-qv_sample_run(sample_title_music 700 title_music.txt)
-foreach(run sample_title_music sample_level sample_hero_lamp)
+# the sample level and the hero switching the lamp on write theirs beside their output.
+foreach(run sample_level sample_hero_lamp)
   set_property(TEST run_${run} APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/${run}/audio.wav")
 endforeach()
 set(qv_audio_common "SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleAudio.Ownerless*")
-foreach(entry "sample_title_music|:SampleAudio.TheTitleMusicIsGone*" "sample_level|:SampleAudio.Positioned*"
+foreach(entry "sample_level|:SampleAudio.TheTitleMusicIsGone*:SampleAudio.Positioned*"
               "sample_hero_lamp|:SampleAudio.Positioned*")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 run)
