@@ -16,7 +16,6 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleLamp.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLampArchetype.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLevelEvents.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSampleMainMenu.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleLight.cpp
   ${PROJECT_SOURCE_DIR}/main/aSamplePracticeDummy.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleProps.cpp
@@ -39,12 +38,12 @@ add_dependencies(${QV_TEST_TARGET} quorvel)
 # spreads the runs over the cores and no run is made twice; the folder's test runs the rest.
 set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*:SampleFrontEndTest.*")
 # The front end's cases run the game in the test process, one after another: two entries of their
-# own (the starts from the title and the command line; the lamp, the crate and the stop in the load).
+# own (the starts from the main menu and the command line; the lamp, the crate and the stop in the load).
 foreach(part IN ITEMS starts props)
   if(part STREQUAL "starts")
-    set(filter "SampleFrontEndTest.A*:SampleFrontEndTest.W*")
+    set(filter "SampleFrontEndTest.A*:SampleFrontEndTest.W*:SampleFrontEndTest.P*")
   else()
-    set(filter "SampleFrontEndTest.T*:SampleFrontEndTest.S*:-SampleFrontEndTest.TheSampleMenuComesBack*")
+    set(filter "SampleFrontEndTest.T*:SampleFrontEndTest.S*:-SampleFrontEndTest.TheMainMenuComesBack*")
   endif()
   add_test(NAME test_main_sample_front_end_${part}
            COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=${filter}
@@ -54,7 +53,7 @@ endforeach()
 # The main menu's return from a level runs the game for 680 frames of the 3-D menu: an entry of its
 # own, so that it runs beside the others.
 add_test(NAME test_main_sample_menu_return
-         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.TheSampleMenuComesBack*
+         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.TheMainMenuComesBack*
          WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
 set_tests_properties(test_main_sample_menu_return PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
 set(qv_runs_dir ${QV_TEST_WORKING_DIR}/runs)
@@ -131,7 +130,7 @@ qv_sample_run(sample_hero_props 715 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_court 585 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
-qv_sample_run(sample_main_menu_consoles 1735 main_menu_consoles.txt FRAMES_EVERY 10)
+qv_sample_run(sample_main_menu_consoles 1620 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 1825 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1250 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
@@ -221,7 +220,7 @@ add_test(NAME quorvel_title_starts_the_level
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_title_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_title_starts_the_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=540;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=548;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
 # Two runs with frame pictures on write the same files, byte for byte.
 add_test(NAME quorvel_frame_dumps_repeat
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/frame_dumps_twice.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/frame-dumps")
@@ -276,13 +275,14 @@ qv_sample_check(quorvel_opens_the_sample_door_at_the_checkpoint sample_traversal
 # moves, the square button, the check button twice, the slider by the stick, and the pointer
 # over the dialog button with A.
 qv_sample_check(quorvel_points_at_the_sample_gui_button sample_gui sample_gui_expected.txt)
-# The main menu through the boot menu's "Sample Menu": the title, the fly-in and its set-up, the
-# main screen, the chapter select and a mission slide and back, and play starting the sample
-# level.
+# The main menu through the boot menu's "Sample Front End": the press-start screen, the load state
+# passed without loading, the fly-in and its set-up, the main screen with the big-head cheat typed,
+# the chapter select and a mission slide and back, and play starting the sample level.
 qv_sample_check(quorvel_walks_the_sample_main_menu sample_main_menu sample_main_menu_expected.txt)
 # The main menu's console pages: options with a slider moved and invert X turned on, back to the
 # main screen; extras with media locked, Pell's first costume chosen and the arcade steps to one
-# player on the cave in classic mode, whose level name is printed; back to the main screen.
+# player on the cave in classic mode, whose arcade level the menu starts (the run ends as its
+# play begins).
 qv_sample_check(quorvel_walks_the_sample_main_menu_consoles sample_main_menu_consoles
                 sample_main_menu_consoles_expected.txt)
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
