@@ -10,11 +10,21 @@
 #include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
+#include "platform/os/osHostKill.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 bool hostSettingSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+// A decimal frame number from 1 to 2^32 - 1, nothing else.
+bool hostFrameNumber(const char* text, u32& frame) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  if (end == text || *end != '\0' || *text == '-' || value == 0 || value > 0xFFFFFFFFul) return false;
+  frame = static_cast<u32>(value);
+  return true;
+}
 }  // namespace
 
 bool readHostSettings(hostSettingLookup lookup, hostSettings& settings, std::string& error) {
@@ -41,13 +51,17 @@ bool readHostSettings(hostSettingLookup lookup, hostSettings& settings, std::str
 
   settings.frameLimit = hostSettings::DEFAULT_FRAME_LIMIT;
   if (const char* limit = lookup("QV_FRAME_LIMIT")) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(limit, &end, 10);
-    if (end == limit || *end != '\0' || *limit == '-' || value == 0 || value > 0xFFFFFFFFul) {
+    if (!hostFrameNumber(limit, settings.frameLimit)) {
       error = std::string("QV_FRAME_LIMIT must be a frame count above 0, not \"") + limit + "\"";
       return false;
     }
-    settings.frameLimit = static_cast<u32>(value);
+  }
+  settings.killFrame = 0;
+  if (const char* kill = lookup("QV_KILL_AT_FRAME")) {
+    if (!hostFrameNumber(kill, settings.killFrame)) {
+      error = std::string("QV_KILL_AT_FRAME must be a frame number above 0, not \"") + kill + "\"";
+      return false;
+    }
   }
 
   const char* script = lookup("QV_INPUT_SCRIPT");
@@ -94,6 +108,7 @@ bool applyHostSettings(const hostSettings& settings, std::string& error) {
   }
   NANDHostSetRoot(settings.saveRoot.c_str());
   OSHostSetFrameLimit(settings.frameLimit);
+  OSHostSetKillFrame(settings.killFrame);
   KPADHostSetStartScript(settings.inputScript.empty() ? nullptr : script.c_str());
   return true;
 }

@@ -6,7 +6,8 @@
 // QV_FRAME_LIMIT, the frames to run before quitting (DEFAULT_FRAME_LIMIT when unset); and
 // QV_INPUT_SCRIPT, the remotes' input script (none when unset or empty), which applying the
 // settings reads once and hands to the remote library to load when it starts; and QV_AUDIO_WAV, a file that gets the run's audio
-// output (none when unset).
+// output (none when unset); and QV_KILL_AT_FRAME, a frame during which the process kills
+// itself with SIGKILL (crash tests of saving; none when unset).
 #include <string>
 
 #include "platform/types.h"
@@ -19,6 +20,7 @@ struct hostSettings {
   u32 frameLimit = DEFAULT_FRAME_LIMIT;
   std::string inputScript;
   std::string audioWav;
+  u32 killFrame = 0;
 };
 
 // Reads the settings through lookup (getenv's contract: null when unset). False with a

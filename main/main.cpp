@@ -21,7 +21,6 @@
 #include "main/aSampleClasses.h"
 #include "main/aSampleFlight.h"
 #include "main/aSampleGui.h"
-#include "main/aSampleMainMenu.h"
 #include "main/aSampleText.h"
 #include "main/hostSettings.h"
 #include "platform/ai/ai.h"
@@ -66,6 +65,12 @@ void reportControls(s32 slot, bool selected, u32 devices, void*) {
   if (devices & aInputTokens::DEVICE_WII_NUNCHUK) names += " WiiNunchuk";
   OSReport("controls: port %d uses the%s block\n", static_cast<int>(slot), names.c_str());
 }
+// One line per event a screen's owner (or another listener) hears from it:
+// "heard: presentation musicChangedEvent music=0.60".
+void reportHeardEvent(const aBasePresentation& screen, const kGuiEvent& event, void*) {
+  OSReport("heard: %s %s%s\n", screen.getName().str(), event.getName().str(), sampleEventArguments(event).c_str());
+}
+
 // One line per event an owner fires into a screen: "screen: loadScreen loadEvent value=0.5";
 // the pointer cursor's, fired every tick, are left out (but serve to poll the sound banks).
 void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, void*) {
@@ -138,8 +143,8 @@ int main(int argc, char** argv) {
   registerSampleFlight();
   aGameEngine::setReportHook(&reportStack, nullptr);
   aBasePresentation::setFireEventTrace(&reportScreenEvent, nullptr);
+  aBasePresentation::setHeardEventTrace(&reportHeardEvent, nullptr);
   registerSampleScreens();
-  registerSampleMainMenu();
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
   kSoundSystem::setRequestTrace(&reportSoundRequest, nullptr);
   ktArray<kString> args;

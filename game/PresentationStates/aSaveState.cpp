@@ -158,7 +158,9 @@ void aSaveState::saveMenuStartSave(aGameEngine&, float) {
   m_holdTimeLeft = 0.0f;
   if (m_showInitialising) {
     m_showInitialising = false;
-    showDialog(text(INITIALISING_TITLE), text(INFO_INITIALISING), kToken(), kToken(), false, false, DialogWait);
+    // The message names the device; an unfilled "%s" would show as written.
+    showDialog(text(INITIALISING_TITLE), withDevice(INFO_INITIALISING, m_deviceName), kToken(), kToken(), false, false,
+               DialogWait);
     return;
   }
   kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
@@ -349,7 +351,8 @@ void aSaveState::saveHandlerMenuSelectSlot() {
 }
 
 void aSaveState::saveHandlerInfoInitialising() {
-  showDialog(text(INITIALISING_TITLE), text(INFO_INITIALISING), kToken(), kToken(), false, false, DialogWait);
+  showDialog(text(INITIALISING_TITLE), withDevice(INFO_INITIALISING, m_deviceName), kToken(), kToken(), false, false,
+             DialogWait);
 }
 
 void aSaveState::saveHandlerInfoFormatting() {

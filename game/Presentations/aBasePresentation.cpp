@@ -50,6 +50,7 @@ void aBasePresentation::fireEvent(const kGuiEvent& event) {
 }
 
 void aBasePresentation::registerEventListener(const kToken& event, kiGuiEventListener* listener) {
+  if (s_heardEventTrace != nullptr && listener != nullptr) m_presentation.registerEventListener(event, &m_heardTrace);
   m_presentation.registerEventListener(event, listener);
 }
 

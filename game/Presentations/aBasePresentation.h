@@ -62,6 +62,13 @@ class aBasePresentation {
     s_fireEventTrace = trace;
     s_fireEventTraceContext = context;
   }
+  // A development trace of every event a screen's listeners hear, told just before them (null
+  // for none); set before the listeners register, since it is registered ahead of them.
+  typedef void (*tHeardEventTrace)(const aBasePresentation& screen, const kGuiEvent& event, void* context);
+  static void setHeardEventTrace(tHeardEventTrace trace, void* context) {
+    s_heardEventTrace = trace;
+    s_heardEventTraceContext = context;
+  }
   // At most once per event name; listeners hear an event after the screen's own objects,
   // in registration order, and only while the screen is active.
   void registerEventListener(const kToken& event, kiGuiEventListener* listener);
@@ -113,4 +120,19 @@ class aBasePresentation {
 
   static inline tFireEventTrace s_fireEventTrace = nullptr;
   static inline void* s_fireEventTraceContext = nullptr;
+  static inline tHeardEventTrace s_heardEventTrace = nullptr;
+  static inline void* s_heardEventTraceContext = nullptr;
+
+  // The heard-event trace's listener, first on the list of every event listened to.
+  class HeardTraceListener : public kiGuiEventListener {
+   public:
+    explicit HeardTraceListener(const aBasePresentation& screen) : m_screen(screen) {}
+    void onEvent(const kGuiEvent& event) override {
+      if (s_heardEventTrace != nullptr) s_heardEventTrace(m_screen, event, s_heardEventTraceContext);
+    }
+
+   private:
+    const aBasePresentation& m_screen;
+  };
+  HeardTraceListener m_heardTrace{*this};
 };

@@ -35,7 +35,11 @@ void kpadApplyLine(Channel& channel, const ScriptLine& line) {
     channel.devType = WPAD_DEV_CORE;
     channel.motorOn = false;
     resetSampling(channel);
+    // The remote comes back as it went, with its nunchuk still plugged in; what the player
+    // held or pointed at is gone.
+    const bool nunchuk = channel.scripted.nunchuk;
     channel.scripted = ScriptedRemote();
+    channel.scripted.nunchuk = nunchuk;
     return;
   }
   ScriptedRemote& r = channel.scripted;

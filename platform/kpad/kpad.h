@@ -24,7 +24,8 @@
 //   stick=x,y         the nunchuk's stick, -1 to 1
 //   exacc=x,y,z       the nunchuk's acceleration in g (default 0,-1,0)
 //   battery=n         battery level 0 to 4
-//   disconnect        the remote goes away (a later line for the channel brings it back)
+//   disconnect        the remote goes away (a later line for the channel brings it back, with
+//                     its nunchuk still attached unless that line says nonunchuk)
 //   level             alone on a line: the lines after it wait until the program signals
 //                     that level play began (KPADHostMarkLevelStart), and their frames count
 //                     from the frame of that signal (0 is the first frame after it), so a

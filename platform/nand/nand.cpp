@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/os/os.h"
+#include "platform/os/osHostKill.h"
 
 namespace {
 
@@ -311,9 +312,13 @@ s32 NANDSafeClose(NANDFileInfo* info) {
   }
   ::close(f->fd);
   f->fd = -1;
+  OSHostKillIfKillFrame();
   std::error_code ec;
   fs::rename(f->temp, f->target, ec);
   const s32 result = ec ? NAND_RESULT_UNKNOWN : NAND_RESULT_OK;
+  // Runs and crash tests learn when a save took its place.
+  if (result == NAND_RESULT_OK)
+    OSReport("nand: %s written in frame %u\n", f->target.filename().string().c_str(), OSHostGetFrameCount() + 1);
   nandDrop(*f);
   return result;
 }
@@ -332,6 +337,7 @@ s32 NANDRead(NANDFileInfo* info, void* buffer, u32 length) {
     if (n == 0) break;
     done += static_cast<u32>(n);
   }
+  OSHostKillIfKillFrame();
   return static_cast<s32>(done);
 }
 

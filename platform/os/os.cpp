@@ -1,9 +1,11 @@
 #include "platform/os/os.h"
+#include "platform/os/osHostKill.h"
 
 #include <atomic>
 #include <deque>
 #include <utility>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -348,7 +350,16 @@ void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context) {
 namespace {
 std::atomic<u32> g_osFrameLimit{0};
 std::atomic<u32> g_osFrameCount{0};
+std::atomic<u32> g_osKillFrame{0};
 }  // namespace
+
+void OSHostSetKillFrame(u32 frame) { g_osKillFrame = frame; }
+
+void OSHostKillIfKillFrame() {
+  const u32 kill = g_osKillFrame;
+  // While frame n runs, n - 1 frames have been counted.
+  if (kill != 0 && g_osFrameCount.load() + 1 == kill) std::raise(SIGKILL);
+}
 
 void OSHostSetFrameLimit(u32 frames) {
   g_osFrameLimit = frames;
@@ -359,6 +370,8 @@ u32 OSHostGetFrameLimit() { return g_osFrameLimit; }
 
 BOOL OSHostCountFrame() {
   const u32 count = ++g_osFrameCount;
+  const u32 kill = g_osKillFrame;
+  if (kill != 0 && count >= kill) std::raise(SIGKILL);
   const u32 limit = g_osFrameLimit;
   return limit != 0 && count >= limit ? TRUE : FALSE;
 }

@@ -98,11 +98,11 @@ const FrameRun kFrameRuns[] = {
     // After the second checkpoint: the spike strip risen beside the long wall's foot as the hero
     // passes, the flame vent's warning glow, and its flames with the hero standing in them.
     {"sample_hero_vent", "Sample", "hero_vent.txt", 10, 670, {540, 610, 670}},
-    // The main menu of the boot menu's "Sample Menu": the title's emblem and its press-start text,
+    // The main menu of the boot menu's "Sample Front End": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide; then the sample level the
     // menu started, its hero wearing the big head of the cheat typed on the main screen.
-    {"sample_main_menu", "", "main_menu.txt", 10, 1120, {110, 230, 450, 580, 680, 1120}},
+    {"sample_main_menu", "", "main_menu.txt", 10, 1120, {90, 230, 450, 580, 680, 1120}},
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
@@ -130,6 +130,12 @@ const FrameRun kFrameRuns[] = {
     // The in-game menu over the hero level: the phone open on its main page, then the quit
     // prompt over it.
     {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
+    // The release front end: the main menu's press-start screen, the load state's file
+    // selection, and after the level the save question with the cursor on Yes.
+    {"sample_front_end", "", "front_end.txt", 10, 2740, {340, 500, 2740}},
+    // The hero level's controller warnings: the unplugged remote's prompt over the level, then
+    // the low battery's reminder.
+    {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {240, 960}},
     // The switches past the second checkpoint: the gate opening while the hero stands on the
     // pressure plate and closing once it has stepped off; the lever's glow by its hint, and gone
     // once the lever is pulled; and the hero past the gate the lever opened after the back-track.

@@ -1,6 +1,8 @@
-// The sample disc through the game's front end: the release sequence shows the title until a
-// remote presses A, which starts the sample level with its lamp; an act on the command line
-// starts that level at once through the development sequence.
+// The sample disc through the game's front end: the release sequence shows the strap warning
+// over the game authority; the boot menu's front end (no strap warning) shows the main menu's
+// press-start screen until a remote presses +, and the load state, the first file and Play start
+// the sample level with its lamp; an act on the command line starts that level at once through
+// the development sequence.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,12 +20,12 @@
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/PlayStates/aPlayState.h"
+#include "game/PresentationStates/aMainMenuState.h"
 #include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 #include "game/Presentations/aBasePresentation.h"
 #include "game/aQuorvel.h"
 #include "main/aSampleClasses.h"
 #include "main/aSampleLamp.h"
-#include "main/aSampleMainMenu.h"
 #include "main/aSampleText.h"
 #include "main/aSampleTraversal.h"
 #include "platform/dvd/dvd.h"
@@ -136,19 +138,32 @@ class SampleFrontEndTest : public ::testing::Test {
   std::filesystem::path root_;
 };
 
-TEST_F(SampleFrontEndTest, WithoutInputTheTitleStays) {
+TEST_F(SampleFrontEndTest, WithoutInputTheStrapWarningStays) {
   aQuorvel app;
+  // The strap warning leaves only after its 20 seconds.
   run(app, {"quorvel"}, 180);
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aTitleState");
+  EXPECT_EQ(stackNames(app), "aGameAuthorityState aWiiStrapAndLicenseState");
   EXPECT_TRUE(activePorts().isEmpty());
   // The boot file names the sample's translation file.
   EXPECT_EQ(app.getGameEngine().getCurrentState()->getTranslationText(kToken("CorruptFileTitle")),
             kToken("Corrupt File"));
+  // Paced at 60 frames a second; a busy machine only makes frames longer.
+  ASSERT_NE(kSoundManager::get(), nullptr);
+  EXPECT_GT(kSoundManager::get()->getTime(), 180.0f / 60.0f - 0.5f);
+  finish(app);
+}
+
+// The boot menu's "Sample Title" (button 1 held, six downs, A) shows the title.
+TEST_F(SampleFrontEndTest, TheTitleLoopsTheMenuMusic) {
+  aQuorvel app;
+  run(app, {"quorvel"}, 140, "title_music.txt");
+  // A sequence the boot menu starts goes on top of the boot state.
+  EXPECT_EQ(stackNames(app), "aBootState aGameAuthorityState aTitleState");
+  EXPECT_TRUE(activePorts().isEmpty());
   // The sound system was served every frame; the title's music (the disc's loose
   // GAMEDATA/MUSIC/MENU.OGG) goes on looping and no cue plays.
   ASSERT_NE(kSoundManager::get(), nullptr);
-  // Paced at 60 frames a second; a busy machine only makes frames longer.
-  EXPECT_GT(kSoundManager::get()->getTime(), 180.0f / 60.0f - 0.5f);
+  EXPECT_GT(kSoundManager::get()->getTime(), 140.0f / 60.0f - 0.5f);
   ASSERT_EQ(kSoundManager::get()->getStreamList().getCount(), 1);
   const kVorbisStream& music = *kSoundManager::get()->getStreamList()[0];
   EXPECT_STREQ(music.getPath().asString('/').str(), "GAMEDATA/MUSIC/MENU");
@@ -160,10 +175,14 @@ TEST_F(SampleFrontEndTest, WithoutInputTheTitleStays) {
   EXPECT_EQ(report.find("MUSIC"), std::string::npos) << report;
 }
 
-TEST_F(SampleFrontEndTest, APressOnTheTitleStartsTheSampleLevelWithThatRemote) {
+TEST_F(SampleFrontEndTest, PressStartAndPlayStartTheSampleLevelWithThatRemote) {
   aQuorvel app;
-  run(app, {"quorvel"}, 240, "press_a.txt");
-  EXPECT_EQ(stackNames(app), "aGameAuthorityState aTitleState aGameManagerState aLevelState aStoryPlayState");
+  // The boot menu is asked for by input held at power-on: the script is read before start-up.
+  const std::string script = std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/input/title_start.txt";
+  ASSERT_EQ(KPADHostLoadScriptFile(script.c_str()), 0);
+  run(app, {"quorvel"}, 553);
+  EXPECT_EQ(stackNames(app),
+            "aBootState aGameAuthorityState aMainMenuState aGameManagerState aLevelState aStoryPlayState");
   const ktArray<s32> ports = activePorts();
   ASSERT_EQ(ports.getCount(), 1);
   EXPECT_EQ(ports[0], 0);
@@ -276,11 +295,10 @@ TEST_F(SampleFrontEndTest, StopsCleanlyInTheMiddleOfTheLoad) {
 
 }  // namespace
 
-// The boot menu's "Sample Menu": play on the main menu starts the sample level; when the level
-// goes, the main menu is built again and shown at its main screen, without the title or the
-// fly-in, with the chapters and options sent again and its music on.
-TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
-  registerSampleMainMenu();
+// The main menu of the boot menu's "Sample Front End": play starts the sample level; when the level
+// goes, the main menu is built again and shown at its main screen, without the press-start screen
+// or the fly-in, with the chapters and options sent again and its music on.
+TEST_F(SampleFrontEndTest, TheMainMenuComesBackAtItsMainScreenAfterALevel) {
   // What the menu's owner fires into it, one line an event.
   std::string fired;
   aBasePresentation::setFireEventTrace(
@@ -301,7 +319,7 @@ TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
   app.mainLoop();
   // The level's load state may still be on top.
   EXPECT_EQ(stackNames(app).rfind(
-                "aBootState aGameAuthorityState aSampleMainMenuState aGameManagerState aLevelState aStoryPlayState", 0),
+                "aBootState aGameAuthorityState aMainMenuState aGameManagerState aLevelState aStoryPlayState", 0),
             0u)
       << stackNames(app);
   EXPECT_NE(fired.find("press button=accept channel=0\nresetEvent\n"), std::string::npos) << fired;
@@ -313,8 +331,13 @@ TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
   OSHostSetFrameLimit(120);
   app.mainLoop();
   aBasePresentation::setFireEventTrace(nullptr, nullptr);
-  EXPECT_EQ(stackNames(app), "aBootState aGameAuthorityState aSampleMainMenuState");
-  const std::string report = finish(app);
+  EXPECT_EQ(stackNames(app), "aBootState aGameAuthorityState aMainMenuState");
+  ASSERT_TRUE(states[2]->typeinfo().isKindOf(aMainMenuState::s_typeinfo));
+  const aMainMenuState& menu = static_cast<const aMainMenuState&>(*states[2]);
+  // The shortcut opens the main screen, where the menu listens for cheats; no set-up was asked
+  // for (no reset), and the press-start screen did not switch the controllers off.
+  EXPECT_TRUE(menu.isListeningForCheats());
+  EXPECT_EQ(activePorts().getCount(), 1);
   // The tutorial system leaving the level clears the level's tutorial pop-up first.
   EXPECT_EQ(fired,
             "hideTutEvent\n"
@@ -330,11 +353,5 @@ TEST_F(SampleFrontEndTest, TheSampleMenuComesBackAtItsMainScreenAfterALevel) {
             "musicSetEvent music=0.50\n"
             "effectsSetEvent effects=0.80\n"
             "musicEvent enabled=true\n");
-  const size_t again = report.find("menu: presentation is active", report.find("menu: presentation is active") + 1);
-  ASSERT_NE(again, std::string::npos) << report;
-  // The shortcut opens the main screen: the menu listens for cheats, with no title and no set-up.
-  const std::string after = report.substr(again);
-  EXPECT_NE(after.find("menu: the state hears listenForCheatsEvent"), std::string::npos) << after;
-  EXPECT_EQ(after.find("setUpMenuEvent"), std::string::npos) << after;
-  EXPECT_EQ(after.find("deactivateControllersEvent"), std::string::npos) << after;
+  finish(app);
 }

@@ -32,7 +32,7 @@ diff=$((data > want ? data - want : want - data))
 if [ "$diff" -gt 384 ]; then
   echo "$data bytes of samples for $frames frames; expected $want within 384"; exit 1
 fi
-# The title alone, without input: its music by pitch, in the files the SampleAudio tests read.
+# The title alone (QV_INPUT_SCRIPT reaches it through the boot menu): its music by pitch, in the files the SampleAudio tests read.
 mkdir -p "$scratch/title"
 ln -s ../a.wav "$scratch/title/audio.wav"
 ln -s ../a.log "$scratch/title/run.log"

@@ -89,6 +89,8 @@ check "a corrupted archive directory" "ERROR: The archive MAIN.PAK is damaged an
   "ERROR: Unable to find the file GAMEDATA/BOOT/Boot.xml"
 
 new_case release-state-unmade
+# The release sequence cut down to its authority, whose file is garbled: no state is made.
+sed -i '/aWiiStrapAndLicenseState/d' "$dir/staging/GAMEDATA/BOOT/Boot.xml"
 garble "$dir/staging/GAMEDATA/FRONTEND/Authority.xml" 0 8
 repack
 check "a release sequence whose state cannot be made" \

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +14,7 @@
 #include "platform/wpad/wpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
+#include "platform/os/osHostKill.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ struct ReadCase {
   bool ok;
   std::string saveRoot;  // or the start of the message when !ok
   u32 frameLimit;
+  u32 killFrame = 0;
 };
 
 const ReadCase kReadCases[] = {
@@ -50,6 +54,12 @@ const ReadCase kReadCases[] = {
     {"ZeroFrames", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "0"}}, false, "QV_FRAME_LIMIT must be", 0},
     {"TrailingText", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_FRAME_LIMIT", "5x"}}, false,
      "QV_FRAME_LIMIT must be", 0},
+    {"AKillFrame", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_KILL_AT_FRAME", "1234"}}, true,
+     "/h/.local/share/quorvel/save", 180, 1234},
+    {"KillingBeforeTheFirstFrame", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_KILL_AT_FRAME", "0"}}, false,
+     "QV_KILL_AT_FRAME must be", 0},
+    {"AWordForAKillFrame", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_KILL_AT_FRAME", "soon"}}, false,
+     "QV_KILL_AT_FRAME must be", 0},
 };
 
 class ReadHostSettingsTest : public ::testing::TestWithParam<ReadCase> {};
@@ -64,6 +74,7 @@ TEST_P(ReadHostSettingsTest, ReadsTheEnvironment) {
     EXPECT_EQ(settings.discRoot, "/d");
     EXPECT_EQ(settings.saveRoot, GetParam().saveRoot);
     EXPECT_EQ(settings.frameLimit, GetParam().frameLimit);
+    EXPECT_EQ(settings.killFrame, GetParam().killFrame);
     const auto wav = GetParam().environment.find("QV_AUDIO_WAV");
     EXPECT_EQ(settings.audioWav, wav != GetParam().environment.end() ? wav->second : "");
   } else {
@@ -188,6 +199,42 @@ TEST(HostFrameLimitTest, TheLastAllowedFrameIsReported) {
   EXPECT_EQ(OSHostGetFrameCount(), 3u);
   OSHostSetFrameLimit(0);
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(OSHostCountFrame());
+}
+
+// The crash tests' kill frame: the flash host's write points kill only while that frame runs,
+// and counting the frame kills at its end.
+TEST(HostKillFrameDeathTest, TheProcessDiesDuringItsKillFrameAndNotBefore) {
+  EXPECT_EXIT(
+      {
+        OSHostSetFrameLimit(0);
+        OSHostSetKillFrame(3);
+        OSHostCountFrame();
+        OSHostKillIfKillFrame();  // frame 2 runs: no kill
+        OSHostCountFrame();
+        OSHostKillIfKillFrame();  // frame 3 runs
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EXIT(
+      {
+        OSHostSetFrameLimit(0);
+        OSHostSetKillFrame(2);
+        OSHostCountFrame();
+        OSHostCountFrame();  // frame 2 ends without a write point
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EXIT(
+      {
+        OSHostSetFrameLimit(0);
+        OSHostSetKillFrame(0);
+        for (int i = 0; i < 5; ++i) {
+          OSHostCountFrame();
+          OSHostKillIfKillFrame();
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

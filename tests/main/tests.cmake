@@ -13,12 +13,12 @@ add_dependencies(${QV_TEST_TARGET} quorvel)
 # spreads the runs over the cores and no run is made twice; the folder's test runs the rest.
 set(QV_TEST_ARGS "--gtest_filter=-Runs/SampleFrames.*:SampleFrontEndTest.*")
 # The front end's cases run the game in the test process, one after another: two entries of their
-# own (the starts from the title and the command line; the lamp, the crate and the stop in the load).
+# own (the starts from the main menu and the command line; the lamp, the crate and the stop in the load).
 foreach(part IN ITEMS starts props)
   if(part STREQUAL "starts")
-    set(filter "SampleFrontEndTest.A*:SampleFrontEndTest.W*")
+    set(filter "SampleFrontEndTest.A*:SampleFrontEndTest.W*:SampleFrontEndTest.P*")
   else()
-    set(filter "SampleFrontEndTest.T*:SampleFrontEndTest.S*:-SampleFrontEndTest.TheSampleMenuComesBack*")
+    set(filter "SampleFrontEndTest.T*:SampleFrontEndTest.S*:-SampleFrontEndTest.TheMainMenuComesBack*")
   endif()
   add_test(NAME test_main_sample_front_end_${part}
            COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=${filter}
@@ -28,7 +28,7 @@ endforeach()
 # The main menu's return from a level runs the game for 680 frames of the 3-D menu: an entry of its
 # own, so that it runs beside the others.
 add_test(NAME test_main_sample_menu_return
-         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.TheSampleMenuComesBack*
+         COMMAND ${QV_TEST_EXE} --qv_test_dir=main --gtest_filter=SampleFrontEndTest.TheMainMenuComesBack*
          WORKING_DIRECTORY ${QV_TEST_WORKING_DIR})
 set_tests_properties(test_main_sample_menu_return PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
 set(qv_runs_dir ${QV_TEST_WORKING_DIR}/runs)
@@ -105,7 +105,7 @@ qv_sample_run(sample_hero_props 715 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_court 585 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
-qv_sample_run(sample_main_menu_consoles 1735 main_menu_consoles.txt FRAMES_EVERY 10)
+qv_sample_run(sample_main_menu_consoles 1620 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 1825 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1250 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
@@ -125,8 +125,8 @@ add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")
 set_tests_properties(quorvel_boots_and_shuts_down PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=5;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-save;${qv_run_env}")
-# A default-length run without input: the boot state hands over to the release sequence and
-# the game authority's title waits.
+# A default-length run without input: the boot state hands over to the release sequence, whose
+# strap warning waits (the front-end run goes on past it to the main menu).
 add_test(NAME quorvel_runs_the_sample
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_run_expected.txt"
           "$<TARGET_FILE:quorvel>")
@@ -188,13 +188,14 @@ add_test(NAME quorvel_shows_the_boot_menu
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_shows_the_boot_menu PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-boot-menu-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/boot_menu.txt;${qv_run_env}")
-# Through the boot menu to the game authority's title, where pressing A starts the sample level
-# (the run lasts until the level has loaded).
+# Through the boot menu to the game authority's main menu without the strap warning: press start,
+# the first file, Continue and Play start the sample level (the run lasts until the level has
+# loaded).
 add_test(NAME quorvel_title_starts_the_level
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_title_expected.txt"
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_title_starts_the_level PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=215;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=548;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-title-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_start.txt;${qv_run_env}")
 # Two runs with frame pictures on write the same files, byte for byte.
 add_test(NAME quorvel_frame_dumps_repeat
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/frame_dumps_twice.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/frame-dumps")
@@ -202,10 +203,10 @@ set_tests_properties(quorvel_frame_dumps_repeat PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=125;QV_FRAME_DUMP_EVERY=60;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/dump-save;${qv_run_env}")
 # The run's audio written to a WAV file twice: the same bytes, as long as the run.
 add_test(NAME quorvel_writes_its_audio
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 120
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 140
           $<TARGET_FILE:${QV_TEST_EXE}> ${QV_TEST_WORKING_DIR})
 set_tests_properties(quorvel_writes_its_audio PROPERTIES
-  ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/audio-save;${qv_run_env}")
+  ENVIRONMENT "QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_music.txt;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/audio-save;${qv_run_env}")
 # The sample level's floor, built in code, and the camera controller 0 flies about in it.
 add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
@@ -249,13 +250,14 @@ qv_sample_check(quorvel_opens_the_sample_door_at_the_checkpoint sample_traversal
 # moves, the square button, the check button twice, the slider by the stick, and the pointer
 # over the dialog button with A.
 qv_sample_check(quorvel_points_at_the_sample_gui_button sample_gui sample_gui_expected.txt)
-# The main menu through the boot menu's "Sample Menu": the title, the fly-in and its set-up, the
-# main screen, the chapter select and a mission slide and back, and play starting the sample
-# level.
+# The main menu through the boot menu's "Sample Front End": the press-start screen, the load state
+# passed without loading, the fly-in and its set-up, the main screen with the big-head cheat typed,
+# the chapter select and a mission slide and back, and play starting the sample level.
 qv_sample_check(quorvel_walks_the_sample_main_menu sample_main_menu sample_main_menu_expected.txt)
 # The main menu's console pages: options with a slider moved and invert X turned on, back to the
 # main screen; extras with media locked, Pell's first costume chosen and the arcade steps to one
-# player on the cave in classic mode, whose level name is printed; back to the main screen.
+# player on the cave in classic mode, whose arcade level the menu starts (the run ends as its
+# play begins).
 qv_sample_check(quorvel_walks_the_sample_main_menu_consoles sample_main_menu_consoles
                 sample_main_menu_consoles_expected.txt)
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
@@ -384,8 +386,8 @@ qv_sample_check(quorvel_hero_walks_through_the_court sample_hero_court sample_he
 # no hit while it is safe, its entry hit and periodic hit while it burns.
 qv_sample_check(quorvel_hero_crosses_the_flame_vent sample_hero_vent sample_hero_vent_expected.txt)
 # The runs' audio, read by pitch at the frames the sound trace printed (SampleAudio): the title
-# alone without input is quorvel_writes_its_audio's run; the title giving way to the sample level
-# and the hero switching the lamp on write theirs beside their output.
+# alone (the boot menu's "Sample Title") is quorvel_writes_its_audio's run; the title giving way to
+# the sample level and the hero switching the lamp on write theirs beside their output.
 foreach(run sample_level sample_hero_lamp)
   set_property(TEST run_${run} APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/${run}/audio.wav")
 endforeach()
@@ -423,6 +425,31 @@ qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sampl
 # and idle again after the linger; the ambient tracks of checkpoints 1 and 2 around the respawn.
 qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_hero_sentry_music_expected.txt)
 qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story sample_hero_story_music_expected.txt)
+
+# The release front end with saving: the strap warning skipped, press start, the empty first
+# file, Play, the hero's story to the level's end, the statistics accepted and the save question
+# answered Yes: slot 1 is written. The same save folder then loads slot 1 (its button shows the
+# completion) and reaches the main menu's main screen.
+qv_sample_run(sample_front_end 2900 front_end.txt FRAMES_EVERY 10)
+qv_sample_check(quorvel_saves_after_the_sample_level sample_front_end sample_front_end_expected.txt)
+qv_sample_frames(sample_front_end)
+qv_sample_run(sample_load_slot 1000 load_slot.txt)
+set_property(TEST run_sample_load_slot APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
+set_property(TEST run_sample_load_slot APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
+qv_sample_check(quorvel_loads_the_saved_slot sample_load_slot sample_load_slot_expected.txt)
+# The hero level with its remote unplugged and plugged back, its nunchuk pulled out and plugged
+# in, and its battery low: each warning over the level, then the in-game menu after the first two.
+qv_sample_run(sample_controller_warnings 1300 controller_warnings.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_warns_about_the_remote sample_controller_warnings sample_controller_warnings_expected.txt)
+qv_sample_frames(sample_controller_warnings)
+# The front end run again on a save folder whose slot 1 holds the first run's record, killed with
+# SIGKILL before, during and after its save's write: slot 1 holds one whole record or the other.
+add_test(NAME quorvel_keeps_a_whole_save_when_killed
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/save_kill.sh" "$<TARGET_FILE:quorvel>" "${qv_runs_dir}/sample_front_end"
+          "${CMAKE_CURRENT_BINARY_DIR}/main/save-kill")
+set_tests_properties(quorvel_keeps_a_whole_save_when_killed PROPERTIES FIXTURES_REQUIRED run_sample_front_end COST 1000
+  ENVIRONMENT "QV_FRAME_LIMIT=2900;QV_DISC_ROOT=${QV_DISC_DIR};QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt;${qv_run_env}")
+
 # The hero at the switches past the second checkpoint: the pressure plate, the wall target
 # struck twice and the lever each open the gate while they are on; a death in the pit there
 # brings the lever back off at the checkpoint, and pulled again it lets the hero through.

@@ -196,6 +196,27 @@ TEST_F(BasePresentationTest, TheFireTraceHearsWhatTheOwnerFiresActiveOrNotButNot
   EXPECT_EQ(log, (Log{"own: pinged", "own: pinged"}));
 }
 
+// The heard trace tells each event a listener hears, once however many listen, just before them;
+// events nobody listens to and listeners registered without the trace go untold.
+TEST_F(BasePresentationTest, TheHeardTraceTellsWhatTheListenersHearBeforeThem) {
+  LogListener early(log, "early");
+  screen.registerEventListener(TestScreen::cPinged, &early);
+  aBasePresentation::setHeardEventTrace(&basePresentationTraceInto, &log);
+  LogListener first(log, "first");
+  LogListener second(log, "second");
+  screen.registerEventListener(TestScreen::cPing, &first);
+  screen.registerEventListener(TestScreen::cPing, &second);
+  ASSERT_TRUE(screen.createPresentation());
+  screen.loadPresentation();
+  screen.activate();
+  ping();
+  aBasePresentation::setHeardEventTrace(nullptr, nullptr);
+  ping();
+  // The screen's own objects answer "ping" with "pinged" before the listeners of "ping" hear it.
+  EXPECT_EQ(log, (Log{"early: pinged", "testScreen: ping", "first: ping", "second: ping", "early: pinged",
+                      "first: ping", "second: ping"}));
+}
+
 TEST(BasePresentationLifetime, AScreenIsDestroyedWholeThroughItsBase) {
   static_assert(std::has_virtual_destructor_v<aBasePresentation>);
   bool destroyed = false;

@@ -149,6 +149,28 @@ TEST_F(KPADTest, ScriptConnectsDisconnectsAndSetsTheBattery) {
   EXPECT_EQ(WPADProbe(0, nullptr), WPAD_ERR_NONE);
 }
 
+// A remote that drops out and comes back keeps its nunchuk, as on the console; its buttons do
+// not come back held.
+TEST_F(KPADTest, ARemoteBroughtBackKeepsItsNunchukButNotItsButtons) {
+  ASSERT_EQ(KPADHostLoadScript("0 0 nunchuk buttons=A\n1 0 disconnect\n2 0\n3 0 nonunchuk\n4 0 disconnect\n5 0\n"), 0);
+  u32 type = 0;
+  VIWaitForRetrace();
+  EXPECT_EQ(WPADProbe(0, &type), WPAD_ERR_NO_CONTROLLER);
+  VIWaitForRetrace();
+  ASSERT_EQ(WPADProbe(0, &type), WPAD_ERR_NONE);
+  EXPECT_EQ(type, WPAD_DEV_NUNCHUK);
+  KPADStatus buffer[16];
+  ASSERT_GT(KPADRead(0, buffer, 16), 0);
+  EXPECT_EQ(buffer[0].hold, 0u);
+  EXPECT_EQ(buffer[0].devType, WPAD_DEV_NUNCHUK);
+  // Pulled out, the nunchuk stays out across the next drop-out.
+  VIWaitForRetrace();
+  VIWaitForRetrace();
+  VIWaitForRetrace();
+  ASSERT_EQ(WPADProbe(0, &type), WPAD_ERR_NONE);
+  EXPECT_EQ(type, WPAD_DEV_CORE);
+}
+
 TEST_F(KPADTest, ALongGapReplaysOnlyWhatFitsAndKeepsLaterLines) {
   ASSERT_EQ(KPADHostLoadScript("0 0\n5 0 buttons=A\n900 0 buttons=B\n"), 0);
   for (int i = 0; i < 1000; ++i) VIWaitForRetrace();

@@ -178,6 +178,21 @@ TEST_F(InputSystemWiiTest, ConnectionAndExtensionEvents) {
   EXPECT_EQ(infos[0].flags, 0x30u);
 }
 
+// A scripted remote that drops out in play and comes back is seen with its nunchuk again: the
+// connection event carries both devices and its flags say so.
+TEST_F(InputSystemWiiTest, AScriptedRemoteBroughtBackHasItsNunchukAgain) {
+  ASSERT_EQ(KPADHostLoadScript("0 0 nunchuk\n2 0 disconnect\n4 0\n"), 0);
+  tick();
+  EXPECT_EQ(controller(0).getControllerFlags(), 0x30u);
+  receiver.events.clear();
+  for (int frame = 1; frame <= 4; ++frame) {
+    VIWaitForRetrace();
+    tick();
+  }
+  EXPECT_EQ(receiver.events, (Events{{false, 0, 0x30}, {true, 0, 0x30}}));
+  EXPECT_EQ(controller(0).getControllerFlags(), 0x30u);
+}
+
 TEST_F(InputSystemWiiTest, UnidentifiedExtensionCountsAsLostAndBusyChangesNothing) {
   WPADHostConnect(0, WPAD_DEV_NUNCHUK);
   tick();
