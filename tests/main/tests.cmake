@@ -26,7 +26,10 @@ target_sources(${QV_TEST_TARGET} PRIVATE
   ${PROJECT_SOURCE_DIR}/main/aSampleTraversal.cpp
   ${PROJECT_SOURCE_DIR}/main/aSampleArena.cpp
   ${PROJECT_SOURCE_DIR}/main/hostSettings.cpp
-  ${PROJECT_SOURCE_DIR}/main/aSamplePickups.cpp)
+  ${PROJECT_SOURCE_DIR}/main/aSamplePickups.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleWalker.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleBeamEmitter.cpp
+  ${PROJECT_SOURCE_DIR}/main/aSampleTrap.cpp)
 # The sample-run tests read the disc the build packs.
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_SAMPLE_DISC_DIR="${QV_DISC_DIR}")
 add_dependencies(${QV_TEST_TARGET} sample_disc)
@@ -465,3 +468,10 @@ add_test(NAME test_main_sample_profile
 set_tests_properties(test_main_sample_profile PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
 qv_sample_run(sample_profile 400 profile.txt)
 qv_sample_check(quorvel_profiles_the_sample_pads sample_profile sample_profile_expected.txt)
+
+# The hero past the hazards north of the start: the beam emitter sweeping over its dummy, the
+# walker stepping round the crate and the pillar on its path, the sentry's idle line heard from
+# afar, and the cannon's bolts, held while the hero stands in the trap's zone.
+qv_sample_run(sample_hero_hazards 900 hero_hazards.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_hazards)
+qv_sample_check(quorvel_hero_passes_the_walker_beam_and_trap sample_hero_hazards sample_hero_hazards_expected.txt)
