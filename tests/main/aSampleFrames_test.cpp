@@ -136,7 +136,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_switches", "Sample", "hero_switches.txt", 10, 2050, {700, 800, 1130, 1160, 1980}},
     // The hazards north of the start from afar: the beam lying over its dummy, the cannon's bolts
     // in flight, the walker by the crate and the pillar.
-    {"sample_hero_hazards", "Sample", "hero_hazards.txt", 10, 900, {780}},
+    {"sample_hero_hazards", "Sample", "hero_hazards.txt", 10, 950, {800}},
 };
 
 struct FrameDiff {
