@@ -118,7 +118,7 @@ class SampleFrontEndTest : public ::testing::Test {
     // pole, plant and lantern, of the sample effects' burst, of the flame vent's grate and the
     // spike strip, of the six pickup kinds and the health fountain near the sentry, of the
     // lever, the wall target, the pressure plate and their glow past the second checkpoint, and
-    // of the trap's cannon north of the start).
+    // of the trap's cannon north-west of the start).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = running->getWorld();
