@@ -9,6 +9,7 @@
 #include "engine/framework/ScriptSystem/kScriptBindingRegistry.h"
 #include "engine/framework/ScriptSystem/kScriptSystem.h"
 #include "main/aSampleArena.h"
+#include "main/aSampleBeamEmitter.h"
 #include "main/aSampleCheckpoints.h"
 #include "main/aSampleDoor.h"
 #include "main/aSampleFlying.h"
@@ -21,7 +22,9 @@
 #include "main/aSamplePracticeDummy.h"
 #include "main/aSampleProps.h"
 #include "main/aSampleSentry.h"
+#include "main/aSampleTrap.h"
 #include "main/aSampleTraversal.h"
+#include "main/aSampleWalker.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -73,6 +76,10 @@ void registerSampleClasses() {
   registerFactory_aSamplePillarArchetype();
   registerFactory_aSamplePlantArchetype();
   registerFactory_aSamplePickupWatchArchetype();
+  // The walker that steps round obstacles, the beam emitter and the ballistic trap.
+  registerFactory_aSampleWalkerArchetype();
+  registerFactory_aSampleBeamEmitterArchetype();
+  registerFactory_aSampleTrapArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

@@ -112,6 +112,15 @@ void aSampleSentry::tick(float seconds) {
   reportStateChange();
   reportAttackers();
   reportFade();
+  reportVoiceBone();
+}
+
+// The bone moves from a line's start until its swing comes back to rest after the line.
+void aSampleSentry::reportVoiceBone() {
+  const bool moving = isVOBoneActive() || getVOPhase() > 0.0f;
+  if (moving == m_voiceBoneMoving) return;
+  m_voiceBoneMoving = moving;
+  OSReport("sentry %s: voice bone %s\n", getName().str(), moving ? "moving" : "at rest");
 }
 
 void aSampleSentry::feedValuesIntoStateEngine(float seconds) {

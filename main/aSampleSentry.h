@@ -6,8 +6,8 @@
 // punch reaches it while the player stands within reach of it. Its behaviour lives in its
 // enemy base, its controller and its state machine; this kind reports what they do: state
 // changes, waypoints reached, awareness gained and lost, notices, the player's attackers,
-// tickets given and revoked, its shots, the hits it takes with its health, its death and
-// its fade.
+// tickets given and revoked, its shots, the hits it takes with its health, its death, its
+// fade and its voice bone's motion starting and coming to rest.
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/EnemySystem/aEnemy.h"
 
@@ -45,6 +45,7 @@ class aSampleSentry : public aEnemy {
   void reportStateChange();
   void reportAttackers();
   void reportFade();
+  void reportVoiceBone();
   void takePlayerPunch();
   void listenForReportedEvent(const char* name);
 
@@ -59,6 +60,7 @@ class aSampleSentry : public aEnemy {
   bool m_playerSwinging = false;
   bool m_fadeReported = false;
   bool m_hiddenReported = false;
+  bool m_voiceBoneMoving = false;
 };
 
 class aSampleSentryArchetype : public aEnemyArchetype {

@@ -113,6 +113,8 @@ class aNPCController : public aComputerAvatarController, public aiObstacleAvoide
   kiConstraint* getConstraint() const { return constraint; }
   void setConstraint(kiConstraint* c) { constraint = c; }
   aSenseComponent* getSenses() const { return senses; }
+  // Null unless the archetype asks for avoidance.
+  const aAvoidanceComponent* getAvoidance() const { return avoidance; }
   const aNPCNotification& getActiveNotification() const { return activeNotification; }
   const kToken& getFocus() const { return focus; }
   bool isAwareOfPlayer() const { return awareOfPlayer; }

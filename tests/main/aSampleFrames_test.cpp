@@ -140,6 +140,9 @@ const FrameRun kFrameRuns[] = {
     // pressure plate and closing once it has stepped off; the lever's glow by its hint, and gone
     // once the lever is pulled; and the hero past the gate the lever opened after the back-track.
     {"sample_hero_switches", "Sample", "hero_switches.txt", 10, 2050, {700, 800, 1130, 1160, 1980}},
+    // The hazards north-west of the start from afar: the beam lying over its dummy, the cannon's bolts
+    // in flight, the walker by the crate and the pillar.
+    {"sample_hero_hazards", "Sample", "hero_hazards.txt", 10, 900, {800}},
 };
 
 struct FrameDiff {

@@ -466,3 +466,10 @@ add_test(NAME test_main_sample_profile
 set_tests_properties(test_main_sample_profile PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
 qv_sample_run(sample_profile 400 profile.txt)
 qv_sample_check(quorvel_profiles_the_sample_pads sample_profile sample_profile_expected.txt)
+
+# The hero past the hazards north-west of the start: the beam emitter sweeping over its dummy, the
+# walker stepping round the crate and the pillar on its path, the sentry's idle line heard from
+# afar, and the cannon's bolts, held while the hero stands in the trap's zone.
+qv_sample_run(sample_hero_hazards 900 hero_hazards.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_hazards)
+qv_sample_check(quorvel_hero_passes_the_walker_beam_and_trap sample_hero_hazards sample_hero_hazards_expected.txt)

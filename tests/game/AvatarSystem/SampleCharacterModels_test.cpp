@@ -59,8 +59,8 @@ TEST_F(SampleCharacterModels, SkeletonsHoldTheBonesAndClipsTheCharactersName) {
        {"Root", "Head", "Hand", "Back", aThrowObjectsComponent::TOKEN_LIGHT_THROWABLE_NODE.str(),
         aThrowObjectsComponent::TOKEN_HEAVY_THROWABLE_NODE.str()},
        {"idle"}},
-      // Body parts on Root and Head; auto-aim from the projectile node.
-      {"GAMEDATA/ACTORS/Sentry.xml", {"Root", "Head", aVisualsComponent::PROJECTILE_NODE.str()}, {"idle"}},
+      // Body parts on Root and Head; auto-aim from the projectile node; the voice bone its lines bob.
+      {"GAMEDATA/ACTORS/Sentry.xml", {"Root", "Head", aVisualsComponent::PROJECTILE_NODE.str(), "Voice"}, {"idle"}},
       // A shadow prop plays its "Default" clip.
       {"GAMEDATA/ACTORS/BlobShadow.xml", {"root"}, {"Default"}},
       // The flying creature and its enemies: their body spheres on Root; their machines glide.
