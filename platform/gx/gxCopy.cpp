@@ -40,11 +40,17 @@ DisplayShadow& shadowFor(const u8* dest) {
   return s;
 }
 
-void ensureEfb() {
+void allocateEfb() {
   if (g_efb.color.empty()) {
     g_efb.color.assign(GX_HOST_EFB_WIDTH * GX_HOST_EFB_HEIGHT, 0x000000FF);
     g_efb.depth.assign(GX_HOST_EFB_WIDTH * GX_HOST_EFB_HEIGHT, 0xFFFFFF);
   }
+}
+void settleClear();
+// The frame buffer as drawing and reading see it: allocated, with any pending clear written.
+void ensureEfb() {
+  allocateEfb();
+  settleClear();
 }
 
 // The rectangle limited to the embedded frame buffer.
@@ -72,26 +78,65 @@ void maskedFill(u32* c, u32 count, u32 keep, u32 fill) {
   for (; x < count; ++x) c[x] = (c[x] & keep) | fill;
 }
 
+// What a clear writes, taken from the registers when the copy asked for it.
+struct Clear {
+  Rect rect;
+  bool color = false, depth = false;
+  u32 keep = 0, fill = 0, clearDepth = 0;
+};
+
 // Clears fill whole rows from a prepared row: a copy of memory rather than a store per pixel.
-void clearRect(const Rect& r) {
-  if (r.width == 0) return;
-  const GpuRegisters& regs = registers();
-  const bool color = regs.colorUpdate || regs.alphaUpdate;
-  const u32 keep = (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate ? 0u : 0xFFu);
-  const u32 fill = regs.clearColor & ~keep;
+void fillClear(const Clear& c) {
+  const Rect& r = c.rect;
   static std::vector<u32> colorRow, depthRow;
-  colorRow.assign(r.width, fill);
-  depthRow.assign(r.width, regs.clearDepth);
+  colorRow.assign(r.width, c.fill);
+  depthRow.assign(r.width, c.clearDepth);
   const u64 bytes = u64(r.width) * sizeof(u32);
   for (u32 y = r.top; y < r.top + r.height; ++y) {
     const u64 row = u64(y) * GX_HOST_EFB_WIDTH + r.left;
-    if (color) {
-      u32* c = &g_efb.color[row];
-      if (keep == 0) std::memcpy(c, colorRow.data(), bytes);
-      else maskedFill(c, r.width, keep, fill);
+    if (c.color) {
+      u32* p = &g_efb.color[row];
+      if (c.keep == 0) std::memcpy(p, colorRow.data(), bytes);
+      else maskedFill(p, r.width, c.keep, c.fill);
     }
-    if (regs.zUpdate) std::memcpy(&g_efb.depth[row], depthRow.data(), bytes);
+    if (c.depth) std::memcpy(&g_efb.depth[row], depthRow.data(), bytes);
   }
+}
+
+// The last clear, not yet written: a frame no one keeps is cleared again by the next copy
+// before anything reads the frame buffer, and then its clear is never written at all.
+bool g_clearPending = false;
+Clear g_pendingClear;
+
+// Writes the pending clear: before anything reads or draws into the frame buffer.
+void settleClear() {
+  if (!g_clearPending) return;
+  g_clearPending = false;
+  fillClear(g_pendingClear);
+}
+
+// Whether clear b, written after a, leaves nothing of a: b covers a's rectangle, writes depth
+// where a did, and keeps no colour bit that a wrote.
+bool supersedes(const Clear& b, const Clear& a) {
+  const Rect &ra = a.rect, &rb = b.rect;
+  const bool covers = rb.left <= ra.left && rb.top <= ra.top && rb.left + rb.width >= ra.left + ra.width &&
+                      rb.top + rb.height >= ra.top + ra.height;
+  return covers && (!a.depth || b.depth) && (!a.color || (b.color && (b.keep & ~a.keep) == 0));
+}
+
+void clearRect(const Rect& r) {
+  const GpuRegisters& regs = registers();
+  Clear c;
+  c.rect = r;
+  c.color = regs.colorUpdate || regs.alphaUpdate;
+  c.depth = regs.zUpdate;
+  c.keep = (regs.colorUpdate ? 0u : 0xFFFFFF00u) | (regs.alphaUpdate ? 0u : 0xFFu);
+  c.fill = regs.clearColor & ~c.keep;
+  c.clearDepth = regs.clearDepth;
+  if (r.width == 0 || r.height == 0 || (!c.color && !c.depth)) return;
+  if (g_clearPending && !supersedes(c, g_pendingClear)) settleClear();
+  g_pendingClear = c;
+  g_clearPending = true;
 }
 
 [[gnu::always_inline]] inline u8 clamp8(s32 v) { return static_cast<u8>(std::clamp(v, 0, 255)); }
@@ -199,6 +244,7 @@ namespace gxhost {
 
 void resetEfb() {
   g_efb = Efb{};
+  g_clearPending = false;
   for (DisplayShadow& s : g_shadows) s = DisplayShadow{};
   g_nextShadow = 0;
 }
@@ -220,11 +266,12 @@ bool displayClearCoversAll() {
 }
 
 void copyDisplay(u8* dest, bool clear, bool drawn) {
-  ensureEfb();
+  allocateEfb();
   const GpuRegisters& regs = registers();
   const Rect src = clipped(regs.dispSrc);
   const u32 width = std::min(regs.dispDstWidth, src.width) & ~1u;  // pixels go in pairs
   if (drawn && dest && width && src.height && regs.dispDstLines) {
+    settleClear();
     DisplayShadow& shadow = shadowFor(dest);
     shadow.width = regs.dispDstWidth;
     shadow.lines = regs.dispDstLines;
@@ -244,7 +291,7 @@ void copyDisplay(u8* dest, bool clear, bool drawn) {
 }
 
 void copyTexture(u8* dest, bool clear, bool drawn) {
-  ensureEfb();
+  allocateEfb();
   const GpuRegisters& regs = registers();
   const Rect src = clipped(regs.texSrc);
   const u32 format = regs.texDstFormat;
@@ -253,6 +300,7 @@ void copyTexture(u8* dest, bool clear, bool drawn) {
   if (!known) {
     refuse("texture copy to format %u is not written on the host", format);
   } else if (dest && drawn) {
+    settleClear();
     const u32 width = std::min(regs.texDstWidth, src.width);
     const u32 height = std::min(regs.texDstHeight, src.height);
     gxtex::Tile t{};

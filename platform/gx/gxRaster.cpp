@@ -1156,9 +1156,13 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       if (flat) flatRas[i] = static_cast<s32>(c);
     }
     for (s32 y = t.top; y < t.bottom; ++y) {
-      s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
-      for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
-        if ((e0 | e1 | e2) < 0) continue;
+      // Only the row's covered pixels, found exactly: the edge values there are the ones the
+      // pixel-by-pixel walk would reach.
+      s64 lo = 0, hi = -1;
+      if (!coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
+      s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
+      const s32 end = t.left + static_cast<s32>(hi) + 1;
+      for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
         const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
                   l2 = static_cast<f64>(e2 + b2) * invArea;
         const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
@@ -1227,10 +1231,12 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   // all of them with the state's choices made once a span; the same arithmetic per pixel.
   Span& sp = g_span;
   for (s32 y = t.top; y < t.bottom; ++y) {
-    s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
+    s64 lo = 0, hi = -1;
+    if (!coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
+    s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
+    const s32 end = t.left + static_cast<s32>(hi) + 1;
     u32 n = 0;
-    for (s32 x = t.left; x < t.right; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
-      if ((e0 | e1 | e2) < 0) continue;
+    for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
       const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
                 l2 = static_cast<f64>(e2 + b2) * invArea;
       const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);

@@ -517,6 +517,43 @@ TEST_F(GXTest, ACopyClearKeepsWhatTheUpdateMasksLeaveOut) {
   GXSetAlphaUpdate(GX_TRUE);
 }
 
+// Two clears with no read between them (the first may wait for the second): each pixel shows the
+// second over the first, whatever part of the first the second's rectangle and masks leave.
+TEST_F(GXTest, BackToBackClearsLeaveWhatTheSecondKeepsOfTheFirst) {
+  struct Clear {
+    GXBool color, alpha;
+    u16 width;
+    u8 value;
+  };
+  struct {
+    Clear first, second;
+    u32 atOne, atFive;  // pixels 1 and 5 of row 0 afterwards
+  } const cases[] = {
+      {{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_TRUE, 6, 0x22}, 0x22222222u, 0x22222222u},
+      {{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_TRUE, 3, 0x22}, 0x22222222u, 0x11111111u},
+      {{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_FALSE, GX_TRUE, 6, 0x22}, 0x11111122u, 0x11111122u},
+      {{GX_TRUE, GX_FALSE, 6, 0x11}, {GX_TRUE, GX_TRUE, 6, 0x22}, 0x22222222u, 0x22222222u},
+      {{GX_FALSE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_FALSE, 3, 0x22}, 0x22222211u, 0xA0B0C011u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first.width << "/" << c.second.width << " " << int(c.second.color));
+    for (u16 x = 0; x < 8; ++x) GXPokeARGB(x, 0, 0xD0A0B0C0u);
+    for (const Clear& k : {c.first, c.second}) {
+      GXSetColorUpdate(k.color);
+      GXSetAlphaUpdate(k.alpha);
+      GXSetCopyClear(GXColor{k.value, k.value, k.value, k.value}, 0x123456);
+      GXSetDispCopySrc(0, 0, k.width, 1);
+      GXCopyDisp(nullptr, GX_TRUE);  // a clear that copies nothing
+    }
+    GXDrawDone();
+    EXPECT_EQ(GXHostGetEfbPixel(1, 0), c.atOne);
+    EXPECT_EQ(GXHostGetEfbPixel(5, 0), c.atFive);
+    EXPECT_EQ(GXHostGetEfbPixel(7, 0), 0xA0B0C0D0u);
+  }
+  GXSetColorUpdate(GX_TRUE);
+  GXSetAlphaUpdate(GX_TRUE);
+}
+
 // The studio-range conversion written out with clamps, for every pair of a line of corner and
 // seeded colours.
 TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours) {
