@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/SoundSystem/kBankManager.h"
 #include "engine/core/SoundSystem/kSoundBank.h"
@@ -30,7 +31,7 @@ void reportSoundBanks() {
       OSReport("sound: sound bank %s is %s, %d cues\n", path.c_str(), entry.data()->getName().str(),
                static_cast<int>(entry.data()->getCueCount()));
   }
-  shown.swap(now);
+  shown = std::move(now);
 }
 
 void reportSoundRequest(const kSoundRequest& request, void*) {

@@ -334,7 +334,7 @@ TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
 // colour bars carrying each frame's number, 30 frames at 30 per second, a 440 Hz tone) over
 // the level, the start's sound emitter (the bank's 110 Hz hum and a 2400 Hz ambient stream,
 // audible within 12 m) and the lamp's voice line (294 Hz first). The run's pictures are
-// written every ten retraces ("frames/000810.png").
+// written every ten retraces around the movie ("frames/000270.png").
 constexpr double kMovieTone = 440.0;
 constexpr double kHum = 110.0;
 constexpr double kAmbient = 2400.0;

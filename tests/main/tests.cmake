@@ -287,6 +287,14 @@ set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
 # and a picture every ten retraces for SampleMovie and SampleEmitter (aSampleAudio_test.cpp).
 qv_sample_run(sample_zones 1740 zones.txt FRAMES_EVERY 10 ARGS SamplePell)
 set_property(TEST run_sample_zones APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/sample_zones/audio.wav")
+# The movie test reads the pictures written while the movie shows (retraces 263 to 321 now): only
+# those of a window around it are written, since each one is drawn in full.
+set(qv_zones_pictures)
+foreach(retrace RANGE 150 450 10)
+  list(APPEND qv_zones_pictures ${retrace})
+endforeach()
+string(JOIN "," qv_zones_pictures ${qv_zones_pictures})
+set_property(TEST run_sample_zones APPEND PROPERTY ENVIRONMENT "QV_FRAME_DUMP_AT=${qv_zones_pictures}")
 qv_sample_check(quorvel_crosses_the_sample_zones sample_zones sample_zones_expected.txt)
 add_test(NAME test_main_movie_sample_zones
          COMMAND ${qv_test_exe} --qv_test_dir=main
