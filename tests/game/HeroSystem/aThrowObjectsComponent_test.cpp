@@ -61,6 +61,7 @@ class Prop : public kGameObject, public aiThrowableObject, public aiThrowableObj
   bool requiresTwoHands() const override { return twoHands; }
   kVectorF3 getLightDropVelocity() const override { return dropVelocity; }
   kCollisionInstance* getCollisionInstance() const override { return collision; }
+  const kObjectMask& getCollidesWithWorldMask() const override { return worldMask; }
   // Holder (the hero's side is not exercised here).
   void beginThrowableObjectPickUp(aiThrowableObject&) override {}
   void throwableHasForcedDrop(aiThrowableObject&, bool) override {}
@@ -78,6 +79,7 @@ class Prop : public kGameObject, public aiThrowableObject, public aiThrowableObj
   bool twoHands = false;
   kVectorF3 dropVelocity;
   kCollisionInstance* collision = nullptr;
+  kObjectMask worldMask;
 };
 
 class PropArchetype : public kGameObjectArchetype {
