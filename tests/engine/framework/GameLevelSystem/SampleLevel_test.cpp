@@ -66,10 +66,11 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   // boxes, a crate as a visual instance, a pool of water, the sliding door's, the moving
   // platform's, the court drawbridge's and banner's and the flame vent's props, the court
   // fence's two posts with the collision box between them, the lever's, the pressure plate's
-  // and the second gate's props, and a sound emitter at the start; the sky places nothing.
+  // and the second gate's props, a sound emitter at the start, and the ledge by the alcove as
+  // a collision box with a crate's visual instance; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 23);
+  ASSERT_EQ(instances.getCount(), 25);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;
@@ -80,7 +81,7 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   }
   ASSERT_NE(light, nullptr);
   EXPECT_EQ(lights, 3);
-  ASSERT_EQ(solids.size(), 7u);
+  ASSERT_EQ(solids.size(), 8u);
   EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);
   level->getSkyWorld()->getInstances(instances);
