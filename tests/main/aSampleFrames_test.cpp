@@ -134,6 +134,9 @@ const FrameRun kFrameRuns[] = {
     // pressure plate and closing once it has stepped off; the lever's glow by its hint, and gone
     // once the lever is pulled; and the hero past the gate the lever opened after the back-track.
     {"sample_hero_switches", "Sample", "hero_switches.txt", 10, 2050, {700, 800, 1130, 1160, 1980}},
+    // The hero carrying the heavy urn beside the pressure plate, and the alcove's bar swung open
+    // once its lock has taken the brass key.
+    {"sample_hero_carry", "Sample", "hero_carry.txt", 10, 1105, {874, 1100}},
 };
 
 struct FrameDiff {

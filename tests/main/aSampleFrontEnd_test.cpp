@@ -117,7 +117,8 @@ class SampleFrontEndTest : public ::testing::Test {
     // box, chest, gate machine and their corner marker), of the court's drawbridge and banner
     // pole, plant and lantern, of the sample effects' burst, of the flame vent's grate and the
     // spike strip, of the six pickup kinds and the health fountain near the sentry, and of the
-    // lever, the wall target, the pressure plate and their glow past the second checkpoint).
+    // lever, the wall target, the pressure plate and their glow past the second checkpoint, and
+    // of the heavy urn by the plate; the brass key's model is an actor's, not a prop's).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = running->getWorld();
@@ -126,7 +127,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 35);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 36);
   }
 
   std::filesystem::path root_;

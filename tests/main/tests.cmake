@@ -465,3 +465,8 @@ add_test(NAME test_main_sample_profile
 set_tests_properties(test_main_sample_profile PROPERTIES ENVIRONMENT "${QV_TEST_ENV}" COST 1000)
 qv_sample_run(sample_profile 400 profile.txt)
 qv_sample_check(quorvel_profiles_the_sample_pads sample_profile sample_profile_expected.txt)
+# The hero carries the heavy urn onto the pressure plate, which turns on under it, and the
+# brass key from its ledge to the alcove's lock, which opens by itself and takes the key.
+qv_sample_run(sample_hero_carry 1105 hero_carry.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_carry)
+qv_sample_check(quorvel_hero_carries_the_urn_and_the_key sample_hero_carry sample_hero_carry_expected.txt)
