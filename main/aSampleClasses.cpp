@@ -65,7 +65,6 @@ void registerSampleClasses() {
   registerFactory_aSamplePlayerArchetype();
   registerFactory_aSampleHeroArchetype();
   registerFactory_aSampleGrindRailArchetype();
-  registerFactory_aSampleThrowableCrateArchetype();
   registerFactory_aSamplePitArchetype();
   registerFactory_aSampleSentryArchetype();
   registerFactory_aSampleLevelEventsArchetype();

@@ -61,6 +61,8 @@ class aSampleHero : public aPell {
     bool grindCamera = false;
     float grindClock = 0.0f;
     s32 throwPhase = 0;
+    bool sliding = false;  // towards a large object's pick-up point
+    bool lifting = false;  // a large object gliding into the hands
     bool firstPerson = false;
     bool viewModel = false;
     bool fireAllowed = false;

@@ -13,6 +13,7 @@
 #include "game/HeroSystem/aHeroPlayerController.h"
 #include "game/HeroSystem/aRangedWeapon.h"
 #include "game/HeroSystem/aThrowObjectsComponent.h"
+#include "game/ThrowableSystem/aThrowableProp.h"
 #include "game/ThrowableSystem/aiThrowableObject.h"
 #include "main/aSampleHero.h"
 #include "engine/core/Math/kColour.h"
@@ -93,6 +94,19 @@ void aSampleHero::reportRide(float dt) {
     }
     m_ride.throwPhase = phase;
   }
+  // Reaching for a large object the hero slides to its pick-up point; once in hand the object
+  // glides up into the hands.
+  const aMovementComponent& moving = getMovementComponent();
+  const bool sliding = phase == aThrowObjectsComponent::eReachingLarge && moving.getTranslateTimeRemaining() > 0.0f;
+  if (sliding && !m_ride.sliding)
+    OSReport("hero %s: slides to %s over %.2f s\n", name, sampleRideVector(moving.getTranslateTarget()).str(),
+             static_cast<double>(moving.getTranslateTimeRemaining()));
+  m_ride.sliding = sliding;
+  const auto* large = dynamic_cast<const aThrowablePropLarge*>(throwing.getCurrentHeldThrowableObject());
+  const bool lifting = large != nullptr && large->isBlending();
+  if (lifting && !m_ride.lifting)
+    OSReport("hero %s: lifts %s over %.2f s\n", name, large->getName().str(), static_cast<double>(large->getMoveDuration()));
+  m_ride.lifting = lifting;
 
   kiGameLevel* level = getGameLevel();
   const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;

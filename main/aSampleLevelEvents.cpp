@@ -2,6 +2,8 @@
 
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/GameObjectSystem/kiEventCallback.h"
+#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/GameObjectSystem/kiGameObjectSystem.h"
 #include "engine/framework/MessageSystem/kiMessageHandler.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
@@ -17,6 +19,8 @@ const kToken aSampleLevelEventsArchetype::DDFVALUE_EVENTS("events");
 const kToken aSampleLevelEventsArchetype::DDFVALUE_MESSAGES("messages");
 const kToken aSampleLevelEventsArchetype::DDFVALUE_POSITIONS("positions");
 const kToken aSampleLevelEventsArchetype::DDFVALUE_REACHES("reaches");
+const kToken aSampleLevelEventsArchetype::DDFVALUE_BROADCASTS("broadcasts");
+const kToken aSampleLevelEventsArchetype::DDFVALUE_BROADCASTERS("broadcasters");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleLevelEventsArchetype)
 
@@ -195,6 +199,10 @@ bool aSampleLevelEventsArchetype::initialise(const kArchetypeRecord& record, kGa
   m_positions = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_POSITIONS, error);
   if (!error.isEmpty()) return false;
   m_reaches = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_REACHES, error);
+  if (!error.isEmpty()) return false;
+  m_broadcasters = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_BROADCASTERS, error);
+  if (!error.isEmpty()) return false;
+  m_broadcasts = getValueFromRecord<ktArray<kToken>>(record, DDFVALUE_BROADCASTS, error);
   return error.isEmpty();
 }
 
@@ -274,6 +282,7 @@ void aSampleLevelEvents::onObjectsTicked(float frameTime) {
     OSReport("rumble: remote %d motor %s, %.2f s\n", static_cast<int>(remote), on ? "on" : "off", clock());
   }
   reportReaches();
+  listenToBroadcasters();
   const aSampleLevelEventsArchetype* archetype = kind();
   if (archetype == nullptr || archetype->getPositions().isEmpty()) return;
   m_sincePositions += frameTime;
@@ -331,4 +340,45 @@ void aSampleLevelEvents::reportReaches() {
                aSampleLevelEventsText::object(object->getID(), objects).str(), clock());
     }
   }
+}
+
+// ---- the broadcasts --------------------------------------------------------------------------
+
+namespace {
+// What a watched object's broadcast hands its printer: the object's and the broadcast's names.
+class aSampleBroadcastHeard : public kiEventCallback {
+ public:
+  aSampleBroadcastHeard(const kToken& object, const kToken& name) : m_object(object), m_name(name) {}
+  bool call(kGameObject& listener, const kMessageVariantArray& args) override {
+    if (const auto* printer = dynamic_cast<const aSampleLevelEvents*>(&listener)) printer->onBroadcast(m_object, m_name, args);
+    return true;
+  }
+  // The first copy is made from one on the stack, which no heap holds.
+  kiEventCallback* clone() const override {
+    return new (kMemorySystem::getDefaultHeap()) aSampleBroadcastHeard(m_object, m_name);
+  }
+
+ private:
+  kToken m_object;
+  kToken m_name;
+};
+}  // namespace
+
+void aSampleLevelEvents::listenToBroadcasters() {
+  const aSampleLevelEventsArchetype* archetype = kind();
+  kGameObjectManager* objects = getGameObjectManager();
+  if (archetype == nullptr || objects == nullptr) return;
+  for (const kToken& name : archetype->getBroadcasters()) {
+    kGameObject* object = objects->getGameObject(name);
+    if (object == nullptr || object->isDestroyed() || m_heardBroadcasters.find(object->getID()) != m_heardBroadcasters.end())
+      continue;
+    m_heardBroadcasters.add(object->getID());
+    for (const kToken& broadcast : archetype->getBroadcasts())
+      object->registerEventCallback(aSampleBroadcastHeard(name, broadcast), *this, broadcast, kMessageVariantArray(), true);
+  }
+}
+
+void aSampleLevelEvents::onBroadcast(const kToken& object, const kToken& name, const kMessageVariantArray& args) const {
+  OSReport("events: %s broadcasts %s(%s) at %.2f s\n", object.str(), name.str(),
+           aSampleLevelEventsText::arguments(args).str(), clock());
 }

@@ -6,7 +6,8 @@
 // effect (every object of the "Effect" mask) made and gone, by its kind's name, and each second
 // the positions of the objects its kind names ("positions"), each switch of the host's motor
 // of remotes 0 and 1 (a rumble's start and end), and each player coming within or going out of
-// the action reach of the actionable switches its kind names ("reaches").
+// the action reach of the actionable switches its kind names ("reaches"), and each broadcast
+// named in "broadcasts" of the objects named in "broadcasters".
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -36,6 +37,8 @@ class aSampleLevelEventsArchetype : public kGameObjectArchetype {
   static const kToken DDFVALUE_MESSAGES;
   static const kToken DDFVALUE_POSITIONS;
   static const kToken DDFVALUE_REACHES;
+  static const kToken DDFVALUE_BROADCASTERS;
+  static const kToken DDFVALUE_BROADCASTS;
 
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override;
@@ -45,12 +48,16 @@ class aSampleLevelEventsArchetype : public kGameObjectArchetype {
   const ktArray<kToken>& getMessages() const { return m_messages; }
   const ktArray<kToken>& getPositions() const { return m_positions; }
   const ktArray<kToken>& getReaches() const { return m_reaches; }
+  const ktArray<kToken>& getBroadcasters() const { return m_broadcasters; }
+  const ktArray<kToken>& getBroadcasts() const { return m_broadcasts; }
 
  private:
   ktArray<kToken> m_events;
   ktArray<kToken> m_messages;
   ktArray<kToken> m_positions;
   ktArray<kToken> m_reaches;
+  ktArray<kToken> m_broadcasters;
+  ktArray<kToken> m_broadcasts;
 };
 
 K_DECLARE_REGISTER_FACTORY(aSampleLevelEventsArchetype);
@@ -69,6 +76,8 @@ class aSampleLevelEvents : public kGameObject {
   // An effect made or gone, and the object manager's tick, as the manager tells its systems.
   void onEffect(const kGameObject& effect, bool made) const;
   void onObjectsTicked(float frameTime);
+  // A broadcast of a watched object.
+  void onBroadcast(const kToken& object, const kToken& name, const kMessageVariantArray& args) const;
 
  private:
   void listen();
@@ -79,6 +88,8 @@ class aSampleLevelEvents : public kGameObject {
 
   // The reaches watched: the players in each switch's reach as last told.
   void reportReaches();
+  // Listens to the broadcasters made since the last look.
+  void listenToBroadcasters();
 
   float m_sincePositions = 0.0f;
   struct tReach {
@@ -87,4 +98,5 @@ class aSampleLevelEvents : public kGameObject {
   };
   ktArray<tReach> m_reaches;
   bool m_motorOn[2] = {false, false};
+  ktArray<s32> m_heardBroadcasters;  // ids of the objects listened to
 };

@@ -12,13 +12,9 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
-#include "game/ActionableSystem/aInterfaceThunk.h"
-#include "game/AvatarSystem/aAvatar.h"
-#include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 #include "platform/os/os.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleGrindRailArchetype)
-K_IMPLEMENT_REGISTER_FACTORY(aSampleThrowableCrateArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePitArchetype)
 
 const kToken DDFVALUE_SAMPLE_PROP_XML_FILE("propXMLFile");
@@ -99,143 +95,6 @@ kGameObject* aSampleGrindRailArchetype::instantiateGameObject(const kGameObjectR
              static_cast<double>(half.z));
   }
   return rail;
-}
-
-aSampleThrowableCrate::~aSampleThrowableCrate() {
-  if (m_pProp != nullptr) m_pProp->submitDestroyTransaction();
-}
-
-bool aSampleThrowableCrate::initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype,
-                                       kElement* prop, kString& error) {
-  if (!kGameObject::initialise(record, archetype, error)) return false;
-  m_pProp = prop != nullptr ? prop->createInstance(getTransform()) : nullptr;
-  if (m_pProp == nullptr) {
-    error = "Failed to create the crate's prop instance.";
-    return false;
-  }
-  return true;
-}
-
-
-s32 aSampleThrowableCrate::getThunk(const char* name) const {
-  if (name == nullptr) return -1;
-  const kToken wanted(name);
-  if (wanted == kToken("aiThrowableObject")) return aInterfaceThunk<aiThrowableObject>(*this);
-  if (wanted == kToken("aiActionable")) return aInterfaceThunk<aiActionable>(*this);
-  return kGameObject::getThunk(name);
-}
-
-bool aSampleThrowableCrate::initialiseActionable(const kGameObjectRecord& record,
-                                                 const aActionableArchetypeComponent& archetype, kString& error) {
-  kiGameLevel* level = getGameLevel();
-  if (level == nullptr) {
-    error = "a crate needs a level to be actionable";
-    return false;
-  }
-  return m_actionable.initialise(*this, record, getTransform(), *level, archetype, error);
-}
-
-namespace {
-constexpr float kSampleCrateGravity = 20.0f;  // units a second squared
-
-aiThrowableObjectHandler* sampleCrateHandlerOf(kGameObject& actor) {
-  return actor.getInterface<aiThrowableObjectHandler>("aiThrowableObjectHandler");
-}
-}  // namespace
-
-bool aSampleThrowableCrate::shouldAllowAction(kGameObject& actor) const {
-  if (m_held || m_flying) return false;
-  const aiThrowableObjectHandler* handler = sampleCrateHandlerOf(actor);
-  return handler == nullptr || handler->canPickUpThrowableObject(*this);
-}
-
-void aSampleThrowableCrate::onAction(kGameObject& actor) {
-  if (aiThrowableObjectHandler* handler = sampleCrateHandlerOf(actor)) handler->beginThrowableObjectPickUp(*this);
-}
-
-void aSampleThrowableCrate::tick(float seconds) {
-  kGameObject::tick(seconds);
-  m_actionable.tick(seconds);
-  if (!m_flying) return;
-  kVectorF3 at = getPosition() + m_velocity * seconds;
-  m_velocity.z -= kSampleCrateGravity * seconds;
-  if (at.z <= m_restHeight) {
-    at.z = m_restHeight;
-    m_flying = false;
-    m_velocity = kVectorF3();
-    m_actionable.setCanBeActioned(true);
-    OSReport("crate %s: lands at (%.2f, %.2f, %.2f)\n", getName().str(), static_cast<double>(at.x),
-             static_cast<double>(at.y), static_cast<double>(at.z));
-  }
-  setPosition(at);
-}
-
-void aSampleThrowableCrate::onFinalizeTransform(const kTransform& transform) {
-  kGameObject::onFinalizeTransform(transform);
-  m_actionable.onFinalizeTransform(transform);
-  if (m_pProp != nullptr) m_pProp->submitTransformTransaction(transform);
-}
-
-void aSampleThrowableCrate::onEnteredActionableRadius(kGameObject& actor) {
-  OSReport("crate %s: %s comes within reach\n", getName().str(), actor.getName().str());
-}
-
-void aSampleThrowableCrate::onExitedActionableRadius(kGameObject& actor) {
-  OSReport("crate %s: %s goes out of reach\n", getName().str(), actor.getName().str());
-}
-
-void aSampleThrowableCrate::hasBeenPickedUp(aiThrowableObjectHandler& holder) {
-  OSReport("crate %s: picked up\n", getName().str());
-  m_pHolder = &holder;
-  m_held = true;
-  m_actionable.setCanBeActioned(false);
-}
-
-void aSampleThrowableCrate::hasBeenThrown(s32, const kVectorF3& velocity) {
-  m_velocity = velocity;
-  m_held = false;
-  m_flying = getPosition().z > m_restHeight || velocity.z > 0.0f;
-  OSReport("crate %s: thrown at (%.2f, %.2f, %.2f) from (%.2f, %.2f, %.2f)\n", getName().str(),
-           static_cast<double>(velocity.x) + 0.0, static_cast<double>(velocity.y) + 0.0,
-           static_cast<double>(velocity.z) + 0.0, static_cast<double>(getPosition().x) + 0.0,
-           static_cast<double>(getPosition().y) + 0.0, static_cast<double>(getPosition().z) + 0.0);
-  // The holder hears at once that the crate has gone; cleared first, as it may call back.
-  if (aiThrowableObjectHandler* holder = m_pHolder) {
-    m_pHolder = nullptr;
-    holder->throwableHasForcedDrop(*this, true);
-  }
-  // Actionable again, though refused while it flies.
-  m_actionable.setCanBeActioned(true);
-}
-
-void aSampleThrowableCrate::onActivate() {
-  kGameObject::onActivate();
-  m_restHeight = getPosition().z;
-  const kVectorF3 at = getPosition();
-  OSReport("crate %s: throwable, one hand, at (%g, %g, %g)\n", getName().str(), static_cast<double>(at.x),
-           static_cast<double>(at.y), static_cast<double>(at.z));
-}
-
-bool aSampleThrowableCrateArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
-                                                kiGameLevel& level, kString& error) {
-  if (!kGameObjectArchetype::initialise(record, manager, level, error)) return false;
-  m_pPropElement = sampleTraversalLoadProp(record, level, error);
-  return m_pPropElement != nullptr && m_actionable.initialise(record, error);
-}
-
-kGameObject* aSampleThrowableCrateArchetype::instantiateGameObject(const kGameObjectRecord& record,
-                                                                   kString& error) const {
-  aSampleThrowableCrate* crate = new (kMemorySystem::whatHeap(this)) aSampleThrowableCrate();
-  if (crate == nullptr) {
-    error = "Out of memory for a crate.";
-    return nullptr;
-  }
-  if (!crate->initialise(record, *this, m_pPropElement, error) ||
-      !crate->initialiseActionable(record, m_actionable, error)) {
-    crate->del();
-    return nullptr;
-  }
-  return crate;
 }
 
 void aSamplePit::onEnterTriggerZone(kGameObject& object) {

@@ -31,7 +31,7 @@ class aThrowableEnemyArchetype : public aEnemyArchetype {
   aThrowableComponentFoundation throwableFoundation;
 };
 
-class aThrowableEnemy : public aEnemy, public aiThrowableObject, public aiProjectileComponent {
+class aThrowableEnemy : public aEnemy, public aiThrowableObject {
  public:
   static const kFrameworkTypeInfo s_typeinfo;
   static const kToken IS_BEING_CARRIED;

@@ -275,6 +275,8 @@ void aThrowObjectsComponent::reset() {
 
 void aThrowObjectsComponent::detachReference(kGameObject& object) {
   if (heldObject() != &object) return;
+  // The object is still whole here: it forgets the hero, which may be deleted before it.
+  m_pHeld->hasBeenDropped();
   setEvent(EVENT_DROP_THROWABLE_OBJECT);
   setEvent(EVENT_FORCED_DROP_THROWABLE_OBJECT);
   m_phase = eIdle;

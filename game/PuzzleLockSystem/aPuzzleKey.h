@@ -66,7 +66,6 @@ class aPuzzleKeyNeoArchetype : public aPuzzleKeyArchetype {
 
 class aPuzzleKey : public kGameObject,
                    public aiThrowableObject,
-                   public aiProjectileComponent,
                    public aiConveyable,
                    public aiSpawnedChild,
                    public aiPuzzleKey {

@@ -53,7 +53,6 @@ class aThrowableObjectArchetype : public kGameObjectArchetype {
 
 class aThrowableObject : public kGameObject,
                          public aiThrowableObject,
-                         public aiProjectileComponent,
                          public aiConveyable,
                          public aiSpawnedChild {
  public:

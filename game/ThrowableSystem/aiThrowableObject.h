@@ -1,13 +1,15 @@
 #pragma once
-// An object a hero picks up, carries and throws or sets down.
+// An object a hero picks up, carries and throws or sets down; thrown, it flies as a
+// projectile, so it hears its projectile part through the same interface.
 #include "engine/core/Math/kTransform.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "game/ActionableSystem/aiActionable.h"
+#include "game/ProjectileSystem/aiProjectileComponent.h"
 
 class kCollisionInstance;
 class aiThrowableObjectHandler;
 
-class aiThrowableObject : public aiActionable {
+class aiThrowableObject : public aiActionable, public aiProjectileComponent {
  public:
   // The object learns its holder.
   virtual void hasBeenPickedUp(aiThrowableObjectHandler& holder) = 0;

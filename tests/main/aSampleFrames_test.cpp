@@ -143,6 +143,9 @@ const FrameRun kFrameRuns[] = {
     // The hazards north-west of the start from afar: the beam lying over its dummy, the cannon's bolts
     // in flight, the walker by the crate and the pillar.
     {"sample_hero_hazards", "Sample", "hero_hazards.txt", 10, 900, {800}},
+    // The hero carrying the heavy urn beside the pressure plate, and the alcove's bar swung open
+    // once its lock has taken the brass key.
+    {"sample_hero_carry", "Sample", "hero_carry.txt", 10, 1105, {874, 1100}},
 };
 
 struct FrameDiff {

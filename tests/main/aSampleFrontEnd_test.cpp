@@ -21,13 +21,13 @@
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/PlayStates/aPlayState.h"
 #include "game/PresentationStates/aMainMenuState.h"
+#include "game/ThrowableSystem/aThrowableProp.h"
 #include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 #include "game/Presentations/aBasePresentation.h"
 #include "game/aQuorvel.h"
 #include "main/aSampleClasses.h"
 #include "main/aSampleLamp.h"
 #include "main/aSampleText.h"
-#include "main/aSampleTraversal.h"
 #include "platform/dvd/dvd.h"
 #include "platform/gx/gx.h"
 #include "platform/kpad/kpad.h"
@@ -123,8 +123,9 @@ class SampleFrontEndTest : public ::testing::Test {
     // box, chest, gate machine and their corner marker), of the court's drawbridge and banner
     // pole, plant and lantern, of the sample effects' burst, of the flame vent's grate and the
     // spike strip, of the six pickup kinds and the health fountain near the sentry, of the
-    // lever, the wall target, the pressure plate and their glow past the second checkpoint, and
-    // of the trap's cannon north-west of the start).
+    // lever, the wall target, the pressure plate and their glow past the second checkpoint, of the
+    // trap's cannon north-west of the start and of the heavy urn by the plate; the brass key's
+    // model is an actor's, not a prop's).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = running->getWorld();
@@ -133,7 +134,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 36);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 37);
   }
 
   std::filesystem::path root_;
@@ -245,44 +246,53 @@ TEST_F(SampleFrontEndTest, TheLampHearsItsClipsAndIsSwitchedOnByAnActionOnlyWhil
   EXPECT_EQ(report.find("switching on", report.find("switching on") + 1), std::string::npos) << report;
 }
 
-// The throwable crate's action bounds stand around it; nobody may pick it up while it is held.
-TEST_F(SampleFrontEndTest, TheCrateMayBePickedUpOnlyWhileNobodyHoldsIt) {
+// The throwable crate is the game's small throwable prop: its action bounds stand around it,
+// a player with no throw handler may not take it, and held, then thrown, it flies off as a
+// projectile without telling its holder of a forced drop, and lands on the floor.
+TEST_F(SampleFrontEndTest, TheCrateIsASmallThrowablePropThatFliesAndLands) {
   aQuorvel app;
-  run(app, {"quorvel", "SamplePell"}, 180);
+  // Both remotes connected, so that every frame ticks the level.
+  run(app, {"quorvel", "SamplePell"}, 181, "remotes_idle.txt");
   kGameLevel* level = runningLevel(app);
   ASSERT_NE(level, nullptr);
   auto* crate =
-      dynamic_cast<aSampleThrowableCrate*>(level->getGameObjectManager()->getGameObject(kToken("ThrowCrate1")));
+      dynamic_cast<aThrowablePropSmall*>(level->getGameObjectManager()->getGameObject(kToken("ThrowCrate1")));
   kGameObject* player = level->getGameObjectManager()->getGameObject(kToken("Player1"));
   ASSERT_NE(crate, nullptr);
   ASSERT_NE(player, nullptr);
   ASSERT_NE(crate->getActionableComponent().getActionBoundsInstance(), nullptr);
+  ASSERT_NE(crate->getPropInstance(), nullptr);
   EXPECT_NEAR(crate->getActionablePoint().x, crate->getPosition().x, 1e-3f);
-  EXPECT_TRUE(crate->shouldAllowAction(*player));
-  // A holder that only has to be there.
+  EXPECT_FALSE(crate->shouldAllowAction(*player)) << "the sample player has no throw handler";
+  // A holder that counts the forced drops it is told of.
   struct tHolder : aiThrowableObjectHandler {
     s32 getThunk(const char*) const override { return -1; }
     void beginThrowableObjectPickUp(aiThrowableObject&) override {}
-    void throwableHasForcedDrop(aiThrowableObject&, bool) override {}
+    void throwableHasForcedDrop(aiThrowableObject&, bool) override { ++forcedDrops; }
     void setThrowableIgnoreListener(kABCCollisionListener*) override {}
     bool canPickUpThrowableObject(const aiThrowableObject&) const override { return true; }
     kVectorF3 getWorldSpaceAttachmentPoint() const override { return kVectorF3(); }
     aiThrowableObject* getCurrentHeldThrowableObject() const override { return nullptr; }
+    int forcedDrops = 0;
   } holder;
   crate->hasBeenPickedUp(holder);
-  EXPECT_TRUE(crate->isHeld());
-  EXPECT_FALSE(crate->shouldAllowAction(*player));
-  EXPECT_FALSE(crate->getActionableComponent().canBeActioned());
-  crate->hasBeenThrown(player->getID(), kVectorF3(0.0f, 2.0f, 1.0f));
-  EXPECT_TRUE(crate->getActionableComponent().canBeActioned());
-  EXPECT_NEAR(crate->getThrowVelocity().y, 2.0f, 1e-6f);
-  // Thrown upwards it flies, refused until it lands.
-  EXPECT_FALSE(crate->shouldAllowAction(*player));
-  for (int i = 0; i < 600 && crate->isFlying(); ++i) crate->tick(1.0f / 60.0f);
-  EXPECT_FALSE(crate->isFlying());
-  EXPECT_TRUE(crate->shouldAllowAction(*player));
-  const std::string report = finish(app);
-  EXPECT_NE(report.find("crate ThrowCrate1: picked up\n"), std::string::npos) << report;
+  EXPECT_EQ(crate->getCarryState(), aThrowableProp::eHeld);
+  EXPECT_EQ(crate->getHolder(), &holder);
+  const float placed = crate->getPosition().z;
+  crate->hasBeenThrown(player->getID(), kVectorF3(0.0f, 2.0f, 4.0f));
+  EXPECT_EQ(crate->getCarryState(), aThrowableProp::eThrown);
+  EXPECT_EQ(crate->getHolder(), nullptr);
+  EXPECT_EQ(holder.forcedDrops, 0);
+  EXPECT_TRUE(crate->getProjectileComponent().isLaunched());
+  for (int i = 0; i < 120 && crate->getProjectileComponent().isLaunched(); ++i) {
+    OSHostSetFrameLimit(1);
+    app.mainLoop();
+  }
+  EXPECT_FALSE(crate->getProjectileComponent().isLaunched()) << "landed";
+  EXPECT_GT(crate->getPosition().y, 0.5f) << "it flew along its throw";
+  EXPECT_LT(crate->getPosition().z, placed) << "it came down";
+  EXPECT_GT(crate->getPosition().z, 0.0f) << "onto the floor, not through it";
+  finish(app);
 }
 
 // Stopping during the load (the frame limit comes first) deletes the half-loaded level with

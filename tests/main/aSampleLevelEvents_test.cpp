@@ -79,7 +79,8 @@ class SampleLevelEventsPrinter : public objtest::ObjectFixture {
     owner.add("Printer", "inherits Thing;\noverride string typeName = \"aSampleLevelEvents\";\n"
                          "override bool clearEventListeningOnDeactivate = false;\n"
                          "string[] events = {};\nstring[] messages = {};\nstring[] positions = {\"Rock\", \"Gone\"};\n"
-                         "string[] reaches = {};\n");
+                         "string[] reaches = {};\nstring[] broadcasters = {\"Rock\"};\n"
+                         "string[] broadcasts = {\"onObjectThrow\"};\n");
     owner.add("Fx", "inherits Thing;\noverride string[] objectMask = {\"Effect\"};\n");
   }
   std::string printed(const std::function<void()>& step) {
@@ -138,6 +139,30 @@ TEST_F(SampleLevelEventsPrinter, AGonePrinterHearsNothingMore) {
   });
   EXPECT_EQ(after.find("effects:"), std::string::npos) << after;
   EXPECT_EQ(after.find("positions:"), std::string::npos) << after;
+}
+
+// A named object's named broadcasts are printed once it exists; other broadcasts are not.
+TEST_F(SampleLevelEventsPrinter, BroadcastsOfTheNamedObjects) {
+  ASSERT_EQ(load({place("Printer", "Printer", 1), place("Thing", "Rock", 2), place("Thing", "Pebble", 3)}),
+            eResultSucceeded);
+  kGameObject* rock = manager.getGameObject(kToken("Rock"));
+  kGameObject* pebble = manager.getGameObject(kToken("Pebble"));
+  ASSERT_NE(rock, nullptr);
+  ASSERT_NE(pebble, nullptr);
+  EXPECT_FALSE(rock->shouldBroadcast()) << "nobody listens before the first tick";
+  update({}, 1.0f / 60.0f);
+  ASSERT_TRUE(rock->shouldBroadcast());
+  EXPECT_FALSE(pebble->shouldBroadcast());
+  kMessageVariantArray args;
+  args.add(kMessageVariant(rock));
+  const std::string heard = printed([&] {
+    rock->broadcastMessage(kToken("onObjectThrow"), args);
+    rock->broadcastMessage(kToken("onObjectPickup"), args);
+    update({}, 1.0f / 60.0f);
+  });
+  EXPECT_NE(heard.find("events: Rock broadcasts onObjectThrow(object 2 (Rock)) at 0.00 s\n"), std::string::npos) << heard;
+  EXPECT_EQ(heard.find("onObjectPickup"), std::string::npos) << heard;
+  EXPECT_EQ(heard.find("broadcasts", heard.find("broadcasts") + 1), std::string::npos) << "listened to once: " << heard;
 }
 
 }  // namespace

@@ -481,3 +481,8 @@ qv_sample_check(quorvel_profiles_the_sample_pads sample_profile sample_profile_e
 qv_sample_run(sample_hero_hazards 900 hero_hazards.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_hero_hazards)
 qv_sample_check(quorvel_hero_passes_the_walker_beam_and_trap sample_hero_hazards sample_hero_hazards_expected.txt)
+# The hero carries the heavy urn onto the pressure plate, which turns on under it, and the
+# brass key from its ledge to the alcove's lock, which opens by itself and takes the key.
+qv_sample_run(sample_hero_carry 1105 hero_carry.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_carry)
+qv_sample_check(quorvel_hero_carries_the_urn_and_the_key sample_hero_carry sample_hero_carry_expected.txt)

@@ -80,6 +80,8 @@ class CombatCrate : public kGameObject, public aiThrowableObject {
   bool requiresTwoHands() const override { return false; }
   kVectorF3 getLightDropVelocity() const override { return kVectorF3(); }
   kCollisionInstance* getCollisionInstance() const override { return nullptr; }
+  const kObjectMask& getCollidesWithWorldMask() const override { return worldMask; }
+  kObjectMask worldMask;
   aiThrowableObjectHandler* holder = nullptr;
   int throws = 0;
 };

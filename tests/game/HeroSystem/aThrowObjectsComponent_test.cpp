@@ -54,6 +54,7 @@ class Prop : public kGameObject, public aiThrowableObject, public aiThrowableObj
   void hasBeenThrown(s32 id, const kVectorF3& velocity) override {
     note(std::string("thrown by ") + std::to_string(id) + " " + vec(velocity) + (getAttachee() ? " attached" : ""));
   }
+  void hasBeenDropped() override { note("dropped"); }
   kTransform getRigidAttachmentOffset() const override { return kTransform(kVectorF3(0, 0, 1), kQuatF4(), 1.0f); }
   kVectorF3 getPickUpPoint(const kVectorF3& from, const float& radius) const override {
     return getPosition() + kVectorF3(radius, 0, 0) + from * 0.0f;
@@ -61,6 +62,7 @@ class Prop : public kGameObject, public aiThrowableObject, public aiThrowableObj
   bool requiresTwoHands() const override { return twoHands; }
   kVectorF3 getLightDropVelocity() const override { return dropVelocity; }
   kCollisionInstance* getCollisionInstance() const override { return collision; }
+  const kObjectMask& getCollidesWithWorldMask() const override { return worldMask; }
   // Holder (the hero's side is not exercised here).
   void beginThrowableObjectPickUp(aiThrowableObject&) override {}
   void throwableHasForcedDrop(aiThrowableObject&, bool) override {}
@@ -78,6 +80,7 @@ class Prop : public kGameObject, public aiThrowableObject, public aiThrowableObj
   bool twoHands = false;
   kVectorF3 dropVelocity;
   kCollisionInstance* collision = nullptr;
+  kObjectMask worldMask;
 };
 
 class PropArchetype : public kGameObjectArchetype {
@@ -308,7 +311,8 @@ TEST_F(ThrowFixture, ForcedDropsAndVanishedObjects) {
   EXPECT_EQ(component->getPhase(), 0);
   EXPECT_EQ(state.events("DROP_THROWABLE_OBJECT"), 2);
   EXPECT_EQ(state.events("FORCED_DROP_THROWABLE_OBJECT"), 2);
-  EXPECT_EQ(take(), tTrace{});
+  // Told while still whole, so that it keeps no pointer to a hero deleted before it.
+  EXPECT_EQ(take(), tTrace{"chest: dropped"});
 }
 
 TEST_F(ThrowFixture, CancelAndDetach) {

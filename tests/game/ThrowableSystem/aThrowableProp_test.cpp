@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/External/kSystem.h"
 #include "engine/core/WorldSystem/kInstance.h"
@@ -479,6 +480,25 @@ TEST_F(ThrowableProps, InterfacesByName) {
     EXPECT_GE(crate->getThunk(name), 0) << name;
   EXPECT_EQ(crate->getThunk("aiPuzzleKey"), -1);
   EXPECT_EQ(crate->getCollisionInstance(), crate->getPropComponent().getCollisionInstance());
+}
+
+// A throwable is its own projectile's listener: the projectile callbacks reached through the
+// throwable interface are those the object answers "aiProjectileComponent" with, for each kind.
+TEST_F(ThrowableProps, TheThrowableInterfaceCarriesTheProjectileCallbacks) {
+  static_assert(std::is_base_of_v<aiProjectileComponent, aiThrowableObject>);
+  kind("Key", throwtest::keyKind("aPuzzleKey", "Brass", true), realActor);
+  const kObjectMask world = kObjectMask::getMaskFromToken(kToken("Wall")) | kObjectMask::getMaskFromToken(kToken("Floor"));
+  for (kGameObject* object : {static_cast<kGameObject*>(small()), static_cast<kGameObject*>(large()),
+                              static_cast<kGameObject*>(make<aPuzzleKey>("Key", "key"))}) {
+    ASSERT_NE(object, nullptr) << lastError;
+    SCOPED_TRACE(object->getName().str());
+    aiThrowableObject* throwable = object->getInterface<aiThrowableObject>("aiThrowableObject");
+    aiProjectileComponent* projectile = object->getInterface<aiProjectileComponent>("aiProjectileComponent");
+    ASSERT_NE(throwable, nullptr);
+    EXPECT_EQ(static_cast<aiProjectileComponent*>(throwable), projectile);
+    EXPECT_EQ(&throwable->getCollidesWithWorldMask(), &projectile->getCollidesWithWorldMask());
+    EXPECT_EQ(throwable->getCollidesWithWorldMask().toMask(), world.toMask());
+  }
 }
 
 }  // namespace

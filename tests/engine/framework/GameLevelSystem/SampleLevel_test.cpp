@@ -66,12 +66,13 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   // boxes, a crate as a visual instance, a pool of water, the sliding door's, the moving
   // platform's, the court drawbridge's and banner's and the flame vent's props, the court
   // fence's two posts with the collision box between them, the lever's, the pressure plate's
-  // and the second gate's props, a sound emitter at the start, and the walker's crate (a visual
+  // and the second gate's props, a sound emitter at the start, the walker's crate (a visual
   // instance and a collision box) and pillar (a visual instance and a collision sphere) with the
-  // trap's cannon prop; the sky places nothing.
+  // trap's cannon prop, and the ledge by the alcove as a collision box with a crate's visual
+  // instance; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 28);
+  ASSERT_EQ(instances.getCount(), 30);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;
@@ -82,7 +83,7 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   }
   ASSERT_NE(light, nullptr);
   EXPECT_EQ(lights, 3);
-  ASSERT_EQ(solids.size(), 9u);
+  ASSERT_EQ(solids.size(), 10u);
   EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);
   level->getSkyWorld()->getInstances(instances);

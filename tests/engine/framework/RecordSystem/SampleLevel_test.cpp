@@ -72,9 +72,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // plant, dummy, lantern, fence and hop zone, the pickups (their base, ammo, fuel, bouncy,
   // puffwick, the enemies' puffwick, fruit, their effect and the health fountain) with their
   // watch, and the two camera zones; the switches before the second gate (the lever, the
-  // wall target and the pressure plate) with that gate; and the walker with its path, the beam
-  // emitter with its dummy, and the ballistic trap with its zone.
-  EXPECT_EQ(names.getCount(), 133);
+  // wall target and the pressure plate) with that gate; the walker with its path, the beam
+  // emitter with its dummy, and the ballistic trap with its zone; and the heavy urn, the brass
+  // key and the alcove's lock.
+  EXPECT_EQ(names.getCount(), 136);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -118,7 +119,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 76);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 79);
   EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
@@ -129,22 +130,24 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // are placed there too, the court fence's two posts with the collision box between them, the
   // lever's, the pressure plate's and the second gate's props, a sound emitter at the start, and
   // for the walker a crate (a visual instance and a collision box) and a pillar (a visual
-  // instance and a collision sphere), with the trap's cannon prop.
+  // instance and a collision sphere), with the trap's cannon prop; and the ledge by the alcove
+  // as a collision box with a crate's visual instance.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 28);
+  ASSERT_EQ(instances.getCount(), 30);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
-                                             "kLightInstance", "kLightInstance", "kLightInstance",
+                                             "kCollisionInstance", "kLightInstance", "kLightInstance",
+                                             "kLightInstance", "kPropInstance", "kPropInstance", "kPropInstance",
                                              "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
-                                             "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
-                                             "kPropInstance", "kSoundInstance", "kVisualInstance", "kVisualInstance",
-                                             "kVisualInstance", "kVisualInstance", "kVisualInstance", "kWaterInstance"}));
+                                             "kPropInstance", "kPropInstance", "kSoundInstance", "kVisualInstance",
+                                             "kVisualInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
+                                             "kVisualInstance", "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
