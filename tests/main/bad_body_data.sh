@@ -23,12 +23,12 @@ check_pack() {
     echo "$name: the disc could not be packed"; failures=$((failures + 1)); return
   fi
   local output status
-  output="$(QV_FRAME_LIMIT=200 QV_DISC_ROOT="$dir/disc" QV_SAVE_ROOT="$dir/save" QV_INPUT_SCRIPT="$input" "$quorvel" 2>&1)"
+  output="$(QV_FRAME_LIMIT=549 QV_DISC_ROOT="$dir/disc" QV_SAVE_ROOT="$dir/save" QV_INPUT_SCRIPT="$input" "$quorvel" 2>&1)"
   status=$?
   if [ "$status" -ne 0 ]; then
     echo "$name: exit status $status"; echo "$output"; failures=$((failures + 1)); return
   fi
-  for want in "$line" "quorvel: 200 frames run; exit status 0"; do
+  for want in "$line" "quorvel: 549 frames run; exit status 0"; do
     if ! grep -qxF -- "$want" <<<"$output"; then
       echo "$name: no line \"$want\""; echo "$output"; failures=$((failures + 1))
     fi
