@@ -1,6 +1,6 @@
 # The window tests open a window on a virtual display of their own (Xvfb) and link the window.
 target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_platform_window)
-# The program in a window: the title and the sample level, pixels read back from the window.
+# The program in a window: the main menu and the sample level, pixels read back from the window.
 add_test(NAME run_window_sample
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_run.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
                  ${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt ${CMAKE_CURRENT_BINARY_DIR}/platform/window/window_run)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A windowed fixed-time run on a virtual display: the title, the load, then the sample
+# A windowed fixed-time run on a virtual display: the main menu, the load, then the sample
 # level; at each chosen frame the window's picture (shrunk back) must equal the frame picture
 # of the same retrace, which is the headless run's; the sound played goes to a file through
 # the audio library's file driver and must not be all silence.
@@ -9,7 +9,7 @@ exe="$1"; disc="$2"; script="$3"; work="$4"
 command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 0; }
 rm -rf "$work"; mkdir -p "$work/frames" "$work/save"
 export QV_WINDOW=1 QV_FIXED_TIME=1 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$work/save" QV_INPUT_SCRIPT="$script"
-export QV_FRAME_DUMP="$work/frames" QV_WINDOW_DUMP="$work/frames" QV_FRAME_DUMP_EVERY=60 QV_FRAME_LIMIT=590
+export QV_FRAME_DUMP="$work/frames" QV_WINDOW_DUMP="$work/frames" QV_FRAME_DUMP_EVERY=60 QV_FRAME_LIMIT=601
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$exe" > "$work/run.log" 2>&1 || { cat "$work/run.log"; exit 1; }
 grep -q "^window: open" "$work/run.log" || { echo "no window opened"; cat "$work/run.log"; exit 1; }
