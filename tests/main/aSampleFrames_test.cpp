@@ -33,8 +33,8 @@ struct FrameRun {
   std::vector<u32> frames;
 };
 
-// The sample level started from the title (A at frame 60; play begins at frame 166): steady,
-// and under the camera shake its script starts 95 frames into play. The sample menu screen of
+// The sample level started from the main menu (Play at frame 408; play begins at frame 542): the
+// load screen, steady, and under the camera shake its script starts 95 frames into play. The sample menu screen of
 // the boot menu's "Sample Screens": at the start, with the wide button focused, the check
 // button toggled on, the slider moved up twice, and the cursor over the dialog button; then the
 // game's screens it goes on to: the prompt with the cursor on Cancel, the OK-only prompt, the
@@ -45,9 +45,8 @@ struct FrameRun {
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 871); later, the orbital camera swung round beside the opened door, which
 // stands between the camera and the player and has faded out (frame 1290). The hero's walk
-// from the title: the title (an empty screen until the title state
-// draws its picture), early in play, and the hero after it
-// ran off the raised platform and along the floor. The hero level started directly (play
+// from the main menu: its main screen with the pointer on Play, the load screen, and the hero
+// after it ran off the raised platform and along the floor. The hero level started directly (play
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
 // in and the hero stands large and half faded (frame 620).
 // The flying level's flight (play begins at frame 137): the creature's wing meeting the wall
@@ -60,7 +59,7 @@ struct FrameRun {
 // (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
-// hangs from the block's ledge. Hero story (from the title): the HUD's health gauge down to a
+// hangs from the block's ledge. Hero story (from the main menu): the HUD's health gauge down to a
 // third and wobbling after the bolts' hits, the fuel gauge nearly empty; the hero standing at the
 // second checkpoint after its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight. Hero grind: the hero riding the rail under the grind-rail camera, and
@@ -69,17 +68,17 @@ struct FrameRun {
 // second.
 const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
-    {"sample_level", "", "press_a.txt", 20, 300, {140, 240, 300}},
+    {"sample_level", "", "press_a.txt", 20, 649, {489, 589, 649}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
-    {"sample_hero", "", "hero_walk.txt", 10, 420, {50, 160, 420}},
+    {"sample_hero", "", "hero_walk.txt", 10, 769, {400, 509, 769}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 629, {289, 549, 629}},
     {"sample_story", "SamplePell", "story.txt", 10, 2608, {1918, 2608}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {270, 410}},
-    {"sample_hero_story", "", "hero_story.txt", 10, 1180, {870, 1180}},
+    {"sample_hero_story", "", "hero_story.txt", 10, 1529, {1219, 1529}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
     {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 450, {430, 450}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.

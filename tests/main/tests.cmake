@@ -84,19 +84,19 @@ function(qv_sample_frames run)
 endfunction()
 
 # The shared runs, and the golden frames of those that write pictures.
-qv_sample_run(sample_level 470 press_a.txt FRAMES_EVERY 20)
+qv_sample_run(sample_level 819 press_a.txt FRAMES_EVERY 20)
 qv_sample_run(sample_idle 740 remotes_idle.txt ARGS SamplePell)
 qv_sample_run(sample_traversal 876 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
 qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
-qv_sample_run(sample_hero 1134 hero_walk.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero 1483 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 980 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_story 1740 hero_story.txt FRAMES_EVERY 10)
+qv_sample_run(sample_hero_story 2089 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1235 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_grind 540 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vine 1480 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
@@ -132,13 +132,14 @@ add_test(NAME quorvel_runs_the_sample
           "$<TARGET_FILE:quorvel>")
 set_tests_properties(quorvel_runs_the_sample PROPERTIES
   ENVIRONMENT "QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-sample-save;${qv_run_env}")
-# A on the title starts the sample level: it loads, the player manager makes the hero, and it runs
-# with its lamp and scripts.
+# + on the main menu's press-start screen, the load state's first file and Continue, then Play
+# start the sample level: it loads, the player manager makes the hero, and it runs with its lamp
+# and scripts.
 qv_sample_check(quorvel_starts_the_sample_level_from_the_title sample_level sample_level_expected.txt)
 # The placed player's level started directly, its remotes idle, the level's lights alone: what
 # each lights as the lamp switches.
 qv_sample_check(quorvel_lights_the_sample_level sample_idle sample_level_lights_expected.txt)
-# The sample level started from the title as above, the sample lamp's clips alone.
+# The sample level started from the main menu as above, the sample lamp's clips alone.
 qv_sample_check(quorvel_plays_the_sample_lamps_clips sample_level sample_level_lamp_expected.txt)
 # The same start: the crate's projected shadow is given a map and fades in on the floor.
 qv_sample_check(quorvel_shades_the_floor_with_the_crate sample_idle sample_level_shadow_expected.txt)
@@ -147,7 +148,7 @@ qv_sample_check(quorvel_shades_the_floor_with_the_crate sample_idle sample_level
 qv_sample_check(quorvel_punches_the_practice_dummy sample_idle sample_level_dummy_expected.txt)
 # The same start: the practice dummy's bolts and their statistics events.
 qv_sample_check(quorvel_fires_the_practice_dummys_bolts sample_idle sample_level_bolts_expected.txt)
-# The sample level started from the title: the grind rail, the throwable crate and the pit.
+# The sample level started from the main menu: the grind rail, the throwable crate and the pit.
 qv_sample_check(quorvel_makes_the_sample_traversal_pieces sample_level sample_level_traversal_expected.txt)
 # An act named on the command line boots the development sequence, which starts the act's level.
 add_test(NAME quorvel_runs_the_development_sequence
@@ -218,7 +219,7 @@ set_tests_properties(quorvel_flies_over_the_sample_floor PROPERTIES
 add_test(NAME quorvel_reports_bad_body_data
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/bad_body_data.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-textpak>"
           "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
-          "${PROJECT_SOURCE_DIR}/data/sample/input/press_a.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-body-data")
+          "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-body-data")
 set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_run_env}")
 # The enemy kinds' arena: frogs, the plant and its gate, the quack's clones and teleports, the
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
@@ -331,9 +332,9 @@ qv_sample_check(quorvel_releases_the_sample_platform sample_traversal sample_pla
 # The sample player reaches the second checkpoint and walks past the long wall's end: the
 # orbital camera swings round and the opened far door fades while it blocks the view.
 qv_sample_check(quorvel_fades_the_sample_door_before_the_camera sample_door_fade sample_door_fade_expected.txt)
-# The sample level from the title: A starts it, the player manager makes the sample hero at the
-# start checkpoint with controller 0; it runs off the raised platform, falls to the floor and runs
-# on into the climbable wall, which it climbs and tops.
+# The sample level from the main menu: Play starts it, the player manager makes the sample hero
+# at the start checkpoint with controller 0; it runs off the raised platform, falls to the floor
+# and runs on into the climbable wall, which it climbs and tops.
 qv_sample_check(quorvel_plays_the_sample_hero sample_hero sample_hero_expected.txt)
 # The placed player's level's story: the second checkpoint, a death to the practice dummy's bolts,
 # the back-track to the checkpoint, the level-complete zone and the statistics.
@@ -349,9 +350,9 @@ qv_sample_check(quorvel_hero_throws_and_aims sample_hero_ride sample_hero_ride_e
 qv_sample_check(quorvel_runs_the_hero_traversal sample_hero_traversal sample_hero_traversal_expected.txt)
 # The hero swings its weapon, is handed its flutter eye by the gear zone and hovers with it.
 qv_sample_check(quorvel_swings_and_hovers_the_sample_hero sample_hero_gear sample_hero_gear_expected.txt)
-# The sample level's story from the title: the second checkpoint, a death to the sentry's and the
-# practice dummy's bolts, the back-track to the checkpoint, the level-complete zone, the
-# statistics and the title again.
+# The sample level's story from the main menu: the second checkpoint, a death to the sentry's and
+# the practice dummy's bolts, the back-track to the checkpoint, the level-complete zone, the
+# statistics and the save question.
 qv_sample_check(quorvel_plays_the_hero_story sample_hero_story sample_hero_story_expected.txt)
 # The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
 # the hero's weapon blows on the sentry with their health, its death, statistics and fade.
@@ -395,12 +396,15 @@ qv_sample_check(quorvel_hero_walks_through_the_court sample_hero_court sample_he
 qv_sample_check(quorvel_hero_crosses_the_flame_vent sample_hero_vent sample_hero_vent_expected.txt)
 # The runs' audio, read by pitch at the frames the sound trace printed (SampleAudio): the title
 # alone (the boot menu's "Sample Title") is quorvel_writes_its_audio's run; the title giving way to
-# the sample level and the hero switching the lamp on write theirs beside their output.
-foreach(run sample_level sample_hero_lamp)
+# the sample level (A on it, its run ended soon after play begins), the sample level started from
+# the main menu and the hero switching the lamp on write theirs beside their output.
+qv_sample_run(sample_title_leaves 250 title_leaves.txt)
+foreach(run sample_title_leaves sample_level sample_hero_lamp)
   set_property(TEST run_${run} APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/${run}/audio.wav")
 endforeach()
 set(qv_audio_common "SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleAudio.Ownerless*")
-foreach(entry "sample_level|:SampleAudio.TheTitleMusicIsGone*:SampleAudio.Positioned*"
+foreach(entry "sample_title_leaves|:SampleAudio.TheTitleMusicIsGone*"
+              "sample_level|:SampleAudio.Positioned*"
               "sample_hero_lamp|:SampleAudio.Positioned*")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 run)

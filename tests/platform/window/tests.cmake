@@ -3,5 +3,5 @@ target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_platform_window)
 # The program in a window: the title and the sample level, pixels read back from the window.
 add_test(NAME run_window_sample
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_run.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
-                 ${PROJECT_SOURCE_DIR}/data/sample/input/hero_walk.txt ${CMAKE_CURRENT_BINARY_DIR}/platform/window/window_run)
+                 ${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt ${CMAKE_CURRENT_BINARY_DIR}/platform/window/window_run)
 set_tests_properties(run_window_sample PROPERTIES ENVIRONMENT "${qv_test_env}")
