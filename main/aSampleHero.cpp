@@ -12,6 +12,7 @@
 #include "game/HeroSystem/aDezizerEvi.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
 #include "game/HeroSystem/aRangedWeapon.h"
+#include "main/aSampleText.h"
 #include "platform/os/os.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleHeroArchetype)
@@ -21,12 +22,6 @@ kGameObject* aSampleHeroArchetype::instantiateGameObject(const kGameObjectRecord
 }
 
 namespace {
-
-// Three coordinates to two places, a negative zero printed as zero.
-kString sampleHeroVectorText(const kVectorF3& v) {
-  return kString::format("(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0,
-                         static_cast<double>(v.z) + 0.0);
-}
 
 }  // namespace
 
@@ -49,7 +44,7 @@ void aSampleHero::onActivate() {
   aPell::onActivate();
   listenForFightEvents();
   listenForTraversalEvents();
-  OSReport("hero %s: active at %s\n", getName().str(), sampleHeroVectorText(getPosition()).str());
+  OSReport("hero %s: active at %s\n", getName().str(), sampleVectorText(getPosition()).str());
   if (aRangedWeapon* weapon = getRangedWeapon())
     OSReport("hero %s: carries its weapon with %d ammunition types\n", getName().str(),
              static_cast<int>(weapon->getAmmoComponent().getAmmoTypesCount()));
@@ -78,7 +73,7 @@ void aSampleHero::reportChanges(float dt) {
   const kStateEngineWorkingData* data = getStateEngine() != nullptr ? getStateEngine()->getWorkingData() : nullptr;
   const kState* state = data != nullptr ? data->getCurrentState() : nullptr;
   if (state != nullptr && state->getName() != m_stateName) {
-    const kString at = sampleHeroVectorText(getPosition());
+    const kString at = sampleVectorText(getPosition());
     if (m_stateName.isEmpty()) {
       OSReport("hero %s: state %s at %s\n", name, state->getName().str(), at.str());
     } else {
@@ -98,20 +93,20 @@ void aSampleHero::reportChanges(float dt) {
       m_driveClock -= 1.0f;
       OSReport("hero %s: running at %.2f units a second at %s\n", name,
                static_cast<double>(getMovementComponent().getVelocityDriveTarget().length()),
-               sampleHeroVectorText(getPosition()).str());
+               sampleVectorText(getPosition()).str());
     }
   }
 
   if (flags.tooCloseToGroundToSlam != m_tooCloseReported) {
     m_tooCloseReported = flags.tooCloseToGroundToSlam;
     OSReport("hero %s: tooCloseToGroundToSlamAttack %s at %s\n", name, m_tooCloseReported ? "true" : "false",
-             sampleHeroVectorText(getPosition()).str());
+             sampleVectorText(getPosition()).str());
   }
 
   const kVectorF3 pitReturn = getPitReturnTransform().getTranslate();
   if ((pitReturn - m_pitReturnReported).squaredLength() > 1e-6f) {
     m_pitReturnReported = pitReturn;
-    OSReport("hero %s: pit return at %s\n", name, sampleHeroVectorText(pitReturn).str());
+    OSReport("hero %s: pit return at %s\n", name, sampleVectorText(pitReturn).str());
   }
 
   const s32 alpha = getVisualsComponent().getAlpha();

@@ -12,11 +12,6 @@
 
 namespace {
 
-kString sampleHeroFightVectorText(const kVectorF3& v) {
-  return kString::format("(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0,
-                         static_cast<double>(v.z) + 0.0);
-}
-
 // The checkpoint whose first spawn position the hero stands on (within a unit), or null.
 const aCheckpoint* sampleHeroCheckpointAt(const kGameObjectManager* objects, const kVectorF3& position) {
   if (objects == nullptr) return nullptr;
@@ -49,7 +44,7 @@ void aSampleHero::sufferDamage(s32 attackerId, const aDamageMask& mask, const kV
            static_cast<double>(lifeComponent.getMaxHealth()));
   if (isDead())
     OSReport("hero %s: dead by %s at %s\n", getName().str(), sampleDamageTypes(mask.toMask()).str(),
-             sampleHeroFightVectorText(getPosition()).str());
+             sampleVectorText(getPosition()).str());
 }
 
 // Named rather than numbered: the hero's id is the level's first free one, which moves as
@@ -66,7 +61,7 @@ void aSampleHero::doProcessResetMessage(bool hard) {
   const bool wasDead = isDead();
   aPell::doProcessResetMessage(hard);
   if (!wasDead || isDead()) return;
-  const kString at = sampleHeroFightVectorText(getPosition());
+  const kString at = sampleVectorText(getPosition());
   const aCheckpoint* checkpoint = sampleHeroCheckpointAt(getGameObjectManager(), getPosition());
   if (checkpoint != nullptr)
     OSReport("hero %s: back at checkpoint %d, at %s, health %.0f of %.0f\n", getName().str(),

@@ -20,6 +20,7 @@
 #include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
 #include "main/aSampleHero.h"
+#include "main/aSampleText.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -47,11 +48,6 @@ float sampleHeroJumpRiseTime(float height) {
 float sampleHeroJumpRiseAt(float t, float height) {
   const float u = kMath::clamp(t / sampleHeroJumpRiseTime(height), 0.0f, 1.0f);
   return height * (1.0f - (1.0f - u) * (1.0f - u));
-}
-
-kString sampleHeroTraversalVectorText(const kVectorF3& v) {
-  return kString::format("(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0,
-                         static_cast<double>(v.z) + 0.0);
 }
 
 kString sampleHeroArgumentText(const kMessageVariant& v) {
@@ -180,15 +176,15 @@ void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 returnPointId, bool liqui
   }
   OSReport("hero %s: fell into pit %d: health %.2f of %.2f, %s at %s\n", getName().str(), static_cast<int>(pitZoneId),
            static_cast<double>(health), static_cast<double>(lifeComponent.getMaxHealth()),
-           isDead() ? "dead" : "sent back", sampleHeroTraversalVectorText(getPosition()).str());
+           isDead() ? "dead" : "sent back", sampleVectorText(getPosition()).str());
   if (data != nullptr && data->eventOccurranceCount(sentBack) > sentBefore)
     OSReport("hero %s: event GO_TO_PIT_RETURN_POINT\n", getName().str());
   const aQVOrbitalCamera* orbital = getMainFollowCamera();
   const kCamera* view = orbital != nullptr ? orbital->getTessericCamera() : nullptr;
   if (view != nullptr)
     OSReport("hero %s: orbital camera reset to %s looking along %s\n", getName().str(),
-             sampleHeroTraversalVectorText(view->getActualParams().getPosition()).str(),
-             sampleHeroTraversalVectorText(view->getActualParams().getDirection()).str());
+             sampleVectorText(view->getActualParams().getPosition()).str(),
+             sampleVectorText(view->getActualParams().getDirection()).str());
 }
 
 void aSampleHero::doMovement(float dt) {
@@ -239,7 +235,7 @@ void aSampleHero::driveTraversal(float dt) {
 
 void aSampleHero::reportTraversal() {
   const char* name = getName().str();
-  const kString at = sampleHeroTraversalVectorText(getPosition());
+  const kString at = sampleVectorText(getPosition());
   if (flags.jumping != m_jumpingReported) {
     m_jumpingReported = flags.jumping;
     m_jumpTopReported = false;

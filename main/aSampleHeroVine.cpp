@@ -11,14 +11,10 @@
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "main/aSampleHero.h"
+#include "main/aSampleText.h"
 #include "platform/os/os.h"
 
 namespace {
-
-kString sampleHeroVineVectorText(const kVectorF3& v) {
-  return kString::format("(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0,
-                         static_cast<double>(v.z) + 0.0);
-}
 
 bool sampleHeroIsPlatform(const kGameObject& object) {
   const kFrameworkTypeInfo& kind = object.typeinfo();
@@ -59,7 +55,7 @@ void aSampleHero::reportRideAndVine(float dt) {
   const char* name = getName().str();
   kGameObject* carrier = getAttachee();
   const s32 carrierId = carrier != nullptr ? carrier->getID() : -1;
-  const kString at = sampleHeroVineVectorText(getPosition());
+  const kString at = sampleVectorText(getPosition());
   if (carrierId != m_carrierId) {
     kGameObjectManager* objects = getGameObjectManager();
     const kGameObject* before = objects != nullptr && m_carrierId >= 0 ? objects->getGameObject(m_carrierId) : nullptr;

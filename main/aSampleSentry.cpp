@@ -23,14 +23,6 @@ const kToken kSentryPlayerSwingState("WeaponAttack");
 const kToken kSentryPunchDamageType("Punch");
 const kToken kSentryDeathStatisticsEvent("gameplayStatistics_enemyDeath");
 
-kString sentryVectorText(const kVectorF3& v) {
-  char text[64];
-  // Adding 0 turns a negative zero into a plain one.
-  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0,
-                static_cast<double>(v.y) + 0.0, static_cast<double>(v.z) + 0.0);
-  return kString(text);
-}
-
 // An object's name, or its id where it has none: level records move the ids of the objects
 // made after them.
 kString sentryObjectText(const kGameObjectManager* objects, s32 id) {
@@ -73,7 +65,7 @@ void aSampleSentry::onActivate() {
   if (controller != nullptr && !controller->getRaiseAlarmEvent().isEmpty())
     listenForReportedEvent(controller->getRaiseAlarmEvent().str());
   const aNPCController* npc = getNPCController();
-  OSReport("sentry %s: active at %s, %s, health %.0f of %.0f\n", getName().str(), sentryVectorText(getPosition()).str(),
+  OSReport("sentry %s: active at %s, %s, health %.0f of %.0f\n", getName().str(), sampleVectorText(getPosition()).str(),
            npc != nullptr && npc->pathIsValid() ? "patrolling its path" : "without a path",
            static_cast<double>(lifeComponent.getHealth()), static_cast<double>(lifeComponent.getMaxHealth()));
 }
@@ -134,13 +126,13 @@ void aSampleSentry::feedValuesIntoStateEngine(float seconds) {
   const s32 stamp = data->getFrameStamp(kSentryWaypointReached);
   if (stamp >= 0 && stamp != m_waypointStamp) {
     m_waypointStamp = stamp;
-    OSReport("sentry %s: waypoint reached at %s\n", getName().str(), sentryVectorText(getPosition()).str());
+    OSReport("sentry %s: waypoint reached at %s\n", getName().str(), sampleVectorText(getPosition()).str());
   }
   if (npc->isAwareOfPlayer() != m_awareReported) {
     m_awareReported = npc->isAwareOfPlayer();
     if (m_awareReported)
       OSReport("sentry %s: aware of the player at %s\n", getName().str(),
-               sentryVectorText(npc->getLastSeenPlayerPosition()).str());
+               sampleVectorText(npc->getLastSeenPlayerPosition()).str());
     else
       OSReport("sentry %s: lost the player\n", getName().str());
   }
@@ -150,7 +142,7 @@ void aSampleSentry::feedValuesIntoStateEngine(float seconds) {
   m_noticeType = type;
   if (notice.isActive())
     OSReport("sentry %s: notice %s at %s\n", getName().str(), type.str(),
-             sentryVectorText(notice.getSourcePosition()).str());
+             sampleVectorText(notice.getSourcePosition()).str());
   else
     OSReport("sentry %s: notice over\n", getName().str());
 }
@@ -217,10 +209,10 @@ void aSampleSentry::performRangedAttack() {
   const aRangedAttackComponent* ranged = getRangedAttackComponent();
   const aRangedAttackData* attack = ranged != nullptr ? ranged->getCurrentAttackData() : nullptr;
   if (attack != nullptr && attack->getAttackType() == aRangedAttackData::AREA_ATTACK_TYPE)
-    OSReport("sentry %s: swipes at %s\n", getName().str(), sentryVectorText(getPosition()).str());
+    OSReport("sentry %s: swipes at %s\n", getName().str(), sampleVectorText(getPosition()).str());
   else if (attack != nullptr)
     OSReport("sentry %s: fires %s at %s\n", getName().str(), attack->getGameObjectType().str(),
-             sentryVectorText(getPosition()).str());
+             sampleVectorText(getPosition()).str());
   aEnemy::performRangedAttack();
 }
 
@@ -236,7 +228,7 @@ void aSampleSentry::sufferDamage(s32 attackerId, const aDamageMask& mask, const 
 }
 
 void aSampleSentry::onDeath() {
-  OSReport("sentry %s: dead at %s\n", getName().str(), sentryVectorText(getPosition()).str());
+  OSReport("sentry %s: dead at %s\n", getName().str(), sampleVectorText(getPosition()).str());
   aEnemy::onDeath();
 }
 
@@ -244,7 +236,7 @@ void aSampleSentry::reportStateChange() {
   const kStateEngineWorkingData* data = getStateEngine() != nullptr ? getStateEngine()->getWorkingData() : nullptr;
   const kState* state = data != nullptr ? data->getCurrentState() : nullptr;
   if (state == nullptr || state->getName() == m_stateName) return;
-  const kString at = sentryVectorText(getPosition());
+  const kString at = sampleVectorText(getPosition());
   if (m_stateName.isEmpty())
     OSReport("sentry %s: state %s at %s\n", getName().str(), state->getName().str(), at.str());
   else

@@ -5,6 +5,7 @@
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/Math/kVectorF3.h"
 #include "game/DamageSystem/aDamageMask.h"
 #include "platform/types.h"
 
@@ -30,4 +31,10 @@ inline std::string sampleEventArguments(const kGuiEvent& event) {
     text += std::string(" ") + name.str() + "=" + value.str();
   }
   return text;
+}
+
+// A position as "(x, y, z)" to two places; adding 0 turns a negative zero into a plain one.
+inline kString sampleVectorText(const kVectorF3& v) {
+  return kString::format("(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0,
+                         static_cast<double>(v.z) + 0.0);
 }

@@ -1,21 +1,12 @@
 #include "main/aSampleTrap.h"
 
-#include "engine/core/MemorySystem/kMemorySystem.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 #include "platform/os/os.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleTrapArchetype)
 
 kGameObject* aSampleTrapArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aSampleTrap* trap = new (kMemorySystem::whatHeap(this)) aSampleTrap();
-  if (trap == nullptr) {
-    error = "Out of memory for a game object.";
-    return nullptr;
-  }
-  if (!trap->initialise(record, *this, error)) {
-    trap->del();
-    return nullptr;
-  }
-  return trap;
+  return aStateMachineObjects::instantiate<aSampleTrap>(*this, record, error);
 }
 
 void aSampleTrap::onActivate() {

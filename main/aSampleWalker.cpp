@@ -5,6 +5,7 @@
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "game/NPCSystem/aNPCController.h"
+#include "main/aSampleText.h"
 #include "platform/os/os.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleWalkerArchetype)
@@ -12,14 +13,6 @@ K_IMPLEMENT_REGISTER_FACTORY(aSampleWalkerArchetype)
 namespace {
 const kToken kWalkerWaypointReached("WAYPOINT_REACHED");
 const kToken kWalkerObstructed("OBSTRUCTED");
-
-kString walkerVectorText(const kVectorF3& v) {
-  char text[64];
-  // Adding 0 turns a negative zero into a plain one.
-  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(v.x) + 0.0,
-                static_cast<double>(v.y) + 0.0, static_cast<double>(v.z) + 0.0);
-  return kString(text);
-}
 
 const aAvoidanceComponent::aAvoidanceData* walkerDetour(const aNPCController* npc) {
   const aAvoidanceComponent* avoidance = npc != nullptr ? npc->getAvoidance() : nullptr;
@@ -30,7 +23,7 @@ const aAvoidanceComponent::aAvoidanceData* walkerDetour(const aNPCController* np
 void aSampleWalker::onActivate() {
   aNPC::onActivate();
   const aNPCController* npc = getNPCController();
-  OSReport("walker %s: active at %s, %s, %s\n", getName().str(), walkerVectorText(getPosition()).str(),
+  OSReport("walker %s: active at %s, %s, %s\n", getName().str(), sampleVectorText(getPosition()).str(),
            npc != nullptr && npc->pathIsValid() ? "patrolling its path" : "without a path",
            npc != nullptr && npc->getAvoidance() != nullptr ? "avoiding obstacles" : "without avoidance");
 }
@@ -56,12 +49,12 @@ void aSampleWalker::feedValuesIntoStateEngine(float seconds) {
   const s32 waypoint = data->getFrameStamp(kWalkerWaypointReached);
   if (waypoint >= 0 && waypoint != m_waypointStamp) {
     m_waypointStamp = waypoint;
-    OSReport("walker %s: waypoint reached at %s\n", getName().str(), walkerVectorText(getPosition()).str());
+    OSReport("walker %s: waypoint reached at %s\n", getName().str(), sampleVectorText(getPosition()).str());
   }
   const s32 obstructed = data->getFrameStamp(kWalkerObstructed);
   if (obstructed >= 0 && obstructed != m_obstructedStamp) {
     m_obstructedStamp = obstructed;
-    OSReport("walker %s: obstructed at %s\n", getName().str(), walkerVectorText(getPosition()).str());
+    OSReport("walker %s: obstructed at %s\n", getName().str(), sampleVectorText(getPosition()).str());
   }
   reportAvoidance();
 }
@@ -76,13 +69,13 @@ void aSampleWalker::reportAvoidance() {
   const s32 count = avoidance->getDetours().getCount();
   if (detour != nullptr && (!m_avoidingReported || count != m_detoursReported || detour->point != m_detourReported)) {
     OSReport("walker %s: detour to %s (%d kept), flags %ld, from %s\n", getName().str(),
-             walkerVectorText(detour->point).str(), static_cast<int>(count), detour->flags,
-             walkerVectorText(getPosition()).str());
+             sampleVectorText(detour->point).str(), static_cast<int>(count), detour->flags,
+             sampleVectorText(getPosition()).str());
     m_detourReported = detour->point;
   }
   m_detoursReported = count;
   if (m_avoidingReported && !avoiding)
-    OSReport("walker %s: avoidance over at %s after %.1f s\n", getName().str(), walkerVectorText(getPosition()).str(),
+    OSReport("walker %s: avoidance over at %s after %.1f s\n", getName().str(), sampleVectorText(getPosition()).str(),
              static_cast<double>(avoidance->getDetourTime()));
   m_avoidingReported = avoiding;
 }

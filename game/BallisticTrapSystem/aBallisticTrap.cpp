@@ -1,7 +1,6 @@
 #include "game/BallisticTrapSystem/aBallisticTrap.h"
 
 #include "engine/core/AnimationSystem/kPropInstance.h"
-#include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/framework/EventSystem/kEventManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
@@ -12,6 +11,7 @@
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/ProjectileSystem/aiSpawnedChild.h"
 #include "game/PropSystem/aPlacedPropBinding.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 #include "platform/os/os.h"
 
 const kFrameworkTypeInfo aBallisticTrap::s_typeinfo = {"aBallisticTrap", &kGameObject::s_typeinfo};
@@ -34,16 +34,7 @@ bool aBallisticTrapArchetype::initialise(const kArchetypeRecord& record, kGameOb
 }
 
 kGameObject* aBallisticTrapArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
-  aBallisticTrap* trap = new (kMemorySystem::whatHeap(this)) aBallisticTrap();
-  if (trap == nullptr) {
-    error = "Out of memory for a game object.";
-    return nullptr;
-  }
-  if (!trap->initialise(record, *this, error)) {
-    trap->del();
-    return nullptr;
-  }
-  return trap;
+  return aStateMachineObjects::instantiate<aBallisticTrap>(*this, record, error);
 }
 
 // ---- trap ---------------------------------------------------------------------------------------
