@@ -103,16 +103,18 @@ void fillClear(const Clear& c) {
   }
 }
 
-// The last clear, not yet written: a frame no one keeps is cleared again by the next copy
-// before anything reads the frame buffer, and then its clear is never written at all.
-bool g_clearPending = false;
-Clear g_pendingClear;
+// The clears not yet written, oldest first: a frame no one keeps is cleared again by the next
+// copies before anything reads the frame buffer, and then its clears are never written at all.
+// A frame's copies clear in several shapes (a depth-only clear after a full one, smaller
+// rectangles for texture copies), so the frame's whole set waits for the next frame's full clear.
+constexpr u32 kMaxPendingClears = 8;
+Clear g_pendingClears[kMaxPendingClears];
+u32 g_pendingClearCount = 0;
 
-// Writes the pending clear: before anything reads or draws into the frame buffer.
+// Writes the pending clears in order: before anything reads or draws into the frame buffer.
 void settleClear() {
-  if (!g_clearPending) return;
-  g_clearPending = false;
-  fillClear(g_pendingClear);
+  for (u32 i = 0; i < g_pendingClearCount; ++i) fillClear(g_pendingClears[i]);
+  g_pendingClearCount = 0;
 }
 
 // Whether clear b, written after a, leaves nothing of a: b covers a's rectangle, writes depth
@@ -134,9 +136,13 @@ void clearRect(const Rect& r) {
   c.fill = regs.clearColor & ~c.keep;
   c.clearDepth = regs.clearDepth;
   if (r.width == 0 || r.height == 0 || (!c.color && !c.depth)) return;
-  if (g_clearPending && !supersedes(c, g_pendingClear)) settleClear();
-  g_pendingClear = c;
-  g_clearPending = true;
+  // A clear that c supersedes leaves no trace once c is written, whatever was written between
+  // them, since every clear only writes.
+  const auto end = std::remove_if(g_pendingClears, g_pendingClears + g_pendingClearCount,
+                                  [&](const Clear& a) { return supersedes(c, a); });
+  g_pendingClearCount = static_cast<u32>(end - g_pendingClears);
+  if (g_pendingClearCount == kMaxPendingClears) settleClear();
+  g_pendingClears[g_pendingClearCount++] = c;
 }
 
 [[gnu::always_inline]] inline u8 clamp8(s32 v) { return static_cast<u8>(std::clamp(v, 0, 255)); }
@@ -244,7 +250,7 @@ namespace gxhost {
 
 void resetEfb() {
   g_efb = Efb{};
-  g_clearPending = false;
+  g_pendingClearCount = 0;
   for (DisplayShadow& s : g_shadows) s = DisplayShadow{};
   g_nextShadow = 0;
 }

@@ -98,18 +98,8 @@ u32 colorBytes(u32 type) {
   }
 }
 
-struct Step {
-  u8 attr;    // the attribute read (GX_VA_NBT for the normal slot of an NBT vertex)
-  u8 kind;    // GX_DIRECT, GX_INDEX8, GX_INDEX16
-  u8 type;
-  u8 comps;   // components of one element
-  u8 indices; // indices per vertex (3 for separately indexed NBT triples)
-  u32 elementBytes;
-  f32 scale;  // 1 / 2^fraction bits for fixed-point components
-};
-
 // Builds the steps of one vertex; returns its size in bytes, 0 with a problem.
-u32 buildSteps(const u32 desc[GX_VA_MAX_ATTR], const AttrFormat fmt[GX_VA_MAX_ATTR], Step* steps, u32* stepCount,
+u32 buildSteps(const u32 desc[GX_VA_MAX_ATTR], const AttrFormat fmt[GX_VA_MAX_ATTR], VertexStep* steps, u32* stepCount,
                const char** problem) {
   u32 size = 0;
   u32 n = 0;
@@ -134,7 +124,7 @@ u32 buildSteps(const u32 desc[GX_VA_MAX_ATTR], const AttrFormat fmt[GX_VA_MAX_AT
       *problem = "an attribute has an unknown descriptor";
       return 0;
     }
-    Step s{slot, static_cast<u8>(kind), 0, 0, 1, 0, 1.0f};
+    VertexStep s{slot, static_cast<u8>(kind), 0, 0, 1, 0, 1.0f};
     if (attr <= 8) {  // matrix indices: one direct byte
       if (kind != GX_DIRECT) {
         *problem = "a matrix index is not direct";
@@ -218,7 +208,7 @@ u32 readColor(const u8* p, u32 type, bool host) {
   }
 }
 
-void store(const Step& s, const u8* element, GXHostVertex& v, u32 part, bool host) {
+void store(const VertexStep& s, const u8* element, GXHostVertex& v, u32 part, bool host) {
   const u32 compBytes = s.comps ? s.elementBytes / s.comps : 0;
   auto comps = [&](f32* out, u32 count, u32 first) {
     for (u32 i = 0; i < count; ++i) out[i] = readComponent(element + (first + i) * compBytes, s.type, host) * s.scale;
@@ -242,50 +232,64 @@ void store(const Step& s, const u8* element, GXHostVertex& v, u32 part, bool hos
 }
 
 u32 drawVertexSize(u8 op, const char** problem) {
-  Step steps[GX_VA_MAX_ATTR];
+  VertexStep steps[GX_VA_MAX_ATTR];
   u32 n = 0;
   const u32 fmt = op & 7;
   return buildSteps(g_gpu.regs.vtxDesc, g_gpu.regs.attrFmt[fmt], steps, &n, problem);
 }
 
-// Decodes count vertices whose data (count x vertex size bytes) is all readable at data.
-void executeDraw(u8 op, u16 count, const u8* data) {
-  Step steps[GX_VA_MAX_ATTR];
-  u32 stepCount = 0;
-  const char* problem = nullptr;
-  const u32 fmt = op & 7;
-  if (!buildSteps(g_gpu.regs.vtxDesc, g_gpu.regs.attrFmt[fmt], steps, &stepCount, &problem)) {
-    refuse("draw refused: %s", problem);
-    return;
-  }
-  GpuRegisters& regs = g_gpu.regs;
-  const size_t firstVertex = g_gpu.vertices.size();
-  g_gpu.drawVertices.assign(count, GXHostVertex{});
+// Whether every index of the draw is inside its array; refuses the draw at the first that is not.
+bool indicesInRange(const DrawFormat& f, const u8* data, u32 count) {
   for (u32 i = 0; i < count; ++i) {
-    GXHostVertex& v = g_gpu.drawVertices[i];
-    for (u32 k = 0; k < stepCount; ++k) {
-      const Step& s = steps[k];
+    for (u32 k = 0; k < f.stepCount; ++k) {
+      const VertexStep& s = f.steps[k];
       if (s.kind == GX_DIRECT) {
-        store(s, data, v, 0, false);
         data += s.elementBytes;
         continue;
       }
-      // An NBT without an array of its own reads the normal array.
-      const VertexArray& array =
-          s.attr == GX_VA_NBT && !regs.arrays[GX_VA_NBT].base ? regs.arrays[GX_VA_NRM] : regs.arrays[s.attr];
+      const VertexArray& array = f.arrays[k];
       for (u32 part = 0; part < s.indices; ++part) {
         const u32 index = s.kind == GX_INDEX8 ? data[0] : be16(data);
         data += s.kind == GX_INDEX8 ? 1 : 2;
         if (!array.base || index >= array.count ||
             u64(index) * array.stride + s.elementBytes > u64(array.count) * array.stride) {
           refuse("draw refused: index %u of attribute %u is past its array of %u", index, s.attr, array.count);
-          return;
+          return false;
         }
-        store(s, array.base + u64(index) * array.stride, v, part, true);
       }
     }
   }
+  return true;
+}
+
+// Decodes count vertices whose data (count x vertex size bytes) is all readable at data.
+void executeDraw(u8 op, u16 count, const u8* data) {
+  VertexStep steps[GX_VA_MAX_ATTR];
+  VertexArray arrays[GX_VA_MAX_ATTR];
+  u32 stepCount = 0;
+  const char* problem = nullptr;
+  const u32 fmt = op & 7;
+  GpuRegisters& regs = g_gpu.regs;
+  const u32 size = buildSteps(regs.vtxDesc, regs.attrFmt[fmt], steps, &stepCount, &problem);
+  if (!size) {
+    refuse("draw refused: %s", problem);
+    return;
+  }
+  // An NBT without an array of its own reads the normal array.
+  for (u32 k = 0; k < stepCount; ++k)
+    arrays[k] = steps[k].attr == GX_VA_NBT && !regs.arrays[GX_VA_NBT].base ? regs.arrays[GX_VA_NRM]
+                                                                           : regs.arrays[steps[k].attr];
+  const DrawFormat format{steps, arrays, stepCount};
+  if (!indicesInRange(format, data, count)) return;
   const bool matrixIndexed = regs.vtxDesc[GX_VA_PNMTXIDX] != GX_NONE;
+  // A held draw waits undecoded: most are dropped with a frame no one keeps.
+  if (holdingDraws() && !g_gpu.recording) {
+    holdRawDraw(op & 0xF8, format, data, count * size, count, matrixIndexed);
+    return;
+  }
+  const size_t firstVertex = g_gpu.vertices.size();
+  g_gpu.drawVertices.resize(count);
+  decodeVertices(format, data, count, g_gpu.drawVertices.data());
   if (holdingDraws()) holdDraw(op & 0xF8, g_gpu.drawVertices.data(), count, matrixIndexed);
   else rasterDraw(op & 0xF8, g_gpu.drawVertices.data(), count, matrixIndexed, g_gpu.rasterScratch);
   if (!g_gpu.recording) return;
@@ -382,6 +386,26 @@ void executeState(const u8* p) {
 
 namespace gxhost {
 
+void decodeVertices(const DrawFormat& f, const u8* data, u32 count, GXHostVertex* out) {
+  for (u32 i = 0; i < count; ++i) {
+    GXHostVertex& v = out[i];
+    v = GXHostVertex{};
+    for (u32 k = 0; k < f.stepCount; ++k) {
+      const VertexStep& s = f.steps[k];
+      if (s.kind == GX_DIRECT) {
+        store(s, data, v, 0, false);
+        data += s.elementBytes;
+        continue;
+      }
+      for (u32 part = 0; part < s.indices; ++part) {
+        const u32 index = s.kind == GX_INDEX8 ? data[0] : be16(data);
+        data += s.kind == GX_INDEX8 ? 1 : 2;
+        store(s, f.arrays[k].base + u64(index) * f.arrays[k].stride, v, part, true);
+      }
+    }
+  }
+}
+
 GpuRegisters& registers() { return g_gpu.regs; }
 
 void resetRegisters() {
@@ -399,7 +423,7 @@ void resetRecorder() {
 bool recording() { return g_gpu.recording; }
 
 u32 vertexSize(const u32 desc[GX_VA_MAX_ATTR], const AttrFormat fmt[GX_VA_MAX_ATTR], const char** problem) {
-  Step steps[GX_VA_MAX_ATTR];
+  VertexStep steps[GX_VA_MAX_ATTR];
   u32 n = 0;
   return buildSteps(desc, fmt, steps, &n, problem);
 }

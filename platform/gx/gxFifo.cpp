@@ -54,7 +54,7 @@ void breakPointInterrupt(u32) {
 // Runs the GPU until it has caught up with the flushed commands or stands at the armed break
 // point. Interrupts are disabled by the caller, so the break-point interrupt raised here runs
 // when the caller enables them (at once for a caller that had them enabled).
-void runGpu() {
+void runCommands() {
   Fifo& f = g_fifo;
   if (!fifoReady()) return;
   const u32 size = f.obj.size;
@@ -87,6 +87,12 @@ void runGpu() {
     }
     f.read = (f.read + length) % size;
   }
+}
+
+// Runs the commands published so far; the CPU runs next, so held draws stop reading its memory.
+void runGpu() {
+  runCommands();
+  decodeHeldDraws();
 }
 
 // Publishes what the CPU wrote and lets the GPU run; returns the free room.

@@ -101,6 +101,26 @@ struct GpuRegisters {
 GpuRegisters& registers();
 void resetRegisters();
 
+// One attribute of a vertex as the GPU reads it.
+struct VertexStep {
+  u8 attr;    // the attribute read (GX_VA_NBT for the normal slot of an NBT vertex)
+  u8 kind;    // GX_DIRECT, GX_INDEX8, GX_INDEX16
+  u8 type;
+  u8 comps;   // components of one element
+  u8 indices; // indices per vertex (3 for separately indexed NBT triples)
+  u32 elementBytes;
+  f32 scale;  // 1 / 2^fraction bits for fixed-point components
+};
+// What decoding a draw's vertices needs: its steps and the array each indexed step reads.
+struct DrawFormat {
+  const VertexStep* steps;
+  const VertexArray* arrays;
+  u32 stepCount;
+};
+// Decodes count vertices from data (count x the format's vertex size bytes), every index
+// already checked against its array.
+void decodeVertices(const DrawFormat& format, const u8* data, u32 count, GXHostVertex* out);
+
 // Bytes of one vertex of the format under the given descriptors; 0 and a message when a
 // present attribute has a format the GPU cannot read.
 u32 vertexSize(const u32 desc[GX_VA_MAX_ATTR], const AttrFormat fmt[GX_VA_MAX_ATTR], const char** problem);
@@ -121,6 +141,12 @@ bool recording();
 bool holdingDraws();
 void holdState(GXHostCall call, const u32* words, u32 count);
 void holdDraw(u8 primitive, const GXHostVertex* vertices, u32 count, bool matrixIndexed);
+// Holds a draw undecoded: its vertex bytes (bytes long) and format are copied; the arrays its
+// indices read are decoded when it is drawn, or by decodeHeldDraws.
+void holdRawDraw(u8 primitive, const DrawFormat& format, const u8* data, u32 bytes, u32 count, bool matrixIndexed);
+// Where the CPU may next write what held draws' indices read (the GPU stops for more commands):
+// the undecoded draws are decoded now, still held.
+void decodeHeldDraws();
 // Draws or drops what is held, in order; the held state changes always reach the rasteriser.
 void releaseHeld(bool draw);
 // Where the CPU may next touch what the held draws read (a break point, a sync): the filter

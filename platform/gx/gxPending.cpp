@@ -15,10 +15,12 @@ using namespace gxhost;
 
 struct HeldOp {
   bool draw = false;
+  bool raw = false;  // a draw not decoded yet: first indexes the raw bytes, steps its format
   GXHostCall call = GXHostCall::Count;
   u8 count = 0;  // state words, or the draw's primitive
   bool matrixIndexed = false;
   u32 first = 0, vertices = 0;
+  u32 steps = 0, stepCount = 0;
   u32 words[GX_HOST_MAX_ARGS] = {};
 };
 
@@ -34,6 +36,12 @@ struct Pending {
   GXHostPixelFilter filter = nullptr;
   std::vector<HeldOp> ops;
   std::vector<GXHostVertex> vertices;
+  // Undecoded draws: their vertex bytes, and their formats' steps with the arrays they read.
+  std::vector<u8> rawBytes;
+  std::vector<VertexStep> steps;
+  std::vector<VertexArray> arrays;
+  u32 rawDraws = 0;
+  std::vector<GXHostVertex> decoded;
   std::vector<u8> scratch;
   bool frameLacksWork = false;
   std::vector<const u8*> staleCopies;
@@ -87,6 +95,55 @@ void holdDraw(u8 primitive, const GXHostVertex* vertices, u32 count, bool matrix
   g_pending.vertices.insert(g_pending.vertices.end(), vertices, vertices + count);
 }
 
+void holdRawDraw(u8 primitive, const DrawFormat& format, const u8* data, u32 bytes, u32 count, bool matrixIndexed) {
+  Pending& p = g_pending;
+  HeldOp& op = p.ops.emplace_back();
+  op.draw = true;
+  op.raw = true;
+  op.count = primitive;
+  op.matrixIndexed = matrixIndexed;
+  op.first = static_cast<u32>(p.rawBytes.size());
+  op.vertices = count;
+  op.steps = static_cast<u32>(p.steps.size());
+  op.stepCount = format.stepCount;
+  p.rawBytes.insert(p.rawBytes.end(), data, data + bytes);
+  p.steps.insert(p.steps.end(), format.steps, format.steps + format.stepCount);
+  p.arrays.insert(p.arrays.end(), format.arrays, format.arrays + format.stepCount);
+  ++p.rawDraws;
+}
+
+}  // namespace gxhost
+
+namespace {
+DrawFormat formatOf(const HeldOp& op) {
+  return DrawFormat{&g_pending.steps[op.steps], &g_pending.arrays[op.steps], op.stepCount};
+}
+
+void dropRawBytes() {
+  Pending& p = g_pending;
+  p.rawBytes.clear();
+  p.steps.clear();
+  p.arrays.clear();
+  p.rawDraws = 0;
+}
+}  // namespace
+
+namespace gxhost {
+
+void decodeHeldDraws() {
+  Pending& p = g_pending;
+  if (p.rawDraws == 0) return;
+  for (HeldOp& op : p.ops) {
+    if (!op.raw) continue;
+    const u32 first = static_cast<u32>(p.vertices.size());
+    p.vertices.resize(first + op.vertices);
+    decodeVertices(formatOf(op), &p.rawBytes[op.first], op.vertices, &p.vertices[first]);
+    op.raw = false;
+    op.first = first;
+  }
+  dropRawBytes();
+}
+
 void releaseHeld(bool draw) {
   Pending& p = g_pending;
   for (const HeldOp& op : p.ops) {
@@ -104,10 +161,17 @@ void releaseHeld(bool draw) {
       for (u32 i = 0; i < n; ++i)
         if (isStale(images[i])) p.frameLacksWork = true;
     }
-    rasterDraw(op.count, p.vertices.data() + op.first, op.vertices, op.matrixIndexed, p.scratch);
+    const GXHostVertex* vertices = p.vertices.data() + op.first;
+    if (op.raw) {
+      p.decoded.resize(op.vertices);
+      decodeVertices(formatOf(op), &p.rawBytes[op.first], op.vertices, p.decoded.data());
+      vertices = p.decoded.data();
+    }
+    rasterDraw(op.count, vertices, op.vertices, op.matrixIndexed, p.scratch);
   }
   p.ops.clear();
   p.vertices.clear();
+  dropRawBytes();
 }
 
 void releaseHeldAsFilterSays() {

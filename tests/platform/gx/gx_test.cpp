@@ -517,28 +517,45 @@ TEST_F(GXTest, ACopyClearKeepsWhatTheUpdateMasksLeaveOut) {
   GXSetAlphaUpdate(GX_TRUE);
 }
 
-// Two clears with no read between them (the first may wait for the second): each pixel shows the
-// second over the first, whatever part of the first the second's rectangle and masks leave.
-TEST_F(GXTest, BackToBackClearsLeaveWhatTheSecondKeepsOfTheFirst) {
+// Clears with no read between them (the earlier ones may wait for the later ones, and drop out
+// when a later one covers them): each pixel shows them written in order, whatever parts of the
+// earlier ones the later rectangles and masks leave.
+TEST_F(GXTest, BackToBackClearsLeaveWhatTheLaterOnesKeepOfTheEarlier) {
   struct Clear {
     GXBool color, alpha;
     u16 width;
     u8 value;
   };
+  // Nine clears, alternately alpha and colour alone over narrowing rectangles: none covers
+  // another, so more wait than the pending list holds.
+  std::vector<Clear> nine;
+  for (u8 i = 0; i < 9; ++i) {
+    const GXBool color = i % 2 ? GX_TRUE : GX_FALSE, alpha = i % 2 ? GX_FALSE : GX_TRUE;
+    nine.push_back({color, alpha, static_cast<u16>(7 - i / 2), u8(0x10 + i)});
+  }
   struct {
-    Clear first, second;
+    std::vector<Clear> clears;
     u32 atOne, atFive;  // pixels 1 and 5 of row 0 afterwards
   } const cases[] = {
-      {{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_TRUE, 6, 0x22}, 0x22222222u, 0x22222222u},
-      {{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_TRUE, 3, 0x22}, 0x22222222u, 0x11111111u},
-      {{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_FALSE, GX_TRUE, 6, 0x22}, 0x11111122u, 0x11111122u},
-      {{GX_TRUE, GX_FALSE, 6, 0x11}, {GX_TRUE, GX_TRUE, 6, 0x22}, 0x22222222u, 0x22222222u},
-      {{GX_FALSE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_FALSE, 3, 0x22}, 0x22222211u, 0xA0B0C011u},
+      {{{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_TRUE, 6, 0x22}}, 0x22222222u, 0x22222222u},
+      {{{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_TRUE, 3, 0x22}}, 0x22222222u, 0x11111111u},
+      {{{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_FALSE, GX_TRUE, 6, 0x22}}, 0x11111122u, 0x11111122u},
+      {{{GX_TRUE, GX_FALSE, 6, 0x11}, {GX_TRUE, GX_TRUE, 6, 0x22}}, 0x22222222u, 0x22222222u},
+      {{{GX_FALSE, GX_TRUE, 6, 0x11}, {GX_TRUE, GX_FALSE, 3, 0x22}}, 0x22222211u, 0xA0B0C011u},
+      // The third covers the first but not the second, which stays between them.
+      {{{GX_TRUE, GX_FALSE, 6, 0x11}, {GX_FALSE, GX_TRUE, 3, 0x22}, {GX_TRUE, GX_FALSE, 6, 0x33}},
+       0x33333322u, 0x333333D0u},
+      // A frame's shapes: full, depth-only (writes no pixel colour), a smaller one, then full again.
+      {{{GX_TRUE, GX_TRUE, 6, 0x11}, {GX_FALSE, GX_FALSE, 6, 0x22}, {GX_TRUE, GX_TRUE, 3, 0x33},
+        {GX_TRUE, GX_TRUE, 6, 0x44}},
+       0x44444444u, 0x44444444u},
+      {nine, 0x17171718u, 0x13131312u},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.first.width << "/" << c.second.width << " " << int(c.second.color));
+    SCOPED_TRACE(::testing::Message() << c.clears.size() << " clears, first width " << c.clears[0].width << ", then "
+                                      << c.clears[1].width << " " << int(c.clears[1].color));
     for (u16 x = 0; x < 8; ++x) GXPokeARGB(x, 0, 0xD0A0B0C0u);
-    for (const Clear& k : {c.first, c.second}) {
+    for (const Clear& k : c.clears) {
       GXSetColorUpdate(k.color);
       GXSetAlphaUpdate(k.alpha);
       GXSetCopyClear(GXColor{k.value, k.value, k.value, k.value}, 0x123456);

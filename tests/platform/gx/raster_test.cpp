@@ -1337,6 +1337,49 @@ TEST_F(PixelFilterTest, AKeptFrameReadingATextureADroppedFrameLeftOldIsIncomplet
   EXPECT_EQ(GXHostDisplayCopyComplete(m_xfb.get()), TRUE);
 }
 
+// A held draw reads its arrays as they were when the GPU ran it: once the GPU has caught up the
+// CPU may rewrite them, before the copy that keeps the frame.
+TEST_F(PixelFilterTest, AHeldDrawKeepsTheArrayDataTheGpuRanItWith) {
+  GXHostSetPixelFilter(&keepFrameFilter);
+  g_keepFrame = true;
+  baseState();
+  alignas(32) static f32 positions[4][3];
+  alignas(32) static u32 colors[4];
+  const f32 corners[4][2] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+  for (u32 i = 0; i < 4; ++i) {
+    positions[i][0] = corners[i][0];
+    positions[i][1] = corners[i][1];
+    positions[i][2] = 0;
+    colors[i] = rgba(0, 255, 0);
+  }
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
+  GXSetVtxDesc(GX_VA_CLR0, GX_INDEX16);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+  GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+  GXSetArray(GX_VA_POS, positions, 12, 4);
+  GXSetArray(GX_VA_CLR0, colors, 4, 4);
+  GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+  for (u16 i = 0; i < 4; ++i) {
+    GXPosition1x16(i);
+    GXColor1x16(i);
+  }
+  GXEnd();
+  GXFlush();  // the GPU runs the draw and waits for more
+  for (u32 i = 0; i < 4; ++i) {
+    positions[i][0] += 100;
+    colors[i] = rgba(255, 0, 0);
+  }
+  GXCopyDisp(m_xfb.get(), GX_TRUE);
+  GXDrawDone();
+  EXPECT_EQ(GXHostDisplayCopyComplete(m_xfb.get()), TRUE);
+  const std::vector<u32> shown = picture();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[20 * 640 + 20], rgba(0, 255, 0));
+  EXPECT_EQ(shown[20 * 640 + 120], rgba(0, 0, 0));
+  EXPECT_EQ(GXHostGetErrorCount(), 0u);
+}
+
 // Reading the frame buffer draws what waits: nothing held is lost to a read.
 TEST_F(PixelFilterTest, ReadingTheFrameBufferDrawsWhatIsHeld) {
   GXHostSetPixelFilter(&keepFrameFilter);
