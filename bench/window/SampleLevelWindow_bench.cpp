@@ -181,7 +181,7 @@ void BM_WindowSampleLevelFrame(benchmark::State& state) {
   state.counters["budget_ratio"] = ms / kBudgetMs;
   state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / frames;
 }
-// Ten seconds of play, the same frames each time.
-BENCHMARK(BM_WindowSampleLevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Five seconds of play, the same frames each time.
+BENCHMARK(BM_WindowSampleLevelFrame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
