@@ -1,8 +1,9 @@
 // Showing one frame in the host window: the frame buffer's luma and colour differences turned
 // into colour (the conversion the frame pictures use), uploaded and drawn into the window as
 // it opens (1280 x 960, twice the frame), against a plain memcpy of the same 640 x 480 x 4
-// bytes: the ratio is what the window costs a frame beyond touching its pixels once. Without
-// a display it draws off screen.
+// bytes: the ratio is what the window costs a frame beyond touching its pixels once. Drawn by
+// the windowing library's software renderer; without a display it draws off screen (tools/bench
+// gives it a virtual display).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,6 +27,8 @@ std::vector<u8> patternFrame() {
 void BM_WindowShowFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The library's own drawing, as in the whole-level benchmark (no GL emulation's threads).
+  setenv("SDL_RENDER_DRIVER", "software", 0);
   VIHostReset();
   std::vector<u8> frame = patternFrame();
   VISetNextFrameBuffer(frame.data());

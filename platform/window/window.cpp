@@ -64,6 +64,9 @@ struct WindowState {
   Keys keys;
   u32 keyHold = 0;    // remote 0's buttons from the keyboard
   u32 mouseHold = 0;  // and from the mouse
+  // Remote 0's buttons pressed since its last records: a click or key tap that is let go
+  // within one frame still shows in that frame's records, so the game sees the press.
+  u32 pressedSince = 0;
   bool remotesOwned = false;  // no input script: the devices drive the remotes
   u32 sampleRemainder = 0;
   u32 sampleParity = 0;
@@ -186,7 +189,7 @@ void openAudio(WindowState& s) {
 // ---- Remotes --------------------------------------------------------------------------
 
 void releaseKeyboardAndMouse(WindowState& s) {
-  s.keyHold = s.mouseHold = 0;
+  s.keyHold = s.mouseHold = s.pressedSince = 0;
   s.keys = Keys{};
   Remote& r = s.remotes[0];
   r.shake = r.tilt = r.nunchukShake = false;
@@ -228,6 +231,7 @@ void onKey(WindowState& s, const SDL_KeyboardEvent& key) {
   Remote& r = s.remotes[0];
   if (const u32 button = buttonOfKey(code)) {
     s.keyHold = down ? (s.keyHold | button) : (s.keyHold & ~button);
+    if (down) s.pressedSince |= button;
     return;
   }
   switch (code) {
@@ -257,7 +261,9 @@ void onMouseButton(WindowState& s, const SDL_MouseButtonEvent& button) {
   u32 bit = 0;
   if (button.button == SDL_BUTTON_LEFT) bit = KPAD_BUTTON_A;
   if (button.button == SDL_BUTTON_RIGHT) bit = KPAD_BUTTON_B;
-  s.mouseHold = button.type == SDL_MOUSEBUTTONDOWN ? (s.mouseHold | bit) : (s.mouseHold & ~bit);
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  s.mouseHold = down ? (s.mouseHold | bit) : (s.mouseHold & ~bit);
+  if (down) s.pressedSince |= bit;
 }
 
 void padAdded(WindowState& s, s32 deviceIndex) {
@@ -335,7 +341,8 @@ KPADVec3 accelerationOf(bool shake, bool tilt, u32 parity) {
 // One frame's records (200 a second) of every remote the devices drive.
 void pushRemoteSamples(WindowState& s) {
   Remote& keyboard = s.remotes[0];
-  keyboard.hold = s.keyHold | s.mouseHold;
+  keyboard.hold = s.keyHold | s.mouseHold | s.pressedSince;
+  s.pressedSince = 0;
   keyboard.stick = {(s.keys.right ? 1.0f : 0.0f) - (s.keys.left ? 1.0f : 0.0f),
                     (s.keys.up ? 1.0f : 0.0f) - (s.keys.down ? 1.0f : 0.0f)};
   for (Remote& r : s.remotes)
@@ -483,7 +490,9 @@ bool WindowHostOpen(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, 1, 1);
-  OSReport("window: open (%s)\n", SDL_GetCurrentVideoDriver());
+  SDL_RendererInfo drawing{};
+  SDL_GetRendererInfo(s.renderer, &drawing);
+  OSReport("window: open (%s, %s)\n", SDL_GetCurrentVideoDriver(), drawing.name ? drawing.name : "?");
   guardDisplayConnection(s.window);
   s.lost = false;
   s.remotesOwned = false;
@@ -547,6 +556,7 @@ void WindowHostRetrace(u32 count) {
   readEvents(s);
   takeRemotes(s);
   if (s.remotesOwned && !KPADHostHasScript()) pushRemoteSamples(s);
+  else s.pressedSince = 0;  // a press no remote took is not kept for later
   present(s);
   dumpWindow(s, count);
 }
@@ -554,6 +564,13 @@ void WindowHostRetrace(u32 count) {
 void WindowHostPresent() {
   WindowState& s = win();
   if (s.window) present(s);
+}
+
+bool WindowHostSetSize(s32 width, s32 height) {
+  WindowState& s = win();
+  if (!s.window) return false;
+  SDL_SetWindowSize(s.window, std::max<s32>(width, 1), std::max<s32>(height, 1));
+  return true;
 }
 
 WindowHostRect WindowHostPictureRect(s32 windowWidth, s32 windowHeight, bool wide) {

@@ -47,6 +47,8 @@ WindowHostRect WindowHostPictureRect(s32 windowWidth, s32 windowHeight, bool wid
 bool WindowHostReadPixels(std::vector<u32>& pixels, s32& width, s32& height);
 // Shows the frame shown now without reading events or making remote records.
 void WindowHostPresent();
+// Resizes the window (the picture follows from the next retrace). False when not open.
+bool WindowHostSetSize(s32 width, s32 height);
 // Whether the audio device is open, and the frames it played and the silent frames it
 // filled because nothing was queued (an underrun).
 struct WindowHostAudioStats {

@@ -179,14 +179,21 @@ TEST_F(WindowTest, ShowsTheFramePictureScaledAndBlackWhenBlack) {
   ASSERT_EQ(width, 640u);
   std::vector<u32> shown;
   s32 w = 0, h = 0;
-  ASSERT_TRUE(WindowHostReadPixels(shown, w, h));
-  ASSERT_EQ(w, 1280);
-  ASSERT_EQ(h, 960);
-  u32 mismatches = 0;
-  for (s32 y = 0; y < h; ++y)
-    for (s32 x = 0; x < w; ++x)
-      if ((shown[y * w + x] | 0xFF) != picture[(y / 2) * width + x / 2]) ++mismatches;
-  EXPECT_EQ(mismatches, 0u);
+  // As it opens (twice the frame), then resized to the frame's own size.
+  for (const s32 scale : {2, 1}) {
+    if (scale == 1) {
+      ASSERT_TRUE(WindowHostSetSize(640, 480));
+      VIWaitForRetrace();
+    }
+    ASSERT_TRUE(WindowHostReadPixels(shown, w, h));
+    ASSERT_EQ(w, 640 * scale);
+    ASSERT_EQ(h, 480 * scale);
+    u32 mismatches = 0;
+    for (s32 y = 0; y < h; ++y)
+      for (s32 x = 0; x < w; ++x)
+        if ((shown[y * w + x] | 0xFF) != picture[(y / scale) * width + x / scale]) ++mismatches;
+    EXPECT_EQ(mismatches, 0u) << "at " << scale << " times the frame";
+  }
 
   VISetBlack(TRUE);
   VIFlush();
@@ -322,6 +329,38 @@ TEST_F(WindowTest, FocusLossReleasesHeldKeysAndButtons) {
   EXPECT_EQ(released.hold, 0u);
   EXPECT_EQ(released.release, u32(KPAD_BUTTON_Z | KPAD_BUTTON_A));
   EXPECT_EQ(released.ext.stick.y, 0.0f);
+}
+
+// A quick click or key tap is pressed and let go between two retraces: the frame's records
+// must still hold it, or the game, which reads a frame's newest record, never sees the press.
+TEST_F(WindowTest, APressLetGoWithinOneFrameStillShowsInThatFrame) {
+  VIWaitForRetrace();
+  SDL_Event click{};
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 640;
+  click.button.y = 480;
+  SDL_Event key{};
+  key.key.keysym.scancode = SDL_SCANCODE_EQUALS;
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    u32 downType, upType, button;
+  } cases[] = {
+      {"left click", click, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, KPAD_BUTTON_A},
+      {"= tapped", key, SDL_KEYDOWN, SDL_KEYUP, KPAD_BUTTON_PLUS},
+  };
+  for (Case& c : cases) {
+    c.event.type = c.downType;
+    push(c.event);
+    c.event.type = c.upType;
+    push(c.event);
+    const KPADStatus tapped = retraceAndRead(0);
+    EXPECT_EQ(tapped.hold, c.button) << c.what;
+    EXPECT_EQ(tapped.trig, c.button) << c.what;
+    const KPADStatus after = retraceAndRead(0);
+    EXPECT_EQ(after.hold, 0u) << c.what;
+    EXPECT_EQ(after.release, c.button) << c.what;
+  }
 }
 
 TEST_F(WindowTest, AnInputScriptKeepsTheRemotes) {
