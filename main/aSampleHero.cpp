@@ -45,6 +45,7 @@ void aSampleHero::onActivate() {
   listenForFightEvents();
   listenForTraversalEvents();
   OSReport("hero %s: active at %s\n", getName().str(), sampleVectorText(getPosition()).str());
+  if (!costumeTextureName.isEmpty()) OSReport("hero %s: wears its %s costume\n", getName().str(), costumeTextureName.str());
   if (aRangedWeapon* weapon = getRangedWeapon())
     OSReport("hero %s: carries its weapon with %d ammunition types\n", getName().str(),
              static_cast<int>(weapon->getAmmoComponent().getAmmoTypesCount()));

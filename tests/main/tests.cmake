@@ -439,13 +439,16 @@ qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_her
 qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story sample_hero_story_music_expected.txt)
 
 # The release front end with saving: the strap warning skipped, press start, the empty first
-# file, Play, the hero's story to the level's end, the statistics accepted and the save question
-# answered Yes: slot 1 is written. The same save folder then loads slot 1 (its button shows the
-# completion) and reaches the main menu's main screen.
+# file, Play, the hero's story to the level's end through the Puffwick and the fruit, the
+# statistics with their collectible counts accepted and the save question answered Yes: slot 1 is
+# written. The same save folder then loads slot 1 (its button shows the completion) and reaches
+# the main menu's main screen, whose costume carousel has the mime costume the fruit unlocked and
+# chooses it; Play goes on with the next level, left through the in-game menu's quit prompt
+# back to the main menu.
 qv_sample_run(sample_front_end 2900 front_end.txt FRAMES_EVERY 10)
 qv_sample_check(quorvel_saves_after_the_sample_level sample_front_end sample_front_end_expected.txt)
 qv_sample_frames(sample_front_end)
-qv_sample_run(sample_load_slot 1000 load_slot.txt)
+qv_sample_run(sample_load_slot 1830 load_slot.txt)
 set_property(TEST run_sample_load_slot APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
 set_property(TEST run_sample_load_slot APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
 qv_sample_check(quorvel_loads_the_saved_slot sample_load_slot sample_load_slot_expected.txt)
