@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameManagement/aGameData.h"
@@ -68,22 +69,30 @@ double frameLevel(const tAudio& a, long frame, double hertz) {
 }
 
 // The amplitude of what sounds between `low` and `high` hertz in frame `frame` of one channel,
-// as one sine would have it (the frame's spectrum summed over the band).
+// as one sine would have it: the frame's spectrum summed over the band. The frame is seen
+// through a Hann window so that the loud low hums of the level do not leak into the band.
 double bandLevel(const std::vector<float>& samples, long frame, double low, double high) {
   const size_t count = static_cast<size_t>(kFrame);
   const size_t from = static_cast<size_t>(frame * kFrame);
   if (frame < 0 || from + count > samples.size()) return 0.0;
+  std::vector<double> windowed(count);
+  double windowPower = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / count);
+    windowed[i] = w * samples[from + i];
+    windowPower += w * w;
+  }
   double power = 0.0;
   for (size_t k = static_cast<size_t>(std::ceil(low * count / kRate)); k * kRate <= high * count; ++k) {
     double re = 0.0, im = 0.0;
     for (size_t i = 0; i < count; ++i) {
       const double phase = 2.0 * std::numbers::pi * static_cast<double>(k * i) / count;
-      re += samples[from + i] * std::cos(phase);
-      im += samples[from + i] * std::sin(phase);
+      re += windowed[i] * std::cos(phase);
+      im += windowed[i] * std::sin(phase);
     }
     power += re * re + im * im;
   }
-  return 2.0 * std::sqrt(power) / count;
+  return 2.0 * std::sqrt(power / (count * windowPower));
 }
 
 struct tRun {
@@ -293,14 +302,31 @@ TEST_F(SampleAudio, TheTitleMusicIsGoneOnceTheTitleLeaves) {
     for (double note : {523.25, 659.25}) ASSERT_LT(frameLevel(run.audio, f, note), 0.02) << f;
 }
 
+// The shares of the left and the right speaker in a positioned sound's level, as the stereo
+// mixer splits it: the direction from the sound to the listener, in the listener's frame,
+// against each speaker's direction (-x and +x), read through the gain table (720 steps a turn,
+// rising as x^0.75 from 0 to 1 over the first half turn and falling over the second); the
+// shares sum to one. `d` runs from the sound to the listener, `right` is the listener's right hand.
+std::pair<double, double> stereoShares(const double d[3], const double right[3]) {
+  const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  const double x = length > 0.0 ? (d[0] * right[0] + d[1] * right[1] + d[2] * right[2]) / length : 0.0;
+  auto gain = [](double c) {
+    const int index = static_cast<int>(std::acos(std::clamp(c, -1.0, 1.0)) * 720.0 / (2.0 * std::numbers::pi));
+    return std::pow(std::max(0.0, index < 360 ? index / 359.0 : (719 - index) / 359.0), 0.75);
+  };
+  const double left = gain(-x), rightGain = gain(x), sum = left + rightGain;
+  return sum > 0.0 ? std::pair{left / sum, rightGain / sum} : std::pair{0.5, 0.5};
+}
+
 // A positioned cue plays at the gains its printed positions give: the lamp's sweep (a wave of
 // 16000 of full scale under the game's default sound volume) rolled off linearly with the
-// listener's distance between the printed distances, shared between the two sides.
+// listener's distance between the printed distances, split between the sides by where the
+// sound lies from the listener's printed place and right hand; each side within 1 dB.
 TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
   static const std::regex kPlay("^sound: play ([0-9]+) LampSwitch owner");
   static const std::regex kStart(
       "^sound: frame ([0-9]+) cue-starts ([0-9]+) owner [0-9]+ at \\((\\S+), (\\S+), (\\S+)\\) listener "
-      "\\((\\S+), (\\S+), (\\S+)\\) rolloff (\\S+)-(\\S+) x(\\S+)$");
+      "\\((\\S+), (\\S+), (\\S+)\\) right \\((\\S+), (\\S+), (\\S+)\\) rolloff (\\S+)-(\\S+) x(\\S+)$");
   std::vector<long> lamps;
   int checked = 0;
   for (const std::string& line : run.lines) {
@@ -309,21 +335,37 @@ TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
     if (!std::regex_match(line, m, kStart) || std::find(lamps.begin(), lamps.end(), std::stol(m[2])) == lamps.end())
       continue;
     const long frame = std::stol(m[1]);
-    double d2 = 0.0;
-    for (int i = 0; i < 3; ++i) d2 += std::pow(std::stod(m[3 + i]) - std::stod(m[6 + i]), 2);
-    const double distance = std::sqrt(d2), low = std::stod(m[9]), high = std::stod(m[10]), factor = std::stod(m[11]);
+    double d[3], right[3];
+    for (int i = 0; i < 3; ++i) d[i] = std::stod(m[6 + i]) - std::stod(m[3 + i]), right[i] = std::stod(m[9 + i]);
+    const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double low = std::stod(m[12]), high = std::stod(m[13]), factor = std::stod(m[14]);
     const double range = high - low;
     double attenuation = 1.0;
     if (range < 0.1) attenuation = distance < high ? 1.0 : 0.0;
     else if (distance >= low) attenuation = std::clamp(1.0 - std::min(distance - low, range) * factor / range, 0.0, 1.0);
-    const double expected = 16000.0 / 32768.0 * aGameData::DEFAULT_SOUND_VOLUME * attenuation;
-    double heard = 0.0;
-    for (long f = frame; f < frame + 7; ++f)
-      heard = std::max(heard, bandLevel(run.audio.left, f, 850, 1850) + bandLevel(run.audio.right, f, 850, 1850));
-    if (expected < 0.01) {
-      EXPECT_LT(heard, 0.01) << line;
-    } else {
-      EXPECT_NEAR(20.0 * std::log10(heard / expected), 0.0, 1.0) << line << ": heard " << heard << ", expected " << expected;
+    const double level = 16000.0 / 32768.0 * aGameData::DEFAULT_SOUND_VOLUME * attenuation;
+    const auto [leftShare, rightShare] = stereoShares(d, right);
+    const std::pair<const std::vector<float>*, double> sides[] = {{&run.audio.left, level * leftShare},
+                                                                  {&run.audio.right, level * rightShare}};
+    // Both sides read at the cue's first full frame, the nearest to the printed positions (the
+    // listener may be moving): the first from the line on with at least nine tenths of the
+    // loudest of the cue's seven frames.
+    double both[7], loudest = 0.0;
+    for (long f = 0; f < 7; ++f) {
+      both[f] = bandLevel(run.audio.left, frame + f, 850, 1850) + bandLevel(run.audio.right, frame + f, 850, 1850);
+      loudest = std::max(loudest, both[f]);
+    }
+    long full = frame;
+    while (both[full - frame] < 0.9 * loudest) ++full;
+    for (const auto& [samples, expected] : sides) {
+      const double heard = bandLevel(*samples, full, 850, 1850);
+      const char* side = samples == &run.audio.left ? "left" : "right";
+      if (expected < 0.01) {
+        EXPECT_LT(heard, 0.01) << line << ": " << side;
+      } else {
+        EXPECT_NEAR(20.0 * std::log10(heard / expected), 0.0, 1.0)
+            << line << ": " << side << " heard " << heard << ", expected " << expected;
+      }
     }
     ++checked;
   }
