@@ -116,11 +116,17 @@ bool loadRun(tRun& run) {
   return true;
 }
 
+// The title's music: "Sample Title"'s, and the main menu's normal track from its title slide on
+// (the same four notes), with the menu's ambient track beside it at a pitch of its own.
+const char* const kTitleMusic[] = {"GAMEDATA/MUSIC/MENU", "MUSIC/MENU/NORMAL1.WAV"};
+constexpr double kMenuAmbient = 1650.0;
+
 // The pitches each sound of the sample disc is known by: a stream by its first note, a cue
 // by the start of its sweep or its tone.
 const std::map<std::string, double>& knownPitches() {
   static const std::map<std::string, double> pitches = {
-      {"GAMEDATA/MUSIC/MENU", 523.25},           {"GAMEDATA/MUSIC/SAMPLE_IDLE", 2093.0},
+      {"GAMEDATA/MUSIC/MENU", 523.25},           {"MUSIC/MENU/NORMAL1.WAV", 523.25},
+      {"MUSIC/MENU/AMBIENT.WAV", kMenuAmbient},  {"GAMEDATA/MUSIC/SAMPLE_IDLE", 2093.0},
       {"GAMEDATA/MUSIC/SAMPLE_ACTION", 3520.0},  {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_A", 196.0},
       {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_B", 247.0}, {"LampSwitch", 1750.0}};
   return pitches;
@@ -131,6 +137,7 @@ struct tStart {
   std::string what;  // the track, or the cue its play line named
   bool positioned;
   double volumeDb;  // a stream's volume as it starts: far below 0 dB where it fades in
+  bool cue;
 };
 
 std::vector<tStart> printedStarts(const tRun& run) {
@@ -149,7 +156,7 @@ std::vector<tStart> printedStarts(const tRun& run) {
     const std::string what = m[2] == "cue" ? cues[handle] : std::string(m[4]);
     const auto volume = volumes.find(handle);
     starts.push_back({std::stol(m[1]), what, line.find(" at (") != std::string::npos,
-                      m[2] == "stream" && volume != volumes.end() ? volume->second : 0.0});
+                      m[2] == "stream" && volume != volumes.end() ? volume->second : 0.0, m[2] == "cue"});
   }
   return starts;
 }
@@ -218,19 +225,39 @@ TEST_F(SampleAudio, OwnerlessSoundsAreEqualOnBothSides) {
   }
 }
 
+bool isTitleMusic(const std::string& what) {
+  return std::find(std::begin(kTitleMusic), std::end(kTitleMusic), what) != std::end(kTitleMusic);
+}
+
+// The frame the level's play began at; -1 when it never did.
+long levelStart(const tRun& run) {
+  static const std::regex kLevel("level play begins; its frame 0 is frame ([0-9]+)");
+  long frame = -1;
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kLevel)) frame = std::stol(m[1]);
+  }
+  return frame;
+}
+
 // The title's music, primed and started as the title takes focus: its four notes in order at
 // its level, each 0.4 s, over and over with at most one staging buffer of silence where the
-// track starts again.
+// track starts again. It is read alone: up to the first cue that starts after it (a menu's
+// select, the level's sounds) or the level's play, whichever comes first.
 TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
   const double notes[] = {523.25, 659.25, 783.99, 1046.5};
-  long start = -1;
-  for (const tStart& s : printedStarts(run))
-    if (s.what == "GAMEDATA/MUSIC/MENU") start = s.frame;
+  long start = -1, end = static_cast<long>(run.audio.frames() / kFrame);
+  for (const tStart& s : printedStarts(run)) {
+    if (isTitleMusic(s.what) && start == -1) start = s.frame;
+    else if (start != -1 && s.cue) end = std::min(end, s.frame);
+  }
   ASSERT_NE(start, -1) << "the title's music never started";
+  if (levelStart(run) > start) end = std::min(end, levelStart(run));
   // Which note sounds in each 1/100 s, -1 for none.
   const size_t step = 320;
+  const size_t last = std::min(run.audio.frames(), static_cast<size_t>(end * kFrame));
   std::vector<int> heard;
-  for (size_t at = static_cast<size_t>(start * kFrame); at + step <= run.audio.frames(); at += step) {
+  for (size_t at = static_cast<size_t>(start * kFrame); at + step <= last; at += step) {
     int loudest = -1;
     double best = 0.05;
     for (int n = 0; n < 4; ++n) {
@@ -284,22 +311,23 @@ TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
   }
 }
 
-// The title's music stops with the title: none of its notes once the level's play has begun.
+// The title's music stops with the title (the main menu's, with the menu as the level takes
+// over): none of its notes once the level's play has begun, and none of the menu's ambient
+// track up to the level's first cue.
 TEST_F(SampleAudio, TheTitleMusicIsGoneOnceTheTitleLeaves) {
-  long levelStart = -1;
-  static const std::regex kLevel("level play begins; its frame 0 is frame ([0-9]+)");
-  for (const std::string& line : run.lines) {
-    std::smatch m;
-    if (std::regex_search(line, m, kLevel)) levelStart = std::stol(m[1]);
-  }
-  ASSERT_NE(levelStart, -1);
+  const long level = levelStart(run);
+  ASSERT_NE(level, -1);
   bool before = false;
-  for (long f = 0; f < levelStart; ++f) before = before || frameLevel(run.audio, f, 523.25) > 0.05;
+  for (long f = 0; f < level; ++f) before = before || frameLevel(run.audio, f, 523.25) > 0.05;
   EXPECT_TRUE(before) << "the title's music was never heard";
   const long frames = static_cast<long>(run.audio.frames() / kFrame);
   // The lamp's sweep passes through the upper two notes: the lower two tell.
-  for (long f = levelStart; f < frames; ++f)
+  for (long f = level; f < frames; ++f)
     for (double note : {523.25, 659.25}) ASSERT_LT(frameLevel(run.audio, f, note), 0.02) << f;
+  long firstCue = frames;
+  for (const tStart& s : printedStarts(run))
+    if (s.frame >= level && s.cue) firstCue = std::min(firstCue, s.frame);
+  for (long f = level; f < firstCue; ++f) ASSERT_LT(frameLevel(run.audio, f, kMenuAmbient), 0.02) << f;
 }
 
 // The shares of the left and the right speaker in a positioned sound's level, as the stereo
