@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameManagement/aGameData.h"
@@ -68,22 +69,30 @@ double frameLevel(const tAudio& a, long frame, double hertz) {
 }
 
 // The amplitude of what sounds between `low` and `high` hertz in frame `frame` of one channel,
-// as one sine would have it (the frame's spectrum summed over the band).
+// as one sine would have it: the frame's spectrum summed over the band. The frame is seen
+// through a Hann window so that the loud low hums of the level do not leak into the band.
 double bandLevel(const std::vector<float>& samples, long frame, double low, double high) {
   const size_t count = static_cast<size_t>(kFrame);
   const size_t from = static_cast<size_t>(frame * kFrame);
   if (frame < 0 || from + count > samples.size()) return 0.0;
+  std::vector<double> windowed(count);
+  double windowPower = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / count);
+    windowed[i] = w * samples[from + i];
+    windowPower += w * w;
+  }
   double power = 0.0;
   for (size_t k = static_cast<size_t>(std::ceil(low * count / kRate)); k * kRate <= high * count; ++k) {
     double re = 0.0, im = 0.0;
     for (size_t i = 0; i < count; ++i) {
       const double phase = 2.0 * std::numbers::pi * static_cast<double>(k * i) / count;
-      re += samples[from + i] * std::cos(phase);
-      im += samples[from + i] * std::sin(phase);
+      re += windowed[i] * std::cos(phase);
+      im += windowed[i] * std::sin(phase);
     }
     power += re * re + im * im;
   }
-  return 2.0 * std::sqrt(power) / count;
+  return 2.0 * std::sqrt(power / (count * windowPower));
 }
 
 struct tRun {
@@ -107,11 +116,17 @@ bool loadRun(tRun& run) {
   return true;
 }
 
+// The title's music: "Sample Title"'s, and the main menu's normal track from its title slide on
+// (the same four notes), with the menu's ambient track beside it at a pitch of its own.
+const char* const kTitleMusic[] = {"GAMEDATA/MUSIC/MENU", "MUSIC/MENU/NORMAL1.WAV"};
+constexpr double kMenuAmbient = 1650.0;
+
 // The pitches each sound of the sample disc is known by: a stream by its first note, a cue
 // by the start of its sweep or its tone.
 const std::map<std::string, double>& knownPitches() {
   static const std::map<std::string, double> pitches = {
-      {"GAMEDATA/MUSIC/MENU", 523.25},           {"GAMEDATA/MUSIC/SAMPLE_IDLE", 2093.0},
+      {"GAMEDATA/MUSIC/MENU", 523.25},           {"MUSIC/MENU/NORMAL1.WAV", 523.25},
+      {"MUSIC/MENU/AMBIENT.WAV", kMenuAmbient},  {"GAMEDATA/MUSIC/SAMPLE_IDLE", 2093.0},
       {"GAMEDATA/MUSIC/SAMPLE_ACTION", 3520.0},  {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_A", 196.0},
       {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_B", 247.0}, {"LampSwitch", 1750.0}};
   return pitches;
@@ -122,6 +137,7 @@ struct tStart {
   std::string what;  // the track, or the cue its play line named
   bool positioned;
   double volumeDb;  // a stream's volume as it starts: far below 0 dB where it fades in
+  bool cue;
 };
 
 std::vector<tStart> printedStarts(const tRun& run) {
@@ -140,7 +156,7 @@ std::vector<tStart> printedStarts(const tRun& run) {
     const std::string what = m[2] == "cue" ? cues[handle] : std::string(m[4]);
     const auto volume = volumes.find(handle);
     starts.push_back({std::stol(m[1]), what, line.find(" at (") != std::string::npos,
-                      m[2] == "stream" && volume != volumes.end() ? volume->second : 0.0});
+                      m[2] == "stream" && volume != volumes.end() ? volume->second : 0.0, m[2] == "cue"});
   }
   return starts;
 }
@@ -209,19 +225,39 @@ TEST_F(SampleAudio, OwnerlessSoundsAreEqualOnBothSides) {
   }
 }
 
+bool isTitleMusic(const std::string& what) {
+  return std::find(std::begin(kTitleMusic), std::end(kTitleMusic), what) != std::end(kTitleMusic);
+}
+
+// The frame the level's play began at; -1 when it never did.
+long levelStart(const tRun& run) {
+  static const std::regex kLevel("level play begins; its frame 0 is frame ([0-9]+)");
+  long frame = -1;
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kLevel)) frame = std::stol(m[1]);
+  }
+  return frame;
+}
+
 // The title's music, primed and started as the title takes focus: its four notes in order at
 // its level, each 0.4 s, over and over with at most one staging buffer of silence where the
-// track starts again.
+// track starts again. It is read alone: up to the first cue that starts after it (a menu's
+// select, the level's sounds) or the level's play, whichever comes first.
 TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
   const double notes[] = {523.25, 659.25, 783.99, 1046.5};
-  long start = -1;
-  for (const tStart& s : printedStarts(run))
-    if (s.what == "GAMEDATA/MUSIC/MENU") start = s.frame;
+  long start = -1, end = static_cast<long>(run.audio.frames() / kFrame);
+  for (const tStart& s : printedStarts(run)) {
+    if (isTitleMusic(s.what) && start == -1) start = s.frame;
+    else if (start != -1 && s.cue) end = std::min(end, s.frame);
+  }
   ASSERT_NE(start, -1) << "the title's music never started";
+  if (levelStart(run) > start) end = std::min(end, levelStart(run));
   // Which note sounds in each 1/100 s, -1 for none.
   const size_t step = 320;
+  const size_t last = std::min(run.audio.frames(), static_cast<size_t>(end * kFrame));
   std::vector<int> heard;
-  for (size_t at = static_cast<size_t>(start * kFrame); at + step <= run.audio.frames(); at += step) {
+  for (size_t at = static_cast<size_t>(start * kFrame); at + step <= last; at += step) {
     int loudest = -1;
     double best = 0.05;
     for (int n = 0; n < 4; ++n) {
@@ -275,32 +311,50 @@ TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
   }
 }
 
-// The title's music stops with the title: none of its notes once the level's play has begun.
+// The title's music stops with the title (the main menu's, with the menu as the level takes
+// over): none of its notes once the level's play has begun, and none of the menu's ambient
+// track up to the level's first cue.
 TEST_F(SampleAudio, TheTitleMusicIsGoneOnceTheTitleLeaves) {
-  long levelStart = -1;
-  static const std::regex kLevel("level play begins; its frame 0 is frame ([0-9]+)");
-  for (const std::string& line : run.lines) {
-    std::smatch m;
-    if (std::regex_search(line, m, kLevel)) levelStart = std::stol(m[1]);
-  }
-  ASSERT_NE(levelStart, -1);
+  const long level = levelStart(run);
+  ASSERT_NE(level, -1);
   bool before = false;
-  for (long f = 0; f < levelStart; ++f) before = before || frameLevel(run.audio, f, 523.25) > 0.05;
+  for (long f = 0; f < level; ++f) before = before || frameLevel(run.audio, f, 523.25) > 0.05;
   EXPECT_TRUE(before) << "the title's music was never heard";
   const long frames = static_cast<long>(run.audio.frames() / kFrame);
   // The lamp's sweep passes through the upper two notes: the lower two tell.
-  for (long f = levelStart; f < frames; ++f)
+  for (long f = level; f < frames; ++f)
     for (double note : {523.25, 659.25}) ASSERT_LT(frameLevel(run.audio, f, note), 0.02) << f;
+  long firstCue = frames;
+  for (const tStart& s : printedStarts(run))
+    if (s.frame >= level && s.cue) firstCue = std::min(firstCue, s.frame);
+  for (long f = level; f < firstCue; ++f) ASSERT_LT(frameLevel(run.audio, f, kMenuAmbient), 0.02) << f;
+}
+
+// The shares of the left and the right speaker in a positioned sound's level, as the stereo
+// mixer splits it: the direction from the sound to the listener, in the listener's frame,
+// against each speaker's direction (-x and +x), read through the gain table (720 steps a turn,
+// rising as x^0.75 from 0 to 1 over the first half turn and falling over the second); the
+// shares sum to one. `d` runs from the sound to the listener, `right` is the listener's right hand.
+std::pair<double, double> stereoShares(const double d[3], const double right[3]) {
+  const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  const double x = length > 0.0 ? (d[0] * right[0] + d[1] * right[1] + d[2] * right[2]) / length : 0.0;
+  auto gain = [](double c) {
+    const int index = static_cast<int>(std::acos(std::clamp(c, -1.0, 1.0)) * 720.0 / (2.0 * std::numbers::pi));
+    return std::pow(std::max(0.0, index < 360 ? index / 359.0 : (719 - index) / 359.0), 0.75);
+  };
+  const double left = gain(-x), rightGain = gain(x), sum = left + rightGain;
+  return sum > 0.0 ? std::pair{left / sum, rightGain / sum} : std::pair{0.5, 0.5};
 }
 
 // A positioned cue plays at the gains its printed positions give: the lamp's sweep (a wave of
 // 16000 of full scale under the game's default sound volume) rolled off linearly with the
-// listener's distance between the printed distances, shared between the two sides.
+// listener's distance between the printed distances, split between the sides by where the
+// sound lies from the listener's printed place and right hand; each side within 1 dB.
 TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
   static const std::regex kPlay("^sound: play ([0-9]+) LampSwitch owner");
   static const std::regex kStart(
       "^sound: frame ([0-9]+) cue-starts ([0-9]+) owner [0-9]+ at \\((\\S+), (\\S+), (\\S+)\\) listener "
-      "\\((\\S+), (\\S+), (\\S+)\\) rolloff (\\S+)-(\\S+) x(\\S+)$");
+      "\\((\\S+), (\\S+), (\\S+)\\) right \\((\\S+), (\\S+), (\\S+)\\) rolloff (\\S+)-(\\S+) x(\\S+)$");
   std::vector<long> lamps;
   int checked = 0;
   for (const std::string& line : run.lines) {
@@ -309,21 +363,37 @@ TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
     if (!std::regex_match(line, m, kStart) || std::find(lamps.begin(), lamps.end(), std::stol(m[2])) == lamps.end())
       continue;
     const long frame = std::stol(m[1]);
-    double d2 = 0.0;
-    for (int i = 0; i < 3; ++i) d2 += std::pow(std::stod(m[3 + i]) - std::stod(m[6 + i]), 2);
-    const double distance = std::sqrt(d2), low = std::stod(m[9]), high = std::stod(m[10]), factor = std::stod(m[11]);
+    double d[3], right[3];
+    for (int i = 0; i < 3; ++i) d[i] = std::stod(m[6 + i]) - std::stod(m[3 + i]), right[i] = std::stod(m[9 + i]);
+    const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double low = std::stod(m[12]), high = std::stod(m[13]), factor = std::stod(m[14]);
     const double range = high - low;
     double attenuation = 1.0;
     if (range < 0.1) attenuation = distance < high ? 1.0 : 0.0;
     else if (distance >= low) attenuation = std::clamp(1.0 - std::min(distance - low, range) * factor / range, 0.0, 1.0);
-    const double expected = 16000.0 / 32768.0 * aGameData::DEFAULT_SOUND_VOLUME * attenuation;
-    double heard = 0.0;
-    for (long f = frame; f < frame + 7; ++f)
-      heard = std::max(heard, bandLevel(run.audio.left, f, 850, 1850) + bandLevel(run.audio.right, f, 850, 1850));
-    if (expected < 0.01) {
-      EXPECT_LT(heard, 0.01) << line;
-    } else {
-      EXPECT_NEAR(20.0 * std::log10(heard / expected), 0.0, 1.0) << line << ": heard " << heard << ", expected " << expected;
+    const double level = 16000.0 / 32768.0 * aGameData::DEFAULT_SOUND_VOLUME * attenuation;
+    const auto [leftShare, rightShare] = stereoShares(d, right);
+    const std::pair<const std::vector<float>*, double> sides[] = {{&run.audio.left, level * leftShare},
+                                                                  {&run.audio.right, level * rightShare}};
+    // Both sides read at the cue's first full frame, the nearest to the printed positions (the
+    // listener may be moving): the first from the line on with at least nine tenths of the
+    // loudest of the cue's seven frames.
+    double both[7], loudest = 0.0;
+    for (long f = 0; f < 7; ++f) {
+      both[f] = bandLevel(run.audio.left, frame + f, 850, 1850) + bandLevel(run.audio.right, frame + f, 850, 1850);
+      loudest = std::max(loudest, both[f]);
+    }
+    long full = frame;
+    while (both[full - frame] < 0.9 * loudest) ++full;
+    for (const auto& [samples, expected] : sides) {
+      const double heard = bandLevel(*samples, full, 850, 1850);
+      const char* side = samples == &run.audio.left ? "left" : "right";
+      if (expected < 0.01) {
+        EXPECT_LT(heard, 0.01) << line << ": " << side;
+      } else {
+        EXPECT_NEAR(20.0 * std::log10(heard / expected), 0.0, 1.0)
+            << line << ": " << side << " heard " << heard << ", expected " << expected;
+      }
     }
     ++checked;
   }

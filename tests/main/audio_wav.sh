@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the game twice with its audio written to a WAV file: both files hold the same bytes,
 # the header is complete, the data lasts the run's frames at 1/60 s each (within one audio
-# block of 96 frames) and the title's music plays in it as the test executable's SampleAudio
-# tests read it. A file that cannot be written stops the run at start-up with status 2.
+# block of 96 frames) and the main menu's title slide plays its music in it as the test
+# executable's SampleAudio tests read it. A file that cannot be written stops the run at start-up with status 2.
 # Arguments: the executable, a scratch folder, the run's frame limit, the test executable and
 # its working folder.
 set -euo pipefail
@@ -32,13 +32,13 @@ diff=$((data > want ? data - want : want - data))
 if [ "$diff" -gt 384 ]; then
   echo "$data bytes of samples for $frames frames; expected $want within 384"; exit 1
 fi
-# The title alone (QV_INPUT_SCRIPT reaches it through the boot menu): its music by pitch, in the files the SampleAudio tests read.
+# The title slide alone (QV_INPUT_SCRIPT reaches it through the boot menu): its music by pitch, in the files the SampleAudio tests read.
 mkdir -p "$scratch/title"
 ln -s ../a.wav "$scratch/title/audio.wav"
 ln -s ../a.log "$scratch/title/run.log"
 (cd "$tests_dir" && QV_SAMPLE_RUN_DIR="$scratch/title" "$tests" --qv_test_dir=main \
   --gtest_filter='SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleAudio.Ownerless*:SampleAudio.TheTitleMusicPlays*') \
-  > "$scratch/title.log" 2>&1 || { cat "$scratch/title.log"; echo "the title's music is not as written"; exit 1; }
+  > "$scratch/title.log" 2>&1 || { cat "$scratch/title.log"; echo "the title slide's music is not as written"; exit 1; }
 grep -q "PASSED.* 4 tests" "$scratch/title.log" || { cat "$scratch/title.log"; echo "not every audio test ran"; exit 1; }
 
 QV_FRAME_LIMIT="$frames" QV_AUDIO_WAV="$scratch/missing/c.wav" "$exe" > "$scratch/bad.log" 2>&1 && status=0 || status=$?

@@ -202,12 +202,13 @@ add_test(NAME quorvel_frame_dumps_repeat
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/frame_dumps_twice.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/frame-dumps")
 set_tests_properties(quorvel_frame_dumps_repeat PROPERTIES
   ENVIRONMENT "QV_FRAME_LIMIT=125;QV_FRAME_DUMP_EVERY=60;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/dump-save;${qv_run_env}")
-# The run's audio written to a WAV file twice: the same bytes, as long as the run.
+# The run's audio written to a WAV file twice: the same bytes, as long as the run; the main
+# menu's title slide plays its music through once and starts it again.
 add_test(NAME quorvel_writes_its_audio
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 140
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav.sh" "$<TARGET_FILE:quorvel>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav" 190
           $<TARGET_FILE:${QV_TEST_EXE}> ${QV_TEST_WORKING_DIR})
 set_tests_properties(quorvel_writes_its_audio PROPERTIES
-  ENVIRONMENT "QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/title_music.txt;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/audio-save;${qv_run_env}")
+  ENVIRONMENT "QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/menu_music.txt;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/audio-save;${qv_run_env}")
 # The sample level's floor, built in code, and the camera controller 0 flies about in it.
 add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"
@@ -394,17 +395,18 @@ qv_sample_check(quorvel_hero_walks_through_the_court sample_hero_court sample_he
 # The hero past the risen spike strip after the second checkpoint and over the flame vent twice:
 # no hit while it is safe, its entry hit and periodic hit while it burns.
 qv_sample_check(quorvel_hero_crosses_the_flame_vent sample_hero_vent sample_hero_vent_expected.txt)
-# The runs' audio, read by pitch at the frames the sound trace printed (SampleAudio): the title
-# alone (the boot menu's "Sample Title") is quorvel_writes_its_audio's run; the title giving way to
-# the sample level (A on it, its run ended soon after play begins), the sample level started from
-# the main menu and the hero switching the lamp on write theirs beside their output.
+# The runs' audio, read by pitch at the frames the sound trace printed (SampleAudio): the main
+# menu's title slide alone is quorvel_writes_its_audio's run; the title giving way to the sample
+# level (A on it, its run ended soon after play begins), the sample level started from the main
+# menu (whose music plays until the level takes over) and the hero switching the lamp on write
+# theirs beside their output.
 qv_sample_run(sample_title_leaves 250 title_leaves.txt)
 foreach(run sample_title_leaves sample_level sample_hero_lamp)
   set_property(TEST run_${run} APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/${run}/audio.wav")
 endforeach()
 set(qv_audio_common "SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleAudio.Ownerless*")
 foreach(entry "sample_title_leaves|:SampleAudio.TheTitleMusicIsGone*"
-              "sample_level|:SampleAudio.Positioned*"
+              "sample_level|:SampleAudio.Positioned*:SampleAudio.TheTitleMusic*"
               "sample_hero_lamp|:SampleAudio.Positioned*")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 run)

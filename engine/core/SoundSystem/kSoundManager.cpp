@@ -25,7 +25,7 @@ void traceOwned(kSoundRequest::eWhat what, s32 handle, const char* name, kOwnerH
 }
 
 // A cue or stream that has just started playing; owned ones that are not Disable3d with
-// their position and the first listener's.
+// their position and the first listener's place and right-hand axis.
 template <class T>
 void traceStart(kSoundRequest::eWhat what, s32 handle, const char* name, const T& item) {
   if (!kSoundSystem::isTracing()) return;
@@ -41,8 +41,11 @@ void traceStart(kSoundRequest::eWhat what, s32 handle, const char* name, const T
     request.rolloff[2] = p.RolloffFactor;
     const kHardwareManagerBase* hardware = kHardwareManagerBase::get();
     if (hardware != nullptr && hardware->getListenerCount() > 0) {
-      const kVectorF3& listener = hardware->getListener(0).position;
-      request.listener[0] = listener.x, request.listener[1] = listener.y, request.listener[2] = listener.z;
+      const kListener& listener = hardware->getListener(0);
+      request.listener[0] = listener.position.x, request.listener[1] = listener.position.y;
+      request.listener[2] = listener.position.z;
+      request.listenerRight[0] = listener.right.x, request.listenerRight[1] = listener.right.y;
+      request.listenerRight[2] = listener.right.z;
     }
   }
   kSoundSystem::traceRequest(request);

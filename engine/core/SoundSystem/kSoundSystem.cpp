@@ -185,10 +185,13 @@ kString kSoundSystem::describeRequest(const kSoundRequest& request) {
   if (request.positioned) {
     const float* p = request.position;
     const float* l = request.listener;
+    const float* s = request.listenerRight;
     const float* r = request.rolloff;
-    line += kString::format(" at (%.2f, %.2f, %.2f) listener (%.2f, %.2f, %.2f) rolloff %.2f-%.2f x%.2f",
+    line += kString::format(" at (%.2f, %.2f, %.2f) listener (%.2f, %.2f, %.2f) right (%.2f, %.2f, %.2f)",
                             static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2]),
                             static_cast<double>(l[0]), static_cast<double>(l[1]), static_cast<double>(l[2]),
+                            static_cast<double>(s[0]), static_cast<double>(s[1]), static_cast<double>(s[2]));
+    line += kString::format(" rolloff %.2f-%.2f x%.2f",
                             static_cast<double>(r[0]), static_cast<double>(r[1]), static_cast<double>(r[2]));
   }
   return line;

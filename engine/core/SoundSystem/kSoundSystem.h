@@ -90,7 +90,7 @@ class kSoundSystem : public kABCWorldableSystem, public kABCTemporalSystem, publ
   }
   static bool isTracing() { return s_requestTrace != nullptr; }
   // The request as one line: "WHAT HANDLE [TRACK-OR-CUE] [DECIBELS dB] [owner N]
-  // [at (X, Y, Z) listener (X, Y, Z) rolloff MIN-MAX xFACTOR]", WHAT one of "prime", "start", "stop", "volume", "play",
+  // [at (X, Y, Z) listener (X, Y, Z) right (X, Y, Z) rolloff MIN-MAX xFACTOR]", WHAT one of "prime", "start", "stop", "volume", "play",
   // "stop-cue", "cue-starts" and "stream-starts".
   static kString describeRequest(const kSoundRequest& request);
   // Hands a request to the trace, if one is set.

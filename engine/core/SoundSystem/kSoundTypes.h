@@ -50,11 +50,12 @@ struct kSoundRequest {
   float decibels;
   // The emitting owner (a world sound instance); -1 for requests made through the facade.
   s32 owner = -1;
-  // Starts of positioned cues and streams: where they play, where the first listener is, and
-  // the roll-off (full level within the first distance, silent from the second, both after the
+  // Starts of positioned cues and streams: where they play, where the first listener is and
+  // its right-hand axis (which side is which speaker), and the roll-off (full level within the first distance, silent from the second, both after the
   // distance factor; the roll-off factor third).
   bool positioned = false;
   float position[3] = {0.0f, 0.0f, 0.0f};
   float listener[3] = {0.0f, 0.0f, 0.0f};
+  float listenerRight[3] = {0.0f, 0.0f, 0.0f};
   float rolloff[3] = {0.0f, 0.0f, 0.0f};
 };

@@ -638,13 +638,14 @@ TEST_F(SoundFixture, TheRequestTraceHearsEveryCueAndStreamRequestWithItsResult) 
 
 // World sound instances reach the manager with their owner: their plays and primes are traced
 // there, once; every cue and stream is traced again when it starts, positioned ones (owned and
-// not Disable3d) with their place and the first listener's.
+// not Disable3d) with their place and the first listener's place and right-hand axis.
 TEST_F(SoundFixture, TheTraceHearsWorldSoundRequestsAndEveryStartWithItsPlace) {
   requestLines().clear();
   static const char kPrefix[] = "sound: ";
   kSoundSystem::setRequestTrace(&recordRequest, const_cast<char*>(kPrefix));
   system->setListenerCount(1);
-  system->setListener(0, kVectorF3(1, 2, 3), kVectorF3(0, 1, 0), kVectorF3(0, 0, 1));
+  // Facing +x with +z up: its right hand points to -y.
+  system->setListener(0, kVectorF3(1, 2, 3), kVectorF3(1, 0, 0), kVectorF3(0, 0, 1));
   system->playSound(kToken("ONE"));                 // 0
   const kSoundHandle placed = play("ONE", 7, kVectorF3(4, 5, 6.5f));  // 1, heard within 20 units after the factor
   manager().findSound(placed)->set3dParameters(k3dParameters{1.0f, 40.0f, 2.0f, 1.0f, false}, ktPrimitiveMask<u32>(0x04));
@@ -674,9 +675,11 @@ TEST_F(SoundFixture, TheTraceHearsWorldSoundRequestsAndEveryStartWithItsPlace) {
                        "sound: play 0 ONE", "sound: play 1 ONE owner 7", "sound: play -1 UNKNOWN owner 7",
                        "sound: play 2 ONE owner 8", "sound: prime 3 MUSIC/A", "sound: prime 4 AMBIENCE/B owner 7",
                        "sound: cue-starts 0",
-                       "sound: cue-starts 1 owner 7 at (4.00, 5.00, 6.50) listener (1.00, 2.00, 3.00) rolloff 0.50-20.00 x1.00",
+                       "sound: cue-starts 1 owner 7 at (4.00, 5.00, 6.50) listener (1.00, 2.00, 3.00) right (0.00, -1.00, 0.00) "
+                       "rolloff 0.50-20.00 x1.00",
                        "sound: cue-starts 2 owner 8", "sound: start 3", "sound: stream-starts 3 MUSIC/A",
-                       "sound: stream-starts 4 AMBIENCE/B owner 7 at (-1.00, 0.00, 2.00) listener (1.00, 2.00, 3.00) rolloff 1.00-40.00 x1.00"}));
+                       "sound: stream-starts 4 AMBIENCE/B owner 7 at (-1.00, 0.00, 2.00) listener (1.00, 2.00, 3.00) "
+                       "right (0.00, -1.00, 0.00) rolloff 1.00-40.00 x1.00"}));
 }
 
 }  // namespace
