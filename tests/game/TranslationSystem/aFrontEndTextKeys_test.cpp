@@ -206,10 +206,10 @@ TEST_F(SampleTranslationTest, TheSampleFilesInStartUpOrder) {
   EXPECT_EQ(line(OK_TEXT_RETRY.str()), "Réessayer");
   EXPECT_EQ(line("load_text_13"), "Un second joueur peut rejoindre le mode arcade.");
   // The platform file, loaded last, words the title prompt for this console.
-  EXPECT_EQ(line(MAIN_MENU_PRESS_START.str()), "Appuyez sur A et B");
+  EXPECT_EQ(line(MAIN_MENU_PRESS_START.str()), "Appuyez sur +");
 
   loadSample(SC_LANG_GERMAN);  // not shipped: English instead
-  EXPECT_EQ(line(MAIN_MENU_PRESS_START.str()), "Press A and B");
+  EXPECT_EQ(line(MAIN_MENU_PRESS_START.str()), "Press +");
   EXPECT_EQ(line(CANCEL_TEXT_RETURN_WII_MENU.str()), "Return to the console menu");
 }
 
