@@ -19,6 +19,7 @@
 #include "main/aSampleObjectArchetype.h"
 #include "main/aSamplePickups.h"
 #include "main/aSamplePlayer.h"
+#include "main/aSamplePot.h"
 #include "main/aSamplePracticeDummy.h"
 #include "main/aSampleProps.h"
 #include "main/aSampleSentry.h"
@@ -79,6 +80,8 @@ void registerSampleClasses() {
   registerFactory_aSampleWalkerArchetype();
   registerFactory_aSampleBeamEmitterArchetype();
   registerFactory_aSampleTrapArchetype();
+  // The pots of the alcove's spawner.
+  registerFactory_aSamplePotArchetype();
   // The checkpoint kind and the audio system its sounds need.
   registerSampleCheckpoints();
   kScriptBindingRegistry::get().add(&bindSampleScriptFunctions);

@@ -66,6 +66,7 @@ void aSampleHero::tick(float dt) {
   reportTraversal();
   m_gearReport.tick(*this, dt);
   reportRideAndVine(dt);
+  reportZones(dt);
 }
 
 void aSampleHero::reportChanges(float dt) {

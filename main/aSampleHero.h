@@ -30,6 +30,8 @@ class aSampleHero : public aPell {
   // A conversation's start and end, with the machine's "isInEncounter" as it reads after them.
   void onEncounterStart() override;
   void onEncounterEnd() override;
+  // The conveyor zones' push, kept for the tick's report (main/aSampleHeroZones.cpp).
+  void wasConveyed(const kVectorF3& push) override;
 
  protected:
   void registerHeroCallback(const kToken& name, const ktMessageFunc& handler) override;
@@ -48,6 +50,8 @@ class aSampleHero : public aPell {
   void event_pitZoneReset(s32 instigatorId, s32 running, s32 pitZoneId, s32 heroId);
   // The ride and the vine (main/aSampleHeroVine.cpp): what the hero is carried by.
   void reportRideAndVine(float dt);
+  // The zones' effects (main/aSampleHeroZones.cpp): foot-fall cue, conveyance, refill, boss pen.
+  void reportZones(float dt);
 
   kToken m_stateName;
   kToken m_driveEntry;
@@ -99,6 +103,17 @@ class aSampleHero : public aPell {
   float m_rideClock = 0.0f;
   // The phase of the disappearing platform carrying the hero, told as it changes.
   s32 m_carrierPhase = 0;
+  struct tZoneReport {
+    kToken footFall;
+    bool footFallRead = false;
+    kVectorF3 push;
+    kVectorF3 direction;
+    bool conveyed = false;
+    bool conveying = false;
+    float health = -1.0f;
+    bool healthRising = false;
+    bool bossFight = false;
+  } m_zones;
 };
 
 // The hero kind of the sample: Pell's items, making sample heroes.

@@ -308,6 +308,9 @@ class aStandardHero : public aPlayer,
     bool collectsFruit = false;
     bool skipCameraHandOver = false;
     bool conveyedThisTick = false;
+    // The boss zone repeats its message every update while the hero stays, and the panning it
+    // holds off is counted: only a change of framing is applied.
+    bool inBossFight = false;
     bool infiniteFuelCheat = false;
     bool interactingWithClimbableRails = false;
     // The weapon the hero holds initialised; one that failed is kept but never announced.

@@ -434,7 +434,8 @@ void aStandardHero::fountain_onExitFuel() {
 
 void aStandardHero::message_inBossFight(bool inFight) {
   aQVOrbitalCamera* orbital = getMainFollowCamera();
-  if (orbital == nullptr) return;
+  if (orbital == nullptr || inFight == flags.inBossFight) return;
+  flags.inBossFight = inFight;
   if (inFight) {
     orbital->setDesiredRhoDistance(SOURCE_PLAYER_TARGET_JUMP_ZONE, JUMP_ZONE_CAMERA_DISTANCE);
     orbital->setDesiredPhiAngle(SOURCE_PLAYER_TARGET_JUMP_ZONE, JUMP_ZONE_CAMERA_ELEVATION);

@@ -145,6 +145,9 @@ const FrameRun kFrameRuns[] = {
     // The hero carrying the heavy urn beside the pressure plate, and the alcove's bar swung open
     // once its lock has taken the brass key.
     {"sample_hero_carry", "Sample", "hero_carry.txt", 10, 1105, {874, 1100}},
+    // The alcove behind the lock from afar: the pot spawner's chest swelling as its first pot
+    // appears beside it, and the hero resting in the fountain, its health bar refilling.
+    {"sample_hero_alcove", "Sample", "hero_alcove.txt", 10, 1585, {1100, 1360}},
 };
 
 struct FrameDiff {

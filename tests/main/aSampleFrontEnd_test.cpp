@@ -124,8 +124,8 @@ class SampleFrontEndTest : public ::testing::Test {
     // pole, plant and lantern, of the sample effects' burst, of the flame vent's grate and the
     // spike strip, of the six pickup kinds and the health fountain near the sentry, of the
     // lever, the wall target, the pressure plate and their glow past the second checkpoint, of the
-    // trap's cannon north-west of the start and of the heavy urn by the plate; the brass key's
-    // model is an actor's, not a prop's).
+    // trap's cannon north-west of the start and of the heavy urn by the plate, and of the
+    // alcove's bell, pot spawner and pot; the brass key's model is an actor's, not a prop's).
     const kPropInstance* prop = lamp->getPropInstance();
     ASSERT_NE(prop, nullptr);
     kWorld* world = running->getWorld();
@@ -134,7 +134,7 @@ class SampleFrontEndTest : public ::testing::Test {
     EXPECT_EQ(prop->getBoneCount(), 3u);
     EXPECT_EQ(prop->getModelCount(), 1u) << "the lamp's skinned mesh";
     ASSERT_NE(world->getWorldComponent<kWorldAnimatedSystem>(), nullptr);
-    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 37);
+    EXPECT_EQ(world->getWorldComponent<kWorldAnimatedSystem>()->getPropMap().getCount(), 40);
   }
 
   std::filesystem::path root_;

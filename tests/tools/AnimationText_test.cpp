@@ -132,4 +132,19 @@ TEST(AnimationText, SampleSkinnedModelsNameTheBonesOfTheirSkins) {
   }
 }
 
+// A tag's name is the rest of its line, so that a command tag carries its argument after a
+// space; the spaces round it and a comment are dropped.
+TEST(AnimationText, TagsKeepTheRestOfTheirLine) {
+  qvtools::AnimationSet set;
+  std::string error;
+  ASSERT_TRUE(qvtools::parseAnimationText("bone root -1 0 0 0\nclip Spawn 1\ntag 0.1 SPAWN\n"
+                                          "tag 0.2  PLAYSOUND   Lamp Switch  # the cue\ntag 0.3 EFFECT\t\r\n",
+                                          set, error))
+      << error;
+  ASSERT_EQ(set.clips.size(), 1u);
+  std::vector<std::string> names;
+  for (const auto& tag : set.clips[0].tags) names.push_back(tag.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"SPAWN", "PLAYSOUND Lamp Switch", "EFFECT"}));
+}
+
 }  // namespace

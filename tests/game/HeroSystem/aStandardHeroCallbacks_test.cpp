@@ -341,9 +341,14 @@ TEST_F(StandardHeroCallbacksTest, CameraOverridesComeAndGoByTheirSources) {
   EXPECT_FLOAT_EQ(rho.find(jump)->data(), 80.0f);
   EXPECT_FLOAT_EQ(phi.find(jump)->data(), 1.2f);
   EXPECT_EQ(orbital->panWithMovement.panningEnabledCount, panning - 1);
+  // The zone repeats it every update while the hero stays: the panning is held off once.
+  EXPECT_TRUE(send(*hero, "message_inBossFight", {true}));
+  EXPECT_EQ(orbital->panWithMovement.panningEnabledCount, panning - 1);
   EXPECT_TRUE(send(*hero, "message_inBossFight", {false}));
   EXPECT_FALSE(rho.exists(jump));
   EXPECT_FALSE(phi.exists(jump));
+  EXPECT_EQ(orbital->panWithMovement.panningEnabledCount, panning);
+  EXPECT_TRUE(send(*hero, "message_inBossFight", {false}));
   EXPECT_EQ(orbital->panWithMovement.panningEnabledCount, panning);
 }
 

@@ -402,9 +402,14 @@ bool parseAnimationText(const std::string& text, AnimationSet& out, std::string&
       out.clipNames.push_back(name);
       clips.push_back(clip);
     } else if (word == "tag") {
+      // The name is the rest of the line, so that a tag may carry an argument after a space.
       float time;
       std::string name;
       if (clips.empty() || !(in >> time >> name)) return fail("tag TIME NAME inside a clip");
+      std::string rest;
+      std::getline(in, rest);
+      const size_t first = rest.find_first_not_of(" \t\r");
+      if (first != std::string::npos) name += " " + rest.substr(first, rest.find_last_not_of(" \t\r") + 1 - first);
       clips.back().tags.push_back({time, name});
     } else if (word == "rigid") {
       std::string bone;

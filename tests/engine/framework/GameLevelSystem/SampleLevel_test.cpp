@@ -62,17 +62,17 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
   ASSERT_NE(level->getWorld(), nullptr);
   // The level's world places a point light at the lamp, a dim ambient light, a shadowing
-  // directional light, a floor, a wall and the traversal course's four boxes as collision
-  // boxes, a crate as a visual instance, a pool of water, the sliding door's, the moving
+  // directional light, a floor, a wall in two parts either side of the alcove's doorway and the
+  // traversal course's four boxes as collision boxes, a crate as a visual instance, a pool of water, the sliding door's, the moving
   // platform's, the court drawbridge's and banner's and the flame vent's props, the court
   // fence's two posts with the collision box between them, the lever's, the pressure plate's
   // and the second gate's props, a sound emitter at the start, the walker's crate (a visual
   // instance and a collision box) and pillar (a visual instance and a collision sphere) with the
-  // trap's cannon prop, and the ledge by the alcove as a collision box with a crate's visual
-  // instance; the sky places nothing.
+  // trap's cannon prop, the ledge by the alcove as a collision box with a crate's visual
+  // instance, and the alcove's bell prop; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 30);
+  ASSERT_EQ(instances.getCount(), 32);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;
@@ -83,7 +83,7 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   }
   ASSERT_NE(light, nullptr);
   EXPECT_EQ(lights, 3);
-  ASSERT_EQ(solids.size(), 10u);
+  ASSERT_EQ(solids.size(), 11u);
   EXPECT_FALSE(light->isActive());
   ASSERT_NE(level->getSkyWorld(), nullptr);
   level->getSkyWorld()->getInstances(instances);

@@ -74,8 +74,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // watch, and the two camera zones; the switches before the second gate (the lever, the
   // wall target and the pressure plate) with that gate; the walker with its path, the beam
   // emitter with its dummy, and the ballistic trap with its zone; and the heavy urn, the brass
-  // key and the alcove's lock.
-  EXPECT_EQ(names.getCount(), 136);
+  // key and the alcove's lock; the belt before the second gate with its grating, and in the
+  // alcove its ambience, the pot spawner with its pot and the pot's blast, the boss pen and
+  // the bell's event firer; and the script that starts the timer when the lever is pulled.
+  EXPECT_EQ(names.getCount(), 145);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -119,33 +121,34 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 79);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 88);
   EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
   // The sample world places a point light at the lamp, which the Grunt's target names, a dim
-  // ambient light, a shadowing directional light, a floor, a wall and the traversal course's
-  // four boxes as collision boxes, a crate as a visual instance and a pool of water; the sliding
+  // ambient light, a shadowing directional light, a floor, a wall in two parts either side of the
+  // alcove's doorway and the traversal course's four boxes as collision boxes, a crate as a visual instance and a pool of water; the sliding
   // door's, the moving platform's, the court drawbridge's and banner's and the flame vent's props
   // are placed there too, the court fence's two posts with the collision box between them, the
   // lever's, the pressure plate's and the second gate's props, a sound emitter at the start, and
   // for the walker a crate (a visual instance and a collision box) and a pillar (a visual
-  // instance and a collision sphere), with the trap's cannon prop; and the ledge by the alcove
-  // as a collision box with a crate's visual instance.
+  // instance and a collision sphere), with the trap's cannon prop; the ledge by the alcove as a
+  // collision box with a crate's visual instance; and the alcove's bell prop.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 30);
+  ASSERT_EQ(instances.getCount(), 32);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
                                              "kCollisionInstance", "kCollisionInstance", "kCollisionInstance",
-                                             "kCollisionInstance", "kLightInstance", "kLightInstance",
-                                             "kLightInstance", "kPropInstance", "kPropInstance", "kPropInstance",
+                                             "kCollisionInstance", "kCollisionInstance", "kLightInstance",
+                                             "kLightInstance", "kLightInstance", "kPropInstance", "kPropInstance",
                                              "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
-                                             "kPropInstance", "kPropInstance", "kSoundInstance", "kVisualInstance",
+                                             "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
+                                             "kSoundInstance", "kVisualInstance",
                                              "kVisualInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
                                              "kVisualInstance", "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
