@@ -573,6 +573,58 @@ TEST_F(RasterTest, AbsurdViewportsAndDepthRangesDrawWithoutOverflow) {
   }
 }
 
+// Primitives that cover no pixel leave the cleared frame as it was, through both pixel loops.
+TEST_F(RasterTest, PrimitivesThatCoverNoPixelDrawNothing) {
+  const u32 c = rgba(200, 100, 50);
+  const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+  const f32 inf = std::numeric_limits<f32>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void()> scene;
+  } cases[] = {
+      {"a triangle far right of the guard band", [&] { draw(GX_TRIANGLES, {{1.0e6f, 10, 0, c}, {1.0e6f + 50, 10, 0, c}, {1.0e6f, 60, 0, c}}); }},
+      {"a triangle far above and left of the guard band",
+       [&] { draw(GX_TRIANGLES, {{-3.0e9f, -3.0e9f, 0, c}, {-2.0e9f, -3.0e9f, 0, c}, {-3.0e9f, -2.0e9f, 0, c}}); }},
+      {"a triangle whose corners lie on one line", [&] { draw(GX_TRIANGLES, {{10, 10, 0, c}, {50, 30, 0, c}, {90, 50, 0, c}}); }},
+      {"a triangle of one point", [&] { draw(GX_TRIANGLES, {{20, 20, 0, c}, {20, 20, 0, c}, {20, 20, 0, c}}); }},
+      {"a strip of repeated corners", [&] { draw(GX_TRIANGLESTRIP, {{5, 5, 0, c}, {5, 5, 0, c}, {300, 200, 0, c}, {300, 200, 0, c}}); }},
+      {"a triangle with a corner of no number", [&] { draw(GX_TRIANGLES, {{10, 10, 0, c}, {nan, 10, 0, c}, {10, 50, 0, c}}); }},
+      {"a triangle with a depth of no number", [&] { draw(GX_TRIANGLES, {{10, 10, nan, c}, {50, 10, nan, c}, {10, 50, nan, c}}); }},
+      {"a triangle with an infinite corner", [&] { draw(GX_TRIANGLES, {{0, 0, 0, c}, {inf, 0, 0, c}, {0, 480, 0, c}}); }},
+      {"lines and points of no number", [&] {
+         GXSetLineWidth(60, 0);
+         draw(GX_LINES, {{nan, 100, 0, c}, {50, 100, 0, c}});
+         draw(GX_POINTS, {{nan, nan, 0, c}});
+       }},
+      {"a scissor of no size", [&] {
+         GXSetScissor(100, 100, 0, 0);
+         rect(0, 0, 640, 480, 0, c);
+       }},
+      {"a scissor of no width", [&] {
+         GXSetScissor(0, 0, 0, 480);
+         rect(0, 0, 640, 480, 0, c);
+       }},
+      {"a scissor past the frame buffer", [&] {
+         GXSetScissor(700, 600, 100, 100);
+         rect(0, 0, 640, 480, 0, c);
+       }},
+  };
+  baseState();
+  GXDrawDone();
+  const std::vector<u32> blank = snapshot();
+  for (const Case& k : cases) {
+    for (const bool reference : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (reference ? ", reference loop" : ""));
+      GXHostSetReferenceRaster(reference ? TRUE : FALSE);
+      baseState();
+      k.scene();
+      GXDrawDone();
+      GXHostSetReferenceRaster(FALSE);
+      EXPECT_TRUE(snapshot() == blank) << "pixels drawn";
+    }
+  }
+}
+
 TEST_F(RasterTest, MatrixLoadsPastTheMatrixMemoryAreRefusedEvenNearTheTopOfTheirRange) {
   const f32 scale[3][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}};
   for (const u32 id : {62u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
