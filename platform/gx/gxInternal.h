@@ -137,6 +137,9 @@ void resetHeld();
 // A copy that is not drawn only clears.
 void copyDisplay(u8* dest, bool clear, bool drawn);
 void copyTexture(u8* dest, bool clear, bool drawn);
+// One line of the display copy (width even): a luma per pixel and each pair's rounded mean
+// colour differences, in SIMD lanes (gxDisplayRow.cpp).
+void encodeDisplayRow(const u32* in, u32 width, u8* out);
 // Whether a display copy's clear now leaves nothing of earlier work in the frame buffer.
 bool displayClearCoversAll();
 void resetEfb();
