@@ -2,6 +2,7 @@
 // Shared between the parts of the graphics stand-in: the command encoding, the CPU-side
 // writer and the simulated GPU.
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -146,6 +147,12 @@ void resetEfb();
 // The embedded frame buffer's colours and 24-bit depths, GX_HOST_EFB_WIDTH per row.
 u32* efbColor();
 u32* efbDepth();
+
+// ---- Worker threads (gxBands.cpp) ---------------------------------------------------------------
+// How many bands a draw is split into (starting or stopping workers to match the setting).
+u32 drawThreads();
+// Runs job(band) for every band, band 0 on the calling thread; returns when all are done.
+void runBands(const std::function<void(u32)>& job);
 
 // ---- Rasteriser (gxRaster.cpp) ------------------------------------------------------------------
 void rasterReset();
