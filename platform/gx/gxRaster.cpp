@@ -1382,10 +1382,9 @@ bool g_gathering = false;
 // Tiles go to the threads in turn, so that each thread gets some of every part of the screen.
 constexpr s32 kTileWidth = 128, kTileHeight = 16;
 constexpr s32 kTilesAcross = (GX_HOST_EFB_WIDTH + kTileWidth - 1) / kTileWidth;
-constexpr s32 kTiles = kTilesAcross * ((GX_HOST_EFB_HEIGHT + kTileHeight - 1) / kTileHeight);
 // A draw whose triangles' rectangles hold fewer pixels, counting a triangle's set-up as 64, is not
 // worth waking the threads for.
-constexpr s64 kParallelWork = 8192, kSetUpWork = 64;
+constexpr s64 kParallelWork = 65536, kSetUpWork = 64;
 
 void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
   if (!g_gathering) return fillTriangleNow(a0, a1, a2, use);
@@ -1410,13 +1409,19 @@ void drawGathered() {
     // Pending clears and kept pictures are settled here, before the workers read the buffers.
     gxhost::efbColor();
     gxhost::efbDepth();
+    // Each thread takes the triangles in order and draws each into those of its tiles it touches,
+    // so every tile sees its triangles in submission order.
     gxhost::runBands([threads](u32 band) {
-      for (s32 tile = static_cast<s32>(band); tile < kTiles; tile += static_cast<s32>(threads)) {
-        const s32 left = tile % kTilesAcross * kTileWidth, top = tile / kTilesAcross * kTileHeight;
-        t_band = Band{left, top, std::min<s32>(left + kTileWidth, GX_HOST_EFB_WIDTH), std::min<s32>(top + kTileHeight, GX_HOST_EFB_HEIGHT)};
-        for (const Gathered& g : g_gathered)
-          if (g.left < t_band.right && g.right > t_band.left && g.top < t_band.bottom && g.bottom > t_band.top)
+      for (const Gathered& g : g_gathered) {
+        if (g.left >= g.right || g.top >= g.bottom) continue;
+        for (s32 ty = g.top / kTileHeight; ty <= (g.bottom - 1) / kTileHeight; ++ty)
+          for (s32 tx = g.left / kTileWidth; tx <= (g.right - 1) / kTileWidth; ++tx) {
+            if (static_cast<u32>(ty * kTilesAcross + tx) % threads != band) continue;
+            const s32 left = tx * kTileWidth, top = ty * kTileHeight;
+            t_band = Band{left, top, std::min<s32>(left + kTileWidth, GX_HOST_EFB_WIDTH),
+                          std::min<s32>(top + kTileHeight, GX_HOST_EFB_HEIGHT)};
             fillTriangleNow(g.v[0], g.v[1], g.v[2], g.use);
+          }
       }
       t_band = Band{};
     });
