@@ -128,4 +128,4 @@ BENCHMARK(BM_IndexedList_HandLoop)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // Ratios of our cases to the hand-written loops and to the reference pixel loop.
-int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "GX", {"HandLoop", "Reference"}); }
+int main(int argc, char** argv) { return qvbench::runWithRatios(argc, argv, "GX", {"HandLoop", "Reference", "Memset", "Memcpy"}); }

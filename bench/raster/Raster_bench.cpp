@@ -1,8 +1,7 @@
 // One 640 x 480 frame of 20,000 lit, textured triangles (a wavy grid in perspective, one
-// light, a modulated RGBA texture, depth test) drawn by the deterministic single-threaded
-// GX rasteriser, beside Mesa's llvmpipe drawing the same triangles through desktop OpenGL
-// offscreen, once with one llvmpipe thread and once with its default count: the cost of
-// determinism and of a single thread.
+// light, a modulated RGBA texture, depth test) drawn by the deterministic GX rasteriser,
+// beside Mesa's llvmpipe drawing the same triangles through desktop OpenGL offscreen: each
+// once on one thread and once with its default thread count.
 #include <benchmark/benchmark.h>
 
 #define EGL_EGLEXT_PROTOTYPES
@@ -278,7 +277,12 @@ void llvmpipeFrames(benchmark::State& state, u32 threads) {
 void BM_Frame_OneThread_Llvmpipe(benchmark::State& state) { llvmpipeFrames(state, 1); }
 void BM_Frame_AllThreads_Llvmpipe(benchmark::State& state) { llvmpipeFrames(state, 0); }
 // The GX frame again under each peer's name, so that each pair prints its ratio.
-void BM_Frame_OneThread_GX(benchmark::State& state) { BM_Frame_GX(state); }
+void BM_Frame_OneThread_GX(benchmark::State& state) {
+  GXHostSetThreads(1);
+  BM_Frame_GX(state);
+  GXHostSetThreads(0);
+}
+// The default count: the machine's cores, or QV_GX_THREADS.
 void BM_Frame_AllThreads_GX(benchmark::State& state) { BM_Frame_GX(state); }
 
 BENCHMARK(BM_Frame_OneThread_GX)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -406,6 +406,10 @@ BOOL GXHostDumpEfb(const char* path, u32 left, u32 top, u32 width, u32 height);
 // Draws triangles through the reference pixel loop, which decodes the state at every pixel,
 // instead of the specialised one (the same pixels, slower): for tests that compare the two.
 void GXHostSetReferenceRaster(BOOL on);
+// Tiles of the frame buffer are drawn on this many threads (the same pixels for any
+// count); 0 returns to QV_GX_THREADS, else the machine's cores, but 1 under QV_FIXED_TIME=1.
+constexpr u32 GX_HOST_MAX_THREADS = 64;
+void GXHostSetThreads(u32 count);
 // A headless run needs pixels only for the frames someone keeps. With a filter set, the GPU
 // asks it before each draw and copy; while it answers no, draws are dropped and copies only
 // clear. A display copy is complete unless its frame lost work to the filter (a dropped draw,

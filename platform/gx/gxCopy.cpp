@@ -111,8 +111,51 @@ constexpr u32 kMaxPendingClears = 8;
 Clear g_pendingClears[kMaxPendingClears];
 u32 g_pendingClearCount = 0;
 
+// A display copy's exact colours still only in the frame buffer: taken when anything is next
+// drawn, cleared or read there. A clear of every colour bit takes them for free: the shadow and
+// the frame buffer swap storage, and the frame buffer gets back only what the clear leaves.
+struct LazyShadow {
+  DisplayShadow* shadow = nullptr;
+  u32 width = 0;  // pixels copied a line
+};
+LazyShadow g_lazyShadow;
+
+void keepShadowByCopy(DisplayShadow& s, u32 width) {
+  for (u32 line = 0; line < s.lines; ++line) {
+    u32* exact = s.rgba.data() + u64(line) * s.width;
+    std::memcpy(exact, &g_efb.color[u64(line) * GX_HOST_EFB_WIDTH], width * sizeof(u32));
+    std::fill(exact + width, exact + s.width, 0x000000FFu);
+  }
+}
+
+void keepShadow(const Clear* next) {
+  DisplayShadow* s = g_lazyShadow.shadow;
+  if (!s) return;
+  g_lazyShadow.shadow = nullptr;
+  if (!next || !next->color || next->keep != 0) {
+    keepShadowByCopy(*s, g_lazyShadow.width);
+    return;
+  }
+  s->rgba.resize(g_efb.color.size());
+  s->rgba.swap(g_efb.color);
+  const Rect& r = next->rect;
+  const u32* old = s->rgba.data();
+  u32* efb = g_efb.color.data();
+  for (u32 y = 0; y < GX_HOST_EFB_HEIGHT; ++y) {
+    const u64 row = u64(y) * GX_HOST_EFB_WIDTH;
+    if (y < r.top || y >= r.top + r.height) {
+      std::memcpy(efb + row, old + row, GX_HOST_EFB_WIDTH * sizeof(u32));
+    } else {
+      std::memcpy(efb + row, old + row, r.left * sizeof(u32));
+      const u32 end = r.left + r.width;
+      std::memcpy(efb + row + end, old + row + end, (GX_HOST_EFB_WIDTH - end) * sizeof(u32));
+    }
+  }
+}
+
 // Writes the pending clears in order: before anything reads or draws into the frame buffer.
 void settleClear() {
+  keepShadow(g_pendingClearCount ? &g_pendingClears[0] : nullptr);
   for (u32 i = 0; i < g_pendingClearCount; ++i) fillClear(g_pendingClears[i]);
   g_pendingClearCount = 0;
 }
@@ -151,24 +194,6 @@ void clearRect(const Rect& r) {
 [[gnu::always_inline]] inline u8 luma(u32 c) {
   const s32 r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255;
   return clamp8(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
-}
-
-// One line of the display copy: a luma per pixel and each pair's rounded mean colour
-// differences. The studio-range sums never leave 16..240, so the row needs no clamping.
-void encodeDisplayRow(const u32* in, u32 width, u8* out) {
-  for (u32 x = 0; x < width; x += 2) {
-    const u32 a = in[x], b = in[x + 1];
-    const s32 ra = a >> 24, ga = (a >> 16) & 255, ba = (a >> 8) & 255;
-    const s32 rb = b >> 24, gb = (b >> 16) & 255, bb = (b >> 8) & 255;
-    const s32 ua = 128 + ((-38 * ra - 74 * ga + 112 * ba + 128) >> 8);
-    const s32 ub = 128 + ((-38 * rb - 74 * gb + 112 * bb + 128) >> 8);
-    const s32 va = 128 + ((112 * ra - 94 * ga - 18 * ba + 128) >> 8);
-    const s32 vb = 128 + ((112 * rb - 94 * gb - 18 * bb + 128) >> 8);
-    out[2 * x] = static_cast<u8>(16 + ((66 * ra + 129 * ga + 25 * ba + 128) >> 8));
-    out[2 * x + 1] = static_cast<u8>((ua + ub + 1) >> 1);
-    out[2 * x + 2] = static_cast<u8>(16 + ((66 * rb + 129 * gb + 25 * bb + 128) >> 8));
-    out[2 * x + 3] = static_cast<u8>((va + vb + 1) >> 1);
-  }
 }
 
 u32 tiledSize(u32 width, u32 height, u32 format) {
@@ -251,6 +276,7 @@ namespace gxhost {
 void resetEfb() {
   g_efb = Efb{};
   g_pendingClearCount = 0;
+  g_lazyShadow = LazyShadow{};
   for (DisplayShadow& s : g_shadows) s = DisplayShadow{};
   g_nextShadow = 0;
 }
@@ -282,15 +308,21 @@ void copyDisplay(u8* dest, bool clear, bool drawn) {
     shadow.width = regs.dispDstWidth;
     shadow.lines = regs.dispDstLines;
     shadow.rgba.resize(u64(shadow.width) * shadow.lines);
+    // Lines that are the frame buffer's own rows are kept later (see keepShadow).
+    const bool rowForLine = src.left == 0 && src.top == 0 && width == GX_HOST_EFB_WIDTH && src.height == regs.dispDstLines &&
+                            shadow.width == GX_HOST_EFB_WIDTH;
     for (u32 line = 0; line < regs.dispDstLines; ++line) {
       // Lines scale to the destination by nearest source row.
       const u32 row = src.top + static_cast<u32>(u64(line) * src.height / regs.dispDstLines);
       const u32* in = &g_efb.color[row * GX_HOST_EFB_WIDTH + src.left];
-      u32* exact = shadow.rgba.data() + u64(line) * shadow.width;
-      std::memcpy(exact, in, width * sizeof(u32));
-      std::fill(exact + width, exact + shadow.width, 0x000000FFu);
+      if (!rowForLine) {
+        u32* exact = shadow.rgba.data() + u64(line) * shadow.width;
+        std::memcpy(exact, in, width * sizeof(u32));
+        std::fill(exact + width, exact + shadow.width, 0x000000FFu);
+      }
       encodeDisplayRow(in, width, dest + u64(line) * regs.dispDstWidth * 2);
     }
+    if (rowForLine) g_lazyShadow = LazyShadow{&shadow, width};
     shadow.written.assign(dest, dest + u64(shadow.width) * shadow.lines * 2);
   }
   if (clear) clearRect(src);
@@ -354,6 +386,10 @@ u32 GXGetTexBufferSize(u16 width, u16 height, u32 format, GXBool mipmap, u8 maxL
 }
 
 const u32* GXHostGetDisplayCopy(const void* xfb, u32* width, u32* lines) {
+  if (g_lazyShadow.shadow && g_lazyShadow.shadow->dest == xfb) {
+    keepShadowByCopy(*g_lazyShadow.shadow, g_lazyShadow.width);
+    g_lazyShadow.shadow = nullptr;
+  }
   for (const DisplayShadow& s : g_shadows) {
     if (!xfb || s.dest != xfb || s.rgba.empty()) continue;
     if (std::memcmp(s.dest, s.written.data(), s.written.size()) != 0) return nullptr;  // written over since

@@ -2,6 +2,7 @@
 // Shared between the parts of the graphics stand-in: the command encoding, the CPU-side
 // writer and the simulated GPU.
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -163,12 +164,21 @@ void resetHeld();
 // A copy that is not drawn only clears.
 void copyDisplay(u8* dest, bool clear, bool drawn);
 void copyTexture(u8* dest, bool clear, bool drawn);
+// One line of the display copy (width even): a luma per pixel and each pair's rounded mean
+// colour differences, in SIMD lanes (gxDisplayRow.cpp).
+void encodeDisplayRow(const u32* in, u32 width, u8* out);
 // Whether a display copy's clear now leaves nothing of earlier work in the frame buffer.
 bool displayClearCoversAll();
 void resetEfb();
 // The embedded frame buffer's colours and 24-bit depths, GX_HOST_EFB_WIDTH per row.
 u32* efbColor();
 u32* efbDepth();
+
+// ---- Worker threads (gxBands.cpp) ---------------------------------------------------------------
+// How many bands a draw is split into (starting or stopping workers to match the setting).
+u32 drawThreads();
+// Runs job(band) for every band, band 0 on the calling thread; returns when all are done.
+void runBands(const std::function<void(u32)>& job);
 
 // ---- Rasteriser (gxRaster.cpp) ------------------------------------------------------------------
 void rasterReset();

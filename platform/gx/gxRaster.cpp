@@ -1,6 +1,7 @@
-// The reference rasteriser: executes decoded draws into the embedded frame buffer. One
-// thread, fixed operation order, integer edge functions with a top-left fill rule and 1/16
-// pixel vertex positions, so the same command stream gives the same pixels on every host.
+// The reference rasteriser: executes decoded draws into the embedded frame buffer. A fixed
+// operation order per pixel (whatever threads draw its tiles), integer edge functions
+// with a top-left fill rule and 1/16 pixel vertex positions, so the same command stream gives
+// the same pixels on every host.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -602,6 +603,13 @@ struct Usage {
   bool fog;
 };
 
+// The pixels this thread draws: a draw split into tiles gives each thread its own. Every pixel's
+// values come from its exact edge values, so a tile draws the pixels the whole triangle would.
+struct Band {
+  s32 left = 0, top = 0, right = static_cast<s32>(GX_HOST_EFB_WIDTH), bottom = static_cast<s32>(GX_HOST_EFB_HEIGHT);
+};
+thread_local Band t_band;
+
 // A triangle's pixel rectangle and edge functions. Edge e runs from vertex e+1 to e+2, and is
 // zero on the side opposite vertex e.
 struct Setup {
@@ -625,10 +633,12 @@ bool setUp(const Screen& a0, const Screen& a1, const Screen& a2, Setup& t) {
   auto minOf = [](s64 p, s64 q, s64 r) { return std::min(p, std::min(q, r)); };
   auto maxOf = [](s64 p, s64 q, s64 r) { return std::max(p, std::max(q, r)); };
   const s64 k = kSubPixel;
-  const s32 left = static_cast<s32>(std::max<s64>(clipB.left, minOf(v[0]->x, v[1]->x, v[2]->x) / k - 1));
-  const s32 right = static_cast<s32>(std::min<s64>(clipB.right, maxOf(v[0]->x, v[1]->x, v[2]->x) / k + 2));
-  const s32 top = static_cast<s32>(std::max<s64>(clipB.top, minOf(v[0]->y, v[1]->y, v[2]->y) / k - 1));
-  const s32 bottom = static_cast<s32>(std::min<s64>(clipB.bottom, maxOf(v[0]->y, v[1]->y, v[2]->y) / k + 2));
+  const s32 left = static_cast<s32>(std::max<s64>(std::max(clipB.left, t_band.left), minOf(v[0]->x, v[1]->x, v[2]->x) / k - 1));
+  const s32 right =
+      static_cast<s32>(std::min<s64>(std::min(clipB.right, t_band.right), maxOf(v[0]->x, v[1]->x, v[2]->x) / k + 2));
+  const s32 top = static_cast<s32>(std::max<s64>(std::max(clipB.top, t_band.top), minOf(v[0]->y, v[1]->y, v[2]->y) / k - 1));
+  const s32 bottom =
+      static_cast<s32>(std::min<s64>(std::min(clipB.bottom, t_band.bottom), maxOf(v[0]->y, v[1]->y, v[2]->y) / k + 2));
   if (left >= right || top >= bottom) return false;
 
   s64* stepX = t.stepX;
@@ -869,7 +879,7 @@ struct Span {
   s32 tex[4][kSize];
   s32 out[16][4][kSize];  // each stage's colour and alpha
 };
-Span g_span;
+thread_local Span g_span;  // one a band's thread
 
 // combine() with the operation's choices fixed and every input a value per pixel: a loop the
 // compiler spreads over SIMD lanes. The output is never one of the inputs.
@@ -903,7 +913,7 @@ constexpr auto lanesTable(std::integer_sequence<u32, kIndex...>) {
 // reads them.
 constexpr auto kLanes = lanesTable(std::make_integer_sequence<u32, 48>{});
 
-s32 g_constants[4][GX_HOST_EFB_WIDTH];  // inputs held for a span as values per pixel
+thread_local s32 g_constants[4][GX_HOST_EFB_WIDTH];  // inputs held for a span as values per pixel
 
 void combineSpan(Source a, Source b, Source c, Source d, const u32* op, s32* out, u32 n) {
   const Source in[4] = {a, b, c, d};
@@ -1355,9 +1365,68 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
 
 bool g_referencePath = false;
 
-void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
+void fillTriangleNow(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
   if (g_referencePath) fillTriangleReference(a0, a1, a2, use);
   else fillTriangleSpecialised(a0, a1, a2, use);
+}
+
+// A draw's triangles, gathered so that its pixels can be drawn in tiles on several threads, each
+// tile's triangles in the order they were given.
+struct Gathered {
+  Screen v[3];
+  Usage use;
+  s32 left, top, right, bottom;  // the pixels it may touch
+};
+std::vector<Gathered> g_gathered;
+bool g_gathering = false;
+// Tiles go to the threads in turn, so that each thread gets some of every part of the screen.
+constexpr s32 kTileWidth = 128, kTileHeight = 16;
+constexpr s32 kTilesAcross = (GX_HOST_EFB_WIDTH + kTileWidth - 1) / kTileWidth;
+// A draw whose triangles' rectangles hold fewer pixels, counting a triangle's set-up as 64, is not
+// worth waking the threads for.
+constexpr s64 kParallelWork = 65536, kSetUpWork = 64;
+
+void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
+  if (!g_gathering) return fillTriangleNow(a0, a1, a2, use);
+  const s64 k = kSubPixel;
+  auto held = [](s64 v, u32 limit) { return static_cast<s32>(std::clamp<s64>(v, 0, limit)); };
+  g_gathered.push_back(Gathered{{a0, a1, a2}, use, held(std::min({a0.x, a1.x, a2.x}) / k - 1, GX_HOST_EFB_WIDTH),
+                                held(std::min({a0.y, a1.y, a2.y}) / k - 1, GX_HOST_EFB_HEIGHT),
+                                held(std::max({a0.x, a1.x, a2.x}) / k + 2, GX_HOST_EFB_WIDTH),
+                                held(std::max({a0.y, a1.y, a2.y}) / k + 2, GX_HOST_EFB_HEIGHT)});
+}
+
+// Draws the gathered triangles: on this thread when they are few or small, else in tiles on the
+// workers.
+void drawGathered() {
+  g_gathering = false;
+  s64 pixels = 0;
+  for (const Gathered& g : g_gathered) pixels += s64(g.right - g.left) * (g.bottom - g.top) + kSetUpWork;
+  const u32 threads = pixels >= kParallelWork ? gxhost::drawThreads() : 1;
+  if (threads <= 1) {
+    for (const Gathered& g : g_gathered) fillTriangleNow(g.v[0], g.v[1], g.v[2], g.use);
+  } else {
+    // Pending clears and kept pictures are settled here, before the workers read the buffers.
+    gxhost::efbColor();
+    gxhost::efbDepth();
+    // Each thread takes the triangles in order and draws each into those of its tiles it touches,
+    // so every tile sees its triangles in submission order.
+    gxhost::runBands([threads](u32 band) {
+      for (const Gathered& g : g_gathered) {
+        if (g.left >= g.right || g.top >= g.bottom) continue;
+        for (s32 ty = g.top / kTileHeight; ty <= (g.bottom - 1) / kTileHeight; ++ty)
+          for (s32 tx = g.left / kTileWidth; tx <= (g.right - 1) / kTileWidth; ++tx) {
+            if (static_cast<u32>(ty * kTilesAcross + tx) % threads != band) continue;
+            const s32 left = tx * kTileWidth, top = ty * kTileHeight;
+            t_band = Band{left, top, std::min<s32>(left + kTileWidth, GX_HOST_EFB_WIDTH),
+                          std::min<s32>(top + kTileHeight, GX_HOST_EFB_HEIGHT)};
+            fillTriangleNow(g.v[0], g.v[1], g.v[2], g.use);
+          }
+      }
+      t_band = Band{};
+    });
+  }
+  g_gathered.clear();
 }
 
 Usage usage() {
@@ -1641,6 +1710,7 @@ void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixInde
   scratch.resize(sizeof(Vert) * count);
   Vert* v = reinterpret_cast<Vert*>(scratch.data());
   for (u32 i = 0; i < count; ++i) transform(in[i], matrixIndexed, v[i]);
+  g_gathering = true;
   switch (primitive) {
     case GX_TRIANGLES:
       for (u32 i = 0; i + 2 < count; i += 3) drawTriangle(v[i], v[i + 1], v[i + 2], true);
@@ -1671,6 +1741,7 @@ void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixInde
       break;
     default: break;
   }
+  drawGathered();
 }
 
 }  // namespace gxhost

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <hwy/targets.h>
 
 #include "platform/gx/gx.h"
 #include "platform/os/os.h"
@@ -572,7 +575,8 @@ TEST_F(GXTest, BackToBackClearsLeaveWhatTheLaterOnesKeepOfTheEarlier) {
 }
 
 // The studio-range conversion written out with clamps, for every pair of a line of corner and
-// seeded colours.
+// seeded colours: on every instruction set the CPU has, over a width of whole vectors and one
+// with a tail.
 TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours) {
   auto clamp8 = [](s32 v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
   auto luma = [&](u32 c) { return clamp8(16 + ((66 * s32(c >> 24) + 129 * s32(c >> 16 & 255) + 25 * s32(c >> 8 & 255) + 128) >> 8)); };
@@ -587,27 +591,79 @@ TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours
     argb[x] = x < 64 ? 0xFF000000u | ((x >> 3 & 4) ? 0xFF0000u : 0) | ((x >> 3 & 2) ? 0xFF00u : 0) | ((x >> 3 & 1) ? 0xFFu : 0) |
                            ((x & 4) ? 0x800000u : 0) | ((x & 2) ? 0x8000u : 0) | ((x & 1) ? 0x80u : 0)
                      : seed;
-    GXPokeARGB(static_cast<u16>(x), 0, argb[x]);
   }
-  GXSetDispCopySrc(0, 0, kWidth, 1);
-  GXSetDispCopyDst(kWidth, 1);
-  std::vector<u8> xfb(kWidth * 2, 0xEE);
-  GXCopyDisp(xfb.data(), GX_FALSE);
-  GXDrawDone();
-  for (u32 x = 0; x < kWidth; x += 2) {
-    const u32 a = GXHostGetEfbPixel(x, 0), b = GXHostGetEfbPixel(x + 1, 0);
-    SCOPED_TRACE(::testing::Message() << "pair at " << x << ": " << std::hex << a << " " << b);
-    EXPECT_EQ(xfb[2 * x], luma(a));
-    EXPECT_EQ(xfb[2 * x + 1], (blue(a) + blue(b) + 1) / 2);
-    EXPECT_EQ(xfb[2 * x + 2], luma(b));
-    EXPECT_EQ(xfb[2 * x + 3], (red(a) + red(b) + 1) / 2);
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    for (const u32 width : {kWidth, 590u}) {
+      SCOPED_TRACE(::testing::Message() << hwy::TargetName(target) << ", width " << width);
+      for (u32 x = 0; x < kWidth; ++x) GXPokeARGB(static_cast<u16>(x), 0, argb[x]);
+      GXSetDispCopySrc(0, 0, static_cast<u16>(width), 1);
+      GXSetDispCopyDst(static_cast<u16>(width), 1);
+      std::vector<u8> xfb(width * 2, 0xEE);
+      GXCopyDisp(xfb.data(), GX_FALSE);
+      GXDrawDone();
+      u32 wrong = 0;
+      for (u32 x = 0; x < width; x += 2) {
+        const u32 a = GXHostGetEfbPixel(x, 0), b = GXHostGetEfbPixel(x + 1, 0);
+        const bool right = xfb[2 * x] == luma(a) && xfb[2 * x + 1] == (blue(a) + blue(b) + 1) / 2 &&
+                           xfb[2 * x + 2] == luma(b) && xfb[2 * x + 3] == (red(a) + red(b) + 1) / 2;
+        if (!right && ++wrong <= 4) ADD_FAILURE() << "pair at " << x << ": " << std::hex << a << " " << b;
+      }
+      EXPECT_EQ(wrong, 0u);
+      u32 shownWidth = 0, lines = 0;
+      const u32* exact = GXHostGetDisplayCopy(xfb.data(), &shownWidth, &lines);
+      ASSERT_NE(exact, nullptr);
+      ASSERT_EQ(shownWidth, width);
+      ASSERT_EQ(lines, 1u);
+      for (u32 x = 0; x < width; ++x) EXPECT_EQ(exact[x], GXHostGetEfbPixel(x, 0)) << x;
+    }
   }
-  u32 width = 0, lines = 0;
-  const u32* exact = GXHostGetDisplayCopy(xfb.data(), &width, &lines);
-  ASSERT_NE(exact, nullptr);
-  ASSERT_EQ(width, kWidth);
-  ASSERT_EQ(lines, 1u);
-  for (u32 x = 0; x < kWidth; ++x) EXPECT_EQ(exact[x], GXHostGetEfbPixel(x, 0)) << x;
+  hwy::SetSupportedTargetsForTest(0);
+}
+
+// The exact colours a display copy keeps for pictures are the frame's as copied, whatever is
+// drawn or cleared after it: a clear of every colour bit, one that keeps alpha, one of part of
+// the frame, a copy that does not clear and is drawn over.
+TEST_F(GXTest, TheDisplayCopysExactColoursOutliveWhatFollowsIt) {
+  struct Case {
+    const char* name;
+    bool clear, keepAlpha;
+    u16 clearLines;  // the copy's (and its clear's) lines
+  } const cases[] = {{"a clear of every colour bit", true, false, 480}, {"a clear that keeps alpha", true, true, 480},
+                     {"a clear of the top lines", true, false, 100}, {"no clear, drawn over", false, false, 480}};
+  auto before = [](u32 x, u32 y) { return (x * 2654435761u ^ y * 40503u) | 0xFF000000u; };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GXHostReset();
+    ASSERT_NE(GXInit(m_fifo.get(), kFifoSize), nullptr);
+    GXSetPixelFmt(k.keepAlpha ? GX_PF_RGBA6_Z24 : GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+    std::vector<u32> frame(GX_HOST_EFB_WIDTH * GX_HOST_EFB_HEIGHT);  // as the frame buffer holds it
+    for (u32 y = 0; y < GX_HOST_EFB_HEIGHT; ++y)
+      for (u32 x = 0; x < GX_HOST_EFB_WIDTH; ++x) {
+        GXPokeARGB(static_cast<u16>(x), static_cast<u16>(y), before(x, y));
+        frame[y * GX_HOST_EFB_WIDTH + x] = before(x, y) << 8 | before(x, y) >> 24;
+      }
+    GXSetAlphaUpdate(k.keepAlpha ? GX_FALSE : GX_TRUE);
+    GXSetCopyClear(GXColor{1, 2, 3, 4}, 0x123456);
+    GXSetDispCopySrc(0, 0, GX_HOST_EFB_WIDTH, k.clearLines);
+    GXSetDispCopyDst(GX_HOST_EFB_WIDTH, k.clearLines);
+    std::vector<u8> xfb(GX_HOST_EFB_WIDTH * k.clearLines * 2);
+    GXCopyDisp(xfb.data(), k.clear ? GX_TRUE : GX_FALSE);
+    GXDrawDone();
+    GXPokeARGB(5, 6, 0xFF00FF00u);  // drawn after the copy
+    const u32 cleared = k.keepAlpha ? (frame[1] & 0xFFu) | 0x01020300u : 0x01020304u;
+    EXPECT_EQ(GXHostGetEfbPixel(1, 0), k.clear ? cleared : frame[1]);
+    EXPECT_EQ(GXHostGetEfbPixel(7, 300), k.clear && k.clearLines > 300 ? cleared : frame[300 * GX_HOST_EFB_WIDTH + 7]);
+    EXPECT_EQ(GXHostGetEfbPixel(9, 500), frame[500 * GX_HOST_EFB_WIDTH + 9]);  // below the copy: untouched
+    EXPECT_EQ(GXHostGetEfbPixel(5, 6), 0x00FF00FFu);
+    u32 width = 0, lines = 0;
+    const u32* exact = GXHostGetDisplayCopy(xfb.data(), &width, &lines);
+    ASSERT_NE(exact, nullptr);
+    ASSERT_EQ(width, GX_HOST_EFB_WIDTH);
+    ASSERT_EQ(lines, k.clearLines);
+    EXPECT_TRUE(std::equal(exact, exact + width * lines, frame.begin())) << "the picture is not the frame as copied";
+  }
+  GXSetAlphaUpdate(GX_TRUE);
 }
 
 TEST_F(GXTest, TextureCopiesWriteRgba8TilesAndTextureSizesFollowTheTiles) {

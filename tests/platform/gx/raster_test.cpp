@@ -573,6 +573,107 @@ TEST_F(RasterTest, AbsurdViewportsAndDepthRangesDrawWithoutOverflow) {
   }
 }
 
+// Primitives that cover no pixel leave the cleared frame as it was, through both pixel loops.
+TEST_F(RasterTest, PrimitivesThatCoverNoPixelDrawNothing) {
+  const u32 c = rgba(200, 100, 50);
+  const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+  const f32 inf = std::numeric_limits<f32>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void()> scene;
+  } cases[] = {
+      {"a triangle far right of the guard band", [&] { draw(GX_TRIANGLES, {{1.0e6f, 10, 0, c}, {1.0e6f + 50, 10, 0, c}, {1.0e6f, 60, 0, c}}); }},
+      {"a triangle far above and left of the guard band",
+       [&] { draw(GX_TRIANGLES, {{-3.0e9f, -3.0e9f, 0, c}, {-2.0e9f, -3.0e9f, 0, c}, {-3.0e9f, -2.0e9f, 0, c}}); }},
+      {"a triangle whose corners lie on one line", [&] { draw(GX_TRIANGLES, {{10, 10, 0, c}, {50, 30, 0, c}, {90, 50, 0, c}}); }},
+      {"a triangle of one point", [&] { draw(GX_TRIANGLES, {{20, 20, 0, c}, {20, 20, 0, c}, {20, 20, 0, c}}); }},
+      {"a strip of repeated corners", [&] { draw(GX_TRIANGLESTRIP, {{5, 5, 0, c}, {5, 5, 0, c}, {300, 200, 0, c}, {300, 200, 0, c}}); }},
+      {"a triangle with a corner of no number", [&] { draw(GX_TRIANGLES, {{10, 10, 0, c}, {nan, 10, 0, c}, {10, 50, 0, c}}); }},
+      {"a triangle with a depth of no number", [&] { draw(GX_TRIANGLES, {{10, 10, nan, c}, {50, 10, nan, c}, {10, 50, nan, c}}); }},
+      {"a triangle with an infinite corner", [&] { draw(GX_TRIANGLES, {{0, 0, 0, c}, {inf, 0, 0, c}, {0, 480, 0, c}}); }},
+      {"lines and points of no number", [&] {
+         GXSetLineWidth(60, 0);
+         draw(GX_LINES, {{nan, 100, 0, c}, {50, 100, 0, c}});
+         draw(GX_POINTS, {{nan, nan, 0, c}});
+       }},
+      {"a scissor of no size", [&] {
+         GXSetScissor(100, 100, 0, 0);
+         rect(0, 0, 640, 480, 0, c);
+       }},
+      {"a scissor of no width", [&] {
+         GXSetScissor(0, 0, 0, 480);
+         rect(0, 0, 640, 480, 0, c);
+       }},
+      {"a scissor past the frame buffer", [&] {
+         GXSetScissor(700, 600, 100, 100);
+         rect(0, 0, 640, 480, 0, c);
+       }},
+  };
+  baseState();
+  GXDrawDone();
+  const std::vector<u32> blank = snapshot();
+  for (const Case& k : cases) {
+    for (const bool reference : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (reference ? ", reference loop" : ""));
+      GXHostSetReferenceRaster(reference ? TRUE : FALSE);
+      baseState();
+      k.scene();
+      GXDrawDone();
+      GXHostSetReferenceRaster(FALSE);
+      EXPECT_TRUE(snapshot() == blank) << "pixels drawn";
+    }
+  }
+}
+
+// Seeded random triangles, lines and points, textured, depth-tested and blended, in draws big
+// enough to be split into bands: the same bytes on 1, 2 and 8 threads.
+TEST_F(RasterTest, RandomTrianglesDrawTheSameBytesOnAnyNumberOfThreads) {
+  const AlignedImage texture = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
+    return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
+  }));
+  u32 seed = 2024;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  auto coordinate = [&](f32 range) { return static_cast<f32>(next() >> 8) / 16777216.0f * (range + 200) - 100; };
+  std::vector<V> vertices;
+  for (u32 i = 0; i < 3 * 60; ++i)
+    vertices.push_back({coordinate(640), coordinate(480), -static_cast<f32>(next() >> 8) / 16777216.0f, next() | 0x40,
+                        coordinate(4), coordinate(4)});
+  auto scene = [&] {
+    baseState(rgba(20, 40, 60));
+    useTexture(GX_MODULATE);
+    GXTexObj obj;
+    GXInitTexObj(&obj, texture.block.get(), 16, 16, GX_TF_RGBA8, GX_REPEAT, GX_MIRROR, GX_FALSE);
+    GXInitTexObjLOD(&obj, GX_LINEAR, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+    setLayout(true);
+    GXBegin(GX_TRIANGLES, GX_VTXFMT0, static_cast<u16>(vertices.size()));
+    for (const V& v : vertices) {
+      GXPosition3f32(v.x, v.y, v.z);
+      GXColor1u32(v.color);
+      GXTexCoord2f32(v.s, v.t);
+    }
+    GXEnd();
+    useVertexColour();
+    GXSetLineWidth(30, 0);
+    draw(GX_LINESTRIP, {{-20, 10, 0, rgba(255, 0, 0)}, {660, 470, -0.2f, rgba(0, 255, 0)}, {300, 0, 0, rgba(0, 0, 255)}});
+  };
+  std::vector<u32> frames[3];
+  const u32 threads[3] = {1, 2, 8};
+  for (u32 i = 0; i < 3; ++i) {
+    GXHostSetThreads(threads[i]);
+    GXHostReset();
+    ASSERT_NE(GXInit(m_fifo.get(), kFifoSize), nullptr);
+    scene();
+    GXDrawDone();
+    frames[i] = snapshot();
+  }
+  GXHostSetThreads(0);
+  EXPECT_TRUE(frames[1] == frames[0]) << "2 threads drew other pixels than 1";
+  EXPECT_TRUE(frames[2] == frames[0]) << "8 threads drew other pixels than 1";
+  EXPECT_GT(std::count_if(frames[0].begin(), frames[0].end(), [](u32 c) { return c != rgba(20, 40, 60); }), 50000);
+}
+
 TEST_F(RasterTest, MatrixLoadsPastTheMatrixMemoryAreRefusedEvenNearTheTopOfTheirRange) {
   const f32 scale[3][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}};
   for (const u32 id : {62u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
