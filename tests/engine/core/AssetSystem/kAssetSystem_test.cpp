@@ -400,7 +400,8 @@ TEST_F(Assets, TheSampleDiscsModelsAndTexturesLoadAsynchronously) {
 
 // A model names its textures by path, and the display layer finds them only among the textures
 // it already holds (the archive's members are no files the kit could open). In each world of the
-// sample level, every model naming a texture file has it loaded first by the world's settings.
+// sample level and the arena, every model naming a texture file has it loaded first by the
+// world's settings.
 TEST_F(Assets, TheSampleWorldsLoadTheTexturesTheirModelsNameFirst) {
   // Texture files a model names: the ".NIF" paths written in its stream.
   std::vector<std::pair<std::string, std::vector<std::string>>> models;
@@ -425,7 +426,8 @@ TEST_F(Assets, TheSampleWorldsLoadTheTexturesTheirModelsNameFirst) {
     }
   } renderer;
   kiAssetRenderer::setRenderer(&renderer);
-  for (const char* settings : {"GAMEDATA/LEVELS/SAMPLE/ASSET.XML", "GAMEDATA/LEVELS/SAMPLEHERO/ASSET.XML"}) {
+  for (const char* settings : {"GAMEDATA/LEVELS/SAMPLE/ASSET.XML", "GAMEDATA/LEVELS/SAMPLEHERO/ASSET.XML",
+                               "GAMEDATA/LEVELS/SAMPLEARENA/ASSET.XML"}) {
     SCOPED_TRACE(settings);
     ASSERT_TRUE(assets_->loadSettings(path(settings)));
     for (const auto& [model, named] : models) {
