@@ -81,6 +81,10 @@ TEST(NifMesh, MalformedSourcesAreRefusedWithTheLine) {
       {"# nothing\n", "line 1: no faces"},
       {"#! texture\n", "line 1: texture path expected"},
       {"#! texture T.NIF\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "line 5: a textured model needs texture coordinates"},
+      {"#! base 1 1\n", "line 1: three colour channels expected"},
+      {"#! base 1 1 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "line 5: a base map needs texture coordinates"},
+      {"#! base 1 1 1\n#! texture T.NIF\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1\n",
+       "line 7: a base map of its own colour and a texture file"},
   };
   for (const auto& c : cases) {
     NifMesh mesh;

@@ -44,11 +44,22 @@ NifBuilder::Body::Vertices vertexData(const NifMesh& mesh) {
 }
 
 // Blocks addShape writes for the mesh: shape, data, three properties, an alpha property when it
-// blends, and a texturing property with a source texture for the base map and one with its
-// pixels for the glow map.
+// blends, and a texturing property with a source texture for the base map (and its pixels when
+// it has its own colour) and one with its pixels for the glow map.
 uint32_t shapeBlocks(const NifMesh& mesh) {
-  const bool texturing = !mesh.texture.empty() || mesh.glow;
-  return 5 + (mesh.blend ? 1 : 0) + (texturing ? 1 : 0) + (mesh.texture.empty() ? 0 : 1) + (mesh.glow ? 2 : 0);
+  const bool texturing = !mesh.texture.empty() || mesh.base || mesh.glow;
+  return 5 + (mesh.blend ? 1 : 0) + (texturing ? 1 : 0) + (mesh.texture.empty() ? 0 : 1) + (mesh.base ? 2 : 0) +
+         (mesh.glow ? 2 : 0);
+}
+
+// A source texture holding its own pixels (at id texture, the pixels at texture + 1): 2 x 2 of
+// the colour.
+void addColourTexture(NifBuilder& nif, uint32_t texture, const std::string& name, const std::array<float, 3>& colour) {
+  nif.Add("NiSourceTexture", nif.Block().sourceTexture(name.c_str(), false, "", texture + 1));
+  std::vector<uint8_t> pixels;
+  for (int i = 0; i < 4; ++i)
+    for (float c : colour) pixels.push_back(static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)));
+  nif.Add("NiPixelData", nif.Block().pixelData(false, {{2, 2}}, pixels));
 }
 
 // Adds the shape (at id base), its data and three properties, the alpha property when it
@@ -59,11 +70,11 @@ void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   std::vector<uint32_t> properties = {base + 2, base + 3, base + 4};
   uint32_t next = base + 5;
   const uint32_t alpha = mesh.blend ? next++ : NUL;
-  const bool textured = !mesh.texture.empty() || mesh.glow;
+  const bool textured = !mesh.texture.empty() || mesh.base || mesh.glow;
   const uint32_t texturing = textured ? next++ : NUL;
-  const uint32_t baseTexture = mesh.texture.empty() ? NUL : next++;
+  const uint32_t baseTexture = !mesh.texture.empty() || mesh.base ? next++ : NUL;
+  if (mesh.base) ++next;  // its pixels
   const uint32_t glowTexture = mesh.glow ? next++ : NUL;
-  const uint32_t glowPixels = mesh.glow ? next++ : NUL;
   if (alpha != NUL) properties.push_back(alpha);
   if (textured) properties.push_back(texturing);
   nif.Add("NiTriShape", b().av(shapeName.c_str(), 0x0010, {0, 0, 0}, 1, properties)
@@ -88,16 +99,11 @@ void addShape(NifBuilder& nif, uint32_t base, const NifMesh& mesh) {
   if (alpha != NUL) nif.Add("NiAlphaProperty", b().property((mesh.name + ":Alpha").c_str()).flags(0x00ED).u8(0));
   if (!textured) return;
   nif.Add("NiTexturingProperty", b().texturing((mesh.name + ":Texturing").c_str(), baseTexture, glowTexture));
-  if (baseTexture != NUL)
+  if (mesh.base)
+    addColourTexture(nif, baseTexture, mesh.name + ":Texture", mesh.baseColour);
+  else if (baseTexture != NUL)
     nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Texture").c_str(), true, mesh.texture.c_str(), NUL));
-  if (!mesh.glow) return;
-  // The glow map's own pixels: 2 x 2 of the glow colour.
-  nif.Add("NiSourceTexture", b().sourceTexture((mesh.name + ":Glow").c_str(), false, "", glowPixels));
-  std::vector<uint8_t> pixels;
-  for (int i = 0; i < 4; ++i)
-    for (float c : mesh.glowColour)
-      pixels.push_back(static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)));
-  nif.Add("NiPixelData", b().pixelData(false, {{2, 2}}, pixels));
+  if (mesh.glow) addColourTexture(nif, glowTexture, mesh.name + ":Glow", mesh.glowColour);
 }
 
 // Adds the node (at id base) holding the shape.
@@ -139,10 +145,10 @@ bool ParseObjShapes(const std::string& text, std::vector<NifMesh>& shapes, std::
         shapes.push_back(next);
         current = &shapes.back();
         corners.clear();
-      } else if (key == "glow") {
-        auto& c = mesh.glowColour;
+      } else if (key == "glow" || key == "base") {
+        auto& c = key == "glow" ? mesh.glowColour : mesh.baseColour;
         if (!(in >> c[0] >> c[1] >> c[2])) return fail("three colour channels expected");
-        mesh.glow = true;
+        (key == "glow" ? mesh.glow : mesh.base) = true;
       } else if (key == "name") {
         if (!(in >> mesh.name)) return fail("name expected");
       } else if (key == "emissive" || key == "diffuse") {
@@ -231,6 +237,8 @@ bool ParseObjShapes(const std::string& text, std::vector<NifMesh>& shapes, std::
     if (!mesh.normals.empty() && mesh.normals.size() != n) return fail(which + "some corners lack normals");
     if (!mesh.texture.empty() && mesh.uv.empty()) return fail(which + "a textured model needs texture coordinates");
     if (mesh.glow && mesh.uv.empty()) return fail(which + "a glow map needs texture coordinates");
+    if (mesh.base && mesh.uv.empty()) return fail(which + "a base map needs texture coordinates");
+    if (mesh.base && !mesh.texture.empty()) return fail(which + "a base map of its own colour and a texture file");
     if (!mesh.vertexColors) mesh.colors.clear();
     if (mesh.lit && mesh.normals.empty()) SmoothNormals(mesh);
   }

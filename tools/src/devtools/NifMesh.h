@@ -13,6 +13,9 @@
 //                         the emissive term of an unlit one
 //   #! texture PATH       a base map: a source texture naming the texture file PATH on the disc
 //                         (external; the display layer's texture palette resolves it)
+//   #! base R G B         a base map: a small texture of that colour written into the model
+//                         beside the mesh (needs texture coordinates), for a model whose
+//                         colours come from elsewhere but whose base map a texture swap replaces
 //   #! glow R G B         a glow map: a small texture of that colour written into the model
 //                         beside the mesh (needs texture coordinates)
 //   #! blend              an alpha property blending the shape over what is behind it (source
@@ -38,6 +41,8 @@ struct NifMesh {
   bool lit = false;
   bool vertexColors = false;
   std::string texture;
+  bool base = false;
+  std::array<float, 3> baseColour = {1, 1, 1};
   bool glow = false;
   bool blend = false;
   std::array<float, 3> glowColour = {1, 1, 1};

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,21 @@ class Assets : public AssetFixture {
     for (int f = 0; f < limit && asset->getLoadState() == kAssetBase::eAssetLoading; ++f) appFrame();
   }
   std::string settingsXml(const std::string& body) { return "<AssetSystem>" + body + "</AssetSystem>"; }
+  // The archive the build packs for the sample disc, read through the file system and the
+  // asset system.
+  void startOnTheSampleDisc() {
+    std::vector<uint8_t> archive;
+    {
+      std::ifstream in(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
+      archive.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(archive.empty());
+    writeLoose("MAIN.PAK", archive);
+    startReader();
+    ASSERT_TRUE(startFileSystem());
+    assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
+    kAssetSystem::set(assets_);
+  }
 };
 
 TEST_F(Assets, OneObjectPerPathWithReferenceCounts) {
@@ -364,17 +381,8 @@ TEST_F(Assets, TheSampleDiscsModelsAndTexturesLoadAsynchronously) {
   for (const auto& [member, bytes] : sampleDiscMembers())
     if (member.size() > 4 && member.compare(member.size() - 4, 4, ".NIF") == 0) nifs.push_back(member);
   ASSERT_GE(nifs.size(), 5u);
-  std::vector<uint8_t> archive;
-  {
-    std::ifstream in(std::string(QV_SAMPLE_DISC_DIR) + "/MAIN.PAK", std::ios::binary);
-    archive.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  ASSERT_FALSE(archive.empty());
-  writeLoose("MAIN.PAK", archive);
-  startReader();
-  ASSERT_TRUE(startFileSystem());
-  assets_ = new (kMemorySystem::getDefaultHeap()) kAssetSystem();
-  kAssetSystem::set(assets_);
+  startOnTheSampleDisc();
+  if (HasFatalFailure()) return;
   FakeRenderer renderer;
   kiAssetRenderer::setRenderer(&renderer);
   for (const std::string& member : nifs) {
@@ -387,6 +395,57 @@ TEST_F(Assets, TheSampleDiscsModelsAndTexturesLoadAsynchronously) {
     EXPECT_EQ(asset->getLoadState(), kAssetBase::eAssetLoaded);
     EXPECT_EQ(asset->getError(), kAssetBase::eAssetNoError);
     assets_->returnAsset(*asset, true);
+  }
+}
+
+// A model names its textures by path, and the display layer finds them only among the textures
+// it already holds (the archive's members are no files the kit could open). In each world of the
+// sample level and the arena, every model naming a texture file has it loaded first by the
+// world's settings.
+TEST_F(Assets, TheSampleWorldsLoadTheTexturesTheirModelsNameFirst) {
+  // Texture files a model names: the ".NIF" paths written in its stream.
+  std::vector<std::pair<std::string, std::vector<std::string>>> models;
+  const std::regex name("[A-Za-z0-9_/\\\\]+\\.NIF");
+  for (const auto& [member, bytes] : sampleDiscMembers()) {
+    if (member.rfind("GAMEDATA/MODELS/", 0) != 0) continue;
+    const std::string image(bytes.begin(), bytes.end());
+    std::vector<std::string> named;
+    for (auto it = std::sregex_iterator(image.begin(), image.end(), name); it != std::sregex_iterator(); ++it)
+      named.push_back(it->str());
+    if (!named.empty()) models.emplace_back(member, named);
+  }
+  ASSERT_GE(models.size(), 3u) << "the crates and the key name their textures";
+  startOnTheSampleDisc();
+  if (HasFatalFailure()) return;
+  // Texture data made so far, in order.
+  struct Recorder : FakeRenderer {
+    std::vector<kTokenPath> textures;
+    tHandle createTextureData(const ktBuffer<u8, 16>& bytes, const kTokenPath& p) override {
+      textures.push_back(p);
+      return FakeRenderer::createTextureData(bytes, p);
+    }
+  } renderer;
+  kiAssetRenderer::setRenderer(&renderer);
+  for (const char* settings : {"GAMEDATA/LEVELS/SAMPLE/ASSET.XML", "GAMEDATA/LEVELS/SAMPLEHERO/ASSET.XML",
+                               "GAMEDATA/LEVELS/SAMPLEARENA/ASSET.XML"}) {
+    SCOPED_TRACE(settings);
+    ASSERT_TRUE(assets_->loadSettings(path(settings)));
+    for (const auto& [model, named] : models) {
+      SCOPED_TRACE(model);
+      renderer.textures.clear();
+      kAssetModel* asset = assets_->loadModelAsynchronous(path(model.c_str()));
+      ASSERT_NE(asset, nullptr);
+      waitFor(asset);
+      EXPECT_EQ(asset->getLoadState(), kAssetBase::eAssetLoaded);
+      for (const std::string& texture : named)
+        EXPECT_NE(std::find(renderer.textures.begin(), renderer.textures.end(), path(texture.c_str())),
+                  renderer.textures.end())
+            << texture << " is not loaded before the model";
+      assets_->returnAsset(*asset, true);
+      // Released textures would be found again by the next model: let them go.
+      assets_->tick(16.0f);
+    }
+    assets_->unloadSettings(path(settings));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "kit/main/NiStream.h"
 #include "kit/main/NiTexturingProperty.h"
 #include "kit/main/NiTriBasedGeom.h"
+#include "kit/renderer/NiSourceTexture.h"
 #include "platform/gx/gx.h"
 #include "platform/vi/vi.h"
 #include "tests/engine/core/DisplaySystem/kNDLTestKit.h"
@@ -124,6 +125,20 @@ TEST_F(kNDLSampleAssets, EveryModelAndTextureLoadsAndModelsFindTheirTextures) {
       EXPECT_EQ(texturing->GetBaseMap()->GetTexture(), crateTexture);
       // Replacing would show the texture alone, whatever the lights.
       EXPECT_EQ(texturing->GetApplyMode(), NiTexturingProperty::APPLY_MODULATE);
+    }
+    // The hero's colours are its vertex colours; its white base map, held in the model, is
+    // there for a costume's texture swap to replace.
+    if (rel == "GAMEDATA/MODELS/SAMPLEPLAYER.NIF") {
+      for (s32 g = 0; g < data->getGeometryCount(); ++g) {
+        const NiTexturingProperty* texturing = data->getGeometry(g)->getPropertyState()->GetTexturing();
+        ASSERT_NE(texturing, nullptr) << g;
+        ASSERT_NE(texturing->GetBaseMap(), nullptr) << g;
+        auto* base = NiDynamicCast(NiSourceTexture, texturing->GetBaseMap()->GetTexture());
+        ASSERT_NE(base, nullptr) << g;
+        const NiPixelData* pixels = base->GetSourcePixelData();
+        ASSERT_NE(pixels, nullptr) << g;
+        EXPECT_EQ(pixels->GetPixels(0)[0] & pixels->GetPixels(0)[1] & pixels->GetPixels(0)[2], 0xFF) << g;
+      }
     }
     // The level's lights shade the crate and the lamp: lit, with normals; the lamp's vertex
     // colours take the lights' ambient and diffuse terms, the crate's texture its material's.
