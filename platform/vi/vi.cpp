@@ -214,6 +214,15 @@ void VIHostSetTvFormat(u32 format) { g_tvFormat.store(format); }
 
 void VIHostSetPacing(BOOL paced) { g_paced.store(paced != FALSE); }
 
+void VIHostSetFixedTime(BOOL fixed) {
+  if (fixed) {
+    useRetraceClock();
+  } else if (g_dumpClock) {
+    OSHostSetClock(nullptr, nullptr);
+    g_dumpClock = false;
+  }
+}
+
 BOOL VIHostIsBlack() { return g_blackShown.load() ? TRUE : FALSE; }
 
 BOOL VIHostSetFrameDump(const char* folder, u32 every) {

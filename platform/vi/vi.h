@@ -45,6 +45,10 @@ void VIHostSetTvFormat(u32 format);
 // Whether waiting for a retrace keeps the 60 Hz pace (on by default); off, a wait returns
 // at once.
 void VIHostSetPacing(BOOL paced);
+// Whether the OS time base runs in fixed steps of one retrace, as QV_FIXED_TIME=1 asks, so that
+// an in-process run reaches the same state at the same frame however busy the machine is;
+// FALSE gives the time base back to the host's clock.
+void VIHostSetFixedTime(BOOL fixed);
 // Whether the last flushed black setting blanks the picture.
 BOOL VIHostIsBlack();
 void VIHostSetDTVStatus(u32 status);

@@ -33,6 +33,7 @@
 #include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
+#include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
 
 namespace {
@@ -51,9 +52,13 @@ class SampleFrontEndTest : public ::testing::Test {
     kErrorSystem::create();
     // No case here looks at pixels: like a headless run's unkept frames, none are drawn.
     GXHostSetPixelFilter([]() -> BOOL { return FALSE; });
+    // Level loads are sliced by time budgets: on the retrace clock a busy machine reaches the
+    // same state at the same frame, as the program's runs do.
+    VIHostSetFixedTime(TRUE);
     ASSERT_TRUE(DVDHostSetRoot(QV_SAMPLE_DISC_DIR));
   }
   void TearDown() override {
+    VIHostSetFixedTime(FALSE);
     GXHostSetPixelFilter(nullptr);
     OSHostSetFrameLimit(0);
     KPADHostClearScript();

@@ -187,4 +187,16 @@ TEST_F(FrameDumpTest, TimeRunsInFixedStepsWhilePicturesAreWritten) {
   VIHostReset();
 }
 
+// In-process runs ask for the same clock without pictures, and give it back.
+TEST_F(FrameDumpTest, FixedTimeWithoutPicturesFollowsTheRetracesUntilTurnedOff) {
+  VIHostSetFixedTime(TRUE);
+  for (int i = 0; i < 120; ++i) VIWaitForRetrace();
+  EXPECT_EQ(OSGetTime(), OSSecondsToTicks(2));
+  VIHostSetFixedTime(FALSE);
+  const OSTime host = OSGetTime();
+  for (int i = 0; i < 60; ++i) VIWaitForRetrace();
+  EXPECT_LT(OSGetTime() - host, OSSecondsToTicks(1) / 2) << "back on the host's clock, unpaced";
+  VIHostReset();
+}
+
 }  // namespace
