@@ -575,8 +575,8 @@ TEST_F(GXTest, BackToBackClearsLeaveWhatTheLaterOnesKeepOfTheEarlier) {
 }
 
 // The studio-range conversion written out with clamps, for every pair of a line of corner and
-// seeded colours: on every instruction set the CPU has, over a width of whole vectors and one
-// with a tail.
+// seeded colours: on every instruction set the CPU has, over a width of whole vectors and ones
+// with a tail (a single vector, a few pixels).
 TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours) {
   auto clamp8 = [](s32 v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
   auto luma = [&](u32 c) { return clamp8(16 + ((66 * s32(c >> 24) + 129 * s32(c >> 16 & 255) + 25 * s32(c >> 8 & 255) + 128) >> 8)); };
@@ -594,7 +594,7 @@ TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours
   }
   for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
     hwy::SetSupportedTargetsForTest(target);
-    for (const u32 width : {kWidth, 590u}) {
+    for (const u32 width : {kWidth, 624u, 590u}) {
       SCOPED_TRACE(::testing::Message() << hwy::TargetName(target) << ", width " << width);
       for (u32 x = 0; x < kWidth; ++x) GXPokeARGB(static_cast<u16>(x), 0, argb[x]);
       GXSetDispCopySrc(0, 0, static_cast<u16>(width), 1);
@@ -664,6 +664,45 @@ TEST_F(GXTest, TheDisplayCopysExactColoursOutliveWhatFollowsIt) {
     EXPECT_TRUE(std::equal(exact, exact + width * lines, frame.begin())) << "the picture is not the frame as copied";
   }
   GXSetAlphaUpdate(GX_TRUE);
+}
+
+// Copies to two frame buffers, one straight after the other, then drawing and two copies to the
+// second buffer: each buffer's exact colours are those of its own last copy.
+TEST_F(GXTest, EachFrameBufferKeepsTheExactColoursOfItsLastCopy) {
+  constexpr u32 kLines = 8;
+  GXSetDispCopySrc(0, 0, GX_HOST_EFB_WIDTH, kLines);
+  GXSetDispCopyDst(GX_HOST_EFB_WIDTH, kLines);
+  std::vector<u8> first(GX_HOST_EFB_WIDTH * kLines * 2), second(first.size());
+  auto fill = [](u32 tint) {
+    for (u32 y = 0; y < kLines; ++y)
+      for (u32 x = 0; x < GX_HOST_EFB_WIDTH; ++x) GXPokeARGB(static_cast<u16>(x), static_cast<u16>(y), 0xFF000000u | (x * 977u ^ y * 131u ^ tint));
+  };
+  auto frameNow = [] {
+    std::vector<u32> frame;
+    for (u32 y = 0; y < kLines; ++y)
+      for (u32 x = 0; x < GX_HOST_EFB_WIDTH; ++x) frame.push_back(GXHostGetEfbPixel(x, y));
+    return frame;
+  };
+  auto kept = [](const std::vector<u8>& xfb) {
+    u32 width = 0, lines = 0;
+    const u32* exact = GXHostGetDisplayCopy(xfb.data(), &width, &lines);
+    return exact ? std::vector<u32>(exact, exact + u64(width) * lines) : std::vector<u32>();
+  };
+  fill(0x111111);
+  const std::vector<u32> a = frameNow();
+  auto copy = [](std::vector<u8>& xfb) {
+    GXCopyDisp(xfb.data(), GX_FALSE);
+    GXDrawDone();
+  };
+  copy(first);
+  copy(second);  // straight after: the first's colours are still only in the frame buffer
+  fill(0x333333);
+  const std::vector<u32> c = frameNow();
+  copy(second);
+  copy(second);
+  fill(0x444444);
+  EXPECT_TRUE(kept(first) == a) << "the first buffer's colours are not its copy's";
+  EXPECT_TRUE(kept(second) == c) << "the second buffer's colours are not its last copy's";
 }
 
 TEST_F(GXTest, TextureCopiesWriteRgba8TilesAndTextureSizesFollowTheTiles) {
