@@ -252,7 +252,8 @@ void copyTexels(u8* dest, const Rect& src, u32 width, u32 height, u32 tilesAcros
 }
 
 // RGBA8 copies (the bloom's) a group of four texels at a time: their alpha-red and green-blue
-// halves are eight bytes each in the tile row, written as two words.
+// halves are eight bytes each in the tile row, from one byte shuffle in SIMD lanes, else written
+// as two words.
 void copyRgba8Texels(u8* dest, const Rect& src, u32 width, u32 height, u32 tilesAcross) {
   if constexpr (std::endian::native != std::endian::little) {
     copyTexels<GX_TF_RGBA8, 4, 4, 64>(dest, src, width, height, tilesAcross);
@@ -262,7 +263,7 @@ void copyRgba8Texels(u8* dest, const Rect& src, u32 width, u32 height, u32 tiles
     for (u32 y = 0; y < height; ++y) {
       const u32* in = &g_efb.color[(src.top + y) * GX_HOST_EFB_WIDTH + src.left];
       u8* row = dest + u64(y >> 2) * tilesAcross * 64 + (y & 3) * 8;
-      for (u32 g = 0; g < groups; ++g) {
+      for (u32 g = splitRgba8Groups(in, groups, row); g < groups; ++g) {
         u64 ar = 0, gb = 0;
         for (u32 i = 0; i < 4; ++i) {
           const u32 c = in[4 * g + i];

@@ -106,6 +106,29 @@ u32 EncodeDisplayPairs(const u32* HWY_RESTRICT in, u32 width, u8* HWY_RESTRICT o
 #endif
 }
 
+// An RGBA8 texture copy's groups of four texels (a tile row): their alpha-red pairs and their
+// green-blue pairs, eight bytes each, go 32 bytes apart in the tile. One byte shuffle a group.
+u32 SplitRgba8Groups(const u32* HWY_RESTRICT in, u32 groups, u8* HWY_RESTRICT row) {
+#if HWY_TARGET == HWY_SCALAR
+  (void)in;
+  (void)groups;
+  (void)row;
+  return 0;
+#else
+  const hn::Full128<u8> d;
+  const hn::Half<decltype(d)> dh;
+  // A pixel's bytes are alpha, blue, green, red.
+  HWY_ALIGN static constexpr u8 kOrder[16] = {0, 3, 4, 7, 8, 11, 12, 15, 2, 1, 6, 5, 10, 9, 14, 13};
+  const auto order = hn::Load(d, kOrder);
+  for (u32 g = 0; g < groups; ++g) {
+    const auto pairs = hn::TableLookupBytes(hn::LoadU(d, reinterpret_cast<const u8*>(in + 4 * g)), order);
+    hn::StoreU(hn::LowerHalf(dh, pairs), dh, row + u64(g) * 64);
+    hn::StoreU(hn::UpperHalf(dh, pairs), dh, row + u64(g) * 64 + 32);
+  }
+  return groups;
+#endif
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace gxhost
 HWY_AFTER_NAMESPACE();
@@ -113,6 +136,12 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace gxhost {
 HWY_EXPORT(EncodeDisplayPairs);
+HWY_EXPORT(SplitRgba8Groups);
+
+u32 splitRgba8Groups(const u32* in, u32 groups, u8* row) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  return HWY_DYNAMIC_DISPATCH(SplitRgba8Groups)(in, groups, row);
+}
 
 void encodeDisplayRow(const u32* in, u32 width, u8* out, u8* kept) {
   // The lanes write each pixel's bytes as one little-endian half word.

@@ -732,7 +732,7 @@ TEST_F(GXTest, TextureCopiesWriteRgba8TilesAndTextureSizesFollowTheTiles) {
 }
 
 // Every texel of RGBA8 copies whose widths fill whole groups of four, part of one and less
-// than one, from sources at odd corners.
+// than one, from sources at odd corners, on every instruction set the CPU has.
 TEST_F(GXTest, Rgba8TextureCopiesPutEveryTexelInItsTileForAnyWidth) {
   u32 seed = 99;
   for (u32 y = 0; y < 16; ++y)
@@ -743,23 +743,28 @@ TEST_F(GXTest, Rgba8TextureCopiesPutEveryTexelInItsTileForAnyWidth) {
   struct {
     u16 left, top, width, height;
   } const cases[] = {{0, 0, 4, 4}, {3, 5, 10, 7}, {1, 2, 64, 8}, {7, 1, 3, 2}, {0, 0, 80, 16}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.left << "," << c.top);
-    GXSetTexCopySrc(c.left, c.top, c.width, c.height);
-    GXSetTexCopyDst(c.width, c.height, GX_TF_RGBA8, GX_FALSE);
-    std::vector<u8> texture(GXGetTexBufferSize(c.width, c.height, GX_TF_RGBA8, GX_FALSE, 0), 0xEE);
-    GXCopyTex(texture.data(), GX_FALSE);
-    GXDrawDone();
-    const u32 tilesAcross = (c.width + 3u) / 4;
-    for (u32 y = 0; y < c.height; ++y)
-      for (u32 x = 0; x < c.width; ++x) {
-        const u32 e = GXHostGetEfbPixel(c.left + x, c.top + y);
-        const u8* tile = texture.data() + ((y / 4) * tilesAcross + x / 4) * 64;
-        const u32 n = (y % 4) * 4 + x % 4;
-        const u32 got = u32(tile[2 * n + 1]) << 24 | u32(tile[32 + 2 * n]) << 16 | u32(tile[32 + 2 * n + 1]) << 8 | tile[2 * n];
-        ASSERT_EQ(got, e) << x << "," << y;
-      }
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << hwy::TargetName(target) << ", " << c.width << "x" << c.height << " at " << c.left << ","
+                                        << c.top);
+      GXSetTexCopySrc(c.left, c.top, c.width, c.height);
+      GXSetTexCopyDst(c.width, c.height, GX_TF_RGBA8, GX_FALSE);
+      std::vector<u8> texture(GXGetTexBufferSize(c.width, c.height, GX_TF_RGBA8, GX_FALSE, 0), 0xEE);
+      GXCopyTex(texture.data(), GX_FALSE);
+      GXDrawDone();
+      const u32 tilesAcross = (c.width + 3u) / 4;
+      for (u32 y = 0; y < c.height; ++y)
+        for (u32 x = 0; x < c.width; ++x) {
+          const u32 e = GXHostGetEfbPixel(c.left + x, c.top + y);
+          const u8* tile = texture.data() + ((y / 4) * tilesAcross + x / 4) * 64;
+          const u32 n = (y % 4) * 4 + x % 4;
+          const u32 got = u32(tile[2 * n + 1]) << 24 | u32(tile[32 + 2 * n]) << 16 | u32(tile[32 + 2 * n + 1]) << 8 | tile[2 * n];
+          ASSERT_EQ(got, e) << x << "," << y;
+        }
+    }
   }
+  hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST_F(GXTest, GetCallsReturnWhatWasLastSetAndTheCopyScaleGivesLines) {
