@@ -1,6 +1,7 @@
 // One line of the display copy in SIMD lanes, for the widest instruction set the CPU has
 // (chosen at run time): each 32-bit lane takes a pixel and makes its two output bytes, its
-// luma and one of its pair's colour differences, with 16-bit multiply-adds.
+// luma and one of its pair's colour differences, with 16-bit multiply-adds. The RGBA8 texture
+// copy's texel groups are split here too.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/gx/gxDisplayRow.cpp"
 #include <bit>
