@@ -1,7 +1,8 @@
 // The frame buffer's memory work on a whole 640 x 528 frame: a clear of its colours and depths
 // beside a memset of the same bytes; the display copy (each pixel pair to luma and colour
 // differences, with the exact colours kept for pictures) beside a memcpy of the frame's colours;
-// and a frame's end, the display copy that clears, beside the memcpy and the memsets.
+// a frame's end, the display copy that clears, beside the memcpy and the memsets; and the
+// bloom's RGBA8 texture copy of a 640 x 480 frame beside a memcpy.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,7 +20,7 @@ constexpr u32 kFifoSize = 0x40000;
 
 struct Buffers {
   u8* fifo = static_cast<u8*>(std::aligned_alloc(32, kFifoSize));
-  u8* xfb = static_cast<u8*>(std::aligned_alloc(32, kWidth * kHeight * 2));
+  u8* xfb = static_cast<u8*>(std::aligned_alloc(32, kWidth * kHeight * 4));  // a frame, or a texture of one
   ~Buffers() {
     std::free(fifo);
     std::free(xfb);
@@ -107,11 +108,38 @@ void BM_CopyAndClear_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 12);
 }
 
+// Each texel's alpha-red and green-blue halves go to their places in its tile.
+void BM_TextureCopyRgba8_GX(benchmark::State& state) {
+  static const Buffers b;
+  setUp(b);
+  GXSetTexCopySrc(0, 0, kWidth, 480);
+  GXSetTexCopyDst(kWidth, 480, GX_TF_RGBA8, GX_FALSE);
+  for (auto _ : state) {
+    GXCopyTex(b.xfb, GX_FALSE);
+    GXDrawDone();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * 480 * 4);
+  if (GXHostGetErrorCount() != 0) state.SkipWithError("the GPU refused the copy");
+  GXHostReset();
+}
+
+void BM_TextureCopyRgba8_Memcpy(benchmark::State& state) {
+  std::vector<u32> from(kWidth * 480, 0x11223344u), to(kWidth * 480);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * 480 * 4);
+}
+
 BENCHMARK(BM_ClearFrame_GX)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearFrame_Memset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DisplayCopy_GX)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DisplayCopy_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyAndClear_GX)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyAndClear_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextureCopyRgba8_GX)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextureCopyRgba8_Memcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace copyclear_bench

@@ -410,6 +410,10 @@ void GXHostSetReferenceRaster(BOOL on);
 // count); 0 returns to QV_GX_THREADS, else the machine's cores, but 1 under QV_FIXED_TIME=1.
 constexpr u32 GX_HOST_MAX_THREADS = 64;
 void GXHostSetThreads(u32 count);
+// For tests: at most this many worker threads start, the next start failing as when the system
+// refuses a thread (~0u: no limit). A draw whose workers do not start is drawn on the calling
+// thread, with one report, until another count is asked for.
+void GXHostSetWorkerStartLimit(u32 workers);
 // A headless run needs pixels only for the frames someone keeps. With a filter set, the GPU
 // asks it before each draw and copy; while it answers no, draws are dropped and copies only
 // clear. A display copy is complete unless its frame lost work to the filter (a dropped draw,

@@ -15,6 +15,8 @@
 
 namespace {
 
+u32 g_workerLimit = ~0u;  // workers that may start before a start fails (GXHostSetWorkerStartLimit)
+
 class BandPool {
  public:
   ~BandPool() { stop(); }
@@ -24,7 +26,11 @@ class BandPool {
     stop();
     const u64 generation = m_generation;  // no job of earlier workers is theirs
     try {
-      for (u32 i = 1; i < count; ++i) m_threads.emplace_back([this, i, generation] { work(i, generation); });
+      for (u32 i = 1; i < count; ++i) {
+        if (m_threads.size() >= g_workerLimit)
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread start refused");
+        m_threads.emplace_back([this, i, generation] { work(i, generation); });
+      }
     } catch (const std::system_error& e) {
       problem = e.what();
       stop();
@@ -87,6 +93,7 @@ class BandPool {
 BandPool g_pool;
 u32 g_asked = 0;  // from GXHostSetThreads; 0: the environment's
 u32 g_running = 0;  // bands the pool has; 0 before the first parallel draw
+u32 g_failed = 0;  // bands asked for whose workers did not start: drawn on one thread, not tried again
 
 // QV_GX_THREADS, else the machine's cores, but one under the fixed-step test clock
 // (QV_FIXED_TIME=1) so that test runs take one core each.
@@ -110,11 +117,13 @@ namespace gxhost {
 
 u32 drawThreads() {
   const u32 want = configured();
+  if (want == g_failed) return 1;
   if (want != g_running) {
     std::string problem;
     if (want > 1 && !g_pool.start(want, problem)) {
+      // Reported once: every later draw on this setting stays on the calling thread.
       OSReport("quorvel: the rasteriser's worker threads did not start (%s); drawing on one thread\n", problem.c_str());
-      g_asked = 1;
+      g_failed = want;
       g_running = 1;
       return 1;
     }
@@ -128,4 +137,12 @@ void runBands(const std::function<void(u32)>& job) { g_pool.run(job); }
 
 }  // namespace gxhost
 
-void GXHostSetThreads(u32 count) { g_asked = std::min<u32>(count, GX_HOST_MAX_THREADS); }
+void GXHostSetThreads(u32 count) {
+  g_asked = std::min<u32>(count, GX_HOST_MAX_THREADS);
+  g_failed = 0;  // a new ask tries the workers again
+}
+
+void GXHostSetWorkerStartLimit(u32 workers) {
+  g_workerLimit = workers;
+  g_failed = 0;
+}

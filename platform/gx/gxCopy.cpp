@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/gx/gxInternal.h"
 #include "platform/gx/gxTexture.h"
@@ -85,21 +86,27 @@ struct Clear {
   u32 keep = 0, fill = 0, clearDepth = 0;
 };
 
-// Clears fill whole rows from a prepared row: a copy of memory rather than a store per pixel.
+// Stores of one word over a run of pixels: the C library's wide-character fill, which writes
+// at the speed of memset (a copy from a prepared row took twice as long, its loads competing
+// with the stores).
+void fillWords(u32* p, u64 count, u32 value) {
+  if constexpr (sizeof(wchar_t) == sizeof(u32)) wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(value), count);
+  else std::fill_n(p, count, value);
+}
+
+// A clear of whole rows is one run of the frame buffer.
 void fillClear(const Clear& c) {
   const Rect& r = c.rect;
-  static std::vector<u32> colorRow, depthRow;
-  colorRow.assign(r.width, c.fill);
-  depthRow.assign(r.width, c.clearDepth);
-  const u64 bytes = u64(r.width) * sizeof(u32);
-  for (u32 y = r.top; y < r.top + r.height; ++y) {
-    const u64 row = u64(y) * GX_HOST_EFB_WIDTH + r.left;
+  const bool wholeRows = r.left == 0 && r.width == GX_HOST_EFB_WIDTH;
+  const u32 runs = wholeRows ? 1 : r.height;
+  const u64 run = wholeRows ? u64(r.width) * r.height : r.width;
+  for (u32 i = 0; i < runs; ++i) {
+    const u64 at = u64(r.top + i) * GX_HOST_EFB_WIDTH + r.left;
     if (c.color) {
-      u32* p = &g_efb.color[row];
-      if (c.keep == 0) std::memcpy(p, colorRow.data(), bytes);
-      else maskedFill(p, r.width, c.keep, c.fill);
+      if (c.keep == 0) fillWords(&g_efb.color[at], run, c.fill);
+      else maskedFill(&g_efb.color[at], static_cast<u32>(run), c.keep, c.fill);
     }
-    if (c.depth) std::memcpy(&g_efb.depth[row], depthRow.data(), bytes);
+    if (c.depth) fillWords(&g_efb.depth[at], run, c.clearDepth);
   }
 }
 
@@ -245,7 +252,8 @@ void copyTexels(u8* dest, const Rect& src, u32 width, u32 height, u32 tilesAcros
 }
 
 // RGBA8 copies (the bloom's) a group of four texels at a time: their alpha-red and green-blue
-// halves are eight bytes each in the tile row, written as two words.
+// halves are eight bytes each in the tile row, from one byte shuffle in SIMD lanes, else written
+// as two words.
 void copyRgba8Texels(u8* dest, const Rect& src, u32 width, u32 height, u32 tilesAcross) {
   if constexpr (std::endian::native != std::endian::little) {
     copyTexels<GX_TF_RGBA8, 4, 4, 64>(dest, src, width, height, tilesAcross);
@@ -255,7 +263,7 @@ void copyRgba8Texels(u8* dest, const Rect& src, u32 width, u32 height, u32 tiles
     for (u32 y = 0; y < height; ++y) {
       const u32* in = &g_efb.color[(src.top + y) * GX_HOST_EFB_WIDTH + src.left];
       u8* row = dest + u64(y >> 2) * tilesAcross * 64 + (y & 3) * 8;
-      for (u32 g = 0; g < groups; ++g) {
+      for (u32 g = splitRgba8Groups(in, groups, row); g < groups; ++g) {
         u64 ar = 0, gb = 0;
         for (u32 i = 0; i < 4; ++i) {
           const u32 c = in[4 * g + i];
@@ -303,6 +311,9 @@ void copyDisplay(u8* dest, bool clear, bool drawn) {
   const Rect src = clipped(regs.dispSrc);
   const u32 width = std::min(regs.dispDstWidth, src.width) & ~1u;  // pixels go in pairs
   if (drawn && dest && width && src.height && regs.dispDstLines) {
+    // This copy writes every line of dest's shadow: colours kept for the last copy to dest
+    // would only be written over.
+    if (g_lazyShadow.shadow && g_lazyShadow.shadow->dest == dest) g_lazyShadow.shadow = nullptr;
     settleClear();
     DisplayShadow& shadow = shadowFor(dest);
     shadow.width = regs.dispDstWidth;
@@ -311,6 +322,9 @@ void copyDisplay(u8* dest, bool clear, bool drawn) {
     // Lines that are the frame buffer's own rows are kept later (see keepShadow).
     const bool rowForLine = src.left == 0 && src.top == 0 && width == GX_HOST_EFB_WIDTH && src.height == regs.dispDstLines &&
                             shadow.width == GX_HOST_EFB_WIDTH;
+    // The bytes the copy leaves in dest are kept as it writes them (GXHostGetDisplayCopy
+    // compares them): a second store of each word, not a second pass over dest.
+    shadow.written.resize(u64(shadow.width) * shadow.lines * 2);
     for (u32 line = 0; line < regs.dispDstLines; ++line) {
       // Lines scale to the destination by nearest source row.
       const u32 row = src.top + static_cast<u32>(u64(line) * src.height / regs.dispDstLines);
@@ -320,10 +334,11 @@ void copyDisplay(u8* dest, bool clear, bool drawn) {
         std::memcpy(exact, in, width * sizeof(u32));
         std::fill(exact + width, exact + shadow.width, 0x000000FFu);
       }
-      encodeDisplayRow(in, width, dest + u64(line) * regs.dispDstWidth * 2);
+      const u64 at = u64(line) * shadow.width * 2;
+      encodeDisplayRow(in, width, dest + at, shadow.written.data() + at);
+      if (width < shadow.width) std::memcpy(shadow.written.data() + at + width * 2, dest + at + width * 2, (shadow.width - width) * 2);
     }
     if (rowForLine) g_lazyShadow = LazyShadow{&shadow, width};
-    shadow.written.assign(dest, dest + u64(shadow.width) * shadow.lines * 2);
   }
   if (clear) clearRect(src);
 }

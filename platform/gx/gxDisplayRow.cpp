@@ -1,9 +1,11 @@
 // One line of the display copy in SIMD lanes, for the widest instruction set the CPU has
-// (chosen at run time): each lane takes a pixel pair, read as its two pixels' separate
-// vectors, and writes the pair's four bytes as one word.
+// (chosen at run time): each 32-bit lane takes a pixel and makes its two output bytes, its
+// luma and one of its pair's colour differences, with 16-bit multiply-adds. The RGBA8 texture
+// copy's texel groups are split here too.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/gx/gxDisplayRow.cpp"
 #include <bit>
+#include <cstring>
 
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
@@ -37,36 +39,95 @@ namespace gxhost {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The pairs a whole vector holds; returns how many pixels were done.
-u32 EncodeDisplayPairs(const u32* HWY_RESTRICT in, u32 width, u8* HWY_RESTRICT out) {
+// The pairs a whole vector holds; returns how many pixels were done. A sum of three weighted
+// channels comes from two multiply-adds of 16-bit halves: (blue, red) with their weights, and
+// (2, green), whose 2 carries the rounding and the offset (16 for luma, 128 for the colour
+// differences: whole multiples of 256 added before the shift, so the floors are the same).
+// A pair's four colour difference terms take two vectors: the first pixel's blue and the second's
+// red in one, the first's red and the second's blue in the other; swapping the second's lanes
+// and adding gives each pixel its output's half word, the pair's rounding already added.
+u32 EncodeDisplayPairs(const u32* HWY_RESTRICT in, u32 width, u8* HWY_RESTRICT out, u8* HWY_RESTRICT kept) {
+#if HWY_TARGET == HWY_SCALAR
+  (void)in;
+  (void)width;
+  (void)out;
+  (void)kept;
+  return 0;  // a lane holds no pair
+#else
   const hn::ScalableTag<s32> d;
   const hn::RebindToUnsigned<decltype(d)> du;
+  const hn::Repartition<s16, decltype(d)> d16;
+  const hn::Repartition<u16, decltype(d)> du16;
+  const hn::Rebind<u16, decltype(d)> dn;  // a pixel's output half word
   const size_t n = hn::Lanes(d);
-  const auto byte = hn::Set(d, 255), round = hn::Set(d, 128);
+  // The weights of a 16-bit pair in one 32-bit lane, for the pair's first and second pixel.
+  auto weights = [&](s32 low0, s32 high0, s32 low1, s32 high1) {
+    const auto first = hn::Set(du, u32(u16(low0)) | u32(u16(high0)) << 16);
+    const auto second = hn::Set(du, u32(u16(low1)) | u32(u16(high1)) << 16);
+    return hn::BitCast(d16, hn::OddEven(second, first));
+  };
+  constexpr s32 kLuma = (128 + 16 * 256) / 2, kDiff = (128 + 128 * 256) / 2, kRound = 256 / 2;
+  const auto yBr = weights(25, 66, 25, 66), yTg = weights(kLuma, 129, kLuma, 129);
+  // Blue's difference in the first pixel, red's in the second, each with the pair's rounding.
+  const auto aBr = weights(112, -38, -18, 112), aTg = weights(kDiff + kRound, -74, kDiff + kRound, -94);
+  // Red's difference in the first pixel, blue's in the second.
+  const auto bBr = weights(-18, 112, 112, -38), bTg = weights(kDiff, -94, kDiff, -74);
+  const auto green = hn::Set(du, 0x00FF0000u), two = hn::Set(du, 2u);
+  const auto chromaBits = hn::Set(d, 0xFF00);
+  const auto zero = hn::Zero(d);
+  auto sum = [&](auto br, auto tg, auto wBr, auto wTg) {
+    auto odd = zero, odd2 = zero;
+    const auto even = hn::ReorderWidenMulAccumulate(d, br, wBr, zero, odd);
+    const auto even2 = hn::ReorderWidenMulAccumulate(d, tg, wTg, zero, odd2);
+    return hn::ShiftRight<8>(hn::Add(hn::RearrangeToOddPlusEven(even, odd), hn::RearrangeToOddPlusEven(even2, odd2)));
+  };
+  // One pixel vector's output half words, in the low halves of its lanes.
+  auto encode = [&](const u32* from) {
+    const auto c = hn::LoadU(du, from);
+    const auto br = hn::BitCast(d16, hn::ShiftRight<8>(hn::BitCast(du16, c)));
+    const auto tg = hn::BitCast(d16, hn::Or(hn::And(c, green), two));
+    const auto y = sum(br, tg, yBr, yTg);  // luma + 16
+    const auto pair = hn::Add(sum(br, tg, aBr, aTg), hn::Reverse2(d, sum(br, tg, bBr, bTg)));
+    return hn::BitCast(du16, hn::OrAnd(y, hn::ShiftLeft<7>(pair), chromaBits));  // the halved sum's byte
+  };
   u32 x = 0;
+  // Two vectors' half words make one whole vector to store.
   for (; x + 2 * n <= width; x += static_cast<u32>(2 * n)) {
-    hn::Vec<decltype(du)> ua, ub;
-    hn::LoadInterleaved2(du, in + x, ua, ub);
-    const auto a = hn::BitCast(d, ua), b = hn::BitCast(d, ub);
-    const auto ra = hn::BitCast(d, hn::ShiftRight<24>(ua)), rb = hn::BitCast(d, hn::ShiftRight<24>(ub));
-    const auto ga = hn::And(hn::ShiftRight<16>(a), byte), gb = hn::And(hn::ShiftRight<16>(b), byte);
-    const auto ba = hn::And(hn::ShiftRight<8>(a), byte), bb = hn::And(hn::ShiftRight<8>(b), byte);
-    auto weigh = [&](auto r, auto g, auto bl, s32 kr, s32 kg, s32 kb) {
-      return hn::ShiftRight<8>(hn::Add(hn::Add(hn::Mul(r, hn::Set(d, kr)), hn::Mul(g, hn::Set(d, kg))),
-                                       hn::Add(hn::Mul(bl, hn::Set(d, kb)), round)));
-    };
-    const auto ya = weigh(ra, ga, ba, 66, 129, 25), yb = weigh(rb, gb, bb, 66, 129, 25);
-    const auto cbSum = hn::Add(weigh(ra, ga, ba, -38, -74, 112), weigh(rb, gb, bb, -38, -74, 112));
-    const auto crSum = hn::Add(weigh(ra, ga, ba, 112, -94, -18), weigh(rb, gb, bb, 112, -94, -18));
-    // (128 + p + 128 + q + 1) >> 1 == 128 + ((p + q + 1) >> 1), the shift arithmetic.
-    const auto one = hn::Set(d, 1), mid = hn::Set(d, 128), low = hn::Set(d, 16);
-    const auto cb = hn::Add(mid, hn::ShiftRight<1>(hn::Add(cbSum, one)));
-    const auto cr = hn::Add(mid, hn::ShiftRight<1>(hn::Add(crSum, one)));
-    const auto word = hn::Or(hn::Or(hn::Add(ya, low), hn::ShiftLeft<8>(cb)),
-                             hn::Or(hn::ShiftLeft<16>(hn::Add(yb, low)), hn::ShiftLeft<24>(cr)));
-    hn::StoreU(hn::BitCast(du, word), du, reinterpret_cast<u32*>(out + 2 * x));
+    const auto words = hn::ConcatEven(du16, encode(in + x + n), encode(in + x));
+    hn::StoreU(words, du16, reinterpret_cast<u16*>(out + 2 * x));
+    hn::StoreU(words, du16, reinterpret_cast<u16*>(kept + 2 * x));
+  }
+  if (x + n <= width) {
+    const auto words = hn::TruncateTo(dn, hn::BitCast(du, encode(in + x)));
+    hn::StoreU(words, dn, reinterpret_cast<u16*>(out + 2 * x));
+    hn::StoreU(words, dn, reinterpret_cast<u16*>(kept + 2 * x));
+    x += static_cast<u32>(n);
   }
   return x;
+#endif
+}
+
+// An RGBA8 texture copy's groups of four texels (a tile row): their alpha-red pairs and their
+// green-blue pairs, eight bytes each, go 32 bytes apart in the tile. One byte shuffle a group.
+u32 SplitRgba8Groups(const u32* HWY_RESTRICT in, u32 groups, u8* HWY_RESTRICT row) {
+#if HWY_TARGET == HWY_SCALAR
+  (void)in;
+  (void)groups;
+  (void)row;
+  return 0;
+#else
+  const hn::Full128<u8> d;
+  const hn::Half<decltype(d)> dh;
+  // A pixel's bytes are alpha, blue, green, red.
+  HWY_ALIGN static constexpr u8 kOrder[16] = {0, 3, 4, 7, 8, 11, 12, 15, 2, 1, 6, 5, 10, 9, 14, 13};
+  const auto order = hn::Load(d, kOrder);
+  for (u32 g = 0; g < groups; ++g) {
+    const auto pairs = hn::TableLookupBytes(hn::LoadU(d, reinterpret_cast<const u8*>(in + 4 * g)), order);
+    hn::StoreU(hn::LowerHalf(dh, pairs), dh, row + u64(g) * 64);
+    hn::StoreU(hn::UpperHalf(dh, pairs), dh, row + u64(g) * 64 + 32);
+  }
+  return groups;
+#endif
 }
 
 }  // namespace HWY_NAMESPACE
@@ -76,12 +137,22 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace gxhost {
 HWY_EXPORT(EncodeDisplayPairs);
+HWY_EXPORT(SplitRgba8Groups);
 
-void encodeDisplayRow(const u32* in, u32 width, u8* out) {
-  // The lanes write each pair's bytes as one little-endian word.
+u32 splitRgba8Groups(const u32* in, u32 groups, u8* row) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  return HWY_DYNAMIC_DISPATCH(SplitRgba8Groups)(in, groups, row);
+}
+
+void encodeDisplayRow(const u32* in, u32 width, u8* out, u8* kept) {
+  // The lanes write each pixel's bytes as one little-endian half word.
   u32 x = 0;
-  if constexpr (std::endian::native == std::endian::little) x = HWY_DYNAMIC_DISPATCH(EncodeDisplayPairs)(in, width, out);
-  for (; x < width; x += 2) encodePair(in[x], in[x + 1], out + 2 * x);
+  if constexpr (std::endian::native == std::endian::little)
+    x = HWY_DYNAMIC_DISPATCH(EncodeDisplayPairs)(in, width, out, kept);
+  for (; x < width; x += 2) {
+    encodePair(in[x], in[x + 1], out + 2 * x);
+    std::memcpy(kept + 2 * x, out + 2 * x, 4);
+  }
 }
 }  // namespace gxhost
 #endif

@@ -165,8 +165,12 @@ void resetHeld();
 void copyDisplay(u8* dest, bool clear, bool drawn);
 void copyTexture(u8* dest, bool clear, bool drawn);
 // One line of the display copy (width even): a luma per pixel and each pair's rounded mean
-// colour differences, in SIMD lanes (gxDisplayRow.cpp).
-void encodeDisplayRow(const u32* in, u32 width, u8* out);
+// colour differences, in SIMD lanes (gxDisplayRow.cpp), written to out and to kept alike.
+void encodeDisplayRow(const u32* in, u32 width, u8* out, u8* kept);
+// An RGBA8 texture copy's whole groups of four texels of one line into their tile row (each
+// group's 64-byte tile 64 bytes on): returns how many groups were written, 0 where SIMD lanes
+// cannot (gxDisplayRow.cpp).
+u32 splitRgba8Groups(const u32* in, u32 groups, u8* row);
 // Whether a display copy's clear now leaves nothing of earlier work in the frame buffer.
 bool displayClearCoversAll();
 void resetEfb();

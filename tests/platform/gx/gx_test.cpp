@@ -575,8 +575,8 @@ TEST_F(GXTest, BackToBackClearsLeaveWhatTheLaterOnesKeepOfTheEarlier) {
 }
 
 // The studio-range conversion written out with clamps, for every pair of a line of corner and
-// seeded colours: on every instruction set the CPU has, over a width of whole vectors and one
-// with a tail.
+// seeded colours: on every instruction set the CPU has, over a width of whole vectors and ones
+// with a tail (a single vector, a few pixels).
 TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours) {
   auto clamp8 = [](s32 v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
   auto luma = [&](u32 c) { return clamp8(16 + ((66 * s32(c >> 24) + 129 * s32(c >> 16 & 255) + 25 * s32(c >> 8 & 255) + 128) >> 8)); };
@@ -594,7 +594,7 @@ TEST_F(GXTest, TheDisplayCopyMatchesTheClampedLumaAndChromaFormulasForAnyColours
   }
   for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
     hwy::SetSupportedTargetsForTest(target);
-    for (const u32 width : {kWidth, 590u}) {
+    for (const u32 width : {kWidth, 624u, 590u}) {
       SCOPED_TRACE(::testing::Message() << hwy::TargetName(target) << ", width " << width);
       for (u32 x = 0; x < kWidth; ++x) GXPokeARGB(static_cast<u16>(x), 0, argb[x]);
       GXSetDispCopySrc(0, 0, static_cast<u16>(width), 1);
@@ -666,6 +666,45 @@ TEST_F(GXTest, TheDisplayCopysExactColoursOutliveWhatFollowsIt) {
   GXSetAlphaUpdate(GX_TRUE);
 }
 
+// Copies to two frame buffers, one straight after the other, then drawing and two copies to the
+// second buffer: each buffer's exact colours are those of its own last copy.
+TEST_F(GXTest, EachFrameBufferKeepsTheExactColoursOfItsLastCopy) {
+  constexpr u32 kLines = 8;
+  GXSetDispCopySrc(0, 0, GX_HOST_EFB_WIDTH, kLines);
+  GXSetDispCopyDst(GX_HOST_EFB_WIDTH, kLines);
+  std::vector<u8> first(GX_HOST_EFB_WIDTH * kLines * 2), second(first.size());
+  auto fill = [](u32 tint) {
+    for (u32 y = 0; y < kLines; ++y)
+      for (u32 x = 0; x < GX_HOST_EFB_WIDTH; ++x) GXPokeARGB(static_cast<u16>(x), static_cast<u16>(y), 0xFF000000u | (x * 977u ^ y * 131u ^ tint));
+  };
+  auto frameNow = [] {
+    std::vector<u32> frame;
+    for (u32 y = 0; y < kLines; ++y)
+      for (u32 x = 0; x < GX_HOST_EFB_WIDTH; ++x) frame.push_back(GXHostGetEfbPixel(x, y));
+    return frame;
+  };
+  auto kept = [](const std::vector<u8>& xfb) {
+    u32 width = 0, lines = 0;
+    const u32* exact = GXHostGetDisplayCopy(xfb.data(), &width, &lines);
+    return exact ? std::vector<u32>(exact, exact + u64(width) * lines) : std::vector<u32>();
+  };
+  fill(0x111111);
+  const std::vector<u32> a = frameNow();
+  auto copy = [](std::vector<u8>& xfb) {
+    GXCopyDisp(xfb.data(), GX_FALSE);
+    GXDrawDone();
+  };
+  copy(first);
+  copy(second);  // straight after: the first's colours are still only in the frame buffer
+  fill(0x333333);
+  const std::vector<u32> c = frameNow();
+  copy(second);
+  copy(second);
+  fill(0x444444);
+  EXPECT_TRUE(kept(first) == a) << "the first buffer's colours are not its copy's";
+  EXPECT_TRUE(kept(second) == c) << "the second buffer's colours are not its last copy's";
+}
+
 TEST_F(GXTest, TextureCopiesWriteRgba8TilesAndTextureSizesFollowTheTiles) {
   GXPokeARGB(1, 0, 0x40112233u);
   GXSetTexCopySrc(0, 0, 4, 4);
@@ -693,7 +732,7 @@ TEST_F(GXTest, TextureCopiesWriteRgba8TilesAndTextureSizesFollowTheTiles) {
 }
 
 // Every texel of RGBA8 copies whose widths fill whole groups of four, part of one and less
-// than one, from sources at odd corners.
+// than one, from sources at odd corners, on every instruction set the CPU has.
 TEST_F(GXTest, Rgba8TextureCopiesPutEveryTexelInItsTileForAnyWidth) {
   u32 seed = 99;
   for (u32 y = 0; y < 16; ++y)
@@ -704,23 +743,28 @@ TEST_F(GXTest, Rgba8TextureCopiesPutEveryTexelInItsTileForAnyWidth) {
   struct {
     u16 left, top, width, height;
   } const cases[] = {{0, 0, 4, 4}, {3, 5, 10, 7}, {1, 2, 64, 8}, {7, 1, 3, 2}, {0, 0, 80, 16}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.left << "," << c.top);
-    GXSetTexCopySrc(c.left, c.top, c.width, c.height);
-    GXSetTexCopyDst(c.width, c.height, GX_TF_RGBA8, GX_FALSE);
-    std::vector<u8> texture(GXGetTexBufferSize(c.width, c.height, GX_TF_RGBA8, GX_FALSE, 0), 0xEE);
-    GXCopyTex(texture.data(), GX_FALSE);
-    GXDrawDone();
-    const u32 tilesAcross = (c.width + 3u) / 4;
-    for (u32 y = 0; y < c.height; ++y)
-      for (u32 x = 0; x < c.width; ++x) {
-        const u32 e = GXHostGetEfbPixel(c.left + x, c.top + y);
-        const u8* tile = texture.data() + ((y / 4) * tilesAcross + x / 4) * 64;
-        const u32 n = (y % 4) * 4 + x % 4;
-        const u32 got = u32(tile[2 * n + 1]) << 24 | u32(tile[32 + 2 * n]) << 16 | u32(tile[32 + 2 * n + 1]) << 8 | tile[2 * n];
-        ASSERT_EQ(got, e) << x << "," << y;
-      }
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << hwy::TargetName(target) << ", " << c.width << "x" << c.height << " at " << c.left << ","
+                                        << c.top);
+      GXSetTexCopySrc(c.left, c.top, c.width, c.height);
+      GXSetTexCopyDst(c.width, c.height, GX_TF_RGBA8, GX_FALSE);
+      std::vector<u8> texture(GXGetTexBufferSize(c.width, c.height, GX_TF_RGBA8, GX_FALSE, 0), 0xEE);
+      GXCopyTex(texture.data(), GX_FALSE);
+      GXDrawDone();
+      const u32 tilesAcross = (c.width + 3u) / 4;
+      for (u32 y = 0; y < c.height; ++y)
+        for (u32 x = 0; x < c.width; ++x) {
+          const u32 e = GXHostGetEfbPixel(c.left + x, c.top + y);
+          const u8* tile = texture.data() + ((y / 4) * tilesAcross + x / 4) * 64;
+          const u32 n = (y % 4) * 4 + x % 4;
+          const u32 got = u32(tile[2 * n + 1]) << 24 | u32(tile[32 + 2 * n]) << 16 | u32(tile[32 + 2 * n + 1]) << 8 | tile[2 * n];
+          ASSERT_EQ(got, e) << x << "," << y;
+        }
+    }
   }
+  hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST_F(GXTest, GetCallsReturnWhatWasLastSetAndTheCopyScaleGivesLines) {
