@@ -132,6 +132,11 @@ const FrameRun kFrameRuns[] = {
     // The release front end: the main menu's press-start screen, the load state's file
     // selection, and after the level the save question with the cursor on Yes.
     {"sample_front_end", "", "front_end.txt", 10, 2740, {340, 500, 2740}},
+    // The saved slot loaded on the front end run's saves (ctest's shared run alone has them): the
+    // sample level started again from the mission slide (play begins at frame 1674), its hero at
+    // the start in the mime costume, its head dimmed, and the HUD counting the Puffwick collected
+    // before.
+    {"sample_load_slot", "", "load_slot.txt", 10, 2190, {1760}},
     // The hero level's controller warnings: the unplugged remote's prompt over the level, then
     // the low battery's reminder.
     {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {240, 960}},
@@ -243,6 +248,7 @@ TEST_P(SampleFrames, MatchGoldenFrames) {
     ASSERT_TRUE(readSharedRun(shared, &status, &output)) << shared << " holds no finished run";
     frames = fs::path(shared) / "frames";
   } else {
+    if (std::string(run.name) == "sample_load_slot") GTEST_SKIP() << "starts from the front end run's saves";
     frames = runOwn(run, &status, &output);
   }
   ASSERT_EQ(status, 0) << output;

@@ -445,15 +445,18 @@ qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story samp
 # statistics with their collectible counts accepted and the save question answered Yes: slot 1 is
 # written. The same save folder then loads slot 1 (its button shows the completion) and reaches
 # the main menu's main screen, whose costume carousel has the mime costume the fruit unlocked and
-# chooses it; Play goes on with the next level, left through the in-game menu's quit prompt
-# back to the main menu.
+# chooses it; the Beast chapter's first mission starts the sample level again, which refuses the
+# Puffwick and the fruit collected before (their statistics still counted) and whose hero wears
+# the costume; it is left through the in-game menu's quit prompt and the save question, not
+# saving, back to the main menu.
 qv_sample_run(sample_front_end 2900 front_end.txt FRAMES_EVERY 10)
 qv_sample_check(quorvel_saves_after_the_sample_level sample_front_end sample_front_end_expected.txt)
 qv_sample_frames(sample_front_end)
-qv_sample_run(sample_load_slot 1830 load_slot.txt)
+qv_sample_run(sample_load_slot 2190 load_slot.txt FRAMES_EVERY 10)
 set_property(TEST run_sample_load_slot APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
 set_property(TEST run_sample_load_slot APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
 qv_sample_check(quorvel_loads_the_saved_slot sample_load_slot sample_load_slot_expected.txt)
+qv_sample_frames(sample_load_slot)
 # The hero level with its remote unplugged and plugged back, its nunchuk pulled out and plugged
 # in, and its battery low: each warning over the level, then the in-game menu after the first two.
 qv_sample_run(sample_controller_warnings 1300 controller_warnings.txt FRAMES_EVERY 10 ARGS Sample)

@@ -142,10 +142,10 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   start(members);
   aGameAuthorityState* authority = make("GAMEDATA/FRONTEND/Authority.xml");
   ASSERT_NE(authority, nullptr);
-  EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("Sample"));
-  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 8);
+  EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("M1"));
+  ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 9);
   // The title's level: the sample level's world without its placed player, the sample hero its
-  // one player; the flying level, its creature on the rail; the placed player's level, the
+  // one player, as the story's first level and as the command line's act; the flying level, its creature on the rail; the placed player's level, the
   // sample level's world as placed; the enemy kinds' arena with the sample hero; the four arcade
   // levels over the flying level's world, the last for two players.
   struct LevelRow {
@@ -154,7 +154,8 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
     const char* player;
     s32 playerCount;
   };
-  const LevelRow rows[] = {{"Sample", "GAMEDATA/LEVELS/SampleHero.lvl", "SampleHero", 1},
+  const LevelRow rows[] = {{"M1", "GAMEDATA/LEVELS/SampleHero.lvl", "SampleHero", 1},
+                           {"Sample", "GAMEDATA/LEVELS/SampleHero.lvl", "SampleHero", 1},
                            {"SampleFlying", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
                            {"SamplePell", "GAMEDATA/LEVELS/Sample.lvl", "Pell", 1},
                            {"SampleArena", "GAMEDATA/LEVELS/SampleArena.lvl", "SampleHero", 1},
@@ -162,7 +163,7 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
                            {"F1T_SP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
                            {"F1S_SP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
                            {"F1C_MP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 2}};
-  for (s32 i = 0; i < 8; ++i) {
+  for (s32 i = 0; i < 9; ++i) {
     SCOPED_TRACE(rows[i].reference);
     const aLevelOptions& level = *authority->getGameMediator()->getLevels()[i].options;
     EXPECT_EQ(level.reference, kToken(rows[i].reference));
@@ -172,7 +173,10 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
     ASSERT_EQ(players.getCount(), rows[i].playerCount);
     EXPECT_EQ(players[0], kToken(rows[i].player));
   }
-  const aLevelOptions& flying = *authority->getGameMediator()->getLevels()[1].options;
+  // The command line's act is the same level outside the story's order.
+  EXPECT_TRUE(authority->getGameMediator()->isStoryLevel(kToken("M1")));
+  EXPECT_FALSE(authority->getGameMediator()->isStoryLevel(kToken("Sample")));
+  const aLevelOptions& flying = *authority->getGameMediator()->getLevels()[2].options;
   EXPECT_EQ(flying.gameType, kToken("Flying"));
   EXPECT_EQ(flying.playMode, aLevelOptions::ePlayModeStory);
   // The hero level's music: idle and one action track, the first ambient track at checkpoint 1
