@@ -1310,29 +1310,42 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         }
         n = 0;
       };
-      for (s32 y = t.top; y < t.bottom; ++y) {
-        s64 lo = 0, hi = -1;
-        if (!coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
-        s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
-        const s32 end = t.left + static_cast<s32>(hi) + 1;
-        for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
-          const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
-                    l2 = static_cast<f64>(e2 + b2) * invArea;
-          const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
-          u32 z = 0;
-          if (zEarly || zLate) {
-            const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
-            z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+      // A narrow triangle's rows are walked whole, each pixel's edge values tested; a wide one's
+      // covered run is found first. The early depth compare is chosen once.
+      const bool narrow = t.right - t.left <= 32;
+      const bool depth = zEarly || zLate;
+      auto walk = [&](auto passes) {
+        for (s32 y = t.top; y < t.bottom; ++y) {
+          s64 lo = 0, hi = t.right - t.left - 1;
+          if (!narrow && !coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
+          s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
+          const s32 end = t.left + static_cast<s32>(hi) + 1;
+          for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+            if (narrow && (e0 | e1 | e2) < 0) continue;
+            const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
+                      l2 = static_cast<f64>(e2 + b2) * invArea;
+            const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+            u32 z = 0;
+            if (depth) {
+              const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
+              z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+            }
+            if (zEarly) {
+              if (!passes(z, depthBuf[at])) continue;
+              if (zUpdate) depthBuf[at] = z;
+            }
+            c.f0[n] = static_cast<f32>(l0), c.f1[n] = static_cast<f32>(l1), c.f2[n] = static_cast<f32>(l2);
+            c.at[n] = at, c.z[n] = z;
+            if (++n == LaneChunk::kSize) flush();
           }
-          if (zEarly) {
-            if (!compare(zFunc, z, depthBuf[at])) continue;
-            if (zUpdate) depthBuf[at] = z;
-          }
-          c.f0[n] = static_cast<f32>(l0), c.f1[n] = static_cast<f32>(l1), c.f2[n] = static_cast<f32>(l2);
-          c.at[n] = at, c.z[n] = z;
-          if (++n == LaneChunk::kSize) flush();
+          for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
         }
-        for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+      };
+      switch (zEarly ? zFunc : GX_ALWAYS) {
+        case GX_LESS: walk([](u32 a, u32 b) { return a < b; }); break;
+        case GX_LEQUAL: walk([](u32 a, u32 b) { return a <= b; }); break;
+        case GX_ALWAYS: walk([](u32, u32) { return true; }); break;
+        default: walk([zFunc](u32 a, u32 b) { return compare(zFunc, a, b); }); break;
       }
       if (n) flush();
       return;
@@ -1545,12 +1558,15 @@ void fillTriangleNow(const Screen& a0, const Screen& a1, const Screen& a2, const
 // A draw's triangles, gathered so that its pixels can be drawn in tiles on several threads, each
 // tile's triangles in the order they were given.
 struct Gathered {
-  Screen v[3];
+  u32 v[3];  // in g_screens
   Usage use;
   s32 left, top, right, bottom;  // the pixels it may touch
 };
 std::vector<Gathered> g_gathered;
-bool g_gathering = false;
+std::vector<Screen> g_screens;  // the gathered triangles' corners, each shared corner once
+u32 g_batches = 0;  // DrawBatch objects alive
+// The most triangles held back at once.
+constexpr size_t kBatchLimit = 1 << 15;
 // Tiles go to the threads in turn, so that each thread gets some of every part of the screen.
 constexpr s32 kTileWidth = 128, kTileHeight = 16;
 constexpr s32 kTilesAcross = (GX_HOST_EFB_WIDTH + kTileWidth - 1) / kTileWidth;
@@ -1558,11 +1574,18 @@ constexpr s32 kTilesAcross = (GX_HOST_EFB_WIDTH + kTileWidth - 1) / kTileWidth;
 // worth waking the threads for.
 constexpr s64 kParallelWork = 65536, kSetUpWork = 64;
 
-void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
-  if (!g_gathering) return fillTriangleNow(a0, a1, a2, use);
+u32 keepScreen(const Screen& v) {
+  g_screens.push_back(v);
+  return static_cast<u32>(g_screens.size() - 1);
+}
+
+void fillTriangle(u32 i0, u32 i1, u32 i2, const Usage& use) {
+  const Screen& a0 = g_screens[i0];
+  const Screen& a1 = g_screens[i1];
+  const Screen& a2 = g_screens[i2];
   const s64 k = kSubPixel;
   auto held = [](s64 v, u32 limit) { return static_cast<s32>(std::clamp<s64>(v, 0, limit)); };
-  g_gathered.push_back(Gathered{{a0, a1, a2}, use, held(std::min({a0.x, a1.x, a2.x}) / k - 1, GX_HOST_EFB_WIDTH),
+  g_gathered.push_back(Gathered{{i0, i1, i2}, use, held(std::min({a0.x, a1.x, a2.x}) / k - 1, GX_HOST_EFB_WIDTH),
                                 held(std::min({a0.y, a1.y, a2.y}) / k - 1, GX_HOST_EFB_HEIGHT),
                                 held(std::max({a0.x, a1.x, a2.x}) / k + 2, GX_HOST_EFB_WIDTH),
                                 held(std::max({a0.y, a1.y, a2.y}) / k + 2, GX_HOST_EFB_HEIGHT)});
@@ -1571,13 +1594,13 @@ void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Us
 // Draws the gathered triangles: on this thread when they are few or small, else in tiles on the
 // workers.
 void drawGathered() {
-  g_gathering = false;
+  if (g_gathered.empty()) return;
   s64 pixels = 0;
   for (const Gathered& g : g_gathered) pixels += s64(g.right - g.left) * (g.bottom - g.top) + kSetUpWork;
   const u32 threads = pixels >= kParallelWork ? gxhost::drawThreads() : 1;
   if (!g_gathered.empty() && !g_referencePath) planDraw(g_plan, g_gathered[0].use, pixels);
   if (threads <= 1) {
-    for (const Gathered& g : g_gathered) fillTriangleNow(g.v[0], g.v[1], g.v[2], g.use);
+    for (const Gathered& g : g_gathered) fillTriangleNow(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], g.use);
   } else {
     // Pending clears and kept pictures are settled here, before the workers read the buffers.
     gxhost::efbColor();
@@ -1593,13 +1616,14 @@ void drawGathered() {
             const s32 left = tx * kTileWidth, top = ty * kTileHeight;
             t_band = Band{left, top, std::min<s32>(left + kTileWidth, GX_HOST_EFB_WIDTH),
                           std::min<s32>(top + kTileHeight, GX_HOST_EFB_HEIGHT)};
-            fillTriangleNow(g.v[0], g.v[1], g.v[2], g.use);
+            fillTriangleNow(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], g.use);
           }
       }
       t_band = Band{};
     });
   }
   g_gathered.clear();
+  g_screens.clear();
 }
 
 Usage usage() {
@@ -1625,7 +1649,7 @@ bool culled(const Screen& a, const Screen& b, const Screen& c) {
 struct DrawVertex {
   const Vert* vert;
   s32 accepted;  // -1 not worked out yet, 0 some plane cuts or projection fails, 1 screen holds it
-  Screen screen;
+  u32 screen;    // in g_screens
 };
 std::vector<DrawVertex> g_vertices;
 std::vector<u32> g_sameAs;  // by input vertex: the first of the draw with its bytes
@@ -1635,7 +1659,9 @@ bool trivial(DrawVertex& v) {
   if (v.accepted < 0) {
     bool in = true;
     for (u32 plane = 0; plane < kPlanes && in; ++plane) in = planeDistance(*v.vert, plane) >= 0.0f;
-    v.accepted = in && project(*v.vert, v.screen) ? 1 : 0;
+    Screen screen;
+    v.accepted = in && project(*v.vert, screen) ? 1 : 0;
+    if (v.accepted) v.screen = keepScreen(screen);
   }
   return v.accepted == 1;
 }
@@ -1648,7 +1674,7 @@ void drawTriangle(u32 ia, u32 ib, u32 ic, bool cull) {
   DrawVertex& b = g_vertices[g_sameAs[ib]];
   DrawVertex& c = g_vertices[g_sameAs[ic]];
   if (!trivial(a) || !trivial(b) || !trivial(c)) return drawTriangle(*a.vert, *b.vert, *c.vert, cull);
-  if (cull && culled(a.screen, b.screen, c.screen)) return;
+  if (cull && culled(g_screens[a.screen], g_screens[b.screen], g_screens[c.screen])) return;
   fillTriangle(a.screen, b.screen, c.screen, usage());
 }
 
@@ -1663,7 +1689,7 @@ void drawTriangle(const Vert& a, const Vert& b, const Vert& c, bool cull) {
   const Usage use = usage();
   for (u32 i = 1; i + 1 < n; ++i) {
     if (cull && culled(screen[0], screen[i], screen[i + 1])) continue;
-    fillTriangle(screen[0], screen[i], screen[i + 1], use);
+    fillTriangle(keepScreen(screen[0]), keepScreen(screen[i]), keepScreen(screen[i + 1]), use);
   }
 }
 
@@ -1687,8 +1713,9 @@ void drawQuadOnScreen(const Vert& a, const Vert& b, const f32 (*off)[2]) {
     q[i].y += static_cast<s64>(std::floor(off[i][1] * sub + 0.5f));
   }
   const Usage use = usage();
-  fillTriangle(q[0], q[1], q[2], use);
-  fillTriangle(q[0], q[2], q[3], use);
+  const u32 k[4] = {keepScreen(q[0]), keepScreen(q[1]), keepScreen(q[2]), keepScreen(q[3])};
+  fillTriangle(k[0], k[1], k[2], use);
+  fillTriangle(k[0], k[2], k[3], use);
 }
 
 void screenXY(const Vert& v, f32* x, f32* y) {
@@ -1727,6 +1754,8 @@ using namespace gxraster;
 
 void rasterReset() {
   resetState();
+  g_gathered.clear();
+  g_screens.clear();
   for (gxtex::Decoded& d : g_decoded) d.forget();
 }
 
@@ -1736,7 +1765,15 @@ void GXHostSetReferenceRaster(BOOL on) { gxraster::g_referencePath = on != 0; }
 
 namespace gxhost {
 
+DrawBatch::DrawBatch() { ++g_batches; }
+
+DrawBatch::~DrawBatch() {
+  if (--g_batches == 0) drawGathered();
+}
+
 void rasterState(GXHostCall call, const u32* w, u32 count) {
+  // What the held draws read is the state they were given with.
+  if (!g_gathered.empty()) drawGathered();
   State& s = g_state;
   u32 a[GX_HOST_MAX_ARGS] = {};
   std::copy(w, w + std::min<u32>(count, GX_HOST_MAX_ARGS), a);
@@ -1914,7 +1951,8 @@ u32 sampledImages(const u8* images[8]) {
   return n;
 }
 
-void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixIndexed, std::vector<u8>& scratch) {
+void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixIndexed, std::vector<u8>& scratch, bool mayWait,
+                const u32* sameAs) {
   if (count == 0) return;
   scratch.resize(sizeof(Vert) * count);
   Vert* transformed = reinterpret_cast<Vert*>(scratch.data());
@@ -1922,8 +1960,20 @@ void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixInde
   g_sameAs.resize(count);
   u32 tableSize = 64;
   while (tableSize < 2 * count) tableSize *= 2;
-  g_vertexTable.assign(tableSize, 0);
+  if (!sameAs) g_vertexTable.assign(tableSize, 0);
   for (u32 i = 0; i < count; ++i) {
+    if (sameAs) {
+      DrawVertex& dv = g_vertices[i];
+      dv.accepted = -1;
+      g_sameAs[i] = sameAs[i];
+      if (sameAs[i] != i) {
+        dv.vert = &transformed[sameAs[i]];
+        continue;
+      }
+      transform(in[i], matrixIndexed, transformed[i]);
+      dv.vert = &transformed[i];
+      continue;
+    }
     u32 words[sizeof(GXHostVertex) / 4];
     static_assert(sizeof(GXHostVertex) % 4 == 0);
     std::memcpy(words, &in[i], sizeof words);
@@ -1948,7 +1998,6 @@ void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixInde
     dv.vert = &transformed[i];
   }
   auto v = [](u32 i) -> const Vert& { return *g_vertices[i].vert; };
-  g_gathering = true;
   switch (primitive) {
     case GX_TRIANGLES:
       for (u32 i = 0; i + 2 < count; i += 3) drawTriangle(i, i + 1, i + 2, true);
@@ -1979,7 +2028,7 @@ void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixInde
       break;
     default: break;
   }
-  drawGathered();
+  if (!mayWait || g_batches == 0 || g_gathered.size() >= kBatchLimit) drawGathered();
 }
 
 }  // namespace gxhost
