@@ -118,6 +118,30 @@ void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RES
   }
 }
 
+void WeighLanes(const f64* HWY_RESTRICT e0, const f64* HWY_RESTRICT e1, const f64* HWY_RESTRICT e2, u32 n, const f64* weights,
+                bool depth, u32* HWY_RESTRICT z, f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2) {
+  const hn::ScalableTag<f64> dd;
+  const hn::Rebind<f32, decltype(dd)> df;
+  const hn::Rebind<s32, decltype(dd)> di;
+  const size_t lanes = hn::Lanes(dd);
+  const auto invArea = hn::Set(dd, weights[0]);
+  const auto d0 = hn::Set(dd, weights[1]), d1 = hn::Set(dd, weights[2]), d2 = hn::Set(dd, weights[3]);
+  const auto zero = hn::Zero(dd), one = hn::Set(dd, 1.0);
+  for (u32 i = 0; i < n; i += static_cast<u32>(lanes)) {
+    const auto l0 = hn::Mul(hn::LoadU(dd, e0 + i), invArea), l1 = hn::Mul(hn::LoadU(dd, e1 + i), invArea),
+               l2 = hn::Mul(hn::LoadU(dd, e2 + i), invArea);
+    hn::StoreU(hn::DemoteTo(df, l0), df, f0 + i);
+    hn::StoreU(hn::DemoteTo(df, l1), df, f1 + i);
+    hn::StoreU(hn::DemoteTo(df, l2), df, f2 + i);
+    if (!depth) continue;
+    // !(zf > 0) gives 0, zf >= 1 the greatest depth, else zf * 16777215 + 0.5 truncated.
+    const auto zf = hn::Add(hn::Add(hn::Mul(l0, d0), hn::Mul(l1, d1)), hn::Mul(l2, d2));
+    const auto scaled = hn::Add(hn::Mul(zf, hn::Set(dd, 16777215.0)), hn::Set(dd, 0.5));
+    const auto held = hn::IfThenElse(zf >= one, hn::Set(dd, 16777215.0), hn::IfThenElseZero(zf > zero, scaled));
+    hn::StoreU(hn::DemoteTo(di, held), di, reinterpret_cast<s32*>(z + i));
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace gxfused
 HWY_AFTER_NAMESPACE();
@@ -125,6 +149,12 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace gxfused {
 HWY_EXPORT(ShadeLanes);
+HWY_EXPORT(WeighLanes);
+
+void weigh(const f64* e0, const f64* e1, const f64* e2, u32 n, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
+           f32* f2) {
+  HWY_DYNAMIC_DISPATCH(WeighLanes)(e0, e1, e2, n, weights, depth, z, f0, f1, f2);
+}
 
 void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) {
   HWY_DYNAMIC_DISPATCH(ShadeLanes)(s, f0, f1, f2, n, out);

@@ -34,6 +34,13 @@ struct Shading {
   Texture tex;
 };
 
+// The barycentric weights of n pixels from their edge values with the fill rule's bias taken
+// out (e0..e2, whole numbers): weights[0] the reciprocal of the triangle's doubled area, then the
+// three vertices' depths. f0..f2 get the weights as floats, and z (when depth) the 24-bit depth,
+// not yet quantised for the pixel format. n rounded up to whole vectors is read and written.
+void weigh(const f64* e0, const f64* e1, const f64* e2, u32 n, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
+           f32* f2);
+
 // The colours (red << 24 | green << 16 | blue << 8 | alpha) of n pixels whose weights are
 // f0..f2; n rounded up to whole vectors of kMaxLanes is read and written.
 void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out);

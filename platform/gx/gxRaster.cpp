@@ -636,12 +636,16 @@ bool setUp(const Screen& a0, const Screen& a1, const Screen& a2, Setup& t) {
   auto minOf = [](s64 p, s64 q, s64 r) { return std::min(p, std::min(q, r)); };
   auto maxOf = [](s64 p, s64 q, s64 r) { return std::max(p, std::max(q, r)); };
   const s64 k = kSubPixel;
-  const s32 left = static_cast<s32>(std::max<s64>(std::max(clipB.left, t_band.left), minOf(v[0]->x, v[1]->x, v[2]->x) / k - 1));
+  // A covered pixel's centre (p * 16 + 8) lies inside the triangle, so between its least and
+  // greatest corners: the pixels from ceil((least - 8) / 16) to floor((greatest - 8) / 16).
+  auto floorDiv = [](s64 a) { return a >= 0 ? a / kSubPixel : -((-a + kSubPixel - 1) / kSubPixel); };
+  const s64 half = k / 2;
+  const s32 left = static_cast<s32>(std::max<s64>(std::max(clipB.left, t_band.left), floorDiv(minOf(v[0]->x, v[1]->x, v[2]->x) - half + k - 1)));
   const s32 right =
-      static_cast<s32>(std::min<s64>(std::min(clipB.right, t_band.right), maxOf(v[0]->x, v[1]->x, v[2]->x) / k + 2));
-  const s32 top = static_cast<s32>(std::max<s64>(std::max(clipB.top, t_band.top), minOf(v[0]->y, v[1]->y, v[2]->y) / k - 1));
+      static_cast<s32>(std::min<s64>(std::min(clipB.right, t_band.right), floorDiv(maxOf(v[0]->x, v[1]->x, v[2]->x) - half) + 1));
+  const s32 top = static_cast<s32>(std::max<s64>(std::max(clipB.top, t_band.top), floorDiv(minOf(v[0]->y, v[1]->y, v[2]->y) - half + k - 1)));
   const s32 bottom =
-      static_cast<s32>(std::min<s64>(std::min(clipB.bottom, t_band.bottom), maxOf(v[0]->y, v[1]->y, v[2]->y) / k + 2));
+      static_cast<s32>(std::min<s64>(std::min(clipB.bottom, t_band.bottom), floorDiv(maxOf(v[0]->y, v[1]->y, v[2]->y) - half) + 1));
   if (left >= right || top >= bottom) return false;
 
   s64* stepX = t.stepX;
@@ -1143,7 +1147,9 @@ struct LaneChunk {
   static constexpr u32 kSize = 256;
   alignas(64) f32 f0[kSize + gxfused::kMaxLanes], f1[kSize + gxfused::kMaxLanes], f2[kSize + gxfused::kMaxLanes];
   alignas(64) u32 out[kSize + gxfused::kMaxLanes];
-  u32 at[kSize], z[kSize];
+  alignas(64) f64 e0[kSize + gxfused::kMaxLanes], e1[kSize + gxfused::kMaxLanes], e2[kSize + gxfused::kMaxLanes];
+  alignas(64) u32 z[kSize + gxfused::kMaxLanes];
+  u32 at[kSize];
 };
 thread_local LaneChunk t_lanes;
 gxtex::Decoded g_decoded[8];  // by map
@@ -1292,14 +1298,31 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       LaneChunk& c = t_lanes;
       u32 n = 0;
       const u32 keep = blend.keep;
-      auto flush = [&] {
-        gxfused::shade(sh, c.f0, c.f1, c.f2, n, c.out);
-        for (u32 i = 0; i < n; ++i) {
+      const bool depth = zEarly || zLate;
+      const f64 weights[4] = {invArea, d0, d1, d2};
+      // The chunk's weights and depths in lanes; then its early depth test, keeping the pixels
+      // that pass in order; their shading in lanes; their late tests and writes.
+      auto flush = [&](auto passes) {
+        gxfused::weigh(c.e0, c.e1, c.e2, n, weights, depth, c.z, c.f0, c.f1, c.f2);
+        u32 kept = n;
+        if (zEarly) {
+          kept = 0;
+          for (u32 i = 0; i < n; ++i) {
+            const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
+            if (!passes(z, depthBuf[at])) continue;
+            if (zUpdate) depthBuf[at] = z;
+            c.f0[kept] = c.f0[i], c.f1[kept] = c.f1[i], c.f2[kept] = c.f2[i], c.at[kept] = at, c.z[kept] = z;
+            ++kept;
+          }
+        }
+        gxfused::shade(sh, c.f0, c.f1, c.f2, kept, c.out);
+        for (u32 i = 0; i < kept; ++i) {
           const u32 color = c.out[i], at = c.at[i];
           if (!alwaysPasses && !alphaPasses(static_cast<s32>(color & 255))) continue;
           if (zLate) {
-            if (!compare(zFunc, c.z[i], depthBuf[at])) continue;
-            if (zUpdate) depthBuf[at] = c.z[i];
+            const u32 z = quantiseDepth(c.z[i]);
+            if (!compare(zFunc, z, depthBuf[at])) continue;
+            if (zUpdate) depthBuf[at] = z;
           }
           if (plain) {
             const u32 packed = color | 255u;
@@ -1313,7 +1336,6 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       // A narrow triangle's rows are walked whole, each pixel's edge values tested; a wide one's
       // covered run is found first. The early depth compare is chosen once.
       const bool narrow = t.right - t.left <= 32;
-      const bool depth = zEarly || zLate;
       auto walk = [&](auto passes) {
         for (s32 y = t.top; y < t.bottom; ++y) {
           s64 lo = 0, hi = t.right - t.left - 1;
@@ -1322,24 +1344,13 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
           const s32 end = t.left + static_cast<s32>(hi) + 1;
           for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
             if (narrow && (e0 | e1 | e2) < 0) continue;
-            const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
-                      l2 = static_cast<f64>(e2 + b2) * invArea;
-            const u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
-            u32 z = 0;
-            if (depth) {
-              const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
-              z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
-            }
-            if (zEarly) {
-              if (!passes(z, depthBuf[at])) continue;
-              if (zUpdate) depthBuf[at] = z;
-            }
-            c.f0[n] = static_cast<f32>(l0), c.f1[n] = static_cast<f32>(l1), c.f2[n] = static_cast<f32>(l2);
-            c.at[n] = at, c.z[n] = z;
-            if (++n == LaneChunk::kSize) flush();
+            c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
+            c.at[n] = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+            if (++n == LaneChunk::kSize) flush(passes);
           }
           for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
         }
+        if (n) flush(passes);
       };
       switch (zEarly ? zFunc : GX_ALWAYS) {
         case GX_LESS: walk([](u32 a, u32 b) { return a < b; }); break;
@@ -1347,7 +1358,6 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         case GX_ALWAYS: walk([](u32, u32) { return true; }); break;
         default: walk([zFunc](u32 a, u32 b) { return compare(zFunc, a, b); }); break;
       }
-      if (n) flush();
       return;
     }
     for (s32 y = t.top; y < t.bottom; ++y) {
