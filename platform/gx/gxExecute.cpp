@@ -1,5 +1,6 @@
 // The simulated GPU: command decoding, register state, vertex decoding and the recorder.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 
@@ -407,7 +408,12 @@ void decodeVertices(const DrawFormat& f, const u8* data, u32 count, GXHostVertex
       u32 hash = 2166136261u;
       for (u32 b = 0; b < size; ++b) hash = (hash ^ data[b]) * 16777619u;
       u32& slot = table[(hash ^ (hash >> 16)) & (kTableSize - 1)];
-      if (slot != ~0u && std::memcmp(data - u64(i - slot) * size, data, size) == 0) {
+      bool same = slot != ~0u;
+      if (same) {
+        const u8* earlier = data - static_cast<ptrdiff_t>(u64(i - slot) * size);
+        for (u32 b = 0; same && b < size; ++b) same = data[b] == earlier[b];
+      }
+      if (same) {
         v = out[slot];
         if (sameAs) sameAs[i] = slot;
         data += size;

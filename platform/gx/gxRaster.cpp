@@ -161,8 +161,16 @@ Light1 lightTerm(const Light& l, const Channel& ch, const f32 pos[3], const f32 
   return {diffuse, attn};
 }
 
+// A vertex's light terms as worked out for one channel's functions: a colour channel and its
+// alpha with the same functions share them.
+struct LightTerms {
+  u32 diffFn = ~0u, attnFn = ~0u;
+  u32 have = 0;  // lights worked out
+  Light1 term[8];
+};
+
 // Colour (channel 0, 1) or alpha (2, 3) of one channel, 0..255.
-void lightChannel(u32 index, const GXHostVertex& v, const f32 pos[3], const f32 nrm[3], f32* out) {
+void lightChannel(u32 index, const GXHostVertex& v, const f32 pos[3], const f32 nrm[3], f32* out, LightTerms& terms) {
   const State& s = g_state;
   const Channel& ch = s.chan[index];
   const u32 colorIndex = index & 1;
@@ -177,10 +185,12 @@ void lightChannel(u32 index, const GXHostVertex& v, const f32 pos[3], const f32 
   const u32 amb = ch.ambSrc == GX_SRC_VTX ? vtx : s.ambColor[colorIndex];
   f32 acc[4];
   for (u32 i = first; i < last; ++i) acc[i] = channelOf(amb, i) / 255.0f;
+  if (terms.diffFn != ch.diffFn || terms.attnFn != ch.attnFn) terms.diffFn = ch.diffFn, terms.attnFn = ch.attnFn, terms.have = 0;
   for (u32 n = 0; n < 8; ++n) {
     if (!(ch.lightMask & (1u << n))) continue;
     const Light& l = s.lights[n];
-    const Light1 t = lightTerm(l, ch, pos, nrm);
+    if (!(terms.have & (1u << n))) terms.term[n] = lightTerm(l, ch, pos, nrm), terms.have |= 1u << n;
+    const Light1 t = terms.term[n];
     const f32 scale = t.diffuse * t.attn;
     for (u32 i = first; i < last; ++i) acc[i] += l.color[i] * scale;
   }
@@ -241,8 +251,9 @@ void transform(const GXHostVertex& v, bool indexed, Vert& out) {
   for (u32 c = 0; c < 2; ++c) {
     f32* color = out.attr + 4 * c;
     if (c < s.numChans) {
-      lightChannel(c, v, eye, nrm, color);
-      lightChannel(c + 2, v, eye, nrm, color);
+      LightTerms terms;
+      lightChannel(c, v, eye, nrm, color, terms);
+      lightChannel(c + 2, v, eye, nrm, color, terms);
     } else {
       color[0] = color[1] = color[2] = color[3] = 0.0f;
     }
