@@ -633,6 +633,12 @@ struct Setup {
   s64 stepX[3], stepY[3], row[3], bias[3];
 };
 
+// A covered pixel's centre (p * 16 + 8) lies inside the triangle, so between its least and
+// greatest corners (1/16 pixel): the pixels from ceil((least - 8) / 16) to floor((greatest - 8) / 16).
+s64 floorDiv16(s64 a) { return a >= 0 ? a / kSubPixel : -((-a + kSubPixel - 1) / kSubPixel); }
+s64 firstCentre(s64 least) { return floorDiv16(least - kSubPixel / 2 + kSubPixel - 1); }
+s64 lastCentre(s64 greatest) { return floorDiv16(greatest - kSubPixel / 2); }
+
 // False when the triangle covers no pixel of the drawing rectangle.
 bool setUp(const Screen& a0, const Screen& a1, const Screen& a2, Setup& t) {
   const Screen** v = t.v;
@@ -647,16 +653,11 @@ bool setUp(const Screen& a0, const Screen& a1, const Screen& a2, Setup& t) {
   auto minOf = [](s64 p, s64 q, s64 r) { return std::min(p, std::min(q, r)); };
   auto maxOf = [](s64 p, s64 q, s64 r) { return std::max(p, std::max(q, r)); };
   const s64 k = kSubPixel;
-  // A covered pixel's centre (p * 16 + 8) lies inside the triangle, so between its least and
-  // greatest corners: the pixels from ceil((least - 8) / 16) to floor((greatest - 8) / 16).
-  auto floorDiv = [](s64 a) { return a >= 0 ? a / kSubPixel : -((-a + kSubPixel - 1) / kSubPixel); };
-  const s64 half = k / 2;
-  const s32 left = static_cast<s32>(std::max<s64>(std::max(clipB.left, t_band.left), floorDiv(minOf(v[0]->x, v[1]->x, v[2]->x) - half + k - 1)));
-  const s32 right =
-      static_cast<s32>(std::min<s64>(std::min(clipB.right, t_band.right), floorDiv(maxOf(v[0]->x, v[1]->x, v[2]->x) - half) + 1));
-  const s32 top = static_cast<s32>(std::max<s64>(std::max(clipB.top, t_band.top), floorDiv(minOf(v[0]->y, v[1]->y, v[2]->y) - half + k - 1)));
+  const s32 left = static_cast<s32>(std::max<s64>(std::max(clipB.left, t_band.left), firstCentre(minOf(v[0]->x, v[1]->x, v[2]->x))));
+  const s32 right = static_cast<s32>(std::min<s64>(std::min(clipB.right, t_band.right), lastCentre(maxOf(v[0]->x, v[1]->x, v[2]->x)) + 1));
+  const s32 top = static_cast<s32>(std::max<s64>(std::max(clipB.top, t_band.top), firstCentre(minOf(v[0]->y, v[1]->y, v[2]->y))));
   const s32 bottom =
-      static_cast<s32>(std::min<s64>(std::min(clipB.bottom, t_band.bottom), floorDiv(maxOf(v[0]->y, v[1]->y, v[2]->y) - half) + 1));
+      static_cast<s32>(std::min<s64>(std::min(clipB.bottom, t_band.bottom), lastCentre(maxOf(v[0]->y, v[1]->y, v[2]->y)) + 1));
   if (left >= right || top >= bottom) return false;
 
   s64* stepX = t.stepX;
@@ -1586,10 +1587,11 @@ struct Gathered {
 std::vector<Gathered> g_gathered;
 std::vector<Screen> g_screens;  // the gathered triangles' corners, each shared corner once
 u32 g_batches = 0;  // DrawBatch objects alive
-// The most triangles held back at once.
-constexpr size_t kBatchLimit = 1 << 15;
+// The most triangles held back at once: enough for the threads, few enough for their corners to
+// stay in the caches.
+constexpr size_t kBatchLimit = 8192;
 // Tiles go to the threads in turn, so that each thread gets some of every part of the screen.
-constexpr s32 kTileWidth = 128, kTileHeight = 16;
+constexpr s32 kTileWidth = 128, kTileHeight = 32;
 constexpr s32 kTilesAcross = (GX_HOST_EFB_WIDTH + kTileWidth - 1) / kTileWidth;
 // A draw whose triangles' rectangles hold fewer pixels, counting a triangle's set-up as 64, is not
 // worth waking the threads for.
@@ -1604,12 +1606,12 @@ void fillTriangle(u32 i0, u32 i1, u32 i2, const Usage& use) {
   const Screen& a0 = g_screens[i0];
   const Screen& a1 = g_screens[i1];
   const Screen& a2 = g_screens[i2];
-  const s64 k = kSubPixel;
   auto held = [](s64 v, u32 limit) { return static_cast<s32>(std::clamp<s64>(v, 0, limit)); };
-  g_gathered.push_back(Gathered{{i0, i1, i2}, use, held(std::min({a0.x, a1.x, a2.x}) / k - 1, GX_HOST_EFB_WIDTH),
-                                held(std::min({a0.y, a1.y, a2.y}) / k - 1, GX_HOST_EFB_HEIGHT),
-                                held(std::max({a0.x, a1.x, a2.x}) / k + 2, GX_HOST_EFB_WIDTH),
-                                held(std::max({a0.y, a1.y, a2.y}) / k + 2, GX_HOST_EFB_HEIGHT)});
+  // The pixels whose centres lie between its least and greatest corners, as setUp bounds them.
+  g_gathered.push_back(Gathered{{i0, i1, i2}, use, held(firstCentre(std::min({a0.x, a1.x, a2.x})), GX_HOST_EFB_WIDTH),
+                                held(firstCentre(std::min({a0.y, a1.y, a2.y})), GX_HOST_EFB_HEIGHT),
+                                held(lastCentre(std::max({a0.x, a1.x, a2.x})) + 1, GX_HOST_EFB_WIDTH),
+                                held(lastCentre(std::max({a0.y, a1.y, a2.y})) + 1, GX_HOST_EFB_HEIGHT)});
 }
 
 // Draws the gathered triangles: on this thread when they are few or small, else in tiles on the
@@ -2049,7 +2051,8 @@ void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixInde
       break;
     default: break;
   }
-  if (!mayWait || g_batches == 0 || g_gathered.size() >= kBatchLimit) drawGathered();
+  // On one thread nothing is gained by waiting.
+  if (!mayWait || g_batches == 0 || g_gathered.size() >= kBatchLimit || gxhost::drawThreads() <= 1) drawGathered();
 }
 
 }  // namespace gxhost

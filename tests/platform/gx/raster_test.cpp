@@ -1,6 +1,7 @@
 // Pixels the rasteriser draws through GX calls alone, probed against values worked out by
 // hand. Every scene is drawn twice and its frame-buffer bytes compared.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 #include "tests/support/PngRead.h"
 
 #include <algorithm>
@@ -1324,6 +1325,48 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
       EXPECT_EQ(differ, 0u) << "pixels the two loops drew differently";
       // A row that left the clear colour alone would prove nothing.
       EXPECT_GT(std::count_if(frames[0].begin(), frames[0].end(), [&](u32 c) { return c != rgba(20, 40, 60, 128); }), 1000);
+    }
+  }
+}
+
+// The fused loop shades in the SIMD lanes of the widest instruction set the CPU has: each one
+// Highway was built for draws the reference loop's pixels.
+TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
+  const AlignedImage rgba8 = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
+    return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
+  }));
+  const PathCase cases[] = {
+      {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
+      {"modulate, bilinear RGBA8, repeated", [](const u8* t, const u8*) { useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR); }},
+      {"replace, nearest RGBA8, clamped, alpha compared after the depth test",
+       [](const u8* t, const u8*) {
+         useTexture(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
+         GXSetAlphaCompare(GX_GREATER, 50, GX_AOP_AND, GX_ALWAYS, 0);
+         GXSetZMode(GX_TRUE, GX_GREATER, GX_TRUE);
+       }},
+  };
+  auto frame = [&](const PathCase& k, bool perspective) {
+    render([&] {
+      baseState(rgba(20, 40, 60, 128));
+      k.state(rgba8.block.get(), nullptr);
+      drawPathScene(perspective);
+    });
+    return snapshot();
+  };
+  for (const bool perspective : {false, true}) {
+    for (const PathCase& k : cases) {
+      GXHostSetReferenceRaster(TRUE);
+      const std::vector<u32> want = frame(k, perspective);
+      GXHostSetReferenceRaster(FALSE);
+      for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(std::string(k.name) + (perspective ? ", in perspective, " : ", ") + hwy::TargetName(target));
+        const std::vector<u32> got = frame(k, perspective);
+        u32 differ = 0;
+        for (size_t i = 0; i < want.size(); ++i) differ += want[i] != got[i];
+        EXPECT_EQ(differ, 0u) << "pixels drawn otherwise than by the reference loop";
+      }
+      hwy::SetSupportedTargetsForTest(0);
     }
   }
 }
