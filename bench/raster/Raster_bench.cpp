@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/common/RatioReporter.h"
@@ -153,18 +155,24 @@ void BM_Frame_GX(benchmark::State& state) {
 }
 
 // ---- llvmpipe ----------------------------------------------------------------------------
+// llvmpipe's rasteriser threads: the process's threads it names after itself.
 u32 threadCount() {
   u32 n = 0;
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator("/proc/self/task", error); !error && it != std::filesystem::directory_iterator();
-       it.increment(error))
-    ++n;
+       it.increment(error)) {
+    std::ifstream comm(it->path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("llvmpipe", 0) == 0) ++n;
+  }
   return n;
 }
 
 class Llvmpipe {
  public:
-  // threads: LP_NUM_THREADS, or 0 for llvmpipe's own default.
+  // threads: LP_NUM_THREADS, or 0 for llvmpipe's own default. llvmpipe reads it when its screen
+  // is made (eglInitialize), and each display is terminated before the next one starts.
   explicit Llvmpipe(u32 threads) { open(threads); }
   void open(u32 threads) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);

@@ -1,4 +1,7 @@
 // The simulated GPU: command decoding, register state, vertex decoding and the recorder.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/gx/gxInternal.h"
@@ -67,6 +70,7 @@ struct Gpu {
   std::vector<GXHostVertex> vertices;
   std::vector<GXHostVertex> drawVertices;  // the draw being executed
   std::vector<u8> rasterScratch;
+  std::vector<u32> sameAs;  // the draw's vertices repeating earlier ones
 };
 Gpu g_gpu;
 
@@ -289,9 +293,10 @@ void executeDraw(u8 op, u16 count, const u8* data) {
   }
   const size_t firstVertex = g_gpu.vertices.size();
   g_gpu.drawVertices.resize(count);
-  decodeVertices(format, data, count, g_gpu.drawVertices.data());
+  g_gpu.sameAs.resize(count);
+  decodeVertices(format, data, count, g_gpu.drawVertices.data(), g_gpu.sameAs.data());
   if (holdingDraws()) holdDraw(op & 0xF8, g_gpu.drawVertices.data(), count, matrixIndexed);
-  else rasterDraw(op & 0xF8, g_gpu.drawVertices.data(), count, matrixIndexed, g_gpu.rasterScratch);
+  else rasterDraw(op & 0xF8, g_gpu.drawVertices.data(), count, matrixIndexed, g_gpu.rasterScratch, true, g_gpu.sameAs.data());
   if (!g_gpu.recording) return;
   g_gpu.vertices.insert(g_gpu.vertices.end(), g_gpu.drawVertices.begin(), g_gpu.drawVertices.end());
   GXHostEvent& e = g_gpu.events.emplace_back();
@@ -386,9 +391,36 @@ void executeState(const u8* p) {
 
 namespace gxhost {
 
-void decodeVertices(const DrawFormat& f, const u8* data, u32 count, GXHostVertex* out) {
+void decodeVertices(const DrawFormat& f, const u8* data, u32 count, GXHostVertex* out, u32* sameAs) {
+  // A vertex whose bytes repeat an earlier one's of the draw (indices shared by neighbouring
+  // triangles) is that vertex again: copied, not decoded.
+  u32 size = 0;
+  for (u32 k = 0; k < f.stepCount; ++k)
+    size += f.steps[k].kind == GX_DIRECT ? f.steps[k].elementBytes : (f.steps[k].kind == GX_INDEX8 ? 1u : 2u) * f.steps[k].indices;
+  constexpr u32 kTableSize = 1024;  // the most recent vertices by their bytes' hash
+  u32 table[kTableSize];
+  const bool reuse = size <= 32 && count > 3;
+  if (reuse) std::fill(table, table + kTableSize, ~0u);
   for (u32 i = 0; i < count; ++i) {
     GXHostVertex& v = out[i];
+    if (sameAs) sameAs[i] = i;
+    if (reuse) {
+      u32 hash = 2166136261u;
+      for (u32 b = 0; b < size; ++b) hash = (hash ^ data[b]) * 16777619u;
+      u32& slot = table[(hash ^ (hash >> 16)) & (kTableSize - 1)];
+      bool same = slot != ~0u;
+      if (same) {
+        const u8* earlier = data - static_cast<ptrdiff_t>(u64(i - slot) * size);
+        for (u32 b = 0; same && b < size; ++b) same = data[b] == earlier[b];
+      }
+      if (same) {
+        v = out[slot];
+        if (sameAs) sameAs[i] = slot;
+        data += size;
+        continue;
+      }
+      slot = i;
+    }
     v = GXHostVertex{};
     for (u32 k = 0; k < f.stepCount; ++k) {
       const VertexStep& s = f.steps[k];
@@ -458,6 +490,7 @@ void executeCommand(const u8* p, u32 length) {
 }
 
 void executeList(const u8* list, u32 size) {
+  const DrawBatch batch;
   if (!list && size) {
     refuse("display list call without a list");
     return;

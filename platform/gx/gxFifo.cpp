@@ -91,7 +91,7 @@ void runCommands() {
 
 // Runs the commands published so far; the CPU runs next, so held draws stop reading its memory.
 void runGpu() {
-  runCommands();
+  { const DrawBatch batch; runCommands(); }
   decodeHeldDraws();
 }
 

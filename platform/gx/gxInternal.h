@@ -119,8 +119,9 @@ struct DrawFormat {
   u32 stepCount;
 };
 // Decodes count vertices from data (count x the format's vertex size bytes), every index
-// already checked against its array.
-void decodeVertices(const DrawFormat& format, const u8* data, u32 count, GXHostVertex* out);
+// already checked against its array. sameAs, when given, gets for each vertex the first earlier
+// one found with the same bytes (a copy of it), or its own index.
+void decodeVertices(const DrawFormat& format, const u8* data, u32 count, GXHostVertex* out, u32* sameAs = nullptr);
 
 // Bytes of one vertex of the format under the given descriptors; 0 and a message when a
 // present attribute has a format the GPU cannot read.
@@ -192,7 +193,20 @@ void rasterState(GXHostCall call, const u32* words, u32 count);
 bool efbHasAlpha();
 // The images the active stages sample; returns how many (at most 8).
 u32 sampledImages(const u8* images[8]);
-// Draws decoded vertices as the primitive; scratch is reused between draws.
-void rasterDraw(u8 primitive, const GXHostVertex* vertices, u32 count, bool matrixIndexed, std::vector<u8>& scratch);
+// Draws decoded vertices as the primitive; scratch is reused between draws. A draw that may
+// wait (one straight from the command stream) can be kept back while a DrawBatch lives.
+// sameAs, when given, names for each vertex the first one of the draw that has its bytes.
+void rasterDraw(u8 primitive, const GXHostVertex* vertices, u32 count, bool matrixIndexed, std::vector<u8>& scratch,
+                bool mayWait = false, const u32* sameAs = nullptr);
+// While one lives (the GPU running commands), the draws that may wait are gathered and drawn
+// together, on the rasteriser's threads: before any state reaches the rasteriser, and when the
+// outermost batch ends, before the CPU can look at what they drew or touch what they read.
+class DrawBatch {
+ public:
+  DrawBatch();
+  ~DrawBatch();
+  DrawBatch(const DrawBatch&) = delete;
+  DrawBatch& operator=(const DrawBatch&) = delete;
+};
 
 }  // namespace gxhost

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/floatcast.h"
+#include "platform/gx/gxFused.h"
 #include "platform/gx/gxInternal.h"
 #include "platform/gx/gxTexture.h"
 
@@ -158,8 +161,16 @@ Light1 lightTerm(const Light& l, const Channel& ch, const f32 pos[3], const f32 
   return {diffuse, attn};
 }
 
+// A vertex's light terms as worked out for one channel's functions: a colour channel and its
+// alpha with the same functions share them.
+struct LightTerms {
+  u32 diffFn = ~0u, attnFn = ~0u;
+  u32 have = 0;  // lights worked out
+  Light1 term[8];
+};
+
 // Colour (channel 0, 1) or alpha (2, 3) of one channel, 0..255.
-void lightChannel(u32 index, const GXHostVertex& v, const f32 pos[3], const f32 nrm[3], f32* out) {
+void lightChannel(u32 index, const GXHostVertex& v, const f32 pos[3], const f32 nrm[3], f32* out, LightTerms& terms) {
   const State& s = g_state;
   const Channel& ch = s.chan[index];
   const u32 colorIndex = index & 1;
@@ -174,10 +185,12 @@ void lightChannel(u32 index, const GXHostVertex& v, const f32 pos[3], const f32 
   const u32 amb = ch.ambSrc == GX_SRC_VTX ? vtx : s.ambColor[colorIndex];
   f32 acc[4];
   for (u32 i = first; i < last; ++i) acc[i] = channelOf(amb, i) / 255.0f;
+  if (terms.diffFn != ch.diffFn || terms.attnFn != ch.attnFn) terms.diffFn = ch.diffFn, terms.attnFn = ch.attnFn, terms.have = 0;
   for (u32 n = 0; n < 8; ++n) {
     if (!(ch.lightMask & (1u << n))) continue;
     const Light& l = s.lights[n];
-    const Light1 t = lightTerm(l, ch, pos, nrm);
+    if (!(terms.have & (1u << n))) terms.term[n] = lightTerm(l, ch, pos, nrm), terms.have |= 1u << n;
+    const Light1 t = terms.term[n];
     const f32 scale = t.diffuse * t.attn;
     for (u32 i = first; i < last; ++i) acc[i] += l.color[i] * scale;
   }
@@ -238,8 +251,9 @@ void transform(const GXHostVertex& v, bool indexed, Vert& out) {
   for (u32 c = 0; c < 2; ++c) {
     f32* color = out.attr + 4 * c;
     if (c < s.numChans) {
-      lightChannel(c, v, eye, nrm, color);
-      lightChannel(c + 2, v, eye, nrm, color);
+      LightTerms terms;
+      lightChannel(c, v, eye, nrm, color, terms);
+      lightChannel(c + 2, v, eye, nrm, color, terms);
     } else {
       color[0] = color[1] = color[2] = color[3] = 0.0f;
     }
@@ -619,6 +633,12 @@ struct Setup {
   s64 stepX[3], stepY[3], row[3], bias[3];
 };
 
+// A covered pixel's centre (p * 16 + 8) lies inside the triangle, so between its least and
+// greatest corners (1/16 pixel): the pixels from ceil((least - 8) / 16) to floor((greatest - 8) / 16).
+s64 floorDiv16(s64 a) { return a >= 0 ? a / kSubPixel : -((-a + kSubPixel - 1) / kSubPixel); }
+s64 firstCentre(s64 least) { return floorDiv16(least - kSubPixel / 2 + kSubPixel - 1); }
+s64 lastCentre(s64 greatest) { return floorDiv16(greatest - kSubPixel / 2); }
+
 // False when the triangle covers no pixel of the drawing rectangle.
 bool setUp(const Screen& a0, const Screen& a1, const Screen& a2, Setup& t) {
   const Screen** v = t.v;
@@ -633,12 +653,11 @@ bool setUp(const Screen& a0, const Screen& a1, const Screen& a2, Setup& t) {
   auto minOf = [](s64 p, s64 q, s64 r) { return std::min(p, std::min(q, r)); };
   auto maxOf = [](s64 p, s64 q, s64 r) { return std::max(p, std::max(q, r)); };
   const s64 k = kSubPixel;
-  const s32 left = static_cast<s32>(std::max<s64>(std::max(clipB.left, t_band.left), minOf(v[0]->x, v[1]->x, v[2]->x) / k - 1));
-  const s32 right =
-      static_cast<s32>(std::min<s64>(std::min(clipB.right, t_band.right), maxOf(v[0]->x, v[1]->x, v[2]->x) / k + 2));
-  const s32 top = static_cast<s32>(std::max<s64>(std::max(clipB.top, t_band.top), minOf(v[0]->y, v[1]->y, v[2]->y) / k - 1));
+  const s32 left = static_cast<s32>(std::max<s64>(std::max(clipB.left, t_band.left), firstCentre(minOf(v[0]->x, v[1]->x, v[2]->x))));
+  const s32 right = static_cast<s32>(std::min<s64>(std::min(clipB.right, t_band.right), lastCentre(maxOf(v[0]->x, v[1]->x, v[2]->x)) + 1));
+  const s32 top = static_cast<s32>(std::max<s64>(std::max(clipB.top, t_band.top), firstCentre(minOf(v[0]->y, v[1]->y, v[2]->y))));
   const s32 bottom =
-      static_cast<s32>(std::min<s64>(std::min(clipB.bottom, t_band.bottom), maxOf(v[0]->y, v[1]->y, v[2]->y) / k + 2));
+      static_cast<s32>(std::min<s64>(std::min(clipB.bottom, t_band.bottom), lastCentre(maxOf(v[0]->y, v[1]->y, v[2]->y)) + 1));
   if (left >= right || top >= bottom) return false;
 
   s64* stepX = t.stepX;
@@ -740,17 +759,21 @@ constexpr s32 kHalf[4] = {128, 128, 128, 128};
 
 // How a stage's texels are read: valid RGBA8 maps (the texture copies' format) without the
 // format's dispatch, the rest through gxtex::sample.
-enum class Sampler { kGeneric, kNearRgba8, kLinearRgba8 };
+// Maps that a draw's pixels sample more often than they have texels are read from their decoded
+// texels instead.
+enum class Sampler { kGeneric, kNearRgba8, kLinearRgba8, kDecoded };
 
 Sampler samplerOf(const gxtex::Map* m) {
   if (!m || !m->valid || m->format != GX_TF_RGBA8) return Sampler::kGeneric;
   return m->magFilter == GX_NEAR ? Sampler::kNearRgba8 : Sampler::kLinearRgba8;
 }
 
-[[gnu::always_inline]] inline u32 sampleWith(Sampler sampler, const gxtex::Map& m, const gxtex::Tlut* tluts, f32 s, f32 t) {
+[[gnu::always_inline]] inline u32 sampleWith(Sampler sampler, const gxtex::Map& m, const u32* texels, const gxtex::Tlut* tluts, f32 s,
+                                             f32 t) {
   switch (sampler) {
     case Sampler::kNearRgba8: return gxtex::sampleNearRgba8(m, s, t);
     case Sampler::kLinearRgba8: return gxtex::sampleLinearRgba8(m, s, t);
+    case Sampler::kDecoded: return gxtex::sampleDecoded(m, texels, s, t);
     default: return gxtex::sample(m, tluts, s, t);
   }
 }
@@ -759,6 +782,7 @@ Sampler samplerOf(const gxtex::Map* m) {
 struct StagePlan {
   const gxtex::Map* map;  // the texture sampled, or null: texels read as zero
   Sampler sampler;
+  const u32* texels;  // the map's decoded texels, for Sampler::kDecoded
   u32 coord;
   bool readsTex, readsRas;
   s32 chan;  // the rasterised colour's channel, or -1: zero
@@ -816,6 +840,7 @@ void planTev(TevPlan& plan, const Usage& use) {
     const u32 map = st.map & 0xFF;
     p.map = map < 8 && !(st.map & 0x100) && st.coord < 8 ? &s.maps[map] : nullptr;
     p.sampler = samplerOf(p.map);
+    p.texels = nullptr;
     p.coord = st.coord;
     p.chan = st.chan == GX_COLOR0A0 || st.chan == GX_COLOR1A1 ? static_cast<s32>(st.chan - GX_COLOR0A0) : -1;
     for (u32 i = 0; i < 4; ++i) {
@@ -946,6 +971,9 @@ void sampleSpan(const StagePlan& p, const gxtex::Tlut* tluts, u32 n, Span& sp) {
     case Sampler::kLinearRgba8:
       for (u32 i = 0; i < n; ++i) store(i, gxtex::sampleLinearRgba8(m, sp.cs[i], sp.ct[i]));
       break;
+    case Sampler::kDecoded:
+      for (u32 i = 0; i < n; ++i) store(i, gxtex::sampleDecoded(m, p.texels, sp.cs[i], sp.ct[i]));
+      break;
     default:
       for (u32 i = 0; i < n; ++i) store(i, gxtex::sample(m, tluts, sp.cs[i], sp.ct[i]));
       break;
@@ -955,6 +983,22 @@ void sampleSpan(const StagePlan& p, const gxtex::Tlut* tluts, u32 n, Span& sp) {
 // The integer k range [lo, hi] over which every edge value row + k * step of a triangle's row is
 // non-negative, worked out exactly rather than tested pixel by pixel.
 bool coveredRange(const Setup& t, s64 count, s64& lo, s64& hi) {
+  if (count <= 32) {
+    // A narrow row is walked: the edge values it reaches are the ones the divisions bound, and
+    // the pixels where all three hold form one run.
+    s64 e0 = t.row[0], e1 = t.row[1], e2 = t.row[2];
+    const s64 s0 = t.stepX[0], s1 = t.stepX[1], s2 = t.stepX[2];
+    lo = -1;
+    for (s64 k = 0; k < count; ++k, e0 += s0, e1 += s1, e2 += s2) {
+      if ((e0 | e1 | e2) >= 0) {
+        if (lo < 0) lo = k;
+        hi = k;
+      } else if (lo >= 0) {
+        break;
+      }
+    }
+    return lo >= 0;
+  }
   lo = 0, hi = count - 1;
   for (u32 e = 0; e < 3; ++e) {
     const s64 row = t.row[e], step = t.stepX[e];
@@ -1055,10 +1099,6 @@ bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
 // combiner's result is then one colour, worked out once by the reference combiner; the covered
 // pixels take it (the bloom's passes over a black glow: its downsizes, blur and up-size).
 bool drawUniform(Setup& t, const TevPlan& plan, const BlendPlan& blend, bool plain, bool alwaysPasses) {
-  for (u32 n = 0; n < plan.stages; ++n) {
-    const StagePlan& p = plan.stage[n];
-    if (p.readsTex && p.map && p.map->valid && !gxtex::rgba8Uniform(*p.map)) return false;
-  }
   Rgba channels[2] = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
   auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
   for (u32 c = 0; c < 2; ++c) {
@@ -1092,36 +1132,124 @@ bool drawUniform(Setup& t, const TevPlan& plan, const BlendPlan& blend, bool pla
   return true;
 }
 
-void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
+// What a draw's triangles share, worked out once a draw (no triangle of a draw changes the
+// state) on the thread that gathered them; the band threads only read it.
+struct DrawPlan {
+  Usage use;
+  BlendPlan blend;
+  TevPlan tev;
+  u32* depthBuf;
+  bool zEarly, zLate, zUpdate;
+  u32 zFunc;
+  bool alwaysPasses, plain;
+  bool uniformTextures;  // each texture a stage reads holds one texel value throughout (or none is loaded)
+  bool fused;            // one plain stage (or one plus an added texture) in the fused loop
+  bool added;
+  TevPlan::Simple mode;
+  bool readsTex, useCoord, readsTex2, useCoord2;
+  // The fused loop's shading in SIMD lanes: no added texture, and the texture (if read) decoded
+  // and wrapped by repeating a power-of-two size or clamping.
+  bool lanes;
+  gxfused::Texture texture;
+};
+DrawPlan g_plan;
+
+// Pixels of a triangle gathered for the SIMD shading, a chunk at a time.
+struct LaneChunk {
+  static constexpr u32 kSize = 256;
+  alignas(64) f32 f0[kSize + gxfused::kMaxLanes], f1[kSize + gxfused::kMaxLanes], f2[kSize + gxfused::kMaxLanes];
+  alignas(64) u32 out[kSize + gxfused::kMaxLanes];
+  alignas(64) f64 e0[kSize + gxfused::kMaxLanes], e1[kSize + gxfused::kMaxLanes], e2[kSize + gxfused::kMaxLanes];
+  alignas(64) u32 z[kSize + gxfused::kMaxLanes];
+  u32 at[kSize];
+};
+thread_local LaneChunk t_lanes;
+gxtex::Decoded g_decoded[8];  // by map
+
+bool identitySwap(const u32* swap) { return swap[0] == 0 && swap[1] == 1 && swap[2] == 2 && swap[3] == 3; }
+
+// pixels: about how many pixels the draw's triangles cover.
+void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
+  const State& s = g_state;
+  d.use = use;
+  d.depthBuf = gxhost::efbDepth();
+  d.zEarly = s.zEnable && s.zBeforeTex, d.zLate = s.zEnable && !s.zBeforeTex;
+  d.zUpdate = s.zUpdate;
+  d.zFunc = s.zFunc;
+  d.blend = blendPlan();
+  TevPlan& plan = d.tev;
+  planTev(plan, use);
+  for (u32 n = 0; n < plan.stages; ++n) {
+    StagePlan& p = plan.stage[n];
+    if (!p.readsTex || !p.map || !gxtex::decodable(*p.map) || u64(p.map->width) * p.map->height > static_cast<u64>(pixels)) continue;
+    const u32 map = s.stages[n].map & 0xFF;
+    p.texels = g_decoded[map].texels(*p.map);
+    if (p.texels) p.sampler = Sampler::kDecoded;
+  }
+  const StagePlan& first = plan.stage[0];
+  const StagePlan& second = plan.stage[1];
+  d.added = plan.simple == TevPlan::Simple::kNo && plan.addedTo != TevPlan::Simple::kNo;
+  d.mode = d.added ? plan.addedTo : plan.simple;
+  d.readsTex = first.readsTex && first.map, d.useCoord = d.readsTex && first.coord < use.texCoords;
+  d.readsTex2 = d.added && second.map && !gxtex::rgba8ColourIsZero(*second.map), d.useCoord2 = d.readsTex2 && second.coord < use.texCoords;
+  d.alwaysPasses = alphaAlwaysPasses(), d.plain = plainWrite(d.blend);
+  d.uniformTextures = false;
+  if (!s.zEnable && !use.fog) {
+    d.uniformTextures = true;
+    for (u32 n = 0; n < plan.stages; ++n) {
+      const StagePlan& p = plan.stage[n];
+      if (p.readsTex && p.map && p.map->valid && !gxtex::rgba8Uniform(*p.map)) d.uniformTextures = false;
+    }
+  }
+  d.fused = d.mode != TevPlan::Simple::kNo && !use.fog && identitySwap(first.texSwap) && identitySwap(first.rasSwap) &&
+            (!d.added || identitySwap(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!d.useCoord || first.coord == 0);
+  d.lanes = d.fused && !d.readsTex2;
+  d.texture = gxfused::Texture{};
+  if (d.lanes && d.readsTex) {
+    const gxtex::Map& m = *first.map;
+    auto wrapOf = [](u32 mode, u32 size, gxfused::Wrap& out) {
+      if (mode == GX_MIRROR) return false;
+      if (mode == GX_REPEAT) {
+        out = gxfused::Wrap::kRepeat;
+        return (size & (size - 1)) == 0;
+      }
+      out = gxfused::Wrap::kClamp;
+      return true;
+    };
+    d.texture.texels = first.texels;
+    d.texture.width = m.width, d.texture.height = m.height;
+    d.texture.linear = m.magFilter != GX_NEAR;
+    d.lanes = first.sampler == Sampler::kDecoded && wrapOf(m.wrapS, m.width, d.texture.wrapS) && wrapOf(m.wrapT, m.height, d.texture.wrapT);
+  }
+}
+
+void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const DrawPlan& d) {
   const State& s = g_state;
   Setup t;
   if (!setUp(a0, a1, a2, t)) return;
+  const Usage& use = d.use;
   const Screen& v0 = *t.v[0];
   const Screen& v1 = *t.v[1];
   const Screen& v2 = *t.v[2];
   const f64 invArea = 1.0 / static_cast<f64>(t.area);
-  u32* depthBuf = gxhost::efbDepth();
-  const bool zEarly = s.zEnable && s.zBeforeTex, zLate = s.zEnable && !s.zBeforeTex;
-  const bool zUpdate = s.zUpdate;
-  const u32 zFunc = s.zFunc;
-  const BlendPlan blend = blendPlan();
-  TevPlan plan;
-  planTev(plan, use);
+  u32* depthBuf = d.depthBuf;
+  const bool zEarly = d.zEarly, zLate = d.zLate;
+  const bool zUpdate = d.zUpdate;
+  const u32 zFunc = d.zFunc;
+  const BlendPlan& blend = d.blend;
+  const TevPlan& plan = d.tev;
   const s64 b0 = t.bias[0], b1 = t.bias[1], b2 = t.bias[2];
   const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
   const f64 d0 = v0.depth, d1 = v1.depth, d2 = v2.depth;
   const f32 iw0 = v0.invW, iw1 = v1.invW, iw2 = v2.invW;
   const StagePlan& first = plan.stage[0];
   const StagePlan& second = plan.stage[1];
-  auto identity = [](const u32* swap) { return swap[0] == 0 && swap[1] == 1 && swap[2] == 2 && swap[3] == 3; };
-  const bool added = plan.simple == TevPlan::Simple::kNo && plan.addedTo != TevPlan::Simple::kNo;
-  const TevPlan::Simple mode = added ? plan.addedTo : plan.simple;
-  const bool readsTex = first.readsTex && first.map, useCoord = readsTex && first.coord < use.texCoords;
-  const bool readsTex2 = added && second.map && !gxtex::rgba8ColourIsZero(*second.map), useCoord2 = readsTex2 && second.coord < use.texCoords;
-  const bool alwaysPasses = alphaAlwaysPasses(), plain = plainWrite(blend);
-  if (!s.zEnable && !use.fog && drawUniform(t, plan, blend, plain, alwaysPasses)) return;
-  if (mode != TevPlan::Simple::kNo && !use.fog && identity(first.texSwap) && identity(first.rasSwap) &&
-      (!added || identity(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!useCoord || first.coord == 0)) {
+  const TevPlan::Simple mode = d.mode;
+  const bool readsTex = d.readsTex, useCoord = d.useCoord;
+  const bool readsTex2 = d.readsTex2, useCoord2 = d.useCoord2;
+  const bool alwaysPasses = d.alwaysPasses, plain = d.plain;
+  if (d.uniformTextures && drawUniform(t, plan, blend, plain, alwaysPasses)) return;
+  if (d.fused) {
     // The commonest draws (one plain stage, or one plus an added texture; channel 0, no fog)
     // with every value the pixel needs in locals: the same sums in the same order as below.
     const bool useColor = plan.colorMask & 1;
@@ -1133,7 +1261,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       return true;
     };
     if ((mode == TevPlan::Simple::kTexture || (mode == TevPlan::Simple::kModulate && useColor && white())) && useCoord &&
-        first.sampler == Sampler::kNearRgba8 && !readsTex2 && alwaysPasses && plain && !s.zEnable &&
+        samplerOf(first.map) == Sampler::kNearRgba8 && !readsTex2 && alwaysPasses && plain && !s.zEnable &&
         drawTexelForPixel(t, *first.map, blend))
       return;
     const Sampler sampler = first.sampler, sampler2 = second.sampler;
@@ -1164,6 +1292,85 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       const f32 c = v0.color[i];
       flat = c == v1.color[i] && c == v2.color[i] && c >= 0.0f && c <= 255.0f && c == std::floor(c);
       if (flat) flatRas[i] = static_cast<s32>(c);
+    }
+    if (d.lanes) {
+      // The covered pixels that pass an early depth test gathered a chunk at a time, shaded in
+      // SIMD lanes, then tested and written in the order gathered.
+      gxfused::Shading sh;
+      sh.mode = mode == TevPlan::Simple::kModulate ? gxfused::Mode::kModulate
+                : mode == TevPlan::Simple::kTexture ? gxfused::Mode::kTexture
+                                                    : gxfused::Mode::kRasterised;
+      sh.invW[0] = iw0, sh.invW[1] = iw1, sh.invW[2] = iw2;
+      sh.useColor = useColor, sh.flat = flat;
+      std::copy(flatRas, flatRas + 4, sh.flatRas);
+      std::copy(&ca[0][0], &ca[0][0] + 12, &sh.color[0][0]);
+      sh.readsTex = readsTex, sh.useCoord = useCoord;
+      std::copy(&ta[0][0], &ta[0][0] + 9, &sh.coord[0][0]);
+      sh.tex = d.texture;
+      LaneChunk& c = t_lanes;
+      u32 n = 0;
+      const u32 keep = blend.keep;
+      const bool depth = zEarly || zLate;
+      const f64 weights[4] = {invArea, d0, d1, d2};
+      // The chunk's weights and depths in lanes; then its early depth test, keeping the pixels
+      // that pass in order; their shading in lanes; their late tests and writes.
+      auto flush = [&](auto passes) {
+        gxfused::weigh(c.e0, c.e1, c.e2, n, weights, depth, c.z, c.f0, c.f1, c.f2);
+        u32 kept = n;
+        if (zEarly) {
+          kept = 0;
+          for (u32 i = 0; i < n; ++i) {
+            const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
+            if (!passes(z, depthBuf[at])) continue;
+            if (zUpdate) depthBuf[at] = z;
+            c.f0[kept] = c.f0[i], c.f1[kept] = c.f1[i], c.f2[kept] = c.f2[i], c.at[kept] = at, c.z[kept] = z;
+            ++kept;
+          }
+        }
+        gxfused::shade(sh, c.f0, c.f1, c.f2, kept, c.out);
+        for (u32 i = 0; i < kept; ++i) {
+          const u32 color = c.out[i], at = c.at[i];
+          if (!alwaysPasses && !alphaPasses(static_cast<s32>(color & 255))) continue;
+          if (zLate) {
+            const u32 z = quantiseDepth(c.z[i]);
+            if (!compare(zFunc, z, depthBuf[at])) continue;
+            if (zUpdate) depthBuf[at] = z;
+          }
+          if (plain) {
+            const u32 packed = color | 255u;
+            efb[at] = keep ? (efb[at] & keep) | (packed & ~keep) : packed;
+          } else {
+            writePixel(at, unpack(color), blend);
+          }
+        }
+        n = 0;
+      };
+      // A narrow triangle's rows are walked whole, each pixel's edge values tested; a wide one's
+      // covered run is found first. The early depth compare is chosen once.
+      const bool narrow = t.right - t.left <= 32;
+      auto walk = [&](auto passes) {
+        for (s32 y = t.top; y < t.bottom; ++y) {
+          s64 lo = 0, hi = t.right - t.left - 1;
+          if (!narrow && !coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
+          s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
+          const s32 end = t.left + static_cast<s32>(hi) + 1;
+          for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+            if (narrow && (e0 | e1 | e2) < 0) continue;
+            c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
+            c.at[n] = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+            if (++n == LaneChunk::kSize) flush(passes);
+          }
+          for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+        }
+        if (n) flush(passes);
+      };
+      switch (zEarly ? zFunc : GX_ALWAYS) {
+        case GX_LESS: walk([](u32 a, u32 b) { return a < b; }); break;
+        case GX_LEQUAL: walk([](u32 a, u32 b) { return a <= b; }); break;
+        case GX_ALWAYS: walk([](u32, u32) { return true; }); break;
+        default: walk([zFunc](u32 a, u32 b) { return compare(zFunc, a, b); }); break;
+      }
+      return;
     }
     for (s32 y = t.top; y < t.bottom; ++y) {
       // Only the row's covered pixels, found exactly: the edge values there are the ones the
@@ -1197,7 +1404,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         if (readsTex) {
           f32 cs = 0.0f, ct = 0.0f;
           if (useCoord) coordOf(ta, f0, f1, f2, norm, cs, ct);
-          const u32 c = sampleWith(sampler, *map, s.tluts, cs, ct);
+          const u32 c = sampleWith(sampler, *map, first.texels, s.tluts, cs, ct);
           tex[0] = static_cast<s32>(c >> 24), tex[1] = static_cast<s32>((c >> 16) & 255), tex[2] = static_cast<s32>((c >> 8) & 255),
           tex[3] = static_cast<s32>(c & 255);
         }
@@ -1216,7 +1423,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
         if (readsTex2) {
           f32 cs = 0.0f, ct = 0.0f;
           if (useCoord2) coordOf(ta2, f0, f1, f2, norm, cs, ct);
-          const u32 c = sampleWith(sampler2, *map2, s.tluts, cs, ct);
+          const u32 c = sampleWith(sampler2, *map2, second.texels, s.tluts, cs, ct);
           for (u32 i = 0; i < 3; ++i) color.c[i] = std::min<s32>(color.c[i] + static_cast<s32>((c >> (24 - 8 * i)) & 255), 255);
         }
         if (!alwaysPasses && !alphaPasses(color.c[3])) continue;
@@ -1367,44 +1574,56 @@ bool g_referencePath = false;
 
 void fillTriangleNow(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
   if (g_referencePath) fillTriangleReference(a0, a1, a2, use);
-  else fillTriangleSpecialised(a0, a1, a2, use);
+  else fillTriangleSpecialised(a0, a1, a2, g_plan);
 }
 
 // A draw's triangles, gathered so that its pixels can be drawn in tiles on several threads, each
 // tile's triangles in the order they were given.
 struct Gathered {
-  Screen v[3];
+  u32 v[3];  // in g_screens
   Usage use;
   s32 left, top, right, bottom;  // the pixels it may touch
 };
 std::vector<Gathered> g_gathered;
-bool g_gathering = false;
+std::vector<Screen> g_screens;  // the gathered triangles' corners, each shared corner once
+u32 g_batches = 0;  // DrawBatch objects alive
+// The most triangles held back at once: enough for the threads, few enough for their corners to
+// stay in the caches.
+constexpr size_t kBatchLimit = 8192;
 // Tiles go to the threads in turn, so that each thread gets some of every part of the screen.
-constexpr s32 kTileWidth = 128, kTileHeight = 16;
+constexpr s32 kTileWidth = 128, kTileHeight = 32;
 constexpr s32 kTilesAcross = (GX_HOST_EFB_WIDTH + kTileWidth - 1) / kTileWidth;
 // A draw whose triangles' rectangles hold fewer pixels, counting a triangle's set-up as 64, is not
 // worth waking the threads for.
 constexpr s64 kParallelWork = 65536, kSetUpWork = 64;
 
-void fillTriangle(const Screen& a0, const Screen& a1, const Screen& a2, const Usage& use) {
-  if (!g_gathering) return fillTriangleNow(a0, a1, a2, use);
-  const s64 k = kSubPixel;
+u32 keepScreen(const Screen& v) {
+  g_screens.push_back(v);
+  return static_cast<u32>(g_screens.size() - 1);
+}
+
+void fillTriangle(u32 i0, u32 i1, u32 i2, const Usage& use) {
+  const Screen& a0 = g_screens[i0];
+  const Screen& a1 = g_screens[i1];
+  const Screen& a2 = g_screens[i2];
   auto held = [](s64 v, u32 limit) { return static_cast<s32>(std::clamp<s64>(v, 0, limit)); };
-  g_gathered.push_back(Gathered{{a0, a1, a2}, use, held(std::min({a0.x, a1.x, a2.x}) / k - 1, GX_HOST_EFB_WIDTH),
-                                held(std::min({a0.y, a1.y, a2.y}) / k - 1, GX_HOST_EFB_HEIGHT),
-                                held(std::max({a0.x, a1.x, a2.x}) / k + 2, GX_HOST_EFB_WIDTH),
-                                held(std::max({a0.y, a1.y, a2.y}) / k + 2, GX_HOST_EFB_HEIGHT)});
+  // The pixels whose centres lie between its least and greatest corners, as setUp bounds them.
+  g_gathered.push_back(Gathered{{i0, i1, i2}, use, held(firstCentre(std::min({a0.x, a1.x, a2.x})), GX_HOST_EFB_WIDTH),
+                                held(firstCentre(std::min({a0.y, a1.y, a2.y})), GX_HOST_EFB_HEIGHT),
+                                held(lastCentre(std::max({a0.x, a1.x, a2.x})) + 1, GX_HOST_EFB_WIDTH),
+                                held(lastCentre(std::max({a0.y, a1.y, a2.y})) + 1, GX_HOST_EFB_HEIGHT)});
 }
 
 // Draws the gathered triangles: on this thread when they are few or small, else in tiles on the
 // workers.
 void drawGathered() {
-  g_gathering = false;
+  if (g_gathered.empty()) return;
   s64 pixels = 0;
   for (const Gathered& g : g_gathered) pixels += s64(g.right - g.left) * (g.bottom - g.top) + kSetUpWork;
   const u32 threads = pixels >= kParallelWork ? gxhost::drawThreads() : 1;
+  if (!g_gathered.empty() && !g_referencePath) planDraw(g_plan, g_gathered[0].use, pixels);
   if (threads <= 1) {
-    for (const Gathered& g : g_gathered) fillTriangleNow(g.v[0], g.v[1], g.v[2], g.use);
+    for (const Gathered& g : g_gathered) fillTriangleNow(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], g.use);
   } else {
     // Pending clears and kept pictures are settled here, before the workers read the buffers.
     gxhost::efbColor();
@@ -1420,13 +1639,14 @@ void drawGathered() {
             const s32 left = tx * kTileWidth, top = ty * kTileHeight;
             t_band = Band{left, top, std::min<s32>(left + kTileWidth, GX_HOST_EFB_WIDTH),
                           std::min<s32>(top + kTileHeight, GX_HOST_EFB_HEIGHT)};
-            fillTriangleNow(g.v[0], g.v[1], g.v[2], g.use);
+            fillTriangleNow(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], g.use);
           }
       }
       t_band = Band{};
     });
   }
   g_gathered.clear();
+  g_screens.clear();
 }
 
 Usage usage() {
@@ -1446,6 +1666,41 @@ bool culled(const Screen& a, const Screen& b, const Screen& c) {
   }
 }
 
+// A draw's vertices once each: an input vertex the same bytes as an earlier one of the draw is
+// that vertex (the transform reads nothing else), and one that every clip plane keeps is
+// projected once for all the triangles it is in.
+struct DrawVertex {
+  const Vert* vert;
+  s32 accepted;  // -1 not worked out yet, 0 some plane cuts or projection fails, 1 screen holds it
+  u32 screen;    // in g_screens
+};
+std::vector<DrawVertex> g_vertices;
+std::vector<u32> g_sameAs;  // by input vertex: the first of the draw with its bytes
+std::vector<u32> g_vertexTable;  // open addressing: index + 1 of an earlier vertex, 0 empty
+
+bool trivial(DrawVertex& v) {
+  if (v.accepted < 0) {
+    bool in = true;
+    for (u32 plane = 0; plane < kPlanes && in; ++plane) in = planeDistance(*v.vert, plane) >= 0.0f;
+    Screen screen;
+    v.accepted = in && project(*v.vert, screen) ? 1 : 0;
+    if (v.accepted) v.screen = keepScreen(screen);
+  }
+  return v.accepted == 1;
+}
+
+void drawTriangle(const Vert& a, const Vert& b, const Vert& c, bool cull);
+
+// The same triangle through the draw's vertices: one that no plane clips is taken as projected.
+void drawTriangle(u32 ia, u32 ib, u32 ic, bool cull) {
+  DrawVertex& a = g_vertices[g_sameAs[ia]];
+  DrawVertex& b = g_vertices[g_sameAs[ib]];
+  DrawVertex& c = g_vertices[g_sameAs[ic]];
+  if (!trivial(a) || !trivial(b) || !trivial(c)) return drawTriangle(*a.vert, *b.vert, *c.vert, cull);
+  if (cull && culled(g_screens[a.screen], g_screens[b.screen], g_screens[c.screen])) return;
+  fillTriangle(a.screen, b.screen, c.screen, usage());
+}
+
 void drawTriangle(const Vert& a, const Vert& b, const Vert& c, bool cull) {
   Vert poly[3 + 2 * kPlanes], scratch[3 + 2 * kPlanes];
   poly[0] = a, poly[1] = b, poly[2] = c;
@@ -1457,7 +1712,7 @@ void drawTriangle(const Vert& a, const Vert& b, const Vert& c, bool cull) {
   const Usage use = usage();
   for (u32 i = 1; i + 1 < n; ++i) {
     if (cull && culled(screen[0], screen[i], screen[i + 1])) continue;
-    fillTriangle(screen[0], screen[i], screen[i + 1], use);
+    fillTriangle(keepScreen(screen[0]), keepScreen(screen[i]), keepScreen(screen[i + 1]), use);
   }
 }
 
@@ -1481,8 +1736,9 @@ void drawQuadOnScreen(const Vert& a, const Vert& b, const f32 (*off)[2]) {
     q[i].y += static_cast<s64>(std::floor(off[i][1] * sub + 0.5f));
   }
   const Usage use = usage();
-  fillTriangle(q[0], q[1], q[2], use);
-  fillTriangle(q[0], q[2], q[3], use);
+  const u32 k[4] = {keepScreen(q[0]), keepScreen(q[1]), keepScreen(q[2]), keepScreen(q[3])};
+  fillTriangle(k[0], k[1], k[2], use);
+  fillTriangle(k[0], k[2], k[3], use);
 }
 
 void screenXY(const Vert& v, f32* x, f32* y) {
@@ -1519,7 +1775,12 @@ u32 clampIndex(u32 v, u32 n) { return v < n ? v : n - 1; }
 namespace gxhost {
 using namespace gxraster;
 
-void rasterReset() { resetState(); }
+void rasterReset() {
+  resetState();
+  g_gathered.clear();
+  g_screens.clear();
+  for (gxtex::Decoded& d : g_decoded) d.forget();
+}
 
 }  // namespace gxhost
 
@@ -1527,7 +1788,15 @@ void GXHostSetReferenceRaster(BOOL on) { gxraster::g_referencePath = on != 0; }
 
 namespace gxhost {
 
+DrawBatch::DrawBatch() { ++g_batches; }
+
+DrawBatch::~DrawBatch() {
+  if (--g_batches == 0) drawGathered();
+}
+
 void rasterState(GXHostCall call, const u32* w, u32 count) {
+  // What the held draws read is the state they were given with.
+  if (!g_gathered.empty()) drawGathered();
   State& s = g_state;
   u32 a[GX_HOST_MAX_ARGS] = {};
   std::copy(w, w + std::min<u32>(count, GX_HOST_MAX_ARGS), a);
@@ -1705,43 +1974,85 @@ u32 sampledImages(const u8* images[8]) {
   return n;
 }
 
-void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixIndexed, std::vector<u8>& scratch) {
+void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixIndexed, std::vector<u8>& scratch, bool mayWait,
+                const u32* sameAs) {
   if (count == 0) return;
   scratch.resize(sizeof(Vert) * count);
-  Vert* v = reinterpret_cast<Vert*>(scratch.data());
-  for (u32 i = 0; i < count; ++i) transform(in[i], matrixIndexed, v[i]);
-  g_gathering = true;
+  Vert* transformed = reinterpret_cast<Vert*>(scratch.data());
+  g_vertices.resize(count);
+  g_sameAs.resize(count);
+  u32 tableSize = 64;
+  while (tableSize < 2 * count) tableSize *= 2;
+  if (!sameAs) g_vertexTable.assign(tableSize, 0);
+  for (u32 i = 0; i < count; ++i) {
+    if (sameAs) {
+      DrawVertex& dv = g_vertices[i];
+      dv.accepted = -1;
+      g_sameAs[i] = sameAs[i];
+      if (sameAs[i] != i) {
+        dv.vert = &transformed[sameAs[i]];
+        continue;
+      }
+      transform(in[i], matrixIndexed, transformed[i]);
+      dv.vert = &transformed[i];
+      continue;
+    }
+    u32 words[sizeof(GXHostVertex) / 4];
+    static_assert(sizeof(GXHostVertex) % 4 == 0);
+    std::memcpy(words, &in[i], sizeof words);
+    u32 hash = 2166136261u;
+    for (const u32 w : words) hash = (hash ^ w) * 16777619u;
+    u32 slot = hash & (tableSize - 1);
+    DrawVertex& dv = g_vertices[i];
+    dv.accepted = -1;
+    dv.vert = nullptr;
+    g_sameAs[i] = i;
+    for (; g_vertexTable[slot]; slot = (slot + 1) & (tableSize - 1)) {
+      const u32 earlier = g_vertexTable[slot] - 1;
+      if (std::memcmp(&in[earlier], &in[i], sizeof(GXHostVertex)) == 0) {
+        dv.vert = &transformed[earlier];
+        g_sameAs[i] = earlier;
+        break;
+      }
+    }
+    if (dv.vert) continue;
+    g_vertexTable[slot] = i + 1;
+    transform(in[i], matrixIndexed, transformed[i]);
+    dv.vert = &transformed[i];
+  }
+  auto v = [](u32 i) -> const Vert& { return *g_vertices[i].vert; };
   switch (primitive) {
     case GX_TRIANGLES:
-      for (u32 i = 0; i + 2 < count; i += 3) drawTriangle(v[i], v[i + 1], v[i + 2], true);
+      for (u32 i = 0; i + 2 < count; i += 3) drawTriangle(i, i + 1, i + 2, true);
       break;
     case GX_TRIANGLESTRIP:
       for (u32 i = 0; i + 2 < count; ++i) {
-        if (i & 1) drawTriangle(v[i + 1], v[i], v[i + 2], true);
-        else drawTriangle(v[i], v[i + 1], v[i + 2], true);
+        if (i & 1) drawTriangle(i + 1, i, i + 2, true);
+        else drawTriangle(i, i + 1, i + 2, true);
       }
       break;
     case GX_TRIANGLEFAN:
-      for (u32 i = 1; i + 1 < count; ++i) drawTriangle(v[0], v[i], v[i + 1], true);
+      for (u32 i = 1; i + 1 < count; ++i) drawTriangle(0, i, i + 1, true);
       break;
     case GX_QUADS:
       for (u32 i = 0; i + 3 < count; i += 4) {
-        drawTriangle(v[i], v[i + 1], v[i + 2], true);
-        drawTriangle(v[i], v[i + 2], v[i + 3], true);
+        drawTriangle(i, i + 1, i + 2, true);
+        drawTriangle(i, i + 2, i + 3, true);
       }
       break;
     case GX_LINES:
-      for (u32 i = 0; i + 1 < count; i += 2) drawLine(v[i], v[i + 1]);
+      for (u32 i = 0; i + 1 < count; i += 2) drawLine(v(i), v(i + 1));
       break;
     case GX_LINESTRIP:
-      for (u32 i = 0; i + 1 < count; ++i) drawLine(v[i], v[i + 1]);
+      for (u32 i = 0; i + 1 < count; ++i) drawLine(v(i), v(i + 1));
       break;
     case GX_POINTS:
-      for (u32 i = 0; i < count; ++i) drawPoint(v[i]);
+      for (u32 i = 0; i < count; ++i) drawPoint(v(i));
       break;
     default: break;
   }
-  drawGathered();
+  // On one thread nothing is gained by waiting.
+  if (!mayWait || g_batches == 0 || g_gathered.size() >= kBatchLimit || gxhost::drawThreads() <= 1) drawGathered();
 }
 
 }  // namespace gxhost

@@ -148,4 +148,28 @@ u32 sample(const Map& m, const Tlut* tluts, f32 s, f32 t) {
                    fx, fy);
 }
 
+u64 imageBytes(const Map& m) {
+  Tile tile;
+  if (!tileOf(m.format, &tile)) return 0;
+  return u64((m.width + tile.width - 1) / tile.width) * ((m.height + tile.height - 1) / tile.height) * tile.bytes;
+}
+
+bool decodable(const Map& m) { return m.valid && !indexed(m.format) && imageBytes(m) != 0; }
+
+const u32* Decoded::texels(const Map& m) {
+  if (!decodable(m)) return nullptr;
+  const u64 bytes = imageBytes(m);
+  if (m.image == m_image && m.width == m_width && m.height == m_height && m.format == m_format && bytes == m_bytes.size() &&
+      std::memcmp(m.image, m_bytes.data(), bytes) == 0)
+    return m_texels.data();
+  m_image = m.image, m_width = m.width, m_height = m.height, m_format = m.format;
+  m_bytes.assign(m.image, m.image + bytes);
+  m_texels.resize(u64(m.width) * m.height);
+  for (u32 y = 0; y < m.height; ++y)
+    for (u32 x = 0; x < m.width; ++x) m_texels[u64(y) * m.width + x] = texel(m, nullptr, static_cast<s32>(x), static_cast<s32>(y));
+  return m_texels.data();
+}
+
+void Decoded::forget() { *this = Decoded{}; }
+
 }  // namespace gxtex

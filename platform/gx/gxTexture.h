@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/gx/gx.h"
 #include "platform/types.h"
@@ -160,6 +161,52 @@ inline bool rgba8Uniform(const Map& m) {
     const u32 top = p[0][b] * wx[0] + p[1][b] * wx[1];
     const u32 bottom = p[2][b] * wx[0] + p[3][b] * wx[1];
     out |= ((top * wy[0] + bottom * wy[1] + 32768) >> 16) << (24 - 8 * c);
+  }
+  return out;
+}
+
+// A map's texels decoded into rows of words (red << 24 | ... | alpha, texel(x, y) at
+// y * width + x), for maps that many pixels sample: decoded when first asked for, and again
+// whenever the map's image, size or format or any byte of its image changed since (a texture
+// uploaded anew, or rewritten in place, is never read stale).
+class Decoded {
+ public:
+  // The texels of a valid map that is not colour-indexed, else null.
+  const u32* texels(const Map& m);
+  void forget();
+
+ private:
+  const u8* m_image = nullptr;
+  u32 m_width = 0, m_height = 0, m_format = 0;
+  std::vector<u8> m_bytes;  // the image as decoded
+  std::vector<u32> m_texels;
+};
+
+// Bytes of a map's tiled image; 0 for an unknown format.
+u64 imageBytes(const Map& m);
+// Whether a map can be decoded whole (valid, not read through a look-up table).
+bool decodable(const Map& m);
+
+// What sample() gives, read from the map's decoded texels.
+[[gnu::always_inline]] inline u32 sampleDecoded(const Map& m, const u32* texels, f32 s, f32 t) {
+  if (m.magFilter == GX_NEAR) {
+    const u32 x = static_cast<u32>(wrap(fixed8(s * static_cast<f32>(m.width)) >> 8, m.width, m.wrapS));
+    const u32 y = static_cast<u32>(wrap(fixed8(t * static_cast<f32>(m.height)) >> 8, m.height, m.wrapT));
+    return texels[y * m.width + x];
+  }
+  const s32 u = fixed8(s * static_cast<f32>(m.width) - 0.5f);
+  const s32 v = fixed8(t * static_cast<f32>(m.height) - 0.5f);
+  const s32 x = u >> 8, y = v >> 8;
+  const u32 fx = static_cast<u32>(u & 255), fy = static_cast<u32>(v & 255);
+  const u32 x0 = static_cast<u32>(wrap(x, m.width, m.wrapS)), x1 = static_cast<u32>(wrap(x + 1, m.width, m.wrapS));
+  const u32* row0 = texels + static_cast<u32>(wrap(y, m.height, m.wrapT)) * m.width;
+  const u32* row1 = texels + static_cast<u32>(wrap(y + 1, m.height, m.wrapT)) * m.width;
+  const u32 c00 = row0[x0], c10 = row0[x1], c01 = row1[x0], c11 = row1[x1];
+  u32 out = 0;
+  for (u32 shift = 0; shift < 32; shift += 8) {
+    const u32 top = ((c00 >> shift) & 255) * (256 - fx) + ((c10 >> shift) & 255) * fx;
+    const u32 bottom = ((c01 >> shift) & 255) * (256 - fx) + ((c11 >> shift) & 255) * fx;
+    out |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << shift;
   }
   return out;
 }

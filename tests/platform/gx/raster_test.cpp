@@ -1,6 +1,7 @@
 // Pixels the rasteriser draws through GX calls alone, probed against values worked out by
 // hand. Every scene is drawn twice and its frame-buffer bytes compared.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 #include "tests/support/PngRead.h"
 
 #include <algorithm>
@@ -830,6 +831,46 @@ TEST_F(TextureTest, ACopyToATextureCanBeDrawnWith) {
   }
 }
 
+// A map that many pixels sample is read from its texels decoded once: bytes rewritten in place
+// (with or without the map loaded again, or by a texture copy) are decoded anew.
+TEST_F(TextureTest, ATextureRewrittenInPlaceIsDecodedAnew) {
+  const std::vector<u8> first = tiled(GX_TF_RGBA8, 8, 8, [](u32 x, u32) { return rgba(x * 30, 0, 0); });
+  const std::vector<u8> second = tiled(GX_TF_RGBA8, 8, 8, [](u32, u32 y) { return rgba(0, y * 30, 90); });
+  AlignedImage image = aligned(first);
+  for (const bool reload : {false, true}) {
+    SCOPED_TRACE(reload ? "loaded again" : "not loaded again");
+    render([&] {
+      std::memcpy(image.block.get(), first.data(), first.size());
+      drawTexture(image.block.get(), GX_TF_RGBA8, 8, 8, GX_CLAMP, GX_NEAR, 64, 64, 1, 1);
+      GXDrawDone();
+      expectPixel(60, 4, rgba(210, 0, 0));
+      std::memcpy(image.block.get(), second.data(), second.size());
+      if (reload) {
+        GXTexObj obj;
+        GXInitTexObj(&obj, image.block.get(), 8, 8, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+        GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        GXLoadTexObj(&obj, GX_TEXMAP0);
+      }
+      texturedRect(0, 0, 64, 64, 0, 0, 1, 1);
+    });
+    expectPixel(60, 4, rgba(0, 0, 90));
+    expectPixel(4, 60, rgba(0, 210, 90));
+  }
+  // A texture copy into the image between two draws.
+  render([&] {
+    std::memcpy(image.block.get(), first.data(), first.size());
+    drawTexture(image.block.get(), GX_TF_RGBA8, 8, 8, GX_CLAMP, GX_NEAR, 64, 64, 1, 1);
+    useVertexColour();
+    rect(100, 100, 108, 108, 0, rgba(20, 40, 60));
+    GXSetTexCopySrc(100, 100, 8, 8);
+    GXSetTexCopyDst(8, 8, GX_TF_RGBA8, GX_FALSE);
+    GXCopyTex(image.block.get(), GX_FALSE);
+    useTexture();
+    texturedRect(0, 0, 64, 64, 0, 0, 1, 1);
+  });
+  expectPixel(60, 4, rgba(20, 40, 60));
+}
+
 TEST_F(TextureTest, MalformedTexturesAreRefusedWithAReportAndSampleAsZero) {
   AlignedImage image = aligned(tiled(GX_TF_I8, 8, 8, [](u32, u32) { return 200; }));
   struct Case {
@@ -1048,6 +1089,8 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   // Copies of a cleared target: one texel value throughout.
   const AlignedImage clearedBlack = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(0, 0, 0, 255); }));
   const AlignedImage clearedGrey = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(90, 160, 30, 100); }));
+  // Twelve texels a side: repeating it cannot mask the coordinates.
+  const AlignedImage twelve = aligned(tiled(GX_TF_RGBA8, 12, 12, [](u32 x, u32 y) { return rgba(x * 20, y * 20, 200 - x * y, 255); }));
   auto noDepth = [] { GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE); };
   auto tev = [](GXTevMode mode) { useTexture(mode); };
   const PathCase cases[] = {
@@ -1060,6 +1103,29 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
        }},
       {"modulate, bilinear RGBA8, mirrored", [&](const u8* t, const u8*) { tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_MIRROR, GX_LINEAR); }},
+      {"modulate, bilinear RGBA8, repeated", [&](const u8* t, const u8*) { tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR); }},
+      {"modulate, bilinear I8, clamped", [&](const u8*, const u8* t) { tev(GX_MODULATE), loadMap(t, GX_TF_I8, 16, GX_CLAMP, GX_LINEAR); }},
+      {"replace, nearest and bilinear RGBA8 of twelve texels, repeated",
+       [&](const u8*, const u8*) {
+         tev(GX_REPLACE), loadMap(twelve.block.get(), GX_TF_RGBA8, 12, GX_REPEAT, GX_NEAR);
+         loadMap(twelve.block.get(), GX_TF_RGBA8, 12, GX_REPEAT, GX_LINEAR, GX_TEXMAP1);
+         GXSetNumTexGens(2);
+         GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+         GXSetNumTevStages(2);
+         const GXTevStageID st1 = static_cast<GXTevStageID>(1);
+         GXSetTevOrder(st1, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR0A0);
+         GXSetTevColorIn(st1, GX_CC_TEXC, GX_CC_CPREV, GX_CC_HALF, GX_CC_ZERO);
+       }},
+      {"modulate, bilinear RGBA8, repeated, alpha compared, depth compared after texturing",
+       [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
+         GXSetAlphaCompare(GX_GREATER, 50, GX_AOP_AND, GX_ALWAYS, 0);
+         GXSetZCompLoc(GX_FALSE);
+       }},
+      {"pass texture, nearest RGBA8, clamped, added to the frame", [&](const u8* t, const u8*) {
+         tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_COPY);
+       }},
       {"modulate, nearest I8", [&](const u8*, const u8* t) { tev(GX_MODULATE), loadMap(t, GX_TF_I8, 16, GX_REPEAT, GX_NEAR); }},
       {"decal", [&](const u8* t, const u8*) { tev(GX_DECAL), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR); }},
       {"blend", [&](const u8* t, const u8*) { tev(GX_BLEND), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR); }},
@@ -1259,6 +1325,48 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
       EXPECT_EQ(differ, 0u) << "pixels the two loops drew differently";
       // A row that left the clear colour alone would prove nothing.
       EXPECT_GT(std::count_if(frames[0].begin(), frames[0].end(), [&](u32 c) { return c != rgba(20, 40, 60, 128); }), 1000);
+    }
+  }
+}
+
+// The fused loop shades in the SIMD lanes of the widest instruction set the CPU has: each one
+// Highway was built for draws the reference loop's pixels.
+TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
+  const AlignedImage rgba8 = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
+    return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
+  }));
+  const PathCase cases[] = {
+      {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
+      {"modulate, bilinear RGBA8, repeated", [](const u8* t, const u8*) { useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR); }},
+      {"replace, nearest RGBA8, clamped, alpha compared after the depth test",
+       [](const u8* t, const u8*) {
+         useTexture(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
+         GXSetAlphaCompare(GX_GREATER, 50, GX_AOP_AND, GX_ALWAYS, 0);
+         GXSetZMode(GX_TRUE, GX_GREATER, GX_TRUE);
+       }},
+  };
+  auto frame = [&](const PathCase& k, bool perspective) {
+    render([&] {
+      baseState(rgba(20, 40, 60, 128));
+      k.state(rgba8.block.get(), nullptr);
+      drawPathScene(perspective);
+    });
+    return snapshot();
+  };
+  for (const bool perspective : {false, true}) {
+    for (const PathCase& k : cases) {
+      GXHostSetReferenceRaster(TRUE);
+      const std::vector<u32> want = frame(k, perspective);
+      GXHostSetReferenceRaster(FALSE);
+      for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(std::string(k.name) + (perspective ? ", in perspective, " : ", ") + hwy::TargetName(target));
+        const std::vector<u32> got = frame(k, perspective);
+        u32 differ = 0;
+        for (size_t i = 0; i < want.size(); ++i) differ += want[i] != got[i];
+        EXPECT_EQ(differ, 0u) << "pixels drawn otherwise than by the reference loop";
+      }
+      hwy::SetSupportedTargetsForTest(0);
     }
   }
 }
