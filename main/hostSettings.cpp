@@ -7,6 +7,7 @@
 
 #include "platform/ai/ai.h"
 #include "platform/dvd/dvd.h"
+#include "platform/gx/gx.h"
 #include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
@@ -64,6 +65,15 @@ bool readHostSettings(hostSettingLookup lookup, hostSettings& settings, std::str
     }
   }
 
+  settings.gxThreads = 0;
+  if (const char* threads = lookup("QV_GX_THREADS")) {
+    if (!hostFrameNumber(threads, settings.gxThreads) || settings.gxThreads > GX_HOST_MAX_THREADS) {
+      error = "QV_GX_THREADS must be a thread count from 1 to " + std::to_string(GX_HOST_MAX_THREADS) + ", not \"" +
+              threads + "\"";
+      return false;
+    }
+  }
+
   const char* script = lookup("QV_INPUT_SCRIPT");
   settings.inputScript = hostSettingSet(script) ? script : "";
 
@@ -109,6 +119,7 @@ bool applyHostSettings(const hostSettings& settings, std::string& error) {
   NANDHostSetRoot(settings.saveRoot.c_str());
   OSHostSetFrameLimit(settings.frameLimit);
   OSHostSetKillFrame(settings.killFrame);
+  if (settings.gxThreads != 0) GXHostSetThreads(settings.gxThreads);
   KPADHostSetStartScript(settings.inputScript.empty() ? nullptr : script.c_str());
   return true;
 }

@@ -7,7 +7,8 @@
 // QV_INPUT_SCRIPT, the remotes' input script (none when unset or empty), which applying the
 // settings reads once and hands to the remote library to load when it starts; and QV_AUDIO_WAV, a file that gets the run's audio
 // output (none when unset); and QV_KILL_AT_FRAME, a frame during which the process kills
-// itself with SIGKILL (crash tests of saving; none when unset).
+// itself with SIGKILL (crash tests of saving; none when unset); and QV_GX_THREADS, the
+// rasteriser's thread count (the host's default when unset).
 #include <string>
 
 #include "platform/types.h"
@@ -21,6 +22,7 @@ struct hostSettings {
   std::string inputScript;
   std::string audioWav;
   u32 killFrame = 0;
+  u32 gxThreads = 0;  // 0: the rasteriser's default
 };
 
 // Reads the settings through lookup (getenv's contract: null when unset). False with a

@@ -32,6 +32,7 @@ struct ReadCase {
   std::string saveRoot;  // or the start of the message when !ok
   u32 frameLimit;
   u32 killFrame = 0;
+  u32 gxThreads = 0;
 };
 
 const ReadCase kReadCases[] = {
@@ -60,6 +61,14 @@ const ReadCase kReadCases[] = {
      "QV_KILL_AT_FRAME must be", 0},
     {"AWordForAKillFrame", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_KILL_AT_FRAME", "soon"}}, false,
      "QV_KILL_AT_FRAME must be", 0},
+    {"RasteriserThreads", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_GX_THREADS", "64"}}, true,
+     "/h/.local/share/quorvel/save", 180, 0, 64},
+    {"NoRasteriserThreads", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_GX_THREADS", "0"}}, false,
+     "QV_GX_THREADS must be", 0},
+    {"MoreRasteriserThreadsThanThePoolHolds", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_GX_THREADS", "65"}},
+     false, "QV_GX_THREADS must be", 0},
+    {"AWordForRasteriserThreads", {{"QV_DISC_ROOT", "/d"}, {"HOME", "/h"}, {"QV_GX_THREADS", "all"}}, false,
+     "QV_GX_THREADS must be", 0},
 };
 
 class ReadHostSettingsTest : public ::testing::TestWithParam<ReadCase> {};
@@ -75,6 +84,7 @@ TEST_P(ReadHostSettingsTest, ReadsTheEnvironment) {
     EXPECT_EQ(settings.saveRoot, GetParam().saveRoot);
     EXPECT_EQ(settings.frameLimit, GetParam().frameLimit);
     EXPECT_EQ(settings.killFrame, GetParam().killFrame);
+    EXPECT_EQ(settings.gxThreads, GetParam().gxThreads);
     const auto wav = GetParam().environment.find("QV_AUDIO_WAV");
     EXPECT_EQ(settings.audioWav, wav != GetParam().environment.end() ? wav->second : "");
   } else {

@@ -37,6 +37,8 @@ check "an unwritable save folder" 2 "cannot be made or written" \
   QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/a-file/save"
 check "a bad frame limit" 2 "QV_FRAME_LIMIT must be a frame count" \
   QV_FRAME_LIMIT=many QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save"
+check "a bad rasteriser thread count" 2 "QV_GX_THREADS must be a thread count from 1 to 64" \
+  QV_GX_THREADS=0 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save"
 check "an input script that cannot be opened" 2 \
   "quorvel: the input script \"$scratch/no-such-script\" (QV_INPUT_SCRIPT) cannot be opened" \
   QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save" QV_INPUT_SCRIPT="$scratch/no-such-script"
