@@ -145,9 +145,10 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   EXPECT_EQ(authority->getGameMediator()->getFirstLevel(), kToken("M1"));
   ASSERT_EQ(authority->getGameMediator()->getLevels().getCount(), 9);
   // The title's level: the sample level's world without its placed player, the sample hero its
-  // one player, as the story's first level and as the command line's act; the flying level, its creature on the rail; the placed player's level, the
-  // sample level's world as placed; the enemy kinds' arena with the sample hero; the four arcade
-  // levels over the flying level's world, the last for two players.
+  // one player, as the story's first level and as the command line's act; the flying level, its
+  // creature on the rail; the placed player's level, the sample level's world as placed; the
+  // enemy kinds' arena with the sample hero; the four arcade levels over the flying level's
+  // world, the last for two players.
   struct LevelRow {
     const char* reference;
     const char* world;
