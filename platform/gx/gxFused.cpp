@@ -189,11 +189,10 @@ void RunLanes(const Program& p, const Corners& v, const f32* HWY_RESTRICT f0, co
         chan[c][k] = !(p.chanMask & (1u << c)) ? hn::Zero(di)
                      : v.flat[c]               ? hn::Set(di, v.flatRas[c][k])
                                                : ToByte(hn::Mul(Interpolate(p0, p1, p2, v.color[c][k]), norm));
+    // Only the coordinates some stage samples with are worked out (and read).
     F cs[8], ct[8];
-    for (u32 c = 0; c < 8; ++c) {
-      cs[c] = ct[c] = hn::Zero(df);
+    for (u32 c = 0; c < 8; ++c)
       if (p.coordMask & (1u << c)) CoordLanes(p0, p1, p2, norm, v.coord[c], cs[c], ct[c]);
-    }
     I f[file::kSize];
     for (u32 r = 0; r < 4; ++r)
       for (u32 k = 0; k < 4; ++k) f[4 * r + k] = hn::Set(di, p.regs[r][k]);
