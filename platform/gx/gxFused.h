@@ -34,6 +34,62 @@ struct Shading {
   Texture tex;
 };
 
+// A texture environment of any number of stages, each combined in integer lanes as the scalar
+// combiner does it: every input a vector of the register file below, chosen once a draw.
+namespace file {
+constexpr u32 kPrev = 0, kReg0 = 4, kReg1 = 8, kReg2 = 12;  // red, green, blue, alpha each
+constexpr u32 kTex = 16, kRas = 20;                          // the stage's texel and channel, swapped
+constexpr u32 kZero = 24, kOne = 25, kHalf = 26, kKonst = 27;  // konst: red, green, blue, alpha
+constexpr u32 kSize = 31;
+}  // namespace file
+
+struct Op {
+  bool sub;
+  s32 bias;    // 0, 128 or -128
+  u32 scale;   // 0 none, 1 doubled, 2 quadrupled, 3 halved
+  bool clamp;  // to 0..255, else to -1024..1023
+  u32 out;     // register 0..3
+};
+
+struct ProgramStage {
+  s32 texture;  // index into Program::textures, or -1: texels read as zero
+  s32 coord;    // the coordinate sampled with, or -1: (0, 0)
+  s32 chan;     // the channel read, or -1: zero
+  u32 texSwap[4], rasSwap[4];
+  u8 colorIn[3][4];  // by colour component, the file index of each of the four inputs
+  u8 alphaIn[4];
+  Op colorOp, alphaOp;
+  s32 konst[4];
+};
+
+// What a draw's triangles share.
+struct Program {
+  u32 stages;
+  ProgramStage stage[16];
+  s32 regs[4][4];  // the registers' values before the first stage
+  u32 chanMask;    // channels read
+  u32 coordMask;   // coordinates sampled with
+  Texture textures[16];
+  u32 lastOut, lastAlphaOut;  // the registers the result is read from
+};
+
+// A triangle's values at its three corners.
+struct Corners {
+  f32 invW[3];
+  bool flat[2];  // the channel the same whole value everywhere: flatRas
+  s32 flatRas[2][4];
+  f32 color[2][4][3];  // each channel's red, green, blue, alpha at the three vertices, divided by w
+  f32 coord[8][3][3];  // s, t, q of each coordinate at the three vertices, divided by w
+};
+
+// The colours of n pixels whose weights are f0..f2 through the program (as shade()).
+void run(const Program& p, const Corners& c, const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out);
+
+// Blends n colours over the frame buffer's pixels at[0..n) (each a different pixel) by their
+// alpha, as the scalar write does for a frame buffer without alpha: what the keep mask holds of
+// the old pixel stays.
+void blendOver(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep);
+
 // The barycentric weights of n pixels from their edge values with the fill rule's bias taken
 // out (e0..e2, whole numbers): weights[0] the reciprocal of the triangle's doubled area, then the
 // three vertices' depths. f0..f2 get the weights as floats, and z (when depth) the 24-bit depth,

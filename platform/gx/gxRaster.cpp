@@ -1151,6 +1151,10 @@ struct DrawPlan {
   // and wrapped by repeating a power-of-two size or clamping.
   bool lanes;
   gxfused::Texture texture;
+  // Any other texture environment in SIMD lanes: no fog, and every texture read decoded and
+  // wrapped as above.
+  bool program;
+  gxfused::Program prog;
 };
 DrawPlan g_plan;
 
@@ -1167,6 +1171,104 @@ thread_local LaneChunk t_lanes;
 gxtex::Decoded g_decoded[8];  // by map
 
 bool identitySwap(const u32* swap) { return swap[0] == 0 && swap[1] == 1 && swap[2] == 2 && swap[3] == 3; }
+
+// The lanes' wrap of a map's axis: mirroring, and repeating a size not a power of two, are not theirs.
+bool lanesWrap(u32 mode, u32 size, gxfused::Wrap& out) {
+  if (mode == GX_MIRROR) return false;
+  if (mode == GX_REPEAT) {
+    out = gxfused::Wrap::kRepeat;
+    return (size & (size - 1)) == 0;
+  }
+  out = gxfused::Wrap::kClamp;
+  return true;
+}
+
+// A stage's map for the lanes: its decoded texels, false when it has none or wraps otherwise.
+bool lanesTexture(const StagePlan& p, gxfused::Texture& out) {
+  if (p.sampler != Sampler::kDecoded || !p.texels) return false;
+  const gxtex::Map& m = *p.map;
+  out.texels = p.texels;
+  out.width = m.width, out.height = m.height;
+  out.linear = m.magFilter != GX_NEAR;
+  return lanesWrap(m.wrapS, m.width, out.wrapS) && lanesWrap(m.wrapT, m.height, out.wrapT);
+}
+
+// The file slot a combiner input reads: colour inputs for component k (0..2), or alpha inputs.
+u8 colorSlot(u32 arg, u32 k) {
+  namespace f = gxfused::file;
+  switch (arg) {
+    case GX_CC_CPREV: return static_cast<u8>(f::kPrev + k);
+    case GX_CC_APREV: return f::kPrev + 3;
+    case GX_CC_C0: return static_cast<u8>(f::kReg0 + k);
+    case GX_CC_A0: return f::kReg0 + 3;
+    case GX_CC_C1: return static_cast<u8>(f::kReg1 + k);
+    case GX_CC_A1: return f::kReg1 + 3;
+    case GX_CC_C2: return static_cast<u8>(f::kReg2 + k);
+    case GX_CC_A2: return f::kReg2 + 3;
+    case GX_CC_TEXC: return static_cast<u8>(f::kTex + k);
+    case GX_CC_TEXA: return f::kTex + 3;
+    case GX_CC_RASC: return static_cast<u8>(f::kRas + k);
+    case GX_CC_RASA: return f::kRas + 3;
+    case GX_CC_ONE: return f::kOne;
+    case GX_CC_HALF: return f::kHalf;
+    case GX_CC_KONST: return static_cast<u8>(f::kKonst + k);
+    default: return f::kZero;
+  }
+}
+u8 alphaSlot(u32 arg) {
+  namespace f = gxfused::file;
+  switch (arg) {
+    case GX_CA_APREV: return f::kPrev + 3;
+    case GX_CA_A0: return f::kReg0 + 3;
+    case GX_CA_A1: return f::kReg1 + 3;
+    case GX_CA_A2: return f::kReg2 + 3;
+    case GX_CA_TEXA: return f::kTex + 3;
+    case GX_CA_RASA: return f::kRas + 3;
+    case GX_CA_KONST: return f::kKonst + 3;
+    default: return f::kZero;
+  }
+}
+
+// An operation as combine() reads it.
+gxfused::Op opOf(const u32* op) {
+  return gxfused::Op{op[0] == GX_TEV_SUB, op[1] == GX_TB_ADDHALF ? 128 : op[1] == GX_TB_SUBHALF ? -128 : 0,
+                     op[2] <= GX_CS_DIVIDE_2 ? op[2] : 0u, op[3] != 0, op[4] & 3};
+}
+
+// The draw's texture environment for the lanes; false when some part of it is not theirs.
+bool planProgram(DrawPlan& d) {
+  const State& s = g_state;
+  const TevPlan& plan = d.tev;
+  gxfused::Program& g = d.prog;
+  if (d.use.fog) return false;
+  g.stages = plan.stages;
+  g.chanMask = plan.colorMask;
+  g.coordMask = 0;
+  std::copy(&s.regs[0][0], &s.regs[0][0] + 16, &g.regs[0][0]);
+  for (u32 n = 0; n < plan.stages; ++n) {
+    const StagePlan& p = plan.stage[n];
+    const Stage& st = s.stages[n];
+    gxfused::ProgramStage& q = g.stage[n];
+    q.texture = -1, q.coord = -1;
+    // An invalid map's texels read as zero.
+    if (p.readsTex && p.map && p.map->valid) {
+      if (!lanesTexture(p, g.textures[n])) return false;
+      q.texture = static_cast<s32>(n);
+      if (p.coord < d.use.texCoords) q.coord = static_cast<s32>(p.coord), g.coordMask |= 1u << p.coord;
+    }
+    q.chan = p.readsRas && p.chan >= 0 && static_cast<u32>(p.chan) < d.use.colors ? p.chan : -1;
+    std::copy(p.texSwap, p.texSwap + 4, q.texSwap);
+    std::copy(p.rasSwap, p.rasSwap + 4, q.rasSwap);
+    for (u32 i = 0; i < 3; ++i) q.konst[i] = p.kc[i];
+    q.konst[3] = p.ka;
+    for (u32 k = 0; k < 3; ++k)
+      for (u32 j = 0; j < 4; ++j) q.colorIn[k][j] = colorSlot(st.colorIn[j], k);
+    for (u32 j = 0; j < 4; ++j) q.alphaIn[j] = alphaSlot(st.alphaIn[j]);
+    q.colorOp = opOf(st.colorOp), q.alphaOp = opOf(st.alphaOp);
+  }
+  g.lastOut = plan.stage[plan.stages - 1].colorOut, g.lastAlphaOut = plan.stage[plan.stages - 1].alphaOut;
+  return true;
+}
 
 // pixels: about how many pixels the draw's triangles cover.
 void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
@@ -1205,23 +1307,150 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
             (!d.added || identitySwap(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!d.useCoord || first.coord == 0);
   d.lanes = d.fused && !d.readsTex2;
   d.texture = gxfused::Texture{};
-  if (d.lanes && d.readsTex) {
-    const gxtex::Map& m = *first.map;
-    auto wrapOf = [](u32 mode, u32 size, gxfused::Wrap& out) {
-      if (mode == GX_MIRROR) return false;
-      if (mode == GX_REPEAT) {
-        out = gxfused::Wrap::kRepeat;
-        return (size & (size - 1)) == 0;
+  if (d.lanes && d.readsTex) d.lanes = lanesTexture(first, d.texture);
+  d.program = !d.lanes && planProgram(d);
+}
+
+// A channel whose three vertices hold the same whole value gives that value at every pixel:
+// all the interpolation's terms are positive, so its result is within 1e-4 of it, and the
+// byte conversion's rounding lands on it. (With 1/w kept well inside the float range no term
+// loses precision below the smallest normal float.)
+bool flatChannel(const Screen& v0, const Screen& v1, const Screen& v2, u32 channel, s32* ras) {
+  auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
+  if (!sane(v0.invW) || !sane(v1.invW) || !sane(v2.invW)) return false;
+  for (u32 i = 0; i < 4; ++i) {
+    const f32 c = v0.color[4 * channel + i];
+    if (c != v1.color[4 * channel + i] || c != v2.color[4 * channel + i] || !(c >= 0.0f && c <= 255.0f) || c != std::floor(c))
+      return false;
+    ras[i] = static_cast<s32>(c);
+  }
+  return true;
+}
+
+// A triangle's corner values that the program reads.
+void cornersOf(const Setup& t, const gxfused::Program& g, gxfused::Corners& c) {
+  const Screen* const* v = t.v;
+  for (u32 i = 0; i < 3; ++i) c.invW[i] = v[i]->invW;
+  for (u32 ch = 0; ch < 2; ++ch) {
+    c.flat[ch] = false;
+    if (!(g.chanMask & (1u << ch))) continue;
+    c.flat[ch] = flatChannel(*v[0], *v[1], *v[2], ch, c.flatRas[ch]);
+    for (u32 k = 0; k < 4; ++k)
+      for (u32 i = 0; i < 3; ++i) c.color[ch][k][i] = v[i]->attr[4 * ch + k];
+  }
+  for (u32 co = 0; co < 8; ++co)
+    if (g.coordMask & (1u << co))
+      for (u32 j = 0; j < 3; ++j)
+        for (u32 i = 0; i < 3; ++i) c.coord[co][j][i] = v[i]->attr[kTexBase + 3 * co + j];
+}
+
+// The covered pixels that pass an early depth test gathered a chunk at a time, shaded in SIMD
+// lanes by shadeChunk(f0, f1, f2, n, out), then tested and written in the order gathered.
+template <typename Shade>
+void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk) {
+  const BlendPlan& blend = d.blend;
+  u32* efb = blend.efb;
+  u32* depthBuf = d.depthBuf;
+  const bool zEarly = d.zEarly, zLate = d.zLate, zUpdate = d.zUpdate;
+  const u32 zFunc = d.zFunc;
+  const bool alwaysPasses = d.alwaysPasses, plain = d.plain;
+  // The commonest blend, by the source's alpha, with no alpha compare and a frame buffer without
+  // alpha: in lanes.
+  const bool blendInLanes = blend.mode == GX_BM_BLEND && blend.srcFactor == GX_BL_SRCALPHA && blend.dstFactor == GX_BL_INVSRCALPHA &&
+                            alwaysPasses && !blend.hasAlpha && g_state.pixelFmt == GX_PF_RGB8_Z24;
+  const s64 b0 = t.bias[0], b1 = t.bias[1], b2 = t.bias[2];
+  const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
+  LaneChunk& c = t_lanes;
+  u32 n = 0;
+  const u32 keep = blend.keep;
+  const bool depth = zEarly || zLate;
+  const f64 weights[4] = {1.0 / static_cast<f64>(t.area), t.v[0]->depth, t.v[1]->depth, t.v[2]->depth};
+  // The chunk's weights and depths in lanes; then its early depth test, keeping the pixels
+  // that pass in order; their shading in lanes; their late tests and writes.
+  auto flush = [&](auto passes) {
+    gxfused::weigh(c.e0, c.e1, c.e2, n, weights, depth, c.z, c.f0, c.f1, c.f2);
+    u32 kept = n;
+    if (zEarly) {
+      kept = 0;
+      for (u32 i = 0; i < n; ++i) {
+        const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
+        if (!passes(z, depthBuf[at])) continue;
+        if (zUpdate) depthBuf[at] = z;
+        c.f0[kept] = c.f0[i], c.f1[kept] = c.f1[i], c.f2[kept] = c.f2[i], c.at[kept] = at, c.z[kept] = z;
+        ++kept;
       }
-      out = gxfused::Wrap::kClamp;
-      return true;
-    };
-    d.texture.texels = first.texels;
-    d.texture.width = m.width, d.texture.height = m.height;
-    d.texture.linear = m.magFilter != GX_NEAR;
-    d.lanes = first.sampler == Sampler::kDecoded && wrapOf(m.wrapS, m.width, d.texture.wrapS) && wrapOf(m.wrapT, m.height, d.texture.wrapT);
+    }
+    shadeChunk(c.f0, c.f1, c.f2, kept, c.out);
+    if (blendInLanes) {
+      // The chunk's pixels are all different ones: their depth tests first, then their blends,
+      // leave both buffers as the pixel-by-pixel order does.
+      u32 blended = kept;
+      if (zLate) {
+        blended = 0;
+        for (u32 i = 0; i < kept; ++i) {
+          const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
+          if (!compare(zFunc, z, depthBuf[at])) continue;
+          if (zUpdate) depthBuf[at] = z;
+          c.out[blended] = c.out[i], c.at[blended] = at;
+          ++blended;
+        }
+      }
+      gxfused::blendOver(c.out, c.at, blended, efb, keep);
+      n = 0;
+      return;
+    }
+    for (u32 i = 0; i < kept; ++i) {
+      const u32 color = c.out[i], at = c.at[i];
+      if (!alwaysPasses && !alphaPasses(static_cast<s32>(color & 255))) continue;
+      if (zLate) {
+        const u32 z = quantiseDepth(c.z[i]);
+        if (!compare(zFunc, z, depthBuf[at])) continue;
+        if (zUpdate) depthBuf[at] = z;
+      }
+      if (plain) {
+        const u32 packed = color | 255u;
+        efb[at] = keep ? (efb[at] & keep) | (packed & ~keep) : packed;
+      } else {
+        writePixel(at, unpack(color), blend);
+      }
+    }
+    n = 0;
+  };
+  // A narrow triangle's rows are walked whole, each pixel's edge values tested; a wide one's
+  // covered run is found first. The early depth compare is chosen once.
+  const bool narrow = t.right - t.left <= 32;
+  auto walk = [&](auto passes) {
+    for (s32 y = t.top; y < t.bottom; ++y) {
+      s64 lo = 0, hi = t.right - t.left - 1;
+      if (!narrow && !coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
+      s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
+      const s32 end = t.left + static_cast<s32>(hi) + 1;
+      for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+        if (narrow && (e0 | e1 | e2) < 0) continue;
+        c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
+        c.at[n] = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+        if (++n == LaneChunk::kSize) flush(passes);
+      }
+      for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
+    }
+    if (n) flush(passes);
+  };
+  switch (zEarly ? zFunc : GX_ALWAYS) {
+    case GX_LESS: walk([](u32 a, u32 b) { return a < b; }); break;
+    case GX_LEQUAL: walk([](u32 a, u32 b) { return a <= b; }); break;
+    case GX_ALWAYS: walk([](u32, u32) { return true; }); break;
+    default: walk([zFunc](u32 a, u32 b) { return compare(zFunc, a, b); }); break;
   }
 }
+
+// The draw's texture environment run in lanes over a triangle's pixels.
+void drawProgram(Setup& t, const DrawPlan& d) {
+  gxfused::Corners corners;
+  cornersOf(t, d.prog, corners);
+  drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) { gxfused::run(d.prog, corners, f0, f1, f2, n, out); });
+}
+
+
 
 void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const DrawPlan& d) {
   const State& s = g_state;
@@ -1280,22 +1509,9 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       ct = (f0 * a[1][0] + f1 * a[1][1] + f2 * a[1][2]) * norm * invQ;
     };
     u32* efb = blend.efb;
-    // A channel whose three vertices hold the same whole value gives that value at every pixel:
-    // all the interpolation's terms are positive, so its result is within 1e-4 of it, and the
-    // byte conversion's rounding lands on it. (With 1/w kept well inside the float range no
-    // term loses precision below the smallest normal float.)
-    bool flat = useColor;
-    auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
-    flat = flat && sane(iw0) && sane(iw1) && sane(iw2);
     s32 flatRas[4] = {0, 0, 0, 0};
-    for (u32 i = 0; i < 4 && flat; ++i) {
-      const f32 c = v0.color[i];
-      flat = c == v1.color[i] && c == v2.color[i] && c >= 0.0f && c <= 255.0f && c == std::floor(c);
-      if (flat) flatRas[i] = static_cast<s32>(c);
-    }
+    const bool flat = useColor && flatChannel(v0, v1, v2, 0, flatRas);
     if (d.lanes) {
-      // The covered pixels that pass an early depth test gathered a chunk at a time, shaded in
-      // SIMD lanes, then tested and written in the order gathered.
       gxfused::Shading sh;
       sh.mode = mode == TevPlan::Simple::kModulate ? gxfused::Mode::kModulate
                 : mode == TevPlan::Simple::kTexture ? gxfused::Mode::kTexture
@@ -1307,71 +1523,10 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       sh.readsTex = readsTex, sh.useCoord = useCoord;
       std::copy(&ta[0][0], &ta[0][0] + 9, &sh.coord[0][0]);
       sh.tex = d.texture;
-      LaneChunk& c = t_lanes;
-      u32 n = 0;
-      const u32 keep = blend.keep;
-      const bool depth = zEarly || zLate;
-      const f64 weights[4] = {invArea, d0, d1, d2};
-      // The chunk's weights and depths in lanes; then its early depth test, keeping the pixels
-      // that pass in order; their shading in lanes; their late tests and writes.
-      auto flush = [&](auto passes) {
-        gxfused::weigh(c.e0, c.e1, c.e2, n, weights, depth, c.z, c.f0, c.f1, c.f2);
-        u32 kept = n;
-        if (zEarly) {
-          kept = 0;
-          for (u32 i = 0; i < n; ++i) {
-            const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
-            if (!passes(z, depthBuf[at])) continue;
-            if (zUpdate) depthBuf[at] = z;
-            c.f0[kept] = c.f0[i], c.f1[kept] = c.f1[i], c.f2[kept] = c.f2[i], c.at[kept] = at, c.z[kept] = z;
-            ++kept;
-          }
-        }
-        gxfused::shade(sh, c.f0, c.f1, c.f2, kept, c.out);
-        for (u32 i = 0; i < kept; ++i) {
-          const u32 color = c.out[i], at = c.at[i];
-          if (!alwaysPasses && !alphaPasses(static_cast<s32>(color & 255))) continue;
-          if (zLate) {
-            const u32 z = quantiseDepth(c.z[i]);
-            if (!compare(zFunc, z, depthBuf[at])) continue;
-            if (zUpdate) depthBuf[at] = z;
-          }
-          if (plain) {
-            const u32 packed = color | 255u;
-            efb[at] = keep ? (efb[at] & keep) | (packed & ~keep) : packed;
-          } else {
-            writePixel(at, unpack(color), blend);
-          }
-        }
-        n = 0;
-      };
-      // A narrow triangle's rows are walked whole, each pixel's edge values tested; a wide one's
-      // covered run is found first. The early depth compare is chosen once.
-      const bool narrow = t.right - t.left <= 32;
-      auto walk = [&](auto passes) {
-        for (s32 y = t.top; y < t.bottom; ++y) {
-          s64 lo = 0, hi = t.right - t.left - 1;
-          if (!narrow && !coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
-          s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
-          const s32 end = t.left + static_cast<s32>(hi) + 1;
-          for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
-            if (narrow && (e0 | e1 | e2) < 0) continue;
-            c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
-            c.at[n] = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
-            if (++n == LaneChunk::kSize) flush(passes);
-          }
-          for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
-        }
-        if (n) flush(passes);
-      };
-      switch (zEarly ? zFunc : GX_ALWAYS) {
-        case GX_LESS: walk([](u32 a, u32 b) { return a < b; }); break;
-        case GX_LEQUAL: walk([](u32 a, u32 b) { return a <= b; }); break;
-        case GX_ALWAYS: walk([](u32, u32) { return true; }); break;
-        default: walk([zFunc](u32 a, u32 b) { return compare(zFunc, a, b); }); break;
-      }
+      drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) { gxfused::shade(sh, f0, f1, f2, n, out); });
       return;
     }
+    if (d.program) return drawProgram(t, d);
     for (s32 y = t.top; y < t.bottom; ++y) {
       // Only the row's covered pixels, found exactly: the edge values there are the ones the
       // pixel-by-pixel walk would reach.
@@ -1443,6 +1598,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
     }
     return;
   }
+  if (d.program) return drawProgram(t, d);
   // The rest a row span at a time: the covered pixels that pass an early depth test gathered,
   // then each step (channels, each stage's texels and combiner, the pixel's tests and write) over
   // all of them with the state's choices made once a span; the same arithmetic per pixel.

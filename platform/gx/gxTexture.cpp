@@ -165,6 +165,20 @@ const u32* Decoded::texels(const Map& m) {
   m_image = m.image, m_width = m.width, m_height = m.height, m_format = m.format;
   m_bytes.assign(m.image, m.image + bytes);
   m_texels.resize(u64(m.width) * m.height);
+  if (m.format == GX_TF_RGBA8) {
+    // The texture copies' format, made anew each frame: a tile's rows read straight, each
+    // texel's alpha-red pair and its green-blue pair 32 bytes on.
+    const u32 tilesAcross = (m.width + 3) >> 2;
+    for (u32 y = 0; y < m.height; ++y) {
+      u32* row = m_texels.data() + u64(y) * m.width;
+      const u8* tiles = m.image + ((u64(y >> 2) * tilesAcross) << 6) + ((y & 3) << 3);
+      for (u32 x = 0; x < m.width; ++x) {
+        const u8* p = tiles + (u64(x >> 2) << 6) + ((x & 3) << 1);
+        row[x] = rgba(p[1], p[32], p[33], p[0]);
+      }
+    }
+    return m_texels.data();
+  }
   for (u32 y = 0; y < m.height; ++y)
     for (u32 x = 0; x < m.width; ++x) m_texels[u64(y) * m.width + x] = texel(m, nullptr, static_cast<s32>(x), static_cast<s32>(y));
   return m_texels.data();

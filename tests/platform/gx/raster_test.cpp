@@ -1074,6 +1074,43 @@ void texelForPixel(f32 dx, f32 dy) {
   GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
 }
 
+// Three stages through every part of the combiner: the texture modulated by the channel into
+// register 1; a second, bilinear and clamped texture lerped with it by its alpha, a constant
+// subtracted, biased down and halved, left unclamped in register 2 (negative values included);
+// that read back through its alpha with the second channel, scaled by four.
+void threeStages(const u8* nearMap, const u8* linearMap) {
+  loadMap(nearMap, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+  loadMap(linearMap, GX_TF_RGBA8, 16, GX_CLAMP, GX_LINEAR, GX_TEXMAP1);
+  GXSetNumChans(2);
+  GXSetChanCtrl(GX_COLOR1A1, GX_FALSE, GX_SRC_VTX, GX_SRC_VTX, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+  GXSetNumTexGens(2);
+  GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+  const f32 m[2][4] = {{0.5f, 0.25f, 0, 0.1f}, {0, 1.25f, 0, -0.3f}};
+  GXLoadTexMtxImm(m, GX_TEXMTX0 + 9, GX_MTX2x4);
+  GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0 + 9);
+  GXSetTevColor(GX_TEVREG0, GXColor{30, 200, 90, 60});
+  GXSetTevKColor(GX_KCOLOR2, GXColor{120, 10, 250, 77});
+  GXSetNumTevStages(3);
+  const GXTevStageID s0 = GX_TEVSTAGE0, s1 = static_cast<GXTevStageID>(1), s2 = static_cast<GXTevStageID>(2);
+  GXSetTevOrder(s0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+  GXSetTevColorIn(s0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO);
+  GXSetTevAlphaIn(s0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO);
+  GXSetTevColorOp(s0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG1);
+  GXSetTevAlphaOp(s0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG1);
+  GXSetTevOrder(s1, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL);
+  GXSetTevKColorSel(s1, GX_TEV_KCSEL_K2);
+  GXSetTevKAlphaSel(s1, GX_TEV_KASEL_K2_A);
+  GXSetTevColorIn(s1, GX_CC_C1, GX_CC_TEXC, GX_CC_TEXA, GX_CC_KONST);
+  GXSetTevAlphaIn(s1, GX_CA_A1, GX_CA_KONST, GX_CA_TEXA, GX_CA_A0);
+  GXSetTevColorOp(s1, GX_TEV_SUB, GX_TB_SUBHALF, GX_CS_DIVIDE_2, GX_FALSE, GX_TEVREG2);
+  GXSetTevAlphaOp(s1, GX_TEV_SUB, GX_TB_ADDHALF, GX_CS_SCALE_2, GX_FALSE, GX_TEVREG2);
+  GXSetTevOrder(s2, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1);
+  GXSetTevColorIn(s2, GX_CC_C2, GX_CC_RASC, GX_CC_A2, GX_CC_C0);
+  GXSetTevAlphaIn(s2, GX_CA_ZERO, GX_CA_A2, GX_CA_RASA, GX_CA_ZERO);
+  GXSetTevColorOp(s2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_4, GX_TRUE, GX_TEVPREV);
+  GXSetTevAlphaOp(s2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+}
+
 TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEveryStateSet) {
   const AlignedImage rgba8 = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
     return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
@@ -1305,6 +1342,33 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          addSecondTexture(t, GX_TEXMAP1, GX_MIRROR, GX_LINEAR);
          GXSetTevColorIn(static_cast<GXTevStageID>(1), GX_CC_TEXC, GX_CC_CPREV, GX_CC_HALF, GX_CC_ZERO);
        }},
+      {"three stages through registers, unclamped and halved, two channels and two textures",
+       [&](const u8* t, const u8*) { threeStages(t, t); }},
+      {"vertex colour alpha blended, depth compared and written after texturing", [&](const u8*, const u8*) {
+         useVertexColour();
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+         GXSetZCompLoc(GX_FALSE);
+       }},
+      {"three stages, blended and alpha compared, depth compared after texturing", [&](const u8* t, const u8*) {
+         threeStages(t, oneBlue.block.get());
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_INVSRCALPHA, GX_LO_COPY);
+         GXSetAlphaCompare(GX_LEQUAL, 200, GX_AOP_OR, GX_NEVER, 0);
+         GXSetZCompLoc(GX_FALSE);
+       }},
+      {"a lit model's stages: texture times channel, then times the second channel plus a map never loaded",
+       [&](const u8* t, const u8*) {
+         tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
+         GXSetNumChans(2);
+         GXSetChanCtrl(GX_COLOR1A1, GX_FALSE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+         GXSetChanMatColor(GX_COLOR1A1, GXColor{200, 150, 100, 180});
+         GXSetNumTevStages(2);
+         const GXTevStageID st1 = static_cast<GXTevStageID>(1);
+         GXSetTevOrder(st1, GX_TEXCOORD0, GX_TEXMAP2, GX_COLOR1A1);
+         GXSetTevColorIn(st1, GX_CC_ZERO, GX_CC_CPREV, GX_CC_RASC, GX_CC_TEXC);
+         GXSetTevAlphaIn(st1, GX_CA_ZERO, GX_CA_APREV, GX_CA_RASA, GX_CA_TEXA);
+         GXSetTevColorOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+         GXSetTevAlphaOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+       }},
   };
   for (const bool perspective : {false, true}) {
     for (const PathCase& k : cases) {
@@ -1343,6 +1407,13 @@ TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
          useTexture(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
          GXSetAlphaCompare(GX_GREATER, 50, GX_AOP_AND, GX_ALWAYS, 0);
          GXSetZMode(GX_TRUE, GX_GREATER, GX_TRUE);
+       }},
+      {"three stages through registers, unclamped and halved, two channels and two textures",
+       [](const u8* t, const u8*) { threeStages(t, t); }},
+      {"modulate, alpha blended, depth compared after texturing", [](const u8* t, const u8*) {
+         useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+         GXSetZCompLoc(GX_FALSE);
        }},
   };
   auto frame = [&](const PathCase& k, bool perspective) {
