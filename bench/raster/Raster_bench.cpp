@@ -290,7 +290,7 @@ void BM_Frame_OneThread_GX(benchmark::State& state) {
   BM_Frame_GX(state);
   GXHostSetThreads(0);
 }
-// The default count: the machine's cores, or QV_GX_THREADS.
+// The default count: the machine's cores.
 void BM_Frame_AllThreads_GX(benchmark::State& state) { BM_Frame_GX(state); }
 
 BENCHMARK(BM_Frame_OneThread_GX)->Unit(benchmark::kMillisecond)->UseRealTime();

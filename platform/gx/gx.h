@@ -407,7 +407,8 @@ BOOL GXHostDumpEfb(const char* path, u32 left, u32 top, u32 width, u32 height);
 // instead of the specialised one (the same pixels, slower): for tests that compare the two.
 void GXHostSetReferenceRaster(BOOL on);
 // Tiles of the frame buffer are drawn on this many threads (the same pixels for any
-// count); 0 returns to QV_GX_THREADS, else the machine's cores, but 1 under QV_FIXED_TIME=1.
+// count); 0 returns to the default: the machine's cores, but 1 under QV_FIXED_TIME=1. The
+// program asks for QV_GX_THREADS's count.
 constexpr u32 GX_HOST_MAX_THREADS = 64;
 void GXHostSetThreads(u32 count);
 // For tests: at most this many worker threads start, the next start failing as when the system

@@ -95,18 +95,11 @@ u32 g_asked = 0;  // from GXHostSetThreads; 0: the environment's
 u32 g_running = 0;  // bands the pool has; 0 before the first parallel draw
 u32 g_failed = 0;  // bands asked for whose workers did not start: drawn on one thread, not tried again
 
-// QV_GX_THREADS, else the machine's cores, but one under the fixed-step test clock
+// The count asked for (the program hands over QV_GX_THREADS, checked with its other host
+// settings), else the machine's cores, but one under the fixed-step test clock
 // (QV_FIXED_TIME=1) so that test runs take one core each.
 u32 configured() {
   if (g_asked) return g_asked;
-  if (const char* text = std::getenv("QV_GX_THREADS")) {
-    char* end = nullptr;
-    const unsigned long n = std::strtoul(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= GX_HOST_MAX_THREADS) return static_cast<u32>(n);
-    static bool told = false;
-    if (!told) OSReport("quorvel: QV_GX_THREADS must be 1 to %u, not \"%s\"; using the default\n", GX_HOST_MAX_THREADS, text);
-    told = true;
-  }
   if (const char* fixed = std::getenv("QV_FIXED_TIME"); fixed && std::string(fixed) == "1") return 1;
   return std::clamp<u32>(std::thread::hardware_concurrency(), 1, GX_HOST_MAX_THREADS);
 }
