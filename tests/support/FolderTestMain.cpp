@@ -29,13 +29,18 @@ std::vector<std::string_view> folderTestDirs() {
 
 // The folder (as tests/<dir>) the source file lies directly in. Compilers see the sources
 // by absolute or by relative path, so only the path's tail is compared.
+// Called for every test and folder at each start, so it allocates nothing: the sanitizer build's
+// allocations are costly enough to slow every start of the large executables.
 bool fileIsInFolder(std::string_view file, std::string_view dir) {
+  constexpr std::string_view kTests = "tests/";
   const size_t slash = file.rfind('/');
   if (slash == std::string_view::npos) return false;
   const std::string_view parent = file.substr(0, slash);
-  const std::string tail = "tests/" + std::string(dir);
-  if (parent.size() < tail.size() || parent.substr(parent.size() - tail.size()) != tail) return false;
-  return parent.size() == tail.size() || parent[parent.size() - tail.size() - 1] == '/';
+  const size_t tail = kTests.size() + dir.size();
+  if (parent.size() < tail || !parent.ends_with(dir)) return false;
+  const std::string_view rest = parent.substr(0, parent.size() - dir.size());
+  if (!rest.ends_with(kTests)) return false;
+  return parent.size() == tail || parent[parent.size() - tail - 1] == '/';
 }
 
 }  // namespace
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
       }
       if (folderGiven && fileIsInFolder(info.file(), wanted)) {
         if (!filter.empty()) filter += ':';
-        filter += std::string(suite.name()) + "." + info.name();
+        filter.append(suite.name()).append(".").append(info.name());
       }
     }
   }
