@@ -151,6 +151,13 @@ void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RES
         default: color[k] = ras[k]; break;
       }
     }
+    if (s.added) {
+      F cs = zero, ct = zero;
+      if (s.useCoord2) CoordLanes(p0, p1, p2, norm, s.coord2, cs, ct);
+      I glow[4];
+      Unpack(SampleLanes(s.tex2, cs, ct), glow);
+      for (u32 k = 0; k < 3; ++k) color[k] = hn::Min(hn::Add(color[k], glow[k]), hn::Set(di, 255));
+    }
     hn::StoreU(hn::BitCast(du, Pack(color)), du, out + i);
   }
 }

@@ -32,6 +32,12 @@ struct Shading {
   bool useCoord;    // with interpolated coordinates (else at 0, 0)
   f32 coord[3][3];  // s, t, q at the three vertices, divided by w
   Texture tex;
+  // A second texture's colour added to the result, each component held to 255 (the bloom's
+  // composite of the scene and its glow), sampled with its own coordinates (else at 0, 0).
+  bool added;
+  bool useCoord2;
+  f32 coord2[3][3];
+  Texture tex2;
 };
 
 // A texture environment of any number of stages, each combined in integer lanes as the scalar
@@ -98,7 +104,7 @@ void weigh(const f64* e0, const f64* e1, const f64* e2, u32 n, const f64 weights
            f32* f2);
 
 // The colours (red << 24 | green << 16 | blue << 8 | alpha) of n pixels whose weights are
-// f0..f2; n rounded up to whole vectors of kMaxLanes is read and written.
+// f0..f2, as the fused scalar loop gives them; n rounded up to whole vectors of kMaxLanes is read and written.
 void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out);
 
 }  // namespace gxfused

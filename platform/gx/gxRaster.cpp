@@ -1147,10 +1147,10 @@ struct DrawPlan {
   bool added;
   TevPlan::Simple mode;
   bool readsTex, useCoord, readsTex2, useCoord2;
-  // The fused loop's shading in SIMD lanes: no added texture, and the texture (if read) decoded
-  // and wrapped by repeating a power-of-two size or clamping.
+  // The fused loop's shading in SIMD lanes: each texture read (the added one too) decoded and
+  // wrapped by repeating a power-of-two size or clamping.
   bool lanes;
-  gxfused::Texture texture;
+  gxfused::Texture texture, texture2;
   // Any other texture environment in SIMD lanes: no fog, and every texture read decoded and
   // wrapped as above.
   bool program;
@@ -1305,9 +1305,10 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   }
   d.fused = d.mode != TevPlan::Simple::kNo && !use.fog && identitySwap(first.texSwap) && identitySwap(first.rasSwap) &&
             (!d.added || identitySwap(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!d.useCoord || first.coord == 0);
-  d.lanes = d.fused && !d.readsTex2;
-  d.texture = gxfused::Texture{};
+  d.lanes = d.fused;
+  d.texture = d.texture2 = gxfused::Texture{};
   if (d.lanes && d.readsTex) d.lanes = lanesTexture(first, d.texture);
+  if (d.lanes && d.readsTex2) d.lanes = lanesTexture(second, d.texture2);
   d.program = !d.lanes && planProgram(d);
 }
 
@@ -1523,6 +1524,9 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       sh.readsTex = readsTex, sh.useCoord = useCoord;
       std::copy(&ta[0][0], &ta[0][0] + 9, &sh.coord[0][0]);
       sh.tex = d.texture;
+      sh.added = readsTex2, sh.useCoord2 = useCoord2;
+      std::copy(&ta2[0][0], &ta2[0][0] + 9, &sh.coord2[0][0]);
+      sh.tex2 = d.texture2;
       drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) { gxfused::shade(sh, f0, f1, f2, n, out); });
       return;
     }

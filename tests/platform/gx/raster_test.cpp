@@ -1415,6 +1415,10 @@ TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
          GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
          GXSetZCompLoc(GX_FALSE);
        }},
+      {"modulate, then a bilinear RGBA8 texture added on a second coordinate", [](const u8* t, const u8*) {
+         useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
+         addSecondTexture(t, GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
+       }},
   };
   auto frame = [&](const PathCase& k, bool perspective) {
     render([&] {
