@@ -59,7 +59,23 @@ HWY_INLINE I SampleLanes(const Texture& tex, const F& cs, const F& ct) {
   const DI di;
   const DU du;
   const I width = hn::Set(di, static_cast<s32>(tex.width));
-  auto fetch = [&](const I& x, const I& y) { return hn::GatherIndex(di, reinterpret_cast<const s32*>(tex.texels), hn::Add(hn::Mul(y, width), x)); };
+  const I tilesAcross = hn::Set(di, static_cast<s32>((tex.width + 3) >> 2));
+  const I low16 = hn::Set(di, 0xFFFF), low8 = hn::Set(di, 255);
+  auto fetch = [&](const I& x, const I& y) {
+    if (!tex.tiled) return hn::GatherIndex(di, reinterpret_cast<const s32*>(tex.texels), hn::Add(hn::Mul(y, width), x));
+    // A tile is 64 bytes: sixteen alpha-red pairs, then sixteen green-blue pairs. Each pair is
+    // read from the aligned word that holds it, so no read passes the image's last tile.
+    const I tile = hn::Add(hn::Mul(hn::ShiftRight<2>(y), tilesAcross), hn::ShiftRight<2>(x));
+    const I n = hn::Add(hn::ShiftLeft<2>(hn::And(y, hn::Set(di, 3))), hn::And(x, hn::Set(di, 3)));
+    const I word = hn::Add(hn::ShiftLeft<4>(tile), hn::ShiftRight<1>(n));
+    const I shift = hn::ShiftLeft<4>(hn::And(n, hn::Set(di, 1)));
+    const s32* base = reinterpret_cast<const s32*>(tex.tiled);
+    auto pair = [&](const I& w) { return hn::And(hn::BitCast(di, hn::Shr(hn::BitCast(du, w), hn::BitCast(du, shift))), low16); };
+    const I ar = pair(hn::GatherIndex(di, base, word)), gb = pair(hn::GatherIndex(di, base, hn::Add(word, hn::Set(di, 8))));
+    // Alpha, red; green, blue: their bytes in that order in memory.
+    return hn::Or(hn::Or(hn::ShiftLeft<24>(hn::ShiftRight<8>(ar)), hn::ShiftLeft<16>(hn::And(gb, low8))),
+                  hn::Or(hn::ShiftLeft<8>(hn::ShiftRight<8>(gb)), hn::And(ar, low8)));
+  };
   const F texWidth = hn::Set(df, static_cast<f32>(tex.width)), texHeight = hn::Set(df, static_cast<f32>(tex.height));
   if (!tex.linear) {
     const I x = WrapLanes(hn::ShiftRight<8>(Fixed8(hn::Mul(cs, texWidth))), tex.width, tex.wrapS);

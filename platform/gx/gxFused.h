@@ -13,9 +13,11 @@ constexpr u32 kMaxLanes = 16;
 enum class Mode : u32 { kModulate, kTexture, kRasterised };
 enum class Wrap : u32 { kRepeat, kClamp };  // repeat only for a power-of-two size
 
-// A map's decoded texels, sampled nearest or bilinear.
+// A map's texels, sampled nearest or bilinear: decoded, or (tiled set) an RGBA8 map's tiled
+// bytes read where they lie, on a little-endian host.
 struct Texture {
   const u32* texels;
+  const u8* tiled;
   u32 width, height;
   Wrap wrapS, wrapT;
   bool linear;

@@ -4,6 +4,7 @@
 // the same pixels on every host.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -1021,7 +1022,7 @@ bool coveredRange(const Setup& t, s64 count, s64& lo, s64& hi) {
 // plane of the texel coordinates each pixel centre lies at least a quarter texel inside its
 // texel, while the interpolation's float sums (non-negative weights, coordinates under 2^16
 // texels, equal w and q) stay within a tenth of a texel of the plane.
-bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
+bool texelForPixelOffset(const Setup& t, const gxtex::Map& m, s64& kx, s64& ky) {
   const Screen& v0 = *t.v[0];
   const Screen& v1 = *t.v[1];
   const Screen& v2 = *t.v[2];
@@ -1050,11 +1051,15 @@ bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
     k = static_cast<s64>(whole);
     return true;
   };
-  s64 kx = 0, ky = 0;
   if (!offset(kTexBase, m.width, true, kx) || !offset(kTexBase + 1, m.height, false, ky)) return false;
   // Every texel the rectangle could take lies inside the texture, so no wrap applies.
-  if (t.left + kx < 0 || t.right + kx > static_cast<s64>(m.width) || t.top + ky < 0 || t.bottom + ky > static_cast<s64>(m.height))
-    return false;
+  return t.left + kx >= 0 && t.right + kx <= static_cast<s64>(m.width) && t.top + ky >= 0 &&
+         t.bottom + ky <= static_cast<s64>(m.height);
+}
+
+bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
+  s64 kx = 0, ky = 0;
+  if (!texelForPixelOffset(t, m, kx, ky)) return false;
   const u64 tilesAcross = (m.width + 3) >> 2;
   const u32 keep = blend.keep;
   for (s32 y = t.top; y < t.bottom; ++y) {
@@ -1183,11 +1188,15 @@ bool lanesWrap(u32 mode, u32 size, gxfused::Wrap& out) {
   return true;
 }
 
-// A stage's map for the lanes: its decoded texels, false when it has none or wraps otherwise.
+// A stage's map for the lanes: its decoded texels, or a valid RGBA8 map's tiled bytes on a
+// little-endian host; false when it has neither or wraps otherwise.
 bool lanesTexture(const StagePlan& p, gxfused::Texture& out) {
-  if (p.sampler != Sampler::kDecoded || !p.texels) return false;
+  const bool decoded = p.sampler == Sampler::kDecoded && p.texels;
+  const bool tiled = (p.sampler == Sampler::kNearRgba8 || p.sampler == Sampler::kLinearRgba8) && std::endian::native == std::endian::little;
+  if (!decoded && !tiled) return false;
   const gxtex::Map& m = *p.map;
-  out.texels = p.texels;
+  out.texels = decoded ? p.texels : nullptr;
+  out.tiled = decoded ? nullptr : m.image;
   out.width = m.width, out.height = m.height;
   out.linear = m.magFilter != GX_NEAR;
   return lanesWrap(m.wrapS, m.width, out.wrapS) && lanesWrap(m.wrapT, m.height, out.wrapT);
@@ -1270,6 +1279,28 @@ bool planProgram(DrawPlan& d) {
   return true;
 }
 
+// Whether the draw's state lets a triangle be drawn texel for pixel (drawTexelForPixel): one
+// plain stage passing a nearest RGBA8 map's texels (or modulating them by white vertices, see
+// texelForPixelTriangle), nothing added, tested or blended.
+bool texelForPixelDraw(const DrawPlan& d) {
+  const StagePlan& first = d.tev.stage[0];
+  return d.fused &&
+         (d.mode == TevPlan::Simple::kTexture || (d.mode == TevPlan::Simple::kModulate && (d.tev.colorMask & 1))) &&
+         d.useCoord && samplerOf(first.map) == Sampler::kNearRgba8 && !d.readsTex2 && d.alwaysPasses && d.plain &&
+         !g_state.zEnable;
+}
+
+// With texelForPixelDraw(d): whether this triangle is drawn texel for pixel.
+bool texelForPixelTriangle(Setup& t, const DrawPlan& d) {
+  if (d.mode == TevPlan::Simple::kModulate)
+    for (u32 i = 0; i < 4; ++i)
+      if (t.v[0]->color[i] != 255.0f || t.v[1]->color[i] != 255.0f || t.v[2]->color[i] != 255.0f) return false;
+  s64 kx = 0, ky = 0;
+  return texelForPixelOffset(t, *d.tev.stage[0].map, kx, ky);
+}
+
+bool everyTriangleTexelForPixel(const DrawPlan& d);
+
 // pixels: about how many pixels the draw's triangles cover.
 void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   const State& s = g_state;
@@ -1281,13 +1312,6 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   d.blend = blendPlan();
   TevPlan& plan = d.tev;
   planTev(plan, use);
-  for (u32 n = 0; n < plan.stages; ++n) {
-    StagePlan& p = plan.stage[n];
-    if (!p.readsTex || !p.map || !gxtex::decodable(*p.map) || u64(p.map->width) * p.map->height > static_cast<u64>(pixels)) continue;
-    const u32 map = s.stages[n].map & 0xFF;
-    p.texels = g_decoded[map].texels(*p.map);
-    if (p.texels) p.sampler = Sampler::kDecoded;
-  }
   const StagePlan& first = plan.stage[0];
   const StagePlan& second = plan.stage[1];
   d.added = plan.simple == TevPlan::Simple::kNo && plan.addedTo != TevPlan::Simple::kNo;
@@ -1305,6 +1329,17 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   }
   d.fused = d.mode != TevPlan::Simple::kNo && !use.fog && identitySwap(first.texSwap) && identitySwap(first.rasSwap) &&
             (!d.added || identitySwap(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!d.useCoord || first.coord == 0);
+  // A draw whose every triangle is drawn texel for pixel reads its map's tiled bytes directly:
+  // decoding them would be wasted (the bloom's copy back, a new copy each frame).
+  const bool copiedTexelForPixel = texelForPixelDraw(d) && everyTriangleTexelForPixel(d);
+  for (u32 n = 0; n < plan.stages; ++n) {
+    StagePlan& p = plan.stage[n];
+    if (!p.readsTex || !p.map || !gxtex::decodable(*p.map) || u64(p.map->width) * p.map->height > static_cast<u64>(pixels)) continue;
+    if (n == 0 && copiedTexelForPixel) continue;
+    const u32 map = s.stages[n].map & 0xFF;
+    p.texels = g_decoded[map].texels(*p.map);
+    if (p.texels) p.sampler = Sampler::kDecoded;
+  }
   d.lanes = d.fused;
   d.texture = d.texture2 = gxfused::Texture{};
   if (d.lanes && d.readsTex) d.lanes = lanesTexture(first, d.texture);
@@ -1485,15 +1520,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
     const bool useColor = plan.colorMask & 1;
     // A texture passed through (or modulated by white) with nothing added, tested, blended or
     // depth-tested: its texels copied.
-    auto white = [&] {
-      for (u32 i = 0; i < 4; ++i)
-        if (v0.color[i] != 255.0f || v1.color[i] != 255.0f || v2.color[i] != 255.0f) return false;
-      return true;
-    };
-    if ((mode == TevPlan::Simple::kTexture || (mode == TevPlan::Simple::kModulate && useColor && white())) && useCoord &&
-        samplerOf(first.map) == Sampler::kNearRgba8 && !readsTex2 && alwaysPasses && plain && !s.zEnable &&
-        drawTexelForPixel(t, *first.map, blend))
-      return;
+    if (texelForPixelDraw(d) && texelForPixelTriangle(t, d) && drawTexelForPixel(t, *first.map, blend)) return;
     const Sampler sampler = first.sampler, sampler2 = second.sampler;
     const gxtex::Map* map = first.map;
     const gxtex::Map* map2 = second.map;
@@ -1807,6 +1834,14 @@ void drawGathered() {
   }
   g_gathered.clear();
   g_screens.clear();
+}
+
+bool everyTriangleTexelForPixel(const DrawPlan& d) {
+  for (const Gathered& g : g_gathered) {
+    Setup t;
+    if (setUp(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], t) && !texelForPixelTriangle(t, d)) return false;
+  }
+  return true;
 }
 
 Usage usage() {
