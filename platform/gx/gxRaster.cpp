@@ -1170,7 +1170,7 @@ struct LaneChunk {
   alignas(64) u32 out[kSize + gxfused::kMaxLanes];
   alignas(64) f64 e0[kSize + gxfused::kMaxLanes], e1[kSize + gxfused::kMaxLanes], e2[kSize + gxfused::kMaxLanes];
   alignas(64) u32 z[kSize + gxfused::kMaxLanes];
-  u32 at[kSize];
+  alignas(64) u32 at[kSize + gxfused::kMaxLanes];
 };
 thread_local LaneChunk t_lanes;
 gxtex::Decoded g_decoded[8];  // by map
@@ -1435,6 +1435,11 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk) {
       n = 0;
       return;
     }
+    if (plain && alwaysPasses && !zLate) {
+      gxfused::put(c.out, c.at, kept, efb, keep);
+      n = 0;
+      return;
+    }
     for (u32 i = 0; i < kept; ++i) {
       const u32 color = c.out[i], at = c.at[i];
       if (!alwaysPasses && !alphaPasses(static_cast<s32>(color & 255))) continue;
@@ -1455,13 +1460,31 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk) {
   // A narrow triangle's rows are walked whole, each pixel's edge values tested; a wide one's
   // covered run is found first. The early depth compare is chosen once.
   const bool narrow = t.right - t.left <= 32;
+  // A wide row's covered run is handed on in SIMD lanes when its edge values (whole numbers)
+  // stay well inside a double's exact integers: each is then the conversion of its exact value.
+  constexpr s64 kExact = s64(1) << 50;
+  auto exact = [&](s64 first, s64 last) { return first > -kExact && first < kExact && last > -kExact && last < kExact; };
   auto walk = [&](auto passes) {
     for (s32 y = t.top; y < t.bottom; ++y) {
       s64 lo = 0, hi = t.right - t.left - 1;
       if (!narrow && !coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
       s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
       const s32 end = t.left + static_cast<s32>(hi) + 1;
-      for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+      s32 x = t.left + static_cast<s32>(lo);
+      if (!narrow && x < end && exact(e0 + b0, e0 + b0 + (hi - lo) * sx0) && exact(e1 + b1, e1 + b1 + (hi - lo) * sx1) &&
+          exact(e2 + b2, e2 + b2 + (hi - lo) * sx2)) {
+        while (x < end) {
+          const u32 count = std::min<u32>(static_cast<u32>(end - x), LaneChunk::kSize - n);
+          const f64 start[3] = {static_cast<f64>(e0 + b0), static_cast<f64>(e1 + b1), static_cast<f64>(e2 + b2)};
+          const f64 step[3] = {static_cast<f64>(sx0), static_cast<f64>(sx1), static_cast<f64>(sx2)};
+          gxfused::ramp(start, step, count, static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x), c.e0 + n, c.e1 + n, c.e2 + n,
+                        c.at + n);
+          n += count, x += static_cast<s32>(count);
+          e0 += s64(count) * sx0, e1 += s64(count) * sx1, e2 += s64(count) * sx2;
+          if (n == LaneChunk::kSize) flush(passes);
+        }
+      }
+      for (; x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
         if (narrow && (e0 | e1 | e2) < 0) continue;
         c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
         c.at[n] = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
