@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -1079,6 +1080,11 @@ bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
         const u8* p = texels + (u64(tx >> 2) << 6) + ((tx & 3) << 1);
         put(k, p[1], p[32], p[33]);
       }
+      // Whole tile rows in SIMD lanes.
+      if (k + 3 <= hi) {
+        const u32 tx = static_cast<u32>(t.left + k + kx);
+        k += 4 * gxhost::joinRgba8Groups(texels + (u64(tx >> 2) << 6), static_cast<u32>((hi - k + 1) / 4), out + k, 255u, keep);
+      }
       // A tile row's four texels at once: their alpha-red and green-blue pairs are eight bytes each.
       for (; k + 3 <= hi; k += 4) {
         const u8* p = texels + (u64(static_cast<u32>(t.left + k + kx) >> 2) << 6);
@@ -1188,11 +1194,12 @@ bool lanesWrap(u32 mode, u32 size, gxfused::Wrap& out) {
   return true;
 }
 
-// A stage's map for the lanes: its decoded texels, or a valid RGBA8 map's tiled bytes on a
-// little-endian host; false when it has neither or wraps otherwise.
+// A stage's map for the lanes: its decoded texels, or a valid RGBA8 map's tiled bytes (read as
+// aligned words) on a little-endian host; false when it has neither or wraps otherwise.
 bool lanesTexture(const StagePlan& p, gxfused::Texture& out) {
   const bool decoded = p.sampler == Sampler::kDecoded && p.texels;
-  const bool tiled = (p.sampler == Sampler::kNearRgba8 || p.sampler == Sampler::kLinearRgba8) && std::endian::native == std::endian::little;
+  const bool tiled = (p.sampler == Sampler::kNearRgba8 || p.sampler == Sampler::kLinearRgba8) &&
+                     std::endian::native == std::endian::little && reinterpret_cast<std::uintptr_t>(p.map->image) % 4 == 0;
   if (!decoded && !tiled) return false;
   const gxtex::Map& m = *p.map;
   out.texels = decoded ? p.texels : nullptr;

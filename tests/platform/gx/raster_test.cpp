@@ -1128,6 +1128,9 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   const AlignedImage ragged = aligned(tiled(GX_TF_RGBA8, 254, 254, [](u32 x, u32 y) {
     return rgba(255 - x, y, (x * 5) ^ y, (3 * x + y) & 255);
   }));
+  // The big map two bytes past an aligned address: its words cannot be read in place.
+  AlignedImage askew{alignedBlock(big.size + 2), big.size + 2};
+  std::memcpy(askew.block.get() + 2, big.block.get(), big.size);
   // Copies of a cleared target: one texel value throughout.
   const AlignedImage clearedBlack = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(0, 0, 0, 255); }));
   const AlignedImage clearedGrey = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(90, 160, 30, 100); }));
@@ -1313,6 +1316,9 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
        [&](const u8*, const u8*) {
          tev(GX_REPLACE), loadMap(ragged.block.get(), GX_TF_RGBA8, 254, GX_CLAMP, GX_NEAR);
          addSecondTexture(ragged.block.get(), GX_TEXMAP1, GX_CLAMP, GX_LINEAR);
+       }},
+      {"bilinear RGBA8 too big to decode, off its alignment", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(askew.block.get() + 2, GX_TF_RGBA8, 256, GX_REPEAT, GX_LINEAR);
        }},
       {"texel for pixel past the map's edge", [&](const u8*, const u8*) {
          tev(GX_REPLACE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_NEAR);
