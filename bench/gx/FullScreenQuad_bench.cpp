@@ -4,7 +4,9 @@
 // added through a second stage (bilinear texels), with a glow and with a black one; and a
 // four-stage combiner of two textures and the vertex colour (a projected shadow's receiver); the
 // copy and the black glow's composite with a white quad, which take the texels unchanged; a white
-// quad of a texture cleared to one value (a black glow's downsize), one colour throughout.
+// quad of a texture cleared to one value (a black glow's downsize), one colour throughout; the
+// glow's first downsize, a 160 x 120 quad of a whole 640 x 480 map (bilinear texels, not copied
+// again), which reads the map from its tiles rather than decoding it.
 // The specialised pixel loops against the reference loop that decodes the state at every pixel
 // (the same pixels, tested).
 #include <benchmark/benchmark.h>
@@ -21,6 +23,11 @@ constexpr u32 kWidth = 640, kHeight = 480;
 constexpr u32 kGlowWidth = kWidth / 4, kGlowHeight = kHeight / 4;
 constexpr u32 kFifoSize = 0x40000;
 
+// Texels of no pattern, so that no shortcut for uniform or black maps applies.
+void scramble(u8* texture) {
+  for (u32 i = 0; i < kWidth * kHeight * 4; ++i) texture[i] = static_cast<u8>(i * 2654435761u >> 24);
+}
+
 struct Buffers {
   u8* fifo = static_cast<u8*>(std::aligned_alloc(32, kFifoSize));
   u8* texture = static_cast<u8*>(std::aligned_alloc(32, kWidth * kHeight * 4));
@@ -29,7 +36,7 @@ struct Buffers {
   u8* cleared = static_cast<u8*>(std::aligned_alloc(32, kGlowWidth * kGlowHeight * 4));
   Buffers() {
     std::memset(cleared, 0, kGlowWidth * kGlowHeight * 4);
-    for (u32 i = 0; i < kWidth * kHeight * 4; ++i) texture[i] = static_cast<u8>(i * 2654435761u >> 24);
+    scramble(texture);
     for (u32 i = 0; i < kGlowWidth * kGlowHeight * 4; ++i) glow[i] = static_cast<u8>(i * 40503u >> 9);
     // Black colour (the tiles' red bytes follow their alpha bytes; green and blue come after)
     // with some alpha.
@@ -44,7 +51,7 @@ struct Buffers {
   }
 };
 
-enum class QuadDraw { kCopy, kComposite, kBlackComposite, kFourStages, kWhiteCopy, kWhiteBlackComposite, kUniform };
+enum class QuadDraw { kCopy, kComposite, kBlackComposite, kFourStages, kWhiteCopy, kWhiteBlackComposite, kUniform, kDownsize };
 
 void loadRgba8(u8* image, u32 width, u32 height, GXTexFilter filter, GXTexMapID map) {
   GXTexObj obj;
@@ -57,6 +64,11 @@ void loadRgba8(u8* image, u32 width, u32 height, GXTexFilter filter, GXTexMapID 
 // after the first.
 void setUpStages(const Buffers& b, QuadDraw scene) {
   if (scene == QuadDraw::kCopy || scene == QuadDraw::kWhiteCopy) return;
+  if (scene == QuadDraw::kDownsize) {  // the benchmarks before copied frames into the texture
+    scramble(b.texture);
+    loadRgba8(b.texture, kWidth, kHeight, GX_LINEAR, GX_TEXMAP0);
+    return;
+  }
   if (scene == QuadDraw::kUniform) {  // the glow's downsize when nothing glowed: one texel value throughout
     loadRgba8(b.cleared, kGlowWidth, kGlowHeight, GX_LINEAR, GX_TEXMAP0);
     return;
@@ -136,8 +148,9 @@ void setUp(const Buffers& b) {
   GXSetTexCopyDst(kWidth, kHeight, GX_TF_RGBA8, GX_FALSE);
 }
 
-void drawAndCopy(const Buffers& b, u32 colour) {
-  const f32 corners[4][4] = {{0, 0, 0, 0}, {kWidth, 0, 1, 0}, {kWidth, kHeight, 1, 1}, {0, kHeight, 0, 1}};
+void drawAndCopy(const Buffers& b, u32 colour, f32 scale = 1, bool copy = true) {
+  const f32 w = kWidth * scale, h = kHeight * scale;
+  const f32 corners[4][4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {w, h, 1, 1}, {0, h, 0, 1}};
   GXBegin(GX_QUADS, GX_VTXFMT0, 4);
   for (const auto& c : corners) {
     GXPosition3f32(c[0], c[1], 0);
@@ -145,7 +158,7 @@ void drawAndCopy(const Buffers& b, u32 colour) {
     GXTexCoord2f32(c[2], c[3]);
   }
   GXEnd();
-  GXCopyTex(b.texture, GX_FALSE);
+  if (copy) GXCopyTex(b.texture, GX_FALSE);
   GXDrawDone();
 }
 
@@ -155,8 +168,10 @@ void run(benchmark::State& state, bool reference, QuadDraw scene = QuadDraw::kCo
   setUpStages(b, scene);
   GXHostSetReferenceRaster(reference ? TRUE : FALSE);
   // A white quad takes its texels unchanged: the bloom's own draws, a texel for each pixel.
-  const bool white = scene == QuadDraw::kWhiteCopy || scene == QuadDraw::kWhiteBlackComposite || scene == QuadDraw::kUniform;
-  for (auto _ : state) drawAndCopy(b, white ? 0xFFFFFFFFu : 0xE0F0FFFFu);
+  const bool white = scene == QuadDraw::kWhiteCopy || scene == QuadDraw::kWhiteBlackComposite || scene == QuadDraw::kUniform ||
+                     scene == QuadDraw::kDownsize;
+  const bool downsize = scene == QuadDraw::kDownsize;
+  for (auto _ : state) drawAndCopy(b, white ? 0xFFFFFFFFu : 0xE0F0FFFFu, downsize ? 0.25f : 1.0f, !downsize);
   GXHostSetReferenceRaster(FALSE);
   if (GXHostGetErrorCount() != 0) state.SkipWithError("the GPU refused the draw");
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -177,6 +192,8 @@ void BM_WhiteFullScreenQuadAndCopy_GX(benchmark::State& state) { run(state, fals
 void BM_WhiteFullScreenQuadAndCopy_Reference(benchmark::State& state) { run(state, true, QuadDraw::kWhiteCopy); }
 void BM_QuadOfAClearedTexture_GX(benchmark::State& state) { run(state, false, QuadDraw::kUniform); }
 void BM_QuadOfAClearedTexture_Reference(benchmark::State& state) { run(state, true, QuadDraw::kUniform); }
+void BM_BloomDownsize_GX(benchmark::State& state) { run(state, false, QuadDraw::kDownsize); }
+void BM_BloomDownsize_Reference(benchmark::State& state) { run(state, true, QuadDraw::kDownsize); }
 void BM_WhiteBloomCompositeOfABlackGlow_GX(benchmark::State& state) { run(state, false, QuadDraw::kWhiteBlackComposite); }
 void BM_WhiteBloomCompositeOfABlackGlow_Reference(benchmark::State& state) {
   run(state, true, QuadDraw::kWhiteBlackComposite);
@@ -196,5 +213,7 @@ BENCHMARK(BM_WhiteBloomCompositeOfABlackGlow_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhiteBloomCompositeOfABlackGlow_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadOfAClearedTexture_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadOfAClearedTexture_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BloomDownsize_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BloomDownsize_Reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

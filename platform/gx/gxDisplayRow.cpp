@@ -130,6 +130,36 @@ u32 SplitRgba8Groups(const u32* HWY_RESTRICT in, u32 groups, u8* HWY_RESTRICT ro
 #endif
 }
 
+// The reverse, for decoding an RGBA8 map: a tile row's groups of four texels, their alpha-red
+// pairs and green-blue pairs 32 bytes apart, into four words (red << 24 | ... | alpha) each,
+// or'ed with set; the bits of keep are left as out held them.
+u32 JoinRgba8Groups(const u8* HWY_RESTRICT row, u32 groups, u32* HWY_RESTRICT out, u32 set, u32 keep) {
+#if HWY_TARGET == HWY_SCALAR
+  (void)row;
+  (void)groups;
+  (void)out;
+  (void)set;
+  (void)keep;
+  return 0;
+#else
+  const hn::Full128<u8> d;
+  const hn::Half<decltype(d)> dh;
+  // Alpha-red pairs in the low half, green-blue pairs in the high half; a word's bytes are
+  // alpha, blue, green, red.
+  HWY_ALIGN static constexpr u8 kOrder[16] = {0, 9, 8, 1, 2, 11, 10, 3, 4, 13, 12, 5, 6, 15, 14, 7};
+  const auto order = hn::Load(d, kOrder);
+  const hn::Full128<u32> dw;
+  const auto setV = hn::Set(dw, set), keepV = hn::Set(dw, keep);
+  for (u32 g = 0; g < groups; ++g) {
+    const u8* tile = row + u64(g) * 64;
+    const auto pairs = hn::Combine(d, hn::LoadU(dh, tile + 32), hn::LoadU(dh, tile));
+    const auto words = hn::Or(hn::BitCast(dw, hn::TableLookupBytes(pairs, order)), setV);
+    hn::StoreU(keep ? hn::Or(hn::And(hn::LoadU(dw, out + 4 * g), keepV), hn::AndNot(keepV, words)) : words, dw, out + 4 * g);
+  }
+  return groups;
+#endif
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace gxhost
 HWY_AFTER_NAMESPACE();
@@ -138,6 +168,12 @@ HWY_AFTER_NAMESPACE();
 namespace gxhost {
 HWY_EXPORT(EncodeDisplayPairs);
 HWY_EXPORT(SplitRgba8Groups);
+HWY_EXPORT(JoinRgba8Groups);
+
+u32 joinRgba8Groups(const u8* row, u32 groups, u32* out, u32 set, u32 keep) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  return HWY_DYNAMIC_DISPATCH(JoinRgba8Groups)(row, groups, out, set, keep);
+}
 
 u32 splitRgba8Groups(const u32* in, u32 groups, u8* row) {
   if constexpr (std::endian::native != std::endian::little) return 0;

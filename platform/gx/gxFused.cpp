@@ -59,7 +59,23 @@ HWY_INLINE I SampleLanes(const Texture& tex, const F& cs, const F& ct) {
   const DI di;
   const DU du;
   const I width = hn::Set(di, static_cast<s32>(tex.width));
-  auto fetch = [&](const I& x, const I& y) { return hn::GatherIndex(di, reinterpret_cast<const s32*>(tex.texels), hn::Add(hn::Mul(y, width), x)); };
+  const I tilesAcross = hn::Set(di, static_cast<s32>((tex.width + 3) >> 2));
+  const I low16 = hn::Set(di, 0xFFFF), low8 = hn::Set(di, 255);
+  auto fetch = [&](const I& x, const I& y) {
+    if (!tex.tiled) return hn::GatherIndex(di, reinterpret_cast<const s32*>(tex.texels), hn::Add(hn::Mul(y, width), x));
+    // A tile is 64 bytes: sixteen alpha-red pairs, then sixteen green-blue pairs. Each pair is
+    // read from the aligned word that holds it, so no read passes the image's last tile.
+    const I tile = hn::Add(hn::Mul(hn::ShiftRight<2>(y), tilesAcross), hn::ShiftRight<2>(x));
+    const I n = hn::Add(hn::ShiftLeft<2>(hn::And(y, hn::Set(di, 3))), hn::And(x, hn::Set(di, 3)));
+    const I word = hn::Add(hn::ShiftLeft<4>(tile), hn::ShiftRight<1>(n));
+    const I shift = hn::ShiftLeft<4>(hn::And(n, hn::Set(di, 1)));
+    const s32* base = reinterpret_cast<const s32*>(tex.tiled);
+    auto pair = [&](const I& w) { return hn::And(hn::BitCast(di, hn::Shr(hn::BitCast(du, w), hn::BitCast(du, shift))), low16); };
+    const I ar = pair(hn::GatherIndex(di, base, word)), gb = pair(hn::GatherIndex(di, base, hn::Add(word, hn::Set(di, 8))));
+    // Alpha, red; green, blue: their bytes in that order in memory.
+    return hn::Or(hn::Or(hn::ShiftLeft<24>(hn::ShiftRight<8>(ar)), hn::ShiftLeft<16>(hn::And(gb, low8))),
+                  hn::Or(hn::ShiftLeft<8>(hn::ShiftRight<8>(gb)), hn::And(ar, low8)));
+  };
   const F texWidth = hn::Set(df, static_cast<f32>(tex.width)), texHeight = hn::Set(df, static_cast<f32>(tex.height));
   if (!tex.linear) {
     const I x = WrapLanes(hn::ShiftRight<8>(Fixed8(hn::Mul(cs, texWidth))), tex.width, tex.wrapS);
@@ -150,6 +166,13 @@ void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RES
         case Mode::kTexture: color[k] = texel[k]; break;
         default: color[k] = ras[k]; break;
       }
+    }
+    if (s.added) {
+      F cs = zero, ct = zero;
+      if (s.useCoord2) CoordLanes(p0, p1, p2, norm, s.coord2, cs, ct);
+      I glow[4];
+      Unpack(SampleLanes(s.tex2, cs, ct), glow);
+      for (u32 k = 0; k < 3; ++k) color[k] = hn::Min(hn::Add(color[k], glow[k]), hn::Set(di, 255));
     }
     hn::StoreU(hn::BitCast(du, Pack(color)), du, out + i);
   }
@@ -261,6 +284,28 @@ void BlendLanes(const u32* HWY_RESTRICT colors, const u32* HWY_RESTRICT at, u32 
   for (; i < n; ++i) efb[at[i]] = BlendOne(colors[i], efb[at[i]], keep);
 }
 
+void PutLanes(const u32* HWY_RESTRICT colors, const u32* HWY_RESTRICT at, u32 n, u32* efb, u32 keep) {
+  const DI di;
+  const DU du;
+  const size_t lanes = hn::Lanes(du);
+  const auto alpha = hn::Set(du, 255u), keepV = hn::Set(du, keep);
+  u32 i = 0;
+  for (; i + lanes <= n; i += static_cast<u32>(lanes)) {
+    const auto c = hn::Or(hn::LoadU(du, colors + i), alpha);
+    // A row's run of pixels is one store; pixels from two rows are scattered.
+    if (at[i + lanes - 1] - at[i] == lanes - 1) {
+      u32* p = efb + at[i];
+      hn::StoreU(keep ? hn::Or(hn::And(hn::LoadU(du, p), keepV), hn::AndNot(keepV, c)) : c, du, p);
+    } else {
+      const I index = hn::BitCast(di, hn::LoadU(du, at + i));
+      s32* base = reinterpret_cast<s32*>(efb);
+      const auto v = keep ? hn::Or(hn::And(hn::BitCast(du, hn::GatherIndex(di, base, index)), keepV), hn::AndNot(keepV, c)) : c;
+      hn::ScatterIndex(hn::BitCast(di, v), di, base, index);
+    }
+  }
+  for (; i < n; ++i) efb[at[i]] = (efb[at[i]] & keep) | ((colors[i] | 255u) & ~keep);
+}
+
 void WeighLanes(const f64* HWY_RESTRICT e0, const f64* HWY_RESTRICT e1, const f64* HWY_RESTRICT e2, u32 n, const f64* weights,
                 bool depth, u32* HWY_RESTRICT z, f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2) {
   const hn::ScalableTag<f64> dd;
@@ -285,6 +330,24 @@ void WeighLanes(const f64* HWY_RESTRICT e0, const f64* HWY_RESTRICT e1, const f6
   }
 }
 
+void RampLanes(const f64* start, const f64* step, u32 n, u32 first, f64* HWY_RESTRICT e0, f64* HWY_RESTRICT e1,
+               f64* HWY_RESTRICT e2, u32* HWY_RESTRICT at) {
+  const hn::ScalableTag<f64> dd;
+  const hn::Rebind<u32, decltype(dd)> du32;
+  const size_t lanes = hn::Lanes(dd);
+  const auto s0 = hn::Set(dd, start[0]), s1 = hn::Set(dd, start[1]), s2 = hn::Set(dd, start[2]);
+  const auto d0 = hn::Set(dd, step[0]), d1 = hn::Set(dd, step[1]), d2 = hn::Set(dd, step[2]);
+  const auto iota = hn::Iota(dd, 0.0);
+  const auto iotaU = hn::Iota(du32, 0u);
+  for (u32 i = 0; i < n; i += static_cast<u32>(lanes)) {
+    const auto k = hn::Add(iota, hn::Set(dd, static_cast<f64>(i)));
+    hn::StoreU(hn::Add(s0, hn::Mul(k, d0)), dd, e0 + i);
+    hn::StoreU(hn::Add(s1, hn::Mul(k, d1)), dd, e1 + i);
+    hn::StoreU(hn::Add(s2, hn::Mul(k, d2)), dd, e2 + i);
+    hn::StoreU(hn::Add(iotaU, hn::Set(du32, first + i)), du32, at + i);
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace gxfused
 HWY_AFTER_NAMESPACE();
@@ -295,6 +358,14 @@ HWY_EXPORT(ShadeLanes);
 HWY_EXPORT(WeighLanes);
 HWY_EXPORT(RunLanes);
 HWY_EXPORT(BlendLanes);
+HWY_EXPORT(RampLanes);
+HWY_EXPORT(PutLanes);
+
+void put(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep) { HWY_DYNAMIC_DISPATCH(PutLanes)(colors, at, n, efb, keep); }
+
+void ramp(const f64 start[3], const f64 step[3], u32 n, u32 first, f64* e0, f64* e1, f64* e2, u32* at) {
+  HWY_DYNAMIC_DISPATCH(RampLanes)(start, step, n, first, e0, e1, e2, at);
+}
 
 void weigh(const f64* e0, const f64* e1, const f64* e2, u32 n, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
            f32* f2) {

@@ -13,9 +13,11 @@ constexpr u32 kMaxLanes = 16;
 enum class Mode : u32 { kModulate, kTexture, kRasterised };
 enum class Wrap : u32 { kRepeat, kClamp };  // repeat only for a power-of-two size
 
-// A map's decoded texels, sampled nearest or bilinear.
+// A map's texels, sampled nearest or bilinear: decoded, or (tiled set) an RGBA8 map's tiled
+// bytes read where they lie, on a little-endian host.
 struct Texture {
   const u32* texels;
+  const u8* tiled;
   u32 width, height;
   Wrap wrapS, wrapT;
   bool linear;
@@ -32,6 +34,12 @@ struct Shading {
   bool useCoord;    // with interpolated coordinates (else at 0, 0)
   f32 coord[3][3];  // s, t, q at the three vertices, divided by w
   Texture tex;
+  // A second texture's colour added to the result, each component held to 255 (the bloom's
+  // composite of the scene and its glow), sampled with its own coordinates (else at 0, 0).
+  bool added;
+  bool useCoord2;
+  f32 coord2[3][3];
+  Texture tex2;
 };
 
 // A texture environment of any number of stages, each combined in integer lanes as the scalar
@@ -90,6 +98,10 @@ void run(const Program& p, const Corners& c, const f32* f0, const f32* f1, const
 // the old pixel stays.
 void blendOver(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep);
 
+// Writes n colours to the frame buffer's pixels at[0..n) (each a different pixel) with alpha
+// 255, as the scalar write does for a plain write: what the keep mask holds of the old pixel stays.
+void put(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep);
+
 // The barycentric weights of n pixels from their edge values with the fill rule's bias taken
 // out (e0..e2, whole numbers): weights[0] the reciprocal of the triangle's doubled area, then the
 // three vertices' depths. f0..f2 get the weights as floats, and z (when depth) the 24-bit depth,
@@ -97,8 +109,13 @@ void blendOver(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep);
 void weigh(const f64* e0, const f64* e1, const f64* e2, u32 n, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
            f32* f2);
 
+// A row run's n edge values: e0..e2[k] = start[i] + k * step[i] and at[k] = first + k, for
+// whole numbers whose sums stay under 2^53 (so every one is exact). n rounded up to whole
+// vectors of kMaxLanes is written.
+void ramp(const f64 start[3], const f64 step[3], u32 n, u32 first, f64* e0, f64* e1, f64* e2, u32* at);
+
 // The colours (red << 24 | green << 16 | blue << 8 | alpha) of n pixels whose weights are
-// f0..f2; n rounded up to whole vectors of kMaxLanes is read and written.
+// f0..f2, as the fused scalar loop gives them; n rounded up to whole vectors of kMaxLanes is read and written.
 void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out);
 
 }  // namespace gxfused

@@ -172,6 +172,10 @@ void encodeDisplayRow(const u32* in, u32 width, u8* out, u8* kept);
 // group's 64-byte tile 64 bytes on): returns how many groups were written, 0 where SIMD lanes
 // cannot (gxDisplayRow.cpp).
 u32 splitRgba8Groups(const u32* in, u32 groups, u8* row);
+// The reverse: a tile row's whole groups of four RGBA8 texels into words (red << 24 | ... |
+// alpha), each or'ed with set, the bits of keep left as out held them; returns how many groups
+// were read, 0 where SIMD lanes cannot.
+u32 joinRgba8Groups(const u8* row, u32 groups, u32* out, u32 set = 0, u32 keep = 0);
 // Whether a display copy's clear now leaves nothing of earlier work in the frame buffer.
 bool displayClearCoversAll();
 void resetEfb();

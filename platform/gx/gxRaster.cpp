@@ -4,7 +4,9 @@
 // the same pixels on every host.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -1021,7 +1023,7 @@ bool coveredRange(const Setup& t, s64 count, s64& lo, s64& hi) {
 // plane of the texel coordinates each pixel centre lies at least a quarter texel inside its
 // texel, while the interpolation's float sums (non-negative weights, coordinates under 2^16
 // texels, equal w and q) stay within a tenth of a texel of the plane.
-bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
+bool texelForPixelOffset(const Setup& t, const gxtex::Map& m, s64& kx, s64& ky) {
   const Screen& v0 = *t.v[0];
   const Screen& v1 = *t.v[1];
   const Screen& v2 = *t.v[2];
@@ -1050,11 +1052,15 @@ bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
     k = static_cast<s64>(whole);
     return true;
   };
-  s64 kx = 0, ky = 0;
   if (!offset(kTexBase, m.width, true, kx) || !offset(kTexBase + 1, m.height, false, ky)) return false;
   // Every texel the rectangle could take lies inside the texture, so no wrap applies.
-  if (t.left + kx < 0 || t.right + kx > static_cast<s64>(m.width) || t.top + ky < 0 || t.bottom + ky > static_cast<s64>(m.height))
-    return false;
+  return t.left + kx >= 0 && t.right + kx <= static_cast<s64>(m.width) && t.top + ky >= 0 &&
+         t.bottom + ky <= static_cast<s64>(m.height);
+}
+
+bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
+  s64 kx = 0, ky = 0;
+  if (!texelForPixelOffset(t, m, kx, ky)) return false;
   const u64 tilesAcross = (m.width + 3) >> 2;
   const u32 keep = blend.keep;
   for (s32 y = t.top; y < t.bottom; ++y) {
@@ -1073,6 +1079,11 @@ bool drawTexelForPixel(Setup& t, const gxtex::Map& m, const BlendPlan& blend) {
         const u32 tx = static_cast<u32>(t.left + k + kx);
         const u8* p = texels + (u64(tx >> 2) << 6) + ((tx & 3) << 1);
         put(k, p[1], p[32], p[33]);
+      }
+      // Whole tile rows in SIMD lanes.
+      if (k + 3 <= hi) {
+        const u32 tx = static_cast<u32>(t.left + k + kx);
+        k += 4 * gxhost::joinRgba8Groups(texels + (u64(tx >> 2) << 6), static_cast<u32>((hi - k + 1) / 4), out + k, 255u, keep);
       }
       // A tile row's four texels at once: their alpha-red and green-blue pairs are eight bytes each.
       for (; k + 3 <= hi; k += 4) {
@@ -1147,10 +1158,10 @@ struct DrawPlan {
   bool added;
   TevPlan::Simple mode;
   bool readsTex, useCoord, readsTex2, useCoord2;
-  // The fused loop's shading in SIMD lanes: no added texture, and the texture (if read) decoded
-  // and wrapped by repeating a power-of-two size or clamping.
+  // The fused loop's shading in SIMD lanes: each texture read (the added one too) decoded and
+  // wrapped by repeating a power-of-two size or clamping.
   bool lanes;
-  gxfused::Texture texture;
+  gxfused::Texture texture, texture2;
   // Any other texture environment in SIMD lanes: no fog, and every texture read decoded and
   // wrapped as above.
   bool program;
@@ -1165,7 +1176,7 @@ struct LaneChunk {
   alignas(64) u32 out[kSize + gxfused::kMaxLanes];
   alignas(64) f64 e0[kSize + gxfused::kMaxLanes], e1[kSize + gxfused::kMaxLanes], e2[kSize + gxfused::kMaxLanes];
   alignas(64) u32 z[kSize + gxfused::kMaxLanes];
-  u32 at[kSize];
+  alignas(64) u32 at[kSize + gxfused::kMaxLanes];
 };
 thread_local LaneChunk t_lanes;
 gxtex::Decoded g_decoded[8];  // by map
@@ -1183,11 +1194,16 @@ bool lanesWrap(u32 mode, u32 size, gxfused::Wrap& out) {
   return true;
 }
 
-// A stage's map for the lanes: its decoded texels, false when it has none or wraps otherwise.
+// A stage's map for the lanes: its decoded texels, or a valid RGBA8 map's tiled bytes (read as
+// aligned words) on a little-endian host; false when it has neither or wraps otherwise.
 bool lanesTexture(const StagePlan& p, gxfused::Texture& out) {
-  if (p.sampler != Sampler::kDecoded || !p.texels) return false;
+  const bool decoded = p.sampler == Sampler::kDecoded && p.texels;
+  const bool tiled = (p.sampler == Sampler::kNearRgba8 || p.sampler == Sampler::kLinearRgba8) &&
+                     std::endian::native == std::endian::little && reinterpret_cast<std::uintptr_t>(p.map->image) % 4 == 0;
+  if (!decoded && !tiled) return false;
   const gxtex::Map& m = *p.map;
-  out.texels = p.texels;
+  out.texels = decoded ? p.texels : nullptr;
+  out.tiled = decoded ? nullptr : m.image;
   out.width = m.width, out.height = m.height;
   out.linear = m.magFilter != GX_NEAR;
   return lanesWrap(m.wrapS, m.width, out.wrapS) && lanesWrap(m.wrapT, m.height, out.wrapT);
@@ -1270,6 +1286,28 @@ bool planProgram(DrawPlan& d) {
   return true;
 }
 
+// Whether the draw's state lets a triangle be drawn texel for pixel (drawTexelForPixel): one
+// plain stage passing a nearest RGBA8 map's texels (or modulating them by white vertices, see
+// texelForPixelTriangle), nothing added, tested or blended.
+bool texelForPixelDraw(const DrawPlan& d) {
+  const StagePlan& first = d.tev.stage[0];
+  return d.fused &&
+         (d.mode == TevPlan::Simple::kTexture || (d.mode == TevPlan::Simple::kModulate && (d.tev.colorMask & 1))) &&
+         d.useCoord && samplerOf(first.map) == Sampler::kNearRgba8 && !d.readsTex2 && d.alwaysPasses && d.plain &&
+         !g_state.zEnable;
+}
+
+// With texelForPixelDraw(d): whether this triangle is drawn texel for pixel.
+bool texelForPixelTriangle(Setup& t, const DrawPlan& d) {
+  if (d.mode == TevPlan::Simple::kModulate)
+    for (u32 i = 0; i < 4; ++i)
+      if (t.v[0]->color[i] != 255.0f || t.v[1]->color[i] != 255.0f || t.v[2]->color[i] != 255.0f) return false;
+  s64 kx = 0, ky = 0;
+  return texelForPixelOffset(t, *d.tev.stage[0].map, kx, ky);
+}
+
+bool everyTriangleTexelForPixel(const DrawPlan& d);
+
 // pixels: about how many pixels the draw's triangles cover.
 void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   const State& s = g_state;
@@ -1281,13 +1319,6 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   d.blend = blendPlan();
   TevPlan& plan = d.tev;
   planTev(plan, use);
-  for (u32 n = 0; n < plan.stages; ++n) {
-    StagePlan& p = plan.stage[n];
-    if (!p.readsTex || !p.map || !gxtex::decodable(*p.map) || u64(p.map->width) * p.map->height > static_cast<u64>(pixels)) continue;
-    const u32 map = s.stages[n].map & 0xFF;
-    p.texels = g_decoded[map].texels(*p.map);
-    if (p.texels) p.sampler = Sampler::kDecoded;
-  }
   const StagePlan& first = plan.stage[0];
   const StagePlan& second = plan.stage[1];
   d.added = plan.simple == TevPlan::Simple::kNo && plan.addedTo != TevPlan::Simple::kNo;
@@ -1305,9 +1336,21 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   }
   d.fused = d.mode != TevPlan::Simple::kNo && !use.fog && identitySwap(first.texSwap) && identitySwap(first.rasSwap) &&
             (!d.added || identitySwap(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!d.useCoord || first.coord == 0);
-  d.lanes = d.fused && !d.readsTex2;
-  d.texture = gxfused::Texture{};
+  // A draw whose every triangle is drawn texel for pixel reads its map's tiled bytes directly:
+  // decoding them would be wasted (the bloom's copy back, a new copy each frame).
+  const bool copiedTexelForPixel = texelForPixelDraw(d) && everyTriangleTexelForPixel(d);
+  for (u32 n = 0; n < plan.stages; ++n) {
+    StagePlan& p = plan.stage[n];
+    if (!p.readsTex || !p.map || !gxtex::decodable(*p.map) || u64(p.map->width) * p.map->height > static_cast<u64>(pixels)) continue;
+    if (n == 0 && copiedTexelForPixel) continue;
+    const u32 map = s.stages[n].map & 0xFF;
+    p.texels = g_decoded[map].texels(*p.map);
+    if (p.texels) p.sampler = Sampler::kDecoded;
+  }
+  d.lanes = d.fused;
+  d.texture = d.texture2 = gxfused::Texture{};
   if (d.lanes && d.readsTex) d.lanes = lanesTexture(first, d.texture);
+  if (d.lanes && d.readsTex2) d.lanes = lanesTexture(second, d.texture2);
   d.program = !d.lanes && planProgram(d);
 }
 
@@ -1399,6 +1442,11 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk) {
       n = 0;
       return;
     }
+    if (plain && alwaysPasses && !zLate) {
+      gxfused::put(c.out, c.at, kept, efb, keep);
+      n = 0;
+      return;
+    }
     for (u32 i = 0; i < kept; ++i) {
       const u32 color = c.out[i], at = c.at[i];
       if (!alwaysPasses && !alphaPasses(static_cast<s32>(color & 255))) continue;
@@ -1419,13 +1467,31 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk) {
   // A narrow triangle's rows are walked whole, each pixel's edge values tested; a wide one's
   // covered run is found first. The early depth compare is chosen once.
   const bool narrow = t.right - t.left <= 32;
+  // A wide row's covered run is handed on in SIMD lanes when its edge values (whole numbers)
+  // stay well inside a double's exact integers: each is then the conversion of its exact value.
+  constexpr s64 kExact = s64(1) << 50;
+  auto exact = [&](s64 first, s64 last) { return first > -kExact && first < kExact && last > -kExact && last < kExact; };
   auto walk = [&](auto passes) {
     for (s32 y = t.top; y < t.bottom; ++y) {
       s64 lo = 0, hi = t.right - t.left - 1;
       if (!narrow && !coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
       s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
       const s32 end = t.left + static_cast<s32>(hi) + 1;
-      for (s32 x = t.left + static_cast<s32>(lo); x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+      s32 x = t.left + static_cast<s32>(lo);
+      if (!narrow && x < end && exact(e0 + b0, e0 + b0 + (hi - lo) * sx0) && exact(e1 + b1, e1 + b1 + (hi - lo) * sx1) &&
+          exact(e2 + b2, e2 + b2 + (hi - lo) * sx2)) {
+        while (x < end) {
+          const u32 count = std::min<u32>(static_cast<u32>(end - x), LaneChunk::kSize - n);
+          const f64 start[3] = {static_cast<f64>(e0 + b0), static_cast<f64>(e1 + b1), static_cast<f64>(e2 + b2)};
+          const f64 step[3] = {static_cast<f64>(sx0), static_cast<f64>(sx1), static_cast<f64>(sx2)};
+          gxfused::ramp(start, step, count, static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x), c.e0 + n, c.e1 + n, c.e2 + n,
+                        c.at + n);
+          n += count, x += static_cast<s32>(count);
+          e0 += s64(count) * sx0, e1 += s64(count) * sx1, e2 += s64(count) * sx2;
+          if (n == LaneChunk::kSize) flush(passes);
+        }
+      }
+      for (; x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
         if (narrow && (e0 | e1 | e2) < 0) continue;
         c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
         c.at[n] = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
@@ -1484,15 +1550,7 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
     const bool useColor = plan.colorMask & 1;
     // A texture passed through (or modulated by white) with nothing added, tested, blended or
     // depth-tested: its texels copied.
-    auto white = [&] {
-      for (u32 i = 0; i < 4; ++i)
-        if (v0.color[i] != 255.0f || v1.color[i] != 255.0f || v2.color[i] != 255.0f) return false;
-      return true;
-    };
-    if ((mode == TevPlan::Simple::kTexture || (mode == TevPlan::Simple::kModulate && useColor && white())) && useCoord &&
-        samplerOf(first.map) == Sampler::kNearRgba8 && !readsTex2 && alwaysPasses && plain && !s.zEnable &&
-        drawTexelForPixel(t, *first.map, blend))
-      return;
+    if (texelForPixelDraw(d) && texelForPixelTriangle(t, d) && drawTexelForPixel(t, *first.map, blend)) return;
     const Sampler sampler = first.sampler, sampler2 = second.sampler;
     const gxtex::Map* map = first.map;
     const gxtex::Map* map2 = second.map;
@@ -1523,6 +1581,9 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       sh.readsTex = readsTex, sh.useCoord = useCoord;
       std::copy(&ta[0][0], &ta[0][0] + 9, &sh.coord[0][0]);
       sh.tex = d.texture;
+      sh.added = readsTex2, sh.useCoord2 = useCoord2;
+      std::copy(&ta2[0][0], &ta2[0][0] + 9, &sh.coord2[0][0]);
+      sh.tex2 = d.texture2;
       drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) { gxfused::shade(sh, f0, f1, f2, n, out); });
       return;
     }
@@ -1803,6 +1864,14 @@ void drawGathered() {
   }
   g_gathered.clear();
   g_screens.clear();
+}
+
+bool everyTriangleTexelForPixel(const DrawPlan& d) {
+  for (const Gathered& g : g_gathered) {
+    Setup t;
+    if (setUp(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], t) && !texelForPixelTriangle(t, d)) return false;
+  }
+  return true;
 }
 
 Usage usage() {

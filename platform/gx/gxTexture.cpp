@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gx/gx.h"
+#include "platform/gx/gxInternal.h"
 
 namespace gxtex {
 namespace {
@@ -167,12 +168,13 @@ const u32* Decoded::texels(const Map& m) {
   m_texels.resize(u64(m.width) * m.height);
   if (m.format == GX_TF_RGBA8) {
     // The texture copies' format, made anew each frame: a tile's rows read straight, each
-    // texel's alpha-red pair and its green-blue pair 32 bytes on.
+    // texel's alpha-red pair and its green-blue pair 32 bytes on, whole groups of four in SIMD
+    // lanes.
     const u32 tilesAcross = (m.width + 3) >> 2;
     for (u32 y = 0; y < m.height; ++y) {
       u32* row = m_texels.data() + u64(y) * m.width;
       const u8* tiles = m.image + ((u64(y >> 2) * tilesAcross) << 6) + ((y & 3) << 3);
-      for (u32 x = 0; x < m.width; ++x) {
+      for (u32 x = 4 * gxhost::joinRgba8Groups(tiles, m.width / 4, row); x < m.width; ++x) {
         const u8* p = tiles + (u64(x >> 2) << 6) + ((x & 3) << 1);
         row[x] = rgba(p[1], p[32], p[33], p[0]);
       }

@@ -1123,6 +1123,14 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   const AlignedImage big = aligned(tiled(GX_TF_RGBA8, 256, 256, [](u32 x, u32 y) {
     return rgba(x, y, (x * 7) ^ (y * 3), (x + 2 * y) & 255);
   }));
+  // More texels than the scene has pixels (so read from their tiles, not decoded), the last
+  // tiles of each row and column part padding.
+  const AlignedImage ragged = aligned(tiled(GX_TF_RGBA8, 254, 254, [](u32 x, u32 y) {
+    return rgba(255 - x, y, (x * 5) ^ y, (3 * x + y) & 255);
+  }));
+  // The big map two bytes past an aligned address: its words cannot be read in place.
+  AlignedImage askew{alignedBlock(big.size + 2), big.size + 2};
+  std::memcpy(askew.block.get() + 2, big.block.get(), big.size);
   // Copies of a cleared target: one texel value throughout.
   const AlignedImage clearedBlack = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(0, 0, 0, 255); }));
   const AlignedImage clearedGrey = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(90, 160, 30, 100); }));
@@ -1301,6 +1309,17 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          const f32 m[2][4] = {{200.2f / 256, 0, 0, 1.0f / 256}, {0, 150.0f / 256, 0, 2.0f / 256}};
          GXLoadTexMtxImm(m, GX_TEXMTX0 + 6, GX_MTX2x4);
        }},
+      {"modulate, bilinear RGBA8 too big to decode, repeated", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_LINEAR);
+       }},
+      {"replace, nearest and bilinear RGBA8 too big to decode, with padded tiles, clamped, one added",
+       [&](const u8*, const u8*) {
+         tev(GX_REPLACE), loadMap(ragged.block.get(), GX_TF_RGBA8, 254, GX_CLAMP, GX_NEAR);
+         addSecondTexture(ragged.block.get(), GX_TEXMAP1, GX_CLAMP, GX_LINEAR);
+       }},
+      {"bilinear RGBA8 too big to decode, off its alignment", [&](const u8*, const u8*) {
+         tev(GX_MODULATE), loadMap(askew.block.get() + 2, GX_TF_RGBA8, 256, GX_REPEAT, GX_LINEAR);
+       }},
       {"texel for pixel past the map's edge", [&](const u8*, const u8*) {
          tev(GX_REPLACE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_NEAR);
          texelForPixel(100, 0);
@@ -1399,6 +1418,9 @@ TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
   const AlignedImage rgba8 = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
     return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
   }));
+  const AlignedImage big = aligned(tiled(GX_TF_RGBA8, 256, 256, [](u32 x, u32 y) {
+    return rgba(x, y, (x * 7) ^ (y * 3), (x + 2 * y) & 255);
+  }));
   const PathCase cases[] = {
       {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
       {"modulate, bilinear RGBA8, repeated", [](const u8* t, const u8*) { useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR); }},
@@ -1414,6 +1436,13 @@ TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
          useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
          GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
          GXSetZCompLoc(GX_FALSE);
+       }},
+      {"modulate, then a bilinear RGBA8 texture added on a second coordinate", [](const u8* t, const u8*) {
+         useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
+         addSecondTexture(t, GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
+       }},
+      {"bilinear RGBA8 too big to decode, read from its tiles", [&](const u8*, const u8*) {
+         useTexture(GX_MODULATE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_LINEAR);
        }},
   };
   auto frame = [&](const PathCase& k, bool perspective) {
