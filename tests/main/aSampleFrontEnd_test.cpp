@@ -4,6 +4,7 @@
 // the sample level with its lamp; an act on the command line starts that level at once through
 // the development sequence.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -41,7 +42,9 @@ namespace {
 class SampleFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::path(QV_TEST_BINARY_DIR) / "frontend-save";
+    // The cases run as several ctest entries at once in one folder: each process saves apart,
+    // so that one's clean-up cannot take another's save folder away in the middle of a start.
+    root_ = std::filesystem::path(QV_TEST_BINARY_DIR) / ("frontend-save-" + std::to_string(getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     NANDHostReset();
