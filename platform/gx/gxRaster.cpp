@@ -1166,6 +1166,10 @@ struct DrawPlan {
   // wrapped as above.
   bool program;
   gxfused::Program prog;
+  // When the draw leaves the frame buffer's colours as they are: never (kNo), whatever the
+  // pixels' alpha (both update masks off), or for a source alpha of zero (blended by it over a
+  // frame buffer of 8-bit colours without alpha, which (0 * s + 255 * d + 127) / 255 stores as d).
+  enum class Keeps { kNo, kAlways, kAtAlphaZero } keeps;
 };
 DrawPlan g_plan;
 
@@ -1352,6 +1356,11 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   if (d.lanes && d.readsTex) d.lanes = lanesTexture(first, d.texture);
   if (d.lanes && d.readsTex2) d.lanes = lanesTexture(second, d.texture2);
   d.program = !d.lanes && planProgram(d);
+  const BlendPlan& b = d.blend;
+  d.keeps = b.keep == ~0u ? DrawPlan::Keeps::kAlways
+            : b.mode == GX_BM_BLEND && b.srcFactor == GX_BL_SRCALPHA && b.dstFactor == GX_BL_INVSRCALPHA && s.pixelFmt == GX_PF_RGB8_Z24
+                ? DrawPlan::Keeps::kAtAlphaZero
+                : DrawPlan::Keeps::kNo;
 }
 
 // A channel whose three vertices hold the same whole value gives that value at every pixel:
@@ -1368,6 +1377,75 @@ bool flatChannel(const Screen& v0, const Screen& v1, const Screen& v2, u32 chann
     ras[i] = static_cast<s32>(c);
   }
   return true;
+}
+
+// The stage program's alpha at every pixel of a triangle, or -1 when it may differ between them:
+// no stage's alpha reads a loaded map, and each rasterised component it reads holds one whole
+// value at the three corners (so at every pixel, as flatChannel shows). runTev's arithmetic.
+s32 constantAlpha(const Setup& t, const DrawPlan& d) {
+  const State& s = g_state;
+  const TevPlan& plan = d.tev;
+  auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
+  const Screen* const* v = t.v;
+  const bool saneW = sane(v[0]->invW) && sane(v[1]->invW) && sane(v[2]->invW);
+  s32 regs[4][4];
+  std::copy(&s.regs[0][0], &s.regs[0][0] + 16, &regs[0][0]);
+  u32 lastAlphaOut = GX_TEVPREV;
+  for (u32 n = 0; n < plan.stages; ++n) {
+    const Stage& st = s.stages[n];
+    const StagePlan& p = plan.stage[n];
+    Rgba ras{{0, 0, 0, 0}};
+    for (u32 j = 0; j < 4; ++j) {
+      if (st.alphaIn[j] == GX_CA_TEXA && p.map) return -1;
+      if (st.alphaIn[j] == GX_CA_RASA && p.chan >= 0 && static_cast<u32>(p.chan) < d.use.colors) {
+        const u32 at = 4 * static_cast<u32>(p.chan) + p.rasSwap[3];
+        const f32 c = v[0]->color[at];
+        if (!saneW || c != v[1]->color[at] || c != v[2]->color[at] || !(c >= 0.0f && c <= 255.0f) || c != std::floor(c)) return -1;
+        ras.c[3] = static_cast<s32>(c);
+      }
+    }
+    const Rgba tex{{0, 0, 0, 0}};
+    s32 in[4];
+    for (u32 j = 0; j < 4; ++j) in[j] = alphaInput(st.alphaIn[j], regs, tex, ras, p.ka);
+    lastAlphaOut = p.alphaOut;
+    regs[lastAlphaOut][3] = combine(in[0], in[1], in[2], in[3], st.alphaOp);
+  }
+  return clampS(regs[lastAlphaOut][3], 0, 255);
+}
+
+// A triangle that leaves every colour as it is: only its depth tests and updates, each pixel's
+// depth worked out as the reference loop does. alphaPasses: the alpha compare's verdict on its
+// one alpha.
+void drawDepthOnly(const Setup& t, const DrawPlan& d, bool alphaPasses) {
+  // A test without an update changes nothing; a late one is reached only by passing pixels.
+  if (!d.zUpdate || !(d.zEarly || (d.zLate && alphaPasses))) return;
+  u32* depthBuf = d.depthBuf;
+  const u32 zFunc = d.zFunc;
+  const f64 invArea = 1.0 / static_cast<f64>(t.area);
+  const f64 d0 = t.v[0]->depth, d1 = t.v[1]->depth, d2 = t.v[2]->depth;
+  const s64 b0 = t.bias[0], b1 = t.bias[1], b2 = t.bias[2];
+  const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
+  s64 row[3] = {t.row[0], t.row[1], t.row[2]};
+  // A narrow triangle's rows are walked whole, a wide one's covered run found first.
+  const bool narrow = t.right - t.left <= 32;
+  for (s32 y = t.top; y < t.bottom; ++y) {
+    Setup r = t;
+    std::copy(row, row + 3, r.row);
+    s64 lo = 0, hi = t.right - t.left - 1;
+    if (narrow || coveredRange(r, t.right - t.left, lo, hi)) {
+      s64 e0 = row[0] + lo * sx0, e1 = row[1] + lo * sx1, e2 = row[2] + lo * sx2;
+      u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(t.left + lo);
+      for (s64 k = lo; k <= hi; ++k, ++at, e0 += sx0, e1 += sx1, e2 += sx2) {
+        if ((e0 | e1 | e2) < 0) continue;
+        const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
+                  l2 = static_cast<f64>(e2 + b2) * invArea;
+        const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
+        const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
+        if (compare(zFunc, z, depthBuf[at])) depthBuf[at] = z;
+      }
+    }
+    for (u32 i = 0; i < 3; ++i) row[i] += t.stepY[i];
+  }
 }
 
 // A triangle's corner values that the program reads.
@@ -1543,6 +1621,14 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
   const bool readsTex = d.readsTex, useCoord = d.useCoord;
   const bool readsTex2 = d.readsTex2, useCoord2 = d.useCoord2;
   const bool alwaysPasses = d.alwaysPasses, plain = d.plain;
+  if (d.keeps != DrawPlan::Keeps::kNo) {
+    // Its alpha decides nothing when no compare can fail and no colour is written.
+    const s32 alpha = d.keeps == DrawPlan::Keeps::kAlways && alwaysPasses ? 0 : constantAlpha(t, d);
+    if (alpha == 0 || (alpha > 0 && d.keeps == DrawPlan::Keeps::kAlways)) {
+      drawDepthOnly(t, d, alwaysPasses || alphaPasses(alpha));
+      return;
+    }
+  }
   if (d.uniformTextures && drawUniform(t, plan, blend, plain, alwaysPasses)) return;
   if (d.fused) {
     // The commonest draws (one plain stage, or one plus an added texture; channel 0, no fog)

@@ -1006,6 +1006,8 @@ TEST_F(TextureTest, TextureCoordinatesComeFromPositionsThroughTheMatrixAndPostMa
 struct PathCase {
   const char* name;
   std::function<void(const u8* rgba8, const u8* i8)> state;
+  // Drawn after the scene, when set (a probe that shows the depths the scene left).
+  std::function<void()> after = {};
 };
 
 void drawPathScene(bool perspective) {
@@ -1138,7 +1140,58 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   const AlignedImage twelve = aligned(tiled(GX_TF_RGBA8, 12, 12, [](u32 x, u32 y) { return rgba(x * 20, y * 20, 200 - x * y, 255); }));
   auto noDepth = [] { GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE); };
   auto tev = [](GXTevMode mode) { useTexture(mode); };
+  // A varied frame, then the scene in black of the given alpha (from a register) blended by its
+  // alpha, depth tested and written; the probe then shows its depths.
+  auto blackOverFrame = [](u8 alpha) {
+    drawPathScene(false);
+    GXSetTevColor(GX_TEVREG0, GXColor{0, 0, 0, alpha});
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_C0);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A0);
+    GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+  };
+  auto depthProbe = [] {
+    useVertexColour();
+    GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
+    GXSetColorUpdate(GX_TRUE);
+    GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+    rect(0, 0, 240, 190, 0.5f, rgba(200, 30, 220));
+  };
   const PathCase cases[] = {
+      {"black of alpha 0 blended over a varied frame, depth on", [&](const u8*, const u8*) { blackOverFrame(0); }, depthProbe},
+      {"black of alpha 0 from the vertices' material colour, depth compared after texturing",
+       [&](const u8*, const u8*) {
+         blackOverFrame(0);
+         useVertexColour();
+         GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+         GXSetChanMatColor(GX_COLOR0A0, GXColor{0, 0, 0, 0});
+         GXSetZCompLoc(GX_FALSE);
+       },
+       depthProbe},
+      {"black of alpha 0 over six-bit pixels", [&](const u8*, const u8*) {
+         blackOverFrame(0);
+         GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+       }, depthProbe},
+      {"black of alpha 0 over six-bit pixels, colour and alpha update off", [&](const u8*, const u8*) {
+         blackOverFrame(0);
+         GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+         GXSetColorUpdate(GX_FALSE);
+         GXSetAlphaUpdate(GX_FALSE);
+       }, depthProbe},
+      {"black of alpha 0 with colour update off", [&](const u8*, const u8*) {
+         blackOverFrame(0);
+         GXSetColorUpdate(GX_FALSE);
+       }, depthProbe},
+      {"black of alpha 0 failing the alpha compare, depth compared after texturing", [&](const u8*, const u8*) {
+         blackOverFrame(0);
+         GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_ALWAYS, 0);
+         GXSetZCompLoc(GX_FALSE);
+       }, depthProbe},
+      {"black of alpha 0 failing the alpha compare, depth compared before texturing", [&](const u8*, const u8*) {
+         blackOverFrame(0);
+         GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_ALWAYS, 0);
+       }, depthProbe},
+      {"black of alpha 1 blended over a varied frame", [&](const u8*, const u8*) { blackOverFrame(1); }, depthProbe},
       {"vertex colour", [](const u8*, const u8*) { useVertexColour(); }},
       {"replace, nearest RGBA8, clamped",
        [&](const u8* t, const u8*) { tev(GX_REPLACE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR); }},
@@ -1399,6 +1452,7 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
           baseState(rgba(20, 40, 60, 128));
           k.state(rgba8.block.get(), i8.block.get());
           drawPathScene(perspective);
+          if (k.after) k.after();
         });
         frames[reference] = snapshot();
       }
