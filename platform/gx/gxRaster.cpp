@@ -1414,17 +1414,27 @@ s32 constantAlpha(const Setup& t, const DrawPlan& d) {
 }
 
 // A triangle that leaves every colour as it is: only its depth tests and updates, each pixel's
-// depth worked out as the reference loop does. alphaPasses: the alpha compare's verdict on its
-// one alpha.
+// depth worked out in SIMD lanes as drawInLanes does. alphaPasses: the alpha compare's verdict
+// on its one alpha.
 void drawDepthOnly(const Setup& t, const DrawPlan& d, bool alphaPasses) {
   // A test without an update changes nothing; a late one is reached only by passing pixels.
   if (!d.zUpdate || !(d.zEarly || (d.zLate && alphaPasses))) return;
   u32* depthBuf = d.depthBuf;
   const u32 zFunc = d.zFunc;
-  const f64 invArea = 1.0 / static_cast<f64>(t.area);
-  const f64 d0 = t.v[0]->depth, d1 = t.v[1]->depth, d2 = t.v[2]->depth;
+  const f64 weights[4] = {1.0 / static_cast<f64>(t.area), t.v[0]->depth, t.v[1]->depth, t.v[2]->depth};
   const s64 b0 = t.bias[0], b1 = t.bias[1], b2 = t.bias[2];
   const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
+  LaneChunk& c = t_lanes;
+  u32 n = 0;
+  // The chunk's pixels are all different ones: their depths first, then their tests in order.
+  auto flush = [&] {
+    gxfused::weigh(c.e0, c.e1, c.e2, n, weights, true, c.z, c.f0, c.f1, c.f2);
+    for (u32 i = 0; i < n; ++i) {
+      const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
+      if (compare(zFunc, z, depthBuf[at])) depthBuf[at] = z;
+    }
+    n = 0;
+  };
   s64 row[3] = {t.row[0], t.row[1], t.row[2]};
   // A narrow triangle's rows are walked whole, a wide one's covered run found first.
   const bool narrow = t.right - t.left <= 32;
@@ -1437,15 +1447,14 @@ void drawDepthOnly(const Setup& t, const DrawPlan& d, bool alphaPasses) {
       u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(t.left + lo);
       for (s64 k = lo; k <= hi; ++k, ++at, e0 += sx0, e1 += sx1, e2 += sx2) {
         if ((e0 | e1 | e2) < 0) continue;
-        const f64 l0 = static_cast<f64>(e0 + b0) * invArea, l1 = static_cast<f64>(e1 + b1) * invArea,
-                  l2 = static_cast<f64>(e2 + b2) * invArea;
-        const f64 zf = l0 * d0 + l1 * d1 + l2 * d2;
-        const u32 z = quantiseDepth(!(zf > 0.0) ? 0u : zf >= 1.0 ? 0xFFFFFFu : static_cast<u32>(zf * 16777215.0 + 0.5));
-        if (compare(zFunc, z, depthBuf[at])) depthBuf[at] = z;
+        c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
+        c.at[n] = at;
+        if (++n == LaneChunk::kSize) flush();
       }
     }
     for (u32 i = 0; i < 3; ++i) row[i] += t.stepY[i];
   }
+  if (n) flush();
 }
 
 // A triangle's corner values that the program reads.

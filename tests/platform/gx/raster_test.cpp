@@ -1466,6 +1466,27 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   }
 }
 
+// Black of alpha 0 blended by its alpha stores (0 * 0 + d * 255 + 127) / 255 = d: every value
+// of every channel is left as it was, by both pixel loops.
+TEST_F(RasterTest, BlackOfAlphaZeroBlendedOverTheFrameLeavesEveryChannelValueAsItWas) {
+  for (int reference = 0; reference < 2; ++reference) {
+    SCOPED_TRACE(reference ? "reference loop" : "specialised loop");
+    GXHostSetReferenceRaster(reference ? TRUE : FALSE);
+    baseState(rgba(20, 40, 60));
+    for (u32 x = 0; x < 256; ++x)
+      rect(static_cast<f32>(x), 0, static_cast<f32>(x + 1), 40, 0.5f, rgba(x, 255 - x, x ^ 0xA5, x));
+    GXDrawDone();
+    const std::vector<u32> before = snapshot();
+    GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+    GXSetZMode(GX_TRUE, GX_ALWAYS, GX_TRUE);
+    rect(0, 0, 300, 60, 0.2f, rgba(0, 0, 0, 0));
+    GXDrawDone();
+    EXPECT_TRUE(before == snapshot());
+    EXPECT_EQ(GXHostGetEfbPixel(200, 10), rgba(200, 55, 200 ^ 0xA5, GXHostGetEfbPixel(200, 10) & 255));
+  }
+  GXHostSetReferenceRaster(FALSE);
+}
+
 // The fused loop shades in the SIMD lanes of the widest instruction set the CPU has: each one
 // Highway was built for draws the reference loop's pixels.
 TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
