@@ -9,6 +9,7 @@
 #include <hwy/highway.h>
 
 #include "platform/gx/gxFused.h"
+#include "platform/gx/gx.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace gxfused {
@@ -269,7 +270,9 @@ void BlendLanes(const u32* HWY_RESTRICT colors, const u32* HWY_RESTRICT at, u32 
   for (; i + lanes <= n; i += static_cast<u32>(lanes)) {
     const I c = hn::BitCast(di, hn::LoadU(du, colors + i));
     const I index = hn::BitCast(di, hn::LoadU(du, at + i));
-    const I old = hn::GatherIndex(di, base, index);
+    // A row's run of pixels is one load and store; pixels from two rows are gathered and scattered.
+    const bool run = at[i + lanes - 1] - at[i] == lanes - 1;
+    const I old = run ? hn::LoadU(di, base + at[i]) : hn::GatherIndex(di, base, index);
     const I sa = hn::And(c, byte), da = hn::Sub(byte, sa);
     auto channel = [&](auto shift) {
       constexpr int kShift = decltype(shift)::value;
@@ -279,7 +282,9 @@ void BlendLanes(const u32* HWY_RESTRICT colors, const u32* HWY_RESTRICT at, u32 
     };
     const I packed = hn::Or(hn::Or(channel(std::integral_constant<int, 24>{}), channel(std::integral_constant<int, 16>{})),
                             hn::Or(channel(std::integral_constant<int, 8>{}), byte));
-    hn::ScatterIndex(hn::Or(hn::And(old, keepV), hn::AndNot(keepV, packed)), di, base, index);
+    const I written = hn::Or(hn::And(old, keepV), hn::AndNot(keepV, packed));
+    if (run) hn::StoreU(written, di, base + at[i]);
+    else hn::ScatterIndex(written, di, base, index);
   }
   for (; i < n; ++i) efb[at[i]] = BlendOne(colors[i], efb[at[i]], keep);
 }
@@ -330,6 +335,67 @@ void WeighLanes(const f64* HWY_RESTRICT e0, const f64* HWY_RESTRICT e1, const f6
   }
 }
 
+// passes: the test of two vectors of depths (the pixel's, the buffer's), giving the mask of
+// passing lanes; passesOne the same of two values.
+template <class Passes, class PassesOne>
+u32 DepthLanes(Passes passes, PassesOne passesOne, bool update, u32 n, u32* HWY_RESTRICT depthBuf, u32* HWY_RESTRICT at,
+               u32* HWY_RESTRICT z, f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2, u32* HWY_RESTRICT out) {
+  const DU du;
+  const DI di;
+  const DF df;
+  const size_t lanes = hn::Lanes(du);
+  s32* base = reinterpret_cast<s32*>(depthBuf);
+  u32 kept = 0, i = 0;
+  // The pixels are all different, so a scatter of the chosen depths (the old one where the test
+  // fails) writes each pixel once; each compacting store writes at or before the vector just read.
+  for (; i + lanes <= n; i += static_cast<u32>(lanes)) {
+    const auto index = hn::LoadU(du, at + i);
+    const auto depth = hn::LoadU(du, z + i);
+    // A row's run of pixels is one load and store; pixels from two rows are gathered and scattered.
+    const bool run = at[i + lanes - 1] - at[i] == lanes - 1;
+    const auto old = run ? hn::LoadU(du, depthBuf + at[i]) : hn::BitCast(du, hn::GatherIndex(di, base, hn::BitCast(di, index)));
+    const auto pass = passes(depth, old);
+    if (update) {
+      const auto chosen = hn::IfThenElse(pass, depth, old);
+      if (run) hn::StoreU(chosen, du, depthBuf + at[i]);
+      else hn::ScatterIndex(hn::BitCast(di, chosen), di, base, hn::BitCast(di, index));
+    }
+    if (f0) {
+      const auto passF = hn::RebindMask(df, pass);
+      hn::CompressStore(hn::LoadU(df, f0 + i), passF, df, f0 + kept);
+      hn::CompressStore(hn::LoadU(df, f1 + i), passF, df, f1 + kept);
+      hn::CompressStore(hn::LoadU(df, f2 + i), passF, df, f2 + kept);
+    }
+    if (out) hn::CompressStore(hn::LoadU(du, out + i), pass, du, out + kept);
+    hn::CompressStore(depth, pass, du, z + kept);
+    kept += static_cast<u32>(hn::CompressStore(index, pass, du, at + kept));
+  }
+  for (; i < n; ++i) {
+    const u32 a = at[i], depth = z[i];
+    if (!passesOne(depth, depthBuf[a])) continue;
+    if (update) depthBuf[a] = depth;
+    if (f0) f0[kept] = f0[i], f1[kept] = f1[i], f2[kept] = f2[i];
+    if (out) out[kept] = out[i];
+    at[kept] = a, z[kept] = depth;
+    ++kept;
+  }
+  return kept;
+}
+
+// func: less to greater or equal; never and always are the caller's.
+u32 DepthTestLanes(u32 func, bool update, u32 n, u32* HWY_RESTRICT depthBuf, u32* HWY_RESTRICT at, u32* HWY_RESTRICT z,
+                   f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2, u32* HWY_RESTRICT out) {
+  auto run = [&](auto passes, auto passesOne) { return DepthLanes(passes, passesOne, update, n, depthBuf, at, z, f0, f1, f2, out); };
+  switch (func) {
+    case GX_LESS: return run([](auto a, auto b) { return hn::Lt(a, b); }, [](u32 a, u32 b) { return a < b; });
+    case GX_EQUAL: return run([](auto a, auto b) { return hn::Eq(a, b); }, [](u32 a, u32 b) { return a == b; });
+    case GX_LEQUAL: return run([](auto a, auto b) { return hn::Not(hn::Lt(b, a)); }, [](u32 a, u32 b) { return a <= b; });
+    case GX_GREATER: return run([](auto a, auto b) { return hn::Lt(b, a); }, [](u32 a, u32 b) { return a > b; });
+    case GX_NEQUAL: return run([](auto a, auto b) { return hn::Not(hn::Eq(a, b)); }, [](u32 a, u32 b) { return a != b; });
+    default: return run([](auto a, auto b) { return hn::Not(hn::Lt(a, b)); }, [](u32 a, u32 b) { return a >= b; });
+  }
+}
+
 void RampLanes(const f64* start, const f64* step, u32 n, u32 first, f64* HWY_RESTRICT e0, f64* HWY_RESTRICT e1,
                f64* HWY_RESTRICT e2, u32* HWY_RESTRICT at) {
   const hn::ScalableTag<f64> dd;
@@ -360,6 +426,17 @@ HWY_EXPORT(RunLanes);
 HWY_EXPORT(BlendLanes);
 HWY_EXPORT(RampLanes);
 HWY_EXPORT(PutLanes);
+HWY_EXPORT(DepthTestLanes);
+
+u32 depthTest(u32 func, bool update, u32 n, u32* depthBuf, u32* at, u32* z, f32* f0, f32* f1, f32* f2, u32* out) {
+  if (func == GX_NEVER) return 0;
+  if (func >= GX_ALWAYS) {
+    if (update)
+      for (u32 i = 0; i < n; ++i) depthBuf[at[i]] = z[i];
+    return n;
+  }
+  return HWY_DYNAMIC_DISPATCH(DepthTestLanes)(func, update, n, depthBuf, at, z, f0, f1, f2, out);
+}
 
 void put(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep) { HWY_DYNAMIC_DISPATCH(PutLanes)(colors, at, n, efb, keep); }
 

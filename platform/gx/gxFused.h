@@ -102,6 +102,12 @@ void blendOver(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep);
 // 255, as the scalar write does for a plain write: what the keep mask holds of the old pixel stays.
 void put(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep);
 
+// The depth test of n different pixels at[0..n) with depths z (as the buffer holds them, compared
+// by func, a GXCompare): a passing pixel's depth is written when update, and the entries
+// of the passing pixels in at, z and each of f0..f2 and out given (the rest null) are moved to
+// the front, in order. Returns how many passed. Arrays are read in whole vectors of kMaxLanes.
+u32 depthTest(u32 func, bool update, u32 n, u32* depthBuf, u32* at, u32* z, f32* f0, f32* f1, f32* f2, u32* out);
+
 // The barycentric weights of n pixels from their edge values with the fill rule's bias taken
 // out (e0..e2, whole numbers): weights[0] the reciprocal of the triangle's doubled area, then the
 // three vertices' depths. f0..f2 get the weights as floats, and z (when depth) the 24-bit depth,

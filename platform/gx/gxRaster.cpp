@@ -1413,50 +1413,6 @@ s32 constantAlpha(const Setup& t, const DrawPlan& d) {
   return clampS(regs[lastAlphaOut][3], 0, 255);
 }
 
-// A triangle that leaves every colour as it is: only its depth tests and updates, each pixel's
-// depth worked out in SIMD lanes as drawInLanes does. alphaPasses: the alpha compare's verdict
-// on its one alpha.
-void drawDepthOnly(const Setup& t, const DrawPlan& d, bool alphaPasses) {
-  // A test without an update changes nothing; a late one is reached only by passing pixels.
-  if (!d.zUpdate || !(d.zEarly || (d.zLate && alphaPasses))) return;
-  u32* depthBuf = d.depthBuf;
-  const u32 zFunc = d.zFunc;
-  const f64 weights[4] = {1.0 / static_cast<f64>(t.area), t.v[0]->depth, t.v[1]->depth, t.v[2]->depth};
-  const s64 b0 = t.bias[0], b1 = t.bias[1], b2 = t.bias[2];
-  const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
-  LaneChunk& c = t_lanes;
-  u32 n = 0;
-  // The chunk's pixels are all different ones: their depths first, then their tests in order.
-  auto flush = [&] {
-    gxfused::weigh(c.e0, c.e1, c.e2, n, weights, true, c.z, c.f0, c.f1, c.f2);
-    for (u32 i = 0; i < n; ++i) {
-      const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
-      if (compare(zFunc, z, depthBuf[at])) depthBuf[at] = z;
-    }
-    n = 0;
-  };
-  s64 row[3] = {t.row[0], t.row[1], t.row[2]};
-  // A narrow triangle's rows are walked whole, a wide one's covered run found first.
-  const bool narrow = t.right - t.left <= 32;
-  for (s32 y = t.top; y < t.bottom; ++y) {
-    Setup r = t;
-    std::copy(row, row + 3, r.row);
-    s64 lo = 0, hi = t.right - t.left - 1;
-    if (narrow || coveredRange(r, t.right - t.left, lo, hi)) {
-      s64 e0 = row[0] + lo * sx0, e1 = row[1] + lo * sx1, e2 = row[2] + lo * sx2;
-      u32 at = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(t.left + lo);
-      for (s64 k = lo; k <= hi; ++k, ++at, e0 += sx0, e1 += sx1, e2 += sx2) {
-        if ((e0 | e1 | e2) < 0) continue;
-        c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
-        c.at[n] = at;
-        if (++n == LaneChunk::kSize) flush();
-      }
-    }
-    for (u32 i = 0; i < 3; ++i) row[i] += t.stepY[i];
-  }
-  if (n) flush();
-}
-
 // A triangle's corner values that the program reads.
 void cornersOf(const Setup& t, const gxfused::Program& g, gxfused::Corners& c) {
   const Screen* const* v = t.v;
@@ -1475,9 +1431,12 @@ void cornersOf(const Setup& t, const gxfused::Program& g, gxfused::Corners& c) {
 }
 
 // The covered pixels that pass an early depth test gathered a chunk at a time, shaded in SIMD
-// lanes by shadeChunk(f0, f1, f2, n, out), then tested and written in the order gathered.
+// lanes by shadeChunk(f0, f1, f2, n, out), then tested and written in the order gathered. A
+// chunk's pixels are all different ones, so each test can be made for the whole chunk before
+// the next: the buffers end as the pixel-by-pixel order leaves them. depthOnly: the draw
+// leaves every colour as it is, so only its depth tests and updates are made.
 template <typename Shade>
-void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk) {
+void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk, bool depthOnly = false) {
   const BlendPlan& blend = d.blend;
   u32* efb = blend.efb;
   u32* depthBuf = d.depthBuf;
@@ -1488,6 +1447,7 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk) {
   // alpha: in lanes.
   const bool blendInLanes = blend.mode == GX_BM_BLEND && blend.srcFactor == GX_BL_SRCALPHA && blend.dstFactor == GX_BL_INVSRCALPHA &&
                             alwaysPasses && !blend.hasAlpha && g_state.pixelFmt == GX_PF_RGB8_Z24;
+  const bool z16 = g_state.pixelFmt == GX_PF_RGB565_Z16;
   const s64 b0 = t.bias[0], b1 = t.bias[1], b2 = t.bias[2];
   const s64 sx0 = t.stepX[0], sx1 = t.stepX[1], sx2 = t.stepX[2];
   LaneChunk& c = t_lanes;
@@ -1495,105 +1455,90 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk) {
   const u32 keep = blend.keep;
   const bool depth = zEarly || zLate;
   const f64 weights[4] = {1.0 / static_cast<f64>(t.area), t.v[0]->depth, t.v[1]->depth, t.v[2]->depth};
+  // The depths of the chunk's first m pixels as the buffer holds them.
+  auto quantise = [&](u32 m) {
+    if (z16)
+      for (u32 i = 0; i < m; ++i) c.z[i] = quantiseDepth(c.z[i]);
+  };
   // The chunk's weights and depths in lanes; then its early depth test, keeping the pixels
   // that pass in order; their shading in lanes; their late tests and writes.
-  auto flush = [&](auto passes) {
+  auto flush = [&] {
     gxfused::weigh(c.e0, c.e1, c.e2, n, weights, depth, c.z, c.f0, c.f1, c.f2);
+    if (depthOnly) {
+      quantise(n);
+      gxfused::depthTest(zFunc, true, n, depthBuf, c.at, c.z, nullptr, nullptr, nullptr, nullptr);
+      n = 0;
+      return;
+    }
     u32 kept = n;
     if (zEarly) {
-      kept = 0;
-      for (u32 i = 0; i < n; ++i) {
-        const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
-        if (!passes(z, depthBuf[at])) continue;
-        if (zUpdate) depthBuf[at] = z;
-        c.f0[kept] = c.f0[i], c.f1[kept] = c.f1[i], c.f2[kept] = c.f2[i], c.at[kept] = at, c.z[kept] = z;
-        ++kept;
-      }
+      quantise(n);
+      kept = gxfused::depthTest(zFunc, zUpdate, n, depthBuf, c.at, c.z, c.f0, c.f1, c.f2, nullptr);
     }
     shadeChunk(c.f0, c.f1, c.f2, kept, c.out);
-    if (blendInLanes) {
-      // The chunk's pixels are all different ones: their depth tests first, then their blends,
-      // leave both buffers as the pixel-by-pixel order does.
-      u32 blended = kept;
-      if (zLate) {
-        blended = 0;
-        for (u32 i = 0; i < kept; ++i) {
-          const u32 at = c.at[i], z = quantiseDepth(c.z[i]);
-          if (!compare(zFunc, z, depthBuf[at])) continue;
-          if (zUpdate) depthBuf[at] = z;
-          c.out[blended] = c.out[i], c.at[blended] = at;
-          ++blended;
-        }
+    // The alpha compare, then the late depth test, of the pixels left.
+    if (!alwaysPasses) {
+      u32 passed = 0;
+      for (u32 i = 0; i < kept; ++i) {
+        if (!alphaPasses(static_cast<s32>(c.out[i] & 255))) continue;
+        c.out[passed] = c.out[i], c.at[passed] = c.at[i], c.z[passed] = c.z[i];
+        ++passed;
       }
-      gxfused::blendOver(c.out, c.at, blended, efb, keep);
-      n = 0;
-      return;
+      kept = passed;
     }
-    if (plain && alwaysPasses && !zLate) {
-      gxfused::put(c.out, c.at, kept, efb, keep);
-      n = 0;
-      return;
+    if (zLate) {
+      quantise(kept);
+      kept = gxfused::depthTest(zFunc, zUpdate, kept, depthBuf, c.at, c.z, nullptr, nullptr, nullptr, c.out);
     }
-    for (u32 i = 0; i < kept; ++i) {
-      const u32 color = c.out[i], at = c.at[i];
-      if (!alwaysPasses && !alphaPasses(static_cast<s32>(color & 255))) continue;
-      if (zLate) {
-        const u32 z = quantiseDepth(c.z[i]);
-        if (!compare(zFunc, z, depthBuf[at])) continue;
-        if (zUpdate) depthBuf[at] = z;
-      }
-      if (plain) {
-        const u32 packed = color | 255u;
-        efb[at] = keep ? (efb[at] & keep) | (packed & ~keep) : packed;
-      } else {
-        writePixel(at, unpack(color), blend);
-      }
-    }
+    if (blendInLanes) gxfused::blendOver(c.out, c.at, kept, efb, keep);
+    else if (plain) gxfused::put(c.out, c.at, kept, efb, keep);
+    else
+      for (u32 i = 0; i < kept; ++i) writePixel(c.at[i], unpack(c.out[i]), blend);
     n = 0;
   };
   // A narrow triangle's rows are walked whole, each pixel's edge values tested; a wide one's
-  // covered run is found first. The early depth compare is chosen once.
+  // covered run is found first.
   const bool narrow = t.right - t.left <= 32;
   // A wide row's covered run is handed on in SIMD lanes when its edge values (whole numbers)
   // stay well inside a double's exact integers: each is then the conversion of its exact value.
   constexpr s64 kExact = s64(1) << 50;
   auto exact = [&](s64 first, s64 last) { return first > -kExact && first < kExact && last > -kExact && last < kExact; };
-  auto walk = [&](auto passes) {
-    for (s32 y = t.top; y < t.bottom; ++y) {
-      s64 lo = 0, hi = t.right - t.left - 1;
-      if (!narrow && !coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
-      s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
-      const s32 end = t.left + static_cast<s32>(hi) + 1;
-      s32 x = t.left + static_cast<s32>(lo);
-      if (!narrow && x < end && exact(e0 + b0, e0 + b0 + (hi - lo) * sx0) && exact(e1 + b1, e1 + b1 + (hi - lo) * sx1) &&
-          exact(e2 + b2, e2 + b2 + (hi - lo) * sx2)) {
-        while (x < end) {
-          const u32 count = std::min<u32>(static_cast<u32>(end - x), LaneChunk::kSize - n);
-          const f64 start[3] = {static_cast<f64>(e0 + b0), static_cast<f64>(e1 + b1), static_cast<f64>(e2 + b2)};
-          const f64 step[3] = {static_cast<f64>(sx0), static_cast<f64>(sx1), static_cast<f64>(sx2)};
-          gxfused::ramp(start, step, count, static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x), c.e0 + n, c.e1 + n, c.e2 + n,
-                        c.at + n);
-          n += count, x += static_cast<s32>(count);
-          e0 += s64(count) * sx0, e1 += s64(count) * sx1, e2 += s64(count) * sx2;
-          if (n == LaneChunk::kSize) flush(passes);
-        }
+  for (s32 y = t.top; y < t.bottom; ++y) {
+    s64 lo = 0, hi = t.right - t.left - 1;
+    if (!narrow && !coveredRange(t, t.right - t.left, lo, hi)) lo = 0, hi = -1;
+    s64 e0 = t.row[0] + lo * sx0, e1 = t.row[1] + lo * sx1, e2 = t.row[2] + lo * sx2;
+    const s32 end = t.left + static_cast<s32>(hi) + 1;
+    s32 x = t.left + static_cast<s32>(lo);
+    if (!narrow && x < end && exact(e0 + b0, e0 + b0 + (hi - lo) * sx0) && exact(e1 + b1, e1 + b1 + (hi - lo) * sx1) &&
+        exact(e2 + b2, e2 + b2 + (hi - lo) * sx2)) {
+      while (x < end) {
+        const u32 count = std::min<u32>(static_cast<u32>(end - x), LaneChunk::kSize - n);
+        const f64 start[3] = {static_cast<f64>(e0 + b0), static_cast<f64>(e1 + b1), static_cast<f64>(e2 + b2)};
+        const f64 step[3] = {static_cast<f64>(sx0), static_cast<f64>(sx1), static_cast<f64>(sx2)};
+        gxfused::ramp(start, step, count, static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x), c.e0 + n, c.e1 + n, c.e2 + n,
+                      c.at + n);
+        n += count, x += static_cast<s32>(count);
+        e0 += s64(count) * sx0, e1 += s64(count) * sx1, e2 += s64(count) * sx2;
+        if (n == LaneChunk::kSize) flush();
       }
-      for (; x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
-        if (narrow && (e0 | e1 | e2) < 0) continue;
-        c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
-        c.at[n] = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
-        if (++n == LaneChunk::kSize) flush(passes);
-      }
-      for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
     }
-    if (n) flush(passes);
-  };
-  switch (zEarly ? zFunc : GX_ALWAYS) {
-    case GX_LESS: walk([](u32 a, u32 b) { return a < b; }); break;
-    case GX_LEQUAL: walk([](u32 a, u32 b) { return a <= b; }); break;
-    case GX_ALWAYS: walk([](u32, u32) { return true; }); break;
-    default: walk([zFunc](u32 a, u32 b) { return compare(zFunc, a, b); }); break;
+    for (; x < end; ++x, e0 += sx0, e1 += sx1, e2 += sx2) {
+      if (narrow && (e0 | e1 | e2) < 0) continue;
+      c.e0[n] = static_cast<f64>(e0 + b0), c.e1[n] = static_cast<f64>(e1 + b1), c.e2[n] = static_cast<f64>(e2 + b2);
+      c.at[n] = static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x);
+      if (++n == LaneChunk::kSize) flush();
+    }
+    for (u32 i = 0; i < 3; ++i) t.row[i] += t.stepY[i];
   }
+  if (n) flush();
+}
+
+// A triangle that leaves every colour as it is: only its depth tests and updates, in SIMD lanes
+// as drawInLanes makes them. alphaPasses: the alpha compare's verdict on its one alpha.
+void drawDepthOnly(Setup& t, const DrawPlan& d, bool alphaPasses) {
+  // A test without an update changes nothing; a late one is reached only by passing pixels.
+  if (!d.zUpdate || !(d.zEarly || (d.zLate && alphaPasses))) return;
+  drawInLanes(t, d, [](const f32*, const f32*, const f32*, u32, u32*) {}, true);
 }
 
 // The draw's texture environment run in lanes over a triangle's pixels.
@@ -1602,8 +1547,6 @@ void drawProgram(Setup& t, const DrawPlan& d) {
   cornersOf(t, d.prog, corners);
   drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) { gxfused::run(d.prog, corners, f0, f1, f2, n, out); });
 }
-
-
 
 void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const DrawPlan& d) {
   const State& s = g_state;

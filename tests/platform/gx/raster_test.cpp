@@ -1442,8 +1442,33 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          GXSetTevAlphaOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
        }},
   };
+  // Every depth compare, before and after texturing, and the 16-bit depths tested after it; the
+  // probe then shows the depths left.
+  std::vector<PathCase> all(std::begin(cases), std::end(cases));
+  const char* const compares[] = {"never", "less", "equal", "less or equal", "greater", "not equal", "greater or equal", "always"};
+  std::vector<std::string> names;
+  names.reserve(2 * 8 + 1);
+  for (u32 f = GX_NEVER; f <= GX_ALWAYS; ++f)
+    for (const bool early : {true, false}) {
+      names.push_back(std::string("modulate, bilinear RGBA8, depth compared by ") + compares[f] + (early ? " before" : " after") +
+                      " texturing");
+      all.push_back({names.back().c_str(),
+                     [&tev, f, early](const u8* t, const u8*) {
+                       tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
+                       GXSetZMode(GX_TRUE, static_cast<GXCompare>(f), GX_TRUE);
+                       GXSetZCompLoc(early ? GX_TRUE : GX_FALSE);
+                     },
+                     depthProbe});
+    }
+  all.push_back({"RGB565 pixels, depth compared after texturing",
+                 [&](const u8* t, const u8*) {
+                   tev(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_REPEAT, GX_LINEAR);
+                   GXSetPixelFmt(GX_PF_RGB565_Z16, GX_ZC_LINEAR);
+                   GXSetZCompLoc(GX_FALSE);
+                 },
+                 depthProbe});
   for (const bool perspective : {false, true}) {
-    for (const PathCase& k : cases) {
+    for (const PathCase& k : all) {
       SCOPED_TRACE(std::string(k.name) + (perspective ? ", in perspective" : ""));
       std::vector<u32> frames[2];
       for (int reference = 0; reference < 2; ++reference) {
