@@ -311,27 +311,49 @@ void PutLanes(const u32* HWY_RESTRICT colors, const u32* HWY_RESTRICT at, u32 n,
   for (; i < n; ++i) efb[at[i]] = (efb[at[i]] & keep) | ((colors[i] | 255u) & ~keep);
 }
 
+// The weights and depth of one vector of pixels from their edge values.
+template <class DD>
+HWY_INLINE void WeighVector(DD dd, hn::Vec<DD> e0, hn::Vec<DD> e1, hn::Vec<DD> e2, const f64* weights, bool depth, u32* HWY_RESTRICT z,
+                            f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2) {
+  const hn::Rebind<f32, DD> df;
+  const hn::Rebind<s32, DD> di;
+  const auto invArea = hn::Set(dd, weights[0]);
+  const auto l0 = hn::Mul(e0, invArea), l1 = hn::Mul(e1, invArea), l2 = hn::Mul(e2, invArea);
+  hn::StoreU(hn::DemoteTo(df, l0), df, f0);
+  hn::StoreU(hn::DemoteTo(df, l1), df, f1);
+  hn::StoreU(hn::DemoteTo(df, l2), df, f2);
+  if (!depth) return;
+  const auto d0 = hn::Set(dd, weights[1]), d1 = hn::Set(dd, weights[2]), d2 = hn::Set(dd, weights[3]);
+  // !(zf > 0) gives 0, zf >= 1 the greatest depth, else zf * 16777215 + 0.5 truncated.
+  const auto zf = hn::Add(hn::Add(hn::Mul(l0, d0), hn::Mul(l1, d1)), hn::Mul(l2, d2));
+  const auto scaled = hn::Add(hn::Mul(zf, hn::Set(dd, 16777215.0)), hn::Set(dd, 0.5));
+  const auto held = hn::IfThenElse(zf >= hn::Set(dd, 1.0), hn::Set(dd, 16777215.0), hn::IfThenElseZero(zf > hn::Zero(dd), scaled));
+  hn::StoreU(hn::DemoteTo(di, held), di, reinterpret_cast<s32*>(z));
+}
+
 void WeighLanes(const f64* HWY_RESTRICT e0, const f64* HWY_RESTRICT e1, const f64* HWY_RESTRICT e2, u32 n, const f64* weights,
                 bool depth, u32* HWY_RESTRICT z, f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2) {
   const hn::ScalableTag<f64> dd;
-  const hn::Rebind<f32, decltype(dd)> df;
-  const hn::Rebind<s32, decltype(dd)> di;
   const size_t lanes = hn::Lanes(dd);
-  const auto invArea = hn::Set(dd, weights[0]);
-  const auto d0 = hn::Set(dd, weights[1]), d1 = hn::Set(dd, weights[2]), d2 = hn::Set(dd, weights[3]);
-  const auto zero = hn::Zero(dd), one = hn::Set(dd, 1.0);
+  for (u32 i = 0; i < n; i += static_cast<u32>(lanes))
+    WeighVector(dd, hn::LoadU(dd, e0 + i), hn::LoadU(dd, e1 + i), hn::LoadU(dd, e2 + i), weights, depth, z + i, f0 + i, f1 + i, f2 + i);
+}
+
+// A row run's edge values start + k * step, weighed as they are made.
+void RampWeighLanes(const f64* start, const f64* step, u32 n, u32 first, const f64* weights, bool depth, u32* HWY_RESTRICT z,
+                    f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2, u32* HWY_RESTRICT at) {
+  const hn::ScalableTag<f64> dd;
+  const hn::Rebind<u32, decltype(dd)> du32;
+  const size_t lanes = hn::Lanes(dd);
+  const auto s0 = hn::Set(dd, start[0]), s1 = hn::Set(dd, start[1]), s2 = hn::Set(dd, start[2]);
+  const auto d0 = hn::Set(dd, step[0]), d1 = hn::Set(dd, step[1]), d2 = hn::Set(dd, step[2]);
+  const auto iota = hn::Iota(dd, 0.0);
+  const auto iotaU = hn::Iota(du32, 0u);
   for (u32 i = 0; i < n; i += static_cast<u32>(lanes)) {
-    const auto l0 = hn::Mul(hn::LoadU(dd, e0 + i), invArea), l1 = hn::Mul(hn::LoadU(dd, e1 + i), invArea),
-               l2 = hn::Mul(hn::LoadU(dd, e2 + i), invArea);
-    hn::StoreU(hn::DemoteTo(df, l0), df, f0 + i);
-    hn::StoreU(hn::DemoteTo(df, l1), df, f1 + i);
-    hn::StoreU(hn::DemoteTo(df, l2), df, f2 + i);
-    if (!depth) continue;
-    // !(zf > 0) gives 0, zf >= 1 the greatest depth, else zf * 16777215 + 0.5 truncated.
-    const auto zf = hn::Add(hn::Add(hn::Mul(l0, d0), hn::Mul(l1, d1)), hn::Mul(l2, d2));
-    const auto scaled = hn::Add(hn::Mul(zf, hn::Set(dd, 16777215.0)), hn::Set(dd, 0.5));
-    const auto held = hn::IfThenElse(zf >= one, hn::Set(dd, 16777215.0), hn::IfThenElseZero(zf > zero, scaled));
-    hn::StoreU(hn::DemoteTo(di, held), di, reinterpret_cast<s32*>(z + i));
+    const auto k = hn::Add(iota, hn::Set(dd, static_cast<f64>(i)));
+    WeighVector(dd, hn::Add(s0, hn::Mul(k, d0)), hn::Add(s1, hn::Mul(k, d1)), hn::Add(s2, hn::Mul(k, d2)), weights, depth, z + i, f0 + i,
+                f1 + i, f2 + i);
+    hn::StoreU(hn::Add(iotaU, hn::Set(du32, first + i)), du32, at + i);
   }
 }
 
@@ -396,24 +418,6 @@ u32 DepthTestLanes(u32 func, bool update, u32 n, u32* HWY_RESTRICT depthBuf, u32
   }
 }
 
-void RampLanes(const f64* start, const f64* step, u32 n, u32 first, f64* HWY_RESTRICT e0, f64* HWY_RESTRICT e1,
-               f64* HWY_RESTRICT e2, u32* HWY_RESTRICT at) {
-  const hn::ScalableTag<f64> dd;
-  const hn::Rebind<u32, decltype(dd)> du32;
-  const size_t lanes = hn::Lanes(dd);
-  const auto s0 = hn::Set(dd, start[0]), s1 = hn::Set(dd, start[1]), s2 = hn::Set(dd, start[2]);
-  const auto d0 = hn::Set(dd, step[0]), d1 = hn::Set(dd, step[1]), d2 = hn::Set(dd, step[2]);
-  const auto iota = hn::Iota(dd, 0.0);
-  const auto iotaU = hn::Iota(du32, 0u);
-  for (u32 i = 0; i < n; i += static_cast<u32>(lanes)) {
-    const auto k = hn::Add(iota, hn::Set(dd, static_cast<f64>(i)));
-    hn::StoreU(hn::Add(s0, hn::Mul(k, d0)), dd, e0 + i);
-    hn::StoreU(hn::Add(s1, hn::Mul(k, d1)), dd, e1 + i);
-    hn::StoreU(hn::Add(s2, hn::Mul(k, d2)), dd, e2 + i);
-    hn::StoreU(hn::Add(iotaU, hn::Set(du32, first + i)), du32, at + i);
-  }
-}
-
 }  // namespace HWY_NAMESPACE
 }  // namespace gxfused
 HWY_AFTER_NAMESPACE();
@@ -424,7 +428,7 @@ HWY_EXPORT(ShadeLanes);
 HWY_EXPORT(WeighLanes);
 HWY_EXPORT(RunLanes);
 HWY_EXPORT(BlendLanes);
-HWY_EXPORT(RampLanes);
+HWY_EXPORT(RampWeighLanes);
 HWY_EXPORT(PutLanes);
 HWY_EXPORT(DepthTestLanes);
 
@@ -440,8 +444,9 @@ u32 depthTest(u32 func, bool update, u32 n, u32* depthBuf, u32* at, u32* z, f32*
 
 void put(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep) { HWY_DYNAMIC_DISPATCH(PutLanes)(colors, at, n, efb, keep); }
 
-void ramp(const f64 start[3], const f64 step[3], u32 n, u32 first, f64* e0, f64* e1, f64* e2, u32* at) {
-  HWY_DYNAMIC_DISPATCH(RampLanes)(start, step, n, first, e0, e1, e2, at);
+void rampWeigh(const f64 start[3], const f64 step[3], u32 n, u32 first, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
+               f32* f2, u32* at) {
+  HWY_DYNAMIC_DISPATCH(RampWeighLanes)(start, step, n, first, weights, depth, z, f0, f1, f2, at);
 }
 
 void weigh(const f64* e0, const f64* e1, const f64* e2, u32 n, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,

@@ -115,10 +115,11 @@ u32 depthTest(u32 func, bool update, u32 n, u32* depthBuf, u32* at, u32* z, f32*
 void weigh(const f64* e0, const f64* e1, const f64* e2, u32 n, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
            f32* f2);
 
-// A row run's n edge values: e0..e2[k] = start[i] + k * step[i] and at[k] = first + k, for
-// whole numbers whose sums stay under 2^53 (so every one is exact). n rounded up to whole
-// vectors of kMaxLanes is written.
-void ramp(const f64 start[3], const f64 step[3], u32 n, u32 first, f64* e0, f64* e1, f64* e2, u32* at);
+// A row run's n pixels weighed as weigh() weighs them, from edge values e0..e2[k] = start[i] +
+// k * step[i] (whole numbers whose sums stay under 2^53, so every one is exact), and at[k] =
+// first + k. n rounded up to whole vectors of kMaxLanes is written.
+void rampWeigh(const f64 start[3], const f64 step[3], u32 n, u32 first, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
+               f32* f2, u32* at);
 
 // The colours (red << 24 | green << 16 | blue << 8 | alpha) of n pixels whose weights are
 // f0..f2, as the fused scalar loop gives them; n rounded up to whole vectors of kMaxLanes is read and written.

@@ -1460,10 +1460,20 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk, bool depthOnly
     if (z16)
       for (u32 i = 0; i < m; ++i) c.z[i] = quantiseDepth(c.z[i]);
   };
+  // The chunk's first `weighed` pixels have their weights and depths (a row run's are worked out
+  // as it is added); the rest only their edge values.
+  u32 weighed = 0;
+  auto weighRest = [&] {
+    if (weighed < n)
+      gxfused::weigh(c.e0 + weighed, c.e1 + weighed, c.e2 + weighed, n - weighed, weights, depth, c.z + weighed, c.f0 + weighed,
+                     c.f1 + weighed, c.f2 + weighed);
+    weighed = n;
+  };
   // The chunk's weights and depths in lanes; then its early depth test, keeping the pixels
   // that pass in order; their shading in lanes; their late tests and writes.
   auto flush = [&] {
-    gxfused::weigh(c.e0, c.e1, c.e2, n, weights, depth, c.z, c.f0, c.f1, c.f2);
+    weighRest();
+    weighed = 0;
     if (depthOnly) {
       quantise(n);
       gxfused::depthTest(zFunc, true, n, depthBuf, c.at, c.z, nullptr, nullptr, nullptr, nullptr);
@@ -1515,9 +1525,10 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk, bool depthOnly
         const u32 count = std::min<u32>(static_cast<u32>(end - x), LaneChunk::kSize - n);
         const f64 start[3] = {static_cast<f64>(e0 + b0), static_cast<f64>(e1 + b1), static_cast<f64>(e2 + b2)};
         const f64 step[3] = {static_cast<f64>(sx0), static_cast<f64>(sx1), static_cast<f64>(sx2)};
-        gxfused::ramp(start, step, count, static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x), c.e0 + n, c.e1 + n, c.e2 + n,
-                      c.at + n);
-        n += count, x += static_cast<s32>(count);
+        weighRest();
+        gxfused::rampWeigh(start, step, count, static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x), weights, depth, c.z + n,
+                           c.f0 + n, c.f1 + n, c.f2 + n, c.at + n);
+        n += count, weighed = n, x += static_cast<s32>(count);
         e0 += s64(count) * sx0, e1 += s64(count) * sx1, e2 += s64(count) * sx2;
         if (n == LaneChunk::kSize) flush();
       }
