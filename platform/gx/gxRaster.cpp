@@ -2248,6 +2248,25 @@ u32 sampledImages(const u8* images[8]) {
   return n;
 }
 
+namespace {
+// A vertex's bucket: four multiplicative hashes of interleaved words, so that one vertex's
+// multiplies overlap rather than wait on each other, mixed so that every bit reaches the low ones.
+u32 vertexHash(const GXHostVertex& v) {
+  constexpr u32 kWords = sizeof(GXHostVertex) / 4;
+  static_assert(sizeof(GXHostVertex) % 4 == 0);
+  u32 words[kWords];
+  std::memcpy(words, &v, sizeof words);
+  u32 h[4] = {2166136261u, 2166136261u ^ 1u, 2166136261u ^ 2u, 2166136261u ^ 3u};
+  u32 i = 0;
+  for (; i + 4 <= kWords; i += 4)
+    for (u32 k = 0; k < 4; ++k) h[k] = (h[k] ^ words[i + k]) * 16777619u;
+  for (; i < kWords; ++i) h[0] = (h[0] ^ words[i]) * 16777619u;
+  u32 x = ((h[0] * 31u + h[1]) * 31u + h[2]) * 31u + h[3];
+  x ^= x >> 16, x *= 0x7FEB352Du, x ^= x >> 15;
+  return x;
+}
+}  // namespace
+
 void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixIndexed, std::vector<u8>& scratch, bool mayWait,
                 const u32* sameAs) {
   if (count == 0) return;
@@ -2271,12 +2290,7 @@ void rasterDraw(u8 primitive, const GXHostVertex* in, u32 count, bool matrixInde
       dv.vert = &transformed[i];
       continue;
     }
-    u32 words[sizeof(GXHostVertex) / 4];
-    static_assert(sizeof(GXHostVertex) % 4 == 0);
-    std::memcpy(words, &in[i], sizeof words);
-    u32 hash = 2166136261u;
-    for (const u32 w : words) hash = (hash ^ w) * 16777619u;
-    u32 slot = hash & (tableSize - 1);
+    u32 slot = vertexHash(in[i]) & (tableSize - 1);
     DrawVertex& dv = g_vertices[i];
     dv.accepted = -1;
     dv.vert = nullptr;
