@@ -2249,21 +2249,20 @@ u32 sampledImages(const u8* images[8]) {
 }
 
 namespace {
-// A vertex's bucket: four multiplicative hashes of interleaved words, so that one vertex's
-// multiplies overlap rather than wait on each other, mixed so that every bit reaches the low ones.
+// A vertex's bucket: four multiplicative hashes of interleaved 64-bit words, so that one vertex's
+// multiplies overlap rather than wait on each other, folded so that every bit reaches the low ones.
 u32 vertexHash(const GXHostVertex& v) {
-  constexpr u32 kWords = sizeof(GXHostVertex) / 4;
-  static_assert(sizeof(GXHostVertex) % 4 == 0);
-  u32 words[kWords];
-  std::memcpy(words, &v, sizeof words);
-  u32 h[4] = {2166136261u, 2166136261u ^ 1u, 2166136261u ^ 2u, 2166136261u ^ 3u};
+  constexpr u32 kWords = sizeof(GXHostVertex) / 8;
+  u64 words[kWords + 1] = {};
+  std::memcpy(words, &v, sizeof(GXHostVertex));
+  u64 h[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
   u32 i = 0;
-  for (; i + 4 <= kWords; i += 4)
-    for (u32 k = 0; k < 4; ++k) h[k] = (h[k] ^ words[i + k]) * 16777619u;
-  for (; i < kWords; ++i) h[0] = (h[0] ^ words[i]) * 16777619u;
-  u32 x = ((h[0] * 31u + h[1]) * 31u + h[2]) * 31u + h[3];
-  x ^= x >> 16, x *= 0x7FEB352Du, x ^= x >> 15;
-  return x;
+  for (; i + 4 <= kWords + 1; i += 4)
+    for (u32 k = 0; k < 4; ++k) h[k] = (h[k] ^ words[i + k]) * 0x100000001B3ull;
+  for (; i < kWords + 1; ++i) h[0] = (h[0] ^ words[i]) * 0x100000001B3ull;
+  u64 x = h[0] ^ (h[1] << 1 | h[1] >> 63) ^ (h[2] << 2 | h[2] >> 62) ^ (h[3] << 3 | h[3] >> 61);
+  x ^= x >> 32, x *= 0xD6E8FEB86659FD93ull, x ^= x >> 32;
+  return static_cast<u32>(x);
 }
 }  // namespace
 
