@@ -3,6 +3,7 @@
 // without contraction into fused multiply-adds), so each lane gets that loop's bits.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/gx/gxFused.cpp"
+#include <algorithm>
 #include <type_traits>
 
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -179,22 +180,82 @@ void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RES
   }
 }
 
-// combine(): d +/- lerp(a, b, c), biased, scaled and clamped.
-HWY_INLINE I Combine(const I& a0, const I& b0, const I& c0, const I& d, const Op& op) {
+// A value of the file as a lerp input reads it: its low byte, or the value itself where it is
+// known to be 0..255 already.
+HWY_INLINE I Read(const I* f, u8 slot, bool mask) {
   const DI di;
-  const I byte = hn::Set(di, 255);
-  const I a = hn::And(a0, byte), b = hn::And(b0, byte), c = hn::And(c0, byte);
-  const I c1 = hn::Add(c, hn::ShiftRight<7>(c));
-  const I lerp = hn::ShiftRight<8>(hn::Add(hn::Add(hn::Mul(a, hn::Sub(hn::Set(di, 256), c1)), hn::Mul(b, c1)), hn::Set(di, 128)));
-  I v = op.sub ? hn::Sub(d, lerp) : hn::Add(d, lerp);
-  if (op.bias) v = hn::Add(v, hn::Set(di, op.bias));
+  return mask ? hn::And(f[slot], hn::Set(di, 255)) : f[slot];
+}
+
+// One component of a compiled stage: d +/- lerp(a, b, c), biased, scaled and clamped, in the
+// form the compiler chose.
+HWY_INLINE I Step(const I* f, const code::Op& op) {
+  using O = code::Op;
+  const DI di;
+  const u32 fl = op.flags;
+  I v;
+  bool immAdded = false;
+  if (op.kind == O::kAdd) {
+    v = f[op.d];
+  } else {
+    I lerp;
+    if (op.kind == O::kPass) {
+      lerp = Read(f, op.a, fl & O::kMaskA);
+    } else {
+      I c1;
+      if (fl & O::kConstC) {
+        c1 = hn::Set(di, op.kc);
+      } else {
+        const I c = Read(f, op.c, fl & O::kMaskC);
+        c1 = hn::Add(c, hn::ShiftRight<7>(c));
+      }
+      I base, diff;
+      if (fl & O::kConstA) {
+        base = hn::Set(di, 256 * op.ka + 128);
+        if (fl & O::kConstB) diff = hn::Set(di, op.kb - op.ka);
+        else if (op.ka) diff = hn::Sub(Read(f, op.b, fl & O::kMaskB), hn::Set(di, op.ka));
+        else diff = Read(f, op.b, fl & O::kMaskB);
+      } else {
+        const I a = Read(f, op.a, fl & O::kMaskA);
+        base = hn::Add(hn::ShiftLeft<8>(a), hn::Set(di, 128));
+        diff = hn::Sub(fl & O::kConstB ? hn::Set(di, op.kb) : Read(f, op.b, fl & O::kMaskB), a);
+      }
+      // Never negative: it is a (256 - c1) + b c1 + 128 with a, b >= 0 and c1 <= 256.
+      lerp = hn::ShiftRight<8>(hn::Add(base, hn::Mul(diff, c1)));
+    }
+    if (fl & O::kHasD) {
+      v = fl & O::kSub ? hn::Sub(f[op.d], lerp) : hn::Add(f[op.d], lerp);
+    } else if (fl & O::kSub) {
+      v = hn::Sub(hn::Set(di, op.imm), lerp);
+      immAdded = true;
+    } else {
+      v = lerp;
+    }
+  }
+  if (op.imm && !immAdded) v = hn::Add(v, hn::Set(di, op.imm));
   switch (op.scale) {
     case 1: v = hn::ShiftLeft<1>(v); break;
     case 2: v = hn::ShiftLeft<2>(v); break;
     case 3: v = hn::ShiftRight<1>(v); break;  // towards minus infinity, as the scalar halving rounds
     default: break;
   }
-  return op.clamp ? hn::Min(hn::Max(v, hn::Zero(di)), byte) : hn::Min(hn::Max(v, hn::Set(di, -1024)), hn::Set(di, 1023));
+  switch (op.clamp) {
+    case O::kToByte: return hn::Min(hn::Max(v, hn::Zero(di)), hn::Set(di, 255));
+    case O::kToWide: return hn::Min(hn::Max(v, hn::Set(di, -1024)), hn::Set(di, 1023));
+    default: return v;
+  }
+}
+
+// A packed texel's component: 0 red ... 3 alpha.
+HWY_INLINE I Component(const I& texel, u32 component) {
+  const DI di;
+  const DU du;
+  switch (component) {
+    case 0: return hn::BitCast(di, hn::ShiftRight<24>(hn::BitCast(du, texel)));
+    case 1: return hn::And(hn::ShiftRight<16>(texel), hn::Set(di, 255));
+    case 2: return hn::And(hn::ShiftRight<8>(texel), hn::Set(di, 255));
+    default: return hn::And(texel, hn::Set(di, 255));
+  }
 }
 
 void RunLanes(const Program& p, const Corners& v, const f32* HWY_RESTRICT f0, const f32* HWY_RESTRICT f1, const f32* HWY_RESTRICT f2, u32 n,
@@ -203,46 +264,38 @@ void RunLanes(const Program& p, const Corners& v, const f32* HWY_RESTRICT f0, co
   const DI di;
   const DU du;
   const size_t lanes = hn::Lanes(df);
+  const Code& code = p.code;
   const I byte = hn::Set(di, 255);
+  const F zero = hn::Zero(df);
+  I f[code::kSlots];
   for (u32 i = 0; i < n; i += static_cast<u32>(lanes)) {
     const F p0 = hn::LoadU(df, f0 + i), p1 = hn::LoadU(df, f1 + i), p2 = hn::LoadU(df, f2 + i);
-    const F norm = Norm(p0, p1, p2, v.invW);
-    I chan[2][4];
-    for (u32 c = 0; c < 2; ++c)
-      for (u32 k = 0; k < 4; ++k)
-        chan[c][k] = !(p.chanMask & (1u << c)) ? hn::Zero(di)
-                     : v.flat[c]               ? hn::Set(di, v.flatRas[c][k])
-                                               : ToByte(hn::Mul(Interpolate(p0, p1, p2, v.color[c][k]), norm));
-    // Only the coordinates some stage samples with are worked out (and read).
+    const F norm = code.norm ? Norm(p0, p1, p2, v.invW) : zero;
+    for (u32 k = 0; k < code.channels; ++k) {
+      const code::Channel& c = code.channel[k];
+      f[c.slot] = v.flat[c.chan] ? hn::Set(di, v.flatRas[c.chan][c.component])
+                                 : ToByte(hn::Mul(Interpolate(p0, p1, p2, v.color[c.chan][c.component]), norm));
+    }
+    // Only the coordinates some fetch samples with are worked out (and read).
     F cs[8], ct[8];
     for (u32 c = 0; c < 8; ++c)
       if (p.coordMask & (1u << c)) CoordLanes(p0, p1, p2, norm, v.coord[c], cs[c], ct[c]);
-    I f[file::kSize];
-    for (u32 r = 0; r < 4; ++r)
-      for (u32 k = 0; k < 4; ++k) f[4 * r + k] = hn::Set(di, p.regs[r][k]);
-    f[file::kZero] = hn::Zero(di), f[file::kOne] = byte, f[file::kHalf] = hn::Set(di, 128);
-    for (u32 st = 0; st < p.stages; ++st) {
-      const ProgramStage& s = p.stage[st];
-      I texel[4] = {hn::Zero(di), hn::Zero(di), hn::Zero(di), hn::Zero(di)};
-      if (s.texture >= 0) {
-        const F zero = hn::Zero(df);
-        Unpack(SampleLanes(p.textures[s.texture], s.coord >= 0 ? cs[s.coord] : zero, s.coord >= 0 ? ct[s.coord] : zero), texel);
+    for (u32 k = 0; k < code.ops; ++k) {
+      const code::Op& op = code.op[k];
+      if (op.kind != code::Op::kSample) {
+        f[op.dst] = Step(f, op);
+        continue;
       }
-      for (u32 k = 0; k < 4; ++k) {
-        f[file::kTex + k] = texel[s.texSwap[k]];
-        f[file::kRas + k] = s.chan >= 0 ? chan[s.chan][s.rasSwap[k]] : hn::Zero(di);
-        f[file::kKonst + k] = hn::Set(di, s.konst[k]);
-      }
-      I result[4];
-      for (u32 k = 0; k < 3; ++k)
-        result[k] = Combine(f[s.colorIn[k][0]], f[s.colorIn[k][1]], f[s.colorIn[k][2]], f[s.colorIn[k][3]], s.colorOp);
-      result[3] = Combine(f[s.alphaIn[0]], f[s.alphaIn[1]], f[s.alphaIn[2]], f[s.alphaIn[3]], s.alphaOp);
-      for (u32 k = 0; k < 3; ++k) f[4 * s.colorOp.out + k] = result[k];
-      f[4 * s.alphaOp.out + 3] = result[3];
+      const I texel = SampleLanes(p.textures[op.texture], op.coord >= 0 ? cs[op.coord] : zero, op.coord >= 0 ? ct[op.coord] : zero);
+      for (u32 c = 0; c < 4; ++c)
+        if (op.out[c] != code::Op::kNone) f[op.out[c]] = Component(texel, c);
     }
     I color[4];
-    for (u32 k = 0; k < 3; ++k) color[k] = hn::Min(hn::Max(f[4 * p.lastOut + k], hn::Zero(di)), byte);
-    color[3] = hn::Min(hn::Max(f[4 * p.lastAlphaOut + 3], hn::Zero(di)), byte);
+    for (u32 k = 0; k < 4; ++k) {
+      const code::Output& o = code.out[k];
+      color[k] = o.konst ? hn::Set(di, o.value) : f[o.value];
+      if (o.clamp) color[k] = hn::Min(hn::Max(color[k], hn::Zero(di)), byte);
+    }
     hn::StoreU(hn::BitCast(du, Pack(color)), du, out + i);
   }
 }
@@ -465,5 +518,283 @@ void blendOver(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep) {
 void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) {
   HWY_DYNAMIC_DISPATCH(ShadeLanes)(s, f0, f1, f2, n, out);
 }
+
+namespace {
+
+// The bias, scale and clamp of combine() on a constant.
+s32 finish(s32 v, const Op& op) {
+  v += op.bias;
+  switch (op.scale) {
+    case 1: v *= 2; break;
+    case 2: v *= 4; break;
+    case 3: v >>= 1; break;
+    default: break;
+  }
+  return op.clamp ? std::clamp(v, 0, 255) : std::clamp(v, -1024, 1023);
+}
+
+// combine() of constant inputs.
+s32 combineOne(s32 a, s32 b, s32 c, s32 d, const Op& op) {
+  a &= 255, b &= 255, c &= 255;
+  const s32 c1 = c + (c >> 7);
+  const s32 lerp = (a * (256 - c1) + b * c1 + 128) >> 8;
+  return finish(op.sub ? d - lerp : d + lerp, op);
+}
+
+// Works the stages out on values: each a constant, or one the lanes hold (a channel component,
+// a texel component, a combine's result) with the range it is known to lie in. Then drops what
+// nothing reads and gives the rest slots of the file.
+class Compiler {
+ public:
+  explicit Compiler(Program& p) : m_p(p) {}
+
+  bool run() {
+    for (u32 i = 0; i < 8; ++i) m_chan[i] = var(0, 255);
+    for (u32 r = 0; r < 4; ++r)
+      for (u32 k = 0; k < 4; ++k) m_reg[4 * r + k] = constant(m_p.regs[r][k]);
+    const s32 zero = constant(0), one = constant(255), half = constant(128);
+    for (u32 n = 0; n < m_p.stages; ++n) {
+      const ProgramStage& s = m_p.stage[n];
+      s32 texel[4] = {zero, zero, zero, zero};
+      if (s.texture >= 0) {
+        if (m_ops == kMaxPending) return false;
+        Pending& q = m_pending[m_ops++];
+        q = Pending{};
+        q.op.kind = code::Op::kSample;
+        q.op.texture = static_cast<u8>(s.texture);
+        q.op.coord = static_cast<s8>(s.coord);
+        for (u32 c = 0; c < 4; ++c) texel[c] = q.out[c] = var(0, 255);
+      }
+      s32 in[file::kSize];
+      std::copy(m_reg, m_reg + 16, in);
+      for (u32 k = 0; k < 4; ++k) {
+        in[file::kTex + k] = texel[s.texSwap[k]];
+        in[file::kRas + k] = s.chan >= 0 ? m_chan[4 * s.chan + s.rasSwap[k]] : zero;
+        in[file::kKonst + k] = constant(s.konst[k]);
+      }
+      in[file::kZero] = zero, in[file::kOne] = one, in[file::kHalf] = half;
+      s32 result[4];
+      for (u32 k = 0; k < 3; ++k)
+        result[k] = combine(in[s.colorIn[k][0]], in[s.colorIn[k][1]], in[s.colorIn[k][2]], in[s.colorIn[k][3]], s.colorOp);
+      result[3] = combine(in[s.alphaIn[0]], in[s.alphaIn[1]], in[s.alphaIn[2]], in[s.alphaIn[3]], s.alphaOp);
+      if (m_failed) return false;
+      for (u32 k = 0; k < 3; ++k) m_reg[4 * s.colorOp.out + k] = result[k];
+      m_reg[4 * s.alphaOp.out + 3] = result[3];
+    }
+    s32 out[4];
+    for (u32 k = 0; k < 3; ++k) out[k] = m_reg[4 * m_p.lastOut + k];
+    out[3] = m_reg[4 * m_p.lastAlphaOut + 3];
+    return emit(out);
+  }
+
+ private:
+  static constexpr u32 kMaxValues = 16 * 16 + 64, kMaxPending = code::kMaxOps;
+  struct Value {
+    bool konst;
+    s32 k;       // the constant
+    s32 lo, hi;  // the range
+  };
+  // A combine or fetch on values: a, b, c, d, dst, out value numbers (-1: none).
+  struct Pending {
+    code::Op op;
+    s32 a = -1, b = -1, c = -1, d = -1, dst = -1;
+    s32 out[4] = {-1, -1, -1, -1};
+  };
+  // A value as a lerp input reads it (its low byte).
+  struct View {
+    s32 id;
+    bool konst, mask;
+    s32 k, lo, hi;
+  };
+
+  s32 add(const Value& v) {
+    if (m_values == kMaxValues) {
+      m_failed = true;
+      return 0;
+    }
+    m_value[m_values] = v;
+    return static_cast<s32>(m_values++);
+  }
+  s32 constant(s32 k) { return add(Value{true, k, k, k}); }
+  s32 var(s32 lo, s32 hi) { return lo == hi ? constant(lo) : add(Value{false, 0, lo, hi}); }
+
+  View view(s32 id) const {
+    const Value& v = m_value[id];
+    if (v.konst) return View{id, true, false, v.k & 255, v.k & 255, v.k & 255};
+    const bool inByte = v.lo >= 0 && v.hi <= 255;  // then & 255 changes nothing
+    return View{id, false, !inByte, 0, inByte ? v.lo : 0, inByte ? v.hi : 255};
+  }
+
+  // d +/- lerp(a, b, c), biased, scaled and clamped: a constant, a value already held, or a new
+  // one made by the cheapest exact form.
+  s32 combine(s32 ia, s32 ib, s32 ic, s32 id, const Op& op) {
+    if (m_failed) return 0;
+    const View a = view(ia), b = view(ib), c = view(ic);
+    const Value d = m_value[id];
+    if (a.konst && b.konst && c.konst && d.konst) return constant(combineOne(a.k, b.k, c.k, d.k, op));
+    // The lerp: a constant (lk), one input passed (pass), or the mix.
+    enum class Lerp { kConst, kPass, kMix } lerp = Lerp::kMix;
+    s32 lk = 0;
+    View pass{};
+    const s32 c1 = c.k + (c.k >> 7);
+    auto passed = [&](const View& x) {
+      if (x.konst) lerp = Lerp::kConst, lk = x.k;
+      else lerp = Lerp::kPass, pass = x;
+    };
+    // a (256 - c1) + b c1 = 256 a + (b - a) c1, and (256 x + 128) >> 8 = x for x in 0..255.
+    if (c.konst && c1 == 0) passed(a);
+    else if (c.konst && c1 == 256) passed(b);
+    else if (a.konst ? (b.konst && a.k == b.k) : (!b.konst && a.id == b.id)) passed(a);
+    else if (a.konst && b.konst && c.konst) lerp = Lerp::kConst, lk = (a.k * (256 - c1) + b.k * c1 + 128) >> 8;
+    // The mix weighs a and b by (256 - c1) / 256 and c1 / 256 and rounds: it lies between them.
+    const s32 llo = lerp == Lerp::kConst ? lk : lerp == Lerp::kPass ? pass.lo : std::min(a.lo, b.lo);
+    const s32 lhi = lerp == Lerp::kConst ? lk : lerp == Lerp::kPass ? pass.hi : std::max(a.hi, b.hi);
+    const bool hasD = !d.konst, hasL = lerp != Lerp::kConst;
+    s32 imm = op.bias + (d.konst ? d.k : 0) + (hasL ? 0 : op.sub ? -lk : lk);
+    s32 lo = (hasD ? d.lo : 0) + imm, hi = (hasD ? d.hi : 0) + imm;
+    if (hasL) {
+      if (op.sub) lo -= lhi, hi -= llo;
+      else lo += llo, hi += lhi;
+    }
+    switch (op.scale) {
+      case 1: lo *= 2, hi *= 2; break;
+      case 2: lo *= 4, hi *= 4; break;
+      case 3: lo >>= 1, hi >>= 1; break;
+      default: break;
+    }
+    const s32 low = op.clamp ? 0 : -1024, high = op.clamp ? 255 : 1023;
+    const bool clamp = lo < low || hi > high;
+    lo = std::clamp(lo, low, high), hi = std::clamp(hi, low, high);
+    if (lo == hi) return constant(lo);  // every input gives the same result
+    if (!clamp && !op.scale && imm == 0) {
+      if (!hasL) return id;  // d as it is
+      if (lerp == Lerp::kPass && !hasD && !op.sub && !pass.mask) return pass.id;
+    }
+    if (m_ops == kMaxPending) {
+      m_failed = true;
+      return 0;
+    }
+    Pending& q = m_pending[m_ops++];
+    q = Pending{};
+    code::Op& o = q.op;
+    using O = code::Op;
+    o.kind = lerp == Lerp::kConst ? O::kAdd : lerp == Lerp::kPass ? O::kPass : O::kMix;
+    u32 flags = 0;
+    if (hasD) flags |= O::kHasD, q.d = id;
+    if (op.sub) flags |= O::kSub;
+    if (lerp == Lerp::kPass) {
+      q.a = pass.id;
+      if (pass.mask) flags |= O::kMaskA;
+    } else if (lerp == Lerp::kMix) {
+      if (a.konst) flags |= O::kConstA, o.ka = a.k;
+      else q.a = a.id, flags |= a.mask ? O::kMaskA : 0;
+      if (b.konst) flags |= O::kConstB, o.kb = b.k;
+      else q.b = b.id, flags |= b.mask ? O::kMaskB : 0;
+      if (c.konst) flags |= O::kConstC, o.kc = c1;
+      else q.c = c.id, flags |= c.mask ? O::kMaskC : 0;
+    }
+    o.flags = static_cast<u8>(flags);
+    o.imm = imm;
+    o.scale = static_cast<u8>(op.scale);
+    o.clamp = !clamp ? O::kNoClamp : op.clamp ? O::kToByte : O::kToWide;
+    q.dst = var(lo, hi);
+    return q.dst;
+  }
+
+  // Keeps what the result reads, gives each value a slot from its making to its last reading,
+  // and writes the code.
+  bool emit(const s32* out) {
+    if (m_failed) return false;
+    bool live[kMaxValues] = {};
+    for (u32 k = 0; k < 4; ++k) live[out[k]] = true;
+    bool kept[kMaxPending] = {};
+    for (u32 i = m_ops; i-- > 0;) {
+      const Pending& q = m_pending[i];
+      if (q.op.kind == code::Op::kSample) {
+        kept[i] = live[q.out[0]] || live[q.out[1]] || live[q.out[2]] || live[q.out[3]];
+        continue;
+      }
+      if (!live[q.dst]) continue;
+      kept[i] = true;
+      for (const s32 r : {q.a, q.b, q.c, q.d})
+        if (r >= 0) live[r] = true;
+    }
+    // The op after which each value is read no more (the end for the result's).
+    u32 last[kMaxValues] = {};
+    for (u32 i = 0; i < m_ops; ++i)
+      if (kept[i])
+        for (const s32 r : {m_pending[i].a, m_pending[i].b, m_pending[i].c, m_pending[i].d})
+          if (r >= 0) last[r] = i;
+    for (u32 k = 0; k < 4; ++k) last[out[k]] = m_ops;
+    u8 slot[kMaxValues];
+    u8 free[code::kSlots];
+    u32 freeCount = code::kSlots;
+    for (u32 k = 0; k < code::kSlots; ++k) free[k] = static_cast<u8>(code::kSlots - 1 - k);
+    auto take = [&](s32 value) {
+      if (freeCount == 0) return false;
+      slot[value] = free[--freeCount];
+      return true;
+    };
+    Code& code = m_p.code;
+    code.channels = 0;
+    m_p.chanMask = 0;
+    for (u32 i = 0; i < 8; ++i) {
+      if (!live[m_chan[i]]) continue;
+      if (!take(m_chan[i])) return false;
+      code.channel[code.channels++] = code::Channel{static_cast<u8>(i / 4), static_cast<u8>(i % 4), slot[m_chan[i]]};
+      m_p.chanMask |= 1u << (i / 4);
+    }
+    code.ops = 0;
+    m_p.coordMask = 0;
+    for (u32 i = 0; i < m_ops; ++i) {
+      if (!kept[i]) continue;
+      const Pending& q = m_pending[i];
+      code::Op o = q.op;
+      // Inputs read for the last time give their slots back first: an op reads all its inputs
+      // before it writes.
+      const s32 reads[4] = {q.a, q.b, q.c, q.d};
+      for (u32 j = 0; j < 4; ++j) {
+        const s32 r = reads[j];
+        if (r < 0 || last[r] != i || std::find(reads, reads + j, r) != reads + j) continue;
+        free[freeCount++] = slot[r];
+      }
+      if (o.kind == code::Op::kSample) {
+        for (u32 c = 0; c < 4; ++c) {
+          o.out[c] = code::Op::kNone;
+          if (!live[q.out[c]]) continue;
+          if (!take(q.out[c])) return false;
+          o.out[c] = slot[q.out[c]];
+        }
+        if (o.coord >= 0) m_p.coordMask |= 1u << o.coord;
+      } else {
+        if (!take(q.dst)) return false;
+        o.dst = slot[q.dst];
+        o.a = q.a >= 0 ? slot[q.a] : 0, o.b = q.b >= 0 ? slot[q.b] : 0;
+        o.c = q.c >= 0 ? slot[q.c] : 0, o.d = q.d >= 0 ? slot[q.d] : 0;
+      }
+      code.op[code.ops++] = o;
+    }
+    for (u32 k = 0; k < 4; ++k) {
+      const Value& v = m_value[out[k]];
+      code.out[k] = v.konst ? code::Output{true, std::clamp(v.k, 0, 255), false}
+                            : code::Output{false, slot[out[k]], v.lo < 0 || v.hi > 255};
+    }
+    code.norm = code.channels > 0 || m_p.coordMask != 0;
+    return true;
+  }
+
+  Program& m_p;
+  Value m_value[kMaxValues];
+  u32 m_values = 0;
+  Pending m_pending[kMaxPending];
+  u32 m_ops = 0;
+  bool m_failed = false;
+  s32 m_chan[8];  // channel c's component k: 4 c + k
+  s32 m_reg[16];  // what each register holds
+};
+
+}  // namespace
+
+bool compile(Program& p) { return Compiler(p).run(); }
 }  // namespace gxfused
 #endif

@@ -70,6 +70,59 @@ struct ProgramStage {
   s32 konst[4];
 };
 
+// The stages compiled for their draw (compile()): every component's combine in the cheapest form
+// that gives its exact result for every input it can get, components of constant inputs worked
+// out once, and nothing that no later stage or the result reads. Values live in a file of
+// vector slots, reused once their last reader has run.
+namespace code {
+constexpr u32 kSlots = 32;  // at most 16 registers, 8 channel components, 4 texels and 4 results live at once
+constexpr u32 kMaxOps = 16 * 5;
+
+// One component's d +/- lerp(a, b, c), or one stage's texel fetch.
+struct Op {
+  enum Kind : u8 {
+    kSample,  // the texel at the stage's coordinate: its components into out[0..3] (kNone: not read)
+    kAdd,     // no lerp: d + imm (the lerp a constant)
+    kPass,    // lerp = a
+    kMix,     // lerp = (256 a + 128 + (b - a) c1) >> 8, c1 = c + (c >> 7)
+  };
+  enum Flag : u8 { kConstA = 1, kConstB = 2, kConstC = 4, kMaskA = 8, kMaskB = 16, kMaskC = 32, kHasD = 64, kSub = 128 };
+  enum Clamp : u8 { kNoClamp, kToByte, kToWide };
+  static constexpr u8 kNone = 0xFF;
+  Kind kind;
+  u8 dst;
+  u8 a, b, c, d;  // slots of the inputs that are not constants
+  u8 flags;
+  u8 scale;  // 0 none, 1 doubled, 2 quadrupled, 3 halved
+  Clamp clamp;
+  s32 ka, kb, kc;  // constant a, b (0..255) and c (as c1)
+  s32 imm;         // added after the lerp: a constant d, the bias, a constant lerp
+  // kSample:
+  u8 texture;
+  s8 coord;
+  u8 out[4];  // by red, green, blue, alpha of the texel
+};
+
+struct Channel {
+  u8 chan, component, slot;
+};
+
+struct Output {
+  bool konst;
+  s32 value;  // the constant, or the slot
+  bool clamp;  // to 0..255
+};
+}  // namespace code
+
+struct Code {
+  u32 ops;
+  code::Op op[code::kMaxOps];
+  u32 channels;
+  code::Channel channel[8];  // the channel components read, worked out first
+  bool norm;                 // some channel or coordinate needs the pixel's 1/w
+  code::Output out[4];
+};
+
 // What a draw's triangles share.
 struct Program {
   u32 stages;
@@ -79,7 +132,12 @@ struct Program {
   u32 coordMask;   // coordinates sampled with
   Texture textures[16];
   u32 lastOut, lastAlphaOut;  // the registers the result is read from
+  Code code;
 };
+
+// Compiles the stages into p.code and narrows the channel and coordinate masks to what the code
+// reads; false when it does not fit the file.
+bool compile(Program& p);
 
 // A triangle's values at its three corners.
 struct Corners {

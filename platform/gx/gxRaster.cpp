@@ -1287,7 +1287,7 @@ bool planProgram(DrawPlan& d) {
     q.colorOp = opOf(st.colorOp), q.alphaOp = opOf(st.alphaOp);
   }
   g.lastOut = plan.stage[plan.stages - 1].colorOut, g.lastAlphaOut = plan.stage[plan.stages - 1].alphaOut;
-  return true;
+  return gxfused::compile(g);
 }
 
 // Whether the draw's state lets a triangle be drawn texel for pixel (drawTexelForPixel): one

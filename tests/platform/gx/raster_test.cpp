@@ -1113,6 +1113,157 @@ void threeStages(const u8* nearMap, const u8* linearMap) {
   GXSetTevAlphaOp(s2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
 }
 
+// A stage as a row: what it reads, its colour inputs and operation, its alpha inputs and operation.
+struct TevOps {
+  GXTevOp op;
+  GXTevBias bias;
+  GXTevScale scale;
+  GXBool clamp;
+  GXTevRegID out;
+};
+struct TevRow {
+  GXTexCoordID coord;
+  u32 map;
+  GXChannelID chan;
+  GXTevColorArg color[4];
+  TevOps colorOps;
+  GXTevAlphaArg alpha[4];
+  TevOps alphaOps;
+};
+constexpr TevOps kToPrev{GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV};
+
+void setStages(std::initializer_list<TevRow> rows) {
+  GXSetNumTevStages(static_cast<u8>(rows.size()));
+  u32 n = 0;
+  for (const TevRow& r : rows) {
+    const GXTevStageID st = static_cast<GXTevStageID>(n++);
+    GXSetTevOrder(st, r.coord, r.map, r.chan);
+    GXSetTevColorIn(st, r.color[0], r.color[1], r.color[2], r.color[3]);
+    GXSetTevColorOp(st, r.colorOps.op, r.colorOps.bias, r.colorOps.scale, r.colorOps.clamp, r.colorOps.out);
+    GXSetTevAlphaIn(st, r.alpha[0], r.alpha[1], r.alpha[2], r.alpha[3]);
+    GXSetTevAlphaOp(st, r.alphaOps.op, r.alphaOps.bias, r.alphaOps.scale, r.alphaOps.clamp, r.alphaOps.out);
+  }
+}
+
+// Two maps: the first on coordinate 0, the second (16 texels a side, bilinear, clamped) on a
+// coordinate 1 of its own.
+void twoMaps(const u8* first, const u8* second) {
+  loadMap(first, GX_TF_RGBA8, 16, GX_REPEAT, GX_NEAR);
+  loadMap(second, GX_TF_RGBA8, 16, GX_CLAMP, GX_LINEAR, GX_TEXMAP1);
+  GXSetNumTexGens(2);
+  GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+  const f32 m[2][4] = {{0.5f, 0.25f, 0, 0.1f}, {0, 1.25f, 0, -0.3f}};
+  GXLoadTexMtxImm(m, GX_TEXMTX0 + 9, GX_MTX2x4);
+  GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0 + 9);
+}
+
+// A floor lit by a projected map: the texel into register 0, one minus the second map's texel
+// times it into register 2, the channel, times register 2; alpha zero but for the channel's.
+void floorStages(const u8* texture, const u8* light) {
+  twoMaps(texture, light);
+  const TevOps toReg0{GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG0};
+  const TevOps fromOne{GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG2};
+  const TevOps toReg2{GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG2};
+  setStages({
+      {GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_ONE, GX_CC_ZERO}, toReg0,
+       {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO}, toReg0},
+      {GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR0A0, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ONE}, fromOne,
+       {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO}, toReg2},
+      {GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0, {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC}, kToPrev,
+       {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}, kToPrev},
+      {GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0, {GX_CC_ZERO, GX_CC_C2, GX_CC_CPREV, GX_CC_ZERO}, kToPrev,
+       {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV}, kToPrev},
+  });
+}
+
+// Register 1 holds values past a byte (-300, 100, -1024) read as lerp inputs (their low byte)
+// and as d (whole) before a stage writes it, then again after the stage has written unclamped,
+// quadrupled sums (some held at the bounds whatever the inputs) and halved differences (some
+// negative, their low byte read) there; a lerp of a value with itself; a result past a byte
+// held at the end. Alpha blended, so that alpha shows.
+void unclampedStages(const u8* texture, const u8* second) {
+  twoMaps(texture, second);
+  GXSetTevColorS10(GX_TEVREG1, GXColorS10{-300, 100, -1024, 100});
+  const TevOps quadrupled{GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_4, GX_FALSE, GX_TEVREG1};
+  const TevOps halved{GX_TEV_SUB, GX_TB_ADDHALF, GX_CS_DIVIDE_2, GX_FALSE, GX_TEVREG1};
+  const TevOps unclamped{GX_TEV_ADD, GX_TB_ADDHALF, GX_CS_SCALE_1, GX_FALSE, GX_TEVPREV};
+  setStages({
+      {GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0, {GX_CC_C1, GX_CC_TEXC, GX_CC_RASC, GX_CC_C1}, quadrupled,
+       {GX_CA_A1, GX_CA_TEXA, GX_CA_RASA, GX_CA_A1}, halved},
+      {GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR0A0, {GX_CC_C1, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO}, kToPrev,
+       {GX_CA_A1, GX_CA_A1, GX_CA_TEXA, GX_CA_A1}, unclamped},
+  });
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+}
+
+// Register 2 holds 0, 255 and 128 read as c (a lerp that is a, one that is b, a mix by a
+// constant), the constant colour as d, texels and channel swapped; then a constant and the
+// previous alpha mixed by the channel, subtracted, biased and doubled, that alpha read again
+// as the next alpha's d; alpha in other forms than colour, blended so that it shows.
+void constantWeightStages(const u8* texture, const u8* second) {
+  twoMaps(texture, second);
+  GXSetTevColor(GX_TEVREG2, GXColor{0, 255, 128, 255});
+  GXSetTevKColor(GX_KCOLOR3, GXColor{17, 0, 40, 99});
+  const GXTevStageID s0 = GX_TEVSTAGE0, s1 = static_cast<GXTevStageID>(1);
+  setStages({
+      {GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0, {GX_CC_TEXC, GX_CC_RASC, GX_CC_C2, GX_CC_KONST}, kToPrev,
+       {GX_CA_KONST, GX_CA_TEXA, GX_CA_A2, GX_CA_ZERO}, kToPrev},
+      {GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR0A0, {GX_CC_KONST, GX_CC_APREV, GX_CC_RASC, GX_CC_CPREV},
+       {GX_TEV_SUB, GX_TB_SUBHALF, GX_CS_SCALE_2, GX_TRUE, GX_TEVPREV}, {GX_CA_ZERO, GX_CA_KONST, GX_CA_TEXA, GX_CA_APREV},
+       {GX_TEV_ADD, GX_TB_ADDHALF, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV}},
+  });
+  for (const GXTevStageID st : {s0, s1}) {
+    GXSetTevKColorSel(st, GX_TEV_KCSEL_K3);
+    GXSetTevKAlphaSel(st, GX_TEV_KASEL_K3_A);
+  }
+  GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_GREEN, GX_CH_GREEN, GX_CH_ALPHA, GX_CH_RED);
+  GXSetTevSwapModeTable(GX_TEV_SWAP2, GX_CH_BLUE, GX_CH_RED, GX_CH_GREEN, GX_CH_ALPHA);
+  GXSetTevSwapMode(s0, GX_TEV_SWAP2, GX_TEV_SWAP1);
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+}
+
+// Constant inputs through bias and scale: a stage of constants alone (worked out once, left
+// past a byte) as d of a mix; an alpha whose clamp holds every input at 255; a constant lerp
+// (b = a) added to a register and one subtracted, biased and halved; a mix of the channel
+// and two constants, alpha blended so that it shows. The first map's texels fold away; the
+// second's alpha is never read, nor is the alpha the third stage writes.
+void foldedStages(const u8* texture, const u8* second) {
+  twoMaps(texture, second);
+  const GXTevStageID s0 = GX_TEVSTAGE0, s2 = static_cast<GXTevStageID>(2), s3 = static_cast<GXTevStageID>(3);
+  const TevOps toReg1{GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG1};
+  setStages({
+      {GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0, {GX_CC_ONE, GX_CC_HALF, GX_CC_KONST, GX_CC_ZERO},
+       {GX_TEV_SUB, GX_TB_ADDHALF, GX_CS_SCALE_4, GX_FALSE, GX_TEVREG0}, {GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_KONST},
+       {GX_TEV_ADD, GX_TB_ADDHALF, GX_CS_SCALE_4, GX_TRUE, GX_TEVREG0}},
+      {GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR0A0, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_C0},
+       {GX_TEV_ADD, GX_TB_ADDHALF, GX_CS_SCALE_2, GX_TRUE, GX_TEVREG1}, {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A0}, kToPrev},
+      {GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0, {GX_CC_KONST, GX_CC_KONST, GX_CC_RASC, GX_CC_C1}, toReg1,
+       {GX_CA_RASA, GX_CA_ZERO, GX_CA_KONST, GX_CA_ZERO}, {GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVREG2}},
+      {GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0, {GX_CC_KONST, GX_CC_KONST, GX_CC_RASA, GX_CC_C1},
+       {GX_TEV_SUB, GX_TB_ADDHALF, GX_CS_DIVIDE_2, GX_TRUE, GX_TEVPREV}, {GX_CA_RASA, GX_CA_ZERO, GX_CA_KONST, GX_CA_APREV},
+       {GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV}},
+  });
+  GXSetTevKColor(GX_KCOLOR0, GXColor{60, 200, 1, 250});
+  GXSetTevKColorSel(s0, static_cast<GXTevKColorSel>(0x04));  // 127: a mix of constants by a constant
+  GXSetTevKAlphaSel(s0, GX_TEV_KASEL_K0_A);
+  for (const GXTevStageID st : {s2, s3}) {
+    GXSetTevKColorSel(st, GX_TEV_KCSEL_K0);
+    GXSetTevKAlphaSel(st, static_cast<GXTevKAlphaSel>(0x04));  // 127
+  }
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+}
+
+// Two maps' texels mixed half and half, alpha by the second's alpha, with no channel read.
+void mixedMapStages(const u8* texture, const u8* second) {
+  twoMaps(texture, second);
+  setStages({
+      {GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL, {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC}, kToPrev,
+       {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA}, kToPrev},
+      {GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL, {GX_CC_CPREV, GX_CC_TEXC, GX_CC_HALF, GX_CC_ZERO}, kToPrev,
+       {GX_CA_APREV, GX_CA_KONST, GX_CA_TEXA, GX_CA_ZERO}, kToPrev},
+  });
+}
+
 TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEveryStateSet) {
   const AlignedImage rgba8 = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32 x, u32 y) {
     return rgba(x * 16, y * 16, (x ^ y) * 16, (x + y) * 8 + 3);
@@ -1416,6 +1567,14 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
        }},
       {"three stages through registers, unclamped and halved, two channels and two textures",
        [&](const u8* t, const u8*) { threeStages(t, t); }},
+      {"a floor lit by a projected map: four stages through two registers", [&](const u8* t, const u8*) { floorStages(t, t); }},
+      {"register values past a byte read as lerp inputs and as d, before and after a stage writes them unclamped",
+       [&](const u8* t, const u8*) { unclampedStages(t, t); }},
+      {"register weights of 0, 255 and 128, constant colours as a, b and d, alpha in other forms",
+       [&](const u8* t, const u8*) { constantWeightStages(t, t); }},
+      {"constant inputs biased and scaled, worked out once or held by the clamp, what nothing reads left out",
+       [&](const u8* t, const u8*) { foldedStages(t, t); }},
+      {"two maps mixed by a constant, no channel read", [&](const u8* t, const u8*) { mixedMapStages(t, t); }},
       {"vertex colour alpha blended, depth compared and written after texturing", [&](const u8*, const u8*) {
          useVertexColour();
          GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
@@ -1544,6 +1703,14 @@ TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
       {"bilinear RGBA8 too big to decode, read from its tiles", [&](const u8*, const u8*) {
          useTexture(GX_MODULATE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_LINEAR);
        }},
+      {"a floor lit by a projected map: four stages through two registers", [](const u8* t, const u8*) { floorStages(t, t); }},
+      {"register values past a byte read as lerp inputs and as d, before and after a stage writes them unclamped",
+       [](const u8* t, const u8*) { unclampedStages(t, t); }},
+      {"register weights of 0, 255 and 128, constant colours as a, b and d, alpha in other forms",
+       [](const u8* t, const u8*) { constantWeightStages(t, t); }},
+      {"constant inputs biased and scaled, worked out once or held by the clamp, what nothing reads left out",
+       [](const u8* t, const u8*) { foldedStages(t, t); }},
+      {"two maps mixed by a constant, no channel read", [](const u8* t, const u8*) { mixedMapStages(t, t); }},
   };
   auto frame = [&](const PathCase& k, bool perspective) {
     render([&] {
