@@ -3,6 +3,7 @@
 // without contraction into fused multiply-adds), so each lane gets that loop's bits.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/gx/gxFused.cpp"
+#include <cstring>
 #include <type_traits>
 
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -156,6 +157,30 @@ HWY_INLINE I TexelForPixelLanes(const Shading& s, const u32* HWY_RESTRICT at, si
   return TiledLanes(s.tex.tiled, s.tex.width, tx, ty);
 }
 
+// The texels of a whole vector of pixels that follow each other along one row, from first on:
+// each tile's row of four texels is two 8-byte runs (alpha-red pairs, then green-blue pairs 32
+// bytes on), joined here into one run of pairs each and widened. Only the tiles that the texels
+// lie in are read.
+HWY_INLINE I TexelRunLanes(const Shading& s, u32 first) {
+  const DI di;
+  const DU du;
+  const hn::Rebind<u16, DU> d16;
+  const size_t lanes = hn::Lanes(du);
+  const u32 tx = first % s.pitch + static_cast<u32>(s.kx), ty = first / s.pitch + static_cast<u32>(s.ky);
+  const u8* row = s.tex.tiled + ((u64(ty >> 2) * ((s.tex.width + 3) >> 2)) << 6) + ((ty & 3) << 3) + (u64(tx >> 2) << 6);
+  HWY_ALIGN u16 ar[kMaxLanes + 8], gb[kMaxLanes + 8];
+  const u32 skip = tx & 3, tiles = static_cast<u32>((skip + lanes + 3) >> 2);
+  for (u32 k = 0; k < tiles; ++k) {
+    std::memcpy(ar + 4 * k, row + 64 * k, 8);
+    std::memcpy(gb + 4 * k, row + 64 * k + 32, 8);
+  }
+  const I a = hn::BitCast(di, hn::PromoteTo(du, hn::LoadU(d16, ar + skip)));
+  const I g = hn::BitCast(di, hn::PromoteTo(du, hn::LoadU(d16, gb + skip)));
+  const I low8 = hn::Set(di, 255);
+  return hn::Or(hn::Or(hn::ShiftLeft<24>(hn::ShiftRight<8>(a)), hn::ShiftLeft<16>(hn::And(g, low8))),
+                hn::Or(hn::ShiftLeft<8>(hn::ShiftRight<8>(g)), hn::And(a, low8)));
+}
+
 void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RESTRICT f1, const f32* HWY_RESTRICT f2,
                 const u32* HWY_RESTRICT at, u32 n, u32* HWY_RESTRICT out) {
   const DF df;
@@ -174,7 +199,9 @@ void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RES
     }
     I texel[4] = {hn::Zero(di), hn::Zero(di), hn::Zero(di), hn::Zero(di)};
     if (s.readsTex && s.texelForPixel) {
-      Unpack(TexelForPixelLanes(s, at + i, n - i), texel);
+      // Pixels that follow each other along a row, as they mostly do, take a run of texels.
+      const bool run = i + lanes <= n && at[i + lanes - 1] - at[i] == lanes - 1 && at[i] % s.pitch + lanes <= s.pitch;
+      Unpack(run ? TexelRunLanes(s, at[i]) : TexelForPixelLanes(s, at + i, n - i), texel);
     } else if (s.readsTex) {
       F cs = zero, ct = zero;
       if (s.useCoord) CoordLanes(p0, p1, p2, norm, s.coord, cs, ct);

@@ -1085,14 +1085,14 @@ void composite(const u8* image, u32 size, f32 dx, f32 dy, const u8* glow, bool m
   texelForPixel(dx, dy, static_cast<f32>(size));
 }
 
-// Depth written at 0 over part of the scene's quad, which a compare of less then rejects there:
-// the pixels that pass are gathered around the gap.
-void depthGapUnderTheQuad() {
+// Depth written at 0 over a rectangle (by default part of the scene's quad), which a compare of
+// less then rejects there: the pixels that pass are gathered around the gap.
+void depthGap(f32 x0 = 37, f32 y0 = 21, f32 x1 = 121, f32 y1 = 93) {
   GXSetNumTexGens(0);
   useVertexColour();
   GXSetZMode(GX_TRUE, GX_ALWAYS, GX_TRUE);
   GXSetColorUpdate(GX_FALSE);
-  draw(GX_QUADS, {{37, 21, 0, 0}, {121, 21, 0, 0}, {121, 93, 0, 0}, {37, 93, 0, 0}});
+  draw(GX_QUADS, {{x0, y0, 0, 0}, {x1, y0, 0, 0}, {x1, y1, 0, 0}, {x0, y1, 0, 0}});
   GXSetColorUpdate(GX_TRUE);
 }
 
@@ -1158,6 +1158,8 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   const AlignedImage clearedGrey = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(90, 160, 30, 100); }));
   // An odd size: the last tile of each row and column mostly padding.
   const AlignedImage odd = aligned(tiled(GX_TF_RGBA8, 203, 203, [](u32 x, u32 y) { return rgba(x, 202 - y, x * y, (x ^ y) & 255); }));
+  // Wider and taller than the frame, by an odd count of texels.
+  const AlignedImage wide = aligned(tiled(GX_TF_RGBA8, 646, 483, [](u32 x, u32 y) { return rgba(x & 255, y & 255, x >> 2, (x + y) & 255); }));
   // Twelve texels a side: repeating it cannot mask the coordinates.
   const AlignedImage twelve = aligned(tiled(GX_TF_RGBA8, 12, 12, [](u32 x, u32 y) { return rgba(x * 20, y * 20, 200 - x * y, 255); }));
   auto noDepth = [] { GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE); };
@@ -1342,12 +1344,12 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
        }},
       {"a glow added texel for pixel, depth compared before texturing with a gap in the quad", [&](const u8* t, const u8*) {
-         depthGapUnderTheQuad();
+         depthGap();
          composite(big.block.get(), 256, 9, 2, t);
          GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
        }},
       {"a glow added texel for pixel, alpha compared, depth compared after texturing", [&](const u8* t, const u8*) {
-         depthGapUnderTheQuad();
+         depthGap();
          composite(big.block.get(), 256, 4, 1, t);
          GXSetZMode(GX_TRUE, GX_LESS, GX_FALSE);
          GXSetZCompLoc(GX_FALSE);
@@ -1360,6 +1362,24 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
        }},
       {"a glow added texel for pixel to a map of an odd size, up to its last column", [&](const u8* t, const u8*) {
          composite(odd.block.get(), 203, 3, 50, t);
+       }},
+      {"a glow added texel for pixel over the whole frame, depth compared with a gap: pixels running on from row to row",
+       [&](const u8* t, const u8*) {
+         depthGap(523, 10, 610, 40);  // an odd count of pixels shortly before rows' ends
+         composite(big.block.get(), 256, 0, 0, t);
+         GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+         GXTexObj obj;
+         GXInitTexObj(&obj, wide.block.get(), 646, 483, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+         GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+         GXLoadTexObj(&obj, GX_TEXMAP0);
+         const f32 m[2][4] = {{640.0f / 646, 0, 0, 3.0f / 646}, {0, 480.0f / 483, 0, 2.0f / 483}};
+         GXLoadTexMtxImm(m, GX_TEXMTX0 + 6, GX_MTX2x4);
+         // One triangle past the frame's right and lower edges, in a viewport twice the frame's
+         // size, drawn on one thread: its rows are whole, each running on into the next.
+         GXHostSetThreads(1);
+         GXSetViewport(0, 0, 1280, 960, 0, 1);
+         const u32 white = rgba(255, 255, 255);
+         draw(GX_TRIANGLES, {{0, 0, 0, white, 0, 0}, {640, 0, 0, white, 2, 0}, {0, 480, 0, white, 0, 2}}, true);
        }},
       {"a glow added to a map half a texel off texel for pixel", [&](const u8* t, const u8*) {
          composite(big.block.get(), 256, 7.5f, 0.5f, t);
@@ -1466,6 +1486,7 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
           k.state(rgba8.block.get(), i8.block.get());
           drawPathScene(perspective);
         });
+        GXHostSetThreads(0);  // back to the usual count, should a case have asked for another
         frames[reference] = snapshot();
       }
       GXHostSetReferenceRaster(FALSE);
@@ -1511,7 +1532,7 @@ TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
          useTexture(GX_MODULATE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_LINEAR);
        }},
       {"a glow added texel for pixel, depth compared before texturing with a gap in the quad", [&](const u8* t, const u8*) {
-         depthGapUnderTheQuad();
+         depthGap();
          composite(big.block.get(), 256, 5, 7, t);
          GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
        }},
