@@ -1312,11 +1312,13 @@ bool texelForPixelTriangle(Setup& t, const DrawPlan& d) {
 bool everyTriangleTexelForPixel(const DrawPlan& d);
 bool everyTriangleTexelForPixelInLanes(const DrawPlan& d);
 
-// Whether the lanes can read the draw's first map texel for pixel: a nearest RGBA8 map on
-// coordinate 0 whose tiled bytes are read as aligned words on a little-endian host.
+// Whether the lanes read the draw's first map texel for pixel: the bloom's composite (a glow
+// added), its first map a nearest RGBA8 one on coordinate 0 whose tiled bytes are read as aligned
+// words on a little-endian host. (A one-stage draw keeps its decoded texels: the drawing threads
+// reading the copy's own bytes slow a copy back written into them straight after.)
 bool lanesTexelForPixelDraw(const DrawPlan& d) {
   const gxtex::Map* m = d.tev.stage[0].map;
-  return d.fused && d.useCoord && (d.mode == TevPlan::Simple::kTexture || d.mode == TevPlan::Simple::kModulate) &&
+  return d.fused && d.readsTex2 && d.useCoord && (d.mode == TevPlan::Simple::kTexture || d.mode == TevPlan::Simple::kModulate) &&
          samplerOf(m) == Sampler::kNearRgba8 && std::endian::native == std::endian::little &&
          reinterpret_cast<std::uintptr_t>(m->image) % 4 == 0;
 }
