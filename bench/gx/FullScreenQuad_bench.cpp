@@ -1,7 +1,8 @@
 // The bloom's frame-buffer round trip: a full-screen quad textured with a 640 x 480 RGBA8
 // copy of the frame (nearest texels, modulated by the vertex colour), then the frame copied
 // back into that texture; the bloom's composite, the same quad with a 160 x 120 glow copy
-// added through a second stage (bilinear texels), with a glow and with a black one; and a
+// added through a second stage (bilinear texels), with a glow and with a black one, and with a
+// glow over a copy that differs from the last one read, as a game's frames do; and a
 // four-stage combiner of two textures and the vertex colour (a projected shadow's receiver); the
 // copy and the black glow's composite with a white quad, which take the texels unchanged; a white
 // quad of a texture cleared to one value (a black glow's downsize), one colour throughout; the
@@ -51,7 +52,7 @@ struct Buffers {
   }
 };
 
-enum class QuadDraw { kCopy, kComposite, kBlackComposite, kFourStages, kWhiteCopy, kWhiteBlackComposite, kUniform, kDownsize };
+enum class QuadDraw { kCopy, kComposite, kNewCopyComposite, kBlackComposite, kFourStages, kWhiteCopy, kWhiteBlackComposite, kUniform, kDownsize };
 
 void loadRgba8(u8* image, u32 width, u32 height, GXTexFilter filter, GXTexMapID map) {
   GXTexObj obj;
@@ -171,7 +172,12 @@ void run(benchmark::State& state, bool reference, QuadDraw scene = QuadDraw::kCo
   const bool white = scene == QuadDraw::kWhiteCopy || scene == QuadDraw::kWhiteBlackComposite || scene == QuadDraw::kUniform ||
                      scene == QuadDraw::kDownsize;
   const bool downsize = scene == QuadDraw::kDownsize;
-  for (auto _ : state) drawAndCopy(b, white ? 0xFFFFFFFFu : 0xE0F0FFFFu, downsize ? 0.25f : 1.0f, !downsize);
+  u32 frame = 0;
+  for (auto _ : state) {
+    // The copy back settles on the same texels frame after frame; a game's never does.
+    if (scene == QuadDraw::kNewCopyComposite) b.texture[(++frame * 40503u) % (kWidth * kHeight * 4)] ^= 1;
+    drawAndCopy(b, white ? 0xFFFFFFFFu : 0xE0F0FFFFu, downsize ? 0.25f : 1.0f, !downsize);
+  }
   GXHostSetReferenceRaster(FALSE);
   if (GXHostGetErrorCount() != 0) state.SkipWithError("the GPU refused the draw");
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -183,6 +189,8 @@ void BM_FullScreenQuadAndCopy_Reference(benchmark::State& state) { run(state, tr
 
 void BM_BloomComposite_GX(benchmark::State& state) { run(state, false, QuadDraw::kComposite); }
 void BM_BloomComposite_Reference(benchmark::State& state) { run(state, true, QuadDraw::kComposite); }
+void BM_BloomCompositeOfANewCopy_GX(benchmark::State& state) { run(state, false, QuadDraw::kNewCopyComposite); }
+void BM_BloomCompositeOfANewCopy_Reference(benchmark::State& state) { run(state, true, QuadDraw::kNewCopyComposite); }
 void BM_BloomCompositeOfABlackGlow_GX(benchmark::State& state) { run(state, false, QuadDraw::kBlackComposite); }
 void BM_BloomCompositeOfABlackGlow_Reference(benchmark::State& state) { run(state, true, QuadDraw::kBlackComposite); }
 void BM_FourStageQuad_GX(benchmark::State& state) { run(state, false, QuadDraw::kFourStages); }
@@ -203,6 +211,8 @@ BENCHMARK(BM_FullScreenQuadAndCopy_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenQuadAndCopy_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BloomComposite_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BloomComposite_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BloomCompositeOfANewCopy_GX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BloomCompositeOfANewCopy_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BloomCompositeOfABlackGlow_GX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BloomCompositeOfABlackGlow_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourStageQuad_GX)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/gx/gxFused.cpp"
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -55,28 +56,35 @@ HWY_INLINE I WrapLanes(const I& v, u32 size, Wrap mode) {
   return hn::Min(hn::Max(v, hn::Zero(di)), hn::Set(di, static_cast<s32>(size - 1)));
 }
 
+// The texels (red << 24 | ... | alpha) at (x, y) of an RGBA8 map's tiled bytes. A tile is 64
+// bytes: sixteen alpha-red pairs, then sixteen green-blue pairs. Each pair is read from the
+// aligned word that holds it, so no read passes the image's last tile.
+HWY_INLINE I TiledLanes(const u8* tiled, u32 width, const I& x, const I& y) {
+  const DI di;
+  const DU du;
+  const I tilesAcross = hn::Set(di, static_cast<s32>((width + 3) >> 2));
+  const I low16 = hn::Set(di, 0xFFFF), low8 = hn::Set(di, 255);
+  const I tile = hn::Add(hn::Mul(hn::ShiftRight<2>(y), tilesAcross), hn::ShiftRight<2>(x));
+  const I n = hn::Add(hn::ShiftLeft<2>(hn::And(y, hn::Set(di, 3))), hn::And(x, hn::Set(di, 3)));
+  const I word = hn::Add(hn::ShiftLeft<4>(tile), hn::ShiftRight<1>(n));
+  const I shift = hn::ShiftLeft<4>(hn::And(n, hn::Set(di, 1)));
+  const s32* base = reinterpret_cast<const s32*>(tiled);
+  auto pair = [&](const I& w) { return hn::And(hn::BitCast(di, hn::Shr(hn::BitCast(du, w), hn::BitCast(du, shift))), low16); };
+  const I ar = pair(hn::GatherIndex(di, base, word)), gb = pair(hn::GatherIndex(di, base, hn::Add(word, hn::Set(di, 8))));
+  // Alpha, red; green, blue: their bytes in that order in memory.
+  return hn::Or(hn::Or(hn::ShiftLeft<24>(hn::ShiftRight<8>(ar)), hn::ShiftLeft<16>(hn::And(gb, low8))),
+                hn::Or(hn::ShiftLeft<8>(hn::ShiftRight<8>(gb)), hn::And(ar, low8)));
+}
+
 // The texel (red << 24 | ... | alpha) at coordinates (cs, ct), as gxtex::sampleDecoded gives it.
 HWY_INLINE I SampleLanes(const Texture& tex, const F& cs, const F& ct) {
   const DF df;
   const DI di;
   const DU du;
   const I width = hn::Set(di, static_cast<s32>(tex.width));
-  const I tilesAcross = hn::Set(di, static_cast<s32>((tex.width + 3) >> 2));
-  const I low16 = hn::Set(di, 0xFFFF), low8 = hn::Set(di, 255);
   auto fetch = [&](const I& x, const I& y) {
     if (!tex.tiled) return hn::GatherIndex(di, reinterpret_cast<const s32*>(tex.texels), hn::Add(hn::Mul(y, width), x));
-    // A tile is 64 bytes: sixteen alpha-red pairs, then sixteen green-blue pairs. Each pair is
-    // read from the aligned word that holds it, so no read passes the image's last tile.
-    const I tile = hn::Add(hn::Mul(hn::ShiftRight<2>(y), tilesAcross), hn::ShiftRight<2>(x));
-    const I n = hn::Add(hn::ShiftLeft<2>(hn::And(y, hn::Set(di, 3))), hn::And(x, hn::Set(di, 3)));
-    const I word = hn::Add(hn::ShiftLeft<4>(tile), hn::ShiftRight<1>(n));
-    const I shift = hn::ShiftLeft<4>(hn::And(n, hn::Set(di, 1)));
-    const s32* base = reinterpret_cast<const s32*>(tex.tiled);
-    auto pair = [&](const I& w) { return hn::And(hn::BitCast(di, hn::Shr(hn::BitCast(du, w), hn::BitCast(du, shift))), low16); };
-    const I ar = pair(hn::GatherIndex(di, base, word)), gb = pair(hn::GatherIndex(di, base, hn::Add(word, hn::Set(di, 8))));
-    // Alpha, red; green, blue: their bytes in that order in memory.
-    return hn::Or(hn::Or(hn::ShiftLeft<24>(hn::ShiftRight<8>(ar)), hn::ShiftLeft<16>(hn::And(gb, low8))),
-                  hn::Or(hn::ShiftLeft<8>(hn::ShiftRight<8>(gb)), hn::And(ar, low8)));
+    return TiledLanes(tex.tiled, tex.width, x, y);
   };
   const F texWidth = hn::Set(df, static_cast<f32>(tex.width)), texHeight = hn::Set(df, static_cast<f32>(tex.height));
   if (!tex.linear) {
@@ -136,8 +144,47 @@ HWY_INLINE I Pack(const I* color) {
   return hn::Or(hn::Or(hn::ShiftLeft<24>(color[0]), hn::ShiftLeft<16>(color[1])), hn::Or(hn::ShiftLeft<8>(color[2]), color[3]));
 }
 
-void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RESTRICT f1, const f32* HWY_RESTRICT f2, u32 n,
-                u32* HWY_RESTRICT out) {
+// The texels of pixels at[0..lanes) read texel for pixel. The frame-buffer index (under 2^22)
+// over the pitch is within a quarter of 1 / pitch of its true quotient as a float, so truncated
+// it is the row. Lanes past n, and any texel outside the map, are held inside it.
+HWY_INLINE I TexelForPixelLanes(const Shading& s, const u32* HWY_RESTRICT at, size_t count) {
+  const DF df;
+  const DI di;
+  const DU du;
+  const I index = hn::IfThenElseZero(hn::FirstN(di, count), hn::BitCast(di, hn::LoadU(du, at)));
+  const I y = hn::ConvertTo(di, hn::Div(hn::ConvertTo(df, index), hn::Set(df, static_cast<f32>(s.pitch))));
+  const I x = hn::Sub(index, hn::Mul(y, hn::Set(di, static_cast<s32>(s.pitch))));
+  const I tx = hn::Min(hn::Max(hn::Add(x, hn::Set(di, s.kx)), hn::Zero(di)), hn::Set(di, static_cast<s32>(s.tex.width - 1)));
+  const I ty = hn::Min(hn::Max(hn::Add(y, hn::Set(di, s.ky)), hn::Zero(di)), hn::Set(di, static_cast<s32>(s.tex.height - 1)));
+  return TiledLanes(s.tex.tiled, s.tex.width, tx, ty);
+}
+
+// The texels of a whole vector of pixels that follow each other along one row, from first on:
+// each tile's row of four texels is two 8-byte runs (alpha-red pairs, then green-blue pairs 32
+// bytes on), joined here into one run of pairs each and widened. Only the tiles that the texels
+// lie in are read.
+HWY_INLINE I TexelRunLanes(const Shading& s, u32 first) {
+  const DI di;
+  const DU du;
+  const hn::Rebind<u16, DU> d16;
+  const size_t lanes = hn::Lanes(du);
+  const u32 tx = first % s.pitch + static_cast<u32>(s.kx), ty = first / s.pitch + static_cast<u32>(s.ky);
+  const u8* row = s.tex.tiled + ((u64(ty >> 2) * ((s.tex.width + 3) >> 2)) << 6) + ((ty & 3) << 3) + (u64(tx >> 2) << 6);
+  HWY_ALIGN u16 ar[kMaxLanes + 8], gb[kMaxLanes + 8];
+  const u32 skip = tx & 3, tiles = static_cast<u32>((skip + lanes + 3) >> 2);
+  for (u32 k = 0; k < tiles; ++k) {
+    std::memcpy(ar + 4 * k, row + 64 * k, 8);
+    std::memcpy(gb + 4 * k, row + 64 * k + 32, 8);
+  }
+  const I a = hn::BitCast(di, hn::PromoteTo(du, hn::LoadU(d16, ar + skip)));
+  const I g = hn::BitCast(di, hn::PromoteTo(du, hn::LoadU(d16, gb + skip)));
+  const I low8 = hn::Set(di, 255);
+  return hn::Or(hn::Or(hn::ShiftLeft<24>(hn::ShiftRight<8>(a)), hn::ShiftLeft<16>(hn::And(g, low8))),
+                hn::Or(hn::ShiftLeft<8>(hn::ShiftRight<8>(g)), hn::And(a, low8)));
+}
+
+void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RESTRICT f1, const f32* HWY_RESTRICT f2,
+                const u32* HWY_RESTRICT at, u32 n, u32* HWY_RESTRICT out) {
   const DF df;
   const DI di;
   const DU du;
@@ -153,7 +200,11 @@ void ShadeLanes(const Shading& s, const f32* HWY_RESTRICT f0, const f32* HWY_RES
       else ras[k] = hn::Zero(di);
     }
     I texel[4] = {hn::Zero(di), hn::Zero(di), hn::Zero(di), hn::Zero(di)};
-    if (s.readsTex) {
+    if (s.readsTex && s.texelForPixel) {
+      // Pixels that follow each other along a row, as they mostly do, take a run of texels.
+      const bool run = i + lanes <= n && at[i + lanes - 1] - at[i] == lanes - 1 && at[i] % s.pitch + lanes <= s.pitch;
+      Unpack(run ? TexelRunLanes(s, at[i]) : TexelForPixelLanes(s, at + i, n - i), texel);
+    } else if (s.readsTex) {
       F cs = zero, ct = zero;
       if (s.useCoord) CoordLanes(p0, p1, p2, norm, s.coord, cs, ct);
       Unpack(SampleLanes(s.tex, cs, ct), texel);
@@ -515,8 +566,8 @@ void blendOver(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep) {
   HWY_DYNAMIC_DISPATCH(BlendLanes)(colors, at, n, efb, keep);
 }
 
-void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) {
-  HWY_DYNAMIC_DISPATCH(ShadeLanes)(s, f0, f1, f2, n, out);
+void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, const u32* at, u32 n, u32* out) {
+  HWY_DYNAMIC_DISPATCH(ShadeLanes)(s, f0, f1, f2, at, n, out);
 }
 
 namespace {

@@ -34,6 +34,12 @@ struct Shading {
   bool useCoord;    // with interpolated coordinates (else at 0, 0)
   f32 coord[3][3];  // s, t, q at the three vertices, divided by w
   Texture tex;
+  // The texture read texel for pixel (tex.tiled, an RGBA8 map): the pixel at y * pitch + x takes
+  // the texel at (x + kx, y + ky), no coordinate worked out. The caller proves that this is the
+  // texel the coordinates give and that it lies inside the map.
+  bool texelForPixel;
+  u32 pitch;
+  s32 kx, ky;
   // A second texture's colour added to the result, each component held to 255 (the bloom's
   // composite of the scene and its glow), sampled with its own coordinates (else at 0, 0).
   bool added;
@@ -180,7 +186,8 @@ void rampWeigh(const f64 start[3], const f64 step[3], u32 n, u32 first, const f6
                f32* f2, u32* at);
 
 // The colours (red << 24 | green << 16 | blue << 8 | alpha) of n pixels whose weights are
-// f0..f2, as the fused scalar loop gives them; n rounded up to whole vectors of kMaxLanes is read and written.
-void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out);
+// f0..f2 and whose frame-buffer indices are at (each under 2^22), as the fused scalar loop gives
+// them; n rounded up to whole vectors of kMaxLanes is read and written.
+void shade(const Shading& s, const f32* f0, const f32* f1, const f32* f2, const u32* at, u32 n, u32* out);
 
 }  // namespace gxfused

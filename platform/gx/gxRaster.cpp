@@ -1162,6 +1162,9 @@ struct DrawPlan {
   // wrapped by repeating a power-of-two size or clamping.
   bool lanes;
   gxfused::Texture texture, texture2;
+  // The lanes read the first map's tiled bytes texel for pixel in each triangle that proves it
+  // (texelForPixelOffset), with no coordinate worked out for it.
+  bool lanesTexelForPixel;
   // Any other texture environment in SIMD lanes: no fog, and every texture read decoded and
   // wrapped as above.
   bool program;
@@ -1311,6 +1314,18 @@ bool texelForPixelTriangle(Setup& t, const DrawPlan& d) {
 }
 
 bool everyTriangleTexelForPixel(const DrawPlan& d);
+bool everyTriangleTexelForPixelInLanes(const DrawPlan& d);
+
+// Whether the lanes read the draw's first map texel for pixel: the bloom's composite (a glow
+// added), its first map a nearest RGBA8 one on coordinate 0 whose tiled bytes are read as aligned
+// words on a little-endian host. (A one-stage draw keeps its decoded texels: the drawing threads
+// reading the copy's own bytes slow a copy back written into them straight after.)
+bool lanesTexelForPixelDraw(const DrawPlan& d) {
+  const gxtex::Map* m = d.tev.stage[0].map;
+  return d.fused && d.readsTex2 && d.useCoord && (d.mode == TevPlan::Simple::kTexture || d.mode == TevPlan::Simple::kModulate) &&
+         samplerOf(m) == Sampler::kNearRgba8 && std::endian::native == std::endian::little &&
+         reinterpret_cast<std::uintptr_t>(m->image) % 4 == 0;
+}
 
 // pixels: about how many pixels the draw's triangles cover.
 void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
@@ -1343,18 +1358,27 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
   // A draw whose every triangle is drawn texel for pixel reads its map's tiled bytes directly:
   // decoding them would be wasted (the bloom's copy back, a new copy each frame).
   const bool copiedTexelForPixel = texelForPixelDraw(d) && everyTriangleTexelForPixel(d);
-  for (u32 n = 0; n < plan.stages; ++n) {
+  // So does one whose every triangle the lanes read texel for pixel (the bloom's composite, the
+  // glow added to a new copy of the frame), unless the lanes turn out not to take the draw.
+  d.lanesTexelForPixel = !copiedTexelForPixel && lanesTexelForPixelDraw(d);
+  const bool laneCopied = d.lanesTexelForPixel && everyTriangleTexelForPixelInLanes(d);
+  auto decode = [&](u32 n) {
     StagePlan& p = plan.stage[n];
-    if (!p.readsTex || !p.map || !gxtex::decodable(*p.map) || u64(p.map->width) * p.map->height > static_cast<u64>(pixels)) continue;
-    if (n == 0 && copiedTexelForPixel) continue;
+    if (!p.readsTex || !p.map || !gxtex::decodable(*p.map) || u64(p.map->width) * p.map->height > static_cast<u64>(pixels)) return;
     const u32 map = s.stages[n].map & 0xFF;
     p.texels = g_decoded[map].texels(*p.map);
     if (p.texels) p.sampler = Sampler::kDecoded;
-  }
+  };
+  for (u32 n = 0; n < plan.stages; ++n)
+    if (n != 0 || !(copiedTexelForPixel || laneCopied)) decode(n);
   d.lanes = d.fused;
   d.texture = d.texture2 = gxfused::Texture{};
-  if (d.lanes && d.readsTex) d.lanes = lanesTexture(first, d.texture);
   if (d.lanes && d.readsTex2) d.lanes = lanesTexture(second, d.texture2);
+  if (d.lanes && d.readsTex) d.lanes = lanesTexture(first, d.texture);
+  if (laneCopied && !d.lanes) {
+    decode(0);
+    d.lanes = d.fused && (!d.readsTex2 || lanesTexture(second, d.texture2)) && lanesTexture(first, d.texture);
+  }
   d.program = !d.lanes && planProgram(d);
   const BlendPlan& b = d.blend;
   d.keeps = b.keep == ~0u ? DrawPlan::Keeps::kAlways
@@ -1431,7 +1455,7 @@ void cornersOf(const Setup& t, const gxfused::Program& g, gxfused::Corners& c) {
 }
 
 // The covered pixels that pass an early depth test gathered a chunk at a time, shaded in SIMD
-// lanes by shadeChunk(f0, f1, f2, n, out), then tested and written in the order gathered. A
+// lanes by shadeChunk(f0, f1, f2, at, n, out), then tested and written in the order gathered. A
 // chunk's pixels are all different ones, so each test can be made for the whole chunk before
 // the next: the buffers end as the pixel-by-pixel order leaves them. depthOnly: the draw
 // leaves every colour as it is, so only its depth tests and updates are made.
@@ -1485,7 +1509,7 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk, bool depthOnly
       quantise(n);
       kept = gxfused::depthTest(zFunc, zUpdate, n, depthBuf, c.at, c.z, c.f0, c.f1, c.f2, nullptr);
     }
-    shadeChunk(c.f0, c.f1, c.f2, kept, c.out);
+    shadeChunk(c.f0, c.f1, c.f2, c.at, kept, c.out);
     // The alpha compare, then the late depth test, of the pixels left.
     if (!alwaysPasses) {
       u32 passed = 0;
@@ -1549,14 +1573,16 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk, bool depthOnly
 void drawDepthOnly(Setup& t, const DrawPlan& d, bool alphaPasses) {
   // A test without an update changes nothing; a late one is reached only by passing pixels.
   if (!d.zUpdate || !(d.zEarly || (d.zLate && alphaPasses))) return;
-  drawInLanes(t, d, [](const f32*, const f32*, const f32*, u32, u32*) {}, true);
+  drawInLanes(t, d, [](const f32*, const f32*, const f32*, const u32*, u32, u32*) {}, true);
 }
 
 // The draw's texture environment run in lanes over a triangle's pixels.
 void drawProgram(Setup& t, const DrawPlan& d) {
   gxfused::Corners corners;
   cornersOf(t, d.prog, corners);
-  drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) { gxfused::run(d.prog, corners, f0, f1, f2, n, out); });
+  drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, const u32*, u32 n, u32* out) {
+    gxfused::run(d.prog, corners, f0, f1, f2, n, out);
+  });
 }
 
 void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a2, const DrawPlan& d) {
@@ -1630,10 +1656,19 @@ void fillTriangleSpecialised(const Screen& a0, const Screen& a1, const Screen& a
       sh.readsTex = readsTex, sh.useCoord = useCoord;
       std::copy(&ta[0][0], &ta[0][0] + 9, &sh.coord[0][0]);
       sh.tex = d.texture;
+      s64 kx = 0, ky = 0;
+      sh.texelForPixel = d.lanesTexelForPixel && texelForPixelOffset(t, *map, kx, ky);
+      if (sh.texelForPixel) {
+        sh.tex = gxfused::Texture{nullptr, map->image, map->width, map->height, gxfused::Wrap::kClamp, gxfused::Wrap::kClamp, false};
+        static_assert(u64(GX_HOST_EFB_WIDTH) * GX_HOST_EFB_HEIGHT < (u64(1) << 22), "the lanes find a pixel's row by a float division");
+        sh.pitch = GX_HOST_EFB_WIDTH, sh.kx = static_cast<s32>(kx), sh.ky = static_cast<s32>(ky);
+      }
       sh.added = readsTex2, sh.useCoord2 = useCoord2;
       std::copy(&ta2[0][0], &ta2[0][0] + 9, &sh.coord2[0][0]);
       sh.tex2 = d.texture2;
-      drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, u32 n, u32* out) { gxfused::shade(sh, f0, f1, f2, n, out); });
+      drawInLanes(t, d, [&](const f32* f0, const f32* f1, const f32* f2, const u32* at, u32 n, u32* out) {
+        gxfused::shade(sh, f0, f1, f2, at, n, out);
+      });
       return;
     }
     if (d.program) return drawProgram(t, d);
@@ -1919,6 +1954,17 @@ bool everyTriangleTexelForPixel(const DrawPlan& d) {
   for (const Gathered& g : g_gathered) {
     Setup t;
     if (setUp(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], t) && !texelForPixelTriangle(t, d)) return false;
+  }
+  return true;
+}
+
+// The lanes' proof needs no white vertices: they modulate the texel as before.
+bool everyTriangleTexelForPixelInLanes(const DrawPlan& d) {
+  for (const Gathered& g : g_gathered) {
+    Setup t;
+    s64 kx = 0, ky = 0;
+    if (setUp(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], t) && !texelForPixelOffset(t, *d.tev.stage[0].map, kx, ky))
+      return false;
   }
   return true;
 }

@@ -1067,13 +1067,35 @@ void addSecondTexture(const u8* image, GXTexMapID map, GXTexWrapMode wrap, GXTex
   GXSetTevAlphaOp(st1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
 }
 
-// Coordinate 0 scaled so that the scene's 200x150 quad takes a texel of a 256x256 map per pixel,
+// Coordinate 0 scaled so that the scene's 200x150 quad takes a texel of a square map per pixel,
 // shifted by (dx, dy) texels; no depth test (the bloom's full-screen quads).
-void texelForPixel(f32 dx, f32 dy) {
-  const f32 m[2][4] = {{200.0f / 256, 0, 0, dx / 256}, {0, 150.0f / 256, 0, dy / 256}};
+void texelForPixel(f32 dx, f32 dy, f32 size = 256) {
+  const f32 m[2][4] = {{200.0f / size, 0, 0, dx / size}, {0, 150.0f / size, 0, dy / size}};
   GXLoadTexMtxImm(m, GX_TEXMTX0 + 6, GX_MTX2x4);
   GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0 + 6);
   GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+}
+
+// The bloom's composite: a map read texel for pixel (shifted by dx, dy texels), modulated by a
+// colour of the channel's register (or passed), and a bilinear glow added.
+void composite(const u8* image, u32 size, f32 dx, f32 dy, const u8* glow, bool modulate = true) {
+  useTexture(modulate ? GX_MODULATE : GX_REPLACE);
+  GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+  GXSetChanMatColor(GX_COLOR0A0, GXColor{224, 240, 130, 200});
+  loadMap(image, GX_TF_RGBA8, size, GX_CLAMP, GX_NEAR);
+  addSecondTexture(glow, GX_TEXMAP1, GX_CLAMP, GX_LINEAR);
+  texelForPixel(dx, dy, static_cast<f32>(size));
+}
+
+// Depth written at 0 over a rectangle (by default part of the scene's quad), which a compare of
+// less then rejects there: the pixels that pass are gathered around the gap.
+void depthGap(f32 x0 = 37, f32 y0 = 21, f32 x1 = 121, f32 y1 = 93) {
+  GXSetNumTexGens(0);
+  useVertexColour();
+  GXSetZMode(GX_TRUE, GX_ALWAYS, GX_TRUE);
+  GXSetColorUpdate(GX_FALSE);
+  draw(GX_QUADS, {{x0, y0, 0, 0}, {x1, y0, 0, 0}, {x1, y1, 0, 0}, {x0, y1, 0, 0}});
+  GXSetColorUpdate(GX_TRUE);
 }
 
 // Three stages through every part of the combiner: the texture modulated by the channel into
@@ -1287,6 +1309,10 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
   // Copies of a cleared target: one texel value throughout.
   const AlignedImage clearedBlack = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(0, 0, 0, 255); }));
   const AlignedImage clearedGrey = aligned(tiled(GX_TF_RGBA8, 16, 16, [](u32, u32) { return rgba(90, 160, 30, 100); }));
+  // An odd size: the last tile of each row and column mostly padding.
+  const AlignedImage odd = aligned(tiled(GX_TF_RGBA8, 203, 203, [](u32 x, u32 y) { return rgba(x, 202 - y, x * y, (x ^ y) & 255); }));
+  // Wider and taller than the frame, by an odd count of texels.
+  const AlignedImage wide = aligned(tiled(GX_TF_RGBA8, 646, 483, [](u32 x, u32 y) { return rgba(x & 255, y & 255, x >> 2, (x + y) & 255); }));
   // Twelve texels a side: repeating it cannot mask the coordinates.
   const AlignedImage twelve = aligned(tiled(GX_TF_RGBA8, 12, 12, [](u32 x, u32 y) { return rgba(x * 20, y * 20, 200 - x * y, 255); }));
   auto noDepth = [] { GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE); };
@@ -1513,6 +1539,66 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
          const f32 m[2][4] = {{200.2f / 256, 0, 0, 1.0f / 256}, {0, 150.0f / 256, 0, 2.0f / 256}};
          GXLoadTexMtxImm(m, GX_TEXMTX0 + 6, GX_MTX2x4);
        }},
+      {"a glow added to a map passed texel for pixel", [&](const u8* t, const u8*) {
+         composite(big.block.get(), 256, 0, 0, t, false);
+       }},
+      {"a glow added to a map modulated texel for pixel, shifted and a sixth of a texel off, alpha blended",
+       [&](const u8* t, const u8*) {
+         composite(big.block.get(), 256, 3.16f, 41.84f, t);
+         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_COPY);
+       }},
+      {"a glow added texel for pixel, depth compared before texturing with a gap in the quad", [&](const u8* t, const u8*) {
+         depthGap();
+         composite(big.block.get(), 256, 9, 2, t);
+         GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+       }},
+      {"a glow added texel for pixel, alpha compared, depth compared after texturing", [&](const u8* t, const u8*) {
+         depthGap();
+         composite(big.block.get(), 256, 4, 1, t);
+         GXSetZMode(GX_TRUE, GX_LESS, GX_FALSE);
+         GXSetZCompLoc(GX_FALSE);
+         GXSetAlphaCompare(GX_GREATER, 90, GX_AOP_AND, GX_ALWAYS, 0);
+       }},
+      {"a glow added texel for pixel into a frame buffer with alpha, the alpha kept", [&](const u8* t, const u8*) {
+         composite(big.block.get(), 256, 1, 3, t);
+         GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+         GXSetAlphaUpdate(GX_FALSE);
+       }},
+      {"a glow added texel for pixel to a map of an odd size, up to its last column", [&](const u8* t, const u8*) {
+         composite(odd.block.get(), 203, 3, 50, t);
+       }},
+      {"a glow added texel for pixel over the whole frame, depth compared with a gap: pixels running on from row to row",
+       [&](const u8* t, const u8*) {
+         depthGap(523, 10, 610, 40);  // an odd count of pixels shortly before rows' ends
+         composite(big.block.get(), 256, 0, 0, t);
+         GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+         GXTexObj obj;
+         GXInitTexObj(&obj, wide.block.get(), 646, 483, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+         GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+         GXLoadTexObj(&obj, GX_TEXMAP0);
+         const f32 m[2][4] = {{640.0f / 646, 0, 0, 3.0f / 646}, {0, 480.0f / 483, 0, 2.0f / 483}};
+         GXLoadTexMtxImm(m, GX_TEXMTX0 + 6, GX_MTX2x4);
+         // One triangle past the frame's right and lower edges, in a viewport twice the frame's
+         // size, drawn on one thread: its rows are whole, each running on into the next.
+         GXHostSetThreads(1);
+         GXSetViewport(0, 0, 1280, 960, 0, 1);
+         const u32 white = rgba(255, 255, 255);
+         draw(GX_TRIANGLES, {{0, 0, 0, white, 0, 0}, {640, 0, 0, white, 2, 0}, {0, 480, 0, white, 0, 2}}, true);
+       }},
+      {"a glow added to a map half a texel off texel for pixel", [&](const u8* t, const u8*) {
+         composite(big.block.get(), 256, 7.5f, 0.5f, t);
+       }},
+      {"a glow added to a map scaled a thousandth over texel for pixel", [&](const u8* t, const u8*) {
+         composite(big.block.get(), 256, 0, 0, t);
+         const f32 m[2][4] = {{200.2f / 256, 0, 0, 0}, {0, 150.0f / 256, 0, 0}};
+         GXLoadTexMtxImm(m, GX_TEXMTX0 + 6, GX_MTX2x4);
+       }},
+      {"a glow added texel for pixel to a map off its alignment", [&](const u8* t, const u8*) {
+         composite(askew.block.get() + 2, 256, 2, 2, t);
+       }},
+      {"a glow added texel for pixel past the map's edge", [&](const u8* t, const u8*) {
+         composite(big.block.get(), 256, 0, 107, t);
+       }},
       {"modulate, bilinear RGBA8 too big to decode, repeated", [&](const u8*, const u8*) {
          tev(GX_MODULATE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_LINEAR);
        }},
@@ -1638,6 +1724,7 @@ TEST_F(RasterTest, TheSpecialisedPixelLoopDrawsTheReferenceLoopsPixelsForEverySt
           drawPathScene(perspective);
           if (k.after) k.after();
         });
+        GXHostSetThreads(0);  // back to the usual count, should a case have asked for another
         frames[reference] = snapshot();
       }
       GXHostSetReferenceRaster(FALSE);
@@ -1711,6 +1798,11 @@ TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
       {"constant inputs biased and scaled, worked out once or held by the clamp, what nothing reads left out",
        [](const u8* t, const u8*) { foldedStages(t, t); }},
       {"two maps mixed by a constant, no channel read", [](const u8* t, const u8*) { mixedMapStages(t, t); }},
+      {"a glow added texel for pixel, depth compared before texturing with a gap in the quad", [&](const u8* t, const u8*) {
+         depthGap();
+         composite(big.block.get(), 256, 5, 7, t);
+         GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+       }},
   };
   auto frame = [&](const PathCase& k, bool perspective) {
     render([&] {
