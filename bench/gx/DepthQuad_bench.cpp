@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 
+#include "bench/common/GxScreen.h"
 #include "platform/gx/gx.h"
-#include "platform/vi/vi.h"
 
 // Named, so that its helpers keep apart from its neighbours' in a unity build.
 namespace depth_quad_bench {
@@ -21,23 +21,11 @@ constexpr u32 kFifoSize = 0x40000;
 enum class DepthDraw { kColoured, kAlphaZero };
 
 void setUp(u8* fifo, DepthDraw draw) {
-  GXHostReset();
-  VIHostSetPacing(FALSE);
-  GXInit(fifo, kFifoSize);
-  GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
-  GXSetScissor(0, 0, kWidth, kHeight);
-  const f32 ortho[4][4] = {{2.0f / kWidth, 0, 0, -1}, {0, -2.0f / kHeight, 0, 1}, {0, 0, -1, -1}, {0, 0, 0, 1}};
-  GXSetProjection(ortho, GX_ORTHOGRAPHIC);
-  const f32 identity[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-  GXLoadPosMtxImm(identity, GX_PNMTX0);
-  GXSetCurrentMtx(GX_PNMTX0);
-  GXSetNumChans(1);
-  GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+  gxScreenSetUp(fifo, kFifoSize, kWidth, kHeight);
   GXSetNumTexGens(0);
   GXSetNumTevStages(1);
   GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
   GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
-  GXSetCullMode(GX_CULL_NONE);
   GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
   const bool alphaZero = draw == DepthDraw::kAlphaZero;
   GXSetZCompLoc(alphaZero ? GX_FALSE : GX_TRUE);

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/common/GxScreen.h"
 #include "platform/gx/gx.h"
-#include "platform/vi/vi.h"
 
 namespace {
 
@@ -117,24 +117,12 @@ void setUpStages(const Buffers& b, QuadDraw scene) {
 }
 
 void setUp(const Buffers& b) {
-  GXHostReset();
-  VIHostSetPacing(FALSE);
-  GXInit(b.fifo, kFifoSize);
-  GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
-  GXSetScissor(0, 0, kWidth, kHeight);
-  const f32 ortho[4][4] = {{2.0f / kWidth, 0, 0, -1}, {0, -2.0f / kHeight, 0, 1}, {0, 0, -1, -1}, {0, 0, 0, 1}};
-  GXSetProjection(ortho, GX_ORTHOGRAPHIC);
-  const f32 identity[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-  GXLoadPosMtxImm(identity, GX_PNMTX0);
-  GXSetCurrentMtx(GX_PNMTX0);
-  GXSetNumChans(1);
-  GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+  gxScreenSetUp(b.fifo, kFifoSize, kWidth, kHeight);
   GXSetNumTexGens(1);
   GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
   GXSetNumTevStages(1);
   GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
   GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
-  GXSetCullMode(GX_CULL_NONE);
   GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
   GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_COPY);
   loadRgba8(b.texture, kWidth, kHeight, GX_NEAR, GX_TEXMAP0);
