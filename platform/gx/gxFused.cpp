@@ -415,6 +415,18 @@ void PutLanes(const u32* HWY_RESTRICT colors, const u32* HWY_RESTRICT at, u32 n,
   for (; i < n; ++i) efb[at[i]] = (efb[at[i]] & keep) | ((colors[i] | 255u) & ~keep);
 }
 
+// The 24-bit depths of one vector of pixels from their weights l0..l2.
+template <class DD>
+HWY_INLINE hn::Vec<hn::Rebind<s32, DD>> DepthVector(DD dd, hn::Vec<DD> l0, hn::Vec<DD> l1, hn::Vec<DD> l2, const f64* weights) {
+  const hn::Rebind<s32, DD> di;
+  const auto d0 = hn::Set(dd, weights[1]), d1 = hn::Set(dd, weights[2]), d2 = hn::Set(dd, weights[3]);
+  // !(zf > 0) gives 0, zf >= 1 the greatest depth, else zf * 16777215 + 0.5 truncated.
+  const auto zf = hn::Add(hn::Add(hn::Mul(l0, d0), hn::Mul(l1, d1)), hn::Mul(l2, d2));
+  const auto scaled = hn::Add(hn::Mul(zf, hn::Set(dd, 16777215.0)), hn::Set(dd, 0.5));
+  const auto held = hn::IfThenElse(zf >= hn::Set(dd, 1.0), hn::Set(dd, 16777215.0), hn::IfThenElseZero(zf > hn::Zero(dd), scaled));
+  return hn::DemoteTo(di, held);
+}
+
 // The weights and depth of one vector of pixels from their edge values.
 template <class DD>
 HWY_INLINE void WeighVector(DD dd, hn::Vec<DD> e0, hn::Vec<DD> e1, hn::Vec<DD> e2, const f64* weights, bool depth, u32* HWY_RESTRICT z,
@@ -427,12 +439,7 @@ HWY_INLINE void WeighVector(DD dd, hn::Vec<DD> e0, hn::Vec<DD> e1, hn::Vec<DD> e
   hn::StoreU(hn::DemoteTo(df, l1), df, f1);
   hn::StoreU(hn::DemoteTo(df, l2), df, f2);
   if (!depth) return;
-  const auto d0 = hn::Set(dd, weights[1]), d1 = hn::Set(dd, weights[2]), d2 = hn::Set(dd, weights[3]);
-  // !(zf > 0) gives 0, zf >= 1 the greatest depth, else zf * 16777215 + 0.5 truncated.
-  const auto zf = hn::Add(hn::Add(hn::Mul(l0, d0), hn::Mul(l1, d1)), hn::Mul(l2, d2));
-  const auto scaled = hn::Add(hn::Mul(zf, hn::Set(dd, 16777215.0)), hn::Set(dd, 0.5));
-  const auto held = hn::IfThenElse(zf >= hn::Set(dd, 1.0), hn::Set(dd, 16777215.0), hn::IfThenElseZero(zf > hn::Zero(dd), scaled));
-  hn::StoreU(hn::DemoteTo(di, held), di, reinterpret_cast<s32*>(z));
+  hn::StoreU(DepthVector(dd, l0, l1, l2, weights), di, reinterpret_cast<s32*>(z));
 }
 
 void WeighLanes(const f64* HWY_RESTRICT e0, const f64* HWY_RESTRICT e1, const f64* HWY_RESTRICT e2, u32 n, const f64* weights,
@@ -458,6 +465,50 @@ void RampWeighLanes(const f64* start, const f64* step, u32 n, u32 first, const f
     WeighVector(dd, hn::Add(s0, hn::Mul(k, d0)), hn::Add(s1, hn::Mul(k, d1)), hn::Add(s2, hn::Mul(k, d2)), weights, depth, z + i, f0 + i,
                 f1 + i, f2 + i);
     hn::StoreU(hn::Add(iotaU, hn::Set(du32, first + i)), du32, at + i);
+  }
+}
+
+// A row run's depths, from its edge values as RampWeighLanes makes them, tested against the
+// buffer's and written where they pass.
+template <class Passes, class PassesOne>
+void DepthRun(Passes passes, PassesOne passesOne, const f64* start, const f64* step, u32 n, const f64* weights,
+              u32* HWY_RESTRICT row) {
+  const hn::ScalableTag<f64> dd;
+  const hn::Rebind<u32, decltype(dd)> du;
+  const size_t lanes = hn::Lanes(dd);
+  const auto s0 = hn::Set(dd, start[0]), s1 = hn::Set(dd, start[1]), s2 = hn::Set(dd, start[2]);
+  const auto d0 = hn::Set(dd, step[0]), d1 = hn::Set(dd, step[1]), d2 = hn::Set(dd, step[2]);
+  const auto invArea = hn::Set(dd, weights[0]);
+  const auto iota = hn::Iota(dd, 0.0);
+  for (u32 i = 0; i < n; i += static_cast<u32>(lanes)) {
+    const auto k = hn::Add(iota, hn::Set(dd, static_cast<f64>(i)));
+    const auto l0 = hn::Mul(hn::Add(s0, hn::Mul(k, d0)), invArea), l1 = hn::Mul(hn::Add(s1, hn::Mul(k, d1)), invArea),
+               l2 = hn::Mul(hn::Add(s2, hn::Mul(k, d2)), invArea);
+    const auto z = hn::BitCast(du, DepthVector(dd, l0, l1, l2, weights));
+    u32* p = row + i;
+    if (i + lanes <= n) {
+      const auto old = hn::LoadU(du, p);
+      hn::StoreU(hn::IfThenElse(passes(z, old), z, old), du, p);
+    } else {
+      u32 depths[kMaxLanes];
+      hn::StoreU(z, du, depths);
+      for (u32 j = 0; i + j < n; ++j)
+        if (passesOne(depths[j], p[j])) p[j] = depths[j];
+    }
+  }
+}
+
+// func: less to greater or equal; never and always are the caller's.
+void DepthRunLanes(u32 func, const f64* start, const f64* step, u32 n, const f64* weights, u32* HWY_RESTRICT row) {
+  auto run = [&](auto passes, auto passesOne) { DepthRun(passes, passesOne, start, step, n, weights, row); };
+  switch (func) {
+    case GX_LESS: return run([](auto a, auto b) { return hn::Lt(a, b); }, [](u32 a, u32 b) { return a < b; });
+    case GX_EQUAL: return run([](auto a, auto b) { return hn::Eq(a, b); }, [](u32 a, u32 b) { return a == b; });
+    case GX_LEQUAL: return run([](auto a, auto b) { return hn::Not(hn::Lt(b, a)); }, [](u32 a, u32 b) { return a <= b; });
+    case GX_GREATER: return run([](auto a, auto b) { return hn::Lt(b, a); }, [](u32 a, u32 b) { return a > b; });
+    case GX_NEQUAL: return run([](auto a, auto b) { return hn::Not(hn::Eq(a, b)); }, [](u32 a, u32 b) { return a != b; });
+    case GX_GEQUAL: return run([](auto a, auto b) { return hn::Not(hn::Lt(a, b)); }, [](u32 a, u32 b) { return a >= b; });
+    default: return run([](auto a, auto) { return hn::Eq(a, a); }, [](u32, u32) { return true; });
   }
 }
 
@@ -533,6 +584,7 @@ HWY_EXPORT(WeighLanes);
 HWY_EXPORT(RunLanes);
 HWY_EXPORT(BlendLanes);
 HWY_EXPORT(RampWeighLanes);
+HWY_EXPORT(DepthRunLanes);
 HWY_EXPORT(PutLanes);
 HWY_EXPORT(DepthTestLanes);
 
@@ -547,6 +599,11 @@ u32 depthTest(u32 func, bool update, u32 n, u32* depthBuf, u32* at, u32* z, f32*
 }
 
 void put(const u32* colors, const u32* at, u32 n, u32* efb, u32 keep) { HWY_DYNAMIC_DISPATCH(PutLanes)(colors, at, n, efb, keep); }
+
+void depthRun(u32 func, const f64 start[3], const f64 step[3], u32 n, const f64 weights[4], u32* row) {
+  if (func == GX_NEVER) return;
+  HWY_DYNAMIC_DISPATCH(DepthRunLanes)(func, start, step, n, weights, row);
+}
 
 void rampWeigh(const f64 start[3], const f64 step[3], u32 n, u32 first, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
                f32* f2, u32* at) {

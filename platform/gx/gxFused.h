@@ -179,6 +179,10 @@ u32 depthTest(u32 func, bool update, u32 n, u32* depthBuf, u32* at, u32* z, f32*
 void weigh(const f64* e0, const f64* e1, const f64* e2, u32 n, const f64 weights[4], bool depth, u32* z, f32* f0, f32* f1,
            f32* f2);
 
+// A row run's n pixels' depths, worked out as rampWeigh() does, tested by func (a GXCompare)
+// against row[0..n) of the depth buffer and written there where they pass.
+void depthRun(u32 func, const f64 start[3], const f64 step[3], u32 n, const f64 weights[4], u32* row);
+
 // A row run's n pixels weighed as weigh() weighs them, from edge values e0..e2[k] = start[i] +
 // k * step[i] (whole numbers whose sums stay under 2^53, so every one is exact), and at[k] =
 // first + k. n rounded up to whole vectors of kMaxLanes is written.

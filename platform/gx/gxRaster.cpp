@@ -1545,10 +1545,16 @@ void drawInLanes(Setup& t, const DrawPlan& d, Shade&& shadeChunk, bool depthOnly
     s32 x = t.left + static_cast<s32>(lo);
     if (!narrow && x < end && exact(e0 + b0, e0 + b0 + (hi - lo) * sx0) && exact(e1 + b1, e1 + b1 + (hi - lo) * sx1) &&
         exact(e2 + b2, e2 + b2 + (hi - lo) * sx2)) {
+      const f64 step[3] = {static_cast<f64>(sx0), static_cast<f64>(sx1), static_cast<f64>(sx2)};
+      if (depthOnly && !z16) {
+        // Each pixel's test reads and writes its own depth alone, so the run is tested where it lies.
+        const f64 start[3] = {static_cast<f64>(e0 + b0), static_cast<f64>(e1 + b1), static_cast<f64>(e2 + b2)};
+        gxfused::depthRun(zFunc, start, step, static_cast<u32>(end - x), weights, depthBuf + static_cast<u32>(y) * GX_HOST_EFB_WIDTH + x);
+        x = end;
+      }
       while (x < end) {
         const u32 count = std::min<u32>(static_cast<u32>(end - x), LaneChunk::kSize - n);
         const f64 start[3] = {static_cast<f64>(e0 + b0), static_cast<f64>(e1 + b1), static_cast<f64>(e2 + b2)};
-        const f64 step[3] = {static_cast<f64>(sx0), static_cast<f64>(sx1), static_cast<f64>(sx2)};
         weighRest();
         gxfused::rampWeigh(start, step, count, static_cast<u32>(y) * GX_HOST_EFB_WIDTH + static_cast<u32>(x), weights, depth, c.z + n,
                            c.f0 + n, c.f1 + n, c.f2 + n, c.at + n);
