@@ -498,9 +498,9 @@ void DepthRun(Passes passes, PassesOne passesOne, const f64* start, const f64* s
   }
 }
 
-// func: less to greater or equal; never and always are the caller's.
-void DepthRunLanes(u32 func, const f64* start, const f64* step, u32 n, const f64* weights, u32* HWY_RESTRICT row) {
-  auto run = [&](auto passes, auto passesOne) { DepthRun(passes, passesOne, start, step, n, weights, row); };
+// Runs run(passes, passesOne) with the tests of func (a GXCompare other than never; always passes).
+template <class Run>
+HWY_INLINE auto WithCompare(u32 func, Run&& run) {
   switch (func) {
     case GX_LESS: return run([](auto a, auto b) { return hn::Lt(a, b); }, [](u32 a, u32 b) { return a < b; });
     case GX_EQUAL: return run([](auto a, auto b) { return hn::Eq(a, b); }, [](u32 a, u32 b) { return a == b; });
@@ -510,6 +510,10 @@ void DepthRunLanes(u32 func, const f64* start, const f64* step, u32 n, const f64
     case GX_GEQUAL: return run([](auto a, auto b) { return hn::Not(hn::Lt(a, b)); }, [](u32 a, u32 b) { return a >= b; });
     default: return run([](auto a, auto) { return hn::Eq(a, a); }, [](u32, u32) { return true; });
   }
+}
+
+void DepthRunLanes(u32 func, const f64* start, const f64* step, u32 n, const f64* weights, u32* HWY_RESTRICT row) {
+  WithCompare(func, [&](auto passes, auto passesOne) { DepthRun(passes, passesOne, start, step, n, weights, row); });
 }
 
 // passes: the test of two vectors of depths (the pixel's, the buffer's), giving the mask of
@@ -562,15 +566,8 @@ u32 DepthLanes(Passes passes, PassesOne passesOne, bool update, u32 n, u32* HWY_
 // func: less to greater or equal; never and always are the caller's.
 u32 DepthTestLanes(u32 func, bool update, u32 n, u32* HWY_RESTRICT depthBuf, u32* HWY_RESTRICT at, u32* HWY_RESTRICT z,
                    f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2, u32* HWY_RESTRICT out) {
-  auto run = [&](auto passes, auto passesOne) { return DepthLanes(passes, passesOne, update, n, depthBuf, at, z, f0, f1, f2, out); };
-  switch (func) {
-    case GX_LESS: return run([](auto a, auto b) { return hn::Lt(a, b); }, [](u32 a, u32 b) { return a < b; });
-    case GX_EQUAL: return run([](auto a, auto b) { return hn::Eq(a, b); }, [](u32 a, u32 b) { return a == b; });
-    case GX_LEQUAL: return run([](auto a, auto b) { return hn::Not(hn::Lt(b, a)); }, [](u32 a, u32 b) { return a <= b; });
-    case GX_GREATER: return run([](auto a, auto b) { return hn::Lt(b, a); }, [](u32 a, u32 b) { return a > b; });
-    case GX_NEQUAL: return run([](auto a, auto b) { return hn::Not(hn::Eq(a, b)); }, [](u32 a, u32 b) { return a != b; });
-    default: return run([](auto a, auto b) { return hn::Not(hn::Lt(a, b)); }, [](u32 a, u32 b) { return a >= b; });
-  }
+  return WithCompare(
+      func, [&](auto passes, auto passesOne) { return DepthLanes(passes, passesOne, update, n, depthBuf, at, z, f0, f1, f2, out); });
 }
 
 }  // namespace HWY_NAMESPACE
