@@ -563,7 +563,7 @@ u32 DepthLanes(Passes passes, PassesOne passesOne, bool update, u32 n, u32* HWY_
   return kept;
 }
 
-// func: less to greater or equal; never and always are the caller's.
+// func: any compare but never, which is the caller's.
 u32 DepthTestLanes(u32 func, bool update, u32 n, u32* HWY_RESTRICT depthBuf, u32* HWY_RESTRICT at, u32* HWY_RESTRICT z,
                    f32* HWY_RESTRICT f0, f32* HWY_RESTRICT f1, f32* HWY_RESTRICT f2, u32* HWY_RESTRICT out) {
   return WithCompare(
@@ -587,11 +587,6 @@ HWY_EXPORT(DepthTestLanes);
 
 u32 depthTest(u32 func, bool update, u32 n, u32* depthBuf, u32* at, u32* z, f32* f0, f32* f1, f32* f2, u32* out) {
   if (func == GX_NEVER) return 0;
-  if (func >= GX_ALWAYS) {
-    if (update)
-      for (u32 i = 0; i < n; ++i) depthBuf[at[i]] = z[i];
-    return n;
-  }
   return HWY_DYNAMIC_DISPATCH(DepthTestLanes)(func, update, n, depthBuf, at, z, f0, f1, f2, out);
 }
 

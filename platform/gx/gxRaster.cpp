@@ -1313,8 +1313,13 @@ bool texelForPixelTriangle(Setup& t, const DrawPlan& d) {
   return texelForPixelOffset(t, *d.tev.stage[0].map, kx, ky);
 }
 
-bool everyTriangleTexelForPixel(const DrawPlan& d);
-bool everyTriangleTexelForPixelInLanes(const DrawPlan& d);
+// The lanes' proof needs no white vertices: they modulate the texel as before.
+bool texelForPixelInLanes(Setup& t, const DrawPlan& d) {
+  s64 kx = 0, ky = 0;
+  return texelForPixelOffset(t, *d.tev.stage[0].map, kx, ky);
+}
+
+bool everyTriangle(bool (*proves)(Setup&, const DrawPlan&), const DrawPlan& d);
 
 // Whether the lanes read the draw's first map texel for pixel: the bloom's composite (a glow
 // added), its first map a nearest RGBA8 one on coordinate 0 whose tiled bytes are read as aligned
@@ -1357,11 +1362,11 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
             (!d.added || identitySwap(second.texSwap)) && (plan.colorMask & ~1u) == 0 && (!d.useCoord || first.coord == 0);
   // A draw whose every triangle is drawn texel for pixel reads its map's tiled bytes directly:
   // decoding them would be wasted (the bloom's copy back, a new copy each frame).
-  const bool copiedTexelForPixel = texelForPixelDraw(d) && everyTriangleTexelForPixel(d);
+  const bool copiedTexelForPixel = texelForPixelDraw(d) && everyTriangle(texelForPixelTriangle, d);
   // So does one whose every triangle the lanes read texel for pixel (the bloom's composite, the
   // glow added to a new copy of the frame), unless the lanes turn out not to take the draw.
   d.lanesTexelForPixel = !copiedTexelForPixel && lanesTexelForPixelDraw(d);
-  const bool laneCopied = d.lanesTexelForPixel && everyTriangleTexelForPixelInLanes(d);
+  const bool laneCopied = d.lanesTexelForPixel && everyTriangle(texelForPixelInLanes, d);
   auto decode = [&](u32 n) {
     StagePlan& p = plan.stage[n];
     if (!p.readsTex || !p.map || !gxtex::decodable(*p.map) || u64(p.map->width) * p.map->height > static_cast<u64>(pixels)) return;
@@ -1387,31 +1392,34 @@ void planDraw(DrawPlan& d, const Usage& use, s64 pixels) {
                 : DrawPlan::Keeps::kNo;
 }
 
-// A channel whose three vertices hold the same whole value gives that value at every pixel:
-// all the interpolation's terms are positive, so its result is within 1e-4 of it, and the
-// byte conversion's rounding lands on it. (With 1/w kept well inside the float range no term
-// loses precision below the smallest normal float.)
-bool flatChannel(const Screen& v0, const Screen& v1, const Screen& v2, u32 channel, s32* ras) {
+// A colour component (4 * channel + component) whose three vertices hold the same whole value
+// gives that value at every pixel: all the interpolation's terms are positive, so its result is
+// within 1e-4 of it, and the byte conversion's rounding lands on it. (With 1/w kept well inside
+// the float range no term loses precision below the smallest normal float.)
+bool flatComponent(const Screen& v0, const Screen& v1, const Screen& v2, u32 at, s32& ras) {
   auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
-  if (!sane(v0.invW) || !sane(v1.invW) || !sane(v2.invW)) return false;
-  for (u32 i = 0; i < 4; ++i) {
-    const f32 c = v0.color[4 * channel + i];
-    if (c != v1.color[4 * channel + i] || c != v2.color[4 * channel + i] || !(c >= 0.0f && c <= 255.0f) || c != std::floor(c))
-      return false;
-    ras[i] = static_cast<s32>(c);
-  }
+  const f32 c = v0.color[at];
+  if (!sane(v0.invW) || !sane(v1.invW) || !sane(v2.invW) || c != v1.color[at] || c != v2.color[at] || !(c >= 0.0f && c <= 255.0f) ||
+      c != std::floor(c))
+    return false;
+  ras = static_cast<s32>(c);
+  return true;
+}
+
+// A channel whose four components are each so.
+bool flatChannel(const Screen& v0, const Screen& v1, const Screen& v2, u32 channel, s32* ras) {
+  for (u32 i = 0; i < 4; ++i)
+    if (!flatComponent(v0, v1, v2, 4 * channel + i, ras[i])) return false;
   return true;
 }
 
 // The stage program's alpha at every pixel of a triangle, or -1 when it may differ between them:
 // no stage's alpha reads a loaded map, and each rasterised component it reads holds one whole
-// value at the three corners (so at every pixel, as flatChannel shows). runTev's arithmetic.
+// value at the three corners (flatComponent). runTev's arithmetic.
 s32 constantAlpha(const Setup& t, const DrawPlan& d) {
   const State& s = g_state;
   const TevPlan& plan = d.tev;
-  auto sane = [](f32 iw) { return iw >= 1e-20f && iw <= 1e20f; };
   const Screen* const* v = t.v;
-  const bool saneW = sane(v[0]->invW) && sane(v[1]->invW) && sane(v[2]->invW);
   s32 regs[4][4];
   std::copy(&s.regs[0][0], &s.regs[0][0] + 16, &regs[0][0]);
   u32 lastAlphaOut = GX_TEVPREV;
@@ -1422,10 +1430,7 @@ s32 constantAlpha(const Setup& t, const DrawPlan& d) {
     for (u32 j = 0; j < 4; ++j) {
       if (st.alphaIn[j] == GX_CA_TEXA && p.map) return -1;
       if (st.alphaIn[j] == GX_CA_RASA && p.chan >= 0 && static_cast<u32>(p.chan) < d.use.colors) {
-        const u32 at = 4 * static_cast<u32>(p.chan) + p.rasSwap[3];
-        const f32 c = v[0]->color[at];
-        if (!saneW || c != v[1]->color[at] || c != v[2]->color[at] || !(c >= 0.0f && c <= 255.0f) || c != std::floor(c)) return -1;
-        ras.c[3] = static_cast<s32>(c);
+        if (!flatComponent(*v[0], *v[1], *v[2], 4 * static_cast<u32>(p.chan) + p.rasSwap[3], ras.c[3])) return -1;
       }
     }
     const Rgba tex{{0, 0, 0, 0}};
@@ -1956,21 +1961,11 @@ void drawGathered() {
   g_screens.clear();
 }
 
-bool everyTriangleTexelForPixel(const DrawPlan& d) {
+// Whether proves(t, d) holds for every gathered triangle that covers a pixel.
+bool everyTriangle(bool (*proves)(Setup&, const DrawPlan&), const DrawPlan& d) {
   for (const Gathered& g : g_gathered) {
     Setup t;
-    if (setUp(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], t) && !texelForPixelTriangle(t, d)) return false;
-  }
-  return true;
-}
-
-// The lanes' proof needs no white vertices: they modulate the texel as before.
-bool everyTriangleTexelForPixelInLanes(const DrawPlan& d) {
-  for (const Gathered& g : g_gathered) {
-    Setup t;
-    s64 kx = 0, ky = 0;
-    if (setUp(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], t) && !texelForPixelOffset(t, *d.tev.stage[0].map, kx, ky))
-      return false;
+    if (setUp(g_screens[g.v[0]], g_screens[g.v[1]], g_screens[g.v[2]], t) && !proves(t, d)) return false;
   }
   return true;
 }
