@@ -76,11 +76,71 @@ HWY_INLINE I TiledLanes(const u8* tiled, u32 width, const I& x, const I& y) {
                 hn::Or(hn::ShiftLeft<8>(hn::ShiftRight<8>(gb)), hn::And(ar, low8)));
 }
 
+// The texels at index and index + 1 of a decoded map, each pair read as one 8-byte word (a
+// decoded map holds one texel past its last, so no read passes its end).
+HWY_INLINE void DecodedPairs(const u32* texels, const I& index, I& first, I& second) {
+  const DI di;
+#if HWY_TARGET == HWY_SCALAR
+  const s32* base = reinterpret_cast<const s32*>(texels);
+  first = hn::GatherIndex(di, base, index);
+  second = hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, 1)));
+#else
+  const hn::Repartition<s64, DI> d64;
+  const hn::Half<DI> dh;
+  const s64* base = reinterpret_cast<const s64*>(texels);
+  const I bytes = hn::ShiftLeft<2>(index);
+  const auto low = hn::BitCast(di, hn::GatherOffset(d64, base, hn::PromoteTo(d64, hn::LowerHalf(dh, bytes))));
+  const auto high = hn::BitCast(di, hn::GatherOffset(d64, base, hn::PromoteTo(d64, hn::UpperHalf(dh, bytes))));
+  first = hn::ConcatEven(di, high, low);
+  second = hn::ConcatOdd(di, high, low);
+#endif
+}
+
+// The bilinear blend of four packed texels by fractions fx, fy (0..255), each channel as
+// gxtex::sampleDecoded weighs it: ((c00 (256 - fx) + c10 fx) (256 - fy) + (c01 (256 - fx) + c11
+// fx) fy + 32768) >> 16. Two channels share each 32-bit lane as 16-bit fields (green and alpha,
+// red and blue): a row's weighed sum is at most 255 * 256, so neither field carries into the
+// other, and the columns' sum is made in 16-bit lanes from the products' high and low halves.
+HWY_INLINE I Bilinear(const I& c00, const I& c10, const I& c01, const I& c11, const I& fx, const I& fy) {
+  const DI di;
+  const DU du;
+#if HWY_TARGET == HWY_SCALAR
+  // One lane: each channel on its own.
+  const I byte = hn::Set(di, 255);
+  const I gx = hn::Sub(hn::Set(di, 256), fx), gy = hn::Sub(hn::Set(di, 256), fy);
+  I out = hn::Zero(di);
+  for (int shift = 0; shift < 32; shift += 8) {
+    auto at = [&](const I& w) { return hn::And(hn::BitCast(di, hn::ShiftRightSame(hn::BitCast(du, w), shift)), byte); };
+    const I top = hn::Add(hn::Mul(at(c00), gx), hn::Mul(at(c10), fx));
+    const I bottom = hn::Add(hn::Mul(at(c01), gx), hn::Mul(at(c11), fx));
+    out = hn::Or(out, hn::ShiftLeftSame(hn::ShiftRight<16>(hn::Add(hn::Add(hn::Mul(top, gy), hn::Mul(bottom, fy)), hn::Set(di, 32768))), shift));
+  }
+  return out;
+#else
+  const hn::Repartition<u16, DU> dw;
+  const I fields = hn::Set(di, 0x00FF00FF);
+  const I gx = hn::Sub(hn::Set(di, 256), fx);
+  const auto gy = hn::BitCast(dw, hn::Mul(hn::Sub(hn::Set(di, 256), fy), hn::Set(di, 0x10001)));
+  const auto fy2 = hn::BitCast(dw, hn::Mul(fy, hn::Set(di, 0x10001)));
+  auto blend = [&](auto pick) {
+    const auto top = hn::BitCast(dw, hn::Add(hn::Mul(pick(c00), gx), hn::Mul(pick(c10), fx)));
+    const auto bottom = hn::BitCast(dw, hn::Add(hn::Mul(pick(c01), gx), hn::Mul(pick(c11), fx)));
+    const auto lowTop = hn::Mul(top, gy), lowBottom = hn::Mul(bottom, fy2);
+    const auto low = hn::Add(lowTop, lowBottom);
+    // The low halves' sum with 32768, carried: one where the sum wrapped, one more where its top bit is set.
+    const auto carried = hn::Sub(hn::ShiftRight<15>(low), hn::VecFromMask(dw, hn::Lt(low, lowTop)));
+    return hn::BitCast(di, hn::Add(hn::Add(hn::MulHigh(top, gy), hn::MulHigh(bottom, fy2)), carried));
+  };
+  const I even = blend([&](const I& c) { return hn::And(c, fields); });
+  const I odd = blend([&](const I& c) { return hn::And(hn::BitCast(di, hn::ShiftRight<8>(hn::BitCast(du, c))), fields); });
+  return hn::Or(hn::ShiftLeft<8>(odd), even);
+#endif
+}
+
 // The texel (red << 24 | ... | alpha) at coordinates (cs, ct), as gxtex::sampleDecoded gives it.
 HWY_INLINE I SampleLanes(const Texture& tex, const F& cs, const F& ct) {
   const DF df;
   const DI di;
-  const DU du;
   const I width = hn::Set(di, static_cast<s32>(tex.width));
   auto fetch = [&](const I& x, const I& y) {
     if (!tex.tiled) return hn::GatherIndex(di, reinterpret_cast<const s32*>(tex.texels), hn::Add(hn::Mul(y, width), x));
@@ -97,20 +157,24 @@ HWY_INLINE I SampleLanes(const Texture& tex, const F& cs, const F& ct) {
   const I u = Fixed8(hn::Sub(hn::Mul(cs, texWidth), half)), v = Fixed8(hn::Sub(hn::Mul(ct, texHeight), half));
   const I x = hn::ShiftRight<8>(u), y = hn::ShiftRight<8>(v);
   const I fx = hn::And(u, byte), fy = hn::And(v, byte);
-  const I one8 = hn::Set(di, 256), round = hn::Set(di, 32768);
-  const I gx = hn::Sub(one8, fx), gy = hn::Sub(one8, fy);
   const I x0 = WrapLanes(x, tex.width, tex.wrapS), x1 = WrapLanes(hn::Add(x, hn::Set(di, 1)), tex.width, tex.wrapS);
   const I y0 = WrapLanes(y, tex.height, tex.wrapT), y1 = WrapLanes(hn::Add(y, hn::Set(di, 1)), tex.height, tex.wrapT);
-  const I c00 = fetch(x0, y0), c10 = fetch(x1, y0), c01 = fetch(x0, y1), c11 = fetch(x1, y1);
-  auto channel = [&](auto shift) {
-    constexpr int kShift = decltype(shift)::value;
-    auto at = [&](const I& w) { return hn::And(hn::BitCast(di, hn::ShiftRight<kShift>(hn::BitCast(du, w))), byte); };
-    const I top = hn::Add(hn::Mul(at(c00), gx), hn::Mul(at(c10), fx));
-    const I bottom = hn::Add(hn::Mul(at(c01), gx), hn::Mul(at(c11), fx));
-    return hn::ShiftLeft<kShift>(hn::ShiftRight<16>(hn::Add(hn::Add(hn::Mul(top, gy), hn::Mul(bottom, fy)), round)));
-  };
-  return hn::Or(hn::Or(channel(std::integral_constant<int, 24>{}), channel(std::integral_constant<int, 16>{})),
-                hn::Or(channel(std::integral_constant<int, 8>{}), channel(std::integral_constant<int, 0>{})));
+  I c00, c10, c01, c11;
+  if (tex.tiled) {
+    c00 = fetch(x0, y0), c10 = fetch(x1, y0), c01 = fetch(x0, y1), c11 = fetch(x1, y1);
+  } else {
+    const I row0 = hn::Mul(y0, width), row1 = hn::Mul(y1, width);
+    DecodedPairs(tex.texels, hn::Add(row0, x0), c00, c10);
+    DecodedPairs(tex.texels, hn::Add(row1, x0), c01, c11);
+    // Where the wrap does not take x0 to its right-hand neighbour (an edge of the map), the
+    // second texel of each pair is read on its own.
+    const auto edge = hn::Ne(x1, hn::Add(x0, hn::Set(di, 1)));
+    if (!hn::AllFalse(di, edge)) {
+      c10 = hn::IfThenElse(edge, fetch(x1, y0), c10);
+      c11 = hn::IfThenElse(edge, fetch(x1, y1), c11);
+    }
+  }
+  return Bilinear(c00, c10, c01, c11, fx, fy);
 }
 
 // A packed texel's red, green, blue and alpha.

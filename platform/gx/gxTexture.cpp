@@ -165,7 +165,8 @@ const u32* Decoded::texels(const Map& m) {
     return m_texels.data();
   m_image = m.image, m_width = m.width, m_height = m.height, m_format = m.format;
   m_bytes.assign(m.image, m.image + bytes);
-  m_texels.resize(u64(m.width) * m.height);
+  // One texel past the last, so that the lanes may read the last texel as the first of a pair.
+  m_texels.assign(u64(m.width) * m.height + 1, 0);
   if (m.format == GX_TF_RGBA8) {
     // The texture copies' format, made anew each frame: a tile's rows read straight, each
     // texel's alpha-red pair and its green-blue pair 32 bytes on, whole groups of four in SIMD

@@ -1787,6 +1787,8 @@ TEST_F(RasterTest, TheSimdShadingDrawsTheReferencePixelsOnEveryInstructionSet) {
          useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 16, GX_CLAMP, GX_NEAR);
          addSecondTexture(t, GX_TEXMAP1, GX_REPEAT, GX_LINEAR);
        }},
+      {"bilinear RGBA8 of a size not a power of two, clamped past every edge",
+       [](const u8* t, const u8*) { useTexture(GX_MODULATE), loadMap(t, GX_TF_RGBA8, 12, GX_CLAMP, GX_LINEAR); }},
       {"bilinear RGBA8 too big to decode, read from its tiles", [&](const u8*, const u8*) {
          useTexture(GX_MODULATE), loadMap(big.block.get(), GX_TF_RGBA8, 256, GX_REPEAT, GX_LINEAR);
        }},
