@@ -281,11 +281,19 @@ void copyRgba8Texels(u8* dest, const Rect& src, u32 width, u32 height, u32 tiles
 
 namespace gxhost {
 
+// The buffers are emptied but keep their storage: a reset GPU's next frame buffer is allocated
+// and touched again at no cost in system calls and page faults.
 void resetEfb() {
-  g_efb = Efb{};
+  g_efb.color.clear();
+  g_efb.depth.clear();
   g_pendingClearCount = 0;
   g_lazyShadow = LazyShadow{};
-  for (DisplayShadow& s : g_shadows) s = DisplayShadow{};
+  for (DisplayShadow& s : g_shadows) {
+    s.dest = nullptr;
+    s.width = s.lines = 0;
+    s.written.clear();
+    s.rgba.clear();
+  }
   g_nextShadow = 0;
 }
 
