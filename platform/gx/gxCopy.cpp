@@ -41,11 +41,25 @@ DisplayShadow& shadowFor(const u8* dest) {
   return s;
 }
 
+// Stores of one word over a run of pixels: the C library's wide-character fill, which writes
+// at the speed of memset (a copy from a prepared row took twice as long, its loads competing
+// with the stores).
+void fillWords(u32* p, u64 count, u32 value) {
+  if constexpr (sizeof(wchar_t) == sizeof(u32)) wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(value), count);
+  else std::fill_n(p, count, value);
+}
+
+// False after a reset: the buffers, whose storage a reset keeps, are filled anew when first used.
+bool g_efbReady = false;
+
 void allocateEfb() {
-  if (g_efb.color.empty()) {
-    g_efb.color.assign(GX_HOST_EFB_WIDTH * GX_HOST_EFB_HEIGHT, 0x000000FF);
-    g_efb.depth.assign(GX_HOST_EFB_WIDTH * GX_HOST_EFB_HEIGHT, 0xFFFFFF);
-  }
+  if (g_efbReady) return;
+  g_efbReady = true;
+  constexpr u64 kPixels = u64(GX_HOST_EFB_WIDTH) * GX_HOST_EFB_HEIGHT;
+  g_efb.color.resize(kPixels);
+  g_efb.depth.resize(kPixels);
+  fillWords(g_efb.color.data(), kPixels, 0x000000FF);
+  fillWords(g_efb.depth.data(), kPixels, 0xFFFFFF);
 }
 void settleClear();
 // The frame buffer as drawing and reading see it: allocated, with any pending clear written.
@@ -85,14 +99,6 @@ struct Clear {
   bool color = false, depth = false;
   u32 keep = 0, fill = 0, clearDepth = 0;
 };
-
-// Stores of one word over a run of pixels: the C library's wide-character fill, which writes
-// at the speed of memset (a copy from a prepared row took twice as long, its loads competing
-// with the stores).
-void fillWords(u32* p, u64 count, u32 value) {
-  if constexpr (sizeof(wchar_t) == sizeof(u32)) wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(value), count);
-  else std::fill_n(p, count, value);
-}
 
 // A clear of whole rows is one run of the frame buffer.
 void fillClear(const Clear& c) {
@@ -162,6 +168,7 @@ void keepShadow(const Clear* next) {
 
 // Writes the pending clears in order: before anything reads or draws into the frame buffer.
 void settleClear() {
+  if (g_pendingClearCount == 0 && !g_lazyShadow.shadow) return;  // the frequent case: every pixel read
   keepShadow(g_pendingClearCount ? &g_pendingClears[0] : nullptr);
   for (u32 i = 0; i < g_pendingClearCount; ++i) fillClear(g_pendingClears[i]);
   g_pendingClearCount = 0;
@@ -281,11 +288,10 @@ void copyRgba8Texels(u8* dest, const Rect& src, u32 width, u32 height, u32 tiles
 
 namespace gxhost {
 
-// The buffers are emptied but keep their storage: a reset GPU's next frame buffer is allocated
-// and touched again at no cost in system calls and page faults.
+// The buffers keep their storage: a reset GPU's next frame buffer costs no system calls or page
+// faults.
 void resetEfb() {
-  g_efb.color.clear();
-  g_efb.depth.clear();
+  g_efbReady = false;
   g_pendingClearCount = 0;
   g_lazyShadow = LazyShadow{};
   for (DisplayShadow& s : g_shadows) {

@@ -144,7 +144,10 @@ void decodeHeldDraws() {
   dropRawBytes();
 }
 
-void releaseHeld(bool draw) {
+namespace {
+// Out of line, so that the frequent call with nothing held (every read of a pixel) sets up no
+// stack frame for the draws.
+[[gnu::noinline]] void releaseHeldOps(bool draw) {
   Pending& p = g_pending;
   for (const HeldOp& op : p.ops) {
     if (!op.draw) {
@@ -172,6 +175,14 @@ void releaseHeld(bool draw) {
   p.ops.clear();
   p.vertices.clear();
   dropRawBytes();
+}
+}  // namespace
+
+void releaseHeld(bool draw) {
+  const Pending& p = g_pending;
+  // Sizes rather than empty(), whose iterators the address sanitizer gives stack slots of their own.
+  if (p.ops.size() + p.vertices.size() + p.rawBytes.size() + p.steps.size() + p.arrays.size() + p.rawDraws == 0) return;
+  releaseHeldOps(draw);
 }
 
 void releaseHeldAsFilterSays() {
