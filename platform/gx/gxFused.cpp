@@ -138,7 +138,14 @@ HWY_INLINE I Bilinear(const I& c00, const I& c10, const I& c01, const I& c11, co
 }
 
 // The texel (red << 24 | ... | alpha) at coordinates (cs, ct), as gxtex::sampleDecoded gives it.
-HWY_INLINE I SampleLanes(const Texture& tex, const F& cs, const F& ct) {
+// The sanitizer build keeps it out of line: inlined into its callers for every instruction set,
+// instrumented, it took most of the file's compile time.
+#ifdef QV_SANITIZE
+HWY_NOINLINE
+#else
+HWY_INLINE
+#endif
+I SampleLanes(const Texture& tex, const F& cs, const F& ct) {
   const DF df;
   const DI di;
   const I width = hn::Set(di, static_cast<s32>(tex.width));
