@@ -58,6 +58,9 @@ constexpr CallInfo kCalls[] = {
 static_assert(sizeof kCalls / sizeof kCalls[0] == static_cast<size_t>(GXHostCall::Count), "one entry per call");
 
 struct Register {
+  // A cleared register keeps its node: the vertex descriptors are cleared and set again around
+  // nearly every draw, and erasing them cost two allocations a descriptor each time.
+  bool set = false;
   u8 count = 0;
   u32 words[GX_HOST_MAX_ARGS] = {};
 };
@@ -317,7 +320,8 @@ void applyState(GXHostCall call, const u32* w, u32 count) {
     const u32 key0 = info.key0 >= 0 && static_cast<u32>(info.key0) < count ? w[info.key0] : 0;
     const u32 key1 = info.key1 >= 0 && static_cast<u32>(info.key1) < count ? w[info.key1] : 0;
     Register& reg = g_gpu.file[registerKey(call, key0, key1)];
-    unchanged = reg.count == count && std::memcmp(reg.words, w, 4 * count) == 0;
+    unchanged = reg.set && reg.count == count && std::memcmp(reg.words, w, 4 * count) == 0;
+    reg.set = true;
     reg.count = static_cast<u8>(count);
     std::memcpy(reg.words, w, 4 * count);
   }
@@ -326,7 +330,8 @@ void applyState(GXHostCall call, const u32* w, u32 count) {
     case GXHostCall::GXClearVtxDesc:
       for (u32 a = 0; a < GX_VA_MAX_ATTR; ++a) {
         regs.vtxDesc[a] = GX_NONE;
-        g_gpu.file.erase(registerKey(GXHostCall::GXSetVtxDesc, a, 0));
+        if (const auto it = g_gpu.file.find(registerKey(GXHostCall::GXSetVtxDesc, a, 0)); it != g_gpu.file.end())
+          it->second.set = false;
       }
       break;
     case GXHostCall::GXSetVtxDesc:
@@ -575,7 +580,7 @@ const char* GXHostCallName(GXHostCall call) {
 
 BOOL GXHostGetRegister(GXHostCall call, u32 key0, u32 key1, u32* words, u32* count) {
   const auto it = g_gpu.file.find(registerKey(call, key0, key1));
-  if (it == g_gpu.file.end()) return FALSE;
+  if (it == g_gpu.file.end() || !it->second.set) return FALSE;
   if (count) *count = it->second.count;
   if (words) std::memcpy(words, it->second.words, 4 * it->second.count);
   return TRUE;

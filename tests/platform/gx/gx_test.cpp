@@ -325,6 +325,28 @@ TEST_F(GXTest, TheRecorderShowsWhichStateLoadsChangedNothing) {
   EXPECT_EQ(e[4].args[0], 1u);  // the stage
 }
 
+TEST_F(GXTest, ClearedVertexDescriptorsReadAsUnsetAndTheirNextSettingIsAChange) {
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXDrawDone();
+  u32 words[GX_HOST_MAX_ARGS];
+  u32 count = 0;
+  ASSERT_TRUE(GXHostGetRegister(GXHostCall::GXSetVtxDesc, GX_VA_POS, 0, words, &count));
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(words[1], static_cast<u32>(GX_DIRECT));
+  GXClearVtxDesc();
+  GXDrawDone();
+  EXPECT_FALSE(GXHostGetRegister(GXHostCall::GXSetVtxDesc, GX_VA_POS, 0, words, &count));
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  GXDrawDone();
+  EXPECT_TRUE(GXHostGetRegister(GXHostCall::GXSetVtxDesc, GX_VA_POS, 0, words, &count));
+  std::vector<bool> unchanged;
+  for (const GXHostEvent& e : events())
+    if (e.call == GXHostCall::GXSetVtxDesc) unchanged.push_back(e.unchanged);
+  EXPECT_EQ(unchanged, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(GXTest, TevConstantColoursReadBackAsTheGpuHoldsThem) {
   GXSetTevKColor(GX_KCOLOR1, GXColor{24, 20, 15, 7});
   GXSetTevKColor(GX_KCOLOR3, GXColor{1, 2, 3, 4});
