@@ -1,5 +1,6 @@
 #include "kit/renderer/NiDevImageConverter.h"
 
+#include <bit>
 #include <cstring>
 
 #include "kit/system/NiFile.h"
@@ -32,8 +33,6 @@ class NiTempPixelData {
  private:
   NiPixelData* m_pkData = nullptr;
 };
-
-bool niIsPowerOfTwo(u32 v) { return v && (v & (v - 1)) == 0; }
 
 bool niIsDirectOrBump(PF::Format kind) {
   return kind == PF::FORMAT_RGB || kind == PF::FORMAT_RGBA || kind == PF::FORMAT_BUMP || kind == PF::FORMAT_BUMPLUMA;
@@ -179,8 +178,8 @@ NiPixelData* NiDevImageConverter::ConvertPixelData(const NiPixelData& original, 
     if (!decoded.Get()) return nullptr;
     source = decoded.Get();
   }
-  if (mipmap && source->GetNumMipmapLevels() <= 1 && niIsPowerOfTwo(source->GetWidth(0)) &&
-      niIsPowerOfTwo(source->GetHeight(0)) && niIsDirectOrBump(destination.GetFormat())) {
+  if (mipmap && source->GetNumMipmapLevels() <= 1 && std::has_single_bit(source->GetWidth(0)) &&
+      std::has_single_bit(source->GetHeight(0)) && niIsDirectOrBump(destination.GetFormat())) {
     if (NiPixelData* levels = GenerateMipmapLevels(source, hint)) {
       if (levels != hint) mipmapped.Reset(levels);
       source = levels;

@@ -1,5 +1,7 @@
 #include "kit/renderer/NiRenderedTexture.h"
 
+#include <bit>
+
 #include "kit/renderer/NiRenderer.h"
 
 NiImplementRTTI(NiRenderedTexture, NiTexture);
@@ -9,15 +11,11 @@ NiImplementRTTI(NiDynamicTexture, NiTexture);
 NiTexture::FormatPrefs NiRenderedTexture::ms_kDefaultPrefs;
 NiTexture::FormatPrefs NiDynamicTexture::ms_kDefaultPrefs;
 
-namespace {
-bool niIsPowerOfTwo(u32 v) { return v != 0 && (v & (v - 1)) == 0; }
-}  // namespace
-
 NiRenderedTexture* NiRenderedTexture::Create(const NiMemObject* owner, u32 width, u32 height, NiRenderer* renderer,
                                              FormatPrefs& prefs, Ni2DBuffer::MultiSamplePreference msaa,
                                              u32 mipCount) {
   if (!renderer) return nullptr;
-  if ((!niIsPowerOfTwo(width) || !niIsPowerOfTwo(height)) && (renderer->GetFlags() & 0xC00) == 0) return nullptr;
+  if ((!std::has_single_bit(width) || !std::has_single_bit(height)) && (renderer->GetFlags() & 0xC00) == 0) return nullptr;
   auto* texture = new (owner, __FILE__, __LINE__) NiRenderedTexture;
   if (!texture) return nullptr;
   texture->m_uiMipCount = mipCount;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/gx/gx.h"
 
 namespace gxhost {
@@ -36,8 +37,6 @@ inline f32 floatOf(u32 u) {
   std::memcpy(&f, &u, 4);
   return f;
 }
-inline u32 be32(const u8* p) { return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | p[3]; }
-inline u16 be16(const u8* p) { return static_cast<u16>(p[0] << 8 | p[1]); }
 inline u32 pointerHigh(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t>(p) >> 32); }
 inline u32 pointerLow(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t>(p)); }
 inline const u8* pointerOf(u32 high, u32 low) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ax/ax.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -19,9 +20,6 @@ struct tDecoder {
   }
 };
 tDecoder g_decoder;
-
-u32 be32(const u8* p) { return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | p[3]; }
-s16 be16(const u8* p) { return static_cast<s16>(u16(p[0]) << 8 | p[1]); }
 
 void tile(const u8* plane, u32 width, u32 height, u8* texture) {
   for (u32 y = 0; y < height; ++y)
@@ -76,9 +74,9 @@ s32 THPAudioDecode(s16* audioBuffer, const void* block, u32 size, u32 channels, 
   for (u32 c = 0; c < channels; ++c) {
     const u8* state = bytes + THP_AUDIO_BLOCK_HEADER_BYTES + c * THP_AUDIO_CHANNEL_STATE_BYTES;
     AXPBADPCM adpcm{};
-    for (u32 i = 0; i < 16; ++i) adpcm.coefficients[i] = be16(state + 2 * i);
-    adpcm.history1 = be16(state + 32);
-    adpcm.history2 = be16(state + 34);
+    for (u32 i = 0; i < 16; ++i) adpcm.coefficients[i] = static_cast<s16>(be16(state + 2 * i));
+    adpcm.history1 = static_cast<s16>(be16(state + 32));
+    adpcm.history2 = static_cast<s16>(be16(state + 34));
     const u8* data = frameData + u64(c) * channelBytes;
     for (u32 i = 0; i < samples; ++i) {
       const u8* frame = data + (i / 14) * 8;

@@ -4,12 +4,16 @@
 // the machine's. Offsets are 64-bit so that offset + size never wraps.
 #include <cstring>
 
+#include "engine/core/Foundation/kEndian.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "platform/types.h"
 
 class kBankImage {
  public:
+  // Bank files are little-endian: whether this machine swaps their fields.
+  static bool swapsBanks() { return kEndian::needsSwapping(kEndian::eLittleEndian, kEndian::eNativeEndian); }
+
   kBankImage(const u8* data, u32 size, bool swap) : m_pData(data), m_size(size), m_swap(swap) {}
 
   u32 getSize() const { return m_size; }

@@ -49,8 +49,6 @@ s32 payloadOf(u8 type) {
   }
 }
 
-bool swapBanks() { return kEndian::needsSwapping(kEndian::eLittleEndian, kEndian::eNativeEndian); }
-
 }  // namespace
 
 kSoundBank::~kSoundBank() { returnAsset(); }
@@ -98,7 +96,7 @@ void kSoundBank::clearData() {
 
 bool kSoundBank::parseFile(const u8* data, u32 length) {
   if (data == nullptr || length < cHeaderSize) return false;
-  const kBankImage image(data, length, swapBanks());
+  const kBankImage image(data, length, kBankImage::swapsBanks());
   kSoundBankHeader header = {};
   image.readU32(0x00, header.magic);
   image.readU16(0x04, header.version);

@@ -6,12 +6,6 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/SoundSystem/kBankImage.h"
 
-namespace {
-
-bool swapBanks() { return kEndian::needsSwapping(kEndian::eLittleEndian, kEndian::eNativeEndian); }
-
-}  // namespace
-
 kWaveBank::~kWaveBank() {
   returnAsset();
   m_waves.clear();
@@ -70,7 +64,7 @@ bool kWaveBank::parseWavebank(const u8* data, u32 length) {
   u8* copy = static_cast<u8*>(kMemorySystem::physicalAlloc(length, 0, 64, 0));
   if (copy == nullptr) return false;
   kMemcpy(copy, data, length);
-  const bool swap = swapBanks();
+  const bool swap = kBankImage::swapsBanks();
   const kBankImage image(copy, length, swap);
   u32 magic = 0, version = 0, bankData = 0, entries = 0, waveData = 0, waveDataLength = 0, count = 0;
   image.readU32(0x00, magic);

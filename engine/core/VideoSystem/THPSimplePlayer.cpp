@@ -5,6 +5,7 @@
 #include "engine/core/FileSystem/kiDvdReadFailureHandler.h"
 #include "kit/ngc/NiNGCRenderer.h"
 #include "platform/ai/ai.h"
+#include "platform/bytes.h"
 #include "platform/dvd/dvd.h"
 #include "platform/mtx/mtx.h"
 #include "platform/os/os.h"
@@ -106,7 +107,6 @@ struct tVolumeTable {
 };
 const tVolumeTable VolumeTable;
 
-u32 be32(const u8* p) { return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | p[3]; }
 u32 pad32(u64 v) { return static_cast<u32>((v + 31) & ~u64(31)); }
 
 bool hasAudio() { return SimpleControl.audioExist != 0; }
