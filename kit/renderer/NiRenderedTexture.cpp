@@ -15,7 +15,8 @@ NiRenderedTexture* NiRenderedTexture::Create(const NiMemObject* owner, u32 width
                                              FormatPrefs& prefs, Ni2DBuffer::MultiSamplePreference msaa,
                                              u32 mipCount) {
   if (!renderer) return nullptr;
-  if ((!std::has_single_bit(width) || !std::has_single_bit(height)) && (renderer->GetFlags() & 0xC00) == 0) return nullptr;
+  const bool powersOfTwo = std::has_single_bit(width) && std::has_single_bit(height);
+  if (!powersOfTwo && (renderer->GetFlags() & 0xC00) == 0) return nullptr;
   auto* texture = new (owner, __FILE__, __LINE__) NiRenderedTexture;
   if (!texture) return nullptr;
   texture->m_uiMipCount = mipCount;
