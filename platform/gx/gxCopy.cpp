@@ -27,6 +27,14 @@ struct DisplayShadow {
   u32 width = 0, lines = 0;
   std::vector<u8> written;
   std::vector<u32> rgba;
+
+  // Forgets its frame buffer, keeping the storage.
+  void forget() {
+    dest = nullptr;
+    width = lines = 0;
+    written.clear();
+    rgba.clear();
+  }
 };
 constexpr u32 kShadows = 4;  // more than the frame buffers a game swaps between
 DisplayShadow g_shadows[kShadows];
@@ -294,12 +302,7 @@ void resetEfb() {
   g_efbReady = false;
   g_pendingClearCount = 0;
   g_lazyShadow = LazyShadow{};
-  for (DisplayShadow& s : g_shadows) {
-    s.dest = nullptr;
-    s.width = s.lines = 0;
-    s.written.clear();
-    s.rgba.clear();
-  }
+  for (DisplayShadow& s : g_shadows) s.forget();
   g_nextShadow = 0;
 }
 

@@ -179,9 +179,9 @@ namespace {
 }  // namespace
 
 void releaseHeld(bool draw) {
-  const Pending& p = g_pending;
-  // Sizes rather than empty(), whose iterators the address sanitizer gives stack slots of their own.
-  if (p.ops.size() + p.vertices.size() + p.rawBytes.size() + p.steps.size() + p.arrays.size() + p.rawDraws == 0) return;
+  // Every vertex and byte held belongs to a held op. size() rather than empty(), whose iterators
+  // the address sanitizer gives stack slots of their own.
+  if (g_pending.ops.size() == 0) return;
   releaseHeldOps(draw);
 }
 

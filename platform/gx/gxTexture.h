@@ -166,9 +166,9 @@ inline bool rgba8Uniform(const Map& m) {
 }
 
 // A map's texels decoded into rows of words (red << 24 | ... | alpha, texel(x, y) at
-// y * width + x, and one zero texel past the last), for maps that many pixels sample: decoded when first asked for, and again
-// whenever the map's image, size or format or any byte of its image changed since (a texture
-// uploaded anew, or rewritten in place, is never read stale).
+// y * width + x, and one zero texel past the last), for maps that many pixels sample: decoded
+// when first asked for, and again whenever the map's image, size or format or any byte of its
+// image changed since (a texture uploaded anew, or rewritten in place, is never read stale).
 class Decoded {
  public:
   // The texels of a valid map that is not colour-indexed, else null.
