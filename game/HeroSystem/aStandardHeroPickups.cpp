@@ -22,7 +22,10 @@ bool aStandardHero::canPickUpHealth() const {
   return lifeComponent.getHealth() < lifeComponent.getMaxHealth() && !lifeComponent.isDead();
 }
 
+// A flying pickup arrives frames after it was accepted: healing a hero that died meanwhile
+// would bring it back without a reset and let its next death be reported again.
 void aStandardHero::pickUpHealth(float amount, const kToken&) {
+  if (lifeComponent.isDead()) return;
   const aPlayerArchetype* archetype = getPlayerArchetype();
   if (audioComponent != nullptr && archetype != nullptr)
     audioComponent->playSoundCue(archetype->healthPickupSoundCue, 1.0f);

@@ -339,18 +339,19 @@ bool aPlayer::registerPickUpHandlingFunction(const kToken& message, const tCanCo
   return pickupHandlers.insertAt(at, tPickupHandler{message, canCollect, collect}) != nullptr;
 }
 
-bool aPlayer::shouldCollectPickup(const kToken& message) const {
-  if (!isPlayerHumanControlled()) return false;
+const aPlayer::tPickupHandler* aPlayer::wantedPickupHandler(const kToken& message) const {
+  if (!isPlayerHumanControlled()) return nullptr;
   bool found = false;
   const s32 at = findPickupHandler(message, found);
-  return found && pickupHandlers[at].canCollect();
+  return found && pickupHandlers[at].canCollect() ? &pickupHandlers[at] : nullptr;
 }
 
+bool aPlayer::shouldCollectPickup(const kToken& message) const { return wantedPickupHandler(message) != nullptr; }
+
+// Asked again: a flying pickup arrives frames after its test passed, and the player may have
+// died or filled up since.
 void aPlayer::collectPickup(const kToken& message, float value, const kToken& text) {
-  if (!isPlayerHumanControlled()) return;
-  bool found = false;
-  const s32 at = findPickupHandler(message, found);
-  if (found) pickupHandlers[at].collect(value, text);
+  if (const tPickupHandler* handler = wantedPickupHandler(message)) handler->collect(value, text);
 }
 
 bool aPlayer::shouldCollectCollectiblePickup(const kToken&) const { return !lifeComponent.isDead(); }

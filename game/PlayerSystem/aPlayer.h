@@ -190,6 +190,8 @@ class aPlayer : public aAvatar, public aiPlayer, public aiTrackedObject, public 
   void requestCameraReset();
   // The index of the message's handler, or where it would go (found false).
   s32 findPickupHandler(const kToken& message, bool& found) const;
+  // The handler of the message when this player is human-controlled and its test passes now.
+  const tPickupHandler* wantedPickupHandler(const kToken& message) const;
 
   aPlayerControllerBase* playerController = nullptr;
   ktArray<tPickupHandler> pickupHandlers;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/DamageSystem/aDamageMask.h"
 #include "game/GameManagement/aiCheatHandler.h"
 #include "game/HeroSystem/aAmmoComponent.h"
 #include "game/HeroSystem/aDezizerEvi.h"
@@ -52,6 +53,26 @@ TEST_F(HeroPickups, HealthIsTakenBelowTheMaximumAndWhileAlive) {
   life.setHealthAndMaximum(0.0f, 100.0f);
   EXPECT_TRUE(life.isDead());
   EXPECT_FALSE(hero->shouldCollectPickup(kHealth));
+}
+
+TEST_F(HeroPickups, HealthArrivingAfterTheHeroDiedLeavesItDead) {
+  levelzonetest::EventRecorder recorder;
+  recorder.listen(level.events, {"gameplayStatistics_healthCollected", "gameplayStatistics_playerDeath"});
+  tGearedProbeHero* hero = humanHero("GearFromStart");
+  ASSERT_NE(hero, nullptr);
+  recorder.objectNames[hero->getID()] = "hero";
+  aLifeComponent& life = hero->getLifeComponent();
+  life.setHealthAndMaximum(50.0f, 100.0f);
+  ASSERT_TRUE(hero->shouldCollectPickup(kHealth));  // accepted: the pickup starts flying
+  const kVectorF3 direction(0.0f, 1.0f, 0.0f);
+  hero->sufferDamage(7, aDamageMask(), direction, 80.0f, -1, false);
+  ASSERT_TRUE(life.isDead());
+  hero->collectPickup(kHealth, 25.0f, kNone);  // it arrives
+  hero->pickUpHealth(25.0f, kNone);            // and straight through the handler
+  EXPECT_TRUE(life.isDead());
+  hero->sufferDamage(8, aDamageMask(), direction, 80.0f, -1, false);
+  EXPECT_EQ(recorder.take(hero->getID()), (std::vector<std::string>{"+gameplayStatistics_playerDeath(7,hero)"}))
+      << "one death, no healing";
 }
 
 TEST_F(HeroPickups, ANonHumanHeroTakesNoPickup) {

@@ -248,6 +248,10 @@ TEST_F(Players, PickupHandlersAreSortedReplacedAndNeedHumanControl) {
   EXPECT_FALSE(player->shouldCollectPickup(kToken("Coins")));
   player->collectPickup(kToken("Ammunition"), 3.0f, kToken("Bolts"));
   player->collectPickup(kToken("Coins"), 3.0f, kToken("Gold"));
+  // A pickup arrives frames after it was accepted: the test is asked again then.
+  player->collectPickup(kToken("Health"), 5.0f, kToken("Apple"));
+  EXPECT_EQ(collected, (std::vector<std::string>{"ammo2 3 Bolts"}));
+  wantHealth = true;
   player->collectPickup(kToken("Health"), 5.0f, kToken("Apple"));
   EXPECT_EQ(collected, (std::vector<std::string>{"ammo2 3 Bolts", "health 5 Apple"}));
 }
