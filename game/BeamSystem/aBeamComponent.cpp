@@ -222,12 +222,20 @@ void aBeamComponent::performStateTransition(const eBeamState& next) {
       break;
     case eFadingOut:
       if (foundation->fadesOut()) fadeTimer = 0.0f;
+      stopCasting();
       break;
     case eOff:
       show(false);
+      stopCasting();
       break;
   }
   state = next;
+}
+
+void aBeamComponent::stopCasting() {
+  clearVictim();
+  // A beam started again casts on its first tick.
+  rayTimer = 0.0f;
 }
 
 void aBeamComponent::tick(float dt) {
@@ -250,7 +258,8 @@ void aBeamComponent::tick(float dt) {
 
 void aBeamComponent::processGenericState(float dt) {
   updateGeometryVertices();
-  updateVictim(dt);
+  // A stopped beam casts nothing: its owner would hear of targets it no longer looks for.
+  if (state == eFadingIn || state == eOn) updateVictim(dt);
   placeImpactEffect();
 }
 

@@ -88,7 +88,8 @@ class aBeamComponent : public kObject {
   // The beam starts off and hidden.
   bool initialise(aiBeamComponentOwner& owner, kABCCollisionListener* listener, const aBeamComponentFoundation& foundation,
                   kGameObjectManager& manager, s32 ownerId, const kTransform& transform, kString& error);
-  // Every frame, in every state: the ray, the owner's notices and the impact prop run even off.
+  // Every frame: the ray and the owner's notices only while fading in or on; a stopped beam
+  // has no victim, so its impact prop stays hidden.
   void tick(float dt);
   void onFinalizeTransform(const kTransform& transform);
   // From fading out or off only.
@@ -124,6 +125,8 @@ class aBeamComponent : public kObject {
   void growLength(float dt);
   void writeAlpha();
   void clearVictim();
+  // Stopping: the victim goes and the next start casts at once.
+  void stopCasting();
   void show(bool visible);
 
   aiBeamComponentOwner* owner = nullptr;

@@ -318,7 +318,8 @@ TEST_F(BeamFixture, AnExpandingBeamGrowsToItsMaximumAndRestartsWhenItTurnsOn) {
 TEST_F(BeamFixture, TheRayRunsEveryFiftiethOfASecondAndStopsAtAWall) {
   wall(-4.0f);
   aBeamComponent& b = make({{"FadeInTime", "float testBeamFadeInTime = 0.0;"}});
-  b.tick(0.016f);  // off, the ray still runs
+  b.startBeam();
+  b.tick(0.016f);
   EXPECT_NEAR(b.getHitDistance(), 4.0f, 1e-3f);
   EXPECT_EQ(b.getVictimId(), -1);
   // Every tick rewrites the two quads: 8 vertices and 8 UVs, the normals recalculated.
@@ -336,6 +337,42 @@ TEST_F(BeamFixture, TheRayRunsEveryFiftiethOfASecondAndStopsAtAWall) {
   // The next tick casts again.
   b.tick(0.001f);
   EXPECT_FLOAT_EQ(b.getRayTimer(), 0.05f);
+}
+
+TEST_F(BeamFixture, AStoppedBeamCastsNothingAndReportsNoHitsUntilItStartsAgain) {
+  part(-6.0f);
+  const struct {
+    const char* what;
+    const char* fadeOut;
+    aBeamComponent::eBeamState stopped;
+  } cases[] = {
+      {"fading out", "float testBeamFadeOutTime = 2.0;", aBeamComponent::eFadingOut},
+      {"off", "float testBeamFadeOutTime = 0.0;", aBeamComponent::eOff},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    aBeamComponent& b = make({{"FadeInTime", "float testBeamFadeInTime = 0.0;"}, {"FadeOutTime", c.fadeOut}});
+    b.startBeam();
+    b.tick(0.02f);
+    ASSERT_EQ(b.getVictimId(), victim->getID());
+    ASSERT_EQ(beamOwner.hits.size(), 1u);
+    b.stopBeam();
+    ASSERT_EQ(b.getState(), c.stopped);
+    EXPECT_EQ(b.getVictimId(), -1) << "a stopped beam has no victim";
+    beamOwner.hits.clear();
+    victim->messages.clear();
+    for (int i = 0; i < 10; ++i) b.tick(0.03f);  // the ray timer runs out several times
+    EXPECT_EQ(b.getState(), c.stopped);
+    EXPECT_TRUE(beamOwner.hits.empty()) << "the owner hears of nothing";
+    EXPECT_EQ(b.getVictimId(), -1);
+    EXPECT_TRUE(victim->messages.empty());
+    // Started again, it casts on its first tick.
+    b.startBeam();
+    b.tick(0.001f);
+    EXPECT_EQ(b.getVictimId(), victim->getID());
+    EXPECT_EQ(beamOwner.hits.size(), 1u);
+    beamOwner.hits.clear();
+  }
 }
 
 TEST_F(BeamFixture, ABodyPartInTheWayIsTheVictimAndIsHitEveryOnTick) {
