@@ -1,5 +1,7 @@
 #include "game/CameraZoneSystem/aScriptedCameraAnimatedPath.h"
 
+#include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "engine/core/AnimationSystem/kAnimatedModel.h"
 #include "engine/core/AnimationSystem/kAnimationParams.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
@@ -7,6 +9,7 @@
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/ChildElementSystem/aChildElementComponent.h"
 #include "game/PropSystem/aPlacedPropBinding.h"
+#include "platform/os/os.h"
 
 const kFrameworkTypeInfo aScriptedCameraAnimatedPath::s_typeinfo = {"aScriptedCameraAnimatedPath",
                                                                     &kGameObject::s_typeinfo};
@@ -66,6 +69,8 @@ bool aScriptedCameraAnimatedPath::initialise(const kGameObjectRecord& record, co
 
 void aScriptedCameraAnimatedPath::tick(float frameTime) {
   kGameObject::tick(frameTime);
+  // The prop's model may come after the start: only then can the clip be looked for.
+  if (m_following && !canPlayActive()) idle();
   // Against the placement, never the prop's current transform: the bone's motion is traced
   // as the prop would make it standing where the path was placed.
   kTransform placed;
@@ -99,9 +104,21 @@ void aScriptedCameraAnimatedPath::onAnimationEnd(const kToken& animation) {
   if (animation == ANIMATION_ACTIVE) idle();
 }
 
+bool aScriptedCameraAnimatedPath::canPlayActive() const {
+  if (m_pPropInstance == nullptr) {
+    OSReport("aScriptedCameraAnimatedPath %s: no prop to follow; the fly-through ends\n", getName().str());
+    return false;
+  }
+  const kAnimatedModel* model = m_pPropInstance->getAnimatedModel();
+  if (model == nullptr || model->getAnimatedData().getAnimation(ANIMATION_ACTIVE) != nullptr) return true;
+  OSReport("aScriptedCameraAnimatedPath %s: its prop has no \"%s\" animation; the fly-through ends\n",
+           getName().str(), ANIMATION_ACTIVE.str());
+  return false;
+}
+
 void aScriptedCameraAnimatedPath::startFollowinPath() {
-  // Without a prop nothing would ever end the fly-through: the path stays finished.
-  if (m_following || m_pPropInstance == nullptr) return;
+  // Nothing would ever end a fly-through on a path that cannot play "Active": it stays finished.
+  if (m_following || !canPlayActive()) return;
   kAnimationParams params;
   params.m_playSpeed = 1.0f;
   params.m_blendTime = 0.1f;

@@ -39,7 +39,8 @@ class aScriptedCameraAnimatedPath : public kGameObject, public kiAnimationStateL
   // Ends following when "Active" ends; other clips change nothing.
   void onAnimationEnd(const kToken& animation) override;
 
-  // Plays "Active" once; while following, or without a prop, asking does nothing.
+  // Plays "Active" once; while following, or without a prop or an "Active" clip, asking does
+  // nothing (the last two with a message).
   void startFollowinPath();
   // True when not following, a path never started included.
   bool hasFinishedPath() const { return !m_following; }
@@ -51,6 +52,9 @@ class aScriptedCameraAnimatedPath : public kGameObject, public kiAnimationStateL
 
  private:
   void idle();
+  // False, with a message, without a prop or when the prop's model has no "Active" clip; a
+  // model not made yet gives no answer (true).
+  bool canPlayActive() const;
 
   kPropInstance* m_pPropInstance = nullptr;
   kTransform m_initialTransform;

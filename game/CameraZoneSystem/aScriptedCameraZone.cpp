@@ -85,6 +85,7 @@ void aScriptedCameraZone::startSequence() {
   m_pCamera = static_cast<aScriptedCamera*>(camera);
   if (m_disablesPlayerControl) setPlayerControl(false);
   m_sequenceState = SEQUENCE_RUNNING;
+  keepInRange(true);
   cameras->setCameraEnabled(*m_pCamera, true);
   placeCamera();
   m_pAnimatedPath->startFollowinPath();
@@ -115,7 +116,27 @@ void aScriptedCameraZone::endSequence() {
     m_pCamera = nullptr;
   }
   if (m_disablesPlayerControl) setPlayerControl(true);
+  keepInRange(false);
   m_sequenceState = m_canBeReused ? SEQUENCE_READY : SEQUENCE_SPENT;
+}
+
+// The placement and the end check run in the ticks of the zone and its path, which only
+// active objects get: a run started by its event out of the players' range, or one they walk
+// away from, would otherwise hold their control for good.
+void aScriptedCameraZone::keepInRange(bool keep) {
+  if (keep == m_keptInRange) return;
+  m_keptInRange = keep;
+  if (keep) {
+    m_ownActivationRadius = getActivationRadius();
+    setActivationRadius(RUNNING_ACTIVATION_RADIUS);
+    if (m_pAnimatedPath != nullptr) {
+      m_pathActivationRadius = m_pAnimatedPath->getActivationRadius();
+      m_pAnimatedPath->setActivationRadius(RUNNING_ACTIVATION_RADIUS);
+    }
+    return;
+  }
+  setActivationRadius(m_ownActivationRadius);
+  if (m_pAnimatedPath != nullptr) m_pAnimatedPath->setActivationRadius(m_pathActivationRadius);
 }
 
 void aScriptedCameraZone::setPlayerControl(bool enabled) {
@@ -130,6 +151,7 @@ void aScriptedCameraZone::setPlayerControl(bool enabled) {
 
 void aScriptedCameraZone::detachReference(kGameObject& object) {
   if (&object != m_pAnimatedPath) return;
+  // Going: its range needs no restoring.
   m_pAnimatedPath = nullptr;
   // The reference manager has already dropped the registration.
   m_pathReference.release(*this);

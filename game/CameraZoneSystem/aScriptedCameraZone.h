@@ -2,8 +2,9 @@
 // A placed volume that plays a camera fly-through when something enters it or its level event
 // starts: it makes a scripted camera in "SCRIPTED_SEQUENCE", may take the players' control
 // away, starts its animated path and shows the path's pose every tick until the path has
-// ended; then the camera goes, control comes back and the zone is ready again or spent. The
-// state survives checkpoints, a fly-through running at a checkpoint counting as spent.
+// ended; then the camera goes, control comes back and the zone is ready again or spent. While
+// it runs, the zone and its path stay active wherever the players are. The state survives
+// checkpoints, a fly-through running at a checkpoint counting as spent.
 #include "engine/core/Foundation/kToken.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/GameObjectSystem/kiGameObjectReferent.h"
@@ -25,6 +26,8 @@ class aScriptedCameraZone : public aZoneBase, public kiGameObjectReferent {
   static const kToken DDFVALUE_TRIGGER_EVENT;
   static const kToken DDFVALUE_ANIMATED_PATH_OBJECT_NAME;
   static const kToken CAMERA_CATEGORY_SCRIPTED_SEQUENCE;
+  // While a fly-through runs, the zone and its path are active wherever the players are.
+  static constexpr float RUNNING_ACTIVATION_RADIUS = 1.0e15f;
 
   // Ends a running fly-through (camera gone, control back) and lets go of the path.
   ~aScriptedCameraZone() override;
@@ -63,6 +66,8 @@ class aScriptedCameraZone : public aZoneBase, public kiGameObjectReferent {
   void placeCamera();
   void endSequence();
   void setPlayerControl(bool enabled);
+  // Widens the activation radii of the zone and its path for a run, or gives them back.
+  void keepInRange(bool keep);
 
   bool m_canBeReused = false;
   bool m_disablesPlayerControl = true;
@@ -73,6 +78,9 @@ class aScriptedCameraZone : public aZoneBase, public kiGameObjectReferent {
   aCameraFocusReference m_pathReference;
   s32 m_sequenceState = SEQUENCE_READY;
   s32 m_savedSequenceState = SEQUENCE_READY;
+  float m_ownActivationRadius = 0.0f;
+  float m_pathActivationRadius = 0.0f;
+  bool m_keptInRange = false;
 };
 
 class aScriptedCameraZoneArchetype : public kGameObjectArchetype {

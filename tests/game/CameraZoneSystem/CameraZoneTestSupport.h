@@ -127,9 +127,11 @@ class CameraZoneFixture : public camtest::LevelCameraFixture {
     if (result != eResultSucceeded) return nullptr;
     return static_cast<T*>(manager.getGameObject(kToken(name)));
   }
-  // The path "path" over the fake prop, posed by the model, active and animating.
-  aScriptedCameraAnimatedPath* makePath(const kTransform& at = objtest::at(0.0f), const char* model = kPathModel) {
-    if (!playing.model) playing.start(model, "path.kmf", "Active");
+  // The path "path" over the fake prop, posed by the model, active and animating; the model's
+  // clip goes by the name given.
+  aScriptedCameraAnimatedPath* makePath(const kTransform& at = objtest::at(0.0f), const char* model = kPathModel,
+                                        const char* clip = "Active") {
+    if (!playing.model) playing.start(model, "path.kmf", clip);
     prop.lend(playing.model.get());
     prop.setActive(true);
     prop.setPropertyMask(kInstance::ePropertyAnimating);

@@ -159,6 +159,28 @@ TEST_F(AnimatedPath, WithoutTheBoneItNeverMovesAndStillFinishes) {
   EXPECT_TRUE(path->hasFinishedPath());
 }
 
+TEST_F(AnimatedPath, APropWithoutTheActiveClipIsNeverFollowedAndSaysSo) {
+  aScriptedCameraAnimatedPath* path = makePath(kPlaced, camzonetest::kPathModel, "Elsewhere");
+  ASSERT_NE(path, nullptr) << error;
+  testing::internal::CaptureStderr();
+  path->startFollowinPath();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(path->hasFinishedPath());
+  EXPECT_TRUE(prop.take().empty()) << "nothing to play";
+  EXPECT_NE(said.find("path: its prop has no \"Active\" animation"), std::string::npos) << said;
+  // A model that comes only after the start is checked once it is there.
+  prop.lend(nullptr);
+  path->startFollowinPath();
+  EXPECT_FALSE(path->hasFinishedPath()) << "nothing to tell yet";
+  EXPECT_EQ(prop.take(), tPlays{"Active +"});
+  prop.lend(playing.model.get());
+  testing::internal::CaptureStderr();
+  path->tick(1.0f / 60.0f);
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(path->hasFinishedPath());
+  EXPECT_NE(said.find("no \"Active\" animation"), std::string::npos) << said;
+}
+
 TEST_F(AnimatedPath, DestructionStopsListeningAndRemovesTheProp) {
   Listener before;
   Listener after;

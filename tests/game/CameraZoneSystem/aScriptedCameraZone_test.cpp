@@ -30,7 +30,8 @@ class ScriptedZone : public camzonetest::CameraZoneFixture {
                                  "string triggerEvent = \"\";\n");
     // The players in play: a place without a player and an object that is none are passed over.
     level.actualPlayers = {p1, nullptr, target, p2};
-    path = makePath(kTransform(kVectorF3(0.0f, 0.0f, 5.0f), kQuatF4(), 1.0f));
+    owner.add("ScriptedFar", "inherits ScriptedOnce;\noverride string animatedPathObjectName = \"farPath\";\n");
+    path = makePath(kTransform(kVectorF3(0.0f, 0.0f, 5.0f), kQuatF4(), 1.0f), camzonetest::kPathModel, pathClip);
     ASSERT_NE(path, nullptr) << error;
   }
   void fly() { level.events.startEvent(7, kToken("levelEvent_fly"), kMessageVariantArray()); }
@@ -50,7 +51,22 @@ class ScriptedZone : public camzonetest::CameraZoneFixture {
     p2->controls.clear();
     prop.take();
   }
+  // A second path over its own prop, posed by the same model.
+  aScriptedCameraAnimatedPath* makeFarPath(const kTransform& at) {
+    farProp.lend(playing.model.get());
+    farProp.setActive(true);
+    farProp.setPropertyMask(kInstance::ePropertyAnimating);
+    return make<aScriptedCameraAnimatedPath>("Path", "farPath", at, &farProp, true);
+  }
   aScriptedCameraAnimatedPath* path = nullptr;
+  const char* pathClip = "Active";
+  proptest::FakeProp farProp;
+};
+
+// The fixture's path poses a prop whose only clip is not "Active".
+class ScriptedZoneOverAPathWithoutActive : public ScriptedZone {
+ protected:
+  ScriptedZoneOverAPathWithoutActive() { pathClip = "Elsewhere"; }
 };
 
 TEST_F(ScriptedZone, ReadsItsKeysAndFindsItsPath) {
@@ -280,6 +296,56 @@ TEST_F(ScriptedZone, ThePathGoingAwayEndsTheRunAndLeavesTheZoneWithoutOne) {
   fly();
   EXPECT_EQ(zone->getCamera(), nullptr);
   EXPECT_EQ(zone->getSequenceState(), aScriptedCameraZone::SEQUENCE_READY);
+}
+
+TEST_F(ScriptedZone, AFlyThroughStartedOutOfRangeIsTickedUntilItEnds) {
+  const kTransform far(kVectorF3(500.0f, 0.0f, 5.0f), kQuatF4(), 1.0f);
+  aScriptedCameraAnimatedPath* farPath = makeFarPath(far);
+  aScriptedCameraZone* zone = make<aScriptedCameraZone>("ScriptedFar", "z", objtest::at(500.0f));
+  ASSERT_TRUE(farPath != nullptr && zone != nullptr) << error;
+  const std::vector<kVectorF3> players = {kVectorF3(0.0f, 0.0f, 0.0f)};
+  update(players);
+  ASSERT_FALSE(zone->isActive());
+  ASSERT_FALSE(farPath->isActive());
+  fly();
+  aScriptedCamera* camera = zone->getCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(p1->controls, tControls{false});
+  // The zone and its path tick while the run lasts: the path follows its bone, the camera it.
+  for (int f = 1; f <= 3; ++f) {
+    poseAt(0.5f * static_cast<float>(f));
+    update(players);
+  }
+  EXPECT_TRUE(zone->isActive());
+  EXPECT_TRUE(farPath->isActive());
+  update(players);  // the same pose again, whichever of the two ticks first
+  expectNear(farPath->getPosition(), kVectorF3(507.5f, 0.0f, 5.0f), 0.05f);
+  expectNear(camera->getPosition(), farPath->getPosition());
+  farProp.finishAll();
+  update(players);
+  EXPECT_EQ(zone->getCamera(), nullptr);
+  EXPECT_FALSE(filed(camera));
+  EXPECT_EQ(p1->controls, (tControls{false, true}));
+  EXPECT_EQ(zone->getSequenceState(), aScriptedCameraZone::SEQUENCE_SPENT);
+  // Over, both drop out of range again.
+  update(players);
+  EXPECT_FALSE(zone->isActive());
+  EXPECT_FALSE(farPath->isActive());
+}
+
+TEST_F(ScriptedZoneOverAPathWithoutActive, TheRunEndsAtTheNextTickAndGivesControlBack) {
+  aScriptedCameraZone* zone = make<aScriptedCameraZone>("ScriptedOnce", "z");
+  ASSERT_NE(zone, nullptr) << error;
+  testing::internal::CaptureStderr();
+  fly();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("no \"Active\" animation"), std::string::npos) << said;
+  ASSERT_NE(zone->getCamera(), nullptr);
+  zone->tick(1.0f / 60.0f);
+  EXPECT_EQ(zone->getCamera(), nullptr);
+  EXPECT_EQ(p1->controls, (tControls{false, true}));
+  EXPECT_EQ(p2->controls, (tControls{false, true}));
+  EXPECT_EQ(zone->getSequenceState(), aScriptedCameraZone::SEQUENCE_SPENT);
 }
 
 }  // namespace
