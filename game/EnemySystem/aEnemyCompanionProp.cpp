@@ -54,6 +54,7 @@ bool aCompanionProp::create(const aCompanionPropElement& from, const kTransform&
     return false;
   }
   instance = static_cast<kPropInstance*>(made);
+  visibility.track(*instance);
   if (listener != nullptr) instance->registerListener(*listener);
   group = instance->createGroup(0, ktMask<u32, 4>());
   return true;
@@ -67,13 +68,25 @@ void aCompanionProp::play(const kToken& animation) {
   if (instance != nullptr) instance->playAnimation(animation, kAnimationParams());
 }
 
+void aPendingVisibility::track(const kInstance& instance) {
+  m_visible = instance.getPropertyMask().testFlag(kInstance::ePropertyVisible);
+}
+
+void aPendingVisibility::set(kInstance& instance, bool visible) {
+  if (visible != m_visible) submit(instance, visible);
+}
+
+void aPendingVisibility::submit(kInstance& instance, bool visible) {
+  instance.submitPropertyChangeTransaction(kInstance::ePropertyVisible, visible);
+  m_visible = visible;
+}
+
 void aCompanionProp::setVisible(bool visible) {
-  if (instance == nullptr) return;
-  if (instance->getPropertyMask().testFlag(kInstance::ePropertyVisible) != visible) show(visible);
+  if (instance != nullptr) visibility.set(*instance, visible);
 }
 
 void aCompanionProp::show(bool visible) {
-  if (instance != nullptr) instance->submitPropertyChangeTransaction(kInstance::ePropertyVisible, visible);
+  if (instance != nullptr) visibility.submit(*instance, visible);
 }
 
 void aCompanionProp::setAlpha(u8 alpha) {

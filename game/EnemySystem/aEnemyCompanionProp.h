@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class kArchetypeRecord;
+class kInstance;
 class kPropElement;
 class kPropInstance;
 class kRenderGroup;
@@ -28,6 +29,20 @@ class aCompanionPropElement {
   kTransform offset;
 };
 
+// The visibility an instance will have after the next flush: the last one submitted, or the
+// instance's own until then.
+class aPendingVisibility {
+ public:
+  void track(const kInstance& instance);
+  // Submits the visible property when it differs from the pending one.
+  void set(kInstance& instance, bool visible);
+  // Submits it whatever it was.
+  void submit(kInstance& instance, bool visible);
+
+ private:
+  bool m_visible = false;
+};
+
 class aCompanionProp {
  public:
   aCompanionProp() = default;
@@ -45,7 +60,8 @@ class aCompanionProp {
   void place(const kTransform& base, const kTransform& offset, const kTransform& bone);
   // Plays with the default play parameters.
   void play(const kToken& animation);
-  // The visible property, submitted only when it differs.
+  // The visible property, submitted only when it differs from the last one asked for: a
+  // change waiting for the flush counts, so a hide and a show in one frame leave it shown.
   void setVisible(bool visible);
   // The visible property, submitted whatever it was.
   void show(bool visible);
@@ -61,4 +77,5 @@ class aCompanionProp {
  private:
   kPropInstance* instance = nullptr;
   kRenderGroup* group = nullptr;
+  aPendingVisibility visibility;
 };

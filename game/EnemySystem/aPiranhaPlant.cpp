@@ -58,6 +58,7 @@ bool aPiranhaPlant::doInitialise(const kGameObjectRecord& record, const aAvatarA
     return false;
   }
   baseProp.m_pInstance = static_cast<kRenderableInstance*>(made);
+  baseVisibility.track(*made);
   awakenTriggerEvent = kGameObjectArchetype::getValueFromRecord<kToken>(record, kToken("awakenTriggerEvent"), error);
   return error.isEmpty();
 }
@@ -85,9 +86,7 @@ void aPiranhaPlant::setAlpha(u8 alpha) {
 
 void aPiranhaPlant::setVisible(bool visible) {
   aAvatar::setVisible(visible);
-  kRenderableInstance* base = baseProp.m_pInstance;
-  if (base != nullptr && base->getPropertyMask().testFlag(kInstance::ePropertyVisible) != visible)
-    base->submitPropertyChangeTransaction(kInstance::ePropertyVisible, visible);
+  if (baseProp.m_pInstance != nullptr) baseVisibility.set(*baseProp.m_pInstance, visible);
 }
 
 kVectorF3 aPiranhaPlant::getDeflectileHomingTarget() const {

@@ -51,6 +51,7 @@ class aPiranhaPlant : public aEnemy, public aiDeflectileOwner {
 
  private:
   kInstanceWithPropertiesBase baseProp;
+  aPendingVisibility baseVisibility;
   kToken awakenTriggerEvent;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/AnimationSystem/kAnimationTemplate.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
@@ -140,6 +142,42 @@ TEST_F(CompanionWorldTest, ThePlantsBaseFollowsItsAlphaAndVisibility) {
   manager.destroyGameObject(*plant);
   update({kVectorF3(0, 0, 0)});
   EXPECT_EQ(flush(), "removed\n");
+}
+
+// A hide and a show in one frame: the prop ends the frame as the last call left it.
+TEST_F(CompanionWorldTest, TheLastOfSeveralVisibilityChangesInAFrameHolds) {
+  TestSandworm* worm = make<TestSandworm>("Worm", "worm", kVectorF3(10, 0, 0));
+  TestPlant* plant = make<TestPlant>("Plant", "plant", kVectorF3(3, 0, 0));
+  ASSERT_NE(worm, nullptr) << TestSandwormArchetype::lastError;
+  ASSERT_NE(plant, nullptr) << TestPlantArchetype::lastError;
+  const struct {
+    const char* what;
+    std::function<void(bool)> setVisible;
+    const kInstance* prop;
+  } cases[] = {
+      {"worm's ground", [worm](bool on) { worm->setVisible(on); }, worm->getGroundProp().getInstance()},
+      {"plant's base", [plant](bool on) { plant->setVisible(on); }, plant->getBaseProp().m_pInstance},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.prop, nullptr);
+    auto shown = [&] {
+      world.flushSceneDatabase();
+      return c.prop->getPropertyMask().testFlag(kInstance::ePropertyVisible);
+    };
+    ASSERT_TRUE(shown());
+    c.setVisible(false);
+    c.setVisible(true);
+    EXPECT_TRUE(shown());
+    c.setVisible(false);
+    ASSERT_FALSE(shown());
+    c.setVisible(true);
+    c.setVisible(false);
+    EXPECT_FALSE(shown());
+    c.setVisible(true);
+    c.setVisible(true);
+    EXPECT_TRUE(shown());
+  }
 }
 
 }  // namespace
