@@ -198,6 +198,12 @@ void aStatisticsState::render(const aGameEngine&) {
 void aStatisticsState::onDefocus(const aGameEngine&) { fireMusic(false); }
 
 bool aStatisticsState::onHardwareEvent(aGameEngine& engine, aHardwareEventManager::aeEventData event) {
-  if (event.type != aHardwareEventManager::eEventSignInChanged) return false;
-  return leaveToMainMenuOnSignInChange(engine, event.controller);
+  switch (event.type) {
+    case aHardwareEventManager::eEventControllerDisconnected:
+      return onControllerDisconnect(engine, event.controller);
+    case aHardwareEventManager::eEventSignInChanged:
+      return leaveToMainMenuOnSignInChange(engine, event.controller);
+    default:
+      return false;
+  }
 }

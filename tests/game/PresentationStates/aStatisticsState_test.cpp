@@ -12,6 +12,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameManagement/aLevelOptions.h"
+#include "game/GameStates/aControllerUnpluggedState.h"
 #include "game/PlayStatistics/aGamePlayStatistics.h"
 #include "game/PresentationStates/aPresentationCreators.h"
 #include "game/PresentationStates/aiPresentationServices.h"
@@ -269,6 +270,32 @@ TEST_F(StatisticsStateTest, AcceptFromALocalActiveRemoteLeavesAndDefocusTurnsThe
   frame();
   EXPECT_EQ(engine_.getStates().getCount(), 0);
   EXPECT_EQ(screenEvents(), (std::vector<std::string>{"musicEvent enabled=false"}));
+}
+
+TEST_F(StatisticsStateTest, AnUnpluggedRemoteIsAnsweredWithTheWarningAsElsewhere) {
+  setPlayers(1);
+  const struct {
+    aHardwareEventManager::aeEventType type;
+    bool handled;
+    const char* top;  // the state then on top
+  } cases[] = {
+      {aHardwareEventManager::eEventControllerDisconnected, true, "ControllerUnpluggedState"},
+      // No main menu to go back to: the sign-in change is left for the states below.
+      {aHardwareEventManager::eEventSignInChanged, false, "StatisticsState"},
+      {aHardwareEventManager::eEventBatteryLow, false, "StatisticsState"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    engine_.release();
+    aStatisticsState* state = push();
+    ASSERT_EQ(engine_.getTop(), state);
+    EXPECT_EQ(state->onHardwareEvent(engine_, {1, c.type}), c.handled);
+    ASSERT_NE(engine_.getTop(), nullptr);
+    EXPECT_STREQ(engine_.getTop()->getName().str(), c.top);
+    if (auto* warning = dynamic_cast<aControllerUnpluggedState*>(engine_.getTop())) {
+      EXPECT_EQ(warning->getController(), 1) << "the remote that went";
+    }
+  }
 }
 
 TEST_F(StatisticsStateTest, WithoutLevelOptionsTheStateStaysInert) {
