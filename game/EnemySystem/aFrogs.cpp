@@ -22,7 +22,15 @@ bool aFrogs::doInitialise(const kGameObjectRecord& record, const aAvatarArchetyp
 }
 
 void aFrogs::doProcessResetMessage(bool partial) {
+  // A full reset puts the machine's variables back to their defaults: the decision is kept
+  // across it, or a revived or back-tracked wanderer would walk.
+  bool wandering = false;
+  const bool known = !partial && stateEngine != nullptr && stateEngine->getVariable(SHOULD_WANDER_RANDOMLY, wandering);
   aEnemy::doProcessResetMessage(partial);
   // Every activation of a living frog is a partial reset: the machine learns it there.
-  if (partial) setEngineVariable(SHOULD_WANDER_RANDOMLY, wanderRandomly);
+  if (partial) {
+    setEngineVariable(SHOULD_WANDER_RANDOMLY, wanderRandomly);
+  } else if (known) {
+    setEngineVariable(SHOULD_WANDER_RANDOMLY, wandering);
+  }
 }

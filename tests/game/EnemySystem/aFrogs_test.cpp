@@ -29,6 +29,9 @@ TEST_F(FrogsTest, AnEmptyPathMakesAWandererOnPartialResetsOnly) {
   EXPECT_FALSE(wild->variableB("shouldWanderRandomly"));
   wild->processResetMessage(true);
   EXPECT_TRUE(wild->variableB("shouldWanderRandomly"));
+  // Whichever way it was: the machine's own reset would put its default back.
+  wild->processResetMessage(false);
+  EXPECT_TRUE(wild->variableB("shouldWanderRandomly"));
 
   populate({{"Broken", "broken", kVectorF3(0, 0, 0)}});
   EXPECT_EQ(manager.getGameObject(kToken("broken")), nullptr);
