@@ -513,12 +513,5 @@ void aLoadState::onDefocus(const aGameEngine&) {
 }
 
 bool aLoadState::onHardwareEvent(aGameEngine& engine, aHardwareEventManager::aeEventData event) {
-  switch (event.type) {
-    case aHardwareEventManager::eEventControllerDisconnected:
-      return onControllerDisconnect(engine, event.controller);
-    case aHardwareEventManager::eEventSignInChanged:
-      return leaveToMainMenuOnSignInChange(engine, event.controller);
-    default:
-      return false;
-  }
+  return answerUnplugOrSignInChange(engine, event);
 }

@@ -13,3 +13,14 @@ aPresentationState* aPresentationState::createPresentationState(const kToken& ty
   // Every class of this factory derives from aPresentationState alone.
   return static_cast<aPresentationState*>(getFactory().create(type, heap));
 }
+
+bool aPresentationState::answerUnplugOrSignInChange(aGameEngine& engine, aHardwareEventManager::aeEventData event) {
+  switch (event.type) {
+    case aHardwareEventManager::eEventControllerDisconnected:
+      return onControllerDisconnect(engine, event.controller);
+    case aHardwareEventManager::eEventSignInChanged:
+      return leaveToMainMenuOnSignInChange(engine, event.controller);
+    default:
+      return false;
+  }
+}

@@ -32,6 +32,10 @@ class aPresentationState : public aGameState {
   aiPresentationServices* getPresentationServices() const { return m_pServices; }
 
  protected:
+  // The menu screens' answer to a hardware event: an unplugged remote brings up the controller
+  // warning, a sign-in change goes back to the main menu; anything else stays queued (false).
+  bool answerUnplugOrSignInChange(aGameEngine& engine, aHardwareEventManager::aeEventData event);
+
   aiPresentationServices* m_pServices = nullptr;
 };
 

@@ -400,12 +400,5 @@ void aSaveState::onDefocus(const aGameEngine& engine) {
 }
 
 bool aSaveState::onHardwareEvent(aGameEngine& engine, aHardwareEventManager::aeEventData event) {
-  switch (event.type) {
-    case aHardwareEventManager::eEventControllerDisconnected:
-      return onControllerDisconnect(engine, event.controller);
-    case aHardwareEventManager::eEventSignInChanged:
-      return leaveToMainMenuOnSignInChange(engine, event.controller);
-    default:
-      return false;
-  }
+  return answerUnplugOrSignInChange(engine, event);
 }

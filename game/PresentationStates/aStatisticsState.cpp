@@ -198,12 +198,5 @@ void aStatisticsState::render(const aGameEngine&) {
 void aStatisticsState::onDefocus(const aGameEngine&) { fireMusic(false); }
 
 bool aStatisticsState::onHardwareEvent(aGameEngine& engine, aHardwareEventManager::aeEventData event) {
-  switch (event.type) {
-    case aHardwareEventManager::eEventControllerDisconnected:
-      return onControllerDisconnect(engine, event.controller);
-    case aHardwareEventManager::eEventSignInChanged:
-      return leaveToMainMenuOnSignInChange(engine, event.controller);
-    default:
-      return false;
-  }
+  return answerUnplugOrSignInChange(engine, event);
 }
