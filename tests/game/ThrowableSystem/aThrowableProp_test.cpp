@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 #include "engine/core/External/kSystem.h"
 #include "engine/core/WorldSystem/kInstance.h"
+#include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/game/ThrowableSystem/ThrowableTestSupport.h"
 
 namespace {
@@ -277,6 +279,44 @@ TEST_F(ThrowableProps, CarryingThrowingAndDroppingInOrder) {
   flush();
   EXPECT_EQ(h->take(), (tLog{"ignore(null)", "forcedDrop(false)"}));
   EXPECT_EQ(h->ignored, nullptr);
+}
+
+// The holder is watched: one destroyed while it carries reads as none, so nothing the prop
+// does afterwards reaches it, and the large prop's glide stops where it is.
+TEST_F(ThrowableProps, AHolderThatGoesFirstIsForgotten) {
+  struct Case {
+    const char* what;
+    std::function<void(aThrowableProp&)> after;
+  } cases[] = {
+      {"thrown", [](aThrowableProp& p) { p.hasBeenThrown(1, kVectorF3(0, -1, 0)); }},
+      {"dropped", [](aThrowableProp& p) { p.hasBeenDropped(); }},
+      {"pushed back by its constraint", [](aThrowableProp& p) { p.onTransformRepositionedInsideConstraints(); }},
+      {"back-tracked", [](aThrowableProp& p) { p.onLevelProgressionBackTrackInitialiseState(); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tag = std::to_string(n++);
+    CarryingHero* h = hero(("hero" + tag).c_str());
+    aThrowablePropSmall* crate = small(("crate" + tag).c_str());
+    aThrowablePropLarge* urn = large(("urn" + tag).c_str(), objtest::at(9.0f));
+    ASSERT_TRUE(h != nullptr && crate != nullptr && urn != nullptr) << lastError;
+    for (aThrowableProp* p : {static_cast<aThrowableProp*>(crate), static_cast<aThrowableProp*>(urn)}) {
+      p->onAction(*h);
+      p->hasBeenPickedUp(*h);
+    }
+    urn->moveToAttachmentPoint(1.0f);
+    h->point = kVectorF3(4, 0, 0);
+    manager.destroyGameObject(*h);
+    flush();
+    for (aThrowableProp* p : {static_cast<aThrowableProp*>(crate), static_cast<aThrowableProp*>(urn)}) {
+      EXPECT_EQ(p->getHolder(), nullptr);
+      p->tick(0.5f);
+      c.after(*p);
+    }
+    expectAt(urn->getPosition(), kVectorF3(9, 0, 0), "no glide without a holder");
+    flush();
+  }
 }
 
 TEST_F(ThrowableProps, WithoutListenersNothingIsBroadcast) {
