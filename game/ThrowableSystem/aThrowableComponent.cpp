@@ -64,7 +64,8 @@ void aThrowableComponent::onFinalizeTransform(const kTransform& transform) {
 }
 
 void aThrowableComponent::clearCurrentState() {
-  forceHolderToDrop(false);
+  // The holder is not told: a back-track resets it too, and it lets go of what it held.
+  holder.clear();
   moveRemaining = 0.0f;
   actionable.clearCurrentState();
   projectile.processResetMessage();

@@ -61,7 +61,7 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
   // turns the owner's current transform into its next one and answers true.
   bool tick(float seconds, kTransform& transform);
   void onFinalizeTransform(const kTransform& transform);
-  // Forgets the holder (telling it to let go), the glide and the flight.
+  // Forgets the holder (without telling it), the glide and the flight.
   void clearCurrentState();
   void setLevelProgressionBackTrackState();
   void recordLevelProgressionAdvanceState();
