@@ -40,6 +40,7 @@ bool aThrowableComponent::initialiseProjectilePart(aProjectileComponent& part, k
                                                    kAnimatedInstance& instance, kString& error) {
   const bool wasVisible = instance.getPropertyMask().testFlag(kInstance::ePropertyVisible);
   if (!part.initialise(ownerObject, record, data, instance, error)) return false;
+  part.thrownObject = true;
   if (wasVisible) instance.submitPropertyChangeTransaction(kInstance::ePropertyVisible, true);
   if (!data.dieAtEndOfAnimation && !data.checkForContactTags) instance.unregisterListener(part);
   return true;

@@ -94,7 +94,8 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
                                      float standOff);
   // A projectile part flying the owner's instance without taking over its look: a projectile
   // hides until its first animation starts and shows at every start, which would bring back
-  // a thrown object its owner has hidden.
+  // a thrown object its owner has hidden. Thrown, the object lands like any throw, whatever
+  // its bounce: no impact destroys it.
   static bool initialiseProjectilePart(aProjectileComponent& part, kGameObject& owner, const kGameObjectRecord& record,
                                        const aProjectileFoundationComponent& foundation, kAnimatedInstance& instance,
                                        kString& error);
