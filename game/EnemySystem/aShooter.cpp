@@ -1,6 +1,5 @@
 #include "game/EnemySystem/aShooter.h"
 
-#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "game/AttackSystem/aAttackComponent.h"
 #include "game/AttackSystem/aAttackData.h"
@@ -61,10 +60,10 @@ void aShooter::tick(float seconds) {
 void aShooter::performMultiShotAttack() {
   for (const tMultiShotAttackData& shot : multiShotAttacks) performSingleShotAttack(shot);
   if (audioComponent != nullptr) audioComponent->playSoundCue(GUNSHOT_CUE, 1.0f);
-  // The flash stays where the gun was: it does not follow.
-  if (kGameObjectManager* manager = getGameObjectManager())
-    manager->createGameObject(MUZZLE_FLASH,
-                              aCompanionProp::compose(getTransform(), getModelSpaceBone(aVisualsComponent::PROJECTILE_NODE)));
+  // The flash stays where the gun was: it does not follow. A model without the bone, or a
+  // shooter without a body to place it by, makes none.
+  if (const kDynamicsBody* body = getBody())
+    visualsComponent.spawnObject(MUZZLE_FLASH, kString(aVisualsComponent::PROJECTILE_NODE.str()), false, *this, *body);
 }
 
 void aShooter::performSingleShotAttack(const tMultiShotAttackData& shot) {

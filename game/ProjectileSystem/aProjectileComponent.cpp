@@ -270,7 +270,7 @@ void aProjectileComponent::processCollision(float dt, kCollisionInstance* hit, c
 
 bool aProjectileComponent::shouldDoImpactEffect(const kCollisionInstance& hit, const kVectorF3&, const kVectorF3&) {
   const bool solid = isSolid(hit);
-  const bool bouncy = foundation->bounce > 0.0f;
+  const bool bouncy = foundation->bounce > 0.0f || thrownObject;
   const bool passes = (static_cast<u32>(hit.getColliderMask()) & foundation->passThroughOnContactMask.toMask()) != 0;
   if ((!bouncy && !passes) || (!solid && foundation->destroyOnNonSolidCollision)) {
     destroyOwner();
@@ -300,10 +300,15 @@ void aProjectileComponent::doImpactEffect(const kCollisionInstance& hit, const k
 
 void aProjectileComponent::processBounce(float dt, kCollisionInstance* hit, const kVectorF3& point,
                                          const kVectorF3& normal, float timeOfImpact) {
-  if (!(foundation->bounce > 0.0f)) return;
-  velocity += up * ((dt - timeOfImpact) * foundation->gravity);
-  velocity -= normal * (2.0f * velocity.dot(normal));
-  velocity *= foundation->bounce;
+  const bool bouncy = foundation->bounce > 0.0f;
+  if (!bouncy && !thrownObject) return;
+  if (bouncy) {
+    velocity += up * ((dt - timeOfImpact) * foundation->gravity);
+    velocity -= normal * (2.0f * velocity.dot(normal));
+    velocity *= foundation->bounce;
+  } else {
+    velocity = kVectorF3();
+  }
   owner->setPosition(point);
   if (audioComponent != nullptr && !foundation->soundCueNameBounce.isEmpty() && bounceSoundCooldown <= 0.0f) {
     audioComponent->setTransform(owner->getTransform());
@@ -312,8 +317,10 @@ void aProjectileComponent::processBounce(float dt, kCollisionInstance* hit, cons
   }
   const float vUp = velocity.dot(up);
   const kVectorF3 lateral = velocity - up * vUp;
-  const bool lands = vUp > 0.0f && vUp < 16.0f + dt * foundation->gravity && lateral.squaredLength() < 16.0f &&
-                     (static_cast<u32>(hit->getColliderMask()) & foundation->noLandingMask.toMask()) == 0;
+  // Stopped dead, nothing is left to rise off the surface: one facing up is ground enough.
+  const bool settles = bouncy ? vUp > 0.0f && vUp < 16.0f + dt * foundation->gravity && lateral.squaredLength() < 16.0f
+                              : normal.dot(up) > 0.0f;
+  const bool lands = settles && (static_cast<u32>(hit->getColliderMask()) & foundation->noLandingMask.toMask()) == 0;
   if (!lands) return;
   launched = false;
   kGameObject* other = objectBehind(*hit);

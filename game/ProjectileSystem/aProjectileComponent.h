@@ -96,6 +96,9 @@ class aProjectileComponent : public kiAnimationStateListener {
   s32 creatorID = -1;
   u32 collidesWithAvatarMask = 0;
   u32 immuneMask = 0;
+  // Set by the carried objects that fly as their throws: no impact destroys them, and one
+  // without a bounce stops where it meets something, landing there when the surface faces up.
+  bool thrownObject = false;
 
  protected:
   // Death as a miss: time-out or the end of an animation.

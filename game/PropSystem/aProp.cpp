@@ -189,15 +189,19 @@ void aProp::message_onHit(s32 attackerId, s32 damageBits, const kVectorF3& direc
 bool aItemActivatedProp::initialise(const kGameObjectRecord& record, const aPropArchetype& archetype,
                                     kString& error) {
   if (!aProp::initialise(record, archetype, error)) return false;
-  if (!kRecordItems::readItem(record, DDFVALUE_REQUIRED_ITEM_NAME, m_requiredItemName, error)) return false;
-  if (m_requiredItemName.isEmpty()) error = ERROR_EMPTY_ITEM_NAME;
-  if (!error.isEmpty()) return false;
-  if (!kRecordItems::readItem(record, DDFVALUE_REQUIRED_ITEM_COUNT, m_requiredItemCount, error)) return false;
-  if (m_requiredItemCount < 0) {
-    error = ERROR_NEGATIVE_ITEM_COUNT;
+  // A bad value waits for the next key to be read: a missing key after it is what the record
+  // reports, replacing the value's text.
+  auto read = [&record, &error](const kToken& key, auto& out) {
+    kString missing;
+    if (kRecordItems::readItem(record, key, out, missing)) return true;
+    error = missing;
     return false;
-  }
-  if (!kRecordItems::readItem(record, DDFVALUE_USE_CONSUMES_ITEMS, m_useConsumesItems, error)) return false;
+  };
+  if (!read(DDFVALUE_REQUIRED_ITEM_NAME, m_requiredItemName)) return false;
+  if (m_requiredItemName.isEmpty()) error = ERROR_EMPTY_ITEM_NAME;
+  if (!read(DDFVALUE_REQUIRED_ITEM_COUNT, m_requiredItemCount) || !error.isEmpty()) return false;
+  if (m_requiredItemCount < 0) error = ERROR_NEGATIVE_ITEM_COUNT;
+  if (!read(DDFVALUE_USE_CONSUMES_ITEMS, m_useConsumesItems)) return false;
   return error.isEmpty();
 }
 

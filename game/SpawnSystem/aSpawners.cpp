@@ -154,8 +154,18 @@ aBaseSpawner::~aBaseSpawner() {
   if (m_pSpawnPointCollisionInstance != nullptr) m_pSpawnPointCollisionInstance->submitDestroyTransaction();
   if (m_pSoundInstance != nullptr) m_pSoundInstance->submitDestroyTransaction();
   for (tMechanicEffect& effect : m_mechanicEffects) effect.instance->submitDestroyTransaction();
-  if (kGameObjectManager* manager = getGameObjectManager())
+  if (kGameObjectManager* manager = getGameObjectManager()) {
     for (kGameObject* spawned : m_spawned) manager->deregisterReference(*spawned, *this);
+    if (m_pConstraintObject != nullptr) manager->deregisterReference(*m_pConstraintObject, *this);
+  }
+}
+
+void aBaseSpawner::releaseReference(kGameObject& object) {
+  kGameObjectManager* manager = getGameObjectManager();
+  if (manager == nullptr || &object == m_pConstraintObject) return;
+  for (kGameObject* spawned : m_spawned)
+    if (spawned == &object) return;
+  manager->deregisterReference(object, *this);
 }
 
 bool aBaseSpawner::initialise(const kGameObjectRecord& record, const aBaseSpawnerArchetype& archetype,
@@ -231,6 +241,10 @@ void aBaseSpawner::onPostCreate(const kGameObjectRecord& record, kString& error)
     kGameObjectManager* manager = getGameObjectManager();
     kGameObject* holder = manager != nullptr ? manager->getGameObject(constraintName) : nullptr;
     m_pConstraint = holder != nullptr ? holder->getInterface<kiConstraint>("kiConstraint") : nullptr;
+    if (m_pConstraint != nullptr) {
+      m_pConstraintObject = holder;
+      manager->registerReference(*holder, *this);
+    }
   }
   if (!m_showsMechanicEffects || m_pArchetype->getMechanicEffectElement() == nullptr) return;
   for (const kVectorF3& position : m_mechanicEffectPositions) {
@@ -314,7 +328,7 @@ void aBaseSpawner::spawnObject() {
     m_spawned.removeAt(0);
     if (!m_pArchetype->getDestroyEffect().isEmpty())
       manager->createGameObject(m_pArchetype->getDestroyEffect(), oldest->getTransform());
-    manager->deregisterReference(*oldest, *this);
+    releaseReference(*oldest);
     manager->destroyGameObject(*oldest);
   }
   char number[16];
@@ -372,12 +386,16 @@ void aBaseSpawner::onAnimationEnd(const kToken&) {
 }
 
 void aBaseSpawner::detachReference(kGameObject& object) {
+  if (&object == m_pConstraintObject) {
+    m_pConstraintObject = nullptr;
+    m_pConstraint = nullptr;
+  }
   for (s32 i = 0; i < m_spawned.getCount(); ++i)
     if (m_spawned[i] == &object) {
       m_spawned.removeAt(i);
-      break;
+      if (m_spawnTimer <= 0.0f) m_spawnTimer = m_interval;
+      return;
     }
-  if (m_spawnTimer <= 0.0f) m_spawnTimer = m_interval;
 }
 
 void aBaseSpawner::onFinalizeTransform(const kTransform& transform) {

@@ -138,6 +138,9 @@ class aBaseSpawner : public kGameObject, public kiAnimationStateListener, public
   // Spawning switched on or off; switching it on restarts the interval.
   void setSpawning(bool spawning);
   void playCue(const kToken& cue);
+  // Gives up the spawner's reference to the object, unless it still holds the object in its
+  // other role (a spawned object that is also the constraint's).
+  void releaseReference(kGameObject& object);
 
   const aBaseSpawnerArchetype* m_pArchetype = nullptr;
   kTransform m_spawnTransform;
@@ -153,7 +156,9 @@ class aBaseSpawner : public kGameObject, public kiAnimationStateListener, public
   s32 m_maximum = 0;
   float m_spawnTimer = 0.0f;
   kToken m_toggleEvent;
+  // The constraint's object is watched: when it goes, the spawner has no constraint.
   kiConstraint* m_pConstraint = nullptr;
+  kGameObject* m_pConstraintObject = nullptr;
   s32 m_toggleCount = 0;
   u32 m_childCounter = 0;
   bool m_spawning : 1 = false;

@@ -40,6 +40,7 @@ bool aThrowableComponent::initialiseProjectilePart(aProjectileComponent& part, k
                                                    kAnimatedInstance& instance, kString& error) {
   const bool wasVisible = instance.getPropertyMask().testFlag(kInstance::ePropertyVisible);
   if (!part.initialise(ownerObject, record, data, instance, error)) return false;
+  part.thrownObject = true;
   if (wasVisible) instance.submitPropertyChangeTransaction(kInstance::ePropertyVisible, true);
   if (!data.dieAtEndOfAnimation && !data.checkForContactTags) instance.unregisterListener(part);
   return true;
@@ -48,12 +49,12 @@ bool aThrowableComponent::initialiseProjectilePart(aProjectileComponent& part, k
 bool aThrowableComponent::tick(float seconds, kTransform& transform) {
   actionable.tick(seconds);
   projectile.tick(seconds);
-  if (moveRemaining <= 0.0f || holder == nullptr) return false;
+  if (moveRemaining <= 0.0f || holder.get() == nullptr) return false;
   // Each tick closes in from wherever the object is on where the attachment point is now, so
   // it lands exactly on a moving point when the time runs out.
   moveRemaining -= seconds < moveRemaining ? seconds : moveRemaining;
   const float t = moveRemaining / moveDuration;
-  const kVectorF3 at = holder->getWorldSpaceAttachmentPoint();
+  const kVectorF3 at = holder.get()->getWorldSpaceAttachmentPoint();
   transform.setTranslate(transform.getTranslate() * t + at * (1.0f - t));
   return true;
 }
@@ -64,7 +65,8 @@ void aThrowableComponent::onFinalizeTransform(const kTransform& transform) {
 }
 
 void aThrowableComponent::clearCurrentState() {
-  forceHolderToDrop(false);
+  // The holder is not told: a back-track resets it too, and it lets go of what it held.
+  holder.clear();
   moveRemaining = 0.0f;
   actionable.clearCurrentState();
   projectile.processResetMessage();
@@ -150,46 +152,17 @@ kVectorF3 aThrowableComponent::getLightDropVelocity() const {
 
 bool aThrowableComponent::requiresTwoHands() const { return foundation != nullptr && foundation->requiresTwoHands; }
 
-aThrowableComponent::~aThrowableComponent() { forgetHolder(); }
-
-kGameObject* aThrowableComponent::handlerObject(aiThrowableObjectHandler* handler) {
-  if (handler == nullptr) return nullptr;
-  const s32 offset = handler->getThunk("aiThrowableObjectHandler");
-  if (offset < 0) return nullptr;
-  kGameObject* holderObject = reinterpret_cast<kGameObject*>(reinterpret_cast<char*>(handler) - offset);
-  return holderObject->typeinfo().isKindOf(kGameObject::s_typeinfo) ? holderObject : nullptr;
-}
-
 void aThrowableComponent::hasBeenPickedUp(aiThrowableObjectHandler& newHolder) {
-  if (holder == &newHolder) return;
-  forgetHolder();
-  holder = &newHolder;
-  kGameObject* watched = handlerObject(holder);
-  kGameObjectManager* manager = owner != nullptr ? owner->getGameObjectManager() : nullptr;
-  if (watched != nullptr && manager != nullptr) {
-    manager->registerReference(*watched, *this);
-    holderWatched = watched;
-  }
-}
-
-void aThrowableComponent::forgetHolder() {
-  if (holderWatched != nullptr && owner != nullptr) {
-    if (kGameObjectManager* manager = owner->getGameObjectManager()) manager->deregisterReference(*holderWatched, *this);
-  }
-  holderWatched = nullptr;
-  holder = nullptr;
+  holder.set(newHolder, owner != nullptr ? owner->getGameObjectManager() : nullptr, *this);
 }
 
 void aThrowableComponent::detachReference(kGameObject& gone) {
-  if (&gone != holderWatched) return;
-  holderWatched = nullptr;
-  holder = nullptr;
-  moveRemaining = 0.0f;
+  if (holder.detach(gone)) moveRemaining = 0.0f;
 }
 
 void aThrowableComponent::forceHolderToDrop(bool flag) {
-  aiThrowableObjectHandler* was = holder;
-  forgetHolder();
+  aiThrowableObjectHandler* was = holder.get();
+  holder.clear();
   moveRemaining = 0.0f;
   if (was != nullptr && object != nullptr) was->throwableHasForcedDrop(*object, flag);
 }

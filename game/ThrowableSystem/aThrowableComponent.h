@@ -11,6 +11,7 @@
 #include "game/ActionableSystem/aActionableComponent.h"
 #include "game/ProjectileSystem/aProjectileComponent.h"
 #include "game/ProjectileSystem/aProjectileFoundationComponent.h"
+#include "game/ThrowableSystem/aThrowableHolder.h"
 
 class aiActionable;
 class aiThrowableObject;
@@ -49,7 +50,7 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
  public:
   aThrowableComponent() = default;
   // Whoever still holds the object must let go first: the owner's destructor does that.
-  virtual ~aThrowableComponent();
+  virtual ~aThrowableComponent() = default;
   aThrowableComponent(const aThrowableComponent&) = delete;
   aThrowableComponent& operator=(const aThrowableComponent&) = delete;
 
@@ -60,7 +61,7 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
   // turns the owner's current transform into its next one and answers true.
   bool tick(float seconds, kTransform& transform);
   void onFinalizeTransform(const kTransform& transform);
-  // Forgets the holder (telling it to let go), the glide and the flight.
+  // Forgets the holder (without telling it), the glide and the flight.
   void clearCurrentState();
   void setLevelProgressionBackTrackState();
   void recordLevelProgressionAdvanceState();
@@ -93,7 +94,8 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
                                      float standOff);
   // A projectile part flying the owner's instance without taking over its look: a projectile
   // hides until its first animation starts and shows at every start, which would bring back
-  // a thrown object its owner has hidden.
+  // a thrown object its owner has hidden. Thrown, the object lands like any throw, whatever
+  // its bounce: no impact destroys it.
   static bool initialiseProjectilePart(aProjectileComponent& part, kGameObject& owner, const kGameObjectRecord& record,
                                        const aProjectileFoundationComponent& foundation, kAnimatedInstance& instance,
                                        kString& error);
@@ -106,9 +108,9 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
 
   void detachReference(kGameObject& object) override;
 
-  aiThrowableObjectHandler* getHolder() const { return holder; }
+  aiThrowableObjectHandler* getHolder() const { return holder.get(); }
   // The holder as a game object, when it is one.
-  static kGameObject* handlerObject(aiThrowableObjectHandler* handler);
+  static kGameObject* handlerObject(aiThrowableObjectHandler* handler) { return aThrowableHolder::objectOf(handler); }
   bool isBlending() const { return moveRemaining > 0.0f; }
   bool isInFlight() const { return projectile.isLaunched(); }
   aActionableComponent& getActionableComponent() { return actionable; }
@@ -118,13 +120,10 @@ class aThrowableComponent : public kObject, public kiGameObjectReferent {
   const aThrowableComponentFoundation* getFoundation() const { return foundation; }
 
  private:
-  void forgetHolder();
-
   const aThrowableComponentFoundation* foundation = nullptr;
   aiThrowableObject* object = nullptr;
   kGameObject* owner = nullptr;
-  aiThrowableObjectHandler* holder = nullptr;
-  kGameObject* holderWatched = nullptr;
+  aThrowableHolder holder;
   aActionableComponent actionable;
   aProjectileComponent projectile;
   float moveDuration = 0.0f;

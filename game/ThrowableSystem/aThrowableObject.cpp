@@ -122,15 +122,19 @@ void aThrowableObject::onFinalizeTransform(const kTransform& transform) {
 }
 
 void aThrowableObject::forceHolderToDrop() {
-  aiThrowableObjectHandler* holder = m_pHolder;
-  m_pHolder = nullptr;
+  aiThrowableObjectHandler* holder = m_holder.get();
+  m_holder.clear();
   if (holder != nullptr) holder->throwableHasForcedDrop(*this, false);
+}
+
+void aThrowableObject::recordHolder(aiThrowableObjectHandler& holder) {
+  m_holder.set(holder, getGameObjectManager(), *this);
 }
 
 void aThrowableObject::onTransformRepositionedInsideConstraints() {
   kGameObject::onTransformRepositionedInsideConstraints();
   // Only a carried object is taken from the level: its holder pushed it where it cannot be.
-  if (m_pHolder == nullptr) return;
+  if (m_holder.get() == nullptr) return;
   forceHolderToDrop();
   if (kGameObjectManager* manager = getGameObjectManager()) manager->destroyGameObject(*this);
 }
@@ -166,7 +170,7 @@ void aThrowableObject::onAction(kGameObject& actor) {
   aiThrowableObjectHandler* handler = actor.getInterface<aiThrowableObjectHandler>("aiThrowableObjectHandler");
   if (handler == nullptr) return;
   handler->beginThrowableObjectPickUp(*this);
-  m_pHolder = handler;
+  recordHolder(*handler);
 }
 
 bool aThrowableObject::shouldAllowAction(kGameObject& actor) const {
@@ -183,7 +187,7 @@ const kObjectMask& aThrowableObject::getCollidesWithWorldMask() const {
 void aThrowableObject::fireProjectile(s32 creatorId, const kVectorF3& velocity) {
   m_projectile.creatorID = creatorId;
   m_projectile.fireProjectile(velocity);
-  m_pHolder = nullptr;
+  m_holder.clear();
 }
 
 kQuatF4 aThrowableObject::spreadRotation(float accuracy) {

@@ -7,12 +7,14 @@
 #include "engine/core/Math/kTransform.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
+#include "engine/framework/GameObjectSystem/kiGameObjectReferent.h"
 #include "game/ActionableSystem/aActionableComponent.h"
 #include "game/MiscZoneSystem/aiConveyable.h"
 #include "game/ProjectileSystem/aiSpawnedChild.h"
 #include "game/ProjectileSystem/aProjectileComponent.h"
 #include "game/ProjectileSystem/aProjectileFoundationComponent.h"
 #include "game/ProjectileSystem/aiProjectileComponent.h"
+#include "game/ThrowableSystem/aThrowableHolder.h"
 #include "game/ThrowableSystem/aiThrowableObject.h"
 
 class kPropElement;
@@ -51,10 +53,12 @@ class aThrowableObjectArchetype : public kGameObjectArchetype {
   kTransform m_rigidAttachmentOffset;
 };
 
+// The holder is watched as a game object (when it is one): a holder that goes first is forgotten.
 class aThrowableObject : public kGameObject,
                          public aiThrowableObject,
                          public aiConveyable,
-                         public aiSpawnedChild {
+                         public aiSpawnedChild,
+                         public kiGameObjectReferent {
  public:
   static const kFrameworkTypeInfo s_typeinfo;
   static const kToken MESSAGE_FIRE_MODIFIED_PROJECTILE;
@@ -86,7 +90,7 @@ class aThrowableObject : public kGameObject,
   bool requiresTwoHands() const override { return false; }
   kVectorF3 getLightDropVelocity() const override { return kVectorF3(); }
   kTransform getRigidAttachmentOffset() const override;
-  void hasBeenDropped() override { m_pHolder = nullptr; }
+  void hasBeenDropped() override { m_holder.clear(); }
   kCollisionInstance* getCollisionInstance() const override { return nullptr; }
 
   // ---- aiActionable -----------------------------------------------------------------------------
@@ -126,7 +130,7 @@ class aThrowableObject : public kGameObject,
 
   bool initialise(const kGameObjectRecord& record, const aThrowableObjectArchetype& archetype, kString& error);
 
-  aiThrowableObjectHandler* getHolder() const { return m_pHolder; }
+  aiThrowableObjectHandler* getHolder() const { return m_holder.get(); }
   kPropInstance* getPropInstance() const { return m_pPropInstance; }
   aActionableComponent& getActionableComponent() { return m_actionable; }
   aProjectileComponent& getProjectileComponent() { return m_projectile; }
@@ -139,10 +143,12 @@ class aThrowableObject : public kGameObject,
  protected:
   // Tells the holder, if any, to drop the object for good and forgets it.
   virtual void forceHolderToDrop();
+  void recordHolder(aiThrowableObjectHandler& holder);
+  void detachReference(kGameObject& object) override { m_holder.detach(object); }
 
   aActionableComponent m_actionable;
   aProjectileComponent m_projectile;
-  aiThrowableObjectHandler* m_pHolder = nullptr;
+  aThrowableHolder m_holder;
   kPropInstance* m_pPropInstance = nullptr;
   const aThrowableObjectArchetype* m_pThrowableArchetype = nullptr;
 };

@@ -155,12 +155,12 @@ void aThrowableProp::forceHolderToDrop() {
 }
 
 void aThrowableProp::clearHolderIgnoreListener() {
-  if (m_pHolder != nullptr) m_pHolder->setThrowableIgnoreListener(nullptr);
+  if (aiThrowableObjectHandler* holder = getHolder()) holder->setThrowableIgnoreListener(nullptr);
 }
 
 void aThrowableProp::hasBeenPickedUp(aiThrowableObjectHandler& holder) {
   // A holder that did not begin with the action is known from here: it must hear the end.
-  if (m_pHolder == nullptr) m_pHolder = &holder;
+  if (getHolder() == nullptr) recordHolder(holder);
   holder.setThrowableIgnoreListener(static_cast<kABCCollisionListener*>(this));
   m_carryState = eHeld;
   aThrowableObject::hasBeenPickedUp(holder);
@@ -205,11 +205,11 @@ const aThrowablePropLargeArchetype& aThrowablePropLarge::largeArchetype() const 
 
 void aThrowablePropLarge::tick(float dt) {
   // The same glide as the throwable component's: from where it is onto where the point is now.
-  if (m_moveRemaining > 0.0f && m_pHolder != nullptr) {
+  if (m_moveRemaining > 0.0f && getHolder() != nullptr) {
     m_moveRemaining -= dt < m_moveRemaining ? dt : m_moveRemaining;
     const float t = m_moveRemaining / m_moveDuration;
     kTransform moved = getTransform();
-    moved.setTranslate(moved.getTranslate() * t + m_pHolder->getWorldSpaceAttachmentPoint() * (1.0f - t));
+    moved.setTranslate(moved.getTranslate() * t + getHolder()->getWorldSpaceAttachmentPoint() * (1.0f - t));
     setTransform(moved);
   }
   aThrowableProp::tick(dt);

@@ -152,16 +152,19 @@ TEST_F(ThrowableEnemyTest, TheBodyLeavesTheGroundWhileHeldOrFlying) {
   }
 }
 
-// Every way the enemy is taken out of a holder's hands: the holder is told, with the flag
-// false, and forgotten.
+// Every way the enemy is taken out of a holder's hands: it is forgotten; a push back tells
+// the holder, with the flag false, while a back-track (of which a full reset is part) does
+// not: the holder's own reset lets go.
 TEST_F(ThrowableEnemyTest, ForcedDropsTellTheHolder) {
   struct Case {
     const char* what;
     std::function<void(TestThrowable&)> act;
+    bool told;
   } cases[] = {
-      {"pushed back inside its constraint", [](TestThrowable& t) { t.onTransformRepositionedInsideConstraints(); }},
-      {"a back-track", [](TestThrowable& t) { t.onLevelProgressionBackTrackInitialiseState(); }},
-      {"a full reset", [](TestThrowable& t) { t.processResetMessage(false); }},
+      {"pushed back inside its constraint", [](TestThrowable& t) { t.onTransformRepositionedInsideConstraints(); },
+       true},
+      {"a back-track", [](TestThrowable& t) { t.onLevelProgressionBackTrackInitialiseState(); }, false},
+      {"a full reset", [](TestThrowable& t) { t.processResetMessage(false); }, false},
   };
   TestThrowable& t = build();
   Holder& h = holder();
@@ -172,8 +175,10 @@ TEST_F(ThrowableEnemyTest, ForcedDropsTellTheHolder) {
     t.hasBeenPickedUp(h);
     t.getStateEngine()->setVariable(kToken("isBeingCarried"), true);
     c.act(t);
-    ASSERT_EQ(h.dropped.size(), 1u);
-    EXPECT_FALSE(h.droppedFlags[0]);
+    ASSERT_EQ(h.dropped.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_FALSE(h.droppedFlags[0]);
+    }
     EXPECT_EQ(t.getThrowableComponent().getHolder(), nullptr);
     // Only a push back says the enemy is no longer carried.
     if (std::string(c.what) == "pushed back inside its constraint") {

@@ -240,6 +240,47 @@ TEST_F(ProjectileFlightTest, ABounceLandsOnlyWhenSlowUpwardAndLaterallyBelowFour
   }
 }
 
+// A thrown object without a bounce survives its impact and stops dead where it met something;
+// it lands only on a surface facing up that is not in the no-landing mask. A shot without a
+// bounce still dies there.
+TEST_F(ProjectileFlightTest, AThrownObjectWithoutABounceStopsAndLandsOnGround) {
+  owner.add("NoLandBolt", "inherits Bolt;\noverride string[] noLandingMask = {\"Floor\"};\n");
+  begin();
+  kCollisionInstance* floor = colltest::placeBox(world.collision(), kVectorF3(0.0f, 0.0f, -10.0f),
+                                                 kVectorF3(50.0f, 50.0f, 1.0f), bitOf("Floor"));
+  world.flushSceneDatabase();
+  struct tCase {
+    const char* what;
+    const char* kind;
+    kVectorF3 normal;
+    bool lands;
+  };
+  const tCase cases[] = {
+      {"a floor", "Bolt", kVectorF3(0.0f, 0.0f, 1.0f), true},
+      {"a slope", "Bolt", kVectorF3(0.6f, 0.0f, 0.8f), true},
+      {"a wall", "Bolt", kVectorF3(1.0f, 0.0f, 0.0f), false},
+      {"a ceiling", "Bolt", kVectorF3(0.0f, 0.0f, -1.0f), false},
+      {"a floor it may not land on", "NoLandBolt", kVectorF3(0.0f, 0.0f, 1.0f), false},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProjectile* bolt = fire(c.kind);
+    aProjectileComponent& flight = bolt->getProjectileComponent();
+    flight.thrownObject = true;
+    flight.setVelocity(kVectorF3(3.0f, 0.0f, -5.0f));
+    flight.shouldDoImpactEffect(*floor, kVectorF3(), c.normal);
+    EXPECT_FALSE(bolt->isDestroyed());
+    flight.processBounce(0.1f, floor, kVectorF3(1.0f, 2.0f, -9.0f), c.normal, 0.0f);
+    EXPECT_EQ(bolt->landings, c.lands ? 1 : 0);
+    EXPECT_EQ(flight.isLaunched(), !c.lands);
+    EXPECT_EQ(flight.getVelocity().squaredLength(), 0.0f);
+    EXPECT_NEAR(bolt->getPosition().z, -9.0f, 1e-5f);
+  }
+  TestProjectile* shot = fire();
+  shot->getProjectileComponent().shouldDoImpactEffect(*floor, kVectorF3(), kVectorF3(0.0f, 0.0f, 1.0f));
+  EXPECT_TRUE(shot->isDestroyed());
+}
+
 TEST_F(ProjectileFlightTest, TheBounceSoundWaitsForItsCooldown) {
   begin();
   kCollisionInstance* w = wall();

@@ -45,10 +45,17 @@ class PlacedProps : public proptest::PropFixture {
     ASSERT_NE(item, items.end());
     item->data().Variant = kDDFVariant(static_cast<kElement*>(element));
   }
-  void machineKind(const char* name, const char* itemName, int count, bool consumes) {
-    propKind(name, "aItemActivatedProp",
-             std::string("string requiredItemName = \"") + itemName + "\";\nint requiredItemCount = " +
-                 std::to_string(count) + ";\nbool useConsumesItems = " + (consumes ? "true" : "false") + ";\n");
+  // The three item keys, less the one named by without.
+  void machineKind(const char* name, const char* itemName, int count, bool consumes, const char* without = "") {
+    const std::pair<const char*, std::string> keys[] = {
+        {"requiredItemName", std::string("string requiredItemName = \"") + itemName + "\";\n"},
+        {"requiredItemCount", "int requiredItemCount = " + std::to_string(count) + ";\n"},
+        {"useConsumesItems", std::string("bool useConsumesItems = ") + (consumes ? "true" : "false") + ";\n"},
+    };
+    std::string text;
+    for (const auto& key : keys)
+      if (std::string(without) != key.first) text += key.second;
+    propKind(name, "aItemActivatedProp", text);
   }
   kPropElement* element = nullptr;
 };
@@ -117,26 +124,40 @@ TEST_F(PlacedProps, WithoutListenersTheGateIsSilent) {
 }
 
 TEST_F(PlacedProps, ItemKeysKeepTheirTextsWordForWord) {
+  const std::string emptyName =
+      "Item activated props must specify an item name. If you don't wan't one, leave the default item name and give "
+      "it a required count of zero.";
+  const std::string negative = "Item activated props can not specify a negative number as an item count.";
   struct Case {
     const char* label;
     const char* name;
     int count;
-    const char* error;
+    const char* without;  // a key left out of the record
+    std::string error;
   };
+  // The keys are read in order; a missing key read after a bad value is what gets reported.
   const Case cases[] = {
-      {"empty name", "", 1,
-       "Item activated props must specify an item name. If you don't wan't one, leave the default item name and give "
-       "it a required count of zero."},
-      {"negative count", "Key", -1, "Item activated props can not specify a negative number as an item count."},
+      {"empty name", "", 1, "", emptyName},
+      {"negative count", "Key", -1, "", negative},
+      {"no name", "Key", 1, "requiredItemName", "Could not get item: requiredItemName"},
+      {"empty name and no count", "", 1, "requiredItemCount", "Could not get item: requiredItemCount"},
+      {"empty name and a negative count", "", -1, "", emptyName},
+      {"empty name and no consuming flag", "", 1, "useConsumesItems", emptyName},
+      {"negative count and no consuming flag", "Key", -1, "useConsumesItems", "Could not get item: useConsumesItems"},
+      {"no consuming flag", "Key", 1, "useConsumesItems", "Could not get item: useConsumesItems"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string name = "Bad" + std::to_string(n++);
-    machineKind(name.c_str(), c.name, c.count, false);
+    machineKind(name.c_str(), c.name, c.count, false, c.without);
     std::string error;
     EXPECT_EQ(make(name.c_str(), (name + "o").c_str(), objtest::at(0.0f), &error), nullptr);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    for (const std::string* other : {&emptyName, &negative})
+      if (*other != c.error) {
+        EXPECT_EQ(error.find(*other), std::string::npos) << error;
+      }
   }
 }
 

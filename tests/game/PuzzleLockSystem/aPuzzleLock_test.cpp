@@ -133,12 +133,14 @@ TEST_F(PuzzleKeysAndLocks, TheHolderKnowsTheKeyWhileItCarriesIt) {
   key->hasBeenDropped();
   EXPECT_EQ(h->take(), tLog{"releaseKey"});
   EXPECT_EQ(h->heldKeyType(), "none");
-  // Back-tracked while carried: set down and forgotten, actionable again.
+  // Back-tracked while carried: forgotten and actionable again; the holder hears only that the
+  // key is released, its own back-track lets go of the throwable.
   carry(*h, *key);
   h->take();
   key->onLevelProgressionBackTrackInitialiseState();
   key->onLevelProgressionBackTrackPostInitialiseState();
-  EXPECT_EQ(h->take(), (tLog{"releaseKey", "forcedDrop(false)"}));
+  EXPECT_EQ(h->take(), (tLog{"releaseKey"}));
+  EXPECT_EQ(key->getThrowableComponent().getHolder(), nullptr);
   EXPECT_TRUE(key->getThrowableComponent().getActionableComponent().canBeActioned());
   EXPECT_EQ(key->getThunk("aiPuzzleKey"), -1) << "handed to the holder, not answered by name";
 }

@@ -352,6 +352,36 @@ TEST_F(Spawners, ChildrenLearnTheirCreatorAndConstraint) {
   }
 }
 
+// The constraint's object is watched: destroyed, it reads as none and later children get no
+// constraint; a spawner that goes first is not told of it.
+TEST_F(Spawners, AConstraintWhoseObjectGoesReadsAsNone) {
+  const tValues fenced = {{"constraintObjectToApplyToSpawnedObjects", kDDFVariant(kToken("fence"))}};
+  auto* fence = make<Fence>("Fence", "fence");
+  auto* s = make<aBaseSpawner>("Spawner", "sp", fenced);
+  ASSERT_TRUE(fence && s) << lastError;
+  ASSERT_EQ(s->getConstraint(), fence);
+  manager.destroyGameObject(*fence);
+  settle();
+  EXPECT_EQ(s->getConstraint(), nullptr);
+  s->onActivate();
+  s->spawnObject();
+  ASSERT_EQ(s->getSpawnedCount(), 1);
+  auto* pot = dynamic_cast<Pot*>(s->getSpawned(0));
+  ASSERT_NE(pot, nullptr);
+  EXPECT_EQ(pot->constraint, nullptr);
+  EXPECT_EQ(pot->creator, s->getID());
+
+  auto* later = make<Fence>("Fence", "fence");
+  auto* gone = make<aBaseSpawner>("Spawner", "gone", fenced);
+  ASSERT_TRUE(later && gone) << lastError;
+  ASSERT_EQ(gone->getConstraint(), later);
+  manager.destroyGameObject(*gone);
+  settle();
+  manager.destroyGameObject(*later);
+  settle();
+  EXPECT_EQ(manager.getGameObject(kToken("fence")), nullptr);
+}
+
 // A destroyed spawner leaves its objects in the level, no longer referring to them.
 TEST_F(Spawners, ChildrenOutliveTheirSpawner) {
   auto* s = make<aBaseSpawner>("Spawner", "sp");

@@ -152,4 +152,34 @@ TEST_F(ThrowableComponentTest, ForcedDropsOnceAndPermission) {
   EXPECT_EQ(c.getHolder(), static_cast<aiThrowableObjectHandler*>(h));
 }
 
+// A back-track returns the object to free without calling the holder: the holder's own
+// back-track lets go of it. The glide, the flight and the watch on the holder end with it.
+TEST_F(ThrowableComponentTest, ClearingTheStateForgetsTheHolderWithoutTellingIt) {
+  populate({{"Throwable", "thrown", kVectorF3(0, 0, 0)}, {"Holder", "holder", kVectorF3(0, -1, 0)},
+            {"Holder", "next", kVectorF3(0, 2, 0)}});
+  auto* t = get<enemytest::TestThrowable>("thrown");
+  auto* h = get<enemytest::Holder>("holder");
+  auto* next = get<enemytest::Holder>("next");
+  ASSERT_TRUE(t != nullptr && h != nullptr && next != nullptr);
+  aThrowableComponent& c = t->getThrowableComponent();
+  c.hasBeenPickedUp(*h);
+  c.moveToAttachmentPoint(1.0f);
+  c.getProjectileComponent().fireProjectile(kVectorF3(0, -1, 0));
+  c.clearCurrentState();
+  EXPECT_TRUE(h->dropped.empty());
+  EXPECT_EQ(c.getHolder(), nullptr);
+  EXPECT_FALSE(c.isBlending());
+  EXPECT_FALSE(c.isInFlight());
+  // The holder then sets it down as its reset does: nobody is told twice, or at all.
+  c.hasBeenThrown(h->getID(), kVectorF3());
+  EXPECT_TRUE(h->dropped.empty());
+  c.getProjectileComponent().stopProjectile();
+  // No longer watched: the old holder's end is nothing to it, and a new holder is told.
+  manager.destroyGameObject(*h);
+  flushDestroyed();
+  c.hasBeenPickedUp(*next);
+  c.forceHolderToDrop(false);
+  EXPECT_EQ(next->dropped.size(), 1u);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 #include "engine/core/External/kSystem.h"
 #include "engine/core/WorldSystem/kInstance.h"
+#include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/game/ThrowableSystem/ThrowableTestSupport.h"
 
 namespace {
@@ -279,6 +281,44 @@ TEST_F(ThrowableProps, CarryingThrowingAndDroppingInOrder) {
   EXPECT_EQ(h->ignored, nullptr);
 }
 
+// The holder is watched: one destroyed while it carries reads as none, so nothing the prop
+// does afterwards reaches it, and the large prop's glide stops where it is.
+TEST_F(ThrowableProps, AHolderThatGoesFirstIsForgotten) {
+  struct Case {
+    const char* what;
+    std::function<void(aThrowableProp&)> after;
+  } cases[] = {
+      {"thrown", [](aThrowableProp& p) { p.hasBeenThrown(1, kVectorF3(0, -1, 0)); }},
+      {"dropped", [](aThrowableProp& p) { p.hasBeenDropped(); }},
+      {"pushed back by its constraint", [](aThrowableProp& p) { p.onTransformRepositionedInsideConstraints(); }},
+      {"back-tracked", [](aThrowableProp& p) { p.onLevelProgressionBackTrackInitialiseState(); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tag = std::to_string(n++);
+    CarryingHero* h = hero(("hero" + tag).c_str());
+    aThrowablePropSmall* crate = small(("crate" + tag).c_str());
+    aThrowablePropLarge* urn = large(("urn" + tag).c_str(), objtest::at(9.0f));
+    ASSERT_TRUE(h != nullptr && crate != nullptr && urn != nullptr) << lastError;
+    for (aThrowableProp* p : {static_cast<aThrowableProp*>(crate), static_cast<aThrowableProp*>(urn)}) {
+      p->onAction(*h);
+      p->hasBeenPickedUp(*h);
+    }
+    urn->moveToAttachmentPoint(1.0f);
+    h->point = kVectorF3(4, 0, 0);
+    manager.destroyGameObject(*h);
+    flush();
+    for (aThrowableProp* p : {static_cast<aThrowableProp*>(crate), static_cast<aThrowableProp*>(urn)}) {
+      EXPECT_EQ(p->getHolder(), nullptr);
+      p->tick(0.5f);
+      c.after(*p);
+    }
+    expectAt(urn->getPosition(), kVectorF3(9, 0, 0), "no glide without a holder");
+    flush();
+  }
+}
+
 TEST_F(ThrowableProps, WithoutListenersNothingIsBroadcast) {
   aThrowablePropSmall* crate = small();
   CarryingHero* h = hero();
@@ -387,6 +427,74 @@ TEST_F(ThrowableProps, TheLargePropLevelsAndSettles) {
   kCollisionInstance* solid = urn->getCollisionInstance();
   ASSERT_NE(solid, nullptr);
   EXPECT_TRUE(properties(*solid) & kInstance::ePropertyCollisionEnabled);
+}
+
+// A throwable without a bounce lands where its throw first meets a floor, for each kind, and
+// reports it; a wall stops it dead without landing, and it lands on the floor below.
+TEST_F(ThrowableProps, AThrowWithoutABounceLandsOnTheFloor) {
+  kind("Key", throwtest::keyKind("aPuzzleKey", "Brass", true), realActor);
+  const u32 floorBit = kObjectMask::getMaskFromToken(kToken("Floor")).toMask();
+  const u32 wallBit = kObjectMask::getMaskFromToken(kToken("Wall")).toMask();
+  // Floor top at z -9, wall face at x 10.
+  ASSERT_NE(colltest::placeBox(world.collision(), kVectorF3(0, 0, -10), kVectorF3(50, 50, 1), floorBit), nullptr);
+  ASSERT_NE(colltest::placeBox(world.collision(), kVectorF3(11, 0, 0), kVectorF3(1, 50, 50), wallBit), nullptr);
+  world.flushSceneDatabase();
+  CarryingHero* h = hero();
+  ASSERT_NE(h, nullptr);
+  struct Case {
+    const char* what;
+    kGameObject* object;
+    aProjectileComponent* flight;
+    float radius;
+    float restZ;  // where it comes to rest on the floor
+    std::function<bool()> landed;  // what the object shows once told of its landing
+  };
+  aThrowablePropSmall* crate = small();
+  aThrowablePropLarge* urn = large();
+  aPuzzleKey* key = make<aPuzzleKey>("Key", "key");
+  ASSERT_TRUE(crate != nullptr && urn != nullptr && key != nullptr) << lastError;
+  const Case cases[] = {
+      {"small prop", crate, &crate->getProjectileComponent(), 0.0f, -9.0f,
+       [&] { return crate->getActionableComponent().canBeActioned(); }},
+      // Settled: its box's half height (3) less its radius above the contact.
+      {"large prop", urn, &urn->getProjectileComponent(), 0.5f, -9.0f + 0.5f + 2.5f,
+       [&] { return urn->getActionableComponent().canBeActioned() && urn->getCarryState() == aThrowableProp::eResting; }},
+      {"key", key, &key->getThrowableComponent().getProjectileComponent(), 0.0f, -9.0f,
+       [&] { return key->shouldAllowAction(*h); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    aiThrowableObject* throwable = c.object->getInterface<aiThrowableObject>("aiThrowableObject");
+    ASSERT_NE(throwable, nullptr);
+    auto flyFor = [&](int ticks) {
+      for (int i = 0; i < ticks && c.flight->isLaunched(); ++i) c.object->tick(0.1f);
+    };
+    c.object->setPosition(kVectorF3(0, 0, 0));
+    throwable->hasBeenPickedUp(*h);
+    throwable->hasBeenThrown(h->getID(), kVectorF3(0, 0, -20));
+    ASSERT_TRUE(c.flight->isLaunched());
+    flyFor(20);
+    flush();
+    ASSERT_TRUE(alive(c.object->getName().str())) << "not destroyed by its impact";
+    EXPECT_FALSE(c.flight->isLaunched());
+    EXPECT_TRUE(c.landed());
+    EXPECT_NEAR(c.object->getPosition().z, c.restZ, 0.05f);
+
+    // Thrown at the wall: stopped at its face, still falling, then landing on the floor.
+    c.object->setPosition(kVectorF3(0, 0, 0));
+    throwable->hasBeenPickedUp(*h);
+    throwable->hasBeenThrown(h->getID(), kVectorF3(20, 0, 0));
+    flyFor(20);
+    flush();
+    ASSERT_TRUE(alive(c.object->getName().str()));
+    EXPECT_TRUE(c.flight->isLaunched()) << "a wall is no ground";
+    expectAt(c.flight->getVelocity(), kVectorF3(), "stopped dead");
+    EXPECT_NEAR(c.object->getPosition().x, 10.0f - c.radius, 0.05f);
+    c.flight->setVelocity(kVectorF3(0, 0, -20));
+    flyFor(20);
+    EXPECT_FALSE(c.flight->isLaunched());
+    EXPECT_TRUE(c.landed());
+  }
 }
 
 // Shots launched by an attacker: straight along its forward axis at accuracy 1, otherwise
