@@ -5,16 +5,11 @@
 #include <string>
 
 #include "engine/core/AnimationSystem/kPropInstance.h"
-#include "engine/core/CollisionSystem/kCollisionComponent.h"
-#include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
-#include "engine/core/CollisionSystem/kCollisionSystem.h"
-#include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
-#include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/AttackSystem/aAttackComponent.h"
 #include "game/AttackSystem/aAttackData.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
@@ -25,7 +20,6 @@
 #include "game/HeroSystem/aHeroPlayerController.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "main/aSampleObjectArchetype.h"
-#include "main/aSampleProps.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -148,49 +142,6 @@ void aSampleArenaPlodey::handleBeingThrown(s32 throwerId, const kVectorF3& veloc
   OSReport("arena %s: thrown at %s from %s\n", getName().str(), arenaVectorText(velocity).str(),
            arenaVectorText(getPosition()).str());
   tSampleArenaEnemy<aPlodey>::handleBeingThrown(throwerId, velocity);
-}
-
-bool aSampleArenaBombArchetype::initialise(const kArchetypeRecord& record, kGameObjectManager& manager,
-                                           kiGameLevel& level, kString& error) {
-  if (!aProjectileArchetype::initialise(record, manager, level, error)) return false;
-  kWorld* world = level.getWorld();
-  kCollisionComponent* collision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
-  const u32 projectile = kObjectMask::getMaskFromToken(kToken("Projectile")).toMask();
-  m_sphere = collision != nullptr ? collision->loadCollisionSphere(0.3f, projectile, 0u) : nullptr;
-  if (m_sphere == nullptr) {
-    error = "The sample bomb's sphere could not be made.";
-    return false;
-  }
-  return true;
-}
-
-aSampleArenaBomb::~aSampleArenaBomb() {
-  if (m_sphere == nullptr) return;
-  m_sphere->setListener(nullptr);
-  m_sphere->submitDestroyTransaction();
-  m_sphere = nullptr;
-}
-
-s32 aSampleArenaBomb::getThunk(const char* name) const {
-  // The sphere query takes a shape's listener for its object only when it answers as a listener.
-  if (name != nullptr && kToken(name) == kToken("kABCCollisionListener"))
-    return aInterfaceThunk<kABCCollisionListener>(*this);
-  return aProjectile::getThunk(name);
-}
-
-void aSampleArenaBomb::tick(float seconds) {
-  if (m_sphere == nullptr) {
-    const auto* kind = static_cast<const aSampleArenaBombArchetype*>(getArchetype());
-    kInstance* made = kind->getSphere() != nullptr ? kind->getSphere()->createInstance(getTransform()) : nullptr;
-    m_sphere = static_cast<kCollisionInstance*>(made);
-    if (m_sphere != nullptr) m_sphere->setListener(this);
-  }
-  aProjectile::tick(seconds);
-}
-
-void aSampleArenaBomb::onFinalizeTransform(const kTransform& transform) {
-  aProjectile::onFinalizeTransform(transform);
-  if (m_sphere != nullptr) m_sphere->submitTransformTransaction(transform);
 }
 
 void aSampleArenaBomb::doProjectileTimeOut() {
@@ -318,9 +269,6 @@ void tSampleArenaEnemy<Kind>::tick(float seconds) {
     m_report.reportProp(*this, this->getGroundProp(), "ground");
   }
   if constexpr (std::is_same_v<Kind, aShinobis>) m_report.reportProp(*this, this->getShadowProp(), "shadow");
-  // The hero's swing lands on the frogs, the witch doctor and the boss as on the sample props.
-  if constexpr (std::is_same_v<Kind, aFrogs> || std::is_same_v<Kind, aWitchDoctor> || std::is_same_v<Kind, aGrakmor>)
-    sampleTakePlayerSwing(*this, m_playerSwinging);
   if constexpr (std::is_same_v<Kind, aPlodey>) aSampleArenaFight::reportPlodey(m_report, *this);
   if constexpr (std::is_same_v<Kind, aWitchDoctor>) m_report.reportVariable(*this, "canRevive");
   if constexpr (std::is_same_v<Kind, aGrakmor>) aSampleArenaFight::reportBoss(m_report, *this, this->lifeComponent.getHealth());

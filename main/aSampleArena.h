@@ -76,7 +76,6 @@ class tSampleArenaEnemy : public Kind {
 
  private:
   aSampleArenaReport m_report;
-  bool m_playerSwinging = false;
 };
 
 // The Plodey also tells who picks it up and how it is thrown.
@@ -134,35 +133,18 @@ class tSampleArenaEyeArchetype : public KindArchetype {
   }
 };
 
-// The boss's bomb: it carries a small sphere of the "Projectile" mask, so that the boss's sphere
-// query finds it (a projectile flies by casts and has no collision shape of its own), and tells
-// when the boss detonates it.
+// The boss's bomb: it tells when its life runs out or the boss detonates it.
 class aSampleArenaBomb : public aProjectile {
  public:
-  ~aSampleArenaBomb() override;
-  s32 getThunk(const char* name) const override;
-  void tick(float seconds) override;
-  void onFinalizeTransform(const kTransform& transform) override;
   void doProjectileTimeOut() override;
-
- private:
-  kCollisionInstance* m_sphere = nullptr;
 };
 
 class aSampleArenaBombArchetype : public aProjectileArchetype {
  public:
   static void* instantiate(kABCHeap& heap) { return kFactoryInstantiate<aSampleArenaBombArchetype>(heap); }
-  // The sphere element belongs to the world's collision component, which frees it with the world.
-  ~aSampleArenaBombArchetype() override { m_sphere = nullptr; }
-  bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
-                  kString& error) override;
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override {
     return makeProjectile<aSampleArenaBomb>(record, error);
   }
-  kCollisionSphere* getSphere() const { return m_sphere; }
-
- private:
-  kCollisionSphere* m_sphere = nullptr;
 };
 
 // The arena's camera report: the view's switches, the gate's fly-through (its start and end,

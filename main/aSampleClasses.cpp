@@ -71,7 +71,6 @@ void registerSampleClasses() {
   registerFactory_aSampleLevelEventsArchetype();
   registerFactory_aSampleSkarrowArchetype();
   registerSampleArenaKinds();
-  registerFactory_aSampleBarrelArchetype();
   registerFactory_aSampleStatueArchetype();
   registerFactory_aSamplePillarArchetype();
   registerFactory_aSamplePlantArchetype();

@@ -1,32 +1,9 @@
 #pragma once
-// The sample's props: a barrel and a statue that take the player's swing, as the sentry does,
-// until the hero's weapon strikes what it meets, and a pillar that tells its fading.
+// The sample's props: a statue that tells when it shatters, a pillar that tells its fading and a
+// plant that tells what enters it and what it plays.
 #include "game/PropSystem/aAlphaProp.h"
-#include "game/PropSystem/aProp.h"
 #include "game/PropSystem/aReactiveProp.h"
 #include "game/PropSystem/aShatteringProp.h"
-
-// Hits the target with the player's swing as the swing starts, when the player is within reach.
-void sampleTakePlayerSwing(kGameObject& target, bool& playerSwinging);
-
-class aSampleBarrel : public aProp {
- public:
-  static constexpr float SWING_REACH = 2.0f;
-
-  aSampleBarrel() = default;
-
-  void tick(float dt) override;
-  bool initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error);
-
- private:
-  bool m_playerSwinging = false;
-};
-
-class aSampleBarrelArchetype : public aPropArchetype {
-  K_DECLARE_FACTORY(aSampleBarrelArchetype, aPropArchetype)
- public:
-  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
-};
 
 // A shattering statue that reports when it breaks.
 class aSampleStatue : public aShatteringProp {
@@ -35,7 +12,6 @@ class aSampleStatue : public aShatteringProp {
   bool initialise(const kGameObjectRecord& record, const kGameObjectArchetype& archetype, kString& error);
 
  private:
-  bool m_playerSwinging = false;
   bool m_shatterReported = false;
 };
 
@@ -73,7 +49,6 @@ class aSamplePlantArchetype : public aReactivePropArchetype {
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
 };
 
-K_DECLARE_REGISTER_FACTORY(aSampleBarrelArchetype);
 K_DECLARE_REGISTER_FACTORY(aSampleStatueArchetype);
 K_DECLARE_REGISTER_FACTORY(aSamplePillarArchetype);
 K_DECLARE_REGISTER_FACTORY(aSamplePlantArchetype);

@@ -19,8 +19,6 @@ K_IMPLEMENT_REGISTER_FACTORY(aSampleSentryArchetype)
 
 namespace {
 const kToken kSentryWaypointReached("WAYPOINT_REACHED");
-const kToken kSentryPlayerSwingState("WeaponAttack");
-const kToken kSentryPunchDamageType("Punch");
 const kToken kSentryDeathStatisticsEvent("gameplayStatistics_enemyDeath");
 
 // An object's name, or its id where it has none: level records move the ids of the objects
@@ -33,25 +31,7 @@ kString sentryObjectText(const kGameObjectManager* objects, s32 id) {
   return kString(text);
 }
 
-const aAvatar* sentryAsAvatar(const kGameObject* object) {
-  for (const kFrameworkTypeInfo* type = object != nullptr ? &object->typeinfo() : nullptr; type != nullptr;
-       type = type->parent)
-    if (type == &aAvatar::s_typeinfo) return static_cast<const aAvatar*>(object);
-  return nullptr;
-}
 }  // namespace
-
-const aAvatar* samplePlayerSwingStarted(const kGameObject* object, bool& swinging) {
-  const aAvatar* player = sentryAsAvatar(object);
-  const kStateEngine* engine = player != nullptr ? player->getStateEngine() : nullptr;
-  const kState* state = engine != nullptr && engine->getWorkingData() != nullptr
-                            ? engine->getWorkingData()->getCurrentState()
-                            : nullptr;
-  const bool now = state != nullptr && state->getName() == kSentryPlayerSwingState;
-  const bool started = now && !swinging;
-  swinging = now;
-  return started ? player : nullptr;
-}
 
 void aSampleSentry::onActivate() {
   aEnemy::onActivate();
@@ -116,8 +96,6 @@ void aSampleSentry::reportVoiceBone() {
 }
 
 void aSampleSentry::feedValuesIntoStateEngine(float seconds) {
-  // A punch is taken before the health is fed, so the machine answers it in the same tick.
-  takePlayerPunch();
   aEnemy::feedValuesIntoStateEngine(seconds);
   const aNPCController* npc = getNPCController();
   const kStateEngineWorkingData* data = getStateEngine() != nullptr ? getStateEngine()->getWorkingData() : nullptr;
@@ -145,29 +123,6 @@ void aSampleSentry::feedValuesIntoStateEngine(float seconds) {
              sampleVectorText(notice.getSourcePosition()).str());
   else
     OSReport("sentry %s: notice over\n", getName().str());
-}
-
-// The player's swing lands once, as it starts, on a sentry within reach: as an attacker's hit
-// message would, from the player towards the sentry.
-void aSampleSentry::takePlayerPunch() {
-  const aEnemyController* controller = getEnemyController();
-  kGameObjectManager* manager = getGameObjectManager();
-  const kGameObject* target = controller != nullptr && manager != nullptr && controller->getEngagedTarget() >= 0
-                                  ? manager->getGameObject(controller->getEngagedTarget())
-                                  : nullptr;
-  const aAvatar* player = samplePlayerSwingStarted(target, m_playerSwinging);
-  if (player == nullptr || isDead()) return;
-  kVectorF3 direction = getPosition() - player->getPosition();
-  if (direction.length() > PUNCH_REACH) return;
-  direction.z = 0.0f;
-  if (direction.length() > 0.0f) direction.normalize();
-  kMessageVariantArray punch;
-  punch.add(kMessageVariant(player->getID()));
-  punch.add(kMessageVariant(aDamageMask::getMaskFromToken(kSentryPunchDamageType).toS32()));
-  punch.add(kMessageVariant(direction));
-  punch.add(kMessageVariant(PUNCH_DAMAGE));
-  punch.add(kMessageVariant(kToken()));
-  processMessage(FUNCNAME_MESSAGE_HIT, punch);
 }
 
 // The player's attackers as the mediator counts them: the sentry's engagement registers it.

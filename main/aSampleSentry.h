@@ -2,20 +2,13 @@
 // The sample's sentry: an enemy that patrols a path of three waypoints, waiting at each, and
 // turns to face the player while it sees it. Close enough, it asks the level's attack
 // mediator for a ticket and attacks while it holds one (a swipe within reach, a bolt
-// further off), then gives the ticket back and rests; killed, it fades out. The player's
-// punch reaches it while the player stands within reach of it. Its behaviour lives in its
-// enemy base, its controller and its state machine; this kind reports what they do: state
+// further off), then gives the ticket back and rests; killed, it fades out. Its behaviour lives
+// in its enemy base, its controller and its state machine; this kind reports what they do: state
 // changes, waypoints reached, awareness gained and lost, notices, the player's attackers,
 // tickets given and revoked, its shots, the hits it takes with its health, its death, its
 // fade and its voice bone's motion starting and coming to rest.
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "game/EnemySystem/aEnemy.h"
-
-class aAvatar;
-
-// The player avatar whose swing (its "WeaponAttack" state) starts on this tick, or null;
-// `swinging` keeps whether it swung at the last look.
-const aAvatar* samplePlayerSwingStarted(const kGameObject* object, bool& swinging);
 
 class aSampleSentry : public aEnemy {
  public:
@@ -37,16 +30,11 @@ class aSampleSentry : public aEnemy {
   void event_deathStatistics(s32 instigator, s32 running, s32 attackerId, s32 enemyId);
   void event_reported(s32 instigator, s32 running);
 
-  // The player's punch: what reaches the sentry from a player that starts a swing within it.
-  static constexpr float PUNCH_REACH = 2.5f;
-  static constexpr float PUNCH_DAMAGE = 10.0f;
-
  private:
   void reportStateChange();
   void reportAttackers();
   void reportFade();
   void reportVoiceBone();
-  void takePlayerPunch();
   void listenForReportedEvent(const char* name);
 
   ktArray<kToken> m_reportedEvents;
@@ -57,7 +45,6 @@ class aSampleSentry : public aEnemy {
   s32 m_waypointStamp = -1;
   s32 m_attackersReported = 0;
   bool m_awareReported = false;
-  bool m_playerSwinging = false;
   bool m_fadeReported = false;
   bool m_hiddenReported = false;
   bool m_voiceBoneMoving = false;

@@ -4,8 +4,7 @@
 #include "engine/core/External/kSystem.h"
 #include "engine/framework/EventSystem/kEventManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
-#include "engine/framework/QuerySystem/kGameObjectSelection.h"
-#include "engine/framework/QuerySystem/kSphereQuery.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
@@ -222,22 +221,19 @@ void aGrakmor::launchBomb(const aRangedAttackData& attack, const kTransform& lau
 }
 
 void aGrakmor::se_detonateBombs() {
-  kiGameLevel* level = getGameLevel();
-  kSphereQuery* query = level != nullptr ? level->createSphereQuery() : nullptr;
-  if (query == nullptr) return;
-  const float radius = getActivationRadius();
-  query->initialise(radius, ktPrimitiveMask<u32>(kObjectMask::getMaskFromToken(kToken("Projectile")).toMask()),
-                    ktPrimitiveMask<u32>(0u), 0.0f, 0.0f);
+  // Projectiles fly by casts and carry no collision shape (nor answer as collision listeners), so
+  // a collision query never meets them: the bombs are the active objects of the category within
+  // the boss's activation radius.
+  kGameObjectManager* manager = getGameObjectManager();
+  if (manager == nullptr) return;
   ktArray<kGameObject*> near;
-  {
-    kGameObjectSelection selection;
-    query->select(getPosition(), radius, selection);
-    const kGameObjectSelection::tSelectionMap& selected = selection.getSelection();
-    for (auto entry = selected.begin(); entry != selected.end(); ++entry) near.add(entry->key());
-  }
-  // The query goes back before any bomb ends: an ending bomb may make objects of its own.
-  level->releaseSphereQuery(*query);
-  for (kGameObject* object : near)
+  manager->getActiveGameObjects(near, kObjectMask::getMaskFromToken(kToken("Projectile")), kObjectMask());
+  const float radius = getActivationRadius();
+  for (kGameObject* object : near) {
+    // A bomb already on its way out has had its burst.
+    if (object == this || object->isDestroyed() || (object->getPosition() - getPosition()).squaredLength() > radius * radius)
+      continue;
     if (aiProjectileComponent* projectile = object->getInterface<aiProjectileComponent>("aiProjectileComponent"))
       projectile->doProjectileTimeOut();
+  }
 }

@@ -13,13 +13,12 @@ using namespace enemytest;
 
 u32 bitOf(const char* category) { return kObjectMask::getMaskFromToken(kToken(category)).toMask(); }
 
-// A projectile lying about: it answers the projectile interface and counts its time-outs.
-class Bomb : public kGameObject, public kABCCollisionListener, public aiProjectileComponent {
+// A projectile lying about: it answers the projectile interface and counts its time-outs. Like a
+// projectile in flight, it has no collision shape.
+class Bomb : public kGameObject, public aiProjectileComponent {
  public:
   s32 getThunk(const char* name) const override {
     const char* self = reinterpret_cast<const char*>(static_cast<const kGameObject*>(this));
-    if (name != nullptr && kToken(name) == kToken("kABCCollisionListener"))
-      return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const kABCCollisionListener*>(this)) - self);
     if (name != nullptr && kToken(name) == kToken("aiProjectileComponent"))
       return static_cast<s32>(reinterpret_cast<const char*>(static_cast<const aiProjectileComponent*>(this)) - self);
     return kGameObject::getThunk(name);
@@ -48,12 +47,14 @@ class GrakmorTest : public ThrowableAndBossFixture {
     owner.add("Boss", kindDDF("TestGrakmor", grakmorItems() + extra).c_str());
     owner.add("Bomb", "inherits Thing;\noverride string typeName = \"Bomb\";\n"
                       "override string[] objectMask = {\"Projectile\"};\noverride float activationRadius = 30.0;\n");
+    owner.add("FarBomb", "inherits Bomb;\noverride float activationRadius = 5000.0;\n");
     populate({{"Boss", "boss", kVectorF3(0, 0, 0)},
               {"Hero", "hero", kVectorF3(0, -3, 0)},
               {"Dummy", "target", kVectorF3(0, -2, 0)},
               {"Dummy", "other", kVectorF3(0, 2, 0)},
               {"Bomb", "near", kVectorF3(4, 0, 0)},
-              {"Bomb", "far", kVectorF3(2000, 0, 0)}});
+              {"Bomb", "far", kVectorF3(2000, 0, 0)},
+              {"FarBomb", "beyond", kVectorF3(1500, 0, 0)}});
     auto* b = get<TestGrakmor>("boss");
     EXPECT_NE(b, nullptr) << TestGrakmorArchetype::lastError;
     return *b;
@@ -383,29 +384,25 @@ TEST_F(GrakmorTest, AreaKindsHitAndOtherTypesOnlyCount) {
   EXPECT_EQ(b.bombs[0].kind, "area");
 }
 
-// Detonation times out every projectile the query finds near the boss and gives the query back.
-TEST_F(GrakmorTest, DetonationEndsNearbyProjectilesAndReturnsTheQuery) {
+// Detonation times out the active projectiles within the boss's activation radius. They are found
+// by their category alone: none of them has a collision shape, as a projectile in flight has none.
+TEST_F(GrakmorTest, DetonationEndsTheProjectilesNearTheBoss) {
   TestGrakmor& b = build();
-  const int takenBefore = level.queriesTaken;
-  const int releasedBefore = level.queriesReleased;
-  b.se_detonateBombs();
-  EXPECT_EQ(level.queriesTaken - takenBefore, 1);
-  EXPECT_EQ(level.queriesReleased - releasedBefore, 1);
   Bomb* near = get<Bomb>("near");
   Bomb* far = get<Bomb>("far");
-  ASSERT_TRUE(near != nullptr && far != nullptr);
-  EXPECT_EQ(near->timeOuts, 0) << "nothing of the category in the world yet";
-  ASSERT_NE(colltest::placeSphere(world.collision(), near->getPosition(), 0.5f, bitOf("Projectile"), 0u, near), nullptr);
-  ASSERT_NE(colltest::placeSphere(world.collision(), far->getPosition(), 0.5f, bitOf("Projectile"), 0u, far), nullptr);
-  ASSERT_NE(colltest::placeSphere(world.collision(), kVectorF3(3, 0, 0), 0.5f, bitOf("Player"), 0u,
-                                  get<Target>("target")),
-            nullptr);
-  world.flushSceneDatabase();
+  Bomb* beyond = get<Bomb>("beyond");
+  ASSERT_TRUE(near != nullptr && far != nullptr && beyond != nullptr);
+  ASSERT_TRUE(near->isActive());
+  ASSERT_TRUE(beyond->isActive()) << "active, but beyond the boss's reach";
   b.se_detonateBombs();
   EXPECT_EQ(near->timeOuts, 1);
-  EXPECT_EQ(far->timeOuts, 0) << "beyond the boss's activation radius";
-  EXPECT_EQ(level.queriesTaken - takenBefore, 2);
-  EXPECT_EQ(level.queriesReleased - releasedBefore, 2);
+  EXPECT_EQ(far->timeOuts, 0) << "not active";
+  EXPECT_EQ(beyond->timeOuts, 0) << "beyond the boss's activation radius";
+  // A bomb already on its way out is not set off again.
+  manager.destroyGameObject(*near);
+  b.se_detonateBombs();
+  EXPECT_EQ(near->timeOuts, 1);
+  EXPECT_EQ(beyond->timeOuts, 0);
 }
 
 }  // namespace
