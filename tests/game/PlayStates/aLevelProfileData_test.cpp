@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,6 +256,30 @@ TEST_F(LevelProfileDataTest, TheFileHeaderAndRecordsByteForByte) {
   EXPECT_EQ(be16(b, 64 + 2 * 76 + 2), 1u);
   EXPECT_EQ(be16(b, 64 + 3 * 76), 0u);
   EXPECT_EQ(be16(b, 64 + 3 * 76 + 2), 1u);
+}
+
+// Times are whole milliseconds, truncated; a time the 32-bit field cannot hold keeps its
+// largest value rather than wrapping, and no time is below 0.
+TEST_F(LevelProfileDataTest, TimesBecomeMillisecondsHeldToTheField) {
+  floorAt(0, 0, 0);
+  aLevelProfileData data;
+  initialise(data, 2, {{kVectorF3(0, 0, 0), 10.0f}});
+  kVectorF3 positions[4];
+  u32 count = 0;
+  ASSERT_TRUE(data.getNextCell(positions, count));
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double seconds;
+    u32 ms;
+  } cases[] = {{0.0425, 42u},      {4294967.2949, 4294967294u}, {4294967.296, 0xFFFFFFFFu}, {1.0e10, 0xFFFFFFFFu},
+               {inf, 0xFFFFFFFFu}, {-3.0, 0u},                  {-inf, 0u},                 {nan, 0u}};
+  for (const auto& c : cases) {
+    data.reportCellResults(c.seconds, 1u);
+    data.reportViewResults(aLevelProfileData::VIEW_POS_X, 0, 0, 0, c.seconds, 0, 0);
+    const aLevelProfileData::aCellRecord& record = data.getCellRecords()[0];
+    EXPECT_EQ(record.primeTimeMs, c.ms) << c.seconds;
+    EXPECT_EQ(record.views[0].timeMs, c.ms) << c.seconds;
+  }
 }
 
 TEST_F(LevelProfileDataTest, AnEmptyWorldCompletesAtOnceWithAnEmptyFile) {
