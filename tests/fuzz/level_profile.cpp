@@ -12,42 +12,22 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/FileSystem/kFile.h"
 #include "engine/core/FileSystem/kFileSystem.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "game/PlayStates/aLevelProfileData.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
+#include "tests/support/KeptFile.h"
 
 namespace {
 
 constexpr u32 kSurface = 1u;
 
-// A file that keeps what is written.
-class KeptFile : public kFile {
- public:
-  explicit KeptFile(std::vector<u8>& bytes) : m_bytes(bytes) {}
-  s32 read(void*, u32) override { return -1; }
-  s32 write(const void* buffer, s32 length) override {
-    const u8* p = static_cast<const u8*>(buffer);
-    m_bytes.insert(m_bytes.end(), p, p + length);
-    return length;
-  }
-  s64 lseek(s64, eSeekMode) override { return -1; }
-  s64 tell() override { return static_cast<s64>(m_bytes.size()); }
-  bool close() override { return true; }
-  s64 size() override { return static_cast<s64>(m_bytes.size()); }
-  bool atEndOfFile() override { return true; }
-
- private:
-  std::vector<u8>& m_bytes;
-};
-
 class KeepingFileSystem : public kFileSystem {
  public:
   kFile* open(const kTokenPath&, s32, s32) override {
     ++opened;
-    return new (kMemorySystem::getDefaultHeap()) KeptFile(bytes);
+    return new (kMemorySystem::getDefaultHeap()) testsupport::tKeptFile(bytes);
   }
   std::vector<u8> bytes;
   int opened = 0;
