@@ -34,7 +34,12 @@ void putFloat(u8*& out, float value) {
   std::memcpy(&bits, &value, sizeof(bits));
   putU32(out, bits);
 }
-u32 milliseconds(double seconds) { return seconds > 0.0 ? static_cast<u32>(seconds * 1000.0) : 0u; }
+// Whole milliseconds, truncated; a time beyond what the field holds keeps its largest value.
+u32 milliseconds(double seconds) {
+  if (!(seconds > 0.0)) return 0u;
+  const double ms = seconds * 1000.0;
+  return ms < 4294967295.0 ? static_cast<u32>(ms) : 0xFFFFFFFFu;
+}
 }  // namespace
 
 void aLevelProfileData::initialise(u32 gridSize, const ktArray<kVectorF3>& centres, const ktArray<float>& radii,

@@ -195,10 +195,13 @@ NiPixelData* NiDevImageConverter::ConvertPixelData(const NiPixelData& original, 
       source = bump;
     }
   }
+  // The result is sized from level 0: a source whose levels are not that chain fails the
+  // conversion anyway, and is refused before the allocation.
+  const u32 levels = mipmap ? source->GetNumMipmapLevels() : 1;
+  if (!source->IsLevelChain(levels)) return nullptr;
   NiTempPixelData result;
-  result.Reset(new (this, nullptr, 0) NiPixelData(source->GetWidth(0), source->GetHeight(0), destination,
-                                                  mipmap ? source->GetNumMipmapLevels() : 1,
-                                                  source->GetNumFaces()));
+  result.Reset(new (this, nullptr, 0)
+                   NiPixelData(source->GetWidth(0), source->GetHeight(0), destination, levels, source->GetNumFaces()));
   if (!result.Get() || !ConvertPixelDataFormat(*result.Get(), *source, -1)) return nullptr;
   return result.Release();
 }
@@ -231,6 +234,7 @@ NiPixelData* NiDevImageConverter::GenerateMipmapLevels(const NiPixelData* source
   NiPixelData* destination = hint;
   if (!hint || hint->GetPixelFormat() != *working || hint->GetNumMipmapLevels() <= 1 ||
       hint->GetNumFaces() != source->GetNumFaces()) {
+    if (!source->IsLevelChain(1)) return nullptr;
     created.Reset(new (this, nullptr, 0)
                       NiPixelData(source->GetWidth(0), source->GetHeight(0), *working, 0, source->GetNumFaces()));
     destination = created.Get();
@@ -268,6 +272,7 @@ NiPixelData* NiDevImageConverter::GenerateMipmapPyramidFromFiles(const char** na
   bool mipmapped = false;
   u32 width = 0, height = 0, faces = 0;
   if (!ReadImageFileInfo(names[0], format, mipmapped, width, height, faces) || faces != 1) return nullptr;
+  if (levels > NiPixelData::MAX_MIPMAP_LEVELS || width == 0 || height == 0) return nullptr;
   NiTempPixelData result;
   result.Reset(new (this, nullptr, 0) NiPixelData(width, height, format, levels, 1));
   NiPixelData* pyramid = result.Get();
@@ -300,7 +305,7 @@ NiPixelData* NiDevImageConverter::GenerateBumpMap(const NiPixelData& heights, co
   } else {
     return nullptr;
   }
-  if (!niLevelsFilled(heights, 1)) return nullptr;
+  if (!niLevelsFilled(heights, 1) || !heights.IsLevelChain(heights.GetNumMipmapLevels())) return nullptr;
   NiTempPixelData result;
   result.Reset(new (this, nullptr, 0)
                    NiPixelData(heights.GetWidth(0), heights.GetHeight(0), *bumpFormat, heights.GetNumMipmapLevels(), 1));
@@ -366,7 +371,7 @@ NiPixelData* NiDevImageConverter::ConvertForPS2ThreePass(NiPixelData* data, floa
     if (rgb != data) converted.Reset(rgb);
     source = rgb;
   }
-  if (!niLevelsFilled(*source, 1)) return nullptr;
+  if (!niLevelsFilled(*source, 1) || !source->IsLevelChain(source->GetNumMipmapLevels())) return nullptr;
   const PF planes(static_cast<PF::Format>(7), PF::COMP_RED, PF::REP_NORM_INT, 8, PF::COMP_GREEN, PF::REP_NORM_INT, 8,
                   PF::COMP_BLUE, PF::REP_NORM_INT, 8);
   NiTempPixelData result;
@@ -555,6 +560,7 @@ NiPixelData* NiDevImageConverter::ConvertForPlatform(Platform platform, const Ni
   if (closest && (closest == &data->GetPixelFormat() || *closest == data->GetPixelFormat()))
     return const_cast<NiPixelData*>(data);
   if (!closest || !CanConvertPixelData(data->GetPixelFormat(), *closest)) return nullptr;
+  if (!data->IsLevelChain(data->GetNumMipmapLevels())) return nullptr;
   NiTempPixelData result;
   result.Reset(new (this, nullptr, 0) NiPixelData(data->GetWidth(0), data->GetHeight(0), *closest,
                                                   data->GetNumMipmapLevels(), data->GetNumFaces()));

@@ -188,6 +188,17 @@ void NiPixelData::FreeData() {
   m_uiFaces = 0;
 }
 
+bool NiPixelData::IsLevelChain(u32 levels) const {
+  if (levels == 0 || levels > m_uiMipmapLevels) return false;
+  const u32 width = m_puiWidth[0], height = m_puiHeight[0];
+  if (width == 0 || height == 0) return false;
+  for (u32 l = 1; l < levels; ++l) {
+    const u32 w = width >> l, h = height >> l;
+    if (m_puiWidth[l] != (w ? w : 1) || m_puiHeight[l] != (h ? h : 1)) return false;
+  }
+  return true;
+}
+
 u32 NiPixelData::GetWidth(u32 level, u32) const { return level < m_uiMipmapLevels ? m_puiWidth[level] : 0; }
 u32 NiPixelData::GetHeight(u32 level, u32) const { return level < m_uiMipmapLevels ? m_puiHeight[level] : 0; }
 u32 NiPixelData::GetSizeInBytes(u32 level, u32) const {
@@ -236,6 +247,11 @@ void NiPixelData::LoadBinary(NiStream& stream) {
     return;
   }
   for (u32 l = 0; l < levels; ++l) {
+    // A zero side needs no bytes, yet whoever sizes a copy from it takes it as 1.
+    if (w[l] == 0 || h[l] == 0) {
+      stream.SetMalformed("Mipmap level with a zero side.");
+      return;
+    }
     if (offsets[l] > offsets[l + 1] || offsets[l + 1] - offsets[l] < ComputeLevelSize(m_kPixelFormat, w[l], h[l])) {
       stream.SetMalformed("Mipmap level does not fit its face.");
       return;
@@ -243,6 +259,11 @@ void NiPixelData::LoadBinary(NiStream& stream) {
   }
   if (faces == 0) {
     stream.SetMalformed("Pixel data without faces.");
+    return;
+  }
+  // Faces of no bytes (1 x 1 levels of 4 bits) would otherwise pass any count.
+  if (faces > MAX_FACES) {
+    stream.SetMalformed("Pixel data with more than 6 faces.");
     return;
   }
   if (!stream.CheckBytesLeft(u64(faces) * offsets[levels], "Pixel data")) return;

@@ -71,6 +71,8 @@ class NiPixelData : public NiObject {
 
  public:
   static constexpr u32 MAX_MIPMAP_LEVELS = 15;
+  // A cube map has six; nothing holds more.
+  static constexpr u32 MAX_FACES = 6;
 
   // A level count of 0 gives the full chain down to 1 by 1; counts beyond the most a pixel
   // data object holds are cut to it. The pixels are not initialised.
@@ -108,6 +110,11 @@ class NiPixelData : public NiObject {
   u8* operator()(u32 x, u32 y, u32 level = 0, u32 face = 0) {
     return const_cast<u8*>(static_cast<const NiPixelData&>(*this)(x, y, level, face));
   }
+
+  // Whether the first `levels` levels are those a new object of level 0's size would have:
+  // sides above 0, each level half the one above it (down to 1). Converters check this before
+  // they allocate a result sized from level 0.
+  bool IsLevelChain(u32 levels) const;
 
   // The bytes one level of the given size takes in the format.
   static u64 ComputeLevelSize(const NiPixelFormat& format, u32 width, u32 height);

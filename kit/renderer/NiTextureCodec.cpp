@@ -124,6 +124,9 @@ NiPixelData* NiTextureCodec::ExpandCompressedData(const NiPixelData& source) {
   }
   const u32 levels = source.GetNumMipmapLevels(), faces = source.GetNumFaces();
   if (levels == 0 || faces == 0) return nullptr;
+  // The result's levels halve from level 0: a source whose own table says otherwise does not
+  // describe one image, and is refused before a result is sized from its level 0.
+  if (!source.IsLevelChain(levels)) return nullptr;
   // Every level must hold a block for each started 4 x 4 area before any is decoded.
   for (u32 l = 0; l < levels; ++l) {
     const u64 blocks = (u64(source.GetWidth(l)) + 3) / 4 * ((u64(source.GetHeight(l)) + 3) / 4);
@@ -132,12 +135,7 @@ NiPixelData* NiTextureCodec::ExpandCompressedData(const NiPixelData& source) {
   NiPixelData* result = new (this, nullptr, 0)
       NiPixelData(source.GetWidth(0), source.GetHeight(0), NiPixelFormat::RGBA32, levels, faces);
   if (!result) return nullptr;
-  bool fits = result->GetNumMipmapLevels() == levels && result->GetNumFaces() == faces;
-  // The result's levels halve from level 0; a source whose own table says otherwise does not
-  // describe one image.
-  for (u32 l = 0; fits && l < levels; ++l)
-    fits = result->GetWidth(l) == source.GetWidth(l) && result->GetHeight(l) == source.GetHeight(l);
-  if (!fits) {
+  if (result->GetNumMipmapLevels() != levels || result->GetNumFaces() != faces) {
     delete result;
     return nullptr;
   }

@@ -26,28 +26,9 @@
 #include "platform/os/os.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
+#include "tests/support/KeptFile.h"
 
 namespace {
-
-// A file that keeps what is written.
-class KeptFile : public kFile {
- public:
-  explicit KeptFile(std::vector<u8>& bytes) : m_bytes(bytes) {}
-  s32 read(void*, u32) override { return -1; }
-  s32 write(const void* buffer, s32 length) override {
-    const u8* p = static_cast<const u8*>(buffer);
-    m_bytes.insert(m_bytes.end(), p, p + length);
-    return length;
-  }
-  s64 lseek(s64, eSeekMode) override { return -1; }
-  s64 tell() override { return static_cast<s64>(m_bytes.size()); }
-  bool close() override { return true; }
-  s64 size() override { return static_cast<s64>(m_bytes.size()); }
-  bool atEndOfFile() override { return true; }
-
- private:
-  std::vector<u8>& m_bytes;
-};
 
 // A file facade over the disc whose files opened for writing keep their bytes here: the program's
 // own files cannot be written.
@@ -56,7 +37,7 @@ class KeepingFileSystem : public kFileSystem {
   kFile* open(const kTokenPath& path, s32 mode, s32 permissions) override {
     if ((mode & 0x3) == 0) return kFileSystem::open(path, mode, permissions);
     written.push_back(std::string(path.asString('/').str()));
-    return new (kMemorySystem::getDefaultHeap()) KeptFile(bytes);
+    return new (kMemorySystem::getDefaultHeap()) testsupport::tKeptFile(bytes);
   }
   std::vector<std::string> written;
   std::vector<u8> bytes;

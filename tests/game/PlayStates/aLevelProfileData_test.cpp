@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/FileSystem/kFile.h"
 #include "engine/core/FileSystem/kFileSystem.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
+#include "tests/support/KeptFile.h"
 
 namespace profile_data_test {
 
@@ -25,35 +27,13 @@ std::string vecText(const kVectorF3& v) {
 }
 constexpr u32 kWall = 2u;
 
-// A file that keeps what is written, or refuses every write.
-class CaptureFile : public kFile {
- public:
-  CaptureFile(std::vector<u8>& bytes, bool writable) : m_bytes(bytes), m_writable(writable) {}
-  s32 read(void*, u32) override { return -1; }
-  s32 write(const void* buffer, s32 length) override {
-    if (!m_writable) return -1;
-    const u8* p = static_cast<const u8*>(buffer);
-    m_bytes.insert(m_bytes.end(), p, p + length);
-    return length;
-  }
-  s64 lseek(s64, eSeekMode) override { return -1; }
-  s64 tell() override { return static_cast<s64>(m_bytes.size()); }
-  bool close() override { return true; }
-  s64 size() override { return static_cast<s64>(m_bytes.size()); }
-  bool atEndOfFile() override { return true; }
-
- private:
-  std::vector<u8>& m_bytes;
-  bool m_writable;
-};
-
 // A file system that hands out capturing files and logs the paths and modes asked for.
 class CaptureFileSystem : public kFileSystem {
  public:
   kFile* open(const kTokenPath& path, s32 mode, s32 permissions) override {
     opened.push_back(std::string(path.asString('/').str()) + " " + std::to_string(mode) + " " + std::to_string(permissions));
     if (!openable) return nullptr;
-    return new (kMemorySystem::getDefaultHeap()) CaptureFile(bytes, writable);
+    return new (kMemorySystem::getDefaultHeap()) testsupport::tKeptFile(bytes, writable);
   }
   std::vector<u8> bytes;
   std::vector<std::string> opened;
@@ -86,6 +66,14 @@ class LevelProfileDataTest : public ::testing::Test {
     }
     world_.flushSceneDatabase();
     data.initialise(grid, centres, radii, kTokenPath(kString("LEVEL.KPF")), 1.0f, 250.0f, collision(), kFloor | kWall);
+  }
+  // A 2 x 2 grid over one instance on a floor, walked to its first cell.
+  void firstCellOfSmallGrid(aLevelProfileData& data) {
+    floorAt(0, 0, 0);
+    initialise(data, 2, {{kVectorF3(0, 0, 0), 10.0f}});
+    kVectorF3 positions[4];
+    u32 count = 0;
+    ASSERT_TRUE(data.getNextCell(positions, count));
   }
   // The (column, row) of every cell the walk gives, to the end.
   std::vector<std::pair<int, int>> walk(aLevelProfileData& data) {
@@ -212,12 +200,10 @@ float beFloat(const std::vector<u8>& b, std::size_t at) {
 }
 
 TEST_F(LevelProfileDataTest, TheFileHeaderAndRecordsByteForByte) {
-  floorAt(0, 0, 0);
   aLevelProfileData data;
-  initialise(data, 2, {{kVectorF3(0, 0, 0), 10.0f}});
+  ASSERT_NO_FATAL_FAILURE(firstCellOfSmallGrid(data));
   kVectorF3 positions[4];
   u32 count = 0;
-  ASSERT_TRUE(data.getNextCell(positions, count));
   data.reportCellResults(0.0425, 123456789u);
   data.reportViewResults(aLevelProfileData::VIEW_NEG_Y, 7, 8, 0x12345, 1.5, 0, 0);
   while (data.getNextCell(positions, count)) {
@@ -255,6 +241,26 @@ TEST_F(LevelProfileDataTest, TheFileHeaderAndRecordsByteForByte) {
   EXPECT_EQ(be16(b, 64 + 2 * 76 + 2), 1u);
   EXPECT_EQ(be16(b, 64 + 3 * 76), 0u);
   EXPECT_EQ(be16(b, 64 + 3 * 76 + 2), 1u);
+}
+
+// Times are whole milliseconds, truncated; a time the 32-bit field cannot hold keeps its
+// largest value rather than wrapping, and no time is below 0.
+TEST_F(LevelProfileDataTest, TimesBecomeMillisecondsHeldToTheField) {
+  aLevelProfileData data;
+  ASSERT_NO_FATAL_FAILURE(firstCellOfSmallGrid(data));
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double seconds;
+    u32 ms;
+  } cases[] = {{0.0425, 42u},      {4294967.2949, 4294967294u}, {4294967.296, 0xFFFFFFFFu}, {1.0e10, 0xFFFFFFFFu},
+               {inf, 0xFFFFFFFFu}, {-3.0, 0u},                  {-inf, 0u},                 {nan, 0u}};
+  for (const auto& c : cases) {
+    data.reportCellResults(c.seconds, 1u);
+    data.reportViewResults(aLevelProfileData::VIEW_POS_X, 0, 0, 0, c.seconds, 0, 0);
+    const aLevelProfileData::aCellRecord& record = data.getCellRecords()[0];
+    EXPECT_EQ(record.primeTimeMs, c.ms) << c.seconds;
+    EXPECT_EQ(record.views[0].timeMs, c.ms) << c.seconds;
+  }
 }
 
 TEST_F(LevelProfileDataTest, AnEmptyWorldCompletesAtOnceWithAnEmptyFile) {

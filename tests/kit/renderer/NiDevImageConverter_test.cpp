@@ -11,6 +11,7 @@
 #include "platform/dvd/dvd.h"
 #include "tests/kit/renderer/NiConverterTest.h"
 #include "tests/kit/NiTestStream.h"
+#include "tests/kit/NifBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -388,6 +389,63 @@ TEST_F(NiDevImageConverterTest, ConvertingForAPlatform) {
   EXPECT_EQ(converter->ConvertForPlatform(static_cast<NiDevImageConverter::Platform>(9), prefs, rgb, PF::RGB24),
             nullptr);
   EXPECT_EQ(converter->ConvertForPlatform(NiDevImageConverter::PLATFORM_NGC, prefs, nullptr, PF::RGB24), nullptr);
+}
+
+// Results are sized from level 0, so a source whose level 1 is not the half of its level 0
+// cannot be converted; it is refused before anything is allocated.
+TEST_F(NiDevImageConverterTest, SourcesWhoseLevelsDoNotHalveAreRefusedBeforeAllocating) {
+  // 2 x 2 levels under 2 x 2 level 0s, each level holding its pixels.
+  NifBuilder rgbFile(NifBuilder::V(20, 2, 2, 7));
+  rgbFile.Add("NiPixelData", rgbFile.Block().pixelData(false, {{2, 2}, {2, 2}}, std::vector<u8>(24, 7)));
+  rgbFile.Top(0);
+  NifBuilder dxtFile(NifBuilder::V(20, 2, 2, 7));
+  dxtFile.Add("NiPixelData", dxtFile.Block().pixelData(4, 0, {NifBuilder::PixelSlot{4, 4, 0}, {}, {}, {}},
+                                                       {{2, 2, 8}, {2, 2, 8}}, std::vector<u8>(16, 0)));
+  dxtFile.Top(0);
+  NiStream rgbStream, dxtStream;
+  ASSERT_TRUE(NiTestLoad(rgbStream, rgbFile.Build())) << rgbStream.GetLastErrorMessage();
+  ASSERT_TRUE(NiTestLoad(dxtStream, dxtFile.Build())) << dxtStream.GetLastErrorMessage();
+  NiPixelData* rgb = NiDynamicCast(NiPixelData, rgbStream.GetObjectAt(0));
+  NiPixelData* dxt = NiDynamicCast(NiPixelData, dxtStream.GetObjectAt(0));
+  ASSERT_TRUE(rgb && dxt);
+  ASSERT_FALSE(rgb->IsLevelChain(2));
+  EXPECT_TRUE(rgb->IsLevelChain(1));
+  Prefs trueColour;
+  trueColour.m_ePixelLayout = Prefs::TRUE_COLOR_32;
+  struct Case {
+    const char* what;
+    NiPixelData* (*run)(NiDevImageConverter&, NiPixelData& rgb, NiPixelData& dxt, const Prefs&);
+  };
+  const Case cases[] = {
+      {"converting with mipmaps",
+       [](NiDevImageConverter& c, NiPixelData& rgb, NiPixelData&, const Prefs&) {
+         return c.ConvertPixelData(rgb, PF::RGBA32, nullptr, true);
+       }},
+      {"converting compressed data with mipmaps",
+       [](NiDevImageConverter& c, NiPixelData&, NiPixelData& dxt, const Prefs&) {
+         return c.ConvertPixelData(dxt, PF::DXT1, nullptr, true);
+       }},
+      {"decoding", [](NiDevImageConverter& c, NiPixelData&, NiPixelData& dxt,
+                      const Prefs&) { return c.ConvertPixelData(dxt, PF::RGBA32, nullptr, false); }},
+      {"a bump map", [](NiDevImageConverter& c, NiPixelData& rgb, NiPixelData&,
+                        const Prefs&) { return c.GenerateBumpMap(rgb, PF::BUMP16); }},
+      {"three planes", [](NiDevImageConverter& c, NiPixelData& rgb, NiPixelData&,
+                          const Prefs&) { return c.ConvertForPS2ThreePass(&rgb, 255.0f); }},
+      {"a platform's format",
+       [](NiDevImageConverter& c, NiPixelData& rgb, NiPixelData&, const Prefs& prefs) {
+         return c.ConvertForPlatform(NiDevImageConverter::PLATFORM_NGC, prefs, &rgb, PF::RGB24);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int allocations = m_kAllocator.allocations;
+    EXPECT_EQ(c.run(*converter, *rgb, *dxt, trueColour), nullptr);
+    EXPECT_EQ(m_kAllocator.allocations, allocations);
+  }
+  // Level 0 alone is a chain: without mipmaps the conversion goes ahead.
+  NiPixelDataPtr single = converter->ConvertPixelData(*rgb, PF::RGBA32, nullptr, false);
+  ASSERT_TRUE(single);
+  EXPECT_EQ(single->GetNumMipmapLevels(), 1u);
 }
 
 }  // namespace ni_devimageconverter_test

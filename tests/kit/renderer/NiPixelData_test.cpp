@@ -229,27 +229,49 @@ TEST_F(NiPixelDataTest, ExtraFlagsByVersion) {
 
 TEST_F(NiPixelDataTest, MalformedBlocksFailCleanly) {
   struct Case {
+    const PF& format;
     u32 levels, stride;
     std::vector<std::array<u32, 3>> tables;
     u32 faceSize, faces, pixelBytes;
+    const char* message;
   };
+  const char* const kDoesNotFit = "Mipmap level does not fit its face.";
+  const char* const kZeroSide = "Mipmap level with a zero side.";
   const Case cases[] = {
-      {16, 4, {}, 0, 1, 0},                           // more than 15 levels
-      {1, 4, {{4, 4, 0}}, 16, 1, 16},                 // level larger than its face
-      {2, 4, {{2, 2, 0}, {1, 1, 20}}, 20, 1, 20},      // offset past the face
-      {2, 4, {{2, 2, 8}, {1, 1, 4}}, 20, 1, 20},       // offsets out of order
-      {1, 4, {{1, 1, 0}}, 4, 0xFFFFFFF, 4},            // faces beyond the bytes left
-      {1, 3, {{1, 1, 0}}, 4, 1, 4},                    // stride against the format
-      {1, 4, {{1, 1, 0}}, 4, 0, 0},                    // no faces
+      {PF::RGBA32, 16, 4, {}, 0, 1, 0, "Pixel data with more than 15 mipmap levels."},
+      {PF::RGBA32, 1, 4, {{4, 4, 0}}, 16, 1, 16, kDoesNotFit},                // level larger than its face
+      {PF::RGBA32, 2, 4, {{2, 2, 0}, {1, 1, 20}}, 20, 1, 20, kDoesNotFit},    // offset past the face
+      {PF::RGBA32, 2, 4, {{2, 2, 8}, {1, 1, 4}}, 20, 1, 20, kDoesNotFit},     // offsets out of order
+      {PF::RGBA32, 1, 4, {{1, 1, 0}}, 4, 0xFFFFFFF, 4, "Pixel data with more than 6 faces."},
+      {PF::RGBA32, 1, 4, {{4, 4, 0}}, 64, 6, 64, "Pixel data passes the end of the stream."},
+      {PF::RGBA32, 1, 3, {{1, 1, 0}}, 4, 1, 4, "Pixel stride does not match the pixel format."},
+      {PF::RGBA32, 1, 4, {{1, 1, 0}}, 4, 0, 0, "Pixel data without faces."},
+      // A zero side takes no bytes, whatever the other side claims.
+      {PF::DXT3, 1, 0, {{0, 201326596, 0}}, 48, 1, 48, kZeroSide},
+      {PF::RGBA32, 1, 4, {{65536, 0, 0}}, 0, 1, 0, kZeroSide},
+      {PF::RGBA32, 2, 4, {{1, 1, 0}, {0, 1, 4}}, 4, 1, 4, kZeroSide},
+      // 4-bit 1 x 1 levels take no bytes, so only the count bounds the faces.
+      {PF::PAL4, 1, 0, {{1, 1, 0}}, 0, 7, 0, "Pixel data with more than 6 faces."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     NifBuilder nif(V(20, 2, 2, 7));
-    nif.Add("NiPixelData", PixelBlock(nif, PF::RGBA32, 0, {}, 0, c.levels, c.stride, c.tables, c.faceSize, c.faces,
+    nif.Add("NiPixelData", PixelBlock(nif, c.format, 0, {}, 0, c.levels, c.stride, c.tables, c.faceSize, c.faces,
                                       std::vector<u8>(c.pixelBytes)));
     nif.Top(0);
     NiStream stream;
-    EXPECT_FALSE(Load(stream, nif.Build())) << c.levels;
+    EXPECT_FALSE(Load(stream, nif.Build()));
     EXPECT_EQ(stream.GetLastError(), NiStream::ERR_MALFORMED);
+    EXPECT_STREQ(stream.GetLastErrorMessage(), c.message);
+  }
+  // Six faces of no bytes are a cube map's.
+  {
+    NifBuilder nif(V(20, 2, 2, 7));
+    nif.Add("NiPixelData", PixelBlock(nif, PF::PAL4, 0, {}, 0, 1, 0, {{1, 1, 0}}, 0, 6, {}));
+    nif.Top(0);
+    NiStream stream;
+    ASSERT_TRUE(Load(stream, nif.Build())) << stream.GetLastErrorMessage();
+    EXPECT_EQ(static_cast<NiPixelData*>(stream.GetObjectAt(0))->GetNumFaces(), 6u);
   }
   NifBuilder nif(V(20, 2, 2, 7));
   nif.Add("NiPalette", nif.Block().object().u8(0).u32(0x40000000).u32(1));

@@ -167,8 +167,11 @@ TEST_F(NiTextureCodecTest, UncompressedOrInconsistentSourcesGiveNothing) {
   ASSERT_TRUE(odd);
   ASSERT_EQ(odd->GetPixelFormat(), PF::DXT1);
   const u32 before = NiRefObject::GetTotalObjectCount();
+  const int allocations = m_kAllocator.allocations;
   EXPECT_EQ(codec.ExpandCompressedData(*odd), nullptr);
   EXPECT_EQ(NiRefObject::GetTotalObjectCount(), before);
+  // Refused from its tables alone: no result was sized from level 0 first.
+  EXPECT_EQ(m_kAllocator.allocations, allocations);
 }
 
 }  // namespace ni_texturecodec_test
