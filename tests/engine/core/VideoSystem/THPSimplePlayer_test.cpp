@@ -6,8 +6,10 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/core/FileSystem/kiDvdReadFailureHandler.h"
+#include "platform/bytes.h"
 #include "platform/gx/gx.h"
 #include "platform/thp/thp.h"
 #include "platform/vi/vi.h"
@@ -336,9 +338,10 @@ TEST(THPDecoder, AFailedPictureDoesNotSpoilTheNext) {
   ASSERT_TRUE(THPInit());
   Movie movie = makeMovie(2, 32, 16, 30.0f, 0);
   movietest::spoilHuffmanTable(movie, 0);
+  // A silent movie's frame: next and previous frame sizes, the picture's size, the picture.
   auto picture = [&movie](u32 f) {
     const u8* at = movie.bytes.data() + movie.layout.frameOffsets[f];
-    return std::make_pair(at + 12, (u32(at[8]) << 24) | (u32(at[9]) << 16) | (u32(at[10]) << 8) | at[11]);
+    return std::make_pair(at + 12, be32(at + 8));
   };
   const auto [bad, badBytes] = picture(0);
   const auto [good, goodBytes] = picture(1);
