@@ -29,16 +29,20 @@ namespace {
 
 constexpr int kRetraces = 48;
 constexpr u32 kFifoBytes = 0x40000;
+constexpr u32 kCopyWidth = 640;
+constexpr u32 kCopyLines = 480;
 constexpr u32 kWitnessWidth = 16;
 constexpr u32 kWitnessHeight = 8;
 
 BOOL dropPixels() { return FALSE; }
 
-// The sound picture: the first frame of a one-frame silent movie.
+// The sound picture: the first frame of a one-frame silent movie; and the frame buffer each
+// retrace's display copy goes to.
 struct tWitness {
   std::vector<u8> movie;
   const u8* jpeg = nullptr;
   u32 bytes = 0;
+  void* xfb = nullptr;
 };
 
 // The hardware the video system runs on, started once: the retrace clock unpaced, the mixer
@@ -68,12 +72,19 @@ const tWitness& start() {
     const u8* frame = made->movie.data() + layout.frameOffsets[0];
     made->bytes = be32(frame + 8);
     made->jpeg = frame + 12;
+    made->xfb = std::aligned_alloc(32, kCopyWidth * kCopyLines * 2);
+    GXSetDispCopySrc(0, 0, kCopyWidth, kCopyLines);
+    GXSetDispCopyDst(kCopyWidth, kCopyLines);
     return made;
   }();
   return *witness;
 }
 
-void retrace() {
+// The end of a frame, as the game's: the display copy settles the frame's draws (dropped here,
+// as a headless run drops the frames no one keeps), then the next retrace.
+void retrace(void* xfb) {
+  GXCopyDisp(xfb, GX_TRUE);
+  GXDrawDone();
   VIWaitForRetrace();
   DVDHostCompleteAllReads();
   AIHostRunBlocks(6);
@@ -94,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kThpStream stream;
     if (stream.playStream(qvfuzz::path("VIDEO/FUZZ.THP"), false, (settings >> 1) & 7u, 0.0f)) {
       for (int i = 0; i < kRetraces && stream.getStreamState() == 0; ++i) {
-        retrace();
+        retrace(witness.xfb);
         if (!stream.render()) break;
       }
     }

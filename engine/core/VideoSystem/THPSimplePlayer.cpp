@@ -229,8 +229,8 @@ void THPAudioMixCallback() {
 }
 
 // Checks the header against what the player can hold and pace and against the file's length
-// (disc reads take signed offsets). The component information must lie inside the file, and
-// the frames too, each at least one 32-byte block from a 4-byte aligned start.
+// (disc reads take signed offsets aligned to 4 bytes). The component information must lie
+// inside the file, and the frames too, each at least one 32-byte block.
 bool checkHeader(const tHeader& h, u32 fileLength) {
   if (h.magic != kMagic || h.version != kVersion) return false;
   // Written so that NaN fails too.
@@ -238,7 +238,8 @@ bool checkHeader(const tHeader& h, u32 fileLength) {
   if (fileLength > 0x7FFFFFFFu) return false;
   if (h.bufSize == 0 || h.bufSize > THP_MAX_FRAME_BYTES || h.bufSize > fileLength || !frameSizeFits(h.firstFrameSize))
     return false;
-  if (u64(h.compInfoDataOffsets) + 4 + THP_MAX_COMPONENTS > fileLength) return false;
+  if (h.compInfoDataOffsets % 4 != 0 || u64(h.compInfoDataOffsets) + 4 + THP_MAX_COMPONENTS > fileLength)
+    return false;
   if (h.movieDataOffsets % 4 != 0 || u64(h.movieDataOffsets) + h.firstFrameSize > fileLength) return false;
   if (h.numFrames == 0 || h.numFrames > (fileLength - h.movieDataOffsets) / 32) return false;
   return true;

@@ -77,6 +77,7 @@ TEST_F(MovieDisc, OpenRefusesEveryFaultyMovie) {
       // Sizes, counts and offsets the file cannot hold.
       {"largest frame beyond the file", [length](std::vector<u8>& b) { put32(b, 0x08, length + 32); }, false},
       {"component information past the end", [length](std::vector<u8>& b) { put32(b, 0x20, length & ~3u); }, false},
+      {"component information misaligned", [](std::vector<u8>& b) { put32(b, 0x20, 49); }, false},
       {"first frame past the end", [length](std::vector<u8>& b) { put32(b, 0x28, length); }, false},
       {"first frame misaligned", [firstFrame](std::vector<u8>& b) { put32(b, 0x28, firstFrame + 2); }, false},
       {"more frames than the file holds", [](std::vector<u8>& b) { put32(b, 0x14, 1000); }, false},
