@@ -9,8 +9,6 @@
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameStates/aFMVState.h"
-#include "platform/ai/ai.h"
-#include "platform/dvd/dvd.h"
 #include "platform/kpad/kpad.h"
 #include "platform/sc/sc.h"
 #include "platform/vi/vi.h"
@@ -195,9 +193,7 @@ class FMVStateOnDisc : public movietest::MovieDisc {
   int runUntilEmpty(int limit) {
     int frames = 0;
     while (!engine_.getStates().isEmpty() && frames < limit) {
-      VIWaitForRetrace();
-      DVDHostCompleteAllReads();
-      AIHostRunBlocks(6);
+      movietest::retrace();
       input_.sample(0, 0);
       engine_.tick(1.0f / 60.0f);
       engine_.render();

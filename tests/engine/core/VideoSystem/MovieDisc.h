@@ -16,6 +16,7 @@
 #include "platform/ax/ax.h"
 #include "platform/dvd/dvd.h"
 #include "platform/os/os.h"
+#include "platform/vi/vi.h"
 #include "tools/src/devtools/ThpWriter.h"
 
 namespace movietest {
@@ -71,6 +72,13 @@ inline void spoilHuffmanTable(Movie& movie, u32 f) {
     }
   }
   ADD_FAILURE() << "frame " << f << " has no Huffman table";
+}
+
+// One retrace: the drive serves what is queued and the sound of a retrace is played.
+inline void retrace() {
+  VIWaitForRetrace();
+  DVDHostCompleteAllReads();
+  AIHostRunBlocks(6);
 }
 
 // Shuts the player down whatever state a test left it in.

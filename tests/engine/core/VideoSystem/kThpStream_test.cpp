@@ -16,6 +16,7 @@ namespace {
 
 using movietest::makeMovie;
 using movietest::MovieDisc;
+using movietest::retrace;
 
 kTokenPath moviePath(const char* text) { return kTokenPath(kString(text)); }
 
@@ -79,12 +80,6 @@ class MovieStreams : public MovieDisc {
     MovieDisc::TearDown();
   }
   void writeIngame(const char* name, const std::vector<u8>& bytes) { write(std::string("INGAME/") + name, bytes); }
-  // One retrace: the drive serves what is queued and the sound of a retrace is played.
-  static void retrace() {
-    VIWaitForRetrace();
-    DVDHostCompleteAllReads();
-    AIHostRunBlocks(6);
-  }
 };
 
 // A movie from its first frame to its last: nothing is drawn and no sound plays until the
