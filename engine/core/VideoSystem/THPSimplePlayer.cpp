@@ -307,8 +307,8 @@ BOOL THPSimpleOpen(const char* fileName) {
   c.audioExist = 0;
   if (!DVDOpen(fileName, &c.fileInfo)) return FALSE;
   ++g_filesFound;
-  auto fail = [&c] {
-    DVDClose(&c.fileInfo);
+  auto fail = [] {
+    DVDClose(&SimpleControl.fileInfo);
     return FALSE;
   };
   if (!readAndWait(WorkBuffer, 64, 0)) return fail();
