@@ -11,12 +11,22 @@
 namespace {
 
 // One decompressor for the player's life (the console's decoder is set up once as well),
-// and planes the picture is decoded into before it is tiled; both grow once and stay.
+// and planes the picture is decoded into before it is tiled; both grow once and stay. A call
+// that fails can leave the library's decompressor refusing every later picture, so a failure
+// replaces it: one bad frame never spoils the frames and movies after it.
 struct tDecoder {
   tjhandle handle = nullptr;
   std::vector<u8> planes;
-  ~tDecoder() {
+  ~tDecoder() { release(); }
+  void release() {
     if (handle != nullptr) tjDestroy(handle);
+    handle = nullptr;
+  }
+  // The code of a failed decode, after making a fresh decompressor for the next one.
+  s32 fail(s32 code) {
+    release();
+    handle = tjInitDecompress();
+    return code;
   }
 };
 tDecoder g_decoder;
@@ -44,7 +54,8 @@ s32 THPVideoDecode(const void* file, u32 size, void* tileY, void* tileU, void* t
   if (g_decoder.handle == nullptr || file == nullptr || size == 0 || !THPVideoSizeIsDecodable(width, height)) return 1;
   int w = 0, h = 0, subsampling = -1, colourspace = -1;
   const unsigned char* jpeg = static_cast<const unsigned char*>(file);
-  if (tjDecompressHeader3(g_decoder.handle, jpeg, size, &w, &h, &subsampling, &colourspace) != 0) return 2;
+  if (tjDecompressHeader3(g_decoder.handle, jpeg, size, &w, &h, &subsampling, &colourspace) != 0)
+    return g_decoder.fail(2);
   if (u32(w) != width || u32(h) != height || subsampling != TJSAMP_420 || colourspace != TJCS_YCbCr) return 3;
   const u32 luma = width * height;
   const u32 chroma = luma / 4;
@@ -52,7 +63,8 @@ s32 THPVideoDecode(const void* file, u32 size, void* tileY, void* tileU, void* t
   unsigned char* planes[3] = {g_decoder.planes.data(), g_decoder.planes.data() + luma,
                               g_decoder.planes.data() + luma + chroma};
   int strides[3] = {int(width), int(width / 2), int(width / 2)};
-  if (tjDecompressToYUVPlanes(g_decoder.handle, jpeg, size, planes, int(width), strides, int(height), 0) != 0) return 4;
+  if (tjDecompressToYUVPlanes(g_decoder.handle, jpeg, size, planes, int(width), strides, int(height), 0) != 0)
+    return g_decoder.fail(4);
   tile(planes[0], width, height, static_cast<u8*>(tileY));
   tile(planes[1], width / 2, height / 2, static_cast<u8*>(tileU));
   tile(planes[2], width / 2, height / 2, static_cast<u8*>(tileV));

@@ -25,7 +25,8 @@ BOOL THPVideoSizeIsDecodable(u32 width, u32 height);
 // Decodes the JPEG of size bytes into the textures (tileY width x height, tileU and tileV a
 // quarter of that each). 0 on success; non-zero when the data is not a baseline 4:2:0 JPEG
 // of exactly width x height or the decoder refuses it (the textures may then hold part of
-// a picture). work is the caller's decoder work area (4096 bytes), unused on the host.
+// a picture); a failure never makes a later picture fail. work is the caller's decoder work
+// area (4096 bytes), unused on the host.
 s32 THPVideoDecode(const void* file, u32 size, void* tileY, void* tileU, void* tileV, u32 width, u32 height,
                    void* work);
 

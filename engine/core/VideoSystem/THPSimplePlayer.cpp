@@ -68,6 +68,8 @@ struct tSimpleControl {
   u32 curOffset;
   volatile BOOL dvdError;
   volatile BOOL readProgress;
+  // The next frame's size or place is impossible: it will never arrive.
+  volatile BOOL frameFault;
   s32 nextDecodeIndex;
   s32 readIndex;
   u32 readSize;
@@ -115,6 +117,12 @@ u32 lastFrame() { return SimpleControl.header.numFrames - 1; }
 // A frame size the read buffers can take; frames fill whole 32-byte disc blocks.
 bool frameSizeFits(u32 size) { return size > 0 && size <= SimpleControl.header.bufSize && size % 32 == 0; }
 
+// Whether the next frame can be read: a size the read buffers take, inside the file.
+bool nextFrameFits() {
+  const tSimpleControl& c = SimpleControl;
+  return frameSizeFits(c.readSize) && u64(c.curOffset) + c.readSize <= DVDGetLength(&c.fileInfo);
+}
+
 // Waits for the read on the movie's command block, reporting drive problems to the error
 // system for as long as they last.
 bool waitForRead() {
@@ -156,8 +164,9 @@ void readFrameAsync() {
     if (!c.loop) return;
     wrapToFirstFrame();
   }
-  if (!frameSizeFits(c.readSize)) {
+  if (!nextFrameFits()) {
     c.dvdError = TRUE;
+    c.frameFault = TRUE;
     return;
   }
   c.readProgress = TRUE;
@@ -219,11 +228,20 @@ void THPAudioMixCallback() {
   DCFlushRange(SoundBuffer[SoundBufferIndex], kSoundBufferBytes);
 }
 
-// Checks the header and component records against what the player can hold.
-bool checkHeader(const tHeader& h) {
+// Checks the header against what the player can hold and pace and against the file's length
+// (disc reads take signed offsets aligned to 4 bytes). The component information must lie
+// inside the file, and the frames too, each at least one 32-byte block.
+bool checkHeader(const tHeader& h, u32 fileLength) {
   if (h.magic != kMagic || h.version != kVersion) return false;
-  if (h.numFrames == 0) return false;
-  if (h.bufSize == 0 || h.bufSize > THP_MAX_FRAME_BYTES || !frameSizeFits(h.firstFrameSize)) return false;
+  // Written so that NaN fails too.
+  if (!(h.frameRate >= THP_MIN_FRAME_RATE && h.frameRate <= THP_MAX_FRAME_RATE)) return false;
+  if (fileLength > 0x7FFFFFFFu) return false;
+  if (h.bufSize == 0 || h.bufSize > THP_MAX_FRAME_BYTES || h.bufSize > fileLength || !frameSizeFits(h.firstFrameSize))
+    return false;
+  if (h.compInfoDataOffsets % 4 != 0 || u64(h.compInfoDataOffsets) + 4 + THP_MAX_COMPONENTS > fileLength)
+    return false;
+  if (h.movieDataOffsets % 4 != 0 || u64(h.movieDataOffsets) + h.firstFrameSize > fileLength) return false;
+  if (h.numFrames == 0 || h.numFrames > (fileLength - h.movieDataOffsets) / 32) return false;
   return true;
 }
 
@@ -289,15 +307,15 @@ BOOL THPSimpleOpen(const char* fileName) {
   c.audioExist = 0;
   if (!DVDOpen(fileName, &c.fileInfo)) return FALSE;
   ++g_filesFound;
-  auto fail = [&c] {
-    DVDClose(&c.fileInfo);
+  auto fail = [] {
+    DVDClose(&SimpleControl.fileInfo);
     return FALSE;
   };
   if (!readAndWait(WorkBuffer, 64, 0)) return fail();
   u32 words[12];
   for (u32 i = 0; i < 12; ++i) words[i] = be32(WorkBuffer + 4 * i);
   std::memcpy(&c.header, words, sizeof c.header);
-  if (!checkHeader(c.header)) return fail();
+  if (!checkHeader(c.header, DVDGetLength(&c.fileInfo))) return fail();
 
   if (!readAndWait(WorkBuffer, 32, c.header.compInfoDataOffsets)) return fail();
   c.numComponents = be32(WorkBuffer);
@@ -307,19 +325,19 @@ BOOL THPSimpleOpen(const char* fileName) {
   bool video = false;
   for (u32 i = 0; i < c.numComponents; ++i) {
     const u32 type = c.frameComp[i];
+    const u32 recordBytes = type == kComponentVideo ? 12 : 16;
     if ((type != kComponentVideo && type != kComponentAudio) || (type == kComponentVideo && video) ||
-        (type == kComponentAudio && c.audioExist) || recordOffset > 0xFFFFFFFFu)
+        (type == kComponentAudio && c.audioExist) || recordOffset + recordBytes > DVDGetLength(&c.fileInfo))
       return fail();
     if (!readAndWait(WorkBuffer, 32, static_cast<u32>(recordOffset))) return fail();
     if (type == kComponentVideo) {
       c.videoInfo = {be32(WorkBuffer), be32(WorkBuffer + 4), be32(WorkBuffer + 8)};
       video = true;
-      recordOffset += 12;
     } else {
       c.audioInfo = {be32(WorkBuffer), be32(WorkBuffer + 4), be32(WorkBuffer + 8), be32(WorkBuffer + 12)};
       c.audioExist = 1;
-      recordOffset += 16;
     }
+    recordOffset += recordBytes;
   }
   // Every picture needs a video component the decoder can fill; sound needs one or two
   // channels, a track, and frames of bounded length.
@@ -334,6 +352,7 @@ BOOL THPSimpleOpen(const char* fileName) {
   c.nextFrameNumber = 0;
   c.dvdError = FALSE;
   c.readProgress = FALSE;
+  c.frameFault = FALSE;
   c.nextDecodeIndex = 0;
   c.audioDecodeIndex = 0;
   c.audioOutputIndex = 0;
@@ -413,7 +432,7 @@ BOOL THPSimplePreLoad(s32 loop) {
   if (loop == 0 && c.header.numFrames < THP_READ_BUFFERS) count = c.header.numFrames;
   for (u32 i = 0; i < count; ++i) {
     tReadBuffer& buffer = c.readBuffer[c.readIndex];
-    if (!frameSizeFits(c.readSize) || !readAndWait(buffer.ptr, c.readSize, c.curOffset)) {
+    if (!nextFrameFits() || !readAndWait(buffer.ptr, c.readSize, c.curOffset)) {
       c.dvdError = TRUE;
       return FALSE;
     }
@@ -452,6 +471,7 @@ BOOL THPSimpleLoadStop() {
   c.audioDecodeIndex = 0;
   c.audioOutputIndex = 0;
   c.dvdError = FALSE;
+  c.frameFault = FALSE;
   c.curVolume = c.targetVolume;
   c.rampCount = 0;
   return TRUE;
@@ -461,7 +481,8 @@ s32 THPSimpleDecode(s32 audioTrack) {
   tSimpleControl& c = SimpleControl;
   if (!c.open || c.yImage == nullptr) return THP_DECODE_NOT_READ;
   tReadBuffer& buffer = c.readBuffer[c.nextDecodeIndex];
-  if (!buffer.valid) return THP_DECODE_NOT_READ;
+  // A frame that can never be read fails as a picture that cannot be decoded would.
+  if (!buffer.valid) return c.frameFault ? THP_DECODE_VIDEO_FAILED : THP_DECODE_NOT_READ;
   if (hasAudio()) {
     if (audioTrack < 0 || static_cast<u32>(audioTrack) >= c.audioInfo.sndNumTracks) return THP_DECODE_BAD_TRACK;
     if (c.audioBuffer[c.audioDecodeIndex].validSample != 0) return THP_DECODE_AUDIO_BEHIND;

@@ -6,10 +6,12 @@
 // picture into a ring of three buffers and mixed into the audio output from the audio DMA
 // callback, with a volume that can ramp.
 //
-// Everything a movie file says is checked before use: component counts and types, picture
-// and sound sizes (bounded so that the work memory stays within 32 bits), each frame's size
-// against the largest, each component against its frame and each sound block against its
-// component.
+// Everything a movie file says is checked before use: the frame rate, component counts and
+// types, picture and sound sizes (bounded so that the work memory stays within 32 bits), the
+// offsets, sizes and frame count against the file's length, each frame's size against the
+// largest and its place against the file's end, each component against its frame and each
+// sound block against its component. A frame that can never be read fails its decode, so a
+// damaged movie ends instead of waiting for it.
 #include "platform/gx/gx.h"
 #include "platform/types.h"
 
@@ -43,6 +45,11 @@ constexpr u32 THP_MAX_COMPONENTS = 16;
 // Largest frame the player reads, and most sound samples per frame.
 constexpr u32 THP_MAX_FRAME_BYTES = 16u << 20;
 constexpr u32 THP_MAX_AUDIO_SAMPLES = 1u << 16;
+// Frame rates the retrace clock can pace. The clock counts in hundredths of frames a second:
+// below one hundredth no frame ever falls due. The top is far above any display's retrace
+// rate (a faster movie shows one frame a retrace) and keeps the clock's products small.
+constexpr f32 THP_MIN_FRAME_RATE = 0.01f;
+constexpr f32 THP_MAX_FRAME_RATE = 1000.0f;
 
 // Mode 0: the player owns the audio DMA. Any other: it mixes over another audio system's
 // output (mode 1: one that prepares its output one block ahead), which must have installed

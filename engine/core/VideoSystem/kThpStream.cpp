@@ -1,10 +1,12 @@
 #include "engine/core/VideoSystem/kThpStream.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "kit/ngc/NiNGCRenderer.h"
+#include "platform/floatcast.h"
 #include "platform/vi/vi.h"
 
 namespace {
@@ -46,7 +48,7 @@ void kThpStream::closePlayer() {
   THPSimpleQuit();
 }
 
-s32 kThpStream::volumeOf(float db) { return static_cast<s32>(127.0f * std::pow(10.0f, 0.05f * db)); }
+s32 kThpStream::volumeOf(float db) { return FloatToInt<s32>(127.0f * std::pow(10.0f, 0.05f * db)); }
 
 void kThpStream::placement(u32 videoWidth, u32 videoHeight, u32 screenWidth, u32 screenHeight, u32& x, u32& y) {
   x = videoWidth <= screenWidth ? (screenWidth - videoWidth) / 2 : 0;
@@ -56,9 +58,10 @@ void kThpStream::placement(u32 videoWidth, u32 videoHeight, u32 screenWidth, u32
 }
 
 s32 kThpStream::frameTarget(u32 elapsedRetraces, float frameRate, u32 tvFormat) {
-  const s64 rate = static_cast<s64>(100.0f * frameRate);
+  // A 32-bit rate times a 32-bit count cannot overflow 64 bits, whatever the rate.
+  const s64 rate = FloatToInt<s32>(100.0f * frameRate);
   const s64 target = static_cast<s64>(elapsedRetraces) * rate / (tvFormat == VI_PAL ? 5000 : 5994);
-  return target > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<s32>(target);
+  return target > INT32_MAX ? INT32_MAX : (target < INT32_MIN ? INT32_MIN : static_cast<s32>(target));
 }
 
 bool kThpStream::playStream(const kTokenPath& path, bool, u32 track, float volumeDb) {

@@ -32,7 +32,8 @@ class kThpStream : public kObject {
   // The player's volume (0 to 127) for decibels: 127 x 10^(dB / 20), truncated.
   static s32 volumeOf(float db);
   // The frame the clock has reached after so many retraces: elapsed x (100 x rate) / 5000 on
-  // a 50 Hz display, / 5994 otherwise, computed in 64 bits.
+  // a 50 Hz display, / 5994 otherwise, computed in 64 bits; defined for every rate (the
+  // player refuses movies whose rate it cannot pace).
   static s32 frameTarget(u32 elapsedRetraces, float frameRate, u32 tvFormat);
   // The picture's top-left corner on the screen: centred across (from the left edge when
   // wider than the screen) and scaled as if authored for a 480-line screen.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameStates/aFMVState.h"
 #include "platform/kpad/kpad.h"
+#include "platform/sc/sc.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
+#include "tests/engine/core/VideoSystem/MovieDisc.h"
 #include "tests/game/GameEngine/GameStateScript.h"
 #include "tests/game/GameStates/FrontEndInput.h"
 #include "tests/game/GameStates/RecordingMedia.h"
@@ -166,6 +169,77 @@ TEST_F(FMVStateTest, NoStreamIsLeftPlayingByADefocusARestartOrTheDestructor) {
   engine_.release();
   EXPECT_EQ(mediaLog(), (std::vector<std::string>{"play A.THP", "stop 1", "play A.THP", "stop 2", "play A.THP",
                                                   "stop 3"}));
+}
+
+// The real video system playing movies from a disc.
+class FMVStateOnDisc : public movietest::MovieDisc {
+ protected:
+  void SetUp() override {
+    MovieDisc::SetUp();
+    input_.start();
+    VIHostSetPacing(FALSE);
+    SCHostSetAspectRatio(SC_ASPECT_RATIO_4x3);
+    kVideoSystem::set(new (kMemorySystem::getDefaultHeap()) kVideoSystem());
+  }
+  void TearDown() override {
+    engine_.release();
+    kVideoSystem::destroy();
+    input_.stop();
+    VIHostReset();
+    MovieDisc::TearDown();
+  }
+  // Runs retraces, each one frame of the game, until the state stack empties or the limit;
+  // returns the frames run.
+  int runUntilEmpty(int limit) {
+    int frames = 0;
+    while (!engine_.getStates().isEmpty() && frames < limit) {
+      movietest::retrace();
+      input_.sample(0, 0);
+      engine_.tick(1.0f / 60.0f);
+      engine_.render();
+      ++frames;
+    }
+    return frames;
+  }
+
+  frontend_test::RemoteInput input_;
+  kXmlDocument document_;
+  aGameEngine engine_;
+};
+
+// A movie whose frame rate the retrace clock cannot pace is refused, so a state that cannot
+// be skipped ends at once, as for a missing movie, instead of waiting for a frame that never
+// falls due; a movie it can pace plays to its end first.
+TEST_F(FMVStateOnDisc, AMovieThatCannotBePacedEndsEvenAnUnskippableState) {
+  registerFactory_aFMVState();
+  struct tCase {
+    const char* what;
+    float rate;
+    bool plays;
+  };
+  const tCase cases[] = {
+      {"30 frames a second", 30.0f, true},
+      {"a frame rate of 0", 0.0f, false},
+      {"a frame rate below a hundredth", 0.005f, false},
+      {"a huge frame rate", 1e30f, false},
+      {"a frame rate that is not a number", std::numeric_limits<float>::quiet_NaN(), false},
+  };
+  for (const tCase& c : cases) {
+    movietest::Movie movie = movietest::makeMovie(6);
+    movietest::putFloat(movie.bytes, movietest::kFrameRateOffset, c.rate);
+    write("CLIP", movie.bytes);
+    document_.Clear();
+    document_.LoadString(kString(R"(<GameState type="aFMVState" file="VIDEO\CLIP" allowSkip="false"/>)"),
+                         kXML_ENCODING_UNKNOWN);
+    engine_.pushState(
+        aXmlGameState::createXmlGameState(document_.FirstChildElement(), kMemorySystem::getDefaultHeap()));
+    const int frames = runUntilEmpty(600);
+    EXPECT_TRUE(engine_.getStates().isEmpty()) << c.what;
+    // Six frames at 30 a second take twelve retraces.
+    if (c.plays) EXPECT_GE(frames, 12) << c.what;
+    else EXPECT_LE(frames, 2) << c.what;
+    engine_.release();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/ax/ax.h"
 #include "platform/dvd/dvd.h"
 #include "platform/os/os.h"
+#include "platform/vi/vi.h"
 #include "tools/src/devtools/ThpWriter.h"
 
 namespace movietest {
@@ -46,6 +48,37 @@ inline void put32(std::vector<u8>& bytes, size_t at, u32 v) {
   bytes[at + 1] = static_cast<u8>(v >> 16);
   bytes[at + 2] = static_cast<u8>(v >> 8);
   bytes[at + 3] = static_cast<u8>(v);
+}
+
+inline void putFloat(std::vector<u8>& bytes, size_t at, float v) {
+  u32 bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  put32(bytes, at, bits);
+}
+
+// Byte offset of the movie's frame rate in its header.
+constexpr size_t kFrameRateOffset = 0x10;
+
+// Makes the first Huffman table of frame f's picture impossible (every code-length count
+// 255), which the JPEG library refuses while reading the picture's header.
+inline void spoilHuffmanTable(Movie& movie, u32 f) {
+  const size_t start = movie.layout.frameOffsets[f];
+  const size_t end = start + movie.layout.frameBytes[f];
+  for (size_t at = start; at + 1 < end; ++at) {
+    if (movie.bytes[at] == 0xFF && movie.bytes[at + 1] == 0xC4) {
+      // Marker, length, class and id, then the sixteen counts.
+      std::memset(movie.bytes.data() + at + 5, 0xFF, 16);
+      return;
+    }
+  }
+  ADD_FAILURE() << "frame " << f << " has no Huffman table";
+}
+
+// One retrace: the drive serves what is queued and the sound of a retrace is played.
+inline void retrace() {
+  VIWaitForRetrace();
+  DVDHostCompleteAllReads();
+  AIHostRunBlocks(6);
 }
 
 // Shuts the player down whatever state a test left it in.

@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/core/FileSystem/kiDvdReadFailureHandler.h"
+#include "platform/bytes.h"
 #include "platform/gx/gx.h"
 #include "platform/thp/thp.h"
 #include "platform/vi/vi.h"
@@ -18,6 +21,7 @@ using movietest::makeMovie;
 using movietest::Movie;
 using movietest::MovieDisc;
 using movietest::put32;
+using movietest::putFloat;
 
 // The audio DMA callback installed now (left installed).
 AIDCallback installedCallback() {
@@ -32,6 +36,9 @@ constexpr u32 kRecords = qvtools::cThpComponentInfoOffset + qvtools::cThpCompone
 // free to open the next movie.
 TEST_F(MovieDisc, OpenRefusesEveryFaultyMovie) {
   const Movie good = makeMovie(3);
+  const u32 length = static_cast<u32>(good.bytes.size());
+  const u32 firstFrame = good.layout.firstFrameOffset;
+  auto rate = [](float fps) { return [fps](std::vector<u8>& b) { putFloat(b, movietest::kFrameRateOffset, fps); }; };
   struct tCase {
     const char* what;
     std::function<void(std::vector<u8>&)> corrupt;
@@ -57,6 +64,23 @@ TEST_F(MovieDisc, OpenRefusesEveryFaultyMovie) {
       {"no sound tracks", [](std::vector<u8>& b) { put32(b, kRecords + 24, 0); }, false},
       {"too many samples a frame", [](std::vector<u8>& b) { put32(b, 0x0C, THP_MAX_AUDIO_SAMPLES + 1); }, false},
       {"a truncated file", [](std::vector<u8>& b) { b.resize(20); }, false},
+      // Frame rates the retrace clock cannot pace, and the ends of the range it can.
+      {"a frame rate that is not a number", rate(std::numeric_limits<float>::quiet_NaN()), false},
+      {"an infinite frame rate", rate(std::numeric_limits<float>::infinity()), false},
+      {"a huge frame rate", rate(1e30f), false},
+      {"a frame rate above the fastest", rate(THP_MAX_FRAME_RATE * 1.01f), false},
+      {"a frame rate of 0", rate(0.0f), false},
+      {"a negative frame rate", rate(-30.0f), false},
+      {"a frame rate below the slowest", rate(THP_MIN_FRAME_RATE * 0.99f), false},
+      {"the slowest frame rate", rate(THP_MIN_FRAME_RATE), true},
+      {"the fastest frame rate", rate(THP_MAX_FRAME_RATE), true},
+      // Sizes, counts and offsets the file cannot hold.
+      {"largest frame beyond the file", [length](std::vector<u8>& b) { put32(b, 0x08, length + 32); }, false},
+      {"component information past the end", [length](std::vector<u8>& b) { put32(b, 0x20, length & ~3u); }, false},
+      {"component information misaligned", [](std::vector<u8>& b) { put32(b, 0x20, 49); }, false},
+      {"first frame past the end", [length](std::vector<u8>& b) { put32(b, 0x28, length); }, false},
+      {"first frame misaligned", [firstFrame](std::vector<u8>& b) { put32(b, 0x28, firstFrame + 2); }, false},
+      {"more frames than the file holds", [](std::vector<u8>& b) { put32(b, 0x14, 1000); }, false},
   };
   ASSERT_TRUE(THPSimpleInit(1));
   const u32 closesBefore = DVDHostRepeatedCloseCount();
@@ -241,6 +265,41 @@ TEST_F(MovieDisc, DecodeAnswers) {
   EXPECT_EQ(THPSimpleHostDecodedFrame(), 2);
 }
 
+// A frame whose size is impossible can never arrive. While pre-loading that fails the
+// pre-load; while streaming it fails the decode that waits for it (as a picture that cannot be
+// decoded does), so the movie ends instead of waiting for ever.
+TEST_F(MovieDisc, AFrameThatCanNeverArriveFailsInsteadOfWaiting) {
+  struct tCase {
+    const char* what;
+    // The frame whose next-frame size is replaced.
+    u32 frame;
+    u32 nextSize;
+  };
+  const tCase cases[] = {
+      {"a size beyond the largest frame", 11, 0x7FFFFFE0},
+      {"a size off the disc's blocks", 11, 40},
+      {"a size of 0 just after the read-ahead", 9, 0},
+      {"a size of 0 while pre-loading", 4, 0},
+  };
+  for (const tCase& c : cases) {
+    Movie movie = makeMovie(14, 32, 16, 30.0f, 0);
+    put32(movie.bytes, movie.layout.frameOffsets[c.frame], c.nextSize);
+    const bool preLoaded = start(write("BADSIZE", movie.bytes), 0);
+    EXPECT_EQ(preLoaded, c.frame >= THP_READ_BUFFERS - 1) << c.what;
+    if (preLoaded) {
+      for (u32 f = 0; f <= c.frame; ++f) {
+        ASSERT_EQ(THPSimpleDecode(0), THP_DECODE_OK) << c.what << " frame " << f;
+        DVDHostCompleteAllReads();
+      }
+      EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_VIDEO_FAILED) << c.what;
+      EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_VIDEO_FAILED) << c.what << ": it stays failed";
+    } else {
+      EXPECT_TRUE(THPSimpleHostReadError()) << c.what;
+    }
+    movietest::shutPlayer();
+  }
+}
+
 // The decoder's own refusals: sizes, sampling and blocks that do not fit.
 TEST(THPDecoder, RefusesWhatDoesNotMatch) {
   ASSERT_TRUE(THPInit());
@@ -272,6 +331,35 @@ TEST(THPDecoder, RefusesWhatDoesNotMatch) {
   std::vector<u8> lying(block, block + blockBytes);
   put32(lying, 0, 0x7FFFFFF0);
   EXPECT_EQ(THPAudioDecode(pcm.data(), lying.data(), blockBytes, 1, samples), -1);
+}
+
+// A picture the library fails on, in its header or in its data, does not spoil the pictures
+// decoded after it.
+TEST(THPDecoder, AFailedPictureDoesNotSpoilTheNext) {
+  ASSERT_TRUE(THPInit());
+  Movie movie = makeMovie(2, 32, 16, 30.0f, 0);
+  movietest::spoilHuffmanTable(movie, 0);
+  // A silent movie's frame: next and previous frame sizes, the picture's size, the picture.
+  auto picture = [&movie](u32 f) {
+    const u8* at = movie.bytes.data() + movie.layout.frameOffsets[f];
+    return std::make_pair(at + 12, be32(at + 8));
+  };
+  const auto [bad, badBytes] = picture(0);
+  const auto [good, goodBytes] = picture(1);
+  struct tCase {
+    const char* what;
+    const u8* jpeg;
+    u32 bytes;
+  };
+  // Cut short by a few bytes, the header still reads but the picture data ends early.
+  const tCase cases[] = {{"a bad Huffman table", bad, badBytes}, {"a picture cut short", good, goodBytes - 8}};
+  std::vector<u8> y(32 * 16), u(16 * 8), v(16 * 8);
+  for (const tCase& c : cases) {
+    EXPECT_NE(THPVideoDecode(c.jpeg, c.bytes, y.data(), u.data(), v.data(), 32, 16, nullptr), 0) << c.what;
+    for (int again = 0; again < 2; ++again)
+      EXPECT_EQ(THPVideoDecode(good, goodBytes, y.data(), u.data(), v.data(), 32, 16, nullptr), 0)
+          << "after " << c.what;
+  }
 }
 
 // The movie's sound over another system's output: scaled by the volume's gain, added,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Foundation/kLanguage.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/VideoSystem/kVideoHardwareManagerWii.h"
@@ -13,6 +16,7 @@ namespace {
 
 using movietest::makeMovie;
 using movietest::MovieDisc;
+using movietest::retrace;
 
 kTokenPath moviePath(const char* text) { return kTokenPath(kString(text)); }
 
@@ -27,6 +31,13 @@ TEST(kThpStream, PacesFramesByTheRetraceCountAndTvFormat) {
       {5, 30.0f, VI_PAL, 3},       {10, 30.0f, VI_PAL, 6},           {4, 30.0f, VI_PAL, 2},
       {1, 30.0f, VI_NTSC, 0},      {2, 30.0f, VI_NTSC, 1},           {5994, 30.0f, VI_NTSC, 3000},
       {60, 29.97f, VI_EURGB60, 30}, {0xFFFFFFFFu, 60.0f, VI_NTSC, 0x7FFFFFFF},
+      {5994, THP_MIN_FRAME_RATE, VI_NTSC, 1}, {50, THP_MAX_FRAME_RATE, VI_PAL, 1000},
+      // Rates no movie the player opens has: defined answers, no overflow.
+      {100, std::numeric_limits<float>::quiet_NaN(), VI_NTSC, 0},
+      {0xFFFFFFFFu, std::numeric_limits<float>::infinity(), VI_NTSC, INT32_MAX},
+      {0xFFFFFFFFu, -std::numeric_limits<float>::infinity(), VI_NTSC, INT32_MIN},
+      {100, 1e30f, VI_PAL, 42949672},
+      {5, -30.0f, VI_PAL, -3},
   };
   for (const tCase& c : cases)
     EXPECT_EQ(kThpStream::frameTarget(c.elapsed, c.rate, c.format), c.target) << c.elapsed << " at " << c.rate;
@@ -49,6 +60,8 @@ TEST(kThpStream, LaysThePictureOutAndSetsItsVolume) {
   EXPECT_EQ(kThpStream::volumeOf(0.0f), 127);
   EXPECT_EQ(kThpStream::volumeOf(-6.0f), 63);
   EXPECT_EQ(kThpStream::volumeOf(-80.0f), 0);
+  EXPECT_EQ(kThpStream::volumeOf(1000.0f), INT32_MAX);
+  EXPECT_EQ(kThpStream::volumeOf(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 class MovieStreams : public MovieDisc {
@@ -67,12 +80,6 @@ class MovieStreams : public MovieDisc {
     MovieDisc::TearDown();
   }
   void writeIngame(const char* name, const std::vector<u8>& bytes) { write(std::string("INGAME/") + name, bytes); }
-  // One retrace: the drive serves what is queued and the sound of a retrace is played.
-  static void retrace() {
-    VIWaitForRetrace();
-    DVDHostCompleteAllReads();
-    AIHostRunBlocks(6);
-  }
 };
 
 // A movie from its first frame to its last: nothing is drawn and no sound plays until the
@@ -129,6 +136,32 @@ TEST_F(MovieStreams, AFailedDecodeStopsTheMovieInThatPass) {
   }
   EXPECT_EQ(manager.getActiveCount(), 0);
   EXPECT_EQ(manager.getStreamState(0), 1);
+}
+
+// A movie whose first picture the decoder fails on stops at once, and the movies after it
+// play to their last frame.
+TEST_F(MovieStreams, ABadPictureDoesNotSpoilTheMoviesAfterIt) {
+  movietest::Movie bad = makeMovie(4);
+  movietest::spoilHuffmanTable(bad, 0);
+  writeIngame("BAD", bad.bytes);
+  writeIngame("GOOD", makeMovie(4).bytes);
+  kVideoHardwareManagerWii manager;
+  struct tCase {
+    const char* path;
+    s32 lastFrame;
+  };
+  const tCase cases[] = {{"VIDEO\\INGAME\\bad", -1}, {"VIDEO\\INGAME\\good", 3}, {"VIDEO\\INGAME\\good", 3}};
+  for (const tCase& c : cases) {
+    ASSERT_EQ(manager.playStream(moviePath(c.path), false), 0) << c.path;
+    s32 lastFrame = -1;
+    for (int i = 0; i < 40 && manager.getActiveCount() > 0; ++i) {
+      retrace();
+      manager.render();
+      if (manager.getActiveCount() > 0) lastFrame = THPSimpleHostDecodedFrame();
+    }
+    EXPECT_EQ(manager.getActiveCount(), 0) << c.path;
+    EXPECT_EQ(lastFrame, c.lastFrame) << c.path;
+  }
 }
 
 TEST_F(MovieStreams, WideScreensAskForTheWideMovieAndLanguagesPickTheirTrack) {
