@@ -6,13 +6,33 @@
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
+#include "engine/core/CameraSystem/kCameraParams.h"
+#include "engine/core/Math/kMath.h"
+#include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
+#include "game/HeroSystem/aStandardHero.h"
 #include "platform/os/os.h"
+
+#include <cmath>
 
 namespace {
 
+// The sample figure (data/sample/models/sampleplayer.obj) from its feet to the top of its head.
+constexpr float kHeroFigureHeight = 1.55f;
+// The frame's lines, as the frame pictures are written.
+constexpr float kFrameLines = 480.0f;
+// Farther than the hero runs or falls in a tick: it was put there.
+constexpr float kTeleportDistance = 2.0f;
+
 struct tSampleCameras {
   const kiGameCamera* shown = nullptr;
+  // The whole second of level time whose drawn hero height was last printed, and the least
+  // height drawn since (-1 before the first).
+  int heightSecond = 0;
+  int leastLines = -1;
+  // Where the hero was last tick.
+  bool heroSeen = false;
+  kVectorF3 heroAt;
   // The player's orbital camera: whether it saw the player last tick and whether it was
   // swinging round to a clear azimuth, so that each change is told once.
   bool orbitalSaw = true;
@@ -82,6 +102,48 @@ void sampleReportCameraSwitch(const kGameCameraManager& cameras) {
   }
 }
 
+// The lines of the frame that the hero's standing figure covers in the view, clipped to the
+// frame; 0 when it is off the frame or behind the eye.
+int sampleHeroDrawnLines(const kCameraParams& view, const aStandardHero& hero) {
+  const aAvatarArchetype* archetype = hero.getAvatarArchetype();
+  const float hover = archetype != nullptr ? archetype->getHoverHeight() : 0.0f;
+  const kVectorF3 feet = hero.getPosition() - kVectorF3(0.0f, 0.0f, hover);
+  kVectorF3 bottom, top;
+  if (!view.worldToScreen(feet, bottom) || !view.worldToScreen(feet + kVectorF3(0.0f, 0.0f, kHeroFigureHeight), top))
+    return 0;
+  if (std::fabs(bottom.x) > 1.0f && std::fabs(top.x) > 1.0f) return 0;
+  const float low = kMath::clamp(std::fmin(bottom.y, top.y), -1.0f, 1.0f);
+  const float high = kMath::clamp(std::fmax(bottom.y, top.y), -1.0f, 1.0f);
+  return static_cast<int>(std::lround((high - low) * 0.5f * kFrameLines));
+}
+
+// Each tick that a camera shows the level's first hero alive, how tall it is drawn in the level's
+// view; once a second of level time, the least of that second (nothing for a second without one).
+// Not measured: a tick in which the hero was put somewhere else (a back-track or teleport), which
+// the cameras follow on the next.
+void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras) {
+  tSampleCameras& s = g_sampleCameras;
+  kCameraParams view;
+  const aStandardHero* hero = nullptr;
+  for (s32 i = 0; i < level.getActualPlayerObjectCount() && hero == nullptr; ++i)
+    hero = dynamic_cast<const aStandardHero*>(level.getActualPlayerObject(i));
+  if (hero == nullptr) return;
+  const kVectorF3 at = hero->getPosition();
+  const bool moved = s.heroSeen && (at - s.heroAt).squaredLength() > kTeleportDistance * kTeleportDistance;
+  s.heroAt = at;
+  s.heroSeen = true;
+  if (cameras.getCurrentCamera() != nullptr && !moved && !hero->isPlayerDead() && level.getLevelCamera(view, 0)) {
+    const int lines = sampleHeroDrawnLines(view, *hero);
+    if (s.leastLines < 0 || lines < s.leastLines) s.leastLines = lines;
+  }
+  if (level.getQuerySystem().getClock() < static_cast<float>(s.heightSecond + 1)) return;
+  ++s.heightSecond;
+  if (s.leastLines < 0) return;
+  OSReport("sample: second %d, %s is drawn at least %d lines tall of %d\n", s.heightSecond, hero->getName().str(),
+           s.leastLines, static_cast<int>(kFrameLines));
+  s.leastLines = -1;
+}
+
 }  // namespace
 
 void sampleCamerasLevelStarted(kGameLevel& level) {
@@ -95,6 +157,7 @@ void sampleCamerasLevelTicked(kGameLevel& level) {
   if (cameras == nullptr) return;
   sampleReportOrbitalView(*cameras, level.getQuerySystem().getClock());
   sampleReportCameraSwitch(*cameras);
+  sampleReportHeroHeight(level, *cameras);
 }
 
 void sampleCamerasLevelUnloading(kGameLevel&) { g_sampleCameras = tSampleCameras(); }

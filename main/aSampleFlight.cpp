@@ -40,8 +40,9 @@
 
 namespace {
 
-// Half the floor's side: it covers the level's nearest ring around the origin.
-constexpr float kFloorHalfSide = 20.0f;
+// Half the floor's side: it covers the level's floor collision box (120 by 120 units about the
+// origin), so wherever something can stand on the floor, the floor is drawn.
+constexpr float kFloorHalfSide = 60.0f;
 
 // Where the debug camera starts, as the play state places it when it flies without a player.
 const kVectorF3 kDebugCameraStart(0.0f, -30.0f, 5.0f);
@@ -64,9 +65,9 @@ struct tFlight {
 };
 tFlight g_flight;
 
-// Cells along each side of the floor: lights shade its vertices, so a pool of light needs
-// vertices near the lamp.
-constexpr s32 kFloorCells = 20;
+// Cells along each side of the floor, two units wide: lights shade its vertices, so a pool of
+// light needs vertices near the lamp.
+constexpr s32 kFloorCells = 60;
 
 // A square grid on the ground, light grey, facing up (counter-clockwise seen from above), lit:
 // the renderer takes its normals from the faces.

@@ -25,7 +25,8 @@ aQVOrbitalCamera::aQVOrbitalCamera()
       offset(1.0f, kMath::K_PI / 2.0f, kMath::K_PI / 2.0f),
       farPlane(aCameraSupport::FAR_WITHOUT_TARGET),
       manualControlAllowed(false),
-      commitCount(0) {}
+      commitCount(0),
+      engineTicked(false) {}
 
 aQVOrbitalCamera::~aQVOrbitalCamera() { forgetTarget(); }
 
@@ -167,6 +168,20 @@ void aQVOrbitalCamera::performReset(bool fromTick, const kTransform& transform) 
                                                        kVectorF3Spherical(rho, theta, phi));
   offset = kVectorF3Spherical::fromVector(p - trackPoint);
   lastOffset = offset;
+  // Shown before its first tick (a level's first frame), the camera already looks at the target.
+  if (!engineTicked) {
+    placeEngineCamera();
+    engineCamera.tick(0.0f);
+  }
+}
+
+void aQVOrbitalCamera::placeEngineCamera() {
+  kCameraParams& params = engineCamera.getActualParams();
+  const kVectorF3 position = trackPoint + offset.toEuclidean();
+  params.setPosition(position);
+  aCameraSupport::lookAt(params, position, trackPoint);
+  params.setFovVerticalRad(45.0f * kMath::K_DEG_TO_RAD);
+  params.setFar(farPlane);
 }
 
 void aQVOrbitalCamera::tryToMatchCameraParameters(const kCameraParams& params) {
@@ -234,13 +249,9 @@ void aQVOrbitalCamera::tick(float dt) {
   const kVectorF3 moved = collision.sweepToDesiredPosition(previousTrackPoint, trackPoint, offset, offset);
   offset = kVectorF3Spherical::fromVector(moved - trackPoint);
   updateTrackPointOffset(dt);
-  kCameraParams& params = engineCamera.getActualParams();
-  const kVectorF3 position = trackPoint + offset.toEuclidean();
-  params.setPosition(position);
-  aCameraSupport::lookAt(params, position, trackPoint);
-  params.setFovVerticalRad(45.0f * kMath::K_DEG_TO_RAD);
-  params.setFar(farPlane);
+  placeEngineCamera();
   engineCamera.tick(dt);
+  engineTicked = true;
   if (lineOfSight.isResetRequested() || offset.rho > RESET_RHO) {
     performReset(true, context.focusTarget->getTransform());
   } else {

@@ -94,8 +94,11 @@ class aQVOrbitalCamera : public kiGameCamera, public kiGameObjectReferent {
  private:
   void resetComponents();
   void forgetTarget();
+  // The engine camera's parameters from the track point and the offset.
+  void placeEngineCamera();
   aCameraSupport::tTargetReference targetReference;
   s32 commitCount;
+  bool engineTicked;
 };
 
 void registerFactory_aQVOrbitalCamera();

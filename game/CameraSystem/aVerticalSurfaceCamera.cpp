@@ -58,6 +58,7 @@ aVerticalSurfaceCamera::aVerticalSurfaceCamera()
       farDistance(aCameraSupport::FAR_WITHOUT_TARGET),
       blendAzimuth(false),
       focusTargetOffset(DEFAULT_FOCUS_TARGET_OFFSET),
+      orbitLookAtPointOffset(DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET),
       snapPending(false) {}
 
 s32 aVerticalSurfaceCamera::getThunk(const char* name) const {
@@ -144,7 +145,7 @@ void aVerticalSurfaceCamera::updateTrackPointOffset(float) {
 
 void aVerticalSurfaceCamera::tick(float dt) {
   if (focusTarget != nullptr && trackedObject != nullptr) {
-    lookAtPoint = focusTarget->getPosition() + DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET;
+    lookAtPoint = focusTarget->getPosition() + orbitLookAtPointOffset;
     updateTrackPointOffset(dt);
     if (blendAzimuth) {
       const float k = 0.5f * (1.0f - std::cos(5.0f * kMath::K_PI * dt));

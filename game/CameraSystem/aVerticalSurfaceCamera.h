@@ -1,5 +1,5 @@
 #pragma once
-// The hero's camera on vertical surfaces: it looks at a point 7.5 units above the hero from
+// The hero's camera on vertical surfaces: it looks at a point (7.5 units) above the hero from
 // an offset fixed in the hero's planar frame, pulled in front of walls between the hero and
 // that place by three parallel rays.
 #include "engine/core/CameraSystem/kCamera.h"
@@ -81,6 +81,9 @@ class aVerticalSurfaceCamera : public kiGameCamera, public kiGameObjectReferent 
   float farDistance;
   bool blendAzimuth;
   kVectorF3 focusTargetOffset;
+  // Added to the hero's position for the point looked at; DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET
+  // unless a world built at another scale sets its own.
+  kVectorF3 orbitLookAtPointOffset;
   bool snapPending;
 
  private:

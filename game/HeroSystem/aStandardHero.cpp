@@ -709,7 +709,7 @@ void aStandardHero::updateCameraFade() {
                                                             manager->isCameraTransitioning(*firstPersonCamera));
   if (visualsComponent.getDamageEffects().getBlinkTimeRemaining() > 0.0f && !firstPerson) return;
   const float low = firstPerson ? 0.0f : 0.5f;
-  float alpha = (d2 - FADE_NEAR) / FADE_RANGE;
+  float alpha = (d2 - cameraFadeNear) / cameraFadeRange;
   if (alpha < low) alpha = low;
   if (alpha > 1.0f) alpha = 1.0f;
   setAlpha(static_cast<u8>(255.0f * alpha));

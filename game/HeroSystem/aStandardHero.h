@@ -329,6 +329,10 @@ class aStandardHero : public aPlayer,
   const kTransform& getPitReturnTransform() const { return pitReturnTransform; }
 
   tFlags flags;
+  // The camera-distance fade's squared distances: FADE_NEAR and FADE_RANGE unless a world
+  // built at another scale sets its own.
+  float cameraFadeNear = FADE_NEAR;
+  float cameraFadeRange = FADE_RANGE;
   float strafingDriveRatio = 0.0f;
   float forwardBackwardDriveRatio = 0.0f;
   float fidgetTimer = 0.0f;

@@ -44,6 +44,23 @@ TEST_F(OrbitalCamera, RestsBehindItsTargetAfterSettingItAndAfterAReset) {
   EXPECT_NEAR(camera->getTrackPoint().z, 10.0f, 1e-5f);
 }
 
+// Shown before its first tick (a level's first frame), the camera already shows the view behind
+// its target, not the engine camera's default at the origin; later resets leave the view to the
+// next tick.
+TEST_F(OrbitalCamera, ShowsTheViewBehindItsTargetBeforeItsFirstTick) {
+  placeHero(kVectorF3(5, 5, 0), kOrbHalfPi);
+  follow();
+  const kCameraParams& shown = camera->getTessericCamera()->getOutputParams();
+  const kVectorF3 expected = camera->getTrackPoint() + camera->getOffset().toEuclidean();
+  EXPECT_NEAR((shown.getPosition() - expected).length(), 0.0f, 1e-3f);
+  const kVectorF3 toTrack = (camera->getTrackPoint() - shown.getPosition()).normalized();
+  EXPECT_NEAR(shown.getDirection().getReinterpretedAsVectorF3().dot(toTrack), 1.0f, 1e-4f);
+  ticks(1);
+  const kVectorF3 ticked = shown.getPosition();
+  camera->reset(kTransform(kVectorF3(0, 0, 0), kQuatF4(), 1.0f));
+  EXPECT_NEAR((shown.getPosition() - ticked).length(), 0.0f, 1e-6f);
+}
+
 TEST_F(OrbitalCamera, TheSmallestOverrideWinsAndAResetClearsThem) {
   follow();
   camera->setDesiredRhoDistance(kToken("A"), 40.0f);

@@ -35,6 +35,18 @@ TEST_F(VerticalSurfaceCamera, StandsAtTheOffsetTurnedWithTheHero) {
   EXPECT_NEAR(view.x, 60.0f / std::sqrt(3700.0f), 1e-4f);
 }
 
+// A world built at another scale moves the point looked at and the camera with it.
+TEST_F(VerticalSurfaceCamera, LooksAtItsOwnLookAtOffset) {
+  camera->focusTargetOffset = kVectorF3(0.0f, 10.0f, 1.0f);
+  camera->orbitLookAtPointOffset = kVectorF3(0.0f, 0.0f, 1.25f);
+  camera->reset(kTransform(kVectorF3(0, 0, 0), kQuatF4(), 1.0f));
+  camera->onFocusTransitionStart(kCameraParams());
+  camera->tick(1.0f / 60.0f);
+  EXPECT_NEAR(camera->getFocusPoint().z, 1.25f, 1e-6f);
+  EXPECT_NEAR(position().y, 10.0f, 1e-3f);
+  EXPECT_NEAR(position().z, 2.25f, 1e-3f);
+}
+
 TEST_F(VerticalSurfaceCamera, AWallPullsTheGoalInFrontOfItUnlessItIsTheClimbedOne) {
   kVectorF3Spherical result;
   const kVectorF3Spherical goal(60.0f, kVsHalfPi, kVsHalfPi);

@@ -306,3 +306,38 @@ TEST_F(StandardHeroStepsTest, BlinkingKeepsTheFadeOffOnlyInThirdPerson) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fade's squared distances are the hero's own: at the Part's defaults and at a world's
+// smaller ones, the third-person alpha is clamp((d² - near) / range, 0.5, 1).
+TEST_F(StandardHeroStepsTest, TheCameraFadeUsesTheHerosOwnDistances) {
+  tStepProbeHero* hero = spawnProbe();
+  ASSERT_NE(hero, nullptr);
+  activate();
+  cameras->tick(1.0f / 60.0f);
+  const kCamera* current = cameras->getCurrentCamera();
+  ASSERT_NE(current, nullptr);
+  const float d2 = (hero->getPosition() - current->getActualParams().getPosition()).squaredLength();
+  struct tCase {
+    const char* name;
+    float nearDistance;
+    float range;
+  };
+  const tCase cases[] = {
+      {"defaults", aStandardHero::FADE_NEAR, aStandardHero::FADE_RANGE},
+      {"opaque at the camera's distance", 0.0f, d2},
+      {"half way", d2 * 0.5f, d2},
+      {"held at half in third person", d2, 100.0f},
+  };
+  for (const tCase& c : cases) {
+    hero->cameraFadeNear = c.nearDistance;
+    hero->cameraFadeRange = c.range;
+    hero->updateCameraFade();
+    float alpha = (d2 - c.nearDistance) / c.range;
+    alpha = alpha < 0.5f ? 0.5f : (alpha > 1.0f ? 1.0f : alpha);
+    EXPECT_EQ(hero->getVisualsComponent().getAlpha(), static_cast<u8>(255.0f * alpha)) << c.name;
+  }
+}
+
+}  // namespace
