@@ -166,4 +166,6 @@ class kVorbisStream : public kStreamBase {
   u32 m_channels = 0;
   u32 m_sampleRate = 0;
   bool m_endOfData = false;
+  // Whether the decoder has given any audio since the stream was last started.
+  bool m_audioDecoded = false;
 };
