@@ -1,12 +1,16 @@
 // Ogg Vorbis tracks: the input's first byte chooses the stream's flags (bit 0 loop, bit 1
-// mono), the rest is the track, a file on the disc. It is primed, started and played through
-// the sound facade as music is, read by the asynchronous reader and mixed on the host mixer,
-// until it stops or a bounded number of frames has passed; then it is stopped.
+// mono), the rest is the track, a file on the disc. Its pages' checksums are made again, so
+// that changed bytes reach the decoder rather than stop at the page check. It is primed,
+// started and played through the sound facade as music is, read by the asynchronous reader
+// and mixed on the host mixer, until it stops or a bounded number of frames has passed; then
+// it is stopped.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "platform/ai/ai.h"
 #include "tests/fuzz/support/FuzzSupport.h"
+#include "tests/support/OggFiles.h"
 
 namespace {
 
@@ -23,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool mono = (data[0] & 2) != 0;
   qvfuzz::Disc disc;
   if (!disc.pak({{"EMPTY.BIN", {}}})) return 0;
-  disc.loose("MUSIC/FUZZ.OGG", data + 1, size - 1);
+  std::vector<uint8_t> track(data + 1, data + size);
+  qvtest::oggSetChecksums(track.data(), track.size());
+  disc.loose("MUSIC/FUZZ.OGG", track.data(), track.size());
   if (!disc.start(false)) return 0;
   kSoundSystem* sound = new (kMemorySystem::getDefaultHeap()) kSoundSystem();
   if (sound->initialise()) {

@@ -41,39 +41,50 @@ inline std::vector<uint8_t> encodeOgg(const tOgg& o) {
   return qvtools::encodeOggVorbis(samples, o.channels, o.rate, 0.1f, error, comment);
 }
 
-// The file with every page moved to another logical stream, its checksums made again; the
-// encoder always writes one serial, and a chained file needs a new one per link.
-inline std::vector<uint8_t> oggWithSerial(std::vector<uint8_t> file, uint32_t serial) {
+// Calls visit(page) for each whole page from the start of the bytes in turn (the page's
+// header and body point into them), until visit answers false or the next bytes are not a
+// whole page; the bytes taken by the pages visited.
+template <class Visit>
+size_t forEachOggPage(uint8_t* data, size_t size, Visit visit) {
   size_t at = 0;
-  while (at + 27 <= file.size()) {
-    const size_t segments = file[at + 26];
-    if (at + 27 + segments > file.size()) break;
+  while (at + 27 <= size && std::equal(data + at, data + at + 4, "OggS")) {
+    const size_t header = 27 + size_t{data[at + 26]};
+    if (at + header > size) break;
     size_t body = 0;
-    for (size_t i = 0; i < segments; ++i) body += file[at + 27 + i];
-    const size_t header = 27 + segments;
-    if (at + header + body > file.size()) break;
-    for (int i = 0; i < 4; ++i) file[at + 14 + i] = static_cast<uint8_t>(serial >> (8 * i));
-    ogg_page page{file.data() + at, static_cast<long>(header), file.data() + at + header, static_cast<long>(body)};
-    ogg_page_checksum_set(&page);
+    for (size_t i = 27; i < header; ++i) body += data[at + i];
+    if (at + header + body > size) break;
+    ogg_page page{data + at, static_cast<long>(header), data + at + header, static_cast<long>(body)};
+    if (!visit(page)) break;
     at += header + body;
   }
+  return at;
+}
+
+// Makes every page's checksum again, so that changed bytes reach the decoder.
+inline void oggSetChecksums(uint8_t* data, size_t size) {
+  forEachOggPage(data, size, [](ogg_page& page) {
+    ogg_page_checksum_set(&page);
+    return true;
+  });
+}
+
+// The file with every page moved to another logical stream; the encoder always writes one
+// serial, and a chained file needs a new one per link.
+inline std::vector<uint8_t> oggWithSerial(std::vector<uint8_t> file, uint32_t serial) {
+  forEachOggPage(file.data(), file.size(), [serial](ogg_page& page) {
+    for (int i = 0; i < 4; ++i) page.header[14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+    return true;
+  });
+  oggSetChecksums(file.data(), file.size());
   return file;
 }
 
 // The leading pages of a file that carry no granule position: an encoded file's header
 // pages, so a valid stream without a single audio packet.
-inline std::vector<uint8_t> oggHeaderPages(const std::vector<uint8_t>& file) {
-  size_t at = 0;
-  while (at + 27 <= file.size() && file[at] == 'O' && file[at + 1] == 'g' && file[at + 2] == 'g' && file[at + 3] == 'S') {
-    uint64_t granule = 0;
-    for (int i = 7; i >= 0; --i) granule = granule << 8 | file[at + 6 + i];
-    const size_t segments = file[at + 26];
-    if (granule != 0 || at + 27 + segments > file.size()) break;
-    size_t body = 0;
-    for (size_t i = 0; i < segments; ++i) body += file[at + 27 + i];
-    at += 27 + segments + body;
-  }
-  return std::vector<uint8_t>(file.begin(), file.begin() + static_cast<long>(std::min(at, file.size())));
+inline std::vector<uint8_t> oggHeaderPages(std::vector<uint8_t> file) {
+  const size_t kept = forEachOggPage(file.data(), file.size(), [](ogg_page& page) { return ogg_page_granulepos(&page) == 0; });
+  file.resize(kept);
+  return file;
 }
 
 }  // namespace qvtest
