@@ -168,4 +168,6 @@ class kVorbisStream : public kStreamBase {
   bool m_endOfData = false;
   // Whether the decoder has given any audio since the stream was last started.
   bool m_audioDecoded = false;
+  // The decoder failed in a way it cannot be asked again after.
+  bool m_decoderBroken = false;
 };

@@ -229,12 +229,22 @@ TEST_F(OggStreams, BadFilesFail) {
   };
   std::vector<u8> truncatedHeaders = encodeOgg({1, 32000, 1000, 20000});
   truncatedHeaders.resize(5000);
+  // The headers open, but the decoder cannot be made ready: the first codebook's first
+  // code is made one bit long, which overfills its code tree. Asked again after that
+  // failure, the decoder went on with half-made books and divided by zero.
+  std::vector<u8> overfull = encodeOgg({1, 32000, 20000, 0});
+  const size_t setup = qvtest::oggSetupOffset(overfull);
+  ASSERT_LT(setup + 16, overfull.size());
+  ASSERT_EQ(overfull[setup + 16] & 3, 0);  // neither ordered nor sparse: the lengths follow
+  overfull[setup + 16] &= 0x83;            // the first length field, bits 2 to 6: 0 is one bit
+  qvtest::oggSetChecksums(overfull.data(), overfull.size());
   const tCase cases[] = {
       {"not an Ogg file", qvtest::pattern(30000, 3)},
       {"empty", {}},
       {"headers cut short", truncatedHeaders},
       {"headers beyond the first two reads", encodeOgg({1, 32000, 1000, 20000})},
       {"three channels", encodeOgg({3, 32000, 20000, 0})},
+      {"a code tree overfilled", overfull},
   };
   for (const tCase& c : cases) {
     write("BAD", c.bytes);
