@@ -80,25 +80,6 @@ inline std::vector<uint8_t> oggWithSerial(std::vector<uint8_t> file, uint32_t se
   return file;
 }
 
-// The packet of that index (0 the identification header, 2 the setup header) of the first
-// logical stream; empty when the file has fewer.
-inline std::vector<uint8_t> oggPacket(std::vector<uint8_t> file, size_t index) {
-  std::vector<uint8_t> out;
-  ogg_stream_state stream;
-  bool open = false;
-  size_t seen = 0;
-  forEachOggPage(file.data(), file.size(), [&](ogg_page& page) {
-    if (!open) open = ogg_stream_init(&stream, ogg_page_serialno(&page)) == 0;
-    ogg_stream_pagein(&stream, &page);
-    ogg_packet packet;
-    while (out.empty() && ogg_stream_packetout(&stream, &packet) == 1)
-      if (seen++ == index) out.assign(packet.packet, packet.packet + packet.bytes);
-    return out.empty();
-  });
-  if (open) ogg_stream_clear(&stream);
-  return out;
-}
-
 // Where the setup header packet begins in the file (its type byte and name); the file's size
 // when it is not found.
 inline size_t oggSetupOffset(const std::vector<uint8_t>& file) {
