@@ -361,6 +361,8 @@ AXVPB* kHardwareManagerWii::createVoice(const void* owner, const u8* data, u32 d
 
 AXVPB* kHardwareManagerWii::createVoice(const void* owner, u32 priority, u32 sampleRate, u32 bitsPerSample, u32 bytes,
                                         bool loop) {
+  // A voice at no rate would never advance, and so never end.
+  if (sampleRate == 0) return nullptr;
   OSHostInterruptScope off;
   AXVPB* voice = AXAcquireVoice(priority, &kHardwareManagerWii::dropVoice, 0);
   if (voice == nullptr) return nullptr;
@@ -656,7 +658,8 @@ void kHardwareStreamWii::onDroppedVoice(AXVPB* voice) {
 void kHardwareStreamWii::commitCurrentBuffer(u32 channels, u32 sampleRate, u32 bitsPerSample, bool last) {
   if (m_pVoices[0] == nullptr) {
     kHardwareManagerWii* manager = consoleManager();
-    if (manager == nullptr || m_pBuffer == nullptr) return;
+    // A buffer of no channels has nothing to play: it is dropped like one no voice is free for.
+    if (manager == nullptr || m_pBuffer == nullptr || channels == 0) return;
     setStreamBit(eStereo, channels > 1);
     setStreamBit(eSixteenBit, bitsPerSample == 16);
     m_subBufferSize = channels > 1 ? m_bufferSize / 2 : m_bufferSize;

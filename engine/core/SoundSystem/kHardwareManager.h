@@ -359,7 +359,7 @@ class kHardwareManagerWii : public kHardwareManagerBase {
   // voice is free or the data is too short for its header or addresses.
   _AXVPB* createVoice(const void* owner, const u8* data, u32 dataLength, u32 priority, bool loop);
   // A PCM voice over a new buffer of bytes (reached through getVoiceBuffer); null when no
-  // voice or memory is free.
+  // voice or memory is free, or the sample rate is 0.
   _AXVPB* createVoice(const void* owner, u32 priority, u32 sampleRate, u32 bitsPerSample, u32 bytes, bool loop);
   // Asks the frame callback to stop and free the voice when owner still owns the slot.
   void stopVoice(const void* owner, u32 index);

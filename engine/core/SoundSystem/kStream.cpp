@@ -225,6 +225,8 @@ void kVorbisStream::start() {
     fail();
     return;
   }
+  m_audioDecoded = false;
+  m_decoderBroken = false;
   m_state = ePlaying;
 }
 
@@ -266,6 +268,19 @@ u32 kVorbisStream::decodeInto(u8* destination, u32 size, u32& channels, u32& sam
     // Host-order 16-bit signed samples, as the voices and mixer hold them.
     const long n = ov_read(m_pDecoder, reinterpret_cast<char*>(destination + done), static_cast<int>(size), 0, 2, 1,
                            &section);
+    if (n == OV_EBADLINK || n == OV_EFAULT) {
+      // The decoder could not be made ready for this link; asked again, it would decode with
+      // the half-made state of that failure.
+      m_decoderBroken = true;
+      break;
+    }
+    if (n == OV_EINVAL) {
+      // Less room than one frame: a chained file gained channels part-way through the
+      // buffer. The rest is silence, so that the buffer goes out and decoding goes on.
+      std::memset(destination + done, 0, size);
+      done += size;
+      break;
+    }
     if (n <= 0) break;
     done += static_cast<u32>(n);
     size -= static_cast<u32>(n);
@@ -285,12 +300,19 @@ void kVorbisStream::updateDecode() {
   if (m_fillPosition > size) m_fillPosition = 0;
   const u32 n = decodeInto(buffer + m_fillPosition, size - m_fillPosition, m_channels, m_sampleRate);
   m_fillPosition += n;
-  if (m_channels > 2) {
+  if (n > 0) m_audioDecoded = true;
+  if (m_channels > 2 || m_decoderBroken) {
     // Two voices carry at most two channels; anything wider is refused, not mangled.
     fail();
     return;
   }
   bool last = false;
+  if (n == 0 && m_endOfData && !m_audioDecoded) {
+    // Nothing to play: a buffer of no format would make a voice that never reaches its end,
+    // and a loop of nothing would never end either. The stream ends now.
+    stop();
+    return;
+  }
   if (n == 0 && m_endOfData) {
     std::memset(buffer + m_fillPosition, 0, size - m_fillPosition);
     m_fillPosition = size;

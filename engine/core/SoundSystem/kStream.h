@@ -166,4 +166,8 @@ class kVorbisStream : public kStreamBase {
   u32 m_channels = 0;
   u32 m_sampleRate = 0;
   bool m_endOfData = false;
+  // Whether the decoder has given any audio since the stream was last started.
+  bool m_audioDecoded = false;
+  // The decoder failed in a way it cannot be asked again after.
+  bool m_decoderBroken = false;
 };

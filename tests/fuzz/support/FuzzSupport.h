@@ -141,6 +141,8 @@ class Disc {
     return true;
   }
   void rawPak(const uint8_t* data, size_t size) { writeFile(root_ / "MAIN.PAK", data, size); }
+  // A file on the disc outside the archive, as streamed tracks lie.
+  void loose(const char* name, const uint8_t* data, size_t size) { writeFile(root_ / name, data, size); }
 
   // The reader with MAIN.PAK as file 0, the facade with the archive and, when asked, the
   // asset system; false when the archive does not open.

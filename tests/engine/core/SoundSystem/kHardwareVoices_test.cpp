@@ -78,6 +78,13 @@ class Voices : public testing::Test {
   }
   // One audio frame: the frame callback runs once.
   static void frame(u32 count = 1) { AIHostRunBlocks(count); }
+  // Every voice of the mixer can be acquired (and is freed again).
+  static void expectEveryVoiceFree() {
+    std::vector<AXVPB*> all;
+    for (u32 i = 0; i < AX_MAX_VOICES; ++i) all.push_back(AXAcquireVoice(1, nullptr, 0));
+    for (AXVPB* v : all) EXPECT_NE(v, nullptr);
+    for (AXVPB* v : all) AXFreeVoice(v);
+  }
 
   kHardwareManagerWii* manager = nullptr;
   const int ownerA = 0, ownerB = 0;
@@ -137,7 +144,6 @@ TEST_F(Voices, AHeaderPointingOutsideItsDataIsRefused) {
       {"current address past the data", 24, 0xFFFFFFF0u, good.size()},
       {"no sample rate", 8, 0, good.size()},
   };
-  const u32 free = AX_MAX_VOICES;
   for (const tCase& c : cases) {
     std::vector<u8> file = good;
     if (c.at != 0) putHeaderWord(file, c.at, c.value);
@@ -150,10 +156,7 @@ TEST_F(Voices, AHeaderPointingOutsideItsDataIsRefused) {
   ArenaWave wave(pcm);
   EXPECT_EQ(manager->createVoice(&ownerA, wave.data(), wave.size(), 15, false), nullptr) << "PCM format";
   // Nothing was acquired on the way.
-  std::vector<AXVPB*> all;
-  for (u32 i = 0; i < free; ++i) all.push_back(AXAcquireVoice(1, nullptr, 0));
-  for (AXVPB* v : all) EXPECT_NE(v, nullptr);
-  for (AXVPB* v : all) AXFreeVoice(v);
+  expectEveryVoiceFree();
 }
 
 TEST_F(Voices, APcmRingVoiceAddressesItsOwnBuffer) {
@@ -489,6 +492,29 @@ TEST_F(StreamRing, ALostVoiceEndsThePairAndTheNextCommitMakesItAgain) {
   EXPECT_NE(stream.getVoice(1), nullptr);
   EXPECT_EQ(stream.getWriteIndex(), 1u);
   manager->returnHardwareStream(stream);
+}
+
+// Fault: a first buffer of no channels or at no rate made a voice that never advanced, so
+// its stream never finished.
+TEST_F(StreamRing, ABufferOfNoChannelsOrAtNoRateMakesNoVoice) {
+  struct tCase {
+    u32 channels;
+    u32 rate;
+  };
+  const tCase cases[] = {{0, 32000}, {1, 0}, {2, 0}, {0, 0}};
+  kHardwareStreamWii& stream = *manager->acquireHardwareStream();
+  for (const tCase& c : cases) {
+    u8* buffer = nullptr;
+    u32 size = 0;
+    ASSERT_TRUE(stream.getCurrentBuffer(buffer, size));
+    stream.commitCurrentBuffer(c.channels, c.rate, 16, true);
+    EXPECT_EQ(stream.getVoice(0), nullptr) << c.channels << " " << c.rate;
+    EXPECT_EQ(stream.getVoice(1), nullptr) << c.channels << " " << c.rate;
+    EXPECT_TRUE(stream.hasFinished()) << c.channels << " " << c.rate;
+  }
+  EXPECT_EQ(manager->createVoice(&ownerA, 31, 0, 16, 64, true), nullptr);
+  manager->returnHardwareStream(stream);
+  expectEveryVoiceFree();
 }
 
 TEST(kHardwareStreamWii, CopyStereoSplitsSamples) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,16 +23,23 @@ using qvtest::encodeOgg;
 using qvtest::tOgg;
 
 
-// The file decoded straight through, host-order 16-bit interleaved.
+// The file decoded straight through without seeking, as a stream reads it, host-order
+// 16-bit interleaved; the hole the decoder reports between chained links is passed over.
 std::vector<u8> decodeDirect(const std::string& file) {
   OggVorbis_File vf;
   std::vector<u8> out;
-  if (ov_fopen(file.c_str(), &vf) != 0) return out;
+  FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return out;
+  if (ov_open_callbacks(in, &vf, nullptr, 0, OV_CALLBACKS_STREAMONLY) != 0) {
+    std::fclose(in);
+    return out;
+  }
   char buffer[4096];
   int section = 0;
   long n;
-  while ((n = ov_read(&vf, buffer, sizeof(buffer), 0, 2, 1, &section)) > 0) out.insert(out.end(), buffer, buffer + n);
-  ov_clear(&vf);
+  while ((n = ov_read(&vf, buffer, sizeof(buffer), 0, 2, 1, &section)) != 0)
+    if (n > 0) out.insert(out.end(), buffer, buffer + n);
+  ov_clear(&vf);  // closes the file
   return out;
 }
 
@@ -221,12 +229,22 @@ TEST_F(OggStreams, BadFilesFail) {
   };
   std::vector<u8> truncatedHeaders = encodeOgg({1, 32000, 1000, 20000});
   truncatedHeaders.resize(5000);
+  // The headers open, but the decoder cannot be made ready: the first codebook's first
+  // code is made one bit long, which overfills its code tree. Asked again after that
+  // failure, the decoder went on with half-made books and divided by zero.
+  std::vector<u8> overfull = encodeOgg({1, 32000, 20000, 0});
+  const size_t setup = qvtest::oggSetupOffset(overfull);
+  ASSERT_LT(setup + 16, overfull.size());
+  ASSERT_EQ(overfull[setup + 16] & 3, 0);  // neither ordered nor sparse: the lengths follow
+  overfull[setup + 16] &= 0x83;            // the first length field, bits 2 to 6: 0 is one bit
+  qvtest::oggSetChecksums(overfull.data(), overfull.size());
   const tCase cases[] = {
       {"not an Ogg file", qvtest::pattern(30000, 3)},
       {"empty", {}},
       {"headers cut short", truncatedHeaders},
       {"headers beyond the first two reads", encodeOgg({1, 32000, 1000, 20000})},
       {"three channels", encodeOgg({3, 32000, 20000, 0})},
+      {"a code tree overfilled", overfull},
   };
   for (const tCase& c : cases) {
     write("BAD", c.bytes);
@@ -242,6 +260,50 @@ TEST_F(OggStreams, BadFilesFail) {
   missing.path = qvtest::path("NOWHERE");
   kVorbisStream nowhere;
   EXPECT_FALSE(nowhere.initialise(missing, -1));
+}
+
+// Fault: a file of headers alone committed a buffer of no channels at no rate, whose voice
+// never advanced, so a stream that does not loop never ended and kept its hardware stream,
+// and a looping one primed and opened again for ever.
+TEST_F(OggStreams, AFileWithoutAudioEndsAtOnceAndGivesItsHardwareBack) {
+  const std::vector<u8> headers = qvtest::oggHeaderPages(encodeOgg({2, 44100, 30000, 0}));
+  ASSERT_GT(headers.size(), 0u);
+  write("H", headers);
+  for (u8 flags : {u8(0), u8(kStreamDesc::eLoop)}) {
+    heard.clear();
+    VorbisProbe& s = open("H", flags);
+    for (int i = 0; i < 40 && s.getState() == kVorbisStream::ePriming; ++i) update(false);
+    ASSERT_EQ(s.getState(), kVorbisStream::ePrimed) << int(flags);
+    update();  // started, and the decoder finds the end at once
+    EXPECT_EQ(s.getState(), kVorbisStream::eStoppedState) << int(flags);
+    EXPECT_EQ(s.getHardwareStream(), nullptr) << int(flags);
+    EXPECT_EQ(hardware->getFreeStreamCount(), kHardwareManagerBase::cMaxStreams) << int(flags);
+    EXPECT_TRUE(heard.empty()) << int(flags);
+    delete stream;
+    stream = nullptr;
+  }
+}
+
+// Fault: in a chained file whose second link has more channels than the first, the staging
+// buffer was left with less room than one frame of the second; the decoder would not fill
+// it and nothing more was committed: the stream played on for ever (or, had the whole file
+// fitted in the read ring, ended with the rest unheard).
+TEST_F(OggStreams, AChainedFileWhoseChannelsGrowPlaysToItsEnd) {
+  std::vector<u8> chained = encodeOgg({1, 32000, 3001, 0});  // 6002 bytes: half a frame over
+  const std::vector<u8> second = qvtest::oggWithSerial(encodeOgg({2, 32000, 120000, 0}), 8);
+  chained.insert(chained.end(), second.begin(), second.end());
+  ASSERT_GT(chained.size(), kVorbisStream::cReadBuffers * kVorbisStream::cReadBytes);
+  const std::vector<u8> direct = decodeDirect(write("CHAIN", chained));
+  ASSERT_EQ(direct.size(), 6002u + 480000u);
+  VorbisProbe& s = open("CHAIN");
+  EXPECT_GT(runUntil({kVorbisStream::eStoppedState, kVorbisStream::eFailed}), 0);
+  EXPECT_EQ(s.getState(), kVorbisStream::eStoppedState);
+  // The first buffer ends in the two bytes no frame fits in, silent; the rest follows whole.
+  ASSERT_GE(heard.size(), direct.size() + 2);
+  EXPECT_TRUE(std::equal(direct.begin(), direct.begin() + 16382, heard.begin()));
+  EXPECT_EQ(heard[16382], 0);
+  EXPECT_EQ(heard[16383], 0);
+  EXPECT_TRUE(std::equal(direct.begin() + 16382, direct.end(), heard.begin() + 16384));
 }
 
 TEST_F(OggStreams, ADriveErrorDelaysReadsWithoutFailing) {
