@@ -131,12 +131,26 @@ class WindowTest : public ::testing::Test {
     g_calls.clear();
   }
   void TearDown() override {
+    if (!pattern_.empty()) {  // the frame buffer goes with the fixture
+      VISetNextFrameBuffer(nullptr);
+      VIFlush();
+      VIWaitForRetrace();
+    }
     WindowHostClose();
     OSSetPowerCallback(nullptr);
     OSHostSetSystemCallHook(nullptr, nullptr);
     VIHostReset();
     WPADHostReset();
   }
+  // Shows a 640x480 patterned frame; its picture as the video output has it comes back.
+  void showPattern(std::vector<u32>& picture, u32& width, u32& lines) {
+    pattern_ = patternFrame(640, 480);
+    VISetNextFrameBuffer(pattern_.data());
+    VIFlush();
+    VIWaitForRetrace();
+    VIHostGetDisplayedPicture(picture, width, lines);
+  }
+  std::vector<u8> pattern_;
   static void push(const SDL_Event& event) {
     SDL_Event copy = event;
     ASSERT_EQ(SDL_PushEvent(&copy), 1);
@@ -196,13 +210,9 @@ TEST(WindowMode, ReadsQvWindow) {
 }
 
 TEST_F(WindowTest, ShowsTheFramePictureScaledAndBlackWhenBlack) {
-  std::vector<u8> frame = patternFrame(640, 480);
-  VISetNextFrameBuffer(frame.data());
-  VIFlush();
-  VIWaitForRetrace();
   std::vector<u32> picture;
   u32 width = 0, lines = 0;
-  VIHostGetDisplayedPicture(picture, width, lines);
+  showPattern(picture, width, lines);
   ASSERT_EQ(width, 640u);
   std::vector<u32> shown;
   s32 w = 0, h = 0;
@@ -227,22 +237,15 @@ TEST_F(WindowTest, ShowsTheFramePictureScaledAndBlackWhenBlack) {
   VIWaitForRetrace();
   ASSERT_TRUE(WindowHostReadPixels(shown, w, h));
   for (u32 pixel : shown) ASSERT_EQ(pixel | 0xFF, 0x000000FFu);
-  VISetNextFrameBuffer(nullptr);
-  VIFlush();
-  VIWaitForRetrace();
 }
 
 // The virtual display runs no window manager, so no one answers a full-screen request: F11
 // must still leave the whole picture inside the window as the server has it, and F11 again
 // must give back the window's place and size, resized or not.
 TEST_F(WindowTest, FullScreenWithoutAWindowManagerFitsThePictureAndComesBack) {
-  std::vector<u8> frame = patternFrame(640, 480);
-  VISetNextFrameBuffer(frame.data());
-  VIFlush();
-  VIWaitForRetrace();
   std::vector<u32> picture;
   u32 width = 0, lines = 0;
-  VIHostGetDisplayedPicture(picture, width, lines);
+  showPattern(picture, width, lines);
   SDL_Window* window = hostWindow();
   ASSERT_NE(window, nullptr);
   WindowHostRect opened{};
@@ -297,9 +300,6 @@ TEST_F(WindowTest, FullScreenWithoutAWindowManagerFitsThePictureAndComesBack) {
         for (const s32 x : {0, rect.x - 1, rect.x + rect.w, w - 1}) lit += (shown[y * w + x] | 0xFF) != 0x000000FFu;
     EXPECT_EQ(mismatches + lit, 0u) << step.what << ": " << mismatches << " picture samples wrong, " << lit << " lit beside it";
   }
-  VISetNextFrameBuffer(nullptr);
-  VIFlush();
-  VIWaitForRetrace();
 }
 
 // F11 asks for full screen only of a running window manager that lists the full-screen state;
