@@ -7,6 +7,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/MediatorSystem/kMediator.h"
+#include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"

@@ -10,7 +10,7 @@
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
-#include "game/HeroSystem/aTraversalSupport.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 #include "platform/floatcast.h"
 
 const char* const aAlphaPropComponent::DDFVALUE_ALPHA_PROP_BOUNDING_OBJECT_MASKS = "alphaPropBoundingObjectMasks";

@@ -14,7 +14,7 @@
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
-#include "game/HeroSystem/aTraversalSupport.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 #include "platform/floatcast.h"
 
 const kFrameworkTypeInfo aCheckpoint::s_typeinfo = {"aCheckpoint", &kGameObject::s_typeinfo};

@@ -15,6 +15,7 @@
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/ControllerSystem/aiController.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kToken aHeroPlayerController::TOGGLE_FIRST_PERSON_MODE_INPUT("TOGGLE_FIRST_PERSON_MODE");
 const kToken aHeroPlayerController::JUMP_INPUT("JUMP");

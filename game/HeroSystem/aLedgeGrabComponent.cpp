@@ -10,6 +10,7 @@
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kToken aLedgeGrabComponent::GRAB_LEDGE_EVENT("GRAB_LEDGE");
 const kToken aLedgeGrabComponent::LOSE_LEDGE_EVENT("LOSE_LEDGE");

@@ -5,6 +5,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kToken aLedgeSaveComponent::LEDGE_SAVE_EVENT("LEDGE_SAVE");
 

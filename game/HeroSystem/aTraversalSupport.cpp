@@ -6,23 +6,9 @@
 #include "engine/core/CollisionSystem/kGeom.h"
 #include "engine/core/CollisionSystem/kSweepData.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
-#include "engine/framework/WardlowCommon/kObjectMask.h"
 #include "game/UtilitySystem/aMathsUtil.h"
 
 namespace aTraversal {
-
-u32 parseStringArrayIntoObjectMask(const ktArray<kToken>& names) {
-  kObjectMask mask;
-  for (const kToken& name : names) mask += name;
-  return mask.toMask();
-}
-
-bool readMaskItem(const kGameObjectRecord& record, const char* name, u32& out, kString& error) {
-  const ktArray<kToken>& names = kGameObjectArchetype::getValueFromRecord<ktArray<kToken>>(record, kToken(name), error);
-  if (!error.isEmpty()) return false;
-  out = parseStringArrayIntoObjectMask(names);
-  return true;
-}
 
 bool isFinite(const kVectorF3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

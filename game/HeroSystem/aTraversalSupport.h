@@ -1,16 +1,11 @@
 #pragma once
-// What the hero's ray-cast traversal components share: reading their DDF items in order,
-// turning mask-name lists into masks, and one nearest-hit ray or sphere sweep through the
-// level's collision component, optionally drawn as a debug line.
+// What the hero's ray-cast traversal components share: one nearest-hit ray or sphere sweep
+// through the level's collision component, optionally drawn as a debug line, and the hero
+// model's facing.
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
-#include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kColour.h"
 #include "engine/core/Math/kRaycastData.h"
 #include "engine/core/Math/kVectorF3.h"
-#include "engine/core/StandardLibrary/ktArray.h"
-#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
-#include "engine/framework/RecordSystem/kGameObjectRecord.h"
-#include "engine/framework/RecordSystem/kRecordItems.h"
 
 class kCollisionComponent;
 
@@ -18,13 +13,6 @@ namespace aTraversal {
 
 // The way a hero model faces, in its own axes.
 inline const kVectorF3 FORWARD(0.0f, -1.0f, 0.0f);
-
-// The OR of the categories of the names; a new name gets the next free bit.
-u32 parseStringArrayIntoObjectMask(const ktArray<kToken>& names);
-
-// Reads one item into out.
-using kRecordItems::readItem;
-bool readMaskItem(const kGameObjectRecord& record, const char* name, u32& out, kString& error);
 
 // The nearest hit of a ray of the mask with an empty ignore mask, or null. Without a
 // collision component, a direction of zero length, a length that is not positive or

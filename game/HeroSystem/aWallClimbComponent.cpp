@@ -5,6 +5,7 @@
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/HeroSystem/aTraversalSupport.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kToken aWallClimbComponent::BEGIN_CLIMB_WALL_EVENT("BEGIN_WALL_CLIMB");
 const kToken aWallClimbComponent::WALL_CLIMB_LOST_EVENT("WALL_CLIMB_LOST");

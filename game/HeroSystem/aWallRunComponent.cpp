@@ -4,6 +4,7 @@
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 #include "game/UtilitySystem/aMathsUtil.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kToken aWallRunComponent::START_HORIZONTAL_WALL_RUN_LEFT_EVENT("START_HORIZONTAL_WALL_RUN_LEFT");
 const kToken aWallRunComponent::START_HORIZONTAL_WALL_RUN_RIGHT_EVENT("START_HORIZONTAL_WALL_RUN_RIGHT");

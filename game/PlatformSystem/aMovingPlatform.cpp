@@ -11,8 +11,8 @@
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/ChildElementSystem/aArchetypeElements.h"
 #include "game/PropSystem/aPlacedPropBinding.h"
-#include "game/HeroSystem/aTraversalSupport.h"
 #include "game/PropSystem/aStateMachineObjectSupport.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kFrameworkTypeInfo aMovingPlatformArchetype::s_typeinfo = {"aMovingPlatformArchetype",
                                                                  &kGameObjectArchetype::s_typeinfo};

@@ -10,9 +10,9 @@
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
-#include "game/HeroSystem/aTraversalSupport.h"
 #include "game/PropSystem/aStateMachineObjectSupport.h"
 #include "game/PropSystem/aPlacedPropBinding.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const char* const aTwoStateArchetype::DDFVALUE_STATE_ENGINE_FILENAME = "stateEngineFilename";
 const char* const aTwoStateObject::DDFVALUE_PROP_INSTANCE = "propInstance";

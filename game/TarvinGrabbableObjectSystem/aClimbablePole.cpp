@@ -11,9 +11,9 @@
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
-#include "game/HeroSystem/aTraversalSupport.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableSupport.h"
 #include "game/TarvinGrabbableObjectSystem/aiTarvinGrabbableObjectHandler.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kFrameworkTypeInfo aClimbablePoleArchetype::s_typeinfo = {"aClimbablePoleArchetype",
                                                                 &kGameObjectArchetype::s_typeinfo};

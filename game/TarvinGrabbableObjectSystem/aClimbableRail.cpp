@@ -15,9 +15,9 @@
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
-#include "game/HeroSystem/aTraversalSupport.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableSupport.h"
 #include "game/TarvinGrabbableObjectSystem/aiTarvinGrabbableObjectHandler.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kFrameworkTypeInfo aClimbableRailArchetype::s_typeinfo = {"aClimbableRailArchetype",
                                                                 &kGameObjectArchetype::s_typeinfo};

@@ -21,10 +21,10 @@
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
-#include "game/HeroSystem/aTraversalSupport.h"
 #include "game/TarvinGrabbableObjectSystem/aClimbableSupport.h"
 #include "game/TarvinGrabbableObjectSystem/aRopeDynamicsComponent.h"
 #include "game/TarvinGrabbableObjectSystem/aiTarvinGrabbableObjectHandler.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kFrameworkTypeInfo aSwingingVineArchetype::s_typeinfo = {"aSwingingVineArchetype",
                                                                &kGameObjectArchetype::s_typeinfo};

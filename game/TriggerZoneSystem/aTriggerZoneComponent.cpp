@@ -8,7 +8,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
-#include "game/HeroSystem/aTraversalSupport.h"
+#include "game/UtilitySystem/aRecordUtil.h"
 
 const kFrameworkTypeInfo aTriggerZoneComponent::s_typeinfo = {"aTriggerZoneComponent", nullptr};
 const char* const aTriggerZoneComponent::DDFVALUE_BOUNDS = "bounds";

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -71,6 +72,10 @@ struct WindowState {
   u32 sampleRemainder = 0;
   u32 sampleParity = 0;
   bool lost = false;
+  // Full screen made by moving the window over the screen, there being no window manager to
+  // ask; and where the window was before full screen, given back after it.
+  bool fullScreenByHand = false;
+  SDL_Rect windowed{};
   // Pictures of the window (QV_WINDOW_DUMP, every QV_FRAME_DUMP_EVERY-th retrace).
   std::string dumpFolder;
   u32 dumpEvery = 60;
@@ -100,23 +105,70 @@ void onDisplayGone(Display*, void*) {
 // The X library's own report ends the process itself; this one leaves that to the handler above.
 int onDisplayError(Display*) { return 0; }
 
-void guardDisplayConnection(SDL_Window* window) {
+// The X display the window is on, or null when it is on another kind of display.
+Display* x11DisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+// A call of the X library as the windowing library loaded it (null when it did not): the
+// program does not link the X library itself.
+template <typename Call>
+Call x11Call(const char* name) {
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!x11) return;
+  if (!x11) return nullptr;
+  void* call = dlsym(x11, name);
+  dlclose(x11);  // only this handle's count: the windowing library keeps it loaded
+  return reinterpret_cast<Call>(call);
+}
+
+void guardDisplayConnection(SDL_Window* window) {
+  Display* display = x11DisplayOf(window);
+  if (!display) return;
   typedef void (*ExitHandler)(Display*, void*);
   typedef void (*SetExitHandler)(Display*, ExitHandler, void*);
   typedef int (*ErrorHandler)(Display*);
   typedef ErrorHandler (*SetErrorHandler)(ErrorHandler);
-  auto setExit = reinterpret_cast<SetExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
-  auto setError = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetIOErrorHandler"));
+  auto setExit = x11Call<SetExitHandler>("XSetIOErrorExitHandler");
+  auto setError = x11Call<SetErrorHandler>("XSetIOErrorHandler");
   if (setExit && setError) {
     setError(&onDisplayError);
-    setExit(info.info.x11.display, &onDisplayGone, nullptr);
+    setExit(display, &onDisplayGone, nullptr);
   }
-  dlclose(x11);
+}
+
+// Whether the window can ask for full screen: on X only a running window manager that knows
+// the full-screen state answers the request. Without one the windowing library still takes the
+// request as granted and draws at the screen's size into the unchanged window.
+bool managerShowsFullScreen(SDL_Window* window) {
+  Display* display = x11DisplayOf(window);
+  if (!display) return true;  // other displays place their windows themselves
+  auto internAtom = x11Call<decltype(&XInternAtom)>("XInternAtom");
+  auto selectionOwner = x11Call<decltype(&XGetSelectionOwner)>("XGetSelectionOwner");
+  auto windowProperty = x11Call<decltype(&XGetWindowProperty)>("XGetWindowProperty");
+  auto release = x11Call<decltype(&XFree)>("XFree");
+  if (!internAtom || !selectionOwner || !windowProperty || !release) return true;
+  const int screen = DefaultScreen(display);
+  // A running manager owns its screen's selection; the root's list of what it supports may
+  // be left behind by one that has gone.
+  const std::string selection = "WM_S" + std::to_string(screen);
+  if (selectionOwner(display, internAtom(display, selection.c_str(), False)) == None) return false;
+  const Atom fullScreen = internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (windowProperty(display, RootWindow(display, screen), internAtom(display, "_NET_SUPPORTED", False), 0, 1024,
+                     False, XA_ATOM, &type, &format, &count, &after, &data) == Success && data) {
+    // 32-bit items come as longs.
+    const unsigned long* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; type == XA_ATOM && format == 32 && i < count && !found; ++i) found = atoms[i] == fullScreen;
+    release(data);
+  }
+  return found;
 }
 
 bool pictureIsWide() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
@@ -195,6 +247,34 @@ void releaseKeyboardAndMouse(WindowState& s) {
   r.shake = r.tilt = r.nunchukShake = false;
 }
 
+void toggleFullScreen(WindowState& s) {
+  if (s.fullScreenByHand || (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN)) {
+    if (!s.fullScreenByHand && SDL_SetWindowFullscreen(s.window, 0) != 0)
+      OSReport("window: full screen cannot be left (%s)\n", SDL_GetError());
+    s.fullScreenByHand = false;
+    // The manager may keep the full screen's size, and without one nothing else gives it back.
+    SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+    SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+    return;
+  }
+  SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+  SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+  if (managerShowsFullScreen(s.window)) {
+    if (SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      OSReport("window: no full screen (%s)\n", SDL_GetError());
+    return;
+  }
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(s.window), &screen) != 0) {
+    OSReport("window: no full screen (%s)\n", SDL_GetError());
+    return;
+  }
+  // Nothing decorates or places windows here, so covering the screen is full screen.
+  s.fullScreenByHand = true;
+  SDL_SetWindowPosition(s.window, screen.x, screen.y);
+  SDL_SetWindowSize(s.window, screen.w, screen.h);
+}
+
 // Keyboard keys that hold remote 0's buttons.
 u32 buttonOfKey(SDL_Scancode key) {
   switch (key) {
@@ -219,8 +299,7 @@ void onKey(WindowState& s, const SDL_KeyboardEvent& key) {
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   if (down && !key.repeat) {
     if (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) {
-      const bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
-      SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      toggleFullScreen(s);
       return;
     }
     if (alt && code == SDL_SCANCODE_F4) {
@@ -495,6 +574,7 @@ bool WindowHostOpen(std::string& error) {
   OSReport("window: open (%s, %s)\n", SDL_GetCurrentVideoDriver(), drawing.name ? drawing.name : "?");
   guardDisplayConnection(s.window);
   s.lost = false;
+  s.fullScreenByHand = false;
   s.remotesOwned = false;
   s.remotes = {};
   releaseKeyboardAndMouse(s);
@@ -569,6 +649,7 @@ void WindowHostPresent() {
 bool WindowHostSetSize(s32 width, s32 height) {
   WindowState& s = win();
   if (!s.window) return false;
+  s.fullScreenByHand = false;  // a window of its own size is no longer full screen
   SDL_SetWindowSize(s.window, std::max<s32>(width, 1), std::max<s32>(height, 1));
   return true;
 }

@@ -9,6 +9,7 @@
 // the window with its aspect kept (4:3, or 16:9 as the system setting says) and letterboxed.
 // Remote 0 comes from keyboard and mouse with the nunchuk attached; each game pad is the next
 // free remote (1 to 3) with its nunchuk. The close box and Alt+F4 press the power button.
+// F11 (or Alt+Enter) toggles full screen, and leaving it gives the window back its size and place.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 # The window tests open a window on a virtual display of their own (Xvfb) and link the window.
-target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_platform_window)
+# The tests ask the display server itself where the window is.
+target_link_libraries(${QV_TEST_TARGET} PRIVATE qv_platform_window X11)
 # The program in a window: the title and the sample level, pixels read back from the window.
 add_test(NAME run_window_sample
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_run.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}

@@ -1,6 +1,8 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -82,6 +84,33 @@ std::vector<u8> patternFrame(u32 width, u32 lines) {
   return yuv;
 }
 
+// The one window the host opens.
+SDL_Window* hostWindow() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+  return window;
+}
+
+// Where the display server has the window, asked of the server itself rather than of the
+// windowing library, whose idea of it is what may go wrong.
+bool serverGeometry(SDL_Window* window, WindowHostRect& out) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  XSync(display, False);
+  XWindowAttributes attributes;
+  Window child;
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes) ||
+      !XTranslateCoordinates(display, info.info.x11.window, attributes.root, 0, 0, &out.x, &out.y, &child))
+    return false;
+  out.w = attributes.width;
+  out.h = attributes.height;
+  return true;
+}
+
+std::vector<s32> asList(const WindowHostRect& r) { return {r.x, r.y, r.w, r.h}; }
+
 std::vector<std::string> g_calls;
 void powerPressed() { g_calls.push_back("power"); }
 void systemCall(OSHostSystemCall call, u32, void*) { g_calls.push_back("system " + std::to_string(call)); }
@@ -102,12 +131,26 @@ class WindowTest : public ::testing::Test {
     g_calls.clear();
   }
   void TearDown() override {
+    if (!pattern_.empty()) {  // the frame buffer goes with the fixture
+      VISetNextFrameBuffer(nullptr);
+      VIFlush();
+      VIWaitForRetrace();
+    }
     WindowHostClose();
     OSSetPowerCallback(nullptr);
     OSHostSetSystemCallHook(nullptr, nullptr);
     VIHostReset();
     WPADHostReset();
   }
+  // Shows a 640x480 patterned frame; its picture as the video output has it comes back.
+  void showPattern(std::vector<u32>& picture, u32& width, u32& lines) {
+    pattern_ = patternFrame(640, 480);
+    VISetNextFrameBuffer(pattern_.data());
+    VIFlush();
+    VIWaitForRetrace();
+    VIHostGetDisplayedPicture(picture, width, lines);
+  }
+  std::vector<u8> pattern_;
   static void push(const SDL_Event& event) {
     SDL_Event copy = event;
     ASSERT_EQ(SDL_PushEvent(&copy), 1);
@@ -139,9 +182,7 @@ TEST(WindowPicture, KeepsTheAspectLetterboxedDownToOnePixel) {
       {-5, 3, false, {0, 1, 1, 1}},
   };
   for (const Case& c : cases) {
-    const WindowHostRect r = WindowHostPictureRect(c.w, c.h, c.wide);
-    EXPECT_EQ((std::vector<s32>{r.x, r.y, r.w, r.h}), (std::vector<s32>{c.rect.x, c.rect.y, c.rect.w, c.rect.h}))
-        << c.w << "x" << c.h << (c.wide ? " wide" : "");
+    EXPECT_EQ(asList(WindowHostPictureRect(c.w, c.h, c.wide)), asList(c.rect)) << c.w << "x" << c.h << (c.wide ? " wide" : "");
   }
 }
 
@@ -169,13 +210,9 @@ TEST(WindowMode, ReadsQvWindow) {
 }
 
 TEST_F(WindowTest, ShowsTheFramePictureScaledAndBlackWhenBlack) {
-  std::vector<u8> frame = patternFrame(640, 480);
-  VISetNextFrameBuffer(frame.data());
-  VIFlush();
-  VIWaitForRetrace();
   std::vector<u32> picture;
   u32 width = 0, lines = 0;
-  VIHostGetDisplayedPicture(picture, width, lines);
+  showPattern(picture, width, lines);
   ASSERT_EQ(width, 640u);
   std::vector<u32> shown;
   s32 w = 0, h = 0;
@@ -200,9 +237,124 @@ TEST_F(WindowTest, ShowsTheFramePictureScaledAndBlackWhenBlack) {
   VIWaitForRetrace();
   ASSERT_TRUE(WindowHostReadPixels(shown, w, h));
   for (u32 pixel : shown) ASSERT_EQ(pixel | 0xFF, 0x000000FFu);
-  VISetNextFrameBuffer(nullptr);
-  VIFlush();
+}
+
+// The virtual display runs no window manager, so no one answers a full-screen request: F11
+// must still leave the whole picture inside the window as the server has it, and F11 again
+// must give back the window's place and size, resized or not.
+TEST_F(WindowTest, FullScreenWithoutAWindowManagerFitsThePictureAndComesBack) {
+  std::vector<u32> picture;
+  u32 width = 0, lines = 0;
+  showPattern(picture, width, lines);
+  SDL_Window* window = hostWindow();
+  ASSERT_NE(window, nullptr);
+  WindowHostRect opened{};
+  ASSERT_TRUE(serverGeometry(window, opened));
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  const WindowHostRect fullScreen{screen.x, screen.y, screen.w, screen.h};
+  const WindowHostRect resized{opened.x, opened.y, 1000, 600};  // letterboxed: bars left and right
+
+  struct Step {
+    const char* what;
+    bool resize;  // else F11
+    WindowHostRect expected;
+  } steps[] = {
+      {"F11", false, fullScreen},         {"F11 again", false, opened},     {"resized", true, resized},
+      {"F11 when resized", false, fullScreen}, {"F11 again when resized", false, resized},
+  };
+  for (const Step& step : steps) {
+    if (step.resize) {
+      ASSERT_TRUE(WindowHostSetSize(step.expected.w, step.expected.h));
+    } else {
+      SDL_Event key{};
+      key.type = key.key.type = SDL_KEYDOWN;
+      key.key.keysym.scancode = SDL_SCANCODE_F11;
+      push(key);
+    }
+    VIWaitForRetrace();
+    VIWaitForRetrace();
+    WindowHostRect actual{};
+    ASSERT_TRUE(serverGeometry(window, actual)) << step.what;
+    EXPECT_EQ(asList(actual), asList(step.expected)) << step.what;
+    s32 libraryW = 0, libraryH = 0;
+    SDL_GetWindowSize(window, &libraryW, &libraryH);
+    EXPECT_EQ((std::vector<s32>{libraryW, libraryH}), (std::vector<s32>{actual.w, actual.h})) << step.what;
+    // Drawn at the window's size, the picture letterboxed inside it: sampled at the middle of
+    // frame pixels across the picture, black beside it.
+    std::vector<u32> shown;
+    s32 w = 0, h = 0;
+    ASSERT_TRUE(WindowHostReadPixels(shown, w, h)) << step.what;
+    ASSERT_EQ((std::vector<s32>{w, h}), (std::vector<s32>{actual.w, actual.h})) << step.what;
+    const WindowHostRect rect = WindowHostPictureRect(w, h, false);
+    u32 mismatches = 0;
+    for (u32 fy = 0; fy < lines; fy += 7)
+      for (u32 fx = 0; fx < width; fx += 7) {
+        const s32 x = rect.x + static_cast<s32>((fx * 2 + 1) * static_cast<u32>(rect.w) / (width * 2));
+        const s32 y = rect.y + static_cast<s32>((fy * 2 + 1) * static_cast<u32>(rect.h) / (lines * 2));
+        if ((shown[y * w + x] | 0xFF) != picture[fy * width + fx]) ++mismatches;
+      }
+    u32 lit = 0;
+    if (rect.x > 0)
+      for (s32 y = 0; y < h; y += 5)
+        for (const s32 x : {0, rect.x - 1, rect.x + rect.w, w - 1}) lit += (shown[y * w + x] | 0xFF) != 0x000000FFu;
+    EXPECT_EQ(mismatches + lit, 0u) << step.what << ": " << mismatches << " picture samples wrong, " << lit << " lit beside it";
+  }
+}
+
+// F11 asks for full screen only of a running window manager that lists the full-screen state;
+// here a stand-in claims to be one (and, like a slow one, never answers). Leaving full screen
+// gives back the window's size and place whichever way it went.
+TEST_F(WindowTest, FullScreenIsAskedOnlyOfAManagerThatSupportsIt) {
+  SDL_Window* window = hostWindow();
+  ASSERT_NE(window, nullptr);
   VIWaitForRetrace();
+  WindowHostRect opened{};
+  ASSERT_TRUE(serverGeometry(window, opened));
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window root = DefaultRootWindow(display);
+  const Atom selection = XInternAtom(display, "WM_S0", False);
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+  const Window manager = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  struct Case {
+    bool running;
+    const char* listed;  // the supported list's one entry, or none
+    bool asked;
+  } cases[] = {{false, "_NET_WM_STATE_FULLSCREEN", false},  // a list left behind by a manager gone
+               {true, nullptr, false},
+               {true, "_NET_WM_STATE_ABOVE", false},
+               {true, "_NET_WM_STATE_FULLSCREEN", true}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.running ? "running" : "gone") + ", " + (c.listed ? c.listed : "no list");
+    XSetSelectionOwner(display, selection, c.running ? manager : None, CurrentTime);
+    if (c.listed) {
+      const Atom entry = XInternAtom(display, c.listed, False);
+      XChangeProperty(display, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&entry), 1);
+    } else {
+      XDeleteProperty(display, root, supported);
+    }
+    XSync(display, False);
+    SDL_Event key{};
+    key.type = key.key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F11;
+    push(key);
+    VIWaitForRetrace();
+    EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, c.asked) << what;
+    push(key);
+    VIWaitForRetrace();
+    WindowHostRect back{};
+    ASSERT_TRUE(serverGeometry(window, back)) << what;
+    EXPECT_EQ(asList(back), asList(opened)) << what;
+    s32 w = 0, h = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+    EXPECT_EQ((std::vector<s32>{w, h}), (std::vector<s32>{opened.w, opened.h})) << what;
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << what;
+  }
+  XSetSelectionOwner(display, selection, None, CurrentTime);
+  XDeleteProperty(display, root, supported);
+  XDestroyWindow(display, manager);
+  XCloseDisplay(display);
 }
 
 TEST_F(WindowTest, KeyboardAndMouseDriveRemoteZeroWithItsNunchuk) {
@@ -457,8 +609,7 @@ TEST_F(WindowTest, TinyAndMinimisedWindowsKeepTheClockRunning) {
   std::vector<u8> frame = patternFrame(640, 480);
   VISetNextFrameBuffer(frame.data());
   VIFlush();
-  SDL_Window* window = nullptr;
-  for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+  SDL_Window* window = hostWindow();
   ASSERT_NE(window, nullptr);
   SDL_SetWindowSize(window, 1, 1);
   const u32 before = VIGetRetraceCount();
