@@ -4,6 +4,7 @@
 // hears, and a recording renderer for the back buffer the reticles are placed on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -119,30 +120,33 @@ class HudEventRecorder : public kiGuiEventListener {
 inline u64 hudEngineMallocs() { return static_cast<kHeap&>(kMemorySystem::getDefaultHeap()).getMallocCount(); }
 
 // A HUD component made, initialised, loaded and activated as the play and load states do,
-// on a 640 x 480 back buffer of the given aspect, its screen's events recorded.
+// on a 640 x 480 back buffer of the given aspect, its screen's events recorded. An aspect of
+// 0 uses the renderer the test installed, and leaves it.
 template <class Component>
 class HudHarness {
  public:
   template <class... Args>
-  explicit HudHarness(float aspect, Args... flags) {
-    auto* renderer = new rendertest::RecordingRenderer(kRendererParams(0x58, 640, 480, aspect));
-    renderer->install();
+  explicit HudHarness(float aspect, Args... flags) : m_ownsRenderer(aspect > 0.0f) {
+    if (m_ownsRenderer) (new rendertest::RecordingRenderer(kRendererParams(0x58, 640, 480, aspect)))->install();
     component = new (kMemorySystem::getDefaultHeap()) Component(flags...);
     statistics.levelStarted(kToken("hudTestLevel"), 2);
   }
   ~HudHarness() {
     delete static_cast<aHudComponent*>(component);
-    kRenderer::destroy();
+    if (m_ownsRenderer) kRenderer::destroy();
   }
   HudHarness(const HudHarness&) = delete;
   HudHarness& operator=(const HudHarness&) = delete;
 
-  // Initialises, listens and loads; the screen is active afterwards.
-  void start() {
+  // Initialises, listens and loads; the screen is active afterwards. Without an asset system
+  // the screen loads at once; over a disc, loadFrame runs the application's frames until it
+  // has (at most 600 of them).
+  void start(const std::function<void()>& loadFrame = nullptr) {
     ASSERT_TRUE(component->initialise(players, statistics));
     ASSERT_NE(component->getPresentation(), nullptr);
     for (const char* name : allHudEventNames()) component->getPresentation()->registerEventListener(kToken(name), &recorder);
     ASSERT_TRUE(component->beginAsyncLoad());
+    for (int frame = 0; frame < 600 && loadFrame && !component->updateAsyncLoad(0.0f); ++frame) loadFrame();
     ASSERT_TRUE(component->updateAsyncLoad(0.0f));
     ASSERT_TRUE(component->finishAsyncLoad());
     ASSERT_TRUE(component->getPresentation()->isActive());
@@ -166,6 +170,9 @@ class HudHarness {
   aGamePlayStatistics statistics;
   HudEventRecorder recorder;
   Component* component = nullptr;
+
+ private:
+  bool m_ownsRenderer;
 };
 
 using Events = std::vector<std::string>;
