@@ -2,6 +2,7 @@
 
 #include "engine/core/CameraSystem/kCamera.h"
 #include "engine/framework/GameLevelSystem/kGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/QuerySystem/kQuerySystem.h"
 #include "game/CameraSystem/aFlyingLevelCamera.h"
 #include "game/FlyingLevelEnemySystem/aEnemyOverseer.h"
@@ -68,13 +69,54 @@ void aSampleSkarrow::reportLaunchedEnemies(double clock) {
   if (overseer == nullptr) return;
   for (const aFlyingLevelEnemy* enemy : overseer->getLaunchedEnemies()) {
     const s32 id = enemy->getID();
-    if (m_enemiesReported.find(id) != m_enemiesReported.end()) continue;
-    m_enemiesReported.add(id);
-    const kGameObjectArchetype* kind = enemy->getArchetype();
-    const kVectorF3& offset = enemy->getOffset().getTranslate();
-    OSReport("flying: enemy %d (%s) launched at %.2f s, rail offset (%.1f, %.1f, %.1f)\n", static_cast<int>(id),
-             kind != nullptr ? kind->getArchetypeName().str() : "?", clock, sampleFlyingValue(offset.x),
-             sampleFlyingValue(offset.y), sampleFlyingValue(offset.z));
+    tWatchedEnemy* watched = nullptr;
+    for (tWatchedEnemy& known : m_enemiesReported)
+      if (known.id == id) watched = &known;
+    if (watched == nullptr) {
+      tWatchedEnemy added;
+      added.id = id;
+      m_enemiesReported.add(added);
+      watched = &m_enemiesReported[m_enemiesReported.getCount() - 1];
+      const kGameObjectArchetype* kind = enemy->getArchetype();
+      const kVectorF3& offset = enemy->getOffset().getTranslate();
+      OSReport("flying: enemy %d (%s) launched at %.2f s, rail offset (%.1f, %.1f, %.1f)\n", static_cast<int>(id),
+               kind != nullptr ? kind->getArchetypeName().str() : "?", clock, sampleFlyingValue(offset.x),
+               sampleFlyingValue(offset.y), sampleFlyingValue(offset.z));
+    }
+    reportEnemyVolleys(*enemy, *watched, clock);
+  }
+}
+
+void aSampleSkarrow::reportEnemyVolleys(const aFlyingLevelEnemy& enemy, tWatchedEnemy& watched, double clock) const {
+  const aFlyingLevelEnemyArchetype* kind = enemy.getArchetype();
+  for (; watched.step < enemy.getCurrentStep(); ++watched.step) {
+    if (kind == nullptr || !enemy.stepCalls(watched.step, &aFlyingLevelEnemy::stateFire)) continue;
+    const char* volley = kind->getFireSpreadShot()        ? "a five-shot spread"
+                         : kind->getFireHomingProjectile() ? "a homing shot"
+                                                           : "a shot";
+    OSReport("flying: enemy %d (%s) fires %s %s at %.2f s\n", static_cast<int>(enemy.getID()),
+             kind->getArchetypeName().str(), volley, kind->getFireAtTarget() ? "at the creature" : "toward the rail",
+             clock);
+  }
+}
+
+void aSampleSkarrow::sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
+                                  s32 bodyPartIndex, bool notVulnerable) {
+  const float before = lifeComponent.getHealth();
+  aPlayerSkarrow::sufferDamage(attackerId, mask, direction, damage, bodyPartIndex, notVulnerable);
+  const float after = lifeComponent.getHealth();
+  if (after == before) return;
+  const kiGameLevel* level = getGameLevel();
+  const kGameObjectManager* objects = level != nullptr ? level->getGameObjectManager() : nullptr;
+  const kGameObject* attacker = attackerId != -1 && objects != nullptr ? objects->getGameObject(attackerId) : nullptr;
+  if (attacker != nullptr) {
+    const kGameObjectArchetype* kind = attacker->getArchetype();
+    OSReport("flying: hurt by object %d (%s) at %.2f s, health %.1f of %.1f\n", static_cast<int>(attackerId),
+             kind != nullptr ? kind->getArchetypeName().str() : "?", levelClock(), sampleFlyingValue(after),
+             sampleFlyingValue(lifeComponent.getMaxHealth()));
+  } else {
+    OSReport("flying: hurt by %s at %.2f s, health %.1f of %.1f\n", attackerId == -1 ? "a wall" : "a gone object",
+             levelClock(), sampleFlyingValue(after), sampleFlyingValue(lifeComponent.getMaxHealth()));
   }
 }
 

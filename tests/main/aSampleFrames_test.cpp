@@ -50,8 +50,8 @@ struct FrameRun {
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
 // in and the hero stands large and half faded (frame 620).
 // The flying level's flight (play begins at frame 137): the creature's wing meeting the wall
-// beside the rail, the creature high in the rail frame with the enemy its shots strike ahead
-// below it, and later a second-group enemy sweeping past the camera's lower left.
+// beside the rail, the creature high in the rail frame with the first group ahead below it,
+// and later, its health bar about half full from the enemies' shots, the groups ahead of it.
 // sample story: the placed player back at the second checkpoint after its death and the
 // back-track, and the statistics screen of the completed level before A accepts it. The
 // hero's gear: its weapon's swing with the trail behind the blade (frame 270), and the hero
@@ -72,7 +72,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
     {"sample_hero", "", "hero_walk.txt", 10, 769, {400, 509, 769}},
-    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 629, {289, 549, 629}},
+    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {289, 549, 1349}},
     {"sample_story", "SamplePell", "story.txt", 10, 2608, {1918, 2608}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},

@@ -1,7 +1,8 @@
 // The sample disc's rail level: its nodes load through the level with the rail manager
 // registered, and the follower runs the whole rail; its zones across the rail broadcast their
 // messages to the level's listeners. The level's player, the flying creature, reads every item
-// of its kind from the sample's definitions, and its files and shots are there.
+// of its kind from the sample's definitions, and its files and shots are there; the enemy kinds
+// that the formations send to shoot fire shots that can hurt it.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "engine/framework/MessageSystem/kiMessageHandler.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
 #include "game/FlyingLevelRailSystem/aRailSplineNode.h"
@@ -44,7 +46,7 @@ const tPlacedNode kSampleNodes[] = {{kVectorF3(0, 0, 0), 1.0f},
                                     {kVectorF3(45, 60, 4), 1.0f},
                                     {kVectorF3(45, 90, 4), 1.0f},
                                     {kVectorF3(45, 120, 4), 1.0f},
-                                    {kVectorF3(45, 150, 4), 1.0f}};
+                                    {kVectorF3(45, 300, 4), 1.0f}};
 constexpr s32 kSampleNodeCount = static_cast<s32>(sizeof kSampleNodes / sizeof kSampleNodes[0]);
 
 float distanceBetween(const kVectorF3& a, const kVectorF3& b) { return (a - b).length(); }
@@ -138,8 +140,32 @@ TEST_F(SampleFlyingLevel, ZonesAcrossTheRailBroadcastOncePerEntry) {
   EXPECT_EQ(spy.heard[1].name, kToken("FlyingLevel_SpawnPattern"));
   ASSERT_EQ(spy.heard[1].args.getCount(), 1);
   ASSERT_TRUE(spy.heard[1].args[0].isType<s32>());
-  EXPECT_EQ(spy.heard[1].args[0].get<s32>(), 1);
+  // The first ambush sends a hard group.
+  EXPECT_EQ(spy.heard[1].args[0].get<s32>(), 3);
   EXPECT_EQ(spy.heard[2].name, kToken("FlyingLevel_SpeedModify"));
+
+  // The later ambushes, further along the rail, send a medium and then an easy group.
+  const struct {
+    s32 id;
+    const char* name;
+    s32 group;
+  } later[] = {{12, "SecondAmbush", 2}, {14, "ThirdAmbush", 1}};
+  float along = spawn->getPosition().y;
+  for (const auto& zone : later) {
+    SCOPED_TRACE(zone.name);
+    kGameObject* ambush = objects.getGameObject(zone.id);
+    ASSERT_NE(ambush, nullptr);
+    ASSERT_TRUE(ambush->typeinfo().isKindOf(aFlyingLevelEnemySpawnZone::s_typeinfo));
+    EXPECT_EQ(ambush->getName(), kToken(zone.name));
+    EXPECT_GT(ambush->getPosition().y, along);
+    along = ambush->getPosition().y;
+    spy.heard.clear();
+    static_cast<aEventZone*>(ambush)->onEnterTriggerZone(flyer);
+    ASSERT_EQ(spy.heard.size(), 1u);
+    EXPECT_EQ(spy.heard[0].name, kToken("FlyingLevel_SpawnPattern"));
+    ASSERT_TRUE(spy.heard[0].args[0].isType<s32>());
+    EXPECT_EQ(spy.heard[0].args[0].get<s32>(), zone.group);
+  }
 }
 
 TEST_F(SampleFlyingLevel, FollowerRunsThroughEveryNodeToTheEnd) {
@@ -332,6 +358,42 @@ TEST_F(SampleFlyingCreature, EveryEnemyKindReadsItsItemsAndFiresAFlyingShot) {
         readSampleFile(std::string("textpaks/GAMEDATA/BDF/BDF_PAK/") + item<kToken>(*enemy, "bodyDataFileName").str())
             .empty());
     EXPECT_FALSE(readSampleFile(std::string("disc/") + item<kToken>(*enemy, "actorFileName").str()).empty());
+  }
+}
+
+// The kinds the formations' shooting lists are given to, with the volley each should show;
+// the red enemy's lists only dive, so a volley flag on it would never be seen.
+TEST_F(SampleFlyingCreature, EachShooterKindFiresItsOwnVolleyAtTheCreature) {
+  const struct {
+    const char* name;
+    bool spread;
+    bool homing;
+    bool atTarget;
+  } kinds[] = {{"SkarrowGreen", false, false, false},
+               {"SkarrowYellow", true, false, false},
+               {"SkarrowPink", false, false, true},
+               {"SkarrowPurple", false, true, false},
+               {"SkarrowRed", false, false, false}};
+  const kObjectMask player = kObjectMask::getMaskFromToken(kToken("Player"));
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const kArchetypeRecord* enemy = kind(k.name);
+    ASSERT_NE(enemy, nullptr);
+    SampleEnemyItemsReader archetype;
+    kString error;
+    ASSERT_TRUE(archetype.readFlyingEnemyItems(*enemy, error)) << error.str();
+    EXPECT_EQ(archetype.getFireSpreadShot(), k.spread);
+    EXPECT_EQ(archetype.getFireHomingProjectile(), k.homing);
+    EXPECT_EQ(archetype.getFireAtTarget(), k.atTarget);
+    // The shot it fires (the homing kind fires its "projectileName" too) strikes the creature
+    // and hurts it.
+    const kArchetypeRecord* shot = kind(archetype.projectileName.str());
+    ASSERT_NE(shot, nullptr) << archetype.projectileName.str();
+    kObjectMask strikes;
+    ASSERT_TRUE(kRecordItems::readMask(*shot, kToken("defaultCollidesWithAvatarMask"), strikes, error)) << error.str();
+    EXPECT_NE(strikes.toMask() & player.toMask(), 0u) << archetype.projectileName.str();
+    EXPECT_GT(item<float>(*shot, "damage"), 0.0f);
+    EXPECT_GT(item<float>(*shot, "life"), 0.0f);
   }
 }
 
