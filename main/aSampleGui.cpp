@@ -269,7 +269,7 @@ void aSampleScreensState::setUpPage() {
     fire(aPromptPresentation::cTitleEvent, value,
          kString(getTranslationText(both ? INGAME_MENU_QUIT : SUCCESS_TITLE)));
     fire(aPromptPresentation::cBodyEvent, value,
-         kString(getTranslationText(both ? kToken("ControllerDisconnectQuitMessage") : TEMP_LOAD_SUCCESSFUL)));
+         kString(getTranslationText(both ? CONTROLLER_DISCONNECT_QUIT_MESSAGE : TEMP_LOAD_SUCCESSFUL)));
     fire(aPromptPresentation::cOkEvent, value, kString(getTranslationText(both ? MAIN_MENU_BACK : OK_TEXT_OK)));
     if (both)
       fire(aPromptPresentation::cCancelEvent, value, kString(getTranslationText(INGAME_MENU_QUIT)));

@@ -1,5 +1,6 @@
 #pragma once
 // Text the sample's printing kinds share.
+#include <map>
 #include <string>
 
 #include "engine/core/Foundation/kString.h"
@@ -32,6 +33,34 @@ inline std::string sampleEventArguments(const kGuiEvent& event) {
   }
   return text;
 }
+
+// Which events fired into screens the trace prints, as owners fire the same events again every
+// frame while a screen shows: an event prints unless its arguments are those last printed for
+// that event of that screen and the screen was sent it within the last cQuietFrames frames; so
+// an event sent again and again prints once, and one sent again after a pause (a fade-in after
+// each respawn) prints again.
+class sampleScreenTrace {
+ public:
+  static constexpr u32 cQuietFrames = 30;
+
+  bool shouldPrint(const std::string& screen, const std::string& event, const std::string& arguments, u32 frame) {
+    tLast& last = m_last[screen + ' ' + event];
+    const bool repeated = last.sent && frame - last.frame <= cQuietFrames && last.arguments == arguments;
+    last.sent = true;
+    last.frame = frame;
+    if (repeated) return false;
+    last.arguments = arguments;
+    return true;
+  }
+
+ private:
+  struct tLast {
+    bool sent = false;
+    u32 frame = 0;          // when it was last sent
+    std::string arguments;  // what was last printed
+  };
+  std::map<std::string, tLast> m_last;
+};
 
 // A position as "(x, y, z)" to two places; adding 0 turns a negative zero into a plain one.
 inline kString sampleVectorText(const kVectorF3& v) {

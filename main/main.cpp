@@ -71,12 +71,15 @@ void reportHeardEvent(const aBasePresentation& screen, const kGuiEvent& event, v
   OSReport("heard: %s %s%s\n", screen.getName().str(), event.getName().str(), sampleEventArguments(event).c_str());
 }
 
-// One line per event an owner fires into a screen: "screen: loadScreen loadEvent value=0.5";
-// the pointer cursor's, fired every tick, are left out (but serve to poll the sound banks).
+// One line per event an owner fires into a screen: "screen: loadScreen loadEvent value=0.5",
+// unless it repeats what was printed for it (sampleScreenTrace); the pointer cursor's, fired
+// every tick, are left out (but serve to poll the sound banks).
 void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, void*) {
+  static sampleScreenTrace trace;
   reportSoundBanks();
   if (event.getName() == kGuiCursorEvent::name()) return;
   const std::string text = sampleEventArguments(event);
+  if (!trace.shouldPrint(screen.getName().str(), event.getName().str(), text, OSHostGetFrameCount())) return;
   OSReport("screen: %s %s%s\n", screen.getName().str(), event.getName().str(), text.c_str());
 }
 

@@ -9,13 +9,14 @@
 #include "game/GameManagement/aGameData.h"
 #include "game/PresentationStates/aPresentationCreators.h"
 #include "game/Presentations/aBasePresentation.h"
+#include "game/TranslationSystem/aFrontEndTextKeys.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
 
-const kToken aIngameMenuComponent::QUIT_ID("InGameMenuQuit");
+const kToken& aIngameMenuComponent::QUIT_ID = INGAME_MENU_QUIT;
 const kToken aIngameMenuComponent::QUIT_MESSAGE_ID("InGameMenuQuitMessage");
-const kToken aIngameMenuComponent::BACK_ID("MainMenuBack");
-const kToken aIngameMenuComponent::PLAYER_1_ID("StatisticsArcadePlayer1");
-const kToken aIngameMenuComponent::PLAYER_2_ID("StatisticsArcadePlayer2");
+const kToken& aIngameMenuComponent::BACK_ID = MAIN_MENU_BACK;
+const kToken& aIngameMenuComponent::PLAYER_1_ID = STATISTICS_ARCADE_PLAYER1;
+const kToken& aIngameMenuComponent::PLAYER_2_ID = STATISTICS_ARCADE_PLAYER2;
 const kToken aIngameMenuComponent::UNDEFINED_LINE_ID_WARNING("UNDEFINED_LINE_ID");
 
 const kToken aIngameMenuComponent::PLAYER_SET_EVENT("playerSetEvent");

@@ -14,11 +14,12 @@ class aGameEngine;
 
 class aIngameMenuComponent : public kiGuiEventListener {
  public:
-  static const kToken QUIT_ID;          // "InGameMenuQuit"
+  // Keys of the front end's one table of text keys, under the menu's own names.
+  static const kToken& QUIT_ID;         // "InGameMenuQuit"
   static const kToken QUIT_MESSAGE_ID;  // "InGameMenuQuitMessage"
-  static const kToken BACK_ID;          // "MainMenuBack"
-  static const kToken PLAYER_1_ID;      // "StatisticsArcadePlayer1"
-  static const kToken PLAYER_2_ID;      // "StatisticsArcadePlayer2"
+  static const kToken& BACK_ID;         // "MainMenuBack"
+  static const kToken& PLAYER_1_ID;     // "StatisticsArcadePlayer1"
+  static const kToken& PLAYER_2_ID;     // "StatisticsArcadePlayer2"
   static const kToken UNDEFINED_LINE_ID_WARNING;
 
   // The menu screen's events and arguments.

@@ -122,26 +122,27 @@ bool aBasePresentation::createCursorSlide() {
   return true;
 }
 
-void aBasePresentation::updateCursor() {
+bool aBasePresentation::updateCursor(bool jump) {
   const aControllerSystem* controllers = aControllerSystem::get();
   kInputSystem* input = kInputSystem::get();
-  if (controllers == nullptr || input == nullptr) return;
+  if (controllers == nullptr || input == nullptr) return false;
   // A screen that listens to every controller has no one pointer to follow.
   ktArray<s32> ports;
   controllers->getLocalActiveControllerPorts(ports);
-  if (m_controllerFilter < 0 || m_controllerFilter >= ports.getCount()) return;
+  if (m_controllerFilter < 0 || m_controllerFilter >= ports.getCount()) return false;
   const kInputController* controller = input->getController(ports[m_controllerFilter]);
-  if (controller == nullptr || (controller->getControllerFlags() & eControllerFlagRemote) == 0) return;
+  if (controller == nullptr || (controller->getControllerFlags() & eControllerFlagRemote) == 0) return false;
   // The pointer's Y grows downwards; the cursor's upwards.
   const float pointerX = controller->getAnalogAxisValue(eAxisPointerX);
   const float pointerY = controller->getAnalogAxisValue(eAxisPointerY);
-  m_cursorX = 0.5f * (pointerX + m_cursorX);
-  m_cursorY = 0.5f * (-pointerY + m_cursorY);
+  m_cursorX = jump ? pointerX : 0.5f * (pointerX + m_cursorX);
+  m_cursorY = jump ? -pointerY : 0.5f * (-pointerY + m_cursorY);
   kGuiNamedArgs args;
   args.setArgumentValue(kGuiParams::screenX(), m_cursorX);
   args.setArgumentValue(kGuiParams::screenY(), m_cursorY);
   args.setArgumentValue(kGuiParams::channel(), 0u);
   m_presentation.fireEvent(kGuiEvent(kGuiCursorEvent::name(), args));
+  return true;
 }
 
 bool aBasePresentation::isCheatEntryHeld() const {

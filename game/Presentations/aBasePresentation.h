@@ -88,7 +88,9 @@ class aBasePresentation {
   bool createCursorSlide();
 
   // Menu input mapping, once per tick: fires at most one event, testing up, down, left,
-  // right, accept, start and back in that order.
+  // right, accept, start and back in that order. With a cursor, accept acts on what the pointer
+  // is on now: the cursor picks at the pointer first and the focus it gives settles before the
+  // press, so that a click that comes with the pointer is not lost.
   void handleInput();
   // Whether a move in the direction of this pad and stick input fires this tick. With a
   // controller selected by the filter a held stick repeats every cRepeatInterval seconds
@@ -96,9 +98,10 @@ class aBasePresentation {
   bool directionPressed(const kToken& pad, const kToken& stick);
   // Whether the button was pressed this tick on the filtered controller (all without one).
   bool buttonTriggered(const kToken& button) const;
-  // Moves the cursor halfway to the pointer of the filtered controller and fires "cursor"
-  // there, which also picks. Nothing without one connected controller to follow.
-  void updateCursor();
+  // Moves the cursor halfway to the pointer of the filtered controller (onto it with `jump`)
+  // and fires "cursor" there, which also picks. Nothing without one connected controller to
+  // follow; returns whether it fired.
+  bool updateCursor(bool jump = false);
 
  protected:
   kGuiPresentation& getPresentation() { return m_presentation; }

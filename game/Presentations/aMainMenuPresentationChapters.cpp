@@ -43,11 +43,12 @@ kGuiText* mainMenuPageText(kGuiPresentation& presentation, const kString& string
   return text;
 }
 
-// The level-select model turned to a chapter's place within 0.3 s.
-kGuiActionList mainMenuTurnToChapter(float position, bool reset) {
+// The level-select model turned to a chapter's place within 0.3 s, from where it stands: the
+// clip is not restarted, so the model never snaps to its start first.
+kGuiActionList mainMenuTurnToChapter(float position) {
   using namespace aMainMenuNames;
   using namespace aMainMenuBuild;
-  return kGuiActionList(playManually(cLevelSelectModel, cLevelSelectRotateAnimationName, reset),
+  return kGuiActionList(playManually(cLevelSelectModel, cLevelSelectRotateAnimationName, false),
                         fractionTo(cLevelSelectModel, 0.3f, position));
 }
 
@@ -161,7 +162,7 @@ kGuiInputButton* aMainMenuPresentation::createChapterButton(const kToken& label,
                          kGuiActions::activateSlideDefaultEnabled(), kGuiActions::activateSlideDefaultEventEnabled(),
                          kGuiActions::activateSlideDefaultModal()),
                      enter(camera(), cMoveToLevelState), cue(cSelectSound))));
-  kGuiActionList turn = mainMenuTurnToChapter(position, false);
+  kGuiActionList turn = mainMenuTurnToChapter(position);
   turn.addAction(enter(cChapterSelectBacking, kGuiInputButton::cFocusedState));
   turn.addAction(cue(cFocusSound));
   focused.addActionList(0.0f, turn);
@@ -169,7 +170,7 @@ kGuiInputButton* aMainMenuPresentation::createChapterButton(const kToken& label,
 
   const kGuiTimeline* existing = button->getTimeline(kGuiInputButton::cDefocusedState);
   kGuiTimeline defocused = existing != nullptr ? *existing : kGuiTimeline();
-  kGuiActionList settle = mainMenuTurnToChapter(position, true);
+  kGuiActionList settle = mainMenuTurnToChapter(position);
   settle.addAction(enter(cChapterSelectBacking, kGuiInputButton::cDefocusedState));
   defocused.addActionList(0.0f, settle);
   button->insertState(kGuiInputButton::cDefocusedState, defocused, true);

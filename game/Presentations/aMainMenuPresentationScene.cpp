@@ -138,10 +138,11 @@ void aMainMenuPresentation::installLevelSelectModels(kGuiSlide* slide) {
       cAnimateInState,
       at0(kGuiActionList(playManually(self(), cLevelSelectInAnimationName, false), fractionTo(self(), 1.0f, 1.0f))),
       true);
+  // Leaving turns the model back from where it stands; it never restarts a clip.
   kGuiTimeline out(1.0f);
-  out.addActionList(0.0f, kGuiActionList(playManually(self(), cLevelSelectRotateAnimationName, true),
+  out.addActionList(0.0f, kGuiActionList(playManually(self(), cLevelSelectRotateAnimationName, false),
                                          fractionTo(self(), 0.75f, 0.0f)));
-  out.addActionList(0.2f, kGuiActionList(playManually(self(), cLevelSelectInAnimationName, true),
+  out.addActionList(0.2f, kGuiActionList(playManually(self(), cLevelSelectInAnimationName, false),
                                          setFraction(self(), 0.0f), fractionTo(self(), 0.8f, 0.0f)));
   out.setTerminatingActionList(kGuiActionList(setEnabled(self(), false), enter(self(), cAnimateInState)));
   model->insertState(cAnimateOutState, out, false);

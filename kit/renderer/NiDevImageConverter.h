@@ -27,7 +27,8 @@ class NiDevImageConverter : public NiImageConverter {
   struct PixelBits {
     PixelBits() = default;
     explicit PixelBits(const NiPixelFormat& format);
-    // An 8-bit channel value placed into the channel, and a channel read back widened to 8 bits.
+    // An 8-bit channel value placed into the channel, and a channel read back widened to 8 bits
+    // by shifting (a set one-bit alpha reads 255: opaque).
     u32 Put(u32 value, u32 channel) const;
     u32 Get(u32 pixel, u32 channel) const;
 

@@ -30,6 +30,10 @@ void niStore32(u8* p, u32 v) {
   std::memcpy(p, &v, 4);
 }
 
+// How a channel value read from a pixel widens to 8 bits: by shifting, except that a one-bit
+// alpha that is set means opaque (255, not 128).
+u32 niWidenFactor(u32 channel, u32 loss) { return channel == CH_A && loss == 7 ? 255u : 1u << loss; }
+
 // A channel description copied out of the caller's bits (no pixel store can alias it), with
 // channels that place nothing given zero masks: the per-pixel work needs no branches.
 struct NiChannels {
@@ -39,12 +43,13 @@ struct NiChannels {
       m_auiMask[c] = places ? bits.m_auiMask[c] : 0;
       m_auiShift[c] = places ? bits.m_aucShift[c] : 0;
       m_auiLoss[c] = places ? bits.m_aucLoss[c] : 0;
+      m_auiWiden[c] = niWidenFactor(c, m_auiLoss[c]);
     }
   }
   u32 Put(u32 value, u32 c) const { return ((value >> m_auiLoss[c]) << m_auiShift[c]) & m_auiMask[c]; }
-  u32 Get(u32 pixel, u32 c) const { return (((pixel & m_auiMask[c]) >> m_auiShift[c]) << m_auiLoss[c]) & 0xFF; }
+  u32 Get(u32 pixel, u32 c) const { return (((pixel & m_auiMask[c]) >> m_auiShift[c]) * m_auiWiden[c]) & 0xFF; }
 
-  u32 m_auiMask[4], m_auiShift[4], m_auiLoss[4];
+  u32 m_auiMask[4], m_auiShift[4], m_auiLoss[4], m_auiWiden[4];
 };
 
 // The destination holds width x height pixels of the given bytes.
@@ -240,7 +245,7 @@ u32 NiDevImageConverter::PixelBits::Put(u32 value, u32 channel) const {
 u32 NiDevImageConverter::PixelBits::Get(u32 pixel, u32 channel) const {
   const u32 loss = m_aucLoss[channel], shift = m_aucShift[channel];
   if (loss >= 32 || shift >= 32) return 0;
-  return (((pixel & m_auiMask[channel]) >> shift) << loss) & 0xFF;
+  return (((pixel & m_auiMask[channel]) >> shift) * niWidenFactor(channel, loss)) & 0xFF;
 }
 
 // ---------------------------------------------------------------------------------------------

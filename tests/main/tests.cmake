@@ -452,6 +452,21 @@ qv_sample_check(quorvel_respawn_changes_the_ambient_track sample_hero_story samp
 qv_sample_run(sample_front_end 2900 front_end.txt FRAMES_EVERY 10)
 qv_sample_check(quorvel_saves_after_the_sample_level sample_front_end sample_front_end_expected.txt)
 qv_sample_frames(sample_front_end)
+# The front end's screens print each value once, not once a frame while it stays.
+add_test(NAME test_main_screen_trace_sample_front_end
+         COMMAND ${qv_test_exe} --qv_test_dir=main --gtest_filter=SampleScreenTrace.ARun*
+         WORKING_DIRECTORY ${qv_test_working_dir})
+set_tests_properties(test_main_screen_trace_sample_front_end PROPERTIES
+  ENVIRONMENT "QV_SAMPLE_RUN_DIR=${qv_runs_dir}/sample_front_end;${qv_test_env}" FIXTURES_REQUIRED run_sample_front_end)
+# The release front end's level left at once through the in-game menu and the save question:
+# back on the main screen, Options, Extras and Missions each open their own page (the last two
+# pointed at in the frame of the press), none the level.
+qv_sample_run(sample_menu_return 2130 menu_return.txt FRAMES_EVERY 10)
+qv_sample_check(quorvel_opens_the_main_screens_pages_after_a_level sample_menu_return sample_menu_return_expected.txt)
+qv_sample_frames(sample_menu_return)
+# The title of the boot menu's "Sample Title" with its picture.
+qv_sample_run(sample_title 60 title_music.txt FRAMES_EVERY 10)
+qv_sample_frames(sample_title)
 qv_sample_run(sample_load_slot 2190 load_slot.txt FRAMES_EVERY 10)
 set_property(TEST run_sample_load_slot APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
 set_property(TEST run_sample_load_slot APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)

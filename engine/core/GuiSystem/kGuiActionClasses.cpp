@@ -136,6 +136,11 @@ kGuiPickObjectAction::kGuiPickObjectAction(const kToken& target, bool picked, u3
   args.setArgumentValue(kGuiParams::channel(), channel);
 }
 
+kGuiPickObjectAction::kGuiPickObjectAction(const kToken& target, bool picked, u32 channel, bool pickChanged)
+    : kGuiPickObjectAction(target, picked, channel) {
+  getArguments().setArgumentValue(kGuiParams::pickChanged(), pickChanged);
+}
+
 kGuiMoveFocusAction::kGuiMoveFocusAction(const kToken& target)
     : kGuiAction(kGuiActions::moveFocusName(), target, kGuiNamedArgs()) {
   kGuiNamedArgs& args = getArguments();

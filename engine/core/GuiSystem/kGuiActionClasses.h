@@ -120,6 +120,9 @@ class kGuiUpdateSliderAction : public kGuiAction {
 class kGuiPickObjectAction : public kGuiAction {
  public:
   kGuiPickObjectAction(const kToken& target, bool picked, u32 channel);
+  // With "pickChanged": whether the pick pass this comes from changes the target's focus (see
+  // kGuiInputObject::actionPickObject).
+  kGuiPickObjectAction(const kToken& target, bool picked, u32 channel, bool pickChanged);
 };
 
 // Direction and channel come from the arguments of the event it runs for.

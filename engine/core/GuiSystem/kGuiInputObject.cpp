@@ -102,7 +102,9 @@ void kGuiInputObject::actionPickObject(const kGuiNamedArgs& args) {
   const u32 bit = 1u << channel;
   const bool wasPicked = (m_pickedMask & bit) != 0;
   m_pickedMask = picked ? (m_pickedMask | bit) : (m_pickedMask & ~bit);
-  if (picked == wasPicked) return;
+  bool changed = picked != wasPicked;
+  args.retrieveArgumentValue(kGuiParams::pickChanged(), changed);
+  if (!changed) return;
   if (isFocused(channel)) {
     if (picked) return;
     setFocused(false, channel);

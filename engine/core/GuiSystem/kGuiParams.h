@@ -28,6 +28,7 @@ class kGuiParams {
   static const kToken& minimum();
   static const kToken& modal();
   static const kToken& picked();
+  static const kToken& pickChanged();
   static const kToken& propagate();
   static const kToken& propertyName();
   static const kToken& propertyValue();

@@ -589,17 +589,28 @@ void kGuiPresentation::processPicking(const kGuiEvent& event) {
     }
   }
 
+  // The pick moves when the pointer comes onto another object, or leaves one for none. Coming
+  // onto one, every object hears that focus changes, so that whatever else held focus (given
+  // by a screen as it was built, say) gives it up; leaving, only the object left.
+  kToken nowPicked = best != nullptr ? bestTarget : kToken();
+  kToken lastPicked;
+  if (channel < static_cast<u32>(kGuiObject::cChannelCount)) {
+    lastPicked = m_lastPicked[channel];
+    m_lastPicked[channel] = nowPicked;
+  }
+  const bool moved = !(nowPicked == lastPicked);
   ktArrayMap<kToken, u8> notified;
   for (const tGuiPickEntry& entry : entries) {
     if (entry.target.isEmpty()) continue;
     const bool picked = best != nullptr && entry.target == bestTarget;
+    const bool changed = moved && (best != nullptr || entry.target == lastPicked);
     if (picked) {
       if (entry.pickable != best) continue;
     } else {
       if (notified.exists(entry.target)) continue;
       notified.insert(entry.target, 0);
     }
-    performAction(entry.pickable->getPickableName(), kGuiPickObjectAction(entry.target, picked, channel),
+    performAction(entry.pickable->getPickableName(), kGuiPickObjectAction(entry.target, picked, channel, changed),
                   kGuiNamedArgs(), false);
   }
 }

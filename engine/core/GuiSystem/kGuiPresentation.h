@@ -100,7 +100,9 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // Casts the event's pointer ("screenX", "screenY") through each slide's pick camera (or
   // the default camera's) against the boxes its pickables queued, and performs
   // "pickObject" once on every object a pickable stands for: "picked" true for the nearest
-  // hit over all slides, false for the others. Empties the pick queue.
+  // hit over all slides, false for the others, with "pickChanged" telling whether the pick
+  // moved: onto an object (all of them change focus) or off the last picked one onto none
+  // (that one alone). Empties the pick queue.
   void processPicking(const kGuiEvent& event);
   u32 getQueuedPickCameraCount() const { return static_cast<u32>(m_pickCameras.getCount()); }
   u32 getQueuedPickableCount() const;
@@ -194,6 +196,8 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // One camera per root name: a later one replaces an earlier one.
   ktArrayMap<kToken, kiGuiPickCamera*> m_pickCameras;
   ktArrayMap<kToken, ktArray<kiGuiPickable*>> m_pickables;
+  // Per channel, the object the last cursor event picked (empty for none).
+  kToken m_lastPicked[kGuiObject::cChannelCount];
   // Dispatches under way, the outermost included.
   u32 m_eventDepth = 0;
   ktArray<kSoundHandle> m_sounds;

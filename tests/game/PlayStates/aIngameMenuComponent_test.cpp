@@ -12,6 +12,7 @@
 #include "game/GameManagement/aGameData.h"
 #include "game/PresentationStates/aPresentationCreators.h"
 #include "game/Presentations/aBasePresentation.h"
+#include "game/TranslationSystem/aFrontEndTextKeys.h"
 #include "platform/sc/sc.h"
 #include "tests/game/PlayStates/aHudTestSupport.h"
 #include "tests/game/TranslationSystem/TranslationFixture.h"
@@ -159,6 +160,15 @@ TEST_F(IngameMenuTextTest, ThePlayerLabelFollowsTheControllerAndMissingLinesShow
     EXPECT_EQ(fired()[0], std::string("menu playerSetEvent propertyValue=") + c.label);
   }
   EXPECT_EQ(menu.getTranslationText(aIngameMenuComponent::QUIT_ID), kToken("UNDEFINED_LINE_ID"));
+}
+
+// The menu's keys are the front end's table's own, not copies of them.
+TEST(IngameMenuKeys, AreTheFrontEndTablesKeys) {
+  EXPECT_EQ(&aIngameMenuComponent::QUIT_ID, &INGAME_MENU_QUIT);
+  EXPECT_EQ(&aIngameMenuComponent::BACK_ID, &MAIN_MENU_BACK);
+  EXPECT_EQ(&aIngameMenuComponent::PLAYER_1_ID, &STATISTICS_ARCADE_PLAYER1);
+  EXPECT_EQ(&aIngameMenuComponent::PLAYER_2_ID, &STATISTICS_ARCADE_PLAYER2);
+  EXPECT_STREQ(aIngameMenuComponent::QUIT_ID.str(), "InGameMenuQuit");
 }
 
 TEST_F(IngameMenuTest, ScreenEventsBecomeOneShotRequestsOfTheNextUpdate) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GuiSystem/kGuiActionClasses.h"
+#include "engine/core/GuiSystem/kGuiActions.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
 #include "engine/core/GuiSystem/kGuiInputObject.h"
 #include "engine/core/GuiSystem/kGuiParams.h"
@@ -577,6 +578,37 @@ TEST_F(MainMenuTest, ChapterSelectStepsOverOpenChaptersAndOpensMissions) {
   EXPECT_FALSE(object(names::cLevelSelectModel).isEnabled());
   EXPECT_EQ(state(names::cLevelSelectModel), "animateInState");
   EXPECT_EQ(taken(), (Log{"cue PAN", "heard: listenForCheatsEvent"}));
+}
+
+// The level-select model turns from where it stands: every clip it is played, by a chapter
+// button gaining or losing focus and by the chapter select being left, goes on without reset,
+// so the model never snaps to a clip's start first.
+TEST_F(MainMenuTest, TheLevelSelectModelTurnsOnFromWhereItStands) {
+  start();
+  // "name reset" of each play-animation action for the model in a state's lists.
+  const auto plays = [](const kGuiTimeline* timeline) {
+    std::string text;
+    if (timeline == nullptr) return text;
+    const auto add = [&text](const kGuiActionList& list) {
+      for (u32 i = 0; i < list.getActionCount(); ++i) {
+        const kGuiAction& action = list.getAction(i);
+        if (!(action.getName() == kGuiActions::playAnimationName())) continue;
+        kString animation, reset;
+        action.getArguments().retrieveArgumentValue(kGuiParams::animationName(), animation);
+        action.getArguments().retrieveArgumentValue(kGuiParams::reset(), reset);
+        text += std::string(text.empty() ? "" : " ") + animation.str() + " " + reset.str();
+      }
+    };
+    for (const auto& entry : timeline->getEntries()) add(entry.data());
+    add(timeline->getTerminatingActionList());
+    return text;
+  };
+  const kGuiObject& beast = *object(names::cChapterToggle).getChildAt(1);
+  EXPECT_EQ(plays(beast.getTimeline(kGuiInputButton::cFocusedState)), "levelSelectRotateAnim false");
+  EXPECT_EQ(plays(beast.getTimeline(kGuiInputButton::cDefocusedState)), "levelSelectRotateAnim false");
+  const kGuiObject& model = object(names::cLevelSelectModel);
+  EXPECT_EQ(plays(model.getTimeline(names::cAnimateOutState)), "levelSelectRotateAnim false levelSelectInAnim false");
+  EXPECT_EQ(plays(model.getTimeline(names::cAnimateInState)), "levelSelectInAnim false");
 }
 
 // The background's handlers: each event against what it changes.

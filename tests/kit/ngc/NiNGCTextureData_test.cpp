@@ -251,14 +251,14 @@ TEST_F(NiNGCTextureDataTest, ConvertedTexelsAndGeneratedMipmapsReachTheBlock) {
     EXPECT_EQ(d->textureHeader->maxLOD, c.maxLOD);
   }
 
-  // RGBA16 texels widened by shifting (alpha 1 becomes 128); BGR888 texels in RGB order.
+  // RGBA16 texels widened by shifting (a set alpha bit opaque); BGR888 texels in RGB order.
   struct Texel {
     const NiPixelFormat& format;
     std::vector<u8> pixel;
     std::vector<u8> rgba;
   };
   const Texel texels[] = {
-      {NiPixelFormat::RGBA16, {0x41, 0x8C}, {8, 16, 24, 128}},
+      {NiPixelFormat::RGBA16, {0x41, 0x8C}, {8, 16, 24, 255}},
       {NiPixelFormat::BGR888, {30, 20, 10}, {10, 20, 30, 255}},
   };
   for (const Texel& t : texels) {

@@ -67,11 +67,14 @@ TEST(NiPixelBits, NamedFormatsPlaceTheirChannelsFromBitZero) {
       EXPECT_EQ(bits.m_aucLoss[i], c.loss[i]) << i;
     }
   }
-  // Put and get by shifting alone; a channel beyond the value's 32 bits gives nothing.
-  const NiDevImageConverter::PixelBits rgba16(PF::RGBA16), wide(PF::RGBA128);
+  // Put and get by shifting, except that a set one-bit alpha reads opaque; a channel beyond the
+  // value's 32 bits gives nothing.
+  const NiDevImageConverter::PixelBits rgba16(PF::RGBA16), wide(PF::RGBA128), bgra4443(PF::BGRA4443);
   EXPECT_EQ(rgba16.Put(255, 3), 0x8000u);
-  EXPECT_EQ(rgba16.Get(0x8000, 3), 128u);
+  EXPECT_EQ(rgba16.Get(0x8000, 3), 255u);
+  EXPECT_EQ(rgba16.Get(0x7FFF, 3), 0u);
   EXPECT_EQ(rgba16.Get(0x7C00, 2), 248u);
+  EXPECT_EQ(bgra4443.Get(0x7000, 3), 224u) << "a wider alpha keeps widening by shifting";
   EXPECT_EQ(wide.Put(255, 1), 0u);
   EXPECT_EQ(wide.Get(0xFFFFFFFF, 2), 0u);
 }
@@ -133,7 +136,9 @@ TEST_F(NiPixelConversion, DirectColourConvertersMatchHandComputedBytes) {
       {"RGBA32 to ARGB32", PF::RGBA32, {10, 20, 30, 200}, argb32, {30, 20, 10, 200}},
       {"BGRA8888 to BGRA4443", PF::BGRA8888, {64, 128, 255, 200}, PF::BGRA4443, {0x84, 0x6F}},
       {"BGRA8888 to RGBA32", PF::BGRA8888, {30, 20, 10, 200}, PF::RGBA32, {10, 20, 30, 200}},
-      {"RGBA16 to RGBA32: widened by shifting", PF::RGBA16, {0x41, 0x8C}, PF::RGBA32, {8, 16, 24, 128}},
+      {"RGBA16 to RGBA32: colours widened by shifting, the set alpha bit opaque", PF::RGBA16, {0x41, 0x8C},
+       PF::RGBA32, {8, 16, 24, 255}},
+      {"RGBA16 to RGBA32: the clear alpha bit transparent", PF::RGBA16, {0xFF, 0x7F}, PF::RGBA32, {248, 248, 248, 0}},
       {"RGBA16 to BGRA16", PF::RGBA16, {0x41, 0x8C}, PF::BGRA16, {0x43, 0x84}},
       {"BGRA16 to RGBA16", PF::BGRA16, {0x43, 0x84}, PF::RGBA16, {0x41, 0x8C}},
       {"BGR565 to RGB24", PF::BGR565, {0x08, 0xFC}, PF::RGB24, {248, 128, 64}},

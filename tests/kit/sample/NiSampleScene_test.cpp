@@ -198,8 +198,8 @@ TEST_F(NiSampleScene, TexturesHoldTheirImagesAndMipChains) {
     const u32 channels = image.alpha ? 4 : 3;
     for (size_t i = 0; i < image.pixels.size(); ++i) {
       if (i % channels == 3) {
-        // One alpha bit: 128 from 128 up, else 0.
-        EXPECT_EQ(got[i], image.pixels[i] >= 128 ? 128 : 0) << i;
+        // One alpha bit, set from 128 up: opaque when set, else clear.
+        EXPECT_EQ(got[i], image.pixels[i] >= 128 ? 255 : 0) << i;
       } else {
         EXPECT_LE(std::abs(int(got[i]) - int(image.pixels[i])), t.tolerance) << i;
       }

@@ -7,6 +7,9 @@
 //   qv-nifscene --texture PPM [--alpha PGM] [--format rgb|bgr888|rgba16] --out FILE
 //                                          a texture from plain-text images (NifTexture.h), in
 //                                          RGB24 or RGBA32 unless a format is named
+//   qv-nifscene --picture DESCRIPTION --font FONT --out FILE
+//                                          an RGB24 texture drawn from a picture description
+//                                          with the bitmap font's source (PictureText.h)
 // The scene: "SampleScene" (an alpha property and a material) holds "Left" and "Right", which
 // share a second material, a point light "Lamp" lighting the scene, and a camera "Camera"
 // under "Right".
@@ -17,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/src/devtools/FontPacker.h"
 #include "tools/src/devtools/NifBuilder.h"
 #include "tools/src/devtools/NifMesh.h"
 #include "tools/src/devtools/NifTexture.h"
+#include "tools/src/devtools/PictureText.h"
 
 namespace {
 
@@ -111,8 +116,21 @@ int main(int argc, char** argv) {
     if (image.alpha && format == qvtools::NifTextureFormat::BGR888) return fail(argv[2], "BGR888 holds no alpha");
     bytes = qvtools::WriteTextureNif(image, false, format);
     path = argv[argc - 1];
+  } else if (argc == 7 && std::strcmp(argv[1], "--picture") == 0 && std::strcmp(argv[3], "--font") == 0 &&
+             std::strcmp(argv[5], "--out") == 0) {
+    std::string text, fontText, error;
+    if (!readText(argv[2], text)) return fail(argv[2], "cannot read");
+    if (!readText(argv[4], fontText)) return fail(argv[4], "cannot read");
+    std::vector<qvtools::FontGlyph> font;
+    if (!qvtools::ParseFontSource(fontText, font, error)) return fail(argv[4], error);
+    qvtools::NifImage image;
+    if (!qvtools::DrawPicture(text, font, image, error)) return fail(argv[2], error);
+    bytes = qvtools::WriteTextureNif(image);
+    path = argv[argc - 1];
   } else {
-    std::fprintf(stderr, "usage: qv-nifscene [--mesh SOURCE | --texture PPM [--alpha PGM] [--format F]] --out FILE\n");
+    std::fprintf(stderr,
+                 "usage: qv-nifscene [--mesh SOURCE | --texture PPM [--alpha PGM] [--format F] | --picture DESCRIPTION "
+                 "--font FONT] --out FILE\n");
     return 2;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

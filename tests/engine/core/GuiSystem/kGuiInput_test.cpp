@@ -166,6 +166,33 @@ TEST_F(GuiInputTest, PickObjectTakesOrGivesUpFocus) {
   }
 }
 
+// The pick pass's word ("pickChanged") goes before the object's own record of picks.
+TEST_F(GuiInputTest, PickChangedDecidesWhetherFocusMoves) {
+  struct Case {
+    bool focused;
+    bool wasPicked;
+    const char* picked;
+    const char* changed;
+    bool focusedAfter;
+  };
+  const Case cases[] = {
+      {true, false, "false", "true", false},  // the pointer came onto another object: gives it up
+      {false, true, "true", "true", true},    // back under the pointer after its slide slept: takes it
+      {true, true, "false", "false", true},   // not a change the pass sees: keeps it
+      {false, false, "true", "false", false},  // nor here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.picked) + " changed " + c.changed);
+    kGuiPresentation screen{kToken("s"), kCameraParams(), kLightDesc()};
+    kGuiInputButton* b = screen.createInputButton(kToken("b"));
+    b->changeToInitialState();
+    if (c.wasPicked) b->actionPickObject(guiArgs({{"picked", "true"}, {"channel", "0"}}));
+    b->setFocused(c.focused, 0);
+    b->actionPickObject(guiArgs({{"picked", c.picked}, {"channel", "0"}, {"pickChanged", c.changed}}));
+    EXPECT_EQ(b->isFocused(0), c.focusedAfter);
+  }
+}
+
 TEST_F(GuiInputTest, ButtonPassesThroughItsDefaultStatesTickByTick) {
   kGuiInputButton* b = button("b");
   kGuiInputButton* other = button("other");

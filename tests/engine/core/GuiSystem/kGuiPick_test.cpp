@@ -179,6 +179,59 @@ TEST_F(GuiPickTest, DepthsOfSlidesAreComparedEachThroughItsOwnCamera) {
   EXPECT_EQ(take(), (Lines{"far true 0", "near false 0"}));
 }
 
+// Focus is one: the pointer coming onto a button gives it focus and takes it from any other,
+// however that one got it; while the pointer rests, focus the d-pad moved stays; leaving a
+// button for nothing takes focus from that button alone; a button whose slide stopped picking
+// is picked afresh when it comes back under the pointer.
+TEST_F(GuiPickTest, FocusFollowsWherePicksStartAndEndAndIsHeldByOneButton) {
+  SpyButton* left = button("left", first);
+  SpyButton* middle = button("middle", first);
+  SpyButton* right = button("right", first);
+  pickable("pLeft", left, kVectorF3(-5, 20, 0));
+  pickable("pMiddle", middle, kVectorF3(0, 20, 0));
+  pickable("pRight", right, kVectorF3(5, 20, 0));
+  const auto holders = [&]() {
+    std::string text;
+    for (SpyButton* b : {left, middle, right})
+      if (b->isFocused(0)) text += b->getName().str();
+    return text;
+  };
+  kVectorF3 onLeft;
+  ASSERT_TRUE(presentation.getDefaultCamera()->getParams().worldToScreen(kVectorF3(-5, 20, 0), onLeft));
+  // A screen gives the left one focus as it builds; the pointer then comes onto the middle one.
+  left->setFocused(true, 0);
+  cursor(0.9f, 0.9f);
+  EXPECT_EQ(holders(), "left") << "a pointer over nothing takes no focus given elsewhere";
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(holders(), "middle");
+  EXPECT_EQ(left->getCurrentStateName(), kGuiInputObject::cDefocusingState);
+  // The d-pad moves focus on; the pointer resting on the middle one leaves it there.
+  middle->setNeighbourLink(1, right);
+  kGuiNamedArgs moveRight;
+  moveRight.setArgumentValue(kGuiParams::direction(), 1);
+  moveRight.setArgumentValue(kGuiParams::channel(), 0u);
+  middle->actionMoveFocus(moveRight);
+  EXPECT_EQ(holders(), "right");
+  cursor(0.0f, 0.0f);
+  EXPECT_EQ(holders(), "right");
+  // Leaving the middle one for nothing: the right one keeps its focus.
+  cursor(0.9f, 0.9f);
+  EXPECT_EQ(holders(), "right");
+  // Onto the left one: it alone is focused.
+  cursor(onLeft.x, onLeft.y);
+  EXPECT_EQ(holders(), "left");
+  // The left one's slide stops picking while the d-pad's focus goes elsewhere; back under the
+  // pointer it is picked again.
+  left->setEventEnabled(false);
+  cursor(onLeft.x, onLeft.y);
+  EXPECT_EQ(holders(), "left");
+  left->setFocused(false, 0);
+  right->setFocused(true, 0);
+  left->setEventEnabled(true);
+  cursor(onLeft.x, onLeft.y);
+  EXPECT_EQ(holders(), "left");
+}
+
 TEST_F(GuiPickTest, OnlyCursorEventsFromEnabledPickablesPick) {
   SpyButton* on = button("on", first);
   pickable("pOn", on, kVectorF3(0, 20, 0));
