@@ -88,11 +88,13 @@ s32 kDynamicsBody::getBodyGroundData(const kVectorF3& start, kVectorF3& desired,
 float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
   // Along gravity: positive descends, negative rises.
   const float descent = displacement.dot(m_gravityDirection);
-  // A body rising on its own (a jump's or a climb's motion) leaves the ground, and one off the
-  // ground that is held up, by itself without gravity (hanging, climbing, running along a wall)
-  // or by what carries it (a vine), stays off it: either is caught only below its hover height.
+  // A body rising on its own (a jump's or a climb's motion) leaves the ground; one off the
+  // ground that what carries it holds up (a vine) stays off it, and so does one that holds
+  // itself up without gravity (hanging, climbing, running along a wall) until it moves down.
+  // Those are caught only below their hover height.
   if (descent < -kRiseTolerance) return 0.0f;
-  if (!m_groundContact && (!m_affectedByGravity || m_carried)) return 0.0f;
+  if (!m_groundContact && m_carried) return 0.0f;
+  if (!m_groundContact && !m_affectedByGravity && descent <= kRiseTolerance) return 0.0f;
   return m_snapDistance;
 }
 

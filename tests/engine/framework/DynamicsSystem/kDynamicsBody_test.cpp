@@ -106,9 +106,9 @@ TEST_F(Dynamics, TeleportSnapsToTheHoverHeightWithinReach) {
 }
 
 // The ground's pull (hover height 4 above the floor, snap distance 2) by how the body moves:
-// a rising move leaves the ground, and a body off the ground held up (without gravity, or
-// carried) stays off it until it comes below its hover height; otherwise the ground takes a body
-// within reach.
+// a rising move leaves the ground, a carried body off the ground stays off it, and so does one
+// holding itself up without gravity until it moves down; otherwise the ground takes a body within
+// reach.
 TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
   struct tCase {
     const char* what;
@@ -128,7 +128,7 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
       {"airborne, falling", false, true, false, {0, 0, -0.1f}, true, 4.0f},
       {"airborne without gravity, holding", false, false, false, {1, 0, 0}, false, 5.5f},
       {"airborne without gravity, rising", false, false, false, {0, 0, 0.3f}, false, 5.8f},
-      {"airborne without gravity, moving down", false, false, false, {0, 0, -0.1f}, false, 5.4f},
+      {"airborne without gravity, moving down", false, false, false, {0, 0, -0.1f}, true, 4.0f},
       {"airborne without gravity, below the hover height", false, false, false, {0, 0, -2.0f}, true, 4.0f},
       {"airborne, carried down", false, true, true, {0, 0, -0.1f}, false, 5.4f},
       {"standing, carried", true, true, true, {1, 0, 0}, true, 4.0f},
