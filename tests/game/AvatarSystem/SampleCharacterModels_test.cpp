@@ -40,6 +40,38 @@ class SampleCharacterModels : public AssetFixture {
     AssetFixture::TearDown();
     kRenderer::destroy();
   }
+
+  // An active actor of the template in a world of its own, its drive switched as asked; null
+  // (with the test failed) when it cannot be made or does not activate.
+  kActorInstance* liveActor(const char* file, bool drive) {
+    ktSingleton<kWorldAnimatedSystem>::set(&system);
+    world = worldtest::makeOneWorld(system);
+    EXPECT_NE(world, nullptr);
+    if (world == nullptr) return nullptr;
+    auto* component = static_cast<kWorldAnimatedComponent*>(world->getComponentOf(system));
+    kActorElement* element = component != nullptr ? component->loadActorElement(path(file), 10.0f, 0) : nullptr;
+    EXPECT_NE(element, nullptr);
+    auto* actor = element != nullptr ? static_cast<kActorInstance*>(element->createInstance(kTransform())) : nullptr;
+    EXPECT_NE(actor, nullptr);
+    if (actor == nullptr) return nullptr;
+    actor->setDriveEnabled(drive);
+    actor->ring(-1, 0);
+    for (int f = 0; f < 200 && !actor->isActive(); ++f) {
+      world->flushSceneDatabase();
+      appFrame();
+    }
+    EXPECT_TRUE(actor->isActive());
+    return actor->isActive() ? actor : nullptr;
+  }
+  void releaseActor(kActorInstance& actor) {
+    actor.submitDestroyTransaction();
+    world->flushSceneDatabase();
+    worldtest::releaseOneWorld(system);
+    ktSingleton<kWorldAnimatedSystem>::set(nullptr);
+  }
+
+  kWorldAnimatedSystem system;
+  kWorld* world = nullptr;
 };
 
 TEST_F(SampleCharacterModels, SkeletonsHoldTheBonesAndClipsTheCharactersName) {
@@ -99,22 +131,8 @@ struct SampleTagsHeard : kiAnimationStateListener {
 };
 
 TEST_F(SampleCharacterModels, TheDummysSwingTagsItsReachAndCarriesTheDamageNode) {
-  kWorldAnimatedSystem system;
-  ktSingleton<kWorldAnimatedSystem>::set(&system);
-  kWorld* world = worldtest::makeOneWorld(system);
-  ASSERT_NE(world, nullptr);
-  auto* component = static_cast<kWorldAnimatedComponent*>(world->getComponentOf(system));
-  ASSERT_NE(component, nullptr);
-  kActorElement* element = component->loadActorElement(path("GAMEDATA/ACTORS/PracticeDummy.xml"), 10.0f, 0);
-  ASSERT_NE(element, nullptr);
-  auto* actor = static_cast<kActorInstance*>(element->createInstance(kTransform()));
+  kActorInstance* actor = liveActor("GAMEDATA/ACTORS/PracticeDummy.xml", false);
   ASSERT_NE(actor, nullptr);
-  actor->ring(-1, 0);
-  for (int f = 0; f < 200 && !actor->isActive(); ++f) {
-    world->flushSceneDatabase();
-    appFrame();
-  }
-  ASSERT_TRUE(actor->isActive());
   SampleTagsHeard heard;
   actor->registerListener(heard);
   kAnimationParams once;
@@ -143,33 +161,15 @@ TEST_F(SampleCharacterModels, TheDummysSwingTagsItsReachAndCarriesTheDamageNode)
   EXPECT_EQ(heard.log[0], "swing:SWING_REACH");
 
   actor->unregisterListener(heard);
-  actor->submitDestroyTransaction();
-  world->flushSceneDatabase();
-  worldtest::releaseOneWorld(system);
-  ktSingleton<kWorldAnimatedSystem>::set(nullptr);
+  releaseActor(*actor);
 }
 
 // The sample hero's traversal clips on a live actor of the sample player's model with its drive
 // on: the root motion summed over each clip is its rise, straight up, and a rise's top is tagged
 // for the state machine to give the hero back to gravity.
 TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
-  kWorldAnimatedSystem system;
-  ktSingleton<kWorldAnimatedSystem>::set(&system);
-  kWorld* world = worldtest::makeOneWorld(system);
-  ASSERT_NE(world, nullptr);
-  auto* component = static_cast<kWorldAnimatedComponent*>(world->getComponentOf(system));
-  ASSERT_NE(component, nullptr);
-  kActorElement* element = component->loadActorElement(path("GAMEDATA/ACTORS/SamplePlayer.xml"), 10.0f, 0);
-  ASSERT_NE(element, nullptr);
-  auto* actor = static_cast<kActorInstance*>(element->createInstance(kTransform()));
+  kActorInstance* actor = liveActor("GAMEDATA/ACTORS/SamplePlayer.xml", true);
   ASSERT_NE(actor, nullptr);
-  actor->setDriveEnabled(true);
-  actor->ring(-1, 0);
-  for (int f = 0; f < 200 && !actor->isActive(); ++f) {
-    world->flushSceneDatabase();
-    appFrame();
-  }
-  ASSERT_TRUE(actor->isActive());
   SampleTagsHeard heard;
   actor->registerListener(heard);
   const struct {
@@ -208,10 +208,7 @@ TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
     EXPECT_NEAR(risenAtTop, c.rise, 2e-3f) << "the whole rise comes before the tag";
   }
   actor->unregisterListener(heard);
-  actor->submitDestroyTransaction();
-  world->flushSceneDatabase();
-  worldtest::releaseOneWorld(system);
-  ktSingleton<kWorldAnimatedSystem>::set(nullptr);
+  releaseActor(*actor);
 }
 
 }  // namespace
