@@ -19,7 +19,6 @@ class aSampleHero : public aPell {
   void onActivate() override;
   void assignController(aiController* controller) override;
   void tick(float dt) override;
-  void doMovement(float dt) override;
   // Fight hooks (main/aSampleHeroFight.cpp): each hit with the health left, the death, and
   // the return through the back-track's reset.
   void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
@@ -41,9 +40,7 @@ class aSampleHero : public aPell {
   // Rails, throwables and first person (aSampleHeroRide.cpp).
   void reportRide(float dt);
   void reportFirstPerson();
-  // The traversal (main/aSampleHeroTraversal.cpp): the rises standing in for the jump and
-  // climb clips, and what the traversal reports.
-  void driveTraversal(float dt);
+  // What the traversal reports (main/aSampleHeroTraversal.cpp).
   void reportTraversal();
   void listenForFightEvents();
   void listenForTraversalEvents();
@@ -80,14 +77,9 @@ class aSampleHero : public aPell {
     bool ammoSwitched = false;
     s32 deflections = 0;  // the deflection event's count and frame as last seen
   } m_ride;
-  // The jump's rise: seconds into it (negative before it starts), and the body's own snap
-  // distance, put back on landing.
-  float m_jumpRiseClock = -1.0f;
-  float m_jumpSnapDistance = -1.0f;
-  float m_jumpRiseHeight = 0.0f;
-  bool m_jumpRiseDone = false;
+  // The jumping flag and the jump clip's top tag (its count and frame) as last reported.
   bool m_jumpingReported = false;
-  bool m_jumpTopReported = false;
+  s32 m_jumpTopSeen = 0;
   // The traversal's state-machine variables and late events as last reported.
   s32 m_traversalValues[7] = {};
   s32 m_traversalEvents[6] = {};

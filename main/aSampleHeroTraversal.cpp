@@ -1,54 +1,18 @@
-// The sample hero's traversal: the rises standing in for its missing clips, and what the
-// traversal reports.
-//
-// The hero's jumps and climbs are carried by their clips' root motion through the animation
-// drive; the sample figure has no such clips, so this stands in for them. While the hero's
-// jumping flag is up it feeds the animation drive a rise that is quick off the ground and
-// slows to nothing at the top (a jump-zone jump rises to the zone's height), holds gravity off
-// while it rises, and shortens the body's pull to the ground so that the rise is not snapped
-// back down (the full pull returns on landing once the flag has dropped). While the hero
-// climbs a wall and its state machine moves it up across it, it feeds a steady climb.
-#include "engine/core/Math/kMath.h"
-#include "engine/core/Math/kTransform.h"
+// What the sample hero's traversal reports: the callbacks its state machine makes, the
+// variables and late events its components give it, its jumps (carried by the clips' root
+// motion through the animation drive) and the special cameras.
 #include "engine/core/CameraSystem/kCamera.h"
-#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
-#include "game/HeroSystem/aHeroPlayerController.h"
 #include "main/aSampleHero.h"
 #include "main/aSampleText.h"
 #include "platform/os/os.h"
 
 namespace {
-
-// A jump off the ground rises less than one from a hang or a wall, which has to carry the
-// hero up over the edge it holds.
-constexpr float kSampleHeroJumpRiseHeight = 2.0f;
-constexpr float kSampleHeroClimbOverRiseHeight = 3.5f;
-constexpr float kSampleHeroJumpRiseTime = 0.35f;
-// The pull to the ground while jumping: none to speak of while rising, so that the rise is not
-// held down; from the top, enough to land on a ledge reached.
-constexpr float kSampleHeroJumpRiseSnapDistance = 0.05f;
-constexpr float kSampleHeroJumpLandingSnapDistance = 0.5f;
-constexpr float kSampleHeroClimbSpeed = 2.0f;
-
-// A jump-zone launch goes a little past the zone's height, so that the height is reached.
-constexpr float kSampleHeroJumpZoneOvershoot = 0.5f;
-
-// How long a rise of the given height takes: as long as a thrown body's.
-float sampleHeroJumpRiseTime(float height) {
-  return kSampleHeroJumpRiseTime * kMath::sqrt(height / kSampleHeroJumpRiseHeight);
-}
-
-// The height risen t seconds into a rise of the given height.
-float sampleHeroJumpRiseAt(float t, float height) {
-  const float u = kMath::clamp(t / sampleHeroJumpRiseTime(height), 0.0f, 1.0f);
-  return height * (1.0f - (1.0f - u) * (1.0f - u));
-}
 
 kString sampleHeroArgumentText(const kMessageVariant& v) {
   if (v.isType<s32>()) return kString::format("%d", static_cast<int>(v.get<s32>()));
@@ -187,68 +151,23 @@ void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 returnPointId, bool liqui
              sampleVectorText(view->getActualParams().getDirection()).str());
 }
 
-void aSampleHero::doMovement(float dt) {
-  driveTraversal(dt);
-  aPell::doMovement(dt);
-}
-
-void aSampleHero::driveTraversal(float dt) {
-  kDynamicsBody* body = getBody();
-  aHeroPlayerController* heroController = getHeroController();
-  const bool climbing = heroController != nullptr && heroController->getWallClimb().getCurrentWall() != nullptr;
-  kTransform delta;
-  if (body != nullptr && (flags.jumping || climbing) && m_jumpSnapDistance < 0.0f) {
-    m_jumpSnapDistance = body->getSnapDistance();
-    body->setSnapDistance(kSampleHeroJumpRiseSnapDistance);
-  }
-  if (body != nullptr && flags.jumping) {
-    if (m_jumpRiseClock < 0.0f) {
-      m_jumpRiseClock = 0.0f;
-      m_jumpRiseDone = false;
-      m_jumpRiseHeight = body->hasGroundContact() ? kSampleHeroJumpRiseHeight : kSampleHeroClimbOverRiseHeight;
-      if (flags.measuringJumpZoneRise) m_jumpRiseHeight = jumpZoneTargetHeight + kSampleHeroJumpZoneOvershoot;
-    }
-    if (!m_jumpRiseDone) {
-      const float before = sampleHeroJumpRiseAt(m_jumpRiseClock, m_jumpRiseHeight);
-      m_jumpRiseClock += dt;
-      delta.setTranslate(kVectorF3(0.0f, 0.0f, sampleHeroJumpRiseAt(m_jumpRiseClock, m_jumpRiseHeight) - before));
-      // Gravity waits for the top.
-      body->setFallSpeed(0.0f);
-      m_jumpRiseDone = m_jumpRiseClock >= sampleHeroJumpRiseTime(m_jumpRiseHeight);
-      if (m_jumpRiseDone) body->setSnapDistance(kSampleHeroJumpLandingSnapDistance);
-    }
-  } else {
-    m_jumpRiseClock = -1.0f;
-    m_jumpRiseDone = false;
-    if (climbing && heroController->getWallClimb().getVerticalMove() > 0) {
-      delta.setTranslate(kVectorF3(0.0f, 0.0f, kSampleHeroClimbSpeed * dt));
-      if (body != nullptr) body->setSnapDistance(0.0f);
-    }
-    // Not before landing: a jump that ends hanging or running along a wall stays up.
-    if (!climbing && m_jumpSnapDistance >= 0.0f && (body == nullptr || body->hasGroundContact())) {
-      if (body != nullptr) body->setSnapDistance(m_jumpSnapDistance);
-      m_jumpSnapDistance = -1.0f;
-    }
-  }
-  visualsComponent.setAnimationDriveDelta(delta);
-}
-
 void aSampleHero::reportTraversal() {
   const char* name = getName().str();
   const kString at = sampleVectorText(getPosition());
   if (flags.jumping != m_jumpingReported) {
     m_jumpingReported = flags.jumping;
-    m_jumpTopReported = false;
     OSReport("hero %s: %s at %s\n", name, m_jumpingReported ? "jumps" : "jump over", at.str());
-  }
-  if (m_jumpingReported && m_jumpRiseDone && !m_jumpTopReported) {
-    m_jumpTopReported = true;
-    OSReport("hero %s: jump top at %s\n", name, at.str());
   }
 
   kStateEngine* engine = getStateEngine();
   const kStateEngineWorkingData* data = engine != nullptr ? engine->getWorkingData() : nullptr;
   if (data == nullptr) return;
+  // The rising clips' tag at the top of their motion.
+  const kToken top("JUMP_TOP");
+  const s32 topSeen = data->eventOccurranceCount(top) * 4096 + data->getFrameStamp(top);
+  if (topSeen != m_jumpTopSeen && data->eventOccurranceCount(top) > 0)
+    OSReport("hero %s: jump top at %s\n", name, at.str());
+  m_jumpTopSeen = topSeen;
   s32 index = 0;
   for (const char* variable : kSampleHeroTraversalVariables) {
     const kToken token(variable);

@@ -167,6 +167,12 @@ void aVisualsComponent::destroyInstances() {
 
 kInstance* aVisualsComponent::getActorInstance() const { return m_pAnimatedInstance; }
 
+kTransform aVisualsComponent::getAnimationDriveDelta() const {
+  const kBlendedModel* model = m_pActor != nullptr ? m_pActor->getBlendedModel() : nullptr;
+  if (model == nullptr || !model->m_driveEnabled) return kTransform();
+  return model->getDrive().m_delta;
+}
+
 void aVisualsComponent::setTransform(const kTransform& transform, float groundDistance, float hoverHeight,
                                      const kVectorF3& groundNormal) {
   m_transform = transform;

@@ -106,9 +106,9 @@ class aVisualsComponent : public kiAnimationStateListener {
   static const kToken GROUND_POSITION;
   static const kToken BETWEEN_FEET_POSITION;
   static const kToken GROUND_BENEATH;
-  // This frame's root motion of the animation; the identity while nothing drives it.
-  kTransform getAnimationDriveDelta() const { return m_animationDriveDelta; }
-  void setAnimationDriveDelta(const kTransform& delta) { m_animationDriveDelta = delta; }
+  // The root motion of the actor model's last update while its drive is on; the identity
+  // without a model or with the drive off.
+  kTransform getAnimationDriveDelta() const;
   // Places the visuals with the character each frame; the ground values place the shadow.
   void setTransform(const kTransform& transform, float groundDistance, float hoverHeight, const kVectorF3& groundNormal);
   const kTransform& getTransform() const { return m_transform; }
@@ -178,7 +178,6 @@ class aVisualsComponent : public kiAnimationStateListener {
   float m_blendSyncTime = 0.0f;
   float m_shadowLift = 0.0f;
   bool m_blendSyncPending = false;
-  kTransform m_animationDriveDelta;
   kTransform m_transform;
   kVectorF3 m_groundNormal;
   float m_groundDistance = 0.0f;

@@ -28,6 +28,7 @@ class kBlendedModel : public kAnimatedModel {
   kAnimationState& getSecondState() { return *m_pSecondState; }
   kAnimationData* getSecondAnimationData() const { return m_pSecondAnimation; }
   kAnimationDrive& getDrive() { return *m_pDrive; }
+  const kAnimationDrive& getDrive() const { return *m_pDrive; }
   kAnimationDrive& getSecondDrive() { return *m_pSecondDrive; }
   const tPose& getSnapshot() const { return m_snapshot; }
   s32 getGeometryGroupCount() const { return m_groups.getCount(); }

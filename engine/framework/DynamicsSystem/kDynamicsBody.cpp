@@ -63,6 +63,7 @@ void kDynamicsBody::initialise(kGameObject& object, kCollisionComponent* collisi
   m_groundContact = false;
   m_affectedByGravity = true;
   m_tracksGround = true;
+  m_carried = false;
 }
 
 void kDynamicsBody::initialise(kGameObject& object, const kVectorF3& position) {
@@ -81,6 +82,24 @@ bool kDynamicsBody::applyGravity(float timeStep, kVectorF3& displacement) {
 }
 
 s32 kDynamicsBody::getBodyGroundData(const kVectorF3& start, kVectorF3& desired, bool snap, tBodyGroundData& ground) {
+  return probeGround(start, desired, snap, m_snapDistance, ground);
+}
+
+float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
+  // Along gravity: positive descends, negative rises.
+  const float descent = displacement.dot(m_gravityDirection);
+  // A body rising on its own (a jump's or a climb's motion) leaves the ground; one off the
+  // ground that what carries it holds up (a vine) stays off it, and so does one that holds
+  // itself up without gravity (hanging, climbing, running along a wall) until it moves down.
+  // Those are caught only below their hover height.
+  if (descent < -kRiseTolerance) return 0.0f;
+  if (!m_groundContact && m_carried) return 0.0f;
+  if (!m_groundContact && !m_affectedByGravity && descent <= kRiseTolerance) return 0.0f;
+  return m_snapDistance;
+}
+
+s32 kDynamicsBody::probeGround(const kVectorF3& start, kVectorF3& desired, bool snap, float snapDistance,
+                               tBodyGroundData& ground) {
   const kVectorF3& g = m_gravityDirection;
   const float below = desired.dot(g) - start.dot(g);
   const float h = below > 0.0f ? below : 0.0f;
@@ -130,7 +149,7 @@ s32 kDynamicsBody::getBodyGroundData(const kVectorF3& start, kVectorF3& desired,
   }
   float d = distance - h;
   bool contact = false;
-  if (snap && d < m_hoverHeight + m_snapDistance) {
+  if (snap && d < m_hoverHeight + snapDistance) {
     desired += g * (d - m_hoverHeight);
     d = m_hoverHeight;
     contact = true;
@@ -169,13 +188,14 @@ s32 kDynamicsBody::sweepTo(const kVectorF3& position, bool& stillHitting) {
   kVectorF3 current = m_position;
   kVectorF3 destination = position;
   const kVectorF3 displacement = destination - current;
+  const float reach = snapReachFor(displacement);
   const kVectorF3 offset = static_cast<const kVectorF3&>(m_gravityDirection).negated() * m_sphereOffset;
   tBodyGroundData ground;
   bool flag = true;
   bool collided = false;
   m_slideQueryResult = 0;
   for (s32 step = 0; step < m_sweepIterations && flag; ++step) {
-    const s32 result = getBodyGroundData(current, destination, m_tracksGround, ground);
+    const s32 result = probeGround(current, destination, m_tracksGround, reach, ground);
     if (result != 0) return result;
     if ((destination - current).squaredLength() <= breakDistance) {
       flag = false;
@@ -193,7 +213,7 @@ s32 kDynamicsBody::sweepTo(const kVectorF3& position, bool& stillHitting) {
     // Out of steps while still hitting: the body stays where the last step left it and only
     // takes the ground there.
     kVectorF3 probe = current;
-    const s32 result = getBodyGroundData(current, probe, true, ground);
+    const s32 result = probeGround(current, probe, true, reach, ground);
     if (result != 0) return result;
   }
   if (collided) m_collided = true;
@@ -205,7 +225,7 @@ s32 kDynamicsBody::sweepTo(const kVectorF3& position, bool& stillHitting) {
 s32 kDynamicsBody::teleport(const kVectorF3& position) {
   kVectorF3 placed = position;
   tBodyGroundData ground;
-  const s32 result = getBodyGroundData(position, placed, m_tracksGround, ground);
+  const s32 result = probeGround(position, placed, m_tracksGround, snapReachFor(kVectorF3()), ground);
   if (result != 0) return result;
   setPosition(placed, ground);
   return 0;

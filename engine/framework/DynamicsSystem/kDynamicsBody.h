@@ -68,6 +68,14 @@ class kDynamicsBody : public kObject {
   // Probes the ground below desired, seen from the height of start; snapping moves desired
   // onto the hover height when the ground is within reach.
   s32 getBodyGroundData(const kVectorF3& start, kVectorF3& desired, bool snap, tBodyGroundData& ground);
+  // How far beyond the hover height the ground pulls the body for a move by the displacement:
+  // the snap distance, except for a rising move, a carried body off the ground and one off the
+  // ground that holds itself up without gravity and does not move down, which the ground
+  // catches only below the hover height.
+  float snapReachFor(const kVectorF3& displacement) const;
+  // Set by the owner while something it is rigidly attached to carries it.
+  void setCarried(bool carried) { m_carried = carried; }
+  bool isCarried() const { return m_carried; }
   // Stores the ground state and tells the ground listener of changes.
   void setBodyGroundData(const kUnitVectorF3& normal, bool contact, float distance, kABCCollisionListener* listener);
 
@@ -122,6 +130,10 @@ class kDynamicsBody : public kObject {
 
  private:
   friend class kDynamicsSystem;
+  // Moves shorter than this along gravity neither rise nor descend.
+  static constexpr float kRiseTolerance = 1.0e-4f;
+
+  s32 probeGround(const kVectorF3& start, kVectorF3& desired, bool snap, float snapDistance, tBodyGroundData& ground);
 
   kVectorF3 m_position;
   kUnitVectorF3 m_groundNormal;
@@ -129,6 +141,7 @@ class kDynamicsBody : public kObject {
   kVectorF3 m_slideDampingDirection;
   kVectorF3 m_heightSynchVector;
   bool m_heightSynch = false;
+  bool m_carried = false;
   float m_fallSpeed;
   float m_groundDistance;
   float m_gravityAcceleration;

@@ -422,6 +422,8 @@ void kGameObject::finalizeLinks(s32 pass) {
 
 void kGameObject::finalizeBody() {
   if (m_pBody == nullptr) return;
+  // Held rigidly by what it is attached to (a vine, a hand), the body is not the ground's.
+  m_pBody->setCarried(m_pAttachmentPoint != nullptr && m_pAttachmentPoint->isRigid());
   if (m_teleportPending) {
     m_pBody->teleport(m_transform.getTranslate());
     return;

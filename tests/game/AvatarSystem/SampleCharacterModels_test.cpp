@@ -1,7 +1,8 @@
 // The sample disc's character models against the names the characters' code and data use:
 // every bone a body part, an attachment, a melee sweep or an aim asks for is in its skeleton,
-// every clip the practice dummy's machine plays is there, and on a live actor of the dummy's
-// model the swing's tag is heard and the damage node moves with the arm.
+// every clip the practice dummy's machine plays is there, on a live actor of the dummy's model
+// the swing's tag is heard and the damage node moves with the arm, and the hero's traversal
+// clips carry it up by their root motion.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,6 +40,38 @@ class SampleCharacterModels : public AssetFixture {
     AssetFixture::TearDown();
     kRenderer::destroy();
   }
+
+  // An active actor of the template in a world of its own, its drive switched as asked; null
+  // (with the test failed) when it cannot be made or does not activate.
+  kActorInstance* liveActor(const char* file, bool drive) {
+    ktSingleton<kWorldAnimatedSystem>::set(&system);
+    world = worldtest::makeOneWorld(system);
+    EXPECT_NE(world, nullptr);
+    if (world == nullptr) return nullptr;
+    auto* component = static_cast<kWorldAnimatedComponent*>(world->getComponentOf(system));
+    kActorElement* element = component != nullptr ? component->loadActorElement(path(file), 10.0f, 0) : nullptr;
+    EXPECT_NE(element, nullptr);
+    auto* actor = element != nullptr ? static_cast<kActorInstance*>(element->createInstance(kTransform())) : nullptr;
+    EXPECT_NE(actor, nullptr);
+    if (actor == nullptr) return nullptr;
+    actor->setDriveEnabled(drive);
+    actor->ring(-1, 0);
+    for (int f = 0; f < 200 && !actor->isActive(); ++f) {
+      world->flushSceneDatabase();
+      appFrame();
+    }
+    EXPECT_TRUE(actor->isActive());
+    return actor->isActive() ? actor : nullptr;
+  }
+  void releaseActor(kActorInstance& actor) {
+    actor.submitDestroyTransaction();
+    world->flushSceneDatabase();
+    worldtest::releaseOneWorld(system);
+    ktSingleton<kWorldAnimatedSystem>::set(nullptr);
+  }
+
+  kWorldAnimatedSystem system;
+  kWorld* world = nullptr;
 };
 
 TEST_F(SampleCharacterModels, SkeletonsHoldTheBonesAndClipsTheCharactersName) {
@@ -58,7 +91,7 @@ TEST_F(SampleCharacterModels, SkeletonsHoldTheBonesAndClipsTheCharactersName) {
       {"GAMEDATA/ACTORS/SamplePlayer.xml",
        {"Root", "Head", "Hand", "Back", aThrowObjectsComponent::TOKEN_LIGHT_THROWABLE_NODE.str(),
         aThrowObjectsComponent::TOKEN_HEAVY_THROWABLE_NODE.str()},
-       {"idle"}},
+       {"idle", "jump", "climbover", "launch", "hang", "climb", "pitfall"}},
       // Body parts on Root and Head; auto-aim from the projectile node; the voice bone its lines bob.
       {"GAMEDATA/ACTORS/Sentry.xml", {"Root", "Head", aVisualsComponent::PROJECTILE_NODE.str(), "Voice"}, {"idle"}},
       // A shadow prop plays its "Default" clip.
@@ -98,22 +131,8 @@ struct SampleTagsHeard : kiAnimationStateListener {
 };
 
 TEST_F(SampleCharacterModels, TheDummysSwingTagsItsReachAndCarriesTheDamageNode) {
-  kWorldAnimatedSystem system;
-  ktSingleton<kWorldAnimatedSystem>::set(&system);
-  kWorld* world = worldtest::makeOneWorld(system);
-  ASSERT_NE(world, nullptr);
-  auto* component = static_cast<kWorldAnimatedComponent*>(world->getComponentOf(system));
-  ASSERT_NE(component, nullptr);
-  kActorElement* element = component->loadActorElement(path("GAMEDATA/ACTORS/PracticeDummy.xml"), 10.0f, 0);
-  ASSERT_NE(element, nullptr);
-  auto* actor = static_cast<kActorInstance*>(element->createInstance(kTransform()));
+  kActorInstance* actor = liveActor("GAMEDATA/ACTORS/PracticeDummy.xml", false);
   ASSERT_NE(actor, nullptr);
-  actor->ring(-1, 0);
-  for (int f = 0; f < 200 && !actor->isActive(); ++f) {
-    world->flushSceneDatabase();
-    appFrame();
-  }
-  ASSERT_TRUE(actor->isActive());
   SampleTagsHeard heard;
   actor->registerListener(heard);
   kAnimationParams once;
@@ -142,10 +161,54 @@ TEST_F(SampleCharacterModels, TheDummysSwingTagsItsReachAndCarriesTheDamageNode)
   EXPECT_EQ(heard.log[0], "swing:SWING_REACH");
 
   actor->unregisterListener(heard);
-  actor->submitDestroyTransaction();
-  world->flushSceneDatabase();
-  worldtest::releaseOneWorld(system);
-  ktSingleton<kWorldAnimatedSystem>::set(nullptr);
+  releaseActor(*actor);
+}
+
+// The sample hero's traversal clips on a live actor of the sample player's model with its drive
+// on: the root motion summed over each clip is its rise, straight up, and a rise's top is tagged
+// for the state machine to give the hero back to gravity.
+TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
+  kActorInstance* actor = liveActor("GAMEDATA/ACTORS/SamplePlayer.xml", true);
+  ASSERT_NE(actor, nullptr);
+  SampleTagsHeard heard;
+  actor->registerListener(heard);
+  const struct {
+    const char* clip;
+    float seconds;  // played for, at 60 ticks a second
+    float rise;
+    float topAt;  // seconds to the top's tag; negative for none
+  } cases[] = {
+      {"jump", 0.6f, 2.0f, 0.35f},     {"climbover", 0.8f, 3.5f, 0.463f}, {"launch", 1.575f, 40.5f, 1.575f},
+      {"climb", 2.0f, 4.0f, -1.0f},    {"hang", 1.0f, 0.0f, -1.0f},       {"pitfall", 1.0f, 0.0f, -1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    kAnimationParams params;
+    params.m_loop = std::string(c.clip) == "climb";
+    actor->playAnimation(kToken(c.clip), params);
+    world->tick(0.0f);
+    heard.log.clear();
+    kVectorF3 moved;
+    float risenAtTop = -1.0f;
+    const int ticks = static_cast<int>(std::lround(c.seconds * 60.0f));
+    for (int t = 0; t < ticks; ++t) {
+      world->tick(1.0f / 60.0f);
+      moved = moved + actor->getBlendedModel()->getDrive().m_delta.getTranslate();
+      if (risenAtTop < 0.0f && !heard.log.empty()) risenAtTop = moved.z;
+    }
+    EXPECT_NEAR(moved.z, c.rise, 2e-3f);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
+    if (c.topAt < 0.0f) {
+      EXPECT_TRUE(heard.log.empty());
+      continue;
+    }
+    ASSERT_EQ(heard.log.size(), 1u);
+    EXPECT_EQ(heard.log[0], std::string(c.clip) + ":JUMP_TOP");
+    EXPECT_NEAR(risenAtTop, c.rise, 2e-3f) << "the whole rise comes before the tag";
+  }
+  actor->unregisterListener(heard);
+  releaseActor(*actor);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // How the world moves a character: teleports and respawns, slides along a direction, the
 // movement step, material zones and their footstep cues, held objects, visibility.
 #include <cmath>
+#include <memory>
 
 #include "game/UtilitySystem/aMathsUtil.h"
+#include "tests/engine/core/AnimationSystem/ClipFixture.h"
+#include "tests/engine/core/AnimationSystem/LendingActor.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 
 namespace {
@@ -43,6 +46,10 @@ class MovementFixture : public AvatarFixture {
     return entry != table.end() ? entry->data() : kToken("<none>");
   }
   TestAvatar* avatar = nullptr;
+  // Looks whose actor can be lent a model; they outlive the character, which the tear-down
+  // destroys.
+  qvtest::LendingActorElement element;
+  aVisualsComponentFoundation looks;
 };
 
 TEST_F(MovementFixture, TeleportPlacesAndTurnsTheCharacterAndAddsNoImpulseThatTick) {
@@ -193,9 +200,17 @@ TEST_F(MovementFixture, BroadcastWithoutListenersSendsNothingAndTakesExtraValues
 
 TEST_F(MovementFixture, MovingInTheControllerDirectionUsesTheTargetFacing) {
   aMovementComponent& movement = avatar->getMovementComponent();
-  kTransform root;
-  root.setTranslate(kVectorF3(0.0f, -1.0f, 0.0f));
-  avatar->getVisualsComponent().setAnimationDriveDelta(root);
+  // The root motion comes from the actor's model: one forward in this tick.
+  looks.actorElement = &element;
+  ASSERT_TRUE(avatar->getVisualsComponent().initialise(avatar->getTransform(), *avatar, avatar->getStateEngine(), looks,
+                                                       level, manager, *avatar));
+  qvtest::PlayingModel playing;
+  playing.start("bone root -1 0 0 0\nclip step 1\npos root 0 0 0 0\n", "stepper.kmf", "step");
+  std::unique_ptr<kBlendedModel> model(new (kMemorySystem::getDefaultHeap()) kBlendedModel(
+      *playing.data, kAnimationState(), kAnimationState(), kBlendState(), 1.0f, false));
+  ASSERT_TRUE(model->initialise(0.0f));
+  element.actors.back().lend(model.get());
+  model->getDrive().m_delta = kTransform(kVectorF3(0.0f, -1.0f, 0.0f), kQuatF4(), 1.0f);
   movement.setTurnRateScalingFactor(0.0001f);  // the body barely turns
   movement.turnToFace(kVectorF3(1.0f, 0.0f, 0.0f), false);
   avatar->processMessage(kToken("se_moveInControllerDirection"), [] {
@@ -206,7 +221,9 @@ TEST_F(MovementFixture, MovingInTheControllerDirectionUsesTheTargetFacing) {
   const kVectorF3 before = avatar->getPosition();
   avatar->tick(0.1f);
   expectNearVector(avatar->getPosition() - before, kVectorF3(1.0f, 0.0f, 0.0f), "along the target facing");
-  avatar->getVisualsComponent().setAnimationDriveDelta(kTransform());
+  element.actors.back().lend(nullptr);
+  model.reset();
+  playing.stop();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The character's visuals as far as they run without an actor: attach and detach requests
 // carried out once a frame, spawn positions, bone lookups that have no model to ask, blends
 // and the animation-name variables.
+#include <memory>
 #include <set>
 
 #include "engine/core/AnimationSystem/kActorElement.h"
@@ -11,6 +12,8 @@
 #include "engine/core/StandardLibrary/ktSingleton.h"
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 #include "game/UtilitySystem/aMathsUtil.h"
+#include "tests/engine/core/AnimationSystem/ClipFixture.h"
+#include "tests/engine/core/AnimationSystem/LendingActor.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 
 namespace {
@@ -242,6 +245,52 @@ TEST(BlobShadowPlacement, ShowsOnlyOverUpFacingGroundAndShrinksWithHeight) {
   EXPECT_FLOAT_EQ(out.getScale(), 0.6f);
   ASSERT_TRUE(aBlobShadowPlacement::place(avatar, hover, hover, kVectorF3(0.0f, 0.0f, 1.0f), 0.0f, 0.0f, 1.0f, out));
   EXPECT_FLOAT_EQ(out.getScale(), 1.0f);
+}
+
+// A character whose actor is lent a model with a root track: the root motion the character
+// moves by is the model's drive delta, while the drive is on.
+TEST_F(VisualsFixture, TheDriveDeltaIsTheActorModelsWhileItsDriveIsOn) {
+  qvtest::LendingActorElement element;
+  aVisualsComponentFoundation looks;
+  looks.actorElement = &element;
+  std::unique_ptr<aVisualsComponent> component(new (kMemorySystem::getDefaultHeap()) aVisualsComponent());
+  ASSERT_TRUE(component->initialise(kTransform(), *avatar, nullptr, looks, level, manager, *avatar));
+  ASSERT_EQ(element.actors.size(), 1u);
+  qvtest::LendingActor& actor = element.actors.back();
+  EXPECT_TRUE(actor.isDriveEnabled()) << "the visuals switch the drive on";
+
+  qvtest::PlayingModel playing;
+  playing.start("bone root -1 0 0 0\nclip rise 1\npos root 0 0 0 0\npos root 1 0 0 2\n", "riser.kmf", "rise");
+  std::unique_ptr<kBlendedModel> model(new (kMemorySystem::getDefaultHeap()) kBlendedModel(
+      *playing.data, kAnimationState(), kAnimationState(), kBlendState(), 1.0f, false));
+  ASSERT_TRUE(model->initialise(0.0f));
+  model->playAnimation(0.0f, kToken("rise"), kAnimationParams());
+
+  const kTransform identity;
+  EXPECT_EQ(component->getAnimationDriveDelta().getTranslate(), identity.getTranslate()) << "no model";
+  actor.lend(model.get());
+  const kAnimatedModel::tListeners none;
+  struct tCase {
+    const char* what;
+    bool drive;
+    float until;
+    float rise;
+  } cases[] = {
+      {"a quarter of the clip", true, 0.25f, 0.5f},
+      {"another quarter", true, 0.5f, 0.5f},
+      {"the drive off", false, 0.75f, 0.0f},
+  };
+  for (const tCase& c : cases) {
+    model->m_driveEnabled = c.drive;
+    model->update(c.until, none);
+    const kVectorF3 moved = component->getAnimationDriveDelta().getTranslate();
+    EXPECT_NEAR(moved.z, c.rise, 1e-3f) << c.what;
+    EXPECT_NEAR(moved.x, 0.0f, 1e-6f) << c.what;
+  }
+  actor.lend(nullptr);
+  component.reset();
+  model.reset();
+  playing.stop();
 }
 
 // A character whose kind has an actor element: the actor instance is made (its data never

@@ -11,6 +11,7 @@
 #include "engine/core/AnimationSystem/kBlendedModel.h"
 #include "engine/framework/RecordSystem/kRecordManager.h"
 #include "tests/engine/core/AnimationSystem/ClipFixture.h"
+#include "tests/engine/core/AnimationSystem/LendingActor.h"
 #include "tests/engine/core/CollisionSystem/CollisionTestSupport.h"
 #include "tests/engine/framework/GameObjectSystem/GameObjectTestSupport.h"
 #include "tests/support/AudioWorld.h"
@@ -24,9 +25,8 @@ typedef std::vector<std::string> tPlays;
 
 // An actor instance outside any world: notes play requests, tells its listeners when the
 // test says a one-shot ended, and can be lent a model as its own.
-class FakeActor : public kActorInstance {
+class FakeActor : public qvtest::LendingActor {
  public:
-  ~FakeActor() override { m_pModel = nullptr; }
   void playAnimation(const kToken& name, const kAnimationParams& params) override {
     plays.push_back(std::string(name.str()) + (params.m_loop ? " loop" : ""));
     lastParams = params;
@@ -36,11 +36,6 @@ class FakeActor : public kActorInstance {
     const kToken name = m_state.m_name;
     const tListeners listeners = getListeners();
     for (kiAnimationStateListener* l : listeners) l->onAnimationEnd(name);
-  }
-  // As a model the instance made: its drive switch follows the instance's.
-  void lend(kBlendedModel* model) {
-    m_pModel = model;
-    if (model != nullptr) model->m_driveEnabled = isDriveEnabled();
   }
   tPlays take() {
     tPlays out;

@@ -105,6 +105,60 @@ TEST_F(Dynamics, TeleportSnapsToTheHoverHeightWithinReach) {
   }
 }
 
+// The ground's pull (hover height 4 above the floor, snap distance 2) by how the body moves:
+// a rising move leaves the ground, a carried body off the ground stays off it, and so does one
+// holding itself up without gravity until it moves down; otherwise the ground takes a body within
+// reach.
+TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
+  struct tCase {
+    const char* what;
+    bool standing;  // teleported onto the ground first, else airborne at 5.5
+    bool gravity;
+    bool carried;
+    kVectorF3 move;
+    bool contact;
+    float z;
+  };
+  const tCase cases[] = {
+      {"standing, rising", true, true, false, {0, 0, 0.5f}, false, 4.5f},
+      {"standing without gravity, rising", true, false, false, {0, 0, 0.5f}, false, 4.5f},
+      {"standing, walking", true, true, false, {1, 0, 0}, true, 4.0f},
+      {"standing without gravity, walking", true, false, false, {1, 0, 0}, true, 4.0f},
+      {"airborne, holding", false, true, false, {1, 0, 0}, true, 4.0f},
+      {"airborne, falling", false, true, false, {0, 0, -0.1f}, true, 4.0f},
+      {"airborne without gravity, holding", false, false, false, {1, 0, 0}, false, 5.5f},
+      {"airborne without gravity, rising", false, false, false, {0, 0, 0.3f}, false, 5.8f},
+      {"airborne without gravity, moving down", false, false, false, {0, 0, -0.1f}, true, 4.0f},
+      {"airborne without gravity, below the hover height", false, false, false, {0, 0, -2.0f}, true, 4.0f},
+      {"airborne, carried down", false, true, true, {0, 0, -0.1f}, false, 5.4f},
+      {"standing, carried", true, true, true, {1, 0, 0}, true, 4.0f},
+  };
+  for (const tCase& c : cases) {
+    kDynamicsBody& body = make(kVectorF3(0, 0, 5.5f));
+    if (c.standing) {
+      ASSERT_EQ(body.teleport(kVectorF3(0, 0, 4)), 0);
+      ASSERT_TRUE(body.hasGroundContact()) << c.what;
+    }
+    body.setAffectedByGravity(c.gravity);
+    body.setCarried(c.carried);
+    bool stillHitting = false;
+    ASSERT_EQ(body.sweepTo(body.getPosition() + c.move, stillHitting), 0) << c.what;
+    EXPECT_EQ(body.hasGroundContact(), c.contact) << c.what;
+    EXPECT_NEAR(body.getPosition().z, c.z, 1e-4f) << c.what;
+    system.releaseBody(body);
+  }
+  // A teleport puts a body held up without gravity where it is asked; with gravity the ground
+  // takes it.
+  for (const bool gravity : {false, true}) {
+    kDynamicsBody& body = make(kVectorF3(0, 0, 30));
+    body.setAffectedByGravity(gravity);
+    ASSERT_EQ(body.teleport(kVectorF3(0, 0, 5.5f)), 0);
+    EXPECT_EQ(body.hasGroundContact(), gravity);
+    EXPECT_NEAR(body.getPosition().z, gravity ? 4.0f : 5.5f, 1e-4f);
+    system.releaseBody(body);
+  }
+}
+
 TEST_F(Dynamics, GravityAcceleratesAFallingBodyTowardItsTerminalSpeed) {
   kDynamicsBody& body = make(kVectorF3(0, 0, 100));
   kVectorF3 move;
