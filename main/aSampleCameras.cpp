@@ -27,8 +27,8 @@ constexpr float kFrameLines = 480.0f;
 constexpr float kTeleportDistance = 2.0f;
 // The hero's cameras stand some 60 units out, sized for a figure six times as tall as the
 // sample's: their lens is narrowed to match, and they look at the figure's middle rather than
-// far above its head, where a narrow view would leave it below the frame. Only the point looked
-// at moves, never the direction: the stick steers along the view, so the runs' paths stay.
+// far above its head, where a narrow view would leave it below the frame. The point looked at
+// and the camera with it move down, never turn: the stick steers along the view's direction.
 constexpr float kHeroLensFov = 10.0f * kMath::K_DEG_TO_RAD;
 constexpr float kHeroLookAtHeight = 0.7f;
 constexpr float kHeroCameraDistance = 60.0f;

@@ -8,7 +8,8 @@ class kGameLevel;
 
 // Fits a newly made hero's cameras to the sample's figures, a sixth of the size the cameras'
 // distances are sized for: a narrower lens, aimed at the hero's middle rather than high above
-// it. Where the cameras stand and turn is left as it is. Call once, after the cameras are made.
+// it. The views keep their directions, and so the stick's. Call once, after the cameras are made.
+// The level's fixed cameras get a narrower lens when the level starts.
 void sampleFitHeroCameras(aStandardHero& hero);
 
 // Notes the camera shown at the start.
