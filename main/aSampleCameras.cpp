@@ -9,7 +9,9 @@
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/core/Math/kMath.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
+#include "game/CameraSystem/aFixedCamera.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
+#include "game/CameraSystem/aVerticalSurfaceCamera.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "platform/os/os.h"
 
@@ -23,6 +25,16 @@ constexpr float kHeroFigureHeight = 1.55f;
 constexpr float kFrameLines = 480.0f;
 // Farther than the hero runs or falls in a tick: it was put there.
 constexpr float kTeleportDistance = 2.0f;
+// The hero's cameras stand some 60 units out, sized for a figure six times as tall as the
+// sample's: their lens is narrowed to match, and they look at the figure's middle rather than
+// far above its head, where a narrow view would leave it below the frame. The point looked at
+// and the camera with it move down, never turn: the stick steers along the view's direction.
+constexpr float kHeroLensFov = 10.0f * kMath::K_DEG_TO_RAD;
+constexpr float kHeroLookAtHeight = 0.7f;
+constexpr float kHeroCameraDistance = 60.0f;
+// The fixed camera round the start checkpoint stands about half as far out, and looks at the
+// hero's feet.
+constexpr float kFixedLensFov = 16.0f * kMath::K_DEG_TO_RAD;
 
 struct tSampleCameras {
   const kiGameCamera* shown = nullptr;
@@ -146,10 +158,36 @@ void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras
 
 }  // namespace
 
+void sampleFitHeroCameras(aStandardHero& hero) {
+  const kVectorF3 lookAt(0.0f, 0.0f, kHeroLookAtHeight);
+  if (aQVOrbitalCamera* orbital = hero.getMainFollowCamera()) {
+    orbital->fovVertical = kHeroLensFov;
+    orbital->context.followTargetOffset = lookAt;
+    // Made and placed already: placed again at the point it now looks at.
+    if (orbital->getFocusTarget() != nullptr) orbital->reset();
+  }
+  for (s32 i = aStandardHero::CAMERA_SWINGING_VINE; i <= aStandardHero::CAMERA_WALL_CLIMB; ++i) {
+    aVerticalSurfaceCamera* camera = hero.getVerticalSurfaceCamera(static_cast<aStandardHero::eCamera>(i));
+    if (camera == nullptr) continue;
+    // Looking the same way, from as far out as the main camera: a blend between two views of
+    // the hero from equal distances keeps it in the middle of the frame all the way, where
+    // unequal ones swing it out of so narrow a view for a moment.
+    const float length = camera->focusTargetOffset.length();
+    if (length > 0.0f) camera->focusTargetOffset = camera->focusTargetOffset * (kHeroCameraDistance / length);
+    camera->fovVertical = kHeroLensFov;
+    camera->orbitLookAtPointOffset = lookAt;
+  }
+}
+
 void sampleCamerasLevelStarted(kGameLevel& level) {
   tSampleCameras& s = g_sampleCameras;
   s = tSampleCameras();
-  if (const kGameCameraManager* cameras = level.getGameCameraManager()) s.shown = sampleFirstEnabledCamera(*cameras);
+  const kGameCameraManager* cameras = level.getGameCameraManager();
+  if (cameras == nullptr) return;
+  s.shown = sampleFirstEnabledCamera(*cameras);
+  for (const kGameCameraManager::kPrioritizedGameCamera& entry : cameras->getPrioritizedCameras())
+    if (entry.camera != nullptr && entry.camera->typeinfo().isKindOf(aFixedCamera::s_typeinfo))
+      static_cast<aFixedCamera*>(entry.camera)->fovVertical = kFixedLensFov;
 }
 
 void sampleCamerasLevelTicked(kGameLevel& level) {

@@ -3,7 +3,14 @@
 // with the transition that carries it (the placed camera zones' cameras among them), and the
 // player's orbital camera losing and regaining sight of the player and swinging round, and each
 // second how tall the hero playing is drawn in the view.
+class aStandardHero;
 class kGameLevel;
+
+// Fits a newly made hero's cameras to the sample's figures, a sixth of the size the cameras'
+// distances are sized for: a narrower lens, aimed at the hero's middle rather than high above
+// it. The views keep their directions, and so the stick's. Call once, after the cameras are made.
+// The level's fixed cameras get a narrower lens when the level starts.
+void sampleFitHeroCameras(aStandardHero& hero);
 
 // Notes the camera shown at the start.
 void sampleCamerasLevelStarted(kGameLevel& level);

@@ -12,6 +12,7 @@
 #include "game/HeroSystem/aDezizerEvi.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
 #include "game/HeroSystem/aRangedWeapon.h"
+#include "main/aSampleCameras.h"
 #include "main/aSampleText.h"
 #include "platform/os/os.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 void aSampleHero::onPostCreate(const kGameObjectRecord& record, kString& error) {
   aPell::onPostCreate(record, error);
+  sampleFitHeroCameras(*this);
   kiGameLevel* level = getGameLevel();
   kGameCameraManager* manager = level != nullptr ? level->getGameCameraManager() : nullptr;
   kString made;

@@ -29,7 +29,7 @@ float farPlaneFor(kGameObject& object) {
   kWorld* world = worldOfCameraTarget(object);
   if (world == nullptr) return FAR_WITHOUT_TARGET;
   // Fresh parameters carry the display's aspect ratio.
-  return kCameraParams::fitFarWithinSphere(45.0f * kMath::K_DEG_TO_RAD, kCameraParams().getAspectRatio(),
+  return kCameraParams::fitFarWithinSphere(DEFAULT_FOV_VERTICAL, kCameraParams().getAspectRatio(),
                                            world->getMaximumRingRadius());
 }
 

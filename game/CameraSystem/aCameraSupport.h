@@ -2,6 +2,7 @@
 // Small pieces shared by the hero's game cameras.
 #include "engine/core/CameraSystem/kCamera.h"
 #include "engine/core/CameraSystem/kCameraParams.h"
+#include "engine/core/Math/kMath.h"
 #include "engine/core/Math/kVectorF3.h"
 #include "platform/types.h"
 
@@ -16,6 +17,8 @@ namespace aCameraSupport {
 
 // The far plane of a camera that has no target to take its world's ring radius from.
 constexpr float FAR_WITHOUT_TARGET = 1000.0f;
+// The hero cameras' vertical field of view unless a game narrows one of them.
+constexpr float DEFAULT_FOV_VERTICAL = 45.0f * kMath::K_DEG_TO_RAD;
 
 template <class I, class C>
 s32 offsetOf(const C* self) {

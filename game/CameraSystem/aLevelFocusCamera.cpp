@@ -90,7 +90,7 @@ void aLevelFocusCamera::tick(float dt) {
   // A vertical view keeps the previous basis (the parameters' own rule for a view along up).
   params.setViewDirection(m_viewDirection.toDirection().getNormalizedAsUnitVector(), kVectorF3(0.0f, 0.0f, 1.0f));
   params.setPosition(standPoint());
-  params.setFovVerticalRad(aCameraFocus::levelFov());
+  params.setFovVerticalRad(fovVertical);
   params.setFar(m_farDistance);
   m_engineCamera.tick(dt);
   m_alphaPropHandler.tick(dt, params.getPosition(), m_pFocusTarget->getPosition());

@@ -49,6 +49,9 @@ class aLevelFocusCamera : public kiGameCamera, public kiGameObjectReferent {
   bool isInFocus() const { return m_inFocus; }
   const aAlphaPropHandlerComponent& getAlphaPropHandler() const { return m_alphaPropHandler; }
 
+  // The view's vertical field of view in radians.
+  float fovVertical = aCameraFocus::levelFov();
+
  protected:
   // The stick axes of the look-around and its radians per unit of stick.
   aLevelFocusCamera(const kToken& rotationAxis, const kToken& elevationAxis, float radiansPerUnit);

@@ -180,7 +180,7 @@ void aQVOrbitalCamera::placeEngineCamera() {
   const kVectorF3 position = trackPoint + offset.toEuclidean();
   params.setPosition(position);
   aCameraSupport::lookAt(params, position, trackPoint);
-  params.setFovVerticalRad(45.0f * kMath::K_DEG_TO_RAD);
+  params.setFovVerticalRad(fovVertical);
   params.setFar(farPlane);
 }
 

@@ -90,6 +90,9 @@ class aQVOrbitalCamera : public kiGameCamera, public kiGameObjectReferent {
   aAlphaPropHandlerComponent alphaPropHandler;
   float farPlane;
   bool manualControlAllowed;
+  // The view's vertical field of view in radians: a game whose figures are smaller than the
+  // distances are sized for narrows it.
+  float fovVertical = aCameraSupport::DEFAULT_FOV_VERTICAL;
 
  private:
   void resetComponents();

@@ -161,7 +161,7 @@ void aVerticalSurfaceCamera::tick(float dt) {
   const kVectorF3 position = lookAtPoint + offset.toDirection() * offset.rho;
   params.setPosition(position);
   aCameraSupport::lookAt(params, position, lookAtPoint);
-  params.setFovVerticalRad(45.0f * kMath::K_DEG_TO_RAD);
+  params.setFovVerticalRad(fovVertical);
   params.setFar(farDistance);
   engineCamera.tick(dt);
   if (focusTarget != nullptr) alphaPropHandler.tick(dt, position, focusTarget->getPosition());

@@ -85,6 +85,8 @@ class aVerticalSurfaceCamera : public kiGameCamera, public kiGameObjectReferent 
   // unless a world built at another scale sets its own.
   kVectorF3 orbitLookAtPointOffset;
   bool snapPending;
+  // The view's vertical field of view in radians.
+  float fovVertical = aCameraSupport::DEFAULT_FOV_VERTICAL;
 
  private:
   aCameraSupport::tTargetReference targetReference;

@@ -355,6 +355,11 @@ qv_sample_check(quorvel_swings_and_hovers_the_sample_hero sample_hero_gear sampl
 # the practice dummy's bolts, the back-track to the checkpoint, the level-complete zone, the
 # statistics and the save question.
 qv_sample_check(quorvel_plays_the_hero_story sample_hero_story sample_hero_story_expected.txt)
+# Throughout the hero's story its cameras keep it a clear part of the picture: each second of play
+# it is drawn at least 60 of the frame's 480 lines tall.
+add_test(NAME quorvel_keeps_the_story_hero_in_view
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_drawn_height.sh" "${qv_runs_dir}/sample_hero_story" 60)
+set_tests_properties(quorvel_keeps_the_story_hero_in_view PROPERTIES FIXTURES_REQUIRED run_sample_hero_story)
 # The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
 # the hero's weapon blows on the sentry with their health, its death, statistics and fade.
 qv_sample_check(quorvel_hero_fights_the_sentry sample_hero_sentry sample_hero_sentry_expected.txt)

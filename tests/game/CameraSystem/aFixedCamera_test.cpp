@@ -68,6 +68,17 @@ TEST_F(FixedCamera, SettingTheTargetSnapsTheLookAtPointAndFitsTheFarPlane) {
   EXPECT_FLOAT_EQ(view.getFar(), fitted);
 }
 
+TEST_F(FixedCamera, ItsFieldOfViewIsItsOwn) {
+  camera->setFocusTarget(*target);
+  camera->tick(1.0f / 60.0f);
+  const kCameraParams& view = camera->getTessericCamera()->getActualParams();
+  EXPECT_FLOAT_EQ(view.getFovVerticalRad(), 45.0f * kMath::K_DEG_TO_RAD);
+  camera->fovVertical = 0.3f;
+  camera->tick(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(view.getFovVerticalRad(), 0.3f);
+  EXPECT_FLOAT_EQ(camera->getTessericCamera()->getOutputParams().getFovVerticalRad(), 0.3f);
+}
+
 TEST_F(FixedCamera, TheLookAtPointEasesTenTimesTheFrameTime) {
   const struct {
     float dt;

@@ -194,3 +194,36 @@ TEST_F(OrbitalCamera, ManualControlAppliesOnlyAfterTheFocusTransitionEnds) {
 }
 
 }  // namespace
+
+// The lens is the camera's own: 45 degrees until a game narrows it, and a narrower one changes
+// neither where the camera stands nor where it looks, nor its clip planes, so that steering
+// along the view stays the same; the view volume narrows with it.
+TEST_F(OrbitalCamera, ItsFieldOfViewNarrowsTheViewAlone) {
+  placeHero(kVectorF3(5, 5, 0), kOrbHalfPi);
+  follow();
+  ticks(1);
+  const kCameraParams wide = camera->getTessericCamera()->getOutputParams();
+  EXPECT_FLOAT_EQ(wide.getFovVerticalRad(), 45.0f * kMath::K_DEG_TO_RAD);
+  camera->fovVertical = 10.0f * kMath::K_DEG_TO_RAD;
+  ticks(1);
+  const kCameraParams& narrow = camera->getTessericCamera()->getOutputParams();
+  EXPECT_FLOAT_EQ(camera->getTessericCamera()->getActualParams().getFovVerticalRad(), 10.0f * kMath::K_DEG_TO_RAD);
+  EXPECT_FLOAT_EQ(narrow.getFovVerticalRad(), 10.0f * kMath::K_DEG_TO_RAD);
+  EXPECT_NEAR((narrow.getPosition() - wide.getPosition()).length(), 0.0f, 1e-4f);
+  EXPECT_NEAR(narrow.getDirection().getReinterpretedAsVectorF3().dot(wide.getDirection().getReinterpretedAsVectorF3()),
+              1.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(narrow.getNear(), wide.getNear());
+  EXPECT_FLOAT_EQ(narrow.getFar(), wide.getFar());
+  // A point 15 degrees above the view's centre line is in the wide view and outside the narrow
+  // one (the box world's far plane is nearer than the near one: both are moved out here).
+  kCameraParams wideOut = wide, narrowOut = narrow;
+  wideOut.setFar(100.0f);
+  narrowOut.setFar(100.0f);
+  const kVectorF3 above = narrow.getPosition() + narrow.getDirection().getReinterpretedAsVectorF3() * 10.0f +
+                          narrow.getUp().getReinterpretedAsVectorF3() * (10.0f * std::tan(15.0f * kMath::K_DEG_TO_RAD));
+  kVectorF3 wideScreen, narrowScreen;
+  ASSERT_TRUE(wideOut.worldToScreen(above, wideScreen));
+  ASSERT_TRUE(narrowOut.worldToScreen(above, narrowScreen));
+  EXPECT_LT(wideScreen.y, 1.0f);
+  EXPECT_GT(narrowScreen.y, 1.0f);
+}

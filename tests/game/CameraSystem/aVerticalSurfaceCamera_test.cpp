@@ -47,6 +47,20 @@ TEST_F(VerticalSurfaceCamera, LooksAtItsOwnLookAtOffset) {
   EXPECT_NEAR(position().z, 2.25f, 1e-3f);
 }
 
+TEST_F(VerticalSurfaceCamera, ItsFieldOfViewIsItsOwn) {
+  camera->reset(kTransform(kVectorF3(0, 0, 0), kQuatF4(), 1.0f));
+  camera->onFocusTransitionStart(kCameraParams());
+  camera->tick(1.0f / 60.0f);
+  const kCameraParams& view = camera->getTessericCamera()->getActualParams();
+  EXPECT_FLOAT_EQ(view.getFovVerticalRad(), 45.0f * kMath::K_DEG_TO_RAD);
+  const kVectorF3 stood = view.getPosition();
+  camera->fovVertical = 0.2f;
+  camera->tick(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(view.getFovVerticalRad(), 0.2f);
+  EXPECT_FLOAT_EQ(camera->getTessericCamera()->getOutputParams().getFovVerticalRad(), 0.2f);
+  EXPECT_NEAR((view.getPosition() - stood).length(), 0.0f, 1e-4f);
+}
+
 TEST_F(VerticalSurfaceCamera, AWallPullsTheGoalInFrontOfItUnlessItIsTheClimbedOne) {
   kVectorF3Spherical result;
   const kVectorF3Spherical goal(60.0f, kVsHalfPi, kVsHalfPi);
