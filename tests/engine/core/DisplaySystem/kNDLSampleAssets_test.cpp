@@ -1,4 +1,5 @@
 // Every model and texture asset the sample disc's archive holds becomes display data.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,13 @@ class kNDLSampleAssets : public kNDLKitTest {
   static bool isModel(const std::string& rel) {
     return rel.rfind("GAMEDATA/MODELS/", 0) == 0 || rel.rfind("GAMEDATA/VISUALS/GUI/", 0) == 0;
   }
+  // Sized once: a byte at a time reallocates the whole buffer for every byte, which takes
+  // minutes for a full-frame picture.
   static void read(const std::string& rel, ktBuffer<u8, 16>& bytes) {
+    const std::vector<uint8_t> file = qvtest::sampleDiscFile(rel);
     bytes.expandCount(0);
-    for (u8 c : qvtest::sampleDiscFile(rel)) bytes.add(c);
+    ASSERT_TRUE(bytes.expandCount(static_cast<u32>(file.size())));
+    if (!file.empty()) std::memcpy(bytes.getRaw(), file.data(), file.size());
   }
   static kTokenPath path(const std::string& rel) {
     kTokenPath p;
