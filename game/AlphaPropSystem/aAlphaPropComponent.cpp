@@ -31,10 +31,10 @@ aAlphaPropComponent::~aAlphaPropComponent() {
 
 bool aAlphaPropComponent::initialise(const kGameObjectRecord& record, kABCCollisionListener* listener,
                                      kiGameLevel& level, kString& error) {
-  if (!aTraversal::readMaskItem(record, DDFVALUE_ALPHA_PROP_BOUNDING_OBJECT_MASKS, m_boundingObjectMask, error))
+  if (!aRecordUtil::readMaskItem(record, DDFVALUE_ALPHA_PROP_BOUNDING_OBJECT_MASKS, m_boundingObjectMask, error))
     return false;
   kVectorF3 box(0.0f, 0.0f, 0.0f);
-  if (!aTraversal::readItem(record, DDFVALUE_ALPHA_PROP_BOUNDING_BOX, box, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_ALPHA_PROP_BOUNDING_BOX, box, error)) return false;
   const bool wantBox = !(box.x == 0.0f && box.y == 0.0f && box.z == 0.0f);
   if (wantBox && listener != nullptr && m_pBoundingBox == nullptr) {
     kWorld* world = level.getWorld();
@@ -45,10 +45,10 @@ bool aAlphaPropComponent::initialise(const kGameObjectRecord& record, kABCCollis
     if (m_pBoundingBox == nullptr) return false;
     m_pBoundingBox->setListener(listener);
   }
-  if (!aTraversal::readItem(record, DDFVALUE_IS_ALPHA_PROP, m_isAlphaProp, error)) return false;
-  if (!aTraversal::readItem(record, DDFVALUE_ALPHA_PROP_FADED_OUT_ALPHA, m_fadedOutAlpha, error)) return false;
-  if (!aTraversal::readItem(record, DDFVALUE_ALPHA_PROP_FADE_OUT_ALPHA_TIME, m_fadeOutTime, error)) return false;
-  if (!aTraversal::readItem(record, DDFVALUE_ALPHA_PROP_FADE_IN_ALPHA_TIME, m_fadeInTime, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_IS_ALPHA_PROP, m_isAlphaProp, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_ALPHA_PROP_FADED_OUT_ALPHA, m_fadedOutAlpha, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_ALPHA_PROP_FADE_OUT_ALPHA_TIME, m_fadeOutTime, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_ALPHA_PROP_FADE_IN_ALPHA_TIME, m_fadeInTime, error)) return false;
   return true;
 }
 

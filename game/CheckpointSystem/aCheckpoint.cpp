@@ -84,10 +84,10 @@ bool aCheckpoint::initialise(const kGameObjectRecord& record, const aCheckpointA
   m_pCheckpointArchetype = &archetype;
   if (!kGameObject::initialise(record, archetype, error)) return false;
   ktArray<kVectorF3> localSpawns;
-  if (!aTraversal::readItem(record, DDFVALUE_PLAYER_SPAWN_POSITIONS, localSpawns, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_PLAYER_SPAWN_POSITIONS, localSpawns, error)) return false;
   toWorldSpawnPositions(localSpawns, getTransform(), m_spawnPositions);
   kVectorF3 face(0.0f, 0.0f, 0.0f);
-  if (!aTraversal::readItem(record, DDFVALUE_PLAYER_FACE_DIRECTION, face, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_PLAYER_FACE_DIRECTION, face, error)) return false;
   m_playerFaceDirection = toWorldFaceDirection(face, getTransform());
   kiGameLevel* level = archetype.getGameLevel();
   if (level == nullptr) {

@@ -96,17 +96,17 @@ bool aHeroPlayerController::initialise(const kGameObjectRecord& record, kiGameLe
   if (!m_grabbableHandling.initialise(record, objects, audio, owner, error)) return false;
   if (!m_ledgeSave.initialise(record, gameLevel, error)) return false;
   m_pObjects = &objects;
-  if (!aTraversal::readItem(record, "strafeLeftAnimName", m_strafeLeftAnim, error) ||
-      !aTraversal::readItem(record, "strafeRightAnimName", m_strafeRightAnim, error) ||
-      !aTraversal::readItem(record, "strafeForwardsAnimName", m_strafeForwardsAnim, error) ||
-      !aTraversal::readItem(record, "strafeBackwardsAnimName", m_strafeBackwardsAnim, error) ||
-      !aTraversal::readItem(record, "movementBlendingSlowAnimName", m_blendSlowAnim, error) ||
-      !aTraversal::readItem(record, "movementBlendingFastAnimName", m_blendFastAnim, error) ||
-      !aTraversal::readItem(record, "firstPersonModeAvailable", m_firstPersonModeAvailable, error) ||
-      !aTraversal::readItem(record, "firstPersonElevationSpeed", m_firstPersonElevationSpeed, error) ||
-      !aTraversal::readItem(record, "firstPersonRotationSpeed", m_firstPersonRotationSpeed, error) ||
-      !aTraversal::readItem(record, "firstPersonElevationMin", m_firstPersonElevationMin, error) ||
-      !aTraversal::readItem(record, "firstPersonElevationMax", m_firstPersonElevationMax, error))
+  if (!aRecordUtil::readItem(record, "strafeLeftAnimName", m_strafeLeftAnim, error) ||
+      !aRecordUtil::readItem(record, "strafeRightAnimName", m_strafeRightAnim, error) ||
+      !aRecordUtil::readItem(record, "strafeForwardsAnimName", m_strafeForwardsAnim, error) ||
+      !aRecordUtil::readItem(record, "strafeBackwardsAnimName", m_strafeBackwardsAnim, error) ||
+      !aRecordUtil::readItem(record, "movementBlendingSlowAnimName", m_blendSlowAnim, error) ||
+      !aRecordUtil::readItem(record, "movementBlendingFastAnimName", m_blendFastAnim, error) ||
+      !aRecordUtil::readItem(record, "firstPersonModeAvailable", m_firstPersonModeAvailable, error) ||
+      !aRecordUtil::readItem(record, "firstPersonElevationSpeed", m_firstPersonElevationSpeed, error) ||
+      !aRecordUtil::readItem(record, "firstPersonRotationSpeed", m_firstPersonRotationSpeed, error) ||
+      !aRecordUtil::readItem(record, "firstPersonElevationMin", m_firstPersonElevationMin, error) ||
+      !aRecordUtil::readItem(record, "firstPersonElevationMax", m_firstPersonElevationMax, error))
     return false;
   reset(false, commands);
   return true;

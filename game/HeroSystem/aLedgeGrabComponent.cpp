@@ -58,8 +58,8 @@ aLedgeGrabComponent::aLedgeGrabComponent()
 
 bool aLedgeGrabComponent::initialise(const kGameObjectRecord& record, kiGameLevel& level, const kDynamicsBody& body,
                                      kString& error) {
-  using aTraversal::readItem;
-  using aTraversal::readMaskItem;
+  using aRecordUtil::readItem;
+  using aRecordUtil::readMaskItem;
   m_pLevel = &level;
   m_pBody = &body;
   if (!readMaskItem(record, "grabbableLedgeSurfaceMask", m_grabbableMask, error) ||

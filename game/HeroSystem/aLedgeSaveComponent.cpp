@@ -17,12 +17,12 @@ bool aLedgeSaveComponent::initialise(const kGameObjectRecord& record, kiGameLeve
   kWorld* world = level.getWorld();
   m_pCollision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
   u32 mask = 0u;
-  if (!aTraversal::readMaskItem(record, "detectLedgeOverCollisionMask", mask, error)) return false;
+  if (!aRecordUtil::readMaskItem(record, "detectLedgeOverCollisionMask", mask, error)) return false;
   m_collisionMask |= mask;
-  if (!aTraversal::readMaskItem(record, "detectLedgeOverIgnoreMask", mask, error)) return false;
+  if (!aRecordUtil::readMaskItem(record, "detectLedgeOverIgnoreMask", mask, error)) return false;
   m_ignoreMask |= mask;
-  return aTraversal::readItem(record, "detectLedgeOverRayLength", m_rayLength, error) &&
-         aTraversal::readItem(record, "detectLedgeOverReadAheadDistance", m_readAheadDistance, error);
+  return aRecordUtil::readItem(record, "detectLedgeOverRayLength", m_rayLength, error) &&
+         aRecordUtil::readItem(record, "detectLedgeOverReadAheadDistance", m_readAheadDistance, error);
 }
 
 void aLedgeSaveComponent::handleLedgeSave(const kVectorF3& position, kVectorF3& impulse,

@@ -59,8 +59,8 @@ aWallClimbComponent::aWallClimbComponent()
       m_testClimbDown(false) {}
 
 bool aWallClimbComponent::initialise(const kGameObjectRecord& record, const kDynamicsBody& body, kString& error) {
-  using aTraversal::readItem;
-  using aTraversal::readMaskItem;
+  using aRecordUtil::readItem;
+  using aRecordUtil::readMaskItem;
   m_pBody = &body;
   float sideProbe = 0.0f;
   float verticalProbe = 0.0f;

@@ -20,22 +20,22 @@ const char* const INVALID_INTENSITY =
 
 bool readMask(const kGameObjectRecord& record, const char* name, u32& out, kString& error) {
   kToken single;
-  if (!aTraversal::readItem(record, name, single, error)) return false;
+  if (!aRecordUtil::readItem(record, name, single, error)) return false;
   ktArray<kToken> names;
   names.add(single);
-  out = aTraversal::parseStringArrayIntoObjectMask(names);
+  out = aRecordUtil::parseStringArrayIntoObjectMask(names);
   return true;
 }
 
 bool readRecord(const kGameObjectRecord& record, const char* const names[8], aWallRunComponent::aWallRunWallFindingData& data,
                 kString& error) {
-  using aTraversal::readItem;
+  using aRecordUtil::readItem;
   return readMask(record, names[0], data.runnableMask, error) && readItem(record, names[1], data.findRayOffset, error) &&
          readItem(record, names[2], data.findRayExtraLength, error) &&
          readItem(record, names[3], data.updateRayOffset, error) &&
          readItem(record, names[4], data.faceAngleLimit, error) &&
          readItem(record, names[5], data.minimumFindTime, error) &&
-         aTraversal::readMaskItem(record, names[6], data.terminatingMask, error) &&
+         aRecordUtil::readMaskItem(record, names[6], data.terminatingMask, error) &&
          readItem(record, names[7], data.terminatingRayExtraLength, error);
 }
 
@@ -78,13 +78,13 @@ aWallRunComponent::aWallRunComponent()
 
 bool aWallRunComponent::initialise(const kGameObjectRecord& record, const kDynamicsBody& body, kString& error) {
   m_pBody = &body;
-  if (!aTraversal::readItem(record, "requiredMovementIntensityToInitiateWallRun", m_startIntensity, error))
+  if (!aRecordUtil::readItem(record, "requiredMovementIntensityToInitiateWallRun", m_startIntensity, error))
     return false;
   if (!(m_startIntensity >= 0.0f && m_startIntensity <= 1.0f)) {
     error = INVALID_INTENSITY;
     return false;
   }
-  if (!aTraversal::readItem(record, "wallRunPreventRestartTime", m_restartDelay, error) ||
+  if (!aRecordUtil::readItem(record, "wallRunPreventRestartTime", m_restartDelay, error) ||
       !readRecord(record, HORIZONTAL_ITEMS, m_left, error))
     return false;
   m_left.terminatingDirection = kVectorF3(0.0f, 0.0f, -1.0f);

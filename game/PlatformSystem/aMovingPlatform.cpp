@@ -99,7 +99,7 @@ bool aMovingPlatformBase::hangElements(const kGameObjectRecord& record, const kt
   mask += kToken("Platform");
   mask += kToken("CameraSolid");
   bool ledgeGrabbable = false;
-  if (!aTraversal::readItem(record, "ledgeGrabbable", ledgeGrabbable, error)) return false;
+  if (!aRecordUtil::readItem(record, "ledgeGrabbable", ledgeGrabbable, error)) return false;
   if (ledgeGrabbable) mask += kToken("LedgeGrab");
   float radius = 0.0f;
   kiGameLevel* level = getArchetype() != nullptr ? getArchetype()->getGameLevel() : nullptr;
@@ -117,8 +117,8 @@ bool aMovingPlatformBase::hangElements(const kGameObjectRecord& record, const kt
 }
 
 bool aMovingPlatformBase::readHold(const kGameObjectRecord& record, kString& error) {
-  if (!aTraversal::readItem(record, "startsPaused", m_startsPaused, error)) return false;
-  if (!aTraversal::readItem(record, "toggleWhileEvent", m_toggleEvent, error)) return false;
+  if (!aRecordUtil::readItem(record, "startsPaused", m_startsPaused, error)) return false;
+  if (!aRecordUtil::readItem(record, "toggleWhileEvent", m_toggleEvent, error)) return false;
   m_held = m_startsPaused;
   if (m_startsPaused) {
     kAnimationParams params;
@@ -188,7 +188,7 @@ bool aMovingPlatform::initialise(const kGameObjectRecord& record, const aMovingP
   if (!kGameObject::initialise(record, archetype, error)) return false;
   if (!takePropInstance(record, nullptr, error)) return false;
   ktArray<kChildElement> elements;
-  if (!aTraversal::readItem(record, "elements", elements, error)) return false;
+  if (!aRecordUtil::readItem(record, "elements", elements, error)) return false;
   if (!hangElements(record, elements, error)) return false;
   m_pAudioComponent = aAudioSystem::created() ? aAudioSystem::get()->createAudioComponent() : nullptr;
   if (m_pAudioComponent == nullptr) {

@@ -71,7 +71,7 @@ bool aTwoStateObject::initialise(const kGameObjectRecord& record, const aTwoStat
   if (!kGameObject::initialise(record, archetype, error)) return false;
   if (!takePlacedPropInstance(record, error)) return false;
   ktArray<kChildElement> elements;
-  if (!aTraversal::readItem(record, DDFVALUE_ELEMENTS, elements, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_ELEMENTS, elements, error)) return false;
   if (!hangElements(record, aChildElementComponent::ANIM_NODE, elements, error)) return false;
   if (!makeStateEngine(error)) return false;
   m_pAudioComponent = aAudioSystem::created() ? aAudioSystem::get()->createAudioComponent() : nullptr;
@@ -108,7 +108,7 @@ bool aTwoStateObject::hangElements(const kGameObjectRecord& record, const kToken
       !error.isEmpty())
     return false;
   float activationRadius = 0.0f;
-  if (!aTraversal::readItem(record, DDFVALUE_ACTIVATION_RADIUS, activationRadius, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_ACTIVATION_RADIUS, activationRadius, error)) return false;
   setActivationRadius(activationRadius + radius);
   return true;
 }
@@ -118,8 +118,8 @@ bool aTwoStateObject::makeStateEngine(kString& error) {
 }
 
 bool aTwoStateObject::readToggle(const kGameObjectRecord& record, kString& error) {
-  if (!aTraversal::readItem(record, names().defaultKey, m_restAIsDefault, error)) return false;
-  if (!aTraversal::readItem(record, DDFVALUE_TOGGLE_WHILE_EVENT, m_toggleEvent, error)) return false;
+  if (!aRecordUtil::readItem(record, names().defaultKey, m_restAIsDefault, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_TOGGLE_WHILE_EVENT, m_toggleEvent, error)) return false;
   m_isRestA = m_savedIsRestA = m_restAIsDefault;
   reset();
   return true;

@@ -37,7 +37,7 @@ bool aClimbablePoleArchetype::initialise(const kArchetypeRecord& record, kGameOb
   if (!aClimbable::readItem(record, "playerSweepSphereRadius", m_playerSweepSphereRadius, error)) return false;
   ktArray<kToken> names;
   if (!aClimbable::readItem(record, "playerSweepSphereCollisionMask", names, error)) return false;
-  m_playerSweepSphereCollisionMask = aTraversal::parseStringArrayIntoObjectMask(names);
+  m_playerSweepSphereCollisionMask = aRecordUtil::parseStringArrayIntoObjectMask(names);
   return true;
 }
 

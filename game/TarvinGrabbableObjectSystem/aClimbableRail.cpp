@@ -35,7 +35,7 @@ bool aClimbableRailArchetype::readSweepSettings(const kArchetypeRecord& record, 
   if (!aClimbable::readItem(record, "playerSweepSphereRadius", m_playerSweepSphereRadius, error)) return false;
   ktArray<kToken> names;
   if (!aClimbable::readItem(record, "playerSweepSphereCollisionMask", names, error)) return false;
-  m_playerSweepSphereCollisionMask = aTraversal::parseStringArrayIntoObjectMask(names);
+  m_playerSweepSphereCollisionMask = aRecordUtil::parseStringArrayIntoObjectMask(names);
   return true;
 }
 

@@ -79,7 +79,7 @@ bool aSwingingVineArchetype::initialise(const kArchetypeRecord& record, kGameObj
 bool aSwingingVineArchetype::readSettings(const kArchetypeRecord& record, kString& error) {
   ktArray<kToken> names;
   if (!aClimbable::readItem(record, "collidesWithMask", names, error)) return false;
-  m_collidesWithMask = aTraversal::parseStringArrayIntoObjectMask(names);
+  m_collidesWithMask = aRecordUtil::parseStringArrayIntoObjectMask(names);
   if (!aClimbable::readItem(record, "collisionBounds", m_collisionBounds, error)) return false;
   if (!aClimbable::readItem(record, "springCount", m_springCount, error)) return false;
   if (!aClimbable::readItem(record, "springLength", m_springLength, error)) return false;

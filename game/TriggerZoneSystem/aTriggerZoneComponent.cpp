@@ -75,9 +75,9 @@ bool aTriggerZoneComponent::initialise(const kGameObjectRecord& record, aiTrigge
   kVectorF3 bounds(0.0f, 0.0f, 0.0f);
   u32 collider = 0u;
   u32 collidesWith = 0u;
-  if (!aTraversal::readItem(record, DDFVALUE_BOUNDS, bounds, error)) return false;
-  if (!aTraversal::readMaskItem(record, DDFVALUE_ZONE_COLLISION_MASK, collider, error)) return false;
-  if (!aTraversal::readMaskItem(record, DDFVALUE_ZONE_COLLIDES_WITH_MASK, collidesWith, error)) return false;
+  if (!aRecordUtil::readItem(record, DDFVALUE_BOUNDS, bounds, error)) return false;
+  if (!aRecordUtil::readMaskItem(record, DDFVALUE_ZONE_COLLISION_MASK, collider, error)) return false;
+  if (!aRecordUtil::readMaskItem(record, DDFVALUE_ZONE_COLLIDES_WITH_MASK, collidesWith, error)) return false;
   m_bounds = bounds;
   kWorld* world = level.getWorld();
   kCollisionComponent* collision = world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;

@@ -2,7 +2,7 @@
 
 #include "engine/framework/WardlowCommon/kObjectMask.h"
 
-namespace aTraversal {
+namespace aRecordUtil {
 
 u32 parseStringArrayIntoObjectMask(const ktArray<kToken>& names) {
   kObjectMask mask;
@@ -17,4 +17,4 @@ bool readMaskItem(const kGameObjectRecord& record, const char* name, u32& out, k
   return true;
 }
 
-}  // namespace aTraversal
+}  // namespace aRecordUtil
