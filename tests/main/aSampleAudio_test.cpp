@@ -128,7 +128,9 @@ const std::map<std::string, double>& knownPitches() {
       {"GAMEDATA/MUSIC/MENU", 523.25},           {"MUSIC/MENU/NORMAL1.WAV", 523.25},
       {"MUSIC/MENU/AMBIENT.WAV", kMenuAmbient},  {"GAMEDATA/MUSIC/SAMPLE_IDLE", 2093.0},
       {"GAMEDATA/MUSIC/SAMPLE_ACTION", 3520.0},  {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_A", 196.0},
-      {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_B", 247.0}, {"LampSwitch", 1750.0}};
+      {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_B", 247.0}, {"LampSwitch", 1750.0},
+      {"ENTER", 2450.0},                         {"DOOR", 3000.0},
+      {"SETTLE", 4200.0},                        {"PAN", 3700.0}};
   return pitches;
 }
 
@@ -243,13 +245,19 @@ long levelStart(const tRun& run) {
 // The title's music, primed and started as the title takes focus: its four notes in order at
 // its level, each 0.4 s, over and over with at most one staging buffer of silence where the
 // track starts again. It is read alone: up to the first cue that starts after it (a menu's
-// select, the level's sounds) or the level's play, whichever comes first.
+// select, the level's sounds) or the level's play, whichever comes first. The menu flight's
+// tones lie more than an octave above the highest note and cannot be taken for one, so the
+// music is read on under them.
 TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
   const double notes[] = {523.25, 659.25, 783.99, 1046.5};
+  const auto aboveTheNotes = [&](const tStart& s) {
+    const auto known = knownPitches().find(s.what);
+    return known != knownPitches().end() && known->second > 2.0 * notes[3];
+  };
   long start = -1, end = static_cast<long>(run.audio.frames() / kFrame);
   for (const tStart& s : printedStarts(run)) {
     if (isTitleMusic(s.what) && start == -1) start = s.frame;
-    else if (start != -1 && s.cue) end = std::min(end, s.frame);
+    else if (start != -1 && s.cue && !aboveTheNotes(s)) end = std::min(end, s.frame);
   }
   ASSERT_NE(start, -1) << "the title's music never started";
   if (levelStart(run) > start) end = std::min(end, levelStart(run));
@@ -308,6 +316,24 @@ TEST_F(SampleAudio, TheTitleMusicPlaysItsNotesInOrderAndLoops) {
     const size_t middle = first + static_cast<size_t>(n * 0.4 * kRate);
     for (const std::vector<float>* side : {&run.audio.left, &run.audio.right})
       EXPECT_NEAR(20.0 * std::log10(amplitude(*side, middle, 2048, notes[n]) / level), 0.0, 1.0) << "note " << n;
+  }
+}
+
+// The main menu's flight from its title to its main screen sounds its cues from the menu's
+// bank: the camera's start, the shuttle doors opening and the camera settling each start and
+// are heard at their own pitch, in the order the flight gives them.
+TEST_F(SampleAudio, TheMenuFlightSoundsItsCues) {
+  const std::vector<tStart> starts = printedStarts(run);
+  long previous = -1;
+  for (const char* cue : {"ENTER", "DOOR", "SETTLE"}) {
+    const auto start = std::find_if(starts.begin(), starts.end(), [&](const tStart& s) {
+      return s.cue && s.what == cue && s.frame > previous;
+    });
+    ASSERT_NE(start, starts.end()) << cue << " never started after frame " << previous;
+    const long heard = onset(run.audio, start->frame - 3, knownPitches().at(cue), 0.01);
+    EXPECT_NE(heard, -1) << cue << " printed at frame " << start->frame << " is never heard";
+    EXPECT_LE(std::labs(heard - start->frame), 3) << cue << " printed at frame " << start->frame;
+    previous = start->frame;
   }
 }
 

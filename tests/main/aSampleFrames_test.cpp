@@ -143,7 +143,7 @@ const FrameRun kFrameRuns[] = {
     // sample level started again from the mission slide (play begins at frame 1674), its hero at
     // the start in the mime costume, its head dimmed, and the HUD counting the Puffwick collected
     // before.
-    {"sample_load_slot", "", "load_slot.txt", 10, 2190, {1760}},
+    {"sample_load_slot", "", "load_slot.txt", 10, 2190, {380, 1760}},
     // The hero level's controller warnings: the unplugged remote's prompt over the level, then
     // the low battery's reminder.
     {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {240, 960}},

@@ -411,7 +411,7 @@ foreach(run sample_title_leaves sample_level sample_hero_lamp)
 endforeach()
 set(qv_audio_common "SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleAudio.Ownerless*")
 foreach(entry "sample_title_leaves|:SampleAudio.TheTitleMusicIsGone*"
-              "sample_level|:SampleAudio.Positioned*:SampleAudio.TheTitleMusic*"
+              "sample_level|:SampleAudio.Positioned*:SampleAudio.TheTitleMusic*:SampleAudio.TheMenuFlight*"
               "sample_hero_lamp|:SampleAudio.Positioned*")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 run)
