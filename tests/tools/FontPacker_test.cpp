@@ -37,6 +37,26 @@ TEST(FontPacker, GlyphsAreParsedPlacedAndDrawnWhiteWithInkInAlpha) {
   EXPECT_NE(xml.find("<Texture Width=\"128\" Height=\"4\"/>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Char Code=\"66\" X=\"5\" Y=\"1\" Width=\"2\" Height=\"2\" VPad=\"2\"/>"), std::string::npos)
       << xml;
+  EXPECT_EQ(xml.find("<Scale"), std::string::npos) << "a font drawn as stored needs no scale";
+}
+
+TEST(FontPacker, AScaleLineNarrowsTheGlyphsAsDrawn) {
+  std::vector<FontGlyph> glyphs;
+  std::string error;
+  float scaleX = 0.0f;
+  ASSERT_TRUE(ParseFontSource("# narrow\nscale 0.7\n\nglyph 65 vpad 0\n#.#\n", glyphs, error, &scaleX)) << error;
+  EXPECT_FLOAT_EQ(scaleX, 0.7f);
+  ASSERT_EQ(glyphs.size(), 1u);
+  EXPECT_EQ(glyphs[0].rows[0], "#.#") << "the sheet keeps the glyph as drawn in the source";
+  ASSERT_TRUE(ParseFontSource("glyph 65 vpad 0\n#\n", glyphs, error, &scaleX)) << error;
+  EXPECT_FLOAT_EQ(scaleX, 1.0f) << "a source without the line is drawn as stored";
+
+  FontSheet sheet;
+  ASSERT_TRUE(PackFont(glyphs, sheet, error)) << error;
+  sheet.scaleX = 0.7f;
+  const std::string xml = FontTemplate(sheet);
+  EXPECT_NE(xml.find("<Scale X=\"0.7\"/>"), std::string::npos) << xml;
+  EXPECT_LT(xml.find("<Scale"), xml.find("<Char")) << "settings come before the glyphs";
 }
 
 TEST(FontPacker, MalformedSourcesAreRefusedWithTheirLine) {
@@ -52,6 +72,11 @@ TEST(FontPacker, MalformedSourcesAreRefusedWithTheirLine) {
       {"glyph 65\n#\n", "line 1: expected"},
       {".#.\n", "line 1: row outside a glyph"},
       {"# nothing\n", "no glyphs"},
+      {"scale 0\nglyph 65 vpad 0\n#\n", "line 1: expected \"scale X\""},
+      {"scale -1\nglyph 65 vpad 0\n#\n", "line 1: expected \"scale X\""},
+      {"scale 5\nglyph 65 vpad 0\n#\n", "line 1: expected \"scale X\""},
+      {"scale nan\nglyph 65 vpad 0\n#\n", "line 1: expected \"scale X\""},
+      {"scale 0.5 wide\nglyph 65 vpad 0\n#\n", "line 1: expected \"scale X\""},
   };
   for (const auto& c : cases) {
     std::vector<FontGlyph> glyphs;

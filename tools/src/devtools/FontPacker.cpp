@@ -15,8 +15,9 @@ bool fontFail(std::string& error, size_t line, const std::string& what) {
 
 }  // namespace
 
-bool ParseFontSource(const std::string& text, std::vector<FontGlyph>& glyphs, std::string& error) {
+bool ParseFontSource(const std::string& text, std::vector<FontGlyph>& glyphs, std::string& error, float* scaleX) {
   glyphs.clear();
+  if (scaleX != nullptr) *scaleX = 1.0f;
   std::istringstream in(text);
   std::string line;
   size_t number = 0;
@@ -35,6 +36,14 @@ bool ParseFontSource(const std::string& text, std::vector<FontGlyph>& glyphs, st
       continue;
     }
     if (line[0] == '#' && !inGlyph) continue;
+    if (!inGlyph && line.compare(0, 6, "scale ") == 0) {
+      float scale = 0.0f;
+      char extra = 0;
+      if (std::sscanf(line.c_str(), "scale %f %c", &scale, &extra) != 1 || !(scale > 0.0f && scale <= 4.0f))
+        return fontFail(error, number, "expected \"scale X\" with X in (0, 4]");
+      if (scaleX != nullptr) *scaleX = scale;
+      continue;
+    }
     if (line.compare(0, 6, "glyph ") == 0) {
       if (!finish(number)) return false;
       long code = -1, vpad = -1;
@@ -118,6 +127,11 @@ std::string FontTemplate(const FontSheet& sheet) {
   out += "  <Texture Width=\"" + std::to_string(sheet.width) + "\" Height=\"" + std::to_string(sheet.height) + "\"/>\n";
   out += "  <DefaultWidth Value=\"3\"/>\n  <HorizontalGap Value=\"1\"/>\n";
   out += "  <LineHeight Value=\"" + std::to_string(sheet.lineHeight) + "\"/>\n";
+  if (sheet.scaleX != 1.0f) {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%g", static_cast<double>(sheet.scaleX));
+    out += std::string("  <Scale X=\"") + scale + "\"/>\n";
+  }
   for (const FontGlyph& glyph : sheet.glyphs) {
     out += "  <Char Code=\"" + std::to_string(glyph.code) + "\" X=\"" + std::to_string(glyph.x) + "\" Y=\"" +
            std::to_string(glyph.y) + "\" Width=\"" + std::to_string(glyph.rows[0].size()) + "\" Height=\"" +

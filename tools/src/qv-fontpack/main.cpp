@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
   std::vector<qvtools::FontGlyph> glyphs;
   qvtools::FontSheet sheet;
   std::string error;
-  if (!qvtools::ParseFontSource(text.str(), glyphs, error) || !qvtools::PackFont(glyphs, sheet, error))
+  float scaleX = 1.0f;
+  if (!qvtools::ParseFontSource(text.str(), glyphs, error, &scaleX) || !qvtools::PackFont(glyphs, sheet, error))
     return fontPackFail(std::string(in) + ": " + error);
+  sheet.scaleX = scaleX;
   const std::string fontTemplate = qvtools::FontTemplate(sheet);
   const std::vector<uint8_t> nif = qvtools::WriteTextureNif(qvtools::FontImage(sheet));
   if (!fontPackWrite(xml, fontTemplate.data(), fontTemplate.size())) return fontPackFail(std::string(xml) + ": cannot write");

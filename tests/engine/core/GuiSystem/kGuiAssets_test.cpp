@@ -349,7 +349,7 @@ TEST_F(GuiAssets, TheSampleFontLoadsFromThePackedDisc) {
   EXPECT_EQ(font.getCharacterCount(), 95u);
   for (u32 code = 32; code < 127; ++code) EXPECT_NE(font.getCharacter(code), nullptr) << code;
   const kGuiTextData::tGlyph* a = font.getCharacter('A');
-  EXPECT_FLOAT_EQ(a->width, 5.0f);
+  EXPECT_FLOAT_EQ(a->width, 3.5f) << "five columns drawn at the font's 0.7 horizontal scale";
   EXPECT_FLOAT_EQ(a->height, 7.0f);
   EXPECT_FLOAT_EQ(font.getMaxCharacterHeight(), 9.0f) << "descenders reach the ninth row";
   EXPECT_FLOAT_EQ(font.getLineHeight(), 10.0f);
