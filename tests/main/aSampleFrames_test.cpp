@@ -48,7 +48,8 @@ struct FrameRun {
 // from the main menu: its main screen with the pointer on Play, the load screen, and the hero
 // after it ran off the raised platform and along the floor. The hero level started directly (play
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
-// in and the hero stands large and half faded (frame 620).
+// in and the hero stands large and half faded (frame 650; the blend from the hero's narrow lens
+// passes over bare floor on its way).
 // The flying level's flight (play begins at frame 137): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the first group ahead below it,
 // and later, its health bar about half full from the enemies' shots, the groups ahead of it.
@@ -74,7 +75,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero", "", "hero_walk.txt", 10, 769, {400, 509, 769}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {289, 549, 1349}},
     {"sample_story", "SamplePell", "story.txt", 10, 2608, {1918, 2608}},
-    {"sample_hero_close", "Sample", "hero_close.txt", 10, 620, {620}},
+    {"sample_hero_close", "Sample", "hero_close.txt", 10, 650, {650}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {270, 410}},
