@@ -130,13 +130,15 @@ const FrameRun kFrameRuns[] = {
     // prompt over it.
     {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
     // The release front end: the strap warning's first picture and the legal notice, the main
-    // menu's press-start screen, the load state's file selection, and after the level the save
-    // question with the cursor on Yes.
-    {"sample_front_end", "", "front_end.txt", 10, 2740, {100, 200, 340, 500, 2740}},
-    // The release front end back from its level (play began at frame 1094): the main screen with
-    // the pointer at rest on Options, focused alone; the options page; the extras page; the
+    // menu's press-start screen, the load state's file selection, the question of the empty
+    // file with the cursor on Continue, and after the level the save question with the cursor on
+    // Yes.
+    {"sample_front_end", "", "front_end.txt", 10, 2740, {100, 200, 340, 500, 570, 2740}},
+    // The release front end back from its level (play began at frame 1094): the save question
+    // with the cursor on No, the question that follows it with the cursor on Yes; the main screen
+    // with the pointer at rest on Options, focused alone; the options page; the extras page; the
     // chapter select.
-    {"sample_menu_return", "", "menu_return.txt", 10, 2130, {1680, 1760, 1940, 2120}},
+    {"sample_menu_return", "", "menu_return.txt", 10, 2130, {1420, 1530, 1680, 1760, 1940, 2120}},
     // The boot menu's "Sample Title": the title's picture over the whole frame at full brightness.
     {"sample_title", "", "title_music.txt", 10, 60, {60}},
     // The saved slot loaded on the front end run's saves (ctest's shared run alone has them): the
