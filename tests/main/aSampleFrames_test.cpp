@@ -129,6 +129,9 @@ const FrameRun kFrameRuns[] = {
     // The in-game menu over the hero level: the phone open on its main page, then the quit
     // prompt over it.
     {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
+    // The in-game menu's sound page (play begins at frame 134), the pointer between its sliders,
+    // and its controls page, both untouched.
+    {"sample_ingame_pages", "Sample", "ingame_pages.txt", 10, 470, {360, 470}},
     // The release front end: the strap warning's first picture and the legal notice, the main
     // menu's press-start screen, the load state's file selection, the question of the empty
     // file with the cursor on Continue, and after the level the save question with the cursor on

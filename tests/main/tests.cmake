@@ -440,6 +440,11 @@ qv_sample_check(quorvel_hero_takes_the_pickups sample_hero_pickups sample_hero_p
 qv_sample_run(sample_ingame_menu 630 ingame_menu.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_ingame_menu)
 qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sample_ingame_menu_expected.txt)
+# The in-game menu's sound and controls pages over the hero level, each opened from the main page
+# and left untouched.
+qv_sample_run(sample_ingame_pages 470 ingame_pages.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_ingame_pages)
+qv_sample_check(quorvel_opens_the_ingame_menus_pages sample_ingame_pages sample_ingame_pages_expected.txt)
 # The hero level's music over runs that already play it: idle, action while the sentry engages
 # and idle again after the linger; the ambient tracks of checkpoints 1 and 2 around the respawn.
 qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_hero_sentry_music_expected.txt)
