@@ -149,6 +149,9 @@ const FrameRun kFrameRuns[] = {
     // the start in the mime costume, its head dimmed, and the HUD counting the Puffwick collected
     // before.
     {"sample_load_slot", "", "load_slot.txt", 10, 2190, {380, 1760}},
+    // The same saves' file select turned to deleting (the empty files as dashes), and the
+    // question whether to delete the first file, the pointer in its empty middle.
+    {"sample_load_delete", "", "load_delete.txt", 10, 640, {420, 480}},
     // The hero level's controller warnings: the unplugged remote's prompt over the level, then
     // the low battery's reminder.
     {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {240, 960}},
@@ -260,7 +263,9 @@ TEST_P(SampleFrames, MatchGoldenFrames) {
     ASSERT_TRUE(readSharedRun(shared, &status, &output)) << shared << " holds no finished run";
     frames = fs::path(shared) / "frames";
   } else {
-    if (std::string(run.name) == "sample_load_slot") GTEST_SKIP() << "starts from the front end run's saves";
+    const std::string name = run.name;
+    if (name == "sample_load_slot" || name == "sample_load_delete")
+      GTEST_SKIP() << "starts from the front end run's saves";
     frames = runOwn(run, &status, &output);
   }
   ASSERT_EQ(status, 0) << output;

@@ -482,6 +482,13 @@ set_property(TEST run_sample_load_slot APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_
 set_property(TEST run_sample_load_slot APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
 qv_sample_check(quorvel_loads_the_saved_slot sample_load_slot sample_load_slot_expected.txt)
 qv_sample_frames(sample_load_slot)
+# The file select on the front end run's saves: minus turns it to deleting, the first file asks
+# whether to delete it, No keeps it, and minus and the first file load it after all.
+qv_sample_run(sample_load_delete 640 load_delete.txt FRAMES_EVERY 10)
+set_property(TEST run_sample_load_delete APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
+set_property(TEST run_sample_load_delete APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
+qv_sample_check(quorvel_keeps_the_file_its_delete_question_refuses sample_load_delete sample_load_delete_expected.txt)
+qv_sample_frames(sample_load_delete)
 # The hero level with its remote unplugged and plugged back, its nunchuk pulled out and plugged
 # in, and its battery low: each warning over the level, then the in-game menu after the first two.
 qv_sample_run(sample_controller_warnings 1300 controller_warnings.txt FRAMES_EVERY 10 ARGS Sample)
