@@ -195,12 +195,17 @@ kString aLoadState::slotButtonText(u32 slot, const kString& description) const {
   return button + kString::format(" %u - %u%%", number, value);
 }
 
-void aLoadState::updateSlotDescriptions() {
+void aLoadState::updateSlotDescriptions(const kToken* emptySlotText) {
   if (m_pPresentation == nullptr) return;
   const kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   for (u32 slot = 0; slot < kLoadSlotCount; ++slot) {
+    const bool exists = saves != nullptr && saves->slotExists(slot);
+    if (!exists && emptySlotText != nullptr) {
+      fireLoadScreenText(*m_pPresentation, slotTextEvent(slot), kString(emptySlotText->str()));
+      continue;
+    }
     kString description;
-    if (saves != nullptr && saves->slotExists(slot)) saves->getSlotDescription(slot, description);
+    if (exists) saves->getSlotDescription(slot, description);
     fireLoadScreenText(*m_pPresentation, slotTextEvent(slot), slotButtonText(slot, description));
   }
 }
@@ -336,10 +341,9 @@ void aLoadState::loadMenuDeleteSelection(aGameEngine&, float) {
     m_fileChosen = false;
     return;
   }
-  updateSlotDescriptions();
-  for (u32 i = 0; i < kLoadSlotCount; ++i)
-    if (saves == nullptr || !saves->slotExists(i))
-      fireLoadScreenText(*m_pPresentation, slotTextEvent(i), kString(kLoadEmptySlotText.str()));
+  // One text a slot: the dash stands in for a missing file's description rather than replacing
+  // it in the same frame.
+  updateSlotDescriptions(&kLoadEmptySlotText);
   showDialog(text(DELETE_FILE), kToken(), kToken(), kToken(), false, false, DialogFileDelete);
 }
 

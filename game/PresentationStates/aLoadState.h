@@ -58,7 +58,8 @@ class aLoadState : public aPresentationState, public kiGuiEventListener {
 
   void showDialog(const kToken& title, const kToken& body, const kToken& ok, const kToken& cancel, bool showOk,
                   bool showCancel, aeLoadMenuDialogType kind);
-  void updateSlotDescriptions();
+  // Sends each slot's button text; with emptySlotText, a slot without a file shows that instead.
+  void updateSlotDescriptions(const kToken* emptySlotText = nullptr);
   // The text of a slot's button from its save description (empty: a new file).
   kString slotButtonText(u32 slot, const kString& description) const;
 

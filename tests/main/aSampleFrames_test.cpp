@@ -130,14 +130,19 @@ const FrameRun kFrameRuns[] = {
     // The in-game menu over the hero level: the phone open on its main page, then the quit
     // prompt over it.
     {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
+    // The in-game menu's sound page (play begins at frame 134), the pointer between its sliders,
+    // and its controls page, both untouched.
+    {"sample_ingame_pages", "Sample", "ingame_pages.txt", 10, 470, {360, 470}},
     // The release front end: the strap warning's first picture and the legal notice, the main
-    // menu's press-start screen, the load state's file selection, and after the level the save
-    // question with the cursor on Yes.
-    {"sample_front_end", "", "front_end.txt", 10, 2740, {100, 200, 340, 500, 2740}},
-    // The release front end back from its level (play began at frame 1094): the main screen with
-    // the pointer at rest on Options, focused alone; the options page; the extras page; the
+    // menu's press-start screen, the load state's file selection, the question of the empty
+    // file with the cursor on Continue, and after the level the save question with the cursor on
+    // Yes.
+    {"sample_front_end", "", "front_end.txt", 10, 2740, {100, 200, 340, 500, 570, 2740}},
+    // The release front end back from its level (play began at frame 1094): the save question
+    // with the cursor on No, the question that follows it with the cursor on Yes; the main screen
+    // with the pointer at rest on Options, focused alone; the options page; the extras page; the
     // chapter select.
-    {"sample_menu_return", "", "menu_return.txt", 10, 2130, {1680, 1760, 1940, 2120}},
+    {"sample_menu_return", "", "menu_return.txt", 10, 2130, {1420, 1530, 1680, 1760, 1940, 2120}},
     // The boot menu's "Sample Title": the title's picture over the whole frame at full brightness.
     {"sample_title", "", "title_music.txt", 10, 60, {60}},
     // The saved slot loaded on the front end run's saves (ctest's shared run alone has them): the
@@ -145,6 +150,9 @@ const FrameRun kFrameRuns[] = {
     // the start in the mime costume, its head dimmed, and the HUD counting the Puffwick collected
     // before.
     {"sample_load_slot", "", "load_slot.txt", 10, 2190, {380, 1760}},
+    // The same saves' file select turned to deleting (the empty files as dashes), and the
+    // question whether to delete the first file, the pointer in its empty middle.
+    {"sample_load_delete", "", "load_delete.txt", 10, 640, {420, 480}},
     // The hero level's controller warnings: the unplugged remote's prompt over the level, then
     // the low battery's reminder.
     {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {240, 960}},
@@ -256,7 +264,9 @@ TEST_P(SampleFrames, MatchGoldenFrames) {
     ASSERT_TRUE(readSharedRun(shared, &status, &output)) << shared << " holds no finished run";
     frames = fs::path(shared) / "frames";
   } else {
-    if (std::string(run.name) == "sample_load_slot") GTEST_SKIP() << "starts from the front end run's saves";
+    const std::string name = run.name;
+    if (name == "sample_load_slot" || name == "sample_load_delete")
+      GTEST_SKIP() << "starts from the front end run's saves";
     frames = runOwn(run, &status, &output);
   }
   ASSERT_EQ(status, 0) << output;

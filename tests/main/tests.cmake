@@ -440,6 +440,11 @@ qv_sample_check(quorvel_hero_takes_the_pickups sample_hero_pickups sample_hero_p
 qv_sample_run(sample_ingame_menu 630 ingame_menu.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_ingame_menu)
 qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sample_ingame_menu_expected.txt)
+# The in-game menu's sound and controls pages over the hero level, each opened from the main page
+# and left untouched.
+qv_sample_run(sample_ingame_pages 470 ingame_pages.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_ingame_pages)
+qv_sample_check(quorvel_opens_the_ingame_menus_pages sample_ingame_pages sample_ingame_pages_expected.txt)
 # The hero level's music over runs that already play it: idle, action while the sentry engages
 # and idle again after the linger; the ambient tracks of checkpoints 1 and 2 around the respawn.
 qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_hero_sentry_music_expected.txt)
@@ -477,6 +482,13 @@ set_property(TEST run_sample_load_slot APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_
 set_property(TEST run_sample_load_slot APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
 qv_sample_check(quorvel_loads_the_saved_slot sample_load_slot sample_load_slot_expected.txt)
 qv_sample_frames(sample_load_slot)
+# The file select on the front end run's saves: minus turns it to deleting, the first file asks
+# whether to delete it, No keeps it, and minus and the first file load it after all.
+qv_sample_run(sample_load_delete 640 load_delete.txt FRAMES_EVERY 10)
+set_property(TEST run_sample_load_delete APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
+set_property(TEST run_sample_load_delete APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
+qv_sample_check(quorvel_keeps_the_file_its_delete_question_refuses sample_load_delete sample_load_delete_expected.txt)
+qv_sample_frames(sample_load_delete)
 # The hero level with its remote unplugged and plugged back, its nunchuk pulled out and plugged
 # in, and its battery low: each warning over the level, then the in-game menu after the first two.
 qv_sample_run(sample_controller_warnings 1300 controller_warnings.txt FRAMES_EVERY 10 ARGS Sample)

@@ -157,6 +157,12 @@ TEST_F(LoadStateTest, DeleteModeAsksConfirmsShowsTheMessageAndStartsAgain) {
       {1u << 17, "option", kLoadFrame, "file:UNDEFINED_LINE_ID]", ""},  // held, not pressed again
   });
   EXPECT_EQ(fronttest::slotTextsOf(fired), "UNDEFINED_LINE_ID 1 - 10%|----|----");
+  fired.clear();
+  run({{1u << 17, "", kLoadFrame, "file:UNDEFINED_LINE_ID]", ""}});
+  long emptySlotTexts = 0;
+  for (const std::string& line : fired)
+    if (line.rfind("saveAndLoad: file2SetTextEvent", 0) == 0) ++emptySlotTexts;
+  EXPECT_EQ(emptySlotTexts, 1) << "an empty slot is sent its dash alone each frame, not a description first";
   run({
       {1u << 17, "file2", kLoadFrame, "-", "slot 1"},                     // an empty slot: nothing
       {1u << 17, "", kLoadFrame, "file:UNDEFINED_LINE_ID]", ""},
