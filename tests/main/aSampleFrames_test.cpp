@@ -78,7 +78,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {270, 410}},
-    {"sample_hero_story", "", "hero_story.txt", 10, 1529, {1219, 1529}},
+    {"sample_hero_story", "", "hero_story.txt", 10, 1529, {1204, 1219, 1529}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
     {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 450, {430, 450}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.
