@@ -59,8 +59,9 @@ struct FrameRun {
 // (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
-// hangs from the block's ledge. Hero story (from the main menu): the HUD's health gauge down to a
-// third and wobbling after the bolts' hits, the fuel gauge nearly empty; the hero standing at the
+// hangs from the block's ledge. Hero story (from the main menu): the practice dummy's bolt in flight
+// across the view towards the hero beside it; the HUD's health gauge down to a third and wobbling
+// after the bolts' hits, the fuel gauge nearly empty; the hero standing at the
 // second checkpoint after its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight. Hero grind: the hero riding the rail under the grind-rail camera, and
 // in the air past the rail's end after jumping off with the grind's momentum. The boot menu
