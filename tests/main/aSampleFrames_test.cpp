@@ -60,8 +60,9 @@ struct FrameRun {
 // (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
-// hangs from the block's ledge. Hero story (from the main menu): the HUD's health gauge down to a
-// third and wobbling after the bolts' hits, the fuel gauge nearly empty; the hero standing at the
+// hangs from the block's ledge. Hero story (from the main menu): the practice dummy's bolt in flight
+// across the view towards the hero beside it; the HUD's health gauge down to a third and wobbling
+// after the bolts' hits, the fuel gauge nearly empty; the hero standing at the
 // second checkpoint after its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight. Hero grind: the hero riding the rail under the grind-rail camera, and
 // in the air past the rail's end after jumping off with the grind's momentum. The boot menu
@@ -79,7 +80,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {270, 410}},
-    {"sample_hero_story", "", "hero_story.txt", 10, 1529, {1219, 1529}},
+    {"sample_hero_story", "", "hero_story.txt", 10, 1529, {1204, 1219, 1529}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
     {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 450, {430, 450}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.
