@@ -120,6 +120,9 @@ foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_mai
             sample_court_lantern)
   qv_sample_frames(${run})
 endforeach()
+# golden/README.txt describes each golden picture and names no picture that is gone.
+add_test(NAME golden_readme_describes_the_sample_frames
+         COMMAND bash "${PROJECT_SOURCE_DIR}/tests/support/golden_readme.sh" "${CMAKE_CURRENT_LIST_DIR}/golden")
 
 add_test(NAME quorvel_boots_and_shuts_down
   COMMAND bash -c "set -o pipefail; \"$<TARGET_FILE:quorvel>\" 2>&1 | grep 'quorvel: 5 frames run; exit status 0'")
