@@ -61,9 +61,8 @@ struct FrameRun {
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
 // hangs from the block's ledge. Hero story (from the main menu): the practice dummy's bolt in flight
-// across the view towards the hero beside it; the HUD's health gauge down to a third and wobbling
-// after the bolts' hits, the fuel gauge nearly empty; the hero standing at the
-// second checkpoint after its death and the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
+// across the view towards the hero beside it; the hero red with the bolt's hit; the view dimmed
+// after the hero's death, before the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight. Hero grind: the hero riding the rail under the grind-rail camera, and
 // in the air past the rail's end after jumping off with the grind's momentum. The boot menu
 // (button 1 held from power-on): its texts in the debug font, the first entry chosen, then the
@@ -88,9 +87,9 @@ const FrameRun kFrameRuns[] = {
     // The hero's way to the lamp under the world's directional light: the crate's projected
     // shadow faded in on the floor beside it, seen from the follow camera.
     {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 430, {320, 430}},
-    // The sample barrel flashing yellow as the hero's first swing hits it, the floor where it
-    // stood after the second broke it, the hero at the gate machine behind the faded pillar,
-    // and the statue's debris in flight.
+    // The hero behind the faded pillar after its first swing at the sample barrel, the barrel
+    // flashing yellow under the second, its blast reaching the second barrel, and the hero on its
+    // way from the gate machine down to the chest past the barrels' debris.
     {"sample_hero_props", "Sample", "hero_props.txt", 10, 510, {350, 380, 410, 510}},
     // The court: its drawbridge lowering and its banner unfurling once the proxy's event starts,
     // the low slab beyond it half faded under the hero, gone (the hero on the floor below), and
@@ -107,14 +106,14 @@ const FrameRun kFrameRuns[] = {
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
-    // The enemy kinds' arena (play begins at frame 115): the gate's fly-through close over the quack and
+    // The enemy kinds' arena (play begins at frame 133): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
-    // orbital camera's distant view as the Plodey flies towards the shooter; the pen's rail camera
+    // hero's view once the fly-through has handed over, the Plodey in its hands; the pen's rail camera
     // from the far wall behind the boss: a bomb bursting before the hero, and the hero's
     // swing at the boss; the lazy eyes' beams from afar (the watching eye's red attack beam and
     // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
     // bubble and the next-line hint on the HUD.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 1740, {170, 220, 260, 340, 420, 570, 1300, 1370, 1740}},
+    {"sample_arena", "SampleArena", "arena.txt", 10, 1740, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740}},
     // The flying level's time attack (play begins at frame 149): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
     {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 439, {439}},
