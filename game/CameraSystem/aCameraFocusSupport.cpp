@@ -61,13 +61,13 @@ bool makeLevelBlend(const void* camera, kiGameCameraTransition*& transition) {
 
 float levelFov() { return kLevelCameraFovDegrees * kMath::K_DEG_TO_RAD; }
 
-float fitFarToWorld(const kGameObject* target) {
-  return fitFarWithinWorld(target != nullptr ? worldOf(*target) : nullptr);
+float fitFarToWorld(const kGameObject* target, float fovVertical) {
+  return fitFarWithinWorld(target != nullptr ? worldOf(*target) : nullptr, fovVertical);
 }
 
-float fitFarWithinWorld(const kWorld* world) {
+float fitFarWithinWorld(const kWorld* world, float fovVertical) {
   if (world == nullptr) return kFarWithoutTarget;
-  return kCameraParams::fitFarWithinSphere(levelFov(), g_aspectRatio, world->getMaximumRingRadius());
+  return kCameraParams::fitFarWithinSphere(fovVertical, g_aspectRatio, world->getMaximumRingRadius());
 }
 
 void giveAlphaPropServices(aAlphaPropHandlerComponent& handler, kGameObject& target) {

@@ -45,11 +45,12 @@ bool makeLevelBlend(const void* camera, kiGameCameraTransition*& transition);
 
 // The vertical field of view of the level cameras, in radians.
 float levelFov();
-// The far plane whose corners lie on the outermost ring of the target's world at the level
-// cameras' field of view and the default aspect ratio; 1000 without a target or a world.
-float fitFarToWorld(const kGameObject* target);
+// The far plane whose corners lie on the outermost ring of the target's world at the given
+// vertical field of view (the level cameras' by default) and the default aspect ratio; 1000
+// without a target or a world.
+float fitFarToWorld(const kGameObject* target, float fovVertical = levelFov());
 // The same for a world; 1000 without one.
-float fitFarWithinWorld(const kWorld* world);
+float fitFarWithinWorld(const kWorld* world, float fovVertical = levelFov());
 // Gives the handler the collision component of the target's world and the object manager
 // of its archetype.
 void giveAlphaPropServices(aAlphaPropHandlerComponent& handler, kGameObject& target);

@@ -25,11 +25,11 @@ kCollisionComponent* worldCollisionOf(kGameObject& object) {
   return world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
 }
 
-float farPlaneFor(kGameObject& object) {
+float farPlaneFor(kGameObject& object, float fovVertical) {
   kWorld* world = worldOfCameraTarget(object);
   if (world == nullptr) return FAR_WITHOUT_TARGET;
   // Fresh parameters carry the display's aspect ratio.
-  return kCameraParams::fitFarWithinSphere(DEFAULT_FOV_VERTICAL, kCameraParams().getAspectRatio(),
+  return kCameraParams::fitFarWithinSphere(fovVertical, kCameraParams().getAspectRatio(),
                                            world->getMaximumRingRadius());
 }
 

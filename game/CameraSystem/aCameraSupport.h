@@ -28,9 +28,9 @@ s32 offsetOf(const C* self) {
 
 // The collision component of the object's world, or null.
 kCollisionComponent* worldCollisionOf(kGameObject& object);
-// A 45-degree view's far plane that stays within the object's world's largest ring; the
-// target-less far plane when the object has no world.
-float farPlaneFor(kGameObject& object);
+// The far plane of a view of the given vertical field of view whose far corners stay within the
+// object's world's largest ring; the target-less far plane when the object has no world.
+float farPlaneFor(kGameObject& object, float fovVertical = DEFAULT_FOV_VERTICAL);
 // The camera's input position plus 100 units along its input view.
 kVectorF3 pointAhead(const kCamera& camera);
 // Turns the parameters from position towards target with +z up; nothing when they meet.

@@ -35,7 +35,7 @@ bool aLevelFocusCamera::createOnDefocusTransition(kiGameCameraTransition*& trans
 }
 
 void aLevelFocusCamera::reset() {
-  m_farDistance = aCameraFocus::fitFarToWorld(m_pFocusTarget);
+  m_farDistance = aCameraFocus::fitFarToWorld(m_pFocusTarget, fovVertical);
   if (m_pFocusTarget != nullptr) m_easedPoint = m_pFocusTarget->getPosition();
   m_alphaPropHandler.reset();
 }

@@ -153,7 +153,7 @@ void aQVOrbitalCamera::performReset(bool fromTick, const kTransform& transform) 
   context.desiredPhiAngles.clear();
   resetComponents();
   if (context.focusTarget == nullptr) return;
-  farPlane = aCameraSupport::farPlaneFor(*context.focusTarget);
+  farPlane = aCameraSupport::farPlaneFor(*context.focusTarget, fovVertical);
   trackPoint = previousTrackPoint =
       transform.getTranslate() + transform.getRotate().rotated(context.followTargetOffset);
   float theta = offset.theta;

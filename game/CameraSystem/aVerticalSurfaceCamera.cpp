@@ -92,7 +92,8 @@ void aVerticalSurfaceCamera::reset(const kTransform& transform) {
   desiredOffset = kVectorF3Spherical::fromVector(focusTargetOffset);
   offset = desiredOffset;
   alphaPropHandler.reset();
-  farDistance = focusTarget != nullptr ? aCameraSupport::farPlaneFor(*focusTarget) : aCameraSupport::FAR_WITHOUT_TARGET;
+  farDistance =
+      focusTarget != nullptr ? aCameraSupport::farPlaneFor(*focusTarget, fovVertical) : aCameraSupport::FAR_WITHOUT_TARGET;
 }
 
 void aVerticalSurfaceCamera::setFocusTarget(kGameObject& target) {

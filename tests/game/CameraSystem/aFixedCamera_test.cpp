@@ -77,6 +77,12 @@ TEST_F(FixedCamera, ItsFieldOfViewIsItsOwn) {
   camera->tick(1.0f / 60.0f);
   EXPECT_FLOAT_EQ(view.getFovVerticalRad(), 0.3f);
   EXPECT_FLOAT_EQ(camera->getTessericCamera()->getOutputParams().getFovVerticalRad(), 0.3f);
+  // Placed again, the narrower view's far corners reach the world's ring as the wide view's did.
+  camera->reset();
+  EXPECT_FLOAT_EQ(camera->getFarDistance(),
+                  kCameraParams::fitFarWithinSphere(0.3f, g_aspectRatio, world.getMaximumRingRadius()));
+  EXPECT_GT(camera->getFarDistance(), kCameraParams::fitFarWithinSphere(45.0f * kMath::K_DEG_TO_RAD, g_aspectRatio,
+                                                                        world.getMaximumRingRadius()));
 }
 
 TEST_F(FixedCamera, TheLookAtPointEasesTenTimesTheFrameTime) {

@@ -226,4 +226,11 @@ TEST_F(OrbitalCamera, ItsFieldOfViewNarrowsTheViewAlone) {
   ASSERT_TRUE(narrowOut.worldToScreen(above, narrowScreen));
   EXPECT_LT(wideScreen.y, 1.0f);
   EXPECT_GT(narrowScreen.y, 1.0f);
+  // Placed again, the narrow view's far corners reach the world's ring as the wide view's did, so
+  // it sees further along its middle: the ground at the top of a narrow view is not cut off.
+  camera->reset();
+  const float aspect = kCameraParams().getAspectRatio();
+  const float widePart = kCameraParams::fitFarWithinSphere(45.0f * kMath::K_DEG_TO_RAD, aspect, 1.0f);
+  const float narrowPart = kCameraParams::fitFarWithinSphere(10.0f * kMath::K_DEG_TO_RAD, aspect, 1.0f);
+  EXPECT_NEAR(camera->getFarPlane() / wide.getFar(), narrowPart / widePart, 1e-4f);
 }
