@@ -38,6 +38,19 @@
 #include "game/DamageSystem/aDamageMask.h"
 #include "platform/os/os.h"
 
+bool sampleLevelFrustum(const kGameLevel& level, kFrustum& frustum) {
+  kCameraParams camera;
+  if (!level.getLevelCamera(camera, 0)) return false;
+  camera.getFrustum(frustum);
+  return true;
+}
+
+bool sampleSphereInView(const kFrustum& frustum, const kVectorF3& centre, float radius) {
+  for (s32 p = 0; p < kFrustum::PLANE_COUNT; ++p)
+    if (frustum.getPlane(static_cast<kFrustum::keFrustumPlane>(p)).distance(centre) > radius) return false;
+  return true;
+}
+
 namespace {
 
 // Half the floor's side: it covers the level's floor collision box (120 by 120 units about the
@@ -146,21 +159,16 @@ void start(kGameLevel& level) {
 
 // The models of the world's active instances whose spheres meet the level camera's frustum.
 int modelsInView(kGameLevel& level) {
-  kCameraParams camera;
   kWorld* world = level.getWorld();
-  if (world == nullptr || !level.getLevelCamera(camera, 0)) return 0;
   kFrustum frustum;
-  camera.getFrustum(frustum);
+  if (world == nullptr || !sampleLevelFrustum(level, frustum)) return 0;
   ktArray<kInstance*> instances;
   world->getInstances(instances);
   int models = 0;
   for (kInstance* instance : instances) {
     if (!instance->isActive() || !instance->isKindOf(kRenderableInstance::s_typeinfo)) continue;
-    bool outside = false;
-    for (s32 p = 0; p < kFrustum::PLANE_COUNT && !outside; ++p)
-      outside = frustum.getPlane(static_cast<kFrustum::keFrustumPlane>(p)).distance(instance->getPosition()) >
-                instance->getBoundingRadius();
-    if (!outside) models += static_cast<int>(static_cast<kRenderableInstance*>(instance)->getModelCount());
+    if (sampleSphereInView(frustum, instance->getPosition(), instance->getBoundingRadius()))
+      models += static_cast<int>(static_cast<kRenderableInstance*>(instance)->getModelCount());
   }
   return models;
 }

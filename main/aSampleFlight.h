@@ -47,7 +47,14 @@ K_DECLARE_REGISTER_FACTORY(aSampleBoltTargetArchetype);
 // Registers the bolt target's and the level watch's kinds.
 void registerSampleFlight();
 
+class kFrustum;
 class kGameLevel;
+// The view the player sees: the level camera's frustum; false while the level has no camera.
+bool sampleLevelFrustum(const kGameLevel& level, kFrustum& frustum);
+// Whether a sphere meets a frustum: it lies wholly outside none of the planes (a radius of 0
+// asks for a point).
+bool sampleSphereInView(const kFrustum& frustum, const kVectorF3& centre, float radius);
+
 // What the level watch runs: the reports above and the other sample reports (checkpoints,
 // doors, zones, platforms, cameras, lights), from the level's first tick of play, each tick,
 // and as the level goes.

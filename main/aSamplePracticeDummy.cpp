@@ -1,9 +1,11 @@
 #include "main/aSamplePracticeDummy.h"
+#include "main/aSampleFlight.h"
 #include "main/aSampleText.h"
 
+#include "engine/core/Math/kFrustum.h"
 #include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
-#include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameLevelSystem/kGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
@@ -85,6 +87,11 @@ void aSamplePracticeDummy::performRangedAttack() {
       getRangedAttackComponent() != nullptr ? getRangedAttackComponent()->getCurrentAttackData() : nullptr;
   if (attack == nullptr) return;
   kiGameLevel* level = getGameLevel();
+  // A player hit from out of the picture cannot tell where the damage came from.
+  if (!inPlayersView()) {
+    OSReport("dummy %s: holds its fire, out of the player's view\n", getName().str());
+    return;
+  }
   const kGameObject* player = level != nullptr ? level->getLogicalPlayer(0) : nullptr;
   const kVectorF3 target = player != nullptr ? player->getPosition() : getPosition();
   // Turned toward the player across the ground; the shot's aim pitches it the rest.
@@ -93,10 +100,21 @@ void aSamplePracticeDummy::performRangedAttack() {
   const kQuatF4 facing = across.squaredLength() > kMath::K_ZERO_MARGIN
                              ? aMathsUtil::alignQuaternion(kVectorF3(0.0f, -1.0f, 0.0f), across.normalized())
                              : getRotation();
-  const kTransform launch(getPosition() + kVectorF3(0.0f, 0.0f, 1.0f), facing, 1.0f);
+  const kTransform launch(getPosition() + kVectorF3(0.0f, 0.0f, MUZZLE_HEIGHT), facing, 1.0f);
   OSReport("dummy %s: fires %s at (%.1f, %.1f, %.1f)\n", getName().str(), attack->getGameObjectType().str(),
            static_cast<double>(target.x), static_cast<double>(target.y), static_cast<double>(target.z));
   fireProjectile(launch, attack, getID(), target, 0.5f);
+}
+
+bool aSamplePracticeDummy::mayFireInto(const kFrustum& view, const kVectorF3& feet) {
+  return sampleSphereInView(view, feet + kVectorF3(0.0f, 0.0f, MUZZLE_HEIGHT), 0.0f);
+}
+
+bool aSamplePracticeDummy::inPlayersView() const {
+  const kGameLevel* level = dynamic_cast<const kGameLevel*>(getGameLevel());
+  kFrustum view;
+  // Without a level camera nothing is drawn, so nothing is seen.
+  return level != nullptr && sampleLevelFrustum(*level, view) && mayFireInto(view, getPosition());
 }
 
 void aSamplePracticeDummy::event_shotCreated(s32 instigator, s32, s32 creator, s32) {

@@ -6,10 +6,13 @@
 // HIT_EVERY_SWINGS-th swing a sparring partner's punch lands on it as a "message_hit" would
 // from an attacker. The dummy reports its activation with its body parts, health and attacks,
 // what its control manager applied, each hit with the damage that counted, its death and its
-// return through a reset, its state changes and the animations its machine plays.
+// return through a reset, its state changes and the animations its machine plays. It fires
+// only where the player can see it, so no bolt comes from out of the picture.
 #include "game/AvatarSystem/aAvatar.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/AvatarSystem/aAvatarController.h"
+
+class kFrustum;
 
 class aSamplePracticeDummyController : public aAvatarControllerBase {
  public:
@@ -46,8 +49,14 @@ class aSamplePracticeDummy : public aAvatar {
   void tick(float seconds) override;
   // Runs right after the control manager applied the controller's structure.
   void feedValuesIntoStateEngine(float seconds) override;
-  // Fires the current ranged attack at the level's player (its state machine asks).
+  // Where its bolts leave from: this far above its feet.
+  static constexpr float MUZZLE_HEIGHT = 1.0f;
+
+  // Fires the current ranged attack at the level's player (its state machine asks), but only
+  // while the muzzle is in the view the player sees; else it holds its fire and says so.
   void performRangedAttack() override;
+  // Whether a dummy standing at feet may fire into the view: its muzzle must lie inside it.
+  static bool mayFireInto(const kFrustum& view, const kVectorF3& feet);
   // The statistics' level events of the shots, reported as they start.
   void event_shotCreated(s32 instigator, s32 running, s32 creator, s32 none);
   void event_shotMissed(s32 instigator, s32 running, s32 creator, s32 none);
@@ -62,6 +71,7 @@ class aSamplePracticeDummy : public aAvatar {
   void message_fallen(float damage);
 
  private:
+  bool inPlayersView() const;
   void reportDeath(bool wasDead, const aDamageMask& mask);
   void reportStateChange();
   void reportBody();

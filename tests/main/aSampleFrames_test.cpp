@@ -89,7 +89,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 430, {320, 430}},
     // The hero behind the faded pillar after its first swing at the sample barrel, the barrel
     // flashing yellow under the second, its blast reaching the second barrel, and the hero on its
-    // way from the gate machine down to the chest past the barrels' debris.
+    // way from the gate machine down to the chest, the barrels gone.
     {"sample_hero_props", "Sample", "hero_props.txt", 10, 510, {350, 380, 410, 510}},
     // The court: its drawbridge lowering and its banner unfurling once the proxy's event starts,
     // the low slab beyond it half faded under the hero, gone (the hero on the floor below), and
