@@ -8,6 +8,7 @@
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "game/CameraSystem/aCameraFocusSupport.h"
 
 namespace aCameraSupport {
 
@@ -25,13 +26,7 @@ kCollisionComponent* worldCollisionOf(kGameObject& object) {
   return world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
 }
 
-float farPlaneFor(kGameObject& object, float fovVertical) {
-  kWorld* world = worldOfCameraTarget(object);
-  if (world == nullptr) return FAR_WITHOUT_TARGET;
-  // Fresh parameters carry the display's aspect ratio.
-  return kCameraParams::fitFarWithinSphere(fovVertical, kCameraParams().getAspectRatio(),
-                                           world->getMaximumRingRadius());
-}
+float farPlaneFor(kGameObject& object, float fovVertical) { return aCameraFocus::fitFarToWorld(&object, fovVertical); }
 
 kVectorF3 pointAhead(const kCamera& camera) {
   const kCameraParams& params = camera.getActualParams();
