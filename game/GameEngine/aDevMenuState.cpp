@@ -115,7 +115,15 @@ void aDevMenuState::makeDisplayText() {
       const auto found = friendly.find(ref);
       if (found != friendly.end()) level->friendlyName = found->data();
       level->text = renderer.createDebugText();
-      if (level->text.isValid()) level->text->m_text = kString(level->friendlyName.str());
+      // The reference is what an act on the command line names, and tells apart levels that
+      // share a friendly name; a level without one is not left a blank line.
+      if (level->text.isValid()) {
+        const char* friendlyName = level->friendlyName.str() != nullptr ? level->friendlyName.str() : "";
+        if (*friendlyName == '\0' || level->friendlyName == ref)
+          level->text->m_text = kString(ref.str());
+        else
+          level->text->m_text = kString::format("%s (%s)", friendlyName, ref.str());
+      }
     }
   }
   m_title = renderer.createDebugText();

@@ -20,7 +20,7 @@ class aDevMenuState : public aXmlGameState {
     kToken ref;
     s32 number = 0;
     kToken friendlyName;
-    kDebugText text;
+    kDebugText text;  // the friendly name, with the reference when it differs
   };
   struct tChapter {
     kToken name;
@@ -50,7 +50,7 @@ class aDevMenuState : public aXmlGameState {
   // a row of three per grid row, each row as tall as its longest chapter; lines as far apart
   // as fits between the title and the hint (at most kMaxLinePitch), and no wider than a
   // column.
-  static constexpr float kMaxLinePitch = 36.0f;
+  static constexpr float kMaxLinePitch = 44.0f;
   // The text's height in screen pixels for a line pitch of the 1024 × 768 layout.
   static float textSizeForPitch(float pitch);
   float getLinePitch() const { return m_pitch; }

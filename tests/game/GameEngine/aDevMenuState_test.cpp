@@ -96,8 +96,12 @@ TEST_F(DevMenuTest, TextsNameChaptersAndLevelsInTheirPlaces) {
   EXPECT_STREQ(chapters[0].text->m_text.str(), "One");
   EXPECT_EQ(chapters[0].number, 1);
   ASSERT_EQ(chapters[0].levels.getCount(), 2);
-  EXPECT_STREQ(chapters[0].levels[0].text->m_text.str(), "Alpha");
-  EXPECT_STREQ(chapters[0].levels[1].text->m_text.str(), "") << "no friendly name";
+  // The friendly name with the reference an act names; the reference alone when the level has
+  // no friendly name or one that is its reference.
+  EXPECT_STREQ(chapters[0].levels[0].text->m_text.str(), "Alpha (A1)");
+  EXPECT_STREQ(chapters[0].levels[1].text->m_text.str(), "A2") << "no friendly name";
+  EXPECT_TRUE(chapters[0].levels[1].friendlyName.isEmpty());
+  EXPECT_STREQ(chapters[3].levels[0].text->m_text.str(), "D1");
   // Three columns of chapters, the levels indented below each; the second row starts below
   // the first row's longest chapter (two levels) and half a line.
   const float pitch = menu->getLinePitch();
