@@ -118,11 +118,10 @@ void aDevMenuState::makeDisplayText() {
       // The reference is what an act on the command line names, and tells apart levels that
       // share a friendly name; a level without one is not left a blank line.
       if (level->text.isValid()) {
-        const char* friendlyName = level->friendlyName.str() != nullptr ? level->friendlyName.str() : "";
-        if (*friendlyName == '\0' || level->friendlyName == ref)
+        if (level->friendlyName.isEmpty() || level->friendlyName == ref)
           level->text->m_text = kString(ref.str());
         else
-          level->text->m_text = kString::format("%s (%s)", friendlyName, ref.str());
+          level->text->m_text = kString::format("%s (%s)", level->friendlyName.str(), ref.str());
       }
     }
   }
