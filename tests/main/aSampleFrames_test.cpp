@@ -128,8 +128,8 @@ const FrameRun kFrameRuns[] = {
     // fountain, and the hero standing in the fountain.
     {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 940, {820, 940}},
     // The in-game menu over the hero level: the phone open on its main page, then the quit
-    // prompt over it.
-    {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
+    // prompt over it; quitting lands on the developer level list that started the act.
+    {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570, 630}},
     // The in-game menu's sound page (play begins at frame 134), the pointer between its sliders,
     // and its controls page, both untouched.
     {"sample_ingame_pages", "Sample", "ingame_pages.txt", 10, 470, {360, 470}},

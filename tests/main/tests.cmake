@@ -35,7 +35,7 @@ set(qv_runs_dir ${QV_TEST_WORKING_DIR}/runs)
 set(qv_test_exe ${QV_TEST_EXE})
 set(qv_test_working_dir ${QV_TEST_WORKING_DIR})
 set(qv_test_env "${QV_TEST_ENV}")
-set(qv_run_env "QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+set(qv_run_env "QV_HEADLESS=1;QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 # The golden frames of each run, from its row in aSampleFrames_test.cpp: a run that writes
 # pictures writes those alone, since drawing a frame costs far more than playing it.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/aSampleFrames_test.cpp)
