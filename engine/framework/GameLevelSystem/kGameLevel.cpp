@@ -467,7 +467,8 @@ bool kGameLevel::loadAdditionalArchetypes(keResult& result, kString& error) {
     result = eResultSucceededWithErrors;
     // A line for each archetype that failed, so that the player's is never silent.
     if (!error.isEmpty()) error += "\n";
-    error += kString("Archetype ") + name.str() + (reason.isEmpty() ? kString(" failed to load.") : kString(": ") + reason);
+    error += kString("Archetype ") + name.str();
+    error += reason.isEmpty() ? kString(" failed to load.") : kString(": ") + reason;
   }
   return true;
 }

@@ -129,8 +129,8 @@ TEST_F(AvatarArchetypeItems, MasksAndVoiceOverItemsAreKeptAsRead) {
 
 // A visual state without its end-of-state transitions.
 const char* const kBrokenMachine =
-    "<StateEngine><Data><Variables/></Data><States defaultState=\"V\"><State name=\"V\" type=\"visual\"><AnimationOptions>"
-    "<Animation play=\"animName idle\"/></AnimationOptions></State></States></StateEngine>";
+    "<StateEngine><Data><Variables/></Data><States defaultState=\"V\"><State name=\"V\" type=\"visual\">"
+    "<AnimationOptions><Animation play=\"animName idle\"/></AnimationOptions></State></States></StateEngine>";
 
 // A disc holding the body and state-machine packs, for kinds that load their data for real;
 // BROKEN.SEL breaks a rule.

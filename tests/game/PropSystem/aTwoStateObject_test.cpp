@@ -39,8 +39,9 @@ class TwoStateFixture : public statetest::StateSystemFixture {
     startStates({{"DOOR.SEL", doorSel()},
                  {"ELEVATOR.SEL", elevatorSel()},
                  {"BROKEN.SEL",
-                  "<StateEngine><Data><Variables/></Data><States defaultState=\"V\"><State name=\"V\" type=\"visual\"><AnimationOptions>"
-                  "<Animation play=\"animName shut\"/></AnimationOptions></State></States></StateEngine>"}});
+                  "<StateEngine><Data><Variables/></Data><States defaultState=\"V\"><State name=\"V\" type=\"visual\">"
+                  "<AnimationOptions><Animation play=\"animName shut\"/></AnimationOptions></State></States>"
+                  "</StateEngine>"}});
     aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
     objtest::registerTestKinds();
     registerFactory_aDoorArchetype();

@@ -117,8 +117,8 @@ TEST_F(InstanceElementKinds, AnInstanceMadeWithAnotherKindsElementStaysInert) {
   worlds.registerWorldableSystem(sound);
   kWorld* world = worlds.createWorld(kViewerSetup(), 1024.0f, kTokenPath());
   ASSERT_NE(world, nullptr);
-  kCollisionSphere* sphere =
-      world->getWorldComponent<kCollisionSystem>()->loadCollisionSphere(0.7f, ktPrimitiveMask<u32>(1u), ktPrimitiveMask<u32>(1u));
+  const ktPrimitiveMask<u32> masks(1u);
+  kCollisionSphere* sphere = world->getWorldComponent<kCollisionSystem>()->loadCollisionSphere(0.7f, masks, masks);
   kLightComponent* lights = world->getWorldComponent<kLightSystem>();
   kLightDesc desc;
   desc.setType(eLightPoint);
@@ -132,7 +132,6 @@ TEST_F(InstanceElementKinds, AnInstanceMadeWithAnotherKindsElementStaysInert) {
   ASSERT_NE(hum, nullptr);
 
   const kTransform at(kVectorF3(0.0f, 0.0f, 0.0f), kQuatF4(), 1.0f);
-  const ktPrimitiveMask<u32> masks(1u);
   auto* wrongShape = ::new (kCollisionInstance::alloc(kMemorySystem::getDefaultHeap(), "kCollisionInstance"))
       kCollisionInstance(*lamp, at, 1.0f, ktPrimitiveMask<u32>(0x220u), masks, masks);
   auto* wrongSound = ::new (kSoundInstance::alloc(kMemorySystem::getDefaultHeap(), "kSoundInstance"))
