@@ -35,6 +35,10 @@ kGameObject* instantiate(const A& archetype, const kGameObjectRecord& record, kS
 bool loadDefinition(const kArchetypeRecord& record, const kGameObjectArchetype& archetype,
                     kStateEngineCommonData*& definition, kString& error);
 void unloadDefinition(kStateEngineCommonData*& definition);
+// The state engine system's report of a failed load on one line: its steps from the outermost
+// to the broken rule, joined by "; ", without the heading and the file line. Empty for an
+// empty report (a file that could not be read reports nothing).
+kString describeLoadFailure(const kString& report);
 // "State engine creation failed" without a definition or a state system.
 bool createEngine(const kStateEngineCommonData* definition, kiStateEngineOwner& owner, kStateEngine*& engine,
                   kString& error);

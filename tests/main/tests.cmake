@@ -225,6 +225,15 @@ add_test(NAME quorvel_reports_bad_body_data
           "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
           "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-body-data")
 set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_run_env}")
+# The hero, the practice dummy and the doors on a copy of the sample disc whose state machines
+# break a rule: each failure's line names the file and the rule, and the level says it starts
+# without its player before it runs on with the fly camera.
+add_test(NAME quorvel_reports_bad_state_machines
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/bad_state_machine.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-textpak>"
+          "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
+          "${PROJECT_SOURCE_DIR}/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK"
+          "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-state-machine")
+set_tests_properties(quorvel_reports_bad_state_machines PROPERTIES ENVIRONMENT "${qv_run_env}")
 # The enemy kinds' arena: frogs, the plant and its gate, the quack's clones and teleports, the
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
 # shadow; the Plodey carried, thrown and exploding, the frog revived by the witch doctor, the
