@@ -139,10 +139,7 @@ bool aAvatarArchetype::loadStateMachine(const kArchetypeRecord& record, kString&
   kStateEngineSystem* states = kStateEngineSystem::get();
   stateMachineData = states != nullptr ? states->loadStateEngine(path, report) : nullptr;
   if (stateMachineData == nullptr) {
-    // The broken rule goes on the line, so that the failure can be mended from it alone.
-    const kString detail = aStateMachineObjects::describeLoadFailure(report);
-    error = kString("The state engine ") + path.asString('\\') + " failed to load" +
-            (detail.isEmpty() ? kString(".") : kString(": ") + detail);
+    error = aStateMachineObjects::stateEngineLoadError(path, report);
     return false;
   }
   return true;

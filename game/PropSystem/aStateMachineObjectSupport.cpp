@@ -33,6 +33,13 @@ bool loadDefinition(const kArchetypeRecord& record, const kGameObjectArchetype& 
   return true;
 }
 
+kString stateEngineLoadError(const kTokenPath& path, const kString& report) {
+  // The broken rule goes on the line, so that the failure can be mended from it alone.
+  const kString detail = describeLoadFailure(report);
+  return kString("The state engine ") + path.asString('\\') + " failed to load" +
+         (detail.isEmpty() ? kString(".") : kString(": ") + detail);
+}
+
 kString describeLoadFailure(const kString& report) {
   kString described;
   const char* text = report.str();

@@ -39,6 +39,8 @@ void unloadDefinition(kStateEngineCommonData*& definition);
 // to the broken rule, joined by "; ", without the heading and the file line. Empty for an
 // empty report (a file that could not be read reports nothing).
 kString describeLoadFailure(const kString& report);
+// "The state engine <file> failed to load", with the broken rule when the report names one.
+kString stateEngineLoadError(const kTokenPath& path, const kString& report);
 // "State engine creation failed" without a definition or a state system.
 bool createEngine(const kStateEngineCommonData* definition, kiStateEngineOwner& owner, kStateEngine*& engine,
                   kString& error);
