@@ -285,7 +285,8 @@ TEST_F(NPCTest, HandlersReachTheController) {
 // controllers, through the frames that follow.
 TEST_F(NPCTest, AConstraintWhoseObjectGoesFirstReadsAsNone) {
   registerFactory_aPhysicalConstraintArchetype();
-  owner.add("Arena", "inherits Thing;\noverride string typeName = \"aPhysicalConstraint\";\nvector extents = (20, 20, 5);\n");
+  owner.add("Arena",
+            "inherits Thing;\noverride string typeName = \"aPhysicalConstraint\";\nvector extents = (20, 20, 5);\n");
   owner.add("BoundSentry", "inherits Sentry;\noverride string constraintObject = \"arena\";\n");
   aNPC* spawned = make();
   ASSERT_NE(spawned, nullptr) << TestNPCArchetype::lastError;

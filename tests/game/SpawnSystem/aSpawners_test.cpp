@@ -388,7 +388,8 @@ TEST_F(Spawners, AConstraintWhoseObjectGoesReadsAsNone) {
 TEST_F(Spawners, ObjectsWhoseConstraintGoesFirstReadNone) {
   owner.add("FencedThing", "inherits Thing;\noverride string constraintObject = \"fence\";\n");
   auto* fence = make<Fence>("Fence", "fence");
-  auto* s = make<aBaseSpawner>("Spawner", "sp", {{"constraintObjectToApplyToSpawnedObjects", kDDFVariant(kToken("fence"))}});
+  auto* s =
+      make<aBaseSpawner>("Spawner", "sp", {{"constraintObjectToApplyToSpawnedObjects", kDDFVariant(kToken("fence"))}});
   kGameObject* placed = make("FencedThing", "placed");
   ASSERT_TRUE(fence && s && placed) << lastError;
   s->onActivate();
@@ -397,7 +398,8 @@ TEST_F(Spawners, ObjectsWhoseConstraintGoesFirstReadNone) {
   ASSERT_EQ(s->getSpawnedCount(), 2);
   kGameObject* child = s->getSpawned(0);
   kGameObject* early = s->getSpawned(1);
-  for (kGameObject* object : {child, early, placed}) EXPECT_EQ(object->getConstraint(), fence) << object->getName().str();
+  for (kGameObject* object : {child, early, placed})
+    EXPECT_EQ(object->getConstraint(), fence) << object->getName().str();
   manager.destroyGameObject(*early);
   settle();
   manager.destroyGameObject(*fence);

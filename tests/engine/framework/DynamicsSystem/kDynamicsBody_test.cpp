@@ -162,9 +162,8 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
       kCollisionBox* ramp = collision->loadCollisionBox(kVectorF3(60.0f, 20.0f, 5.0f), kFloorBit, 0u);
       ASSERT_NE(ramp, nullptr);
       start = kVectorF3(0, rampY, 0);
-      ASSERT_NE(colltest::place(*ramp, kTransform(start - normal * 5.0f,
-                                                  kQuatF4(0, -std::sin(angle * 0.5f), 0, std::cos(angle * 0.5f)), 1.0f)),
-                nullptr);
+      const kQuatF4 tilt(0, -std::sin(angle * 0.5f), 0, std::cos(angle * 0.5f));
+      ASSERT_NE(colltest::place(*ramp, kTransform(start - normal * 5.0f, tilt, 1.0f)), nullptr);
       world.flushSceneDatabase();
       rampY += 100.0f;
     }
