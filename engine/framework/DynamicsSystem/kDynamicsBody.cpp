@@ -94,9 +94,9 @@ float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
   // Those are caught only below their hover height.
   if (descent < -kRiseTolerance) {
     if (!m_groundContact) return 0.0f;
-    // A standing body whose move keeps to the plane it stands on (walking up a slope, over a
-    // crest) still follows the ground. One that rises off it keeps the ground only when the
-    // ground under its destination rose as much; the margin covers the probe's rounding.
+    // A standing body whose move keeps to the plane it stands on (walking up a slope) still
+    // follows the ground. One that rises off it keeps the ground only when the ground under its
+    // destination rose as much; the margin covers the probe's rounding.
     if (displacement.dot(m_groundNormal) <= kRiseTolerance) return m_snapDistance;
     return kRiseTolerance;
   }
