@@ -2,6 +2,7 @@
 // What the state-machine-driven placed objects share: making an object of an archetype (freed
 // again when its set-up fails), and loading, creating and releasing the machine.
 #include "engine/core/Foundation/kString.h"
+#include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 
 class kArchetypeRecord;
