@@ -93,6 +93,7 @@ qv_sample_run(sample_hero 1483 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 1600 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_camera 740 hero_camera.txt ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
@@ -345,6 +346,8 @@ qv_sample_check(quorvel_plays_the_sample_hero sample_hero sample_hero_expected.t
 qv_sample_check(quorvel_plays_the_sample_story sample_story sample_story_expected.txt)
 # The hero runs back into the practice dummy's box: the follow camera closes in and it fades.
 qv_sample_check(quorvel_fades_the_sample_hero_as_the_camera_closes_in sample_hero_close sample_hero_close_expected.txt)
+# The hero's camera turned round it both ways with the d-pad and put back behind it with C.
+qv_sample_check(quorvel_turns_and_recentres_the_hero_camera sample_hero_camera sample_hero_camera_expected.txt)
 # The hero picks up and throws the sample crate, knocks a bolt of the practice dummy's back with a
 # swing and shoots the dummy in first person with a bolt and a blast; the dummy's bolts kill it.
 qv_sample_check(quorvel_hero_throws_and_aims sample_hero_ride sample_hero_ride_expected.txt)
