@@ -108,7 +108,7 @@ qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1620 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
-qv_sample_run(sample_arena 1825 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arena 2040 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1900 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
@@ -232,7 +232,7 @@ set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_
 # boss's trap, stages, bombs and their detonation; the gate's fly-through and the pen's rail
 # camera; the lazy eyes' states and beam hits, the alarm they raise and the enemies' alarm mode
 # with it, and the alarm eye's sleep at the shooter's death; the civilian's beckon, hint and two
-# encounters, bubble by bubble.
+# encounters, bubble by bubble; a direction held across the pen's change of view runs the hero out.
 qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
