@@ -112,8 +112,10 @@ void sampleReportOrbitalManualControl(const kGameCameraManager& cameras, float c
       OSReport("sample: at %.2f s the orbital camera is recentred at azimuth %.2f\n", static_cast<double>(clock),
                azimuth);
   }
-  // A rising azimuth carries the camera round to its right.
-  const int turning = manual.resetting || recentreEnds || manual.thetaChange == 0.0f
+  // A rising azimuth carries the camera round to its right; a camera not shown alone keeps its
+  // place whatever is pressed.
+  const int turning = !orbital->isManualControlAllowed() || manual.resetting || recentreEnds ||
+                              manual.thetaChange == 0.0f
                           ? 0
                           : (manual.thetaChange > 0.0f ? 1 : -1);
   if (turning == s.orbitalTurning) return;
