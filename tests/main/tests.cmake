@@ -93,6 +93,7 @@ qv_sample_run(sample_hero 1483 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 1600 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_camera 740 hero_camera.txt ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
@@ -107,7 +108,7 @@ qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1620 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
-qv_sample_run(sample_arena 1825 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arena 2040 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1900 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
@@ -240,7 +241,7 @@ set_tests_properties(quorvel_reports_bad_state_machines PROPERTIES ENVIRONMENT "
 # boss's trap, stages, bombs and their detonation; the gate's fly-through and the pen's rail
 # camera; the lazy eyes' states and beam hits, the alarm they raise and the enemies' alarm mode
 # with it, and the alarm eye's sleep at the shooter's death; the civilian's beckon, hint and two
-# encounters, bubble by bubble.
+# encounters, bubble by bubble; a direction held across the pen's change of view runs the hero out.
 qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
@@ -354,6 +355,8 @@ qv_sample_check(quorvel_plays_the_sample_hero sample_hero sample_hero_expected.t
 qv_sample_check(quorvel_plays_the_sample_story sample_story sample_story_expected.txt)
 # The hero runs back into the practice dummy's box: the follow camera closes in and it fades.
 qv_sample_check(quorvel_fades_the_sample_hero_as_the_camera_closes_in sample_hero_close sample_hero_close_expected.txt)
+# The hero's camera turned round it both ways with the d-pad and put back behind it with C.
+qv_sample_check(quorvel_turns_and_recentres_the_hero_camera sample_hero_camera sample_hero_camera_expected.txt)
 # The hero picks up and throws the sample crate, knocks a bolt of the practice dummy's back with a
 # swing and shoots the dummy in first person with a bolt and a blast; the dummy's bolts kill it.
 qv_sample_check(quorvel_hero_throws_and_aims sample_hero_ride sample_hero_ride_expected.txt)
