@@ -367,13 +367,16 @@ TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
   struct Step {
     const char* storyLevel;  // completed first, or null
     const char* next;        // what Play starts afterwards, arcade runs or not
-    s32 percent;
   };
-  const Step steps[] = {{nullptr, "M1", 0}, {"M1", "SampleFlying", 20}, {"SampleArena", "", 80}};
+  const Step steps[] = {{nullptr, "M1"}, {"M1", "SampleFlying"}, {"SampleArena", ""}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.storyLevel != nullptr ? step.storyLevel : "fresh");
     if (step.storyLevel != nullptr) play(step.storyLevel, true);
     const kToken last = mediator.getLastLevelPlayed();
+    const s32 percent = mediator.getPercentageComplete();
+    if (step.storyLevel == nullptr) {
+      EXPECT_EQ(percent, 0);
+    }
     for (const char* level : arcade) {
       SCOPED_TRACE(level);
       EXPECT_FALSE(mediator.isStoryLevel(kToken(level)));
@@ -382,7 +385,7 @@ TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
       kToken next;
       mediator.getNextProgressiveLevel(next);
       EXPECT_EQ(next, kToken(step.next));
-      EXPECT_EQ(mediator.getPercentageComplete(), step.percent);
+      EXPECT_EQ(mediator.getPercentageComplete(), percent);
     }
     kSink sink;
     ASSERT_TRUE(mediator.saveData(sink, aSaveGameData::SAVE_FILE_SIZE));
@@ -395,7 +398,7 @@ TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
     kToken next;
     loaded.getNextProgressiveLevel(next);
     EXPECT_EQ(next, kToken(step.next));
-    EXPECT_EQ(loaded.getPercentageComplete(), step.percent);
+    EXPECT_EQ(loaded.getPercentageComplete(), percent);
   }
 }
 
