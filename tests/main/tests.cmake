@@ -112,6 +112,7 @@ qv_sample_run(sample_arena 2040 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1900 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_arcade_return 2960 arcade_return.txt)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
             sample_hero sample_flying
             sample_story sample_hero_close
@@ -275,6 +276,9 @@ qv_sample_check(quorvel_walks_the_sample_main_menu sample_main_menu sample_main_
 # play begins).
 qv_sample_check(quorvel_walks_the_sample_main_menu_consoles sample_main_menu_consoles
                 sample_main_menu_consoles_expected.txt)
+# An arcade level played to its end on a fresh file leaves the story alone: back on the main
+# screen no chapter is unlocked and Play starts the story's first level.
+qv_sample_check(quorvel_plays_after_an_arcade_run sample_arcade_return sample_arcade_return_expected.txt)
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
 add_test(NAME quorvel_shows_the_sample_players_gear
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"
