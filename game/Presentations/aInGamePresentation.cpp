@@ -192,8 +192,8 @@ void aInGamePresentation::createMainSlide() {
     if (button == nullptr) continue;
     button->setLocalTranslate(b.at);
     button->setLocalScale(kVectorF3(1.15f, 1.15f, 1.15f));
-    // A switched-off button never ticks, so its first state cannot switch it on again.
-    if (!b.enabled) button->setEnabled(false);
+    // Locked from the start: its disabled state, in place of the first one, puts it out.
+    if (!b.enabled) button->setState(kGuiInputButton::cDisabledState, kGuiNamedArgs(), true, true, true);
     slide->addChild(button);
   }
 }

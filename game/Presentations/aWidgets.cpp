@@ -225,14 +225,23 @@ kGuiInputButton* widgetCreatePushButton(kGuiPresentation& presentation, const kT
   initial.addAction(widgetSet(textName, kGuiProperties::visible(), true));
   initial.addAction(widgetEnter(textName, look));
   initial.addAction(widgetSet(cWidgetSelf, kGuiProperties::enabled(), true));
+  initial.addAction(widgetSet(cWidgetSelf, kGuiProperties::focusable(), true));
   initial.addAction(
       widgetEnter(cWidgetSelf, focused ? kGuiInputButton::cRefocusedState : kGuiInputButton::cDefocusedState));
   button->insertState(aWidgets::cInitialState, widgetAt0(initial), true);
 
+  // A switched-off button ticks no more, so the ring is put behind the plate here, where the
+  // model still ticks once after it, not by the model's own state a tick later. Picking gives
+  // focus without asking whether the button is on, so a locked one also stops being focusable.
   kGuiTimeline disabled = widgetStateOf(*button, kGuiInputButton::cDisabledState);
-  disabled.addActionList(0.0f, kGuiActionList(widgetSet(textName, kGuiProperties::visible(), false),
-                                              widgetEnter(modelName, kGuiInputButton::cDefocusedState),
-                                              widgetSet(cWidgetSelf, kGuiProperties::enabled(), false)));
+  kGuiActionList lock(widgetSet(textName, kGuiProperties::visible(), false),
+                      widgetEnter(modelName, kGuiInputButton::cDefocusedState));
+  lock.addAction(widgetPlayManually(modelName, style.animation));
+  lock.addAction(widgetFraction(modelName, 1.0f));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::focused(), false));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::focusable(), false));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::enabled(), false));
+  disabled.addActionList(0.0f, lock);
   button->insertState(kGuiInputButton::cDisabledState, disabled, false);
   return button;
 }
