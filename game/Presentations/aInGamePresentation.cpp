@@ -192,8 +192,7 @@ void aInGamePresentation::createMainSlide() {
     if (button == nullptr) continue;
     button->setLocalTranslate(b.at);
     button->setLocalScale(kVectorF3(1.15f, 1.15f, 1.15f));
-    // Locked from the start: its disabled state, in place of the first one, puts it out.
-    if (!b.enabled) button->setState(kGuiInputButton::cDisabledState, kGuiNamedArgs(), true, true, true);
+    if (!b.enabled) aWidgets::startLocked(*button);
     slide->addChild(button);
   }
 }

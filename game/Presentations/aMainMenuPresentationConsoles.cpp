@@ -90,8 +90,7 @@ void mainMenuAddButtons(aMainMenuPresentation& menu, kGuiPresentation& presentat
                                    : aWidgets::createSquareButton(presentation, label, b.actions, false, b.name, true);
     if (button == nullptr) continue;
     button->setLocalTranslate(b.at);
-    // Locked from the start: its disabled state, in place of the first one, puts it out.
-    if (!b.enabled) button->setState(kGuiInputButton::cDisabledState, kGuiNamedArgs(), true, true, true);
+    if (!b.enabled) aWidgets::startLocked(*button);
     slide.addChild(button);
   }
 }

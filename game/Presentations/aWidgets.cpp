@@ -264,6 +264,11 @@ kGuiInputButton* aWidgets::createWideButton(kGuiPresentation& presentation, cons
   return widgetCreatePushButton(presentation, label, actions, focused, name, extend, style);
 }
 
+void aWidgets::startLocked(kGuiInputButton& button) {
+  const kGuiTimeline* disabled = button.getTimeline(kGuiInputButton::cDisabledState);
+  if (disabled != nullptr) button.insertState(kGuiInputButton::cDisabledState, kGuiTimeline(*disabled), true);
+}
+
 kGuiInputButton* aWidgets::createCheckButton(kGuiPresentation& presentation, const kToken& name, const kToken& label,
                                              const kGuiActionList& actions, bool focused) {
   kGuiInputButton* button = presentation.createInputButton(name);

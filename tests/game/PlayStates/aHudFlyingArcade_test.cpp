@@ -83,14 +83,13 @@ TEST_F(FlyingHudTest, TheMenusCounterShowsTheLevelsCountsNotThePlaceholder) {
             (Events{"collectsEvent propertyValue=0", "maxCollectsEvent propertyValue=0", "showCollectsEvent"}))
       << "a level without collectibles";
   EXPECT_EQ(hud.record(toggle), Events{"showCollectsEvent"}) << "closing";
+}
 
-  HudHarness<aFlyingHudComponent> picked(4.0f / 3.0f);
-  picked.players.huds = {&picked.hud};
-  picked.start();
-  picked.statistics.recordPuffwickSpawned(0, 3.0f);
-  picked.statistics.recordPuffwickCollected(0, 1.0f);
-  picked.tick();
-  EXPECT_EQ(picked.record(toggle), Events{"showCollectsEvent"}) << "after a pickup the counter is already sent";
+TEST_F(FlyingHudTest, AfterAPickupTheMenusCounterIsShownWithoutSendingItAgain) {
+  hud.statistics.recordPuffwickSpawned(0, 3.0f);
+  hud.statistics.recordPuffwickCollected(0, 1.0f);
+  hud.tick();
+  EXPECT_EQ(hud.record([](aHudComponent& c) { c.toggleCollects(); }), Events{"showCollectsEvent"});
 }
 
 TEST_F(FlyingHudTest, OnlyTutorialTextFadesAndTheCounterReachTheScreen) {
