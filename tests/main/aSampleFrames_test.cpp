@@ -102,7 +102,7 @@ const FrameRun kFrameRuns[] = {
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide; then the sample level the
     // menu started, its hero wearing the big head of the cheat typed on the main screen.
-    {"sample_main_menu", "", "main_menu.txt", 10, 1120, {90, 230, 450, 580, 680, 1120}},
+    {"sample_main_menu", "", "main_menu.txt", 10, 1120, {90, 230, 450, 600, 680, 1120}},
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1500, {530, 640, 800, 1000, 1090, 1200, 1300, 1370, 1500}},
