@@ -104,7 +104,9 @@ const FrameRun kFrameRuns[] = {
     // menu started, its hero wearing the big head of the cheat typed on the main screen.
     {"sample_main_menu", "", "main_menu.txt", 10, 1120, {90, 230, 450, 600, 680, 1120}},
     // The main menu's console pages: options, sound with the music slider moved, control with
-    // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
+    // invert X on, extras, media with its buttons locked, Pell's costumes at the space suit, the
+    // arcade worlds, the modes with two locked, and the two-player page asking for the second
+    // controller.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1500, {530, 640, 800, 1000, 1090, 1200, 1300, 1370, 1500}},
     // The enemy kinds' arena (play begins at frame 133): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
