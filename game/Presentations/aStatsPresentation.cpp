@@ -188,7 +188,8 @@ void aStatsPresentation::createArcadePanel(kGuiSlide& slide) {
   statsAdd(*group, title);
   statsAdd(*group, time);
   // A bare time reads as the countdown the arcade HUD showed; it is the time played.
-  kGuiText* timeLabel = createTitle(kString(getTranslationText(STATISTICS_STAT_NAME_TIME_TAKEN)), cStatsRowLabel, layer);
+  kGuiText* timeLabel =
+      createTitle(kString(getTranslationText(STATISTICS_STAT_NAME_TIME_TAKEN)), cStatsRowLabel, layer);
   statsPlace(timeLabel, kVectorF3(-2.6f, 0.0f, -3.5f), 0.6f);
   statsAdd(*group, timeLabel);
 
