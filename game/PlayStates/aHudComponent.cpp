@@ -289,7 +289,13 @@ void aStoryHudComponent::onLevelProgressionBacktrack() {
   setText(kToken::EMPTY);
 }
 
-void aStoryHudComponent::toggleCollects() { fire(cShowCollectsEvent); }
+// The counter is sent once the level counts a collectible; a level with none would show the
+// screen's placeholder, so the menu's counter gets the real count first.
+void aStoryHudComponent::toggleCollects() {
+  if (m_lastCollected < 0 && m_pStatistics != nullptr)
+    fireCollects(m_pStatistics->getCurrentPuffwicksCollected(0), m_pStatistics->getCurrentPuffwicksSpawned(0));
+  fire(cShowCollectsEvent);
+}
 
 // ---------------------------------------------------------------------------------------
 // aFlyingHudComponent
@@ -339,6 +345,7 @@ void aFlyingHudComponent::tick(float timeStep) {
   if (collected != m_lastCollected && collected > 0) {
     fireCollects(collected, m_pStatistics->getCurrentPuffwicksSpawned(0));
     m_lastCollected = collected;
+    m_collectsSent = true;
   }
 
   m_pPresentation->tick(timeStep);
@@ -356,7 +363,14 @@ void aFlyingHudComponent::fadeIn(float duration) { fireFloat(cFadeInEvent, kGuiP
 
 void aFlyingHudComponent::fadeOut(float duration) { fireFloat(cFadeOutEvent, kGuiParams::duration(), duration); }
 
-void aFlyingHudComponent::toggleCollects() { fire(cShowCollectsEvent); }
+// As the story HUD's: before the first pickup the counter has never been sent.
+void aFlyingHudComponent::toggleCollects() {
+  if (!m_collectsSent && m_pStatistics != nullptr) {
+    fireCollects(m_pStatistics->getCurrentPuffwicksCollected(0), m_pStatistics->getCurrentPuffwicksSpawned(0));
+    m_collectsSent = true;
+  }
+  fire(cShowCollectsEvent);
+}
 
 // ---------------------------------------------------------------------------------------
 // aArcadeHudComponent

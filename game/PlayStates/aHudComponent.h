@@ -162,6 +162,7 @@ class aFlyingHudComponent : public aHudComponent {
   float m_lastReticleX = -1.0f;
   float m_lastReticleY = -1.0f;
   s32 m_lastCollected = 0;
+  bool m_collectsSent = false;  // the counter has had a count, not the placeholder
   bool m_reticleShown : 1 = false;
   bool m_lockedOn : 1 = false;
 };

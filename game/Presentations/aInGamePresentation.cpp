@@ -192,8 +192,7 @@ void aInGamePresentation::createMainSlide() {
     if (button == nullptr) continue;
     button->setLocalTranslate(b.at);
     button->setLocalScale(kVectorF3(1.15f, 1.15f, 1.15f));
-    // A switched-off button never ticks, so its first state cannot switch it on again.
-    if (!b.enabled) button->setEnabled(false);
+    if (!b.enabled) aWidgets::startLocked(*button);
     slide->addChild(button);
   }
 }

@@ -79,8 +79,8 @@ struct tMainMenuButton {
   kGuiActionList actions;
 };
 
-// Push buttons start without focus and keep their focus moves; a locked one is switched off
-// before it joins the page.
+// Push buttons start without focus and keep their focus moves; a locked one starts in its
+// disabled state.
 void mainMenuAddButtons(aMainMenuPresentation& menu, kGuiPresentation& presentation, kGuiSlide& slide, bool wide,
                         const tMainMenuButton* buttons, int count) {
   for (int i = 0; i < count; ++i) {
@@ -90,7 +90,7 @@ void mainMenuAddButtons(aMainMenuPresentation& menu, kGuiPresentation& presentat
                                    : aWidgets::createSquareButton(presentation, label, b.actions, false, b.name, true);
     if (button == nullptr) continue;
     button->setLocalTranslate(b.at);
-    if (!b.enabled) button->setEnabled(false);
+    if (!b.enabled) aWidgets::startLocked(*button);
     slide.addChild(button);
   }
 }

@@ -187,6 +187,11 @@ void aStatsPresentation::createArcadePanel(kGuiSlide& slide) {
   statsPlace(time, kVectorF3(0.0f, 0.0f, -3.5f), 0.6f);
   statsAdd(*group, title);
   statsAdd(*group, time);
+  // A bare time reads as the countdown the arcade HUD showed; it is the time played.
+  kGuiText* timeLabel =
+      createTitle(kString(getTranslationText(STATISTICS_STAT_NAME_TIME_TAKEN)), cStatsRowLabel, layer);
+  statsPlace(timeLabel, kVectorF3(-2.6f, 0.0f, -3.5f), 0.6f);
+  statsAdd(*group, timeLabel);
 
   const tRow player1[] = {{STATISTICS_STAT_NAME_SCORE, "0", cScore1Param, false},
                           {STATISTICS_STAT_NAME_ENEMIES, "0", cEnemy1Param, false},

@@ -225,14 +225,23 @@ kGuiInputButton* widgetCreatePushButton(kGuiPresentation& presentation, const kT
   initial.addAction(widgetSet(textName, kGuiProperties::visible(), true));
   initial.addAction(widgetEnter(textName, look));
   initial.addAction(widgetSet(cWidgetSelf, kGuiProperties::enabled(), true));
+  initial.addAction(widgetSet(cWidgetSelf, kGuiProperties::focusable(), true));
   initial.addAction(
       widgetEnter(cWidgetSelf, focused ? kGuiInputButton::cRefocusedState : kGuiInputButton::cDefocusedState));
   button->insertState(aWidgets::cInitialState, widgetAt0(initial), true);
 
+  // A switched-off button ticks no more, so the ring is put behind the plate here, where the
+  // model still ticks once after it, not by the model's own state a tick later. Picking gives
+  // focus without asking whether the button is on, so a locked one also stops being focusable.
   kGuiTimeline disabled = widgetStateOf(*button, kGuiInputButton::cDisabledState);
-  disabled.addActionList(0.0f, kGuiActionList(widgetSet(textName, kGuiProperties::visible(), false),
-                                              widgetEnter(modelName, kGuiInputButton::cDefocusedState),
-                                              widgetSet(cWidgetSelf, kGuiProperties::enabled(), false)));
+  kGuiActionList lock(widgetSet(textName, kGuiProperties::visible(), false),
+                      widgetEnter(modelName, kGuiInputButton::cDefocusedState));
+  lock.addAction(widgetPlayManually(modelName, style.animation));
+  lock.addAction(widgetFraction(modelName, 1.0f));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::focused(), false));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::focusable(), false));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::enabled(), false));
+  disabled.addActionList(0.0f, lock);
   button->insertState(kGuiInputButton::cDisabledState, disabled, false);
   return button;
 }
@@ -253,6 +262,11 @@ kGuiInputButton* aWidgets::createWideButton(kGuiPresentation& presentation, cons
   const tWidgetPushStyle style{
       "WIDEBUTTON", cWideButtonAnim, kVectorF3(4.0f, 0.01f, 2.0f), kVectorF3(4.5f, 0.001f, 2.5f), false, false};
   return widgetCreatePushButton(presentation, label, actions, focused, name, extend, style);
+}
+
+void aWidgets::startLocked(kGuiInputButton& button) {
+  const kGuiTimeline* disabled = button.getTimeline(kGuiInputButton::cDisabledState);
+  if (disabled != nullptr) button.insertState(kGuiInputButton::cDisabledState, kGuiTimeline(*disabled), true);
 }
 
 kGuiInputButton* aWidgets::createCheckButton(kGuiPresentation& presentation, const kToken& name, const kToken& label,

@@ -62,6 +62,9 @@ class aWidgets {
   static kGuiInputButton* createWideButton(kGuiPresentation& presentation, const kToken& label,
                                            const kGuiActionList& actions, bool focused, const kToken& name,
                                            bool extend);
+  // Makes a square or wide button start locked: its disabled state becomes the one that building
+  // and activating the screen put it in, until entering "initialState" unlocks it.
+  static void startLocked(kGuiInputButton& button);
   // A button toggling between "offState" (first) and "onState"; the actions run on each
   // toggle, after the "TOGGLE" cue.
   static kGuiInputButton* createCheckButton(kGuiPresentation& presentation, const kToken& name, const kToken& label,

@@ -102,10 +102,12 @@ const FrameRun kFrameRuns[] = {
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide; then the sample level the
     // menu started, its hero wearing the big head of the cheat typed on the main screen.
-    {"sample_main_menu", "", "main_menu.txt", 10, 1120, {90, 230, 450, 580, 680, 1120}},
+    {"sample_main_menu", "", "main_menu.txt", 10, 1120, {90, 230, 450, 600, 680, 1120}},
     // The main menu's console pages: options, sound with the music slider moved, control with
-    // invert X on, extras, Pell's costumes at the space suit, and the arcade worlds.
-    {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1300, {530, 640, 800, 1000, 1200, 1300}},
+    // invert X on, extras, media with its buttons locked, Pell's costumes at the space suit, the
+    // arcade worlds, the modes with two locked, and the two-player page asking for the second
+    // controller.
+    {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1500, {530, 640, 800, 1000, 1090, 1200, 1300, 1370, 1500}},
     // The enemy kinds' arena (play begins at frame 133): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // hero's view once the fly-through has handed over, the Plodey in its hands; the pen's rail camera
@@ -133,6 +135,8 @@ const FrameRun kFrameRuns[] = {
     // The in-game menu's sound page (play begins at frame 134), the pointer between its sliders,
     // and its controls page, both untouched.
     {"sample_ingame_pages", "Sample", "ingame_pages.txt", 10, 470, {360, 470}},
+    // The in-game menu over the flight, the pointer on its locked controls button.
+    {"sample_flying_menu", "SampleFlying", "flying_menu.txt", 10, 340, {340}},
     // The release front end: the strap warning's first picture and the legal notice, the main
     // menu's press-start screen, the load state's file selection, the question of the empty
     // file with the cursor on Continue, and after the level the save question with the cursor on

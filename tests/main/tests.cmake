@@ -106,7 +106,7 @@ qv_sample_run(sample_hero_props 715 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_court 585 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
-qv_sample_run(sample_main_menu_consoles 1620 main_menu_consoles.txt FRAMES_EVERY 10)
+qv_sample_run(sample_main_menu_consoles 1760 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 2040 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1900 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
@@ -271,8 +271,8 @@ qv_sample_check(quorvel_points_at_the_sample_gui_button sample_gui sample_gui_ex
 # the chapter select and a mission slide and back, and play starting the sample level.
 qv_sample_check(quorvel_walks_the_sample_main_menu sample_main_menu sample_main_menu_expected.txt)
 # The main menu's console pages: options with a slider moved and invert X turned on, back to the
-# main screen; extras with media locked, Pell's first costume chosen and the arcade steps to one
-# player on the cave in classic mode, whose arcade level the menu starts (the run ends as its
+# main screen; extras with media locked, Pell's first costume chosen and the arcade steps to two
+# players (the second controller asked for) and back, then one player on the cave in classic mode, whose arcade level the menu starts (the run ends as its
 # play begins).
 qv_sample_check(quorvel_walks_the_sample_main_menu_consoles sample_main_menu_consoles
                 sample_main_menu_consoles_expected.txt)
@@ -464,6 +464,11 @@ qv_sample_check(quorvel_opens_and_quits_the_ingame_menu sample_ingame_menu sampl
 qv_sample_run(sample_ingame_pages 470 ingame_pages.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_ingame_pages)
 qv_sample_check(quorvel_opens_the_ingame_menus_pages sample_ingame_pages sample_ingame_pages_expected.txt)
+# The in-game menu over the flight: its controls button locked, and the counter with the flight's
+# own counts.
+qv_sample_run(sample_flying_menu 360 flying_menu.txt FRAMES_EVERY 10 ARGS SampleFlying)
+qv_sample_frames(sample_flying_menu)
+qv_sample_check(quorvel_locks_the_flights_menu_controls sample_flying_menu sample_flying_menu_expected.txt)
 # The hero level's music over runs that already play it: idle, action while the sentry engages
 # and idle again after the linger; the ambient tracks of checkpoints 1 and 2 around the respawn.
 qv_sample_check(quorvel_hero_fight_turns_the_music sample_hero_sentry sample_hero_sentry_music_expected.txt)

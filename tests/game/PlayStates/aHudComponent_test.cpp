@@ -210,10 +210,18 @@ TEST_F(StoryHudTest, TextOperationsSendTheirEventsAndMarkUpTutorialAndHintText) 
       {"hint off", [](aHudComponent& c) { c.setHintText(kToken::EMPTY); }, {"hideHintEvent"}},
       {"fade in", [](aHudComponent& c) { c.fadeIn(aHudComponent::cDefaultFadeTime); }, {"fadeInEvent duration=0.75"}},
       {"fade out", [](aHudComponent& c) { c.fadeOut(1.5f); }, {"fadeOutEvent duration=1.50"}},
-      {"collectible counter", [](aHudComponent& c) { c.toggleCollects(); }, {"showCollectsEvent"}},
+      {"collectible counter before any count", [](aHudComponent& c) { c.toggleCollects(); },
+       {"collectsEvent propertyValue=0", "maxCollectsEvent propertyValue=0", "showCollectsEvent"}},
       {"flash text is not the story HUD's", [](aHudComponent& c) { c.setFlashText(kToken("x")); }, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(hud.record(c.call), c.events) << c.name;
+}
+
+// Once the tick has sent the level's counts, the menu's counter is shown without sending them again.
+TEST_F(StoryHudTest, TheMenusCounterIsSentOnlyWhenNoCountWasSent) {
+  hud.statistics.recordPuffwickSpawned(0, 2.0f);
+  hud.tick();
+  EXPECT_EQ(hud.record([](aHudComponent& c) { c.toggleCollects(); }), Events{"showCollectsEvent"});
 }
 
 TEST_F(StoryHudTest, NothingIsSentOrAllocatedWhileNothingChanges) {

@@ -75,6 +75,23 @@ TEST_F(FlyingHudTest, CollectiblesStartAtTheFirstPickupAndGoOnAfterCompletion) {
   EXPECT_EQ(hud.tick(), (Events{"collectsEvent propertyValue=2", "maxCollectsEvent propertyValue=5"}));
 }
 
+// The menu shows the counter: with no pickup yet it would read the screen's placeholder maximum,
+// so the first showing sends the level's counts; once a count was sent, showing sends no more.
+TEST_F(FlyingHudTest, TheMenusCounterShowsTheLevelsCountsNotThePlaceholder) {
+  const auto toggle = [](aHudComponent& c) { c.toggleCollects(); };
+  EXPECT_EQ(hud.record(toggle),
+            (Events{"collectsEvent propertyValue=0", "maxCollectsEvent propertyValue=0", "showCollectsEvent"}))
+      << "a level without collectibles";
+  EXPECT_EQ(hud.record(toggle), Events{"showCollectsEvent"}) << "closing";
+}
+
+TEST_F(FlyingHudTest, AfterAPickupTheMenusCounterIsShownWithoutSendingItAgain) {
+  hud.statistics.recordPuffwickSpawned(0, 3.0f);
+  hud.statistics.recordPuffwickCollected(0, 1.0f);
+  hud.tick();
+  EXPECT_EQ(hud.record([](aHudComponent& c) { c.toggleCollects(); }), Events{"showCollectsEvent"});
+}
+
 TEST_F(FlyingHudTest, OnlyTutorialTextFadesAndTheCounterReachTheScreen) {
   const struct {
     const char* name;
@@ -85,7 +102,8 @@ TEST_F(FlyingHudTest, OnlyTutorialTextFadesAndTheCounterReachTheScreen) {
       {"tutorial off", [](aHudComponent& c) { c.setTutText(kToken::EMPTY); }, {"hideTutEvent"}},
       {"fade in", [](aHudComponent& c) { c.fadeIn(0.75f); }, {"fadeInEvent duration=0.75"}},
       {"fade out", [](aHudComponent& c) { c.fadeOut(0.75f); }, {"fadeOutEvent duration=0.75"}},
-      {"counter", [](aHudComponent& c) { c.toggleCollects(); }, {"showCollectsEvent"}},
+      {"counter", [](aHudComponent& c) { c.toggleCollects(); },
+       {"collectsEvent propertyValue=0", "maxCollectsEvent propertyValue=0", "showCollectsEvent"}},
       {"speech", [](aHudComponent& c) { c.setText(kToken("hi")); }, {}},
       {"hint", [](aHudComponent& c) { c.setHintText(kToken("hi")); }, {}},
       {"backtrack", [](aHudComponent& c) { c.onLevelProgressionBacktrack(); }, {}},

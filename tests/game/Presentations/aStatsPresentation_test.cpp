@@ -156,28 +156,31 @@ TEST_F(StatsTest, TheNewContentLineFadesEveryTwoSecondsUnlessNothingWasUnlocked)
 TEST_F(StatsTest, ArcadePanelsForOneAndTwoPlayers) {
   Results& one = open(Stats::eStatsArcade);
   kGuiObject* panel = one.panel();
-  ASSERT_EQ(panel->getChildCount(), 3u) << "title, time, one block; no player titles";
+  ASSERT_EQ(panel->getChildCount(), 4u) << "title, time and its label, one block; no player titles";
   EXPECT_EQ(prop(*panel->getChildAt(0), kGuiProperties::localTranslate()), "0,0,3.5");
   EXPECT_EQ(prop(*panel->getChildAt(1), kGuiProperties::localTranslate()), "0,0,-3.5");
-  EXPECT_EQ(prop(*panel->getChildAt(2), kGuiProperties::localTranslate()), "0,0,0.75");
-  EXPECT_EQ(rowsOf(panel->getChildAt(2)), (Log{"Score=0", "Enemies=0", "Accuracy=0"}));
+  EXPECT_EQ(prop(*panel->getChildAt(2), kGuiProperties::localTranslate()), "-2.6,0,-3.5");
+  EXPECT_EQ(statsText(panel->getChildAt(2)), "Time") << "the time says what it counts";
+  EXPECT_EQ(prop(*panel->getChildAt(3), kGuiProperties::localTranslate()), "0,0,0.75");
+  EXPECT_EQ(rowsOf(panel->getChildAt(3)), (Log{"Score=0", "Enemies=0", "Accuracy=0"}));
   fire(one, Stats::cStatsEvent,
        {{"score1Param", "0000012345"}, {"enemy1Param", "7/10"}, {"accuracy1Param", "70%"},
         {"timeTakenParam", " 00 : 01 : 30"}});
   one.tick(1.0f / 60.0f);
-  EXPECT_EQ(rowsOf(panel->getChildAt(2)), (Log{"Score=0000012345", "Enemies=7/10", "Accuracy=70%"}));
+  EXPECT_EQ(rowsOf(panel->getChildAt(3)), (Log{"Score=0000012345", "Enemies=7/10", "Accuracy=70%"}));
   EXPECT_EQ(statsText(panel->getChildAt(1)), " 00 : 01 : 30");
 
   Results& two = open(Stats::eStatsArcadeCoop);
   panel = two.panel();
-  ASSERT_EQ(panel->getChildCount(), 6u);
+  ASSERT_EQ(panel->getChildCount(), 7u);
   struct Row {
     u32 child;
     const char* at;
     const char* text;
   };
-  const Row rows[] = {{0, "0,0,4", nullptr},        {2, "-2.9,0,1.75", "Player 1"}, {3, "2,0,1.75", nullptr},
-                      {4, "-2.9,0,-1.55", "Player 2"}, {5, "2,0,-1.55", nullptr}};
+  const Row rows[] = {{0, "0,0,4", nullptr},           {2, "-2.6,0,-3.5", "Time"},
+                      {3, "-2.9,0,1.75", "Player 1"},   {4, "2,0,1.75", nullptr},
+                      {5, "-2.9,0,-1.55", "Player 2"}, {6, "2,0,-1.55", nullptr}};
   for (const Row& r : rows) {
     EXPECT_EQ(prop(*panel->getChildAt(r.child), kGuiProperties::localTranslate()), r.at) << r.child;
     if (r.text != nullptr) {
@@ -188,8 +191,8 @@ TEST_F(StatsTest, ArcadePanelsForOneAndTwoPlayers) {
        {{"score1Param", "-"}, {"enemy1Param", "7/10"}, {"accuracy1Param", "70%"}, {"score2Param", "-"},
         {"enemy2Param", "3/10"}, {"accuracy2Param", "30%"}});
   two.tick(1.0f / 60.0f);
-  EXPECT_EQ(rowsOf(panel->getChildAt(3)), (Log{"Score=-", "Enemies=7/10", "Accuracy=70%"}));
-  EXPECT_EQ(rowsOf(panel->getChildAt(5)), (Log{"Score=-", "Enemies=3/10", "Accuracy=30%"}));
+  EXPECT_EQ(rowsOf(panel->getChildAt(4)), (Log{"Score=-", "Enemies=7/10", "Accuracy=70%"}));
+  EXPECT_EQ(rowsOf(panel->getChildAt(6)), (Log{"Score=-", "Enemies=3/10", "Accuracy=30%"}));
 }
 
 TEST_F(StatsTest, TheMenuMusicPlaysWhileShownAndStopsOnLeaving) {

@@ -291,6 +291,54 @@ TEST_F(WidgetsTest, ADisabledPushButtonHidesItsLabelAndRefusesFocus) {
   EXPECT_FALSE(button->isEnabled());
 }
 
+// A locked button is locked whether it was built locked (as the menus lock what the player has not
+// reached) or locked later: no label, no
+// focus from the pointer, and its first state brings it all back when it is unlocked.
+TEST_F(WidgetsTest, ALockedPushButtonTakesNoFocusFromThePointerUntilUnlocked) {
+  using tFactory = kGuiInputButton* (*)(kGuiPresentation&, const kToken&, const kGuiActionList&, bool, const kToken&,
+                                        bool);
+  const struct {
+    const char* what;
+    tFactory factory;
+    bool lockedAtBuild;
+  } cases[] = {
+      {"square, built locked", &aWidgets::createSquareButton, true},
+      {"square, locked later", &aWidgets::createSquareButton, false},
+      {"wide, built locked", &aWidgets::createWideButton, true},
+      {"wide, locked later", &aWidgets::createWideButton, false},
+  };
+  const kGuiSetStateAction lock(kGuiAction::cTargetSelf, kToken("disabled"), true, true, true);
+  for (const auto& c : cases) {
+    kGuiInputButton* button = nullptr;
+    start([&](kGuiPresentation& p, kGuiSlide& slide) {
+      button = c.factory(p, kToken("Go"), fire("chosen"), false, kToken("go"), true);
+      if (c.lockedAtBuild) aWidgets::startLocked(*button);
+      slide.addChild(button);
+    });
+    if (!c.lockedAtBuild) presentation().performAction(kToken("go"), lock, kGuiNamedArgs(), false);
+    frames(2);
+    EXPECT_FALSE(button->getChildAt(0)->isVisible()) << c.what;
+    EXPECT_EQ(state(button->getChildAt(1)), "defocused") << c.what;
+    EXPECT_FALSE(button->isEnabled()) << c.what;
+    EXPECT_FALSE(button->isFocusable(0)) << c.what;
+    presentation().performAction(kToken("go"), kGuiPickObjectAction(kGuiAction::cTargetSelf, true, 0, true),
+                                 kGuiNamedArgs(), false);
+    frames(1);
+    EXPECT_FALSE(button->isFocused(0)) << c.what << ": the pointer over it";
+
+    button->setEnabled(true);
+    presentation().performAction(
+        kToken("go"), kGuiSetStateAction(kGuiAction::cTargetSelf, kToken("initialState"), true, true, true),
+        kGuiNamedArgs(), false);
+    frames(1);
+    EXPECT_TRUE(button->getChildAt(0)->isVisible()) << c.what << ": unlocked";
+    EXPECT_TRUE(button->isFocusable(0)) << c.what << ": unlocked";
+    presentation().performAction(kToken("go"), kGuiPickObjectAction(kGuiAction::cTargetSelf, true, 0, true),
+                                 kGuiNamedArgs(), false);
+    EXPECT_TRUE(button->isFocused(0)) << c.what << ": unlocked, the pointer over it";
+  }
+}
+
 TEST_F(WidgetsTest, ACheckButtonTogglesOnEachAcceptAndIsBackAfterTwo) {
   kGuiInputButton* check = nullptr;
   start(
