@@ -61,7 +61,7 @@ TEST(SampleControlWords, EachTipAndPromptNamesTheControlThatDoesWhatItSays) {
   const std::map<std::string, std::string> mapping = mappingBlock("RemoteAndNunchuk");
   const std::map<std::string, std::string> lines = englishLines();
   // One row per loading tip (any of them comes up while any level loads, on foot or in flight)
-  // and per prompt of the arena's civilian.
+  // and per prompt of the arena's civilian and the props' action hints.
   const tLine table[] = {
       {"load_text_1", {{"B swings", "FRONT_ATTACK", "WiiRemote_B"}, {"B fires", "SKARROW_FIRE1", "WiiRemote_B"}}},
       {"load_text_2", {{"A jumps", "JUMP", "WiiRemote_A"}, {"Z fires", "SKARROW_FIRE2", "WiiNunchuk_Z"}}},
@@ -86,6 +86,8 @@ TEST(SampleControlWords, EachTipAndPromptNamesTheControlThatDoesWhatItSays) {
         {"and down run", "PLAYER_MOVEMENT_DPAD_DOWN", "WiiRemote_DpadDown"}}},
       {"hint_civilian_talk", {{"Press 1 to talk", "ACTION_BUTTON", "WiiRemote_1"}}},
       {"HINT_ACTION_NEXT", {{"press 1", "ACTION_BUTTON", "WiiRemote_1"}}},
+      {"hint_lamp_switch", {{"Press 1 to switch", "ACTION_BUTTON", "WiiRemote_1"}}},
+      {"hint_lever_pull", {{"Press 1 to pull", "ACTION_BUTTON", "WiiRemote_1"}}},
   };
   for (const tLine& row : table) {
     const auto line = lines.find(row.id);
