@@ -373,6 +373,10 @@ qv_sample_check(quorvel_hero_fights_the_sentry sample_hero_sentry sample_hero_se
 qv_sample_run(sample_hero_pit 685 hero_pit.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_returns_the_hero_from_the_pit sample_hero_pit sample_hero_pit_expected.txt)
 qv_sample_frames(sample_hero_pit)
+# The hero stops half behind the pillar's end: the pillar stays faded while it stands there.
+qv_sample_run(sample_hero_pillar 560 hero_pillar.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_keeps_the_pillar_faded_over_the_standing_hero sample_hero_pillar sample_hero_pillar_expected.txt)
+qv_sample_frames(sample_hero_pillar)
 # The hero dies while it carries the crate: it drops the crate, and the back-track brings it
 # back at its checkpoint.
 add_test(NAME quorvel_hero_dies_carrying_and_comes_back
