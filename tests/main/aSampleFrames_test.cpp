@@ -91,6 +91,11 @@ const FrameRun kFrameRuns[] = {
     // flashing yellow under the second, its blast reaching the second barrel, and the hero on its
     // way from the gate machine down to the chest, the barrels gone.
     {"sample_hero_props", "Sample", "hero_props.txt", 10, 510, {350, 380, 410, 510}},
+    // The hero standing half behind the pillar's end past the broken barrels, the pillar faded.
+    {"sample_hero_pillar", "Sample", "hero_pillar.txt", 10, 500, {500}},
+    // The hero on the raised platform before it runs off its edge, and by the pit's mark under
+    // the practice dummy after the pit sent it back.
+    {"sample_hero_pit", "Sample", "hero_pit.txt", 10, 460, {200, 460}},
     // The court: its drawbridge lowering and its banner unfurling once the proxy's event starts,
     // the low slab beyond it half faded under the hero, gone (the hero on the floor below), and
     // back.

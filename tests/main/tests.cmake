@@ -384,12 +384,15 @@ set_tests_properties(quorvel_keeps_the_story_hero_in_view PROPERTIES FIXTURES_RE
 qv_sample_check(quorvel_hero_fights_the_sentry sample_hero_sentry sample_hero_sentry_expected.txt)
 # The hero runs into the sample pit: the pit's damage, the way back to its pit-return point,
 # the state machine's and the level's events and the orbital camera reset behind it; then into
-# the pit again, which kills it: the pit death, Dead and the back-track's respawn.
-add_test(NAME quorvel_returns_the_hero_from_the_pit
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_pit_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_returns_the_hero_from_the_pit PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=685;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-pit-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_pit.txt;${qv_run_env}")
+# the pit again, which kills it: the pit death, Dead and the back-track's respawn. Its frames show
+# the raised platform's edge and the pit's mark from the hero's camera.
+qv_sample_run(sample_hero_pit 685 hero_pit.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_returns_the_hero_from_the_pit sample_hero_pit sample_hero_pit_expected.txt)
+qv_sample_frames(sample_hero_pit)
+# The hero stops half behind the pillar's end: the pillar stays faded while it stands there.
+qv_sample_run(sample_hero_pillar 560 hero_pillar.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_keeps_the_pillar_faded_over_the_standing_hero sample_hero_pillar sample_hero_pillar_expected.txt)
+qv_sample_frames(sample_hero_pillar)
 # The hero dies while it carries the crate: it drops the crate, and the back-track brings it
 # back at its checkpoint.
 add_test(NAME quorvel_hero_dies_carrying_and_comes_back

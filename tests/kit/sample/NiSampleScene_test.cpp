@@ -261,6 +261,13 @@ TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
                {"PRACTICEDUMMY.NIF", "PracticeDummy.txt"},
                {"SAMPLEPLAYER.NIF", "SamplePlayer.txt"},
                {"SENTRY.NIF", "Sentry.txt"},
+               // The arena's enemy kinds wear looks of their own on the sentry's skeleton.
+               {"ARENAFROGS.NIF", "Sentry.txt"},
+               {"ARENAPLANT.NIF", "Sentry.txt"},
+               {"ARENAQUACK.NIF", "Sentry.txt"},
+               {"ARENASHOOTER.NIF", "Sentry.txt"},
+               {"ARENASANDWORM.NIF", "Sentry.txt"},
+               {"ARENASHINOBIS.NIF", "Sentry.txt"},
                {"BLOBSHADOW.NIF", "BlobShadow.txt"},
                {"HEROWEAPON.NIF", "Gear.txt"},
                {"HEROFLUTTEREYE.NIF", "Gear.txt"}};

@@ -69,10 +69,11 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   // and the second gate's props, a sound emitter at the start, the walker's crate (a visual
   // instance and a collision box) and pillar (a visual instance and a collision sphere) with the
   // trap's cannon prop, the ledge by the alcove as a collision box with a crate's visual
-  // instance, and the alcove's bell prop; the sky places nothing.
+  // instance, the alcove's bell prop, and the visual instances that draw the course and the
+  // walls, the two pits' marks and the spike strip's bed; the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 32);
+  ASSERT_EQ(instances.getCount(), 36);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;

@@ -133,11 +133,12 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // lever's, the pressure plate's and the second gate's props, a sound emitter at the start, and
   // for the walker a crate (a visual instance and a collision box) and a pillar (a visual
   // instance and a collision sphere), with the trap's cannon prop; the ledge by the alcove as a
-  // collision box with a crate's visual instance; and the alcove's bell prop.
+  // collision box with a crate's visual instance; the alcove's bell prop; and the visual
+  // instances that draw the course and the walls, the two pits' marks and the spike strip's bed.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 32);
+  ASSERT_EQ(instances.getCount(), 36);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
@@ -149,6 +150,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                                              "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
                                              "kPropInstance", "kPropInstance", "kPropInstance", "kPropInstance",
                                              "kSoundInstance", "kVisualInstance",
+                                             "kVisualInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
                                              "kVisualInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
                                              "kVisualInstance", "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
