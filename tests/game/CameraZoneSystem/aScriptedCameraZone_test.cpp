@@ -46,6 +46,16 @@ class ScriptedZone : public camzonetest::CameraZoneFixture {
     prop.finishAll();
     zone.tick(1.0f / 60.0f);
   }
+  // A run that cannot play: the zone's next tick drops its camera and gives both players control
+  // back, and the zone is spent.
+  void expectTheRunEndsAtTheNextTick(aScriptedCameraZone& zone) {
+    ASSERT_NE(zone.getCamera(), nullptr);
+    zone.tick(1.0f / 60.0f);
+    EXPECT_EQ(zone.getCamera(), nullptr);
+    EXPECT_EQ(p1->controls, (tControls{false, true}));
+    EXPECT_EQ(p2->controls, (tControls{false, true}));
+    EXPECT_EQ(zone.getSequenceState(), aScriptedCameraZone::SEQUENCE_SPENT);
+  }
   void forget() {
     p1->controls.clear();
     p2->controls.clear();
@@ -340,12 +350,7 @@ TEST_F(ScriptedZoneOverAPathWithoutActive, TheRunEndsAtTheNextTickAndGivesContro
   fly();
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("no \"Active\" animation"), std::string::npos) << said;
-  ASSERT_NE(zone->getCamera(), nullptr);
-  zone->tick(1.0f / 60.0f);
-  EXPECT_EQ(zone->getCamera(), nullptr);
-  EXPECT_EQ(p1->controls, (tControls{false, true}));
-  EXPECT_EQ(p2->controls, (tControls{false, true}));
-  EXPECT_EQ(zone->getSequenceState(), aScriptedCameraZone::SEQUENCE_SPENT);
+  expectTheRunEndsAtTheNextTick(*zone);
 }
 
 // A zone over a path whose prop's element failed to load.
@@ -368,12 +373,7 @@ TEST_F(ScriptedZoneOverAPathWithoutAModel, TheRunEndsAtTheNextTickAndGivesContro
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("brokenPath: its prop's model cannot be made"), std::string::npos) << said;
   EXPECT_TRUE(broken.take().empty()) << "nothing to play";
-  ASSERT_NE(zone->getCamera(), nullptr);
-  zone->tick(1.0f / 60.0f);
-  EXPECT_EQ(zone->getCamera(), nullptr);
-  EXPECT_EQ(p1->controls, (tControls{false, true}));
-  EXPECT_EQ(p2->controls, (tControls{false, true}));
-  EXPECT_EQ(zone->getSequenceState(), aScriptedCameraZone::SEQUENCE_SPENT);
+  expectTheRunEndsAtTheNextTick(*zone);
 }
 
 }  // namespace
