@@ -112,8 +112,9 @@ const FrameRun kFrameRuns[] = {
     // from the far wall behind the boss: a bomb bursting before the hero, and the hero's
     // swing at the boss; the lazy eyes' beams from afar (the watching eye's red attack beam and
     // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
-    // bubble and the next-line hint on the HUD.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 1740, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740}},
+    // bubble and the next-line hint on the HUD; the hero in the gate at the far end, between its two
+    // posts, and the statistics screen of the completed arena. All of it on the lit floor.
+    {"sample_arena", "SampleArena", "arena.txt", 10, 2200, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740, 2040, 2200}},
     // The flying level's time attack (play begins at frame 149): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
     {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 439, {439}},
