@@ -76,8 +76,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // emitter with its dummy, and the ballistic trap with its zone; and the heavy urn, the brass
   // key and the alcove's lock; the belt before the second gate with its grating, and in the
   // alcove its ambience, the pot spawner with its pot and the pot's blast, the boss pen and
-  // the bell's event firer; and the script that starts the timer when the lever is pulled.
-  EXPECT_EQ(names.getCount(), 145);
+  // the bell's event firer; the script that starts the timer when the lever is pulled; and the
+  // pit beneath the floors' edges, the arena's floor and the gate at its far end.
+  EXPECT_EQ(names.getCount(), 148);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -121,7 +122,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 88);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 89);
   EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
@@ -187,8 +188,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // the level's finish and a jump zone at the traversal block's foot giving its height), the climbable pole, the moving platform (naming its placed prop), the
   // swinging vine, the climbable rail and the hero's longer vine, and past the second checkpoint
   // the lever (naming its placed prop), the wall target (of the level's derived kind, which
-  // gives its prop), the pressure plate, the second gate and the second pit, each with an item
-  // its kind reads.
+  // gives its prop), the pressure plate, the second gate and the second pit, and the pit beneath
+  // the floor's edges, each with an item its kind reads.
   struct tPlacedRow {
     const char* name;
     s32 id;
@@ -209,7 +210,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                             {"WallTarget1", 1211, "SampleWallTarget1", "whileOnEvent"},
                             {"Plate1", 1212, "SamplePressurePlate", "timeToDelayTurningOff"},
                             {"Gate1", 1213, "SampleGate", "toggleWhileEvent"},
-                            {"Pit2", 1214, "Pit", "pitReturnPointName"}};
+                            {"Pit2", 1214, "Pit", "pitReturnPointName"},
+                            {"EdgePit", 1390, "FloorEdgePit", "bounds"}};
   for (const tPlacedRow& row : placed) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
@@ -218,6 +220,19 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
     EXPECT_EQ(found->getName(), kToken(row.name));
     EXPECT_EQ(found->getArchetypeName(), kToken(row.archetype));
     EXPECT_NE(found->getVariant(kToken(row.item)), nullptr) << row.name;
+  }
+  // The pit beneath the floor's edges reaches past every edge of the floor box (120 by 120 units
+  // about the origin, its top at 0), so whoever walks off the floor falls into it, and its top lies
+  // below the floor's, so nothing standing on the floor touches it.
+  for (s32 i = 0; i < records.getCount(); ++i) {
+    if (records[i]->getName() != kToken("EdgePit")) continue;
+    const kVectorF3 centre = records[i]->getTransform().getTranslate();
+    const kVectorF3 half = records[i]->getVariant(kToken("bounds"))->get<kVectorF3>();
+    EXPECT_LT(centre.x - half.x, -60.0f);
+    EXPECT_GT(centre.x + half.x, 60.0f);
+    EXPECT_LT(centre.y - half.y, -60.0f);
+    EXPECT_GT(centre.y + half.y, 60.0f);
+    EXPECT_LT(centre.z + half.z, 0.0f);
   }
 
   manager->del();
