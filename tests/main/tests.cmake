@@ -237,12 +237,13 @@ qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_exp
 # screen, accepted, and the return to the development menu.
 qv_sample_check(quorvel_leaves_the_arena_by_its_far_gate sample_arena sample_arena_end_expected.txt)
 # The hero runs off the arena's western edge: the pit beneath the floor's edges sends it back to
-# where it last stood.
+# where it last stood; then off its southern edge, where the fall kills it and the back-track
+# brings it back at the start checkpoint.
 add_test(NAME quorvel_returns_the_hero_from_the_arenas_edge
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_arena_edge_expected.txt"
           "$<TARGET_FILE:quorvel>" SampleArena)
 set_tests_properties(quorvel_returns_the_hero_from_the_arenas_edge PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1150;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-arena-edge-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/arena_edge.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=2100;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-arena-edge-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/arena_edge.txt;${qv_run_env}")
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)
