@@ -248,7 +248,7 @@ kGeometryInstance* sampleMakeFloor(kVisualComponent& visuals) {
   kGeometryElement* element = visuals.loadGeometryElement(floorSetup());
   kGeometryInstance* floor =
       element != nullptr ? static_cast<kGeometryInstance*>(element->createInstance(kTransform())) : nullptr;
-  // The crate's projected shadow falls on the floor.
+  // Projected shadows (the sample crate's) fall on the floor.
   if (floor != nullptr) floor->setPropertyMask(floor->getPropertyMask() | kInstance::ePropertyProjectedShadowReceiver);
   return floor;
 }
