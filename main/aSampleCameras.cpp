@@ -49,6 +49,9 @@ struct tSampleCameras {
   // swinging round to a clear azimuth, so that each change is told once.
   bool orbitalSaw = true;
   bool orbitalSwinging = false;
+  // Its turning by hand (-1 to its left, 1 to its right, 0 not) and recentring last tick.
+  int orbitalTurning = 0;
+  bool orbitalRecentring = false;
 };
 tSampleCameras g_sampleCameras;
 
@@ -89,6 +92,39 @@ void sampleReportOrbitalView(const kGameCameraManager& cameras, float clock) {
       OSReport("sample: at %.2f s the orbital camera's swing ends at azimuth %.2f\n", static_cast<double>(clock),
                static_cast<double>(orbital->getOffset().theta) + 0.0);
   }
+}
+
+// Tells when the player turns the orbital camera by hand or recentres it behind the player.
+void sampleReportOrbitalManualControl(const kGameCameraManager& cameras, float clock) {
+  tSampleCameras& s = g_sampleCameras;
+  const aQVOrbitalCamera* orbital = sampleOrbitalCamera(cameras);
+  if (orbital == nullptr) return;
+  const aQVOCManualControlComponent& manual = orbital->manualControl;
+  const double azimuth = static_cast<double>(orbital->getOffset().theta) + 0.0;
+  // The tick that ends a recentre takes its last step.
+  const bool recentreEnds = s.orbitalRecentring && !manual.resetting;
+  if (manual.resetting != s.orbitalRecentring) {
+    s.orbitalRecentring = manual.resetting;
+    if (manual.resetting)
+      OSReport("sample: at %.2f s the orbital camera recentres from azimuth %.2f to %.2f, behind the player\n",
+               static_cast<double>(clock), azimuth, static_cast<double>(manual.resetTheta) + 0.0);
+    else
+      OSReport("sample: at %.2f s the orbital camera is recentred at azimuth %.2f\n", static_cast<double>(clock),
+               azimuth);
+  }
+  // A rising azimuth carries the camera round to its right; a camera not shown alone keeps its
+  // place whatever is pressed.
+  const int turning = !orbital->isManualControlAllowed() || manual.resetting || recentreEnds ||
+                              manual.thetaChange == 0.0f
+                          ? 0
+                          : (manual.thetaChange > 0.0f ? 1 : -1);
+  if (turning == s.orbitalTurning) return;
+  if (s.orbitalTurning != 0)
+    OSReport("sample: at %.2f s the orbital camera stops turning at azimuth %.2f\n", static_cast<double>(clock), azimuth);
+  s.orbitalTurning = turning;
+  if (turning != 0)
+    OSReport("sample: at %.2f s the orbital camera turns to its %s from azimuth %.2f\n", static_cast<double>(clock),
+             turning > 0 ? "right" : "left", azimuth);
 }
 
 // The first enabled filed camera: the one the manager shows or is switching to.
@@ -194,6 +230,7 @@ void sampleCamerasLevelTicked(kGameLevel& level) {
   const kGameCameraManager* cameras = level.getGameCameraManager();
   if (cameras == nullptr) return;
   sampleReportOrbitalView(*cameras, level.getQuerySystem().getClock());
+  sampleReportOrbitalManualControl(*cameras, level.getQuerySystem().getClock());
   sampleReportCameraSwitch(*cameras);
   sampleReportHeroHeight(level, *cameras);
 }

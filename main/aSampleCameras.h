@@ -1,7 +1,8 @@
 #pragma once
 // What the sample levels' cameras do, as the runs print it: each change of the shown camera
 // with the transition that carries it (the placed camera zones' cameras among them), and the
-// player's orbital camera losing and regaining sight of the player and swinging round, and each
+// player's orbital camera losing and regaining sight of the player, swinging round, and turned or
+// recentred by hand, and each
 // second how tall the hero playing is drawn in the view.
 class aStandardHero;
 class kGameLevel;

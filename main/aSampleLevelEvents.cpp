@@ -291,10 +291,15 @@ void aSampleLevelEvents::onObjectsTicked(float frameTime) {
   const kGameObjectManager* objects = getGameObjectManager();
   for (const kToken& name : archetype->getPositions()) {
     const kGameObject* found = objects != nullptr ? objects->getGameObject(name) : nullptr;
+    kToken* seen = m_positionsSeen.find(name);
     if (found == nullptr) {
+      // A name this level never had is none of its business; one it had goes once.
+      if (seen == m_positionsSeen.end()) continue;
+      m_positionsSeen.remove(seen);
       OSReport("positions: %s gone, %.2f s\n", name.str(), clock());
       continue;
     }
+    if (seen == m_positionsSeen.end()) m_positionsSeen.add(name);
     const kVectorF3 at = found->getPosition();
     OSReport("positions: %s at (%.2f, %.2f, %.2f), %.2f s\n", name.str(), static_cast<double>(at.x + 0.0f),
              static_cast<double>(at.y + 0.0f), static_cast<double>(at.z + 0.0f), clock());

@@ -92,6 +92,7 @@ class aSampleLevelEvents : public kGameObject {
   void listenToBroadcasters();
 
   float m_sincePositions = 0.0f;
+  ktArray<kToken> m_positionsSeen;  // the named objects there at the last look
   struct tReach {
     kToken name;
     ktArray<s32> players;

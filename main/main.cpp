@@ -6,6 +6,7 @@
 #include "engine/core/Foundation/kCommandLine.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
+#include "engine/core/GuiSystem/kGuiGroup.h"
 #include "engine/core/GuiSystem/kGuiNamedArgs.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/VideoSystem/THPSimplePlayer.h"
@@ -83,6 +84,10 @@ void reportScreenEvent(const aBasePresentation& screen, const kGuiEvent& event, 
   OSReport("screen: %s %s%s\n", screen.getName().str(), event.getName().str(), text.c_str());
 }
 
+// One line per slide that starts taking input, the menu page it shows opened:
+// "screen: page optionsSlide opens".
+void reportPageOpened(const kGuiSlide& slide, void*) { OSReport("screen: page %s opens\n", slide.getName().str()); }
+
 // The movie player's first and last frames, polled after every retrace while the video system
 // plays a movie, with the retrace (the frame pictures' numbering) and the run's frame (the
 // sound trace's) that showed them: "movie: frame 0 of 30 at retrace 812, frame 808".
@@ -121,8 +126,8 @@ int main(int argc, char** argv) {
     return kHostSetupFailed;
   }
   if (!VIHostFrameDumpFromEnvironment()) return kHostSetupFailed;
-  // QV_WINDOW=1 must have a window, "auto" falls back to headless; a window runs until closed
-  // unless QV_FRAME_LIMIT says otherwise.
+  // A display and no QV_HEADLESS=1 (or QV_WINDOW=auto) open a window when one can be opened,
+  // QV_WINDOW=1 must have one; a window runs until closed unless QV_FRAME_LIMIT says otherwise.
   eWindowHostMode windowMode = eWindowHostMode::Headless;
   if (!WindowHostModeFromEnvironment(windowMode, error)) {
     OSReport("quorvel: %s\n", error.c_str());
@@ -147,6 +152,7 @@ int main(int argc, char** argv) {
   aGameEngine::setReportHook(&reportStack, nullptr);
   aBasePresentation::setFireEventTrace(&reportScreenEvent, nullptr);
   aBasePresentation::setHeardEventTrace(&reportHeardEvent, nullptr);
+  kGuiSlide::setOpenTrace(&reportPageOpened, nullptr);
   registerSampleScreens();
   aControllerSystem::setSelectionHook(&reportControls, nullptr);
   kSoundSystem::setRequestTrace(&reportSoundRequest, nullptr);

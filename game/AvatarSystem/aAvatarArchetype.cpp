@@ -10,6 +10,7 @@
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "game/AttackSystem/aAttackSystem.h"
 #include "game/BodySystem/aBodySystem.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 
 const kFrameworkTypeInfo aAvatarArchetype::s_typeinfo = {"aAvatarArchetype", &kGameObjectArchetype::s_typeinfo};
 const char* const aAvatarArchetype::ALPHA_EXP = "[\\w|\\s]*";
@@ -138,7 +139,7 @@ bool aAvatarArchetype::loadStateMachine(const kArchetypeRecord& record, kString&
   kStateEngineSystem* states = kStateEngineSystem::get();
   stateMachineData = states != nullptr ? states->loadStateEngine(path, report) : nullptr;
   if (stateMachineData == nullptr) {
-    error = kString("The state engine ") + path.asString('\\') + " failed to load.";
+    error = aStateMachineObjects::stateEngineLoadError(path, report);
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "game/CameraZoneSystem/aScriptedCameraAnimatedPath.h"
 
 #include "engine/core/AnimationSystem/kAnimatedData.h"
+#include "engine/core/AnimationSystem/kAnimatedElement.h"
 #include "engine/core/AnimationSystem/kAnimatedModel.h"
 #include "engine/core/AnimationSystem/kAnimationParams.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
@@ -69,7 +70,8 @@ bool aScriptedCameraAnimatedPath::initialise(const kGameObjectRecord& record, co
 
 void aScriptedCameraAnimatedPath::tick(float frameTime) {
   kGameObject::tick(frameTime);
-  // The prop's model may come after the start: only then can the clip be looked for.
+  // The prop's model may come after the start: only then can the clip be looked for. One
+  // that can never come ends the fly-through here.
   if (m_following && !canPlayActive()) idle();
   // Against the placement, never the prop's current transform: the bone's motion is traced
   // as the prop would make it standing where the path was placed.
@@ -104,13 +106,33 @@ void aScriptedCameraAnimatedPath::onAnimationEnd(const kToken& animation) {
   if (animation == ANIMATION_ACTIVE) idle();
 }
 
+namespace {
+
+// Whether the prop's element can never give it a model: it is no animated element, or its
+// assets failed to load. One not known yet (an instance still being read) may still.
+bool modelCannotBeMade(const kPropInstance& prop) {
+  const kElement* element = prop.getElement();
+  if (element == nullptr) return false;
+  if (!element->typeinfo().isKindOf(kAnimatedElement::s_typeinfo)) return true;
+  if ((element->getLoadState() & kElement::eLoadError) != 0u) return true;
+  return static_cast<const kAnimatedElement*>(element)->getAnimatedData().hasErrors();
+}
+
+}  // namespace
+
 bool aScriptedCameraAnimatedPath::canPlayActive() const {
   if (m_pPropInstance == nullptr) {
     OSReport("aScriptedCameraAnimatedPath %s: no prop to follow; the fly-through ends\n", getName().str());
     return false;
   }
   const kAnimatedModel* model = m_pPropInstance->getAnimatedModel();
-  if (model == nullptr || model->getAnimatedData().getAnimation(ANIMATION_ACTIVE) != nullptr) return true;
+  if (model == nullptr) {
+    if (!modelCannotBeMade(*m_pPropInstance)) return true;
+    OSReport("aScriptedCameraAnimatedPath %s: its prop's model cannot be made; the fly-through ends\n",
+             getName().str());
+    return false;
+  }
+  if (model->getAnimatedData().getAnimation(ANIMATION_ACTIVE) != nullptr) return true;
   OSReport("aScriptedCameraAnimatedPath %s: its prop has no \"%s\" animation; the fly-through ends\n",
            getName().str(), ANIMATION_ACTIVE.str());
   return false;

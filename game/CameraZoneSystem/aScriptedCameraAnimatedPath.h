@@ -39,8 +39,8 @@ class aScriptedCameraAnimatedPath : public kGameObject, public kiAnimationStateL
   // Ends following when "Active" ends; other clips change nothing.
   void onAnimationEnd(const kToken& animation) override;
 
-  // Plays "Active" once; while following, or without a prop or an "Active" clip, asking does
-  // nothing (the last two with a message).
+  // Plays "Active" once; while following, or without a prop, a model that can be made or an
+  // "Active" clip, asking does nothing (the last three with a message).
   void startFollowinPath();
   // True when not following, a path never started included.
   bool hasFinishedPath() const { return !m_following; }
@@ -52,8 +52,9 @@ class aScriptedCameraAnimatedPath : public kGameObject, public kiAnimationStateL
 
  private:
   void idle();
-  // False, with a message, without a prop or when the prop's model has no "Active" clip; a
-  // model not made yet gives no answer (true).
+  // False, with a message, without a prop, when the prop's model can never be made (its element
+  // failed to load or is not animated) or when it has no "Active" clip; a model not made yet
+  // that may still come gives no answer (true).
   bool canPlayActive() const;
 
   kPropInstance* m_pPropInstance = nullptr;

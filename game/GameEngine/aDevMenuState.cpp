@@ -1,7 +1,9 @@
 #include "game/GameEngine/aDevMenuState.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "engine/core/DisplaySystem/kDebugFont.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/Foundation/kString.h"
 #include "engine/core/Math/kColour.h"
@@ -20,8 +22,53 @@ namespace {
 constexpr float kDevMenuUnitX = 1.0f / 1024.0f;
 constexpr float kDevMenuUnitY = 1.0f / 768.0f;
 constexpr s32 kDevMenuColumns = 3;
-constexpr s32 kDevMenuPlaces = 12;
+constexpr float kDevMenuColumnX[kDevMenuColumns] = {50.0f, 440.0f, 730.0f};
+// Where each column's text must end: short of the next column, or of the screen's edge.
+constexpr float kDevMenuColumnEnd[kDevMenuColumns] = {420.0f, 710.0f, 1004.0f};
+constexpr float kDevMenuLevelIndent = 20.0f;
+constexpr float kDevMenuTitleY = 36.0f;
+constexpr float kDevMenuListTop = 100.0f;
+constexpr float kDevMenuListBottom = 690.0f;
+constexpr float kDevMenuHintY = 724.0f;
+// The text's height as a share of its line pitch: the stroke font's line is 1 1/16 of its
+// height, so this leaves a gap between lines.
+constexpr float kDevMenuTextShare = 0.8f;
+const char* const kDevMenuTitle = "Choose a level";
+const char* const kDevMenuHint = "Up/Down: level   Left/Right: chapter   A: start   B: back";
+
+// The back buffer the texts are drawn on (the console's when no renderer says).
+float screenWidth() {
+  const u32 width = kRenderer::getParams().getBackBufferWidth();
+  return width != 0 ? static_cast<float>(width) : 640.0f;
+}
+float screenHeight() {
+  const u32 height = kRenderer::getParams().getBackBufferHeight();
+  return height != 0 ? static_cast<float>(height) : 480.0f;
+}
+
+// A line's width in the stroke font's units.
+float fontUnits(const kString& text) {
+  u32 units = 0;
+  for (const char* c = text.str() != nullptr ? text.str() : ""; *c != '\0'; ++c) {
+    u32 width = 0;
+    u32 count = 0;
+    kDebugFont::get(*c, width, count);
+    units += width;
+  }
+  return static_cast<float>(units);
+}
+
+// The largest pitch at which a text of these units fits in the layout width given (the font
+// draws size / 32 pixels a unit).
+float pitchToFit(float units, float layoutWidth) {
+  if (units <= 0.0f) return aDevMenuState::kMaxLinePitch;
+  const float widthPixels = layoutWidth * screenWidth() / 1024.0f;
+  const float size = widthPixels * 32.0f / units;
+  return size / (kDevMenuTextShare * screenHeight() / 768.0f);
+}
 }  // namespace
+
+float aDevMenuState::textSizeForPitch(float pitch) { return kDevMenuTextShare * pitch * screenHeight() / 768.0f; }
 
 aDevMenuState::~aDevMenuState() { destroyTexts(); }
 
@@ -68,9 +115,20 @@ void aDevMenuState::makeDisplayText() {
       const auto found = friendly.find(ref);
       if (found != friendly.end()) level->friendlyName = found->data();
       level->text = renderer.createDebugText();
-      if (level->text.isValid()) level->text->m_text = kString(level->friendlyName.str());
+      // The reference is what an act on the command line names, and tells apart levels that
+      // share a friendly name; a level without one is not left a blank line.
+      if (level->text.isValid()) {
+        if (level->friendlyName.isEmpty() || level->friendlyName == ref)
+          level->text->m_text = kString(ref.str());
+        else
+          level->text->m_text = kString::format("%s (%s)", level->friendlyName.str(), ref.str());
+      }
     }
   }
+  m_title = renderer.createDebugText();
+  if (m_title.isValid()) m_title->m_text = kString(kDevMenuTitle);
+  m_hint = renderer.createDebugText();
+  if (m_hint.isValid()) m_hint->m_text = kString(kDevMenuHint);
   m_chapter = -1;
   m_level = -1;
   // The first chapter with a level is current (the first chapter when it has one).
@@ -82,24 +140,60 @@ void aDevMenuState::makeDisplayText() {
   }
 }
 
-kVectorF2 aDevMenuState::calcTextPos(s32 chapterNumber) {
-  if (chapterNumber < 1 || chapterNumber > kDevMenuPlaces) return kVectorF2(0.0f, 0.0f);
-  static const float columns[kDevMenuColumns] = {50.0f, 440.0f, 730.0f};
-  const s32 index = chapterNumber - 1;
-  const float x = columns[index % kDevMenuColumns];
-  const float y = 100.0f + 150.0f * static_cast<float>(index / kDevMenuColumns);
-  return kVectorF2(x * kDevMenuUnitX, y * kDevMenuUnitY);
-}
-
 void aDevMenuState::formatMenuText() {
-  for (tChapter& chapter : m_chapters) {
-    const kVectorF2 at = calcTextPos(chapter.number);
-    if (chapter.text.isValid()) chapter.text->setFractionPosition(at.x, at.y);
+  // Each grid row is as many lines tall as its longest chapter, half a line between rows.
+  const s32 rows = (m_chapters.getCount() + kDevMenuColumns - 1) / kDevMenuColumns;
+  ktArray<s32> rowLines;
+  for (s32 r = 0; r < rows; ++r) rowLines.add(1);
+  float lines = 0.5f * static_cast<float>(rows > 0 ? rows - 1 : 0);
+  for (s32 i = 0; i < m_chapters.getCount(); ++i) {
+    s32& row = rowLines[i / kDevMenuColumns];
+    row = row > m_chapters[i].levels.getCount() + 1 ? row : m_chapters[i].levels.getCount() + 1;
+  }
+  for (s32 r = 0; r < rows; ++r) lines += static_cast<float>(rowLines[r]);
+  float pitch = kMaxLinePitch;
+  if (lines > 0.0f && (kDevMenuListBottom - kDevMenuListTop) / lines < pitch)
+    pitch = (kDevMenuListBottom - kDevMenuListTop) / lines;
+  // No name runs into the next column.
+  for (s32 i = 0; i < m_chapters.getCount(); ++i) {
+    const s32 column = i % kDevMenuColumns;
+    const float room = kDevMenuColumnEnd[column] - kDevMenuColumnX[column];
+    const tChapter& chapter = m_chapters[i];
+    if (chapter.text.isValid()) pitch = std::min(pitch, pitchToFit(fontUnits(chapter.text->m_text), room));
+    for (const tLevel& level : chapter.levels)
+      if (level.text.isValid())
+        pitch = std::min(pitch, pitchToFit(fontUnits(level.text->m_text), room - kDevMenuLevelIndent));
+  }
+  m_pitch = pitch;
+  const float size = textSizeForPitch(pitch);
+
+  float rowTop = kDevMenuListTop;
+  for (s32 i = 0; i < m_chapters.getCount(); ++i) {
+    const s32 row = i / kDevMenuColumns;
+    if (i > 0 && i % kDevMenuColumns == 0) rowTop += (static_cast<float>(rowLines[row - 1]) + 0.5f) * pitch;
+    const float x = kDevMenuColumnX[i % kDevMenuColumns];
+    tChapter& chapter = m_chapters[i];
+    if (chapter.text.isValid()) {
+      chapter.text->setFractionPosition(x * kDevMenuUnitX, rowTop * kDevMenuUnitY);
+      chapter.text->m_size = size;
+    }
     for (tLevel& level : chapter.levels) {
       if (!level.text.isValid()) continue;
-      level.text->setFractionPosition(at.x + 10.0f * kDevMenuUnitX,
-                                      at.y + 20.0f * static_cast<float>(level.number) * kDevMenuUnitY);
+      level.text->setFractionPosition((x + kDevMenuLevelIndent) * kDevMenuUnitX,
+                                      (rowTop + pitch * static_cast<float>(level.number)) * kDevMenuUnitY);
+      level.text->m_size = size;
     }
+  }
+  if (m_title.isValid()) {
+    m_title->setFractionPosition(kDevMenuColumnX[0] * kDevMenuUnitX, kDevMenuTitleY * kDevMenuUnitY);
+    m_title->m_size = textSizeForPitch(kMaxLinePitch) * 1.25f;
+    m_title->m_colour = kColour::WHITE;
+  }
+  if (m_hint.isValid()) {
+    const float room = kDevMenuColumnEnd[kDevMenuColumns - 1] - kDevMenuColumnX[0];
+    m_hint->setFractionPosition(kDevMenuColumnX[0] * kDevMenuUnitX, kDevMenuHintY * kDevMenuUnitY);
+    m_hint->m_size = textSizeForPitch(std::min(kMaxLinePitch * 0.75f, pitchToFit(fontUnits(m_hint->m_text), room)));
+    m_hint->m_colour = kColour::CYAN;
   }
 }
 
@@ -110,7 +204,7 @@ void aDevMenuState::updateDisplayText() {
     for (s32 l = 0; l < chapter.levels.getCount(); ++l) {
       tLevel& level = chapter.levels[l];
       if (level.text.isValid())
-        level.text->m_colour = c == m_chapter && l == m_level ? kColour::BLUE : kColour::WHITE;
+        level.text->m_colour = c == m_chapter && l == m_level ? kColour::GREEN : kColour::WHITE;
     }
   }
 }
@@ -213,6 +307,8 @@ void aDevMenuState::onFocus(aGameEngine& engine) {
 void aDevMenuState::onDefocus(const aGameEngine&) { showTexts(false); }
 
 void aDevMenuState::showTexts(bool visible) {
+  if (m_title.isValid()) m_title->setVisible(visible);
+  if (m_hint.isValid()) m_hint->setVisible(visible);
   for (tChapter& chapter : m_chapters) {
     if (chapter.text.isValid()) chapter.text->setVisible(visible);
     for (tLevel& level : chapter.levels)
@@ -228,6 +324,10 @@ void aDevMenuState::destroyTexts() {
     if (chapter.text.isValid()) renderer.destroyDebugText(chapter.text);
   }
   m_chapters.clear();
+  if (m_title.isValid()) renderer.destroyDebugText(m_title);
+  if (m_hint.isValid()) renderer.destroyDebugText(m_hint);
+  m_title = kDebugText();
+  m_hint = kDebugText();
   m_chapter = -1;
   m_level = -1;
 }

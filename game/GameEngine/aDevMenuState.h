@@ -1,8 +1,8 @@
 #pragma once
 // A development screen made by name from the boot file: lists the chapters and levels of a
-// levels file as debug texts, moves through them with the menu inputs and starts the chosen
-// level through a game mediator of its own. An act named on the command line is started at
-// its first focus.
+// levels file as debug texts under a title and over a hint of its inputs, moves through them
+// with the menu inputs and starts the chosen level through a game mediator of its own. An act
+// named on the command line is started at its first focus.
 #include "engine/core/DisplaySystem/kDebugText.h"
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/Math/kVectorF2.h"
@@ -20,7 +20,7 @@ class aDevMenuState : public aXmlGameState {
     kToken ref;
     s32 number = 0;
     kToken friendlyName;
-    kDebugText text;
+    kDebugText text;  // the friendly name, with the reference when it differs
   };
   struct tChapter {
     kToken name;
@@ -46,8 +46,16 @@ class aDevMenuState : public aXmlGameState {
   // The texts of the mediator's chapters and levels, placed; false when no chapter has a
   // level to select.
   bool build();
-  // The position (fractions of the screen) of a chapter's text; (0, 0) past the twelfth.
-  static kVectorF2 calcTextPos(s32 chapterNumber);
+  // The list's lines on the 1024 × 768 screen it is laid out on: three columns of chapters,
+  // a row of three per grid row, each row as tall as its longest chapter; lines as far apart
+  // as fits between the title and the hint (at most kMaxLinePitch), and no wider than a
+  // column.
+  static constexpr float kMaxLinePitch = 44.0f;
+  // The text's height in screen pixels for a line pitch of the 1024 × 768 layout.
+  static float textSizeForPitch(float pitch);
+  float getLinePitch() const { return m_pitch; }
+  const kDebugText& getTitleText() const { return m_title; }
+  const kDebugText& getHintText() const { return m_hint; }
   // One tick's navigation: the vertical group (down before up), then the first of left and
   // right.
   void navigate(bool down, bool up, bool left, bool right);
@@ -73,6 +81,9 @@ class aDevMenuState : public aXmlGameState {
   ktArray<tChapter> m_chapters;
   s32 m_chapter = -1;
   s32 m_level = -1;
+  kDebugText m_title;
+  kDebugText m_hint;
+  float m_pitch = kMaxLinePitch;
 };
 
 K_DECLARE_REGISTER_FACTORY(aDevMenuState);

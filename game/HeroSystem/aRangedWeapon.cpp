@@ -10,6 +10,7 @@
 #include "engine/core/WorldSystem/kInstance.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "game/PropSystem/aStateMachineObjectSupport.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/MessageSystem/kMessageComponent.h"
 #include "engine/framework/MessageSystem/kMessageSystem.h"
@@ -141,7 +142,7 @@ bool aRangedWeaponFoundation::initialiseStateEngineData(kTokenPath path, kString
   kString report;
   kStateEngineCommonData* loaded = states != nullptr ? states->loadStateEngine(path, report) : nullptr;
   if (loaded == nullptr) {
-    error = kString("The state engine ") + path.asString('\\') + " failed to load.";
+    error = aStateMachineObjects::stateEngineLoadError(path, report);
     return false;
   }
   if (stateEngineDefinition != nullptr) states->unloadStateEngine(*stateEngineDefinition);

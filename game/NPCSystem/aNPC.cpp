@@ -144,7 +144,7 @@ void aNPC::setController(aNPCController* npcController, const aControllerCommand
 
 void aNPC::onPostCreate(const kGameObjectRecord& record, kString& error) {
   aAvatar::onPostCreate(record, error);
-  if (controller != nullptr) controller->setConstraint(getConstraint());
+  if (controller != nullptr) controller->followConstraintOf(*this);
 }
 
 void aNPC::tick(float seconds) {
@@ -259,7 +259,7 @@ void aNPC::handleAuralNotification(const kAuralNotification& notification, float
 
 void aNPC::overrideConstraint(kiConstraint* constraint) {
   setConstraint(constraint);
-  if (controller != nullptr) controller->setConstraint(constraint);
+  if (controller != nullptr) controller->followConstraintOf(*this);
 }
 
 void aNPC::se_killMe() {

@@ -6,6 +6,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/StandardLibrary/ktMemFuncHandler.h"
 #include "engine/framework/AuralNotificationSystem/kAuralNotification.h"
+#include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/GameObjectSystem/kiConstraint.h"
@@ -220,6 +221,10 @@ void aNPCController::processResetMessage(bool partial, aControllerCommandStructu
   reset(partial, commands);
 }
 
+kiConstraint* aNPCController::getConstraint() const {
+  return constraintSource != nullptr ? constraintSource->getConstraint() : constraint;
+}
+
 void aNPCController::reset(bool partial, aControllerCommandStructure& commands) {
   awareOfPlayer = false;
   if (senses != nullptr) senses->setSenseEnabled(SIGHT_SENSE, true);
@@ -228,7 +233,7 @@ void aNPCController::reset(bool partial, aControllerCommandStructure& commands) 
   const kToken* focusNames[7] = {&NONE_STRING, &PLAYER_STRING, &AWAY_FROM_PLAYER_STRING, &NEXT_WAYPOINT_STRING,
                                  &RANDOM_DIRECTION_STRING, &CODE_SET_TARGET_STRING, &NOTIFICATION_STRING};
   for (const kToken* name : focusNames) commands.addVariableChange(*name, *name);
-  if (constraint == nullptr) {
+  if (getConstraint() == nullptr) {
     commands.addVariableChange(NPC_VAR_TARGET_IN_CONSTRAINTS, true);
     commands.addVariableChange(NPC_VAR_NOTIFICATION_IN_CONSTRAINTS, true);
   }
@@ -294,9 +299,9 @@ void aNPCController::tick(float seconds, const kTransform& transform, aControlle
     commands.addVariableChange(NPC_VAR_NOTIFICATION_TYPE, activeNotification.getNotificationType());
     lastNotificationType = activeNotification.getNotificationType();
   }
-  if (constraint != nullptr)
+  if (const kiConstraint* held = getConstraint())
     npcReportOnChange(commands, NPC_VAR_NOTIFICATION_IN_CONSTRAINTS,
-                      constraint->isPositionWithinConstraints(activeNotification.getSourcePosition()),
+                      held->isPositionWithinConstraints(activeNotification.getSourcePosition()),
                       notificationInConstraintsReported);
   faceTarget(transform, commands);
   if (ownerDiedFlag) {
@@ -350,9 +355,9 @@ void aNPCController::updateHeroInformation(aControllerCommandStructure& commands
                                             aNPCNotification::SIGHT_SENSE_TYPE, lastSeenPlayerPosition,
                                             notificationTimeOut, 0.0f);
   }
-  if (constraint != nullptr)
+  if (const kiConstraint* held = getConstraint())
     npcReportOnChange(commands, NPC_VAR_TARGET_IN_CONSTRAINTS,
-                      constraint->isPositionWithinConstraints(lastSeenPlayerPosition), targetInConstraintsReported);
+                      held->isPositionWithinConstraints(lastSeenPlayerPosition), targetInConstraintsReported);
 }
 
 void aNPCController::sendPartialDistances(const aSenseRecord& record, aControllerCommandStructure& commands) {

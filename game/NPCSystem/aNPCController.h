@@ -14,6 +14,7 @@
 class aSenseComponent;
 class aSenseRecord;
 class kAuralNotification;
+class kGameObject;
 class kGameObjectRecord;
 class kiConstraint;
 
@@ -110,8 +111,17 @@ class aNPCController : public aComputerAvatarController, public aiObstacleAvoide
   void onAvoidanceFinished() override { focusBeforeAvoidance = kToken::EMPTY; }
   void ownerDied() { ownerDiedFlag = true; }
 
-  kiConstraint* getConstraint() const { return constraint; }
-  void setConstraint(kiConstraint* c) { constraint = c; }
+  // The constraint of the object it follows, read as that object holds it now (none once the
+  // constraint's object has gone); otherwise the one set here.
+  kiConstraint* getConstraint() const;
+  void setConstraint(kiConstraint* c) {
+    constraint = c;
+    constraintSource = nullptr;
+  }
+  void followConstraintOf(const kGameObject& object) {
+    constraintSource = &object;
+    constraint = nullptr;
+  }
   aSenseComponent* getSenses() const { return senses; }
   // Null unless the archetype asks for avoidance.
   const aAvoidanceComponent* getAvoidance() const { return avoidance; }
@@ -158,6 +168,7 @@ class aNPCController : public aComputerAvatarController, public aiObstacleAvoide
   kVectorF3 targetPosition;
   kVectorF3 randomDirection;
   kiConstraint* constraint = nullptr;
+  const kGameObject* constraintSource = nullptr;
   kGameObject* m_watchedPath = nullptr;
   float driftSpeed = 0.0f;
   float notificationTimeOut = 0.0f;

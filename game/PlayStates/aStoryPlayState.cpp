@@ -1,6 +1,8 @@
 #include "game/PlayStates/aStoryPlayState.h"
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/GameLevelSystem/kGameLevel.h"
+#include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
 #include "game/FlyingLevelRailSystem/aRailSplineManager.h"
@@ -8,6 +10,7 @@
 #include "game/GameManagement/aLevelOptions.h"
 #include "game/PlayStates/aHudComponent.h"
 #include "game/PlayStates/aLevelState.h"
+#include "platform/os/os.h"
 
 const kFrameworkTypeInfo aStoryPlayState::s_typeinfo = {"aStoryPlayState", &aPlayState::s_typeinfo};
 const kToken aStoryPlayState::LEVELEVENT_LEVEL_COMPLETE("levelEvent_levelComplete");
@@ -66,9 +69,26 @@ void aStoryPlayState::postLevelLoadCallback() {
   if (getOptions().getLevelOptions().gameType == GAMEPLAYTYPE_FLYING) {
     if (aRailSplineManager* rail = aRailSplineManager::get()) rail->initialise(getWorkingData().getLevel());
   }
-  if (!getPlayerManager().setupPlayers(checkpoint))
+  if (!getPlayerManager().setupPlayers(checkpoint)) {
+    reportMissingPlayers();
     startNoPlayerDebugFlyCamera(checkpoint != nullptr ? checkpoint->getPosition() : kVectorF3(0.0f, 0.0f, 0.0f));
+  }
   aPlayState::postLevelLoadCallback();
+}
+
+void aStoryPlayState::reportMissingPlayers() {
+  // Players are made under their archetypes' names; the ones not there are the ones that failed.
+  ktArray<kToken> names;
+  getOptions().getLevelOptions().players.getPlayerNames(names);
+  const kGameObjectManager* objects = getWorkingData().getLevel().getGameObjectManager();
+  kString missing;
+  for (const kToken& name : names) {
+    if (objects != nullptr && objects->getGameObject(name) != nullptr) continue;
+    if (!missing.isEmpty()) missing += ", ";
+    missing += name.str();
+  }
+  OSReport("play: the level starts without its player (archetype %s); the debug fly camera stands in\n",
+           missing.isEmpty() ? "not named" : missing.str());
 }
 
 void aStoryPlayState::onMusicManagerLoaded() {

@@ -70,6 +70,9 @@ class aStoryPlayState : public aPlayState {
   float getDeathFadeDelay() const { return m_deathFadeDelay; }
 
  private:
+  // One line naming the archetypes of the players the level starts without.
+  void reportMissingPlayers();
+
   aCheckpointProgress m_progress;
   bool m_playerInjured;
   float m_deathFadeDelay;

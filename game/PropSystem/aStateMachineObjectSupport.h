@@ -2,6 +2,7 @@
 // What the state-machine-driven placed objects share: making an object of an archetype (freed
 // again when its set-up fails), and loading, creating and releasing the machine.
 #include "engine/core/Foundation/kString.h"
+#include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 
 class kArchetypeRecord;
@@ -35,6 +36,12 @@ kGameObject* instantiate(const A& archetype, const kGameObjectRecord& record, kS
 bool loadDefinition(const kArchetypeRecord& record, const kGameObjectArchetype& archetype,
                     kStateEngineCommonData*& definition, kString& error);
 void unloadDefinition(kStateEngineCommonData*& definition);
+// The state engine system's report of a failed load on one line: its steps from the outermost
+// to the broken rule, joined by "; ", without the heading and the file line. Empty for an
+// empty report (a file that could not be read reports nothing).
+kString describeLoadFailure(const kString& report);
+// "The state engine <file> failed to load", with the broken rule when the report names one.
+kString stateEngineLoadError(const kTokenPath& path, const kString& report);
 // "State engine creation failed" without a definition or a state system.
 bool createEngine(const kStateEngineCommonData* definition, kiStateEngineOwner& owner, kStateEngine*& engine,
                   kString& error);

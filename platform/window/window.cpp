@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -68,6 +69,9 @@ struct WindowState {
   // Remote 0's buttons pressed since its last records: a click or key tap that is let go
   // within one frame still shows in that frame's records, so the game sees the press.
   u32 pressedSince = 0;
+  // Keys already down when the window opened: the windowing library never reports them, nor
+  // their release, so the display server is asked until they come up.
+  std::vector<SDL_Scancode> heldAtOpen;
   bool remotesOwned = false;  // no input script: the devices drive the remotes
   u32 sampleRemainder = 0;
   u32 sampleParity = 0;
@@ -242,6 +246,7 @@ void openAudio(WindowState& s) {
 
 void releaseKeyboardAndMouse(WindowState& s) {
   s.keyHold = s.mouseHold = s.pressedSince = 0;
+  s.heldAtOpen.clear();
   s.keys = Keys{};
   Remote& r = s.remotes[0];
   r.shake = r.tilt = r.nunchukShake = false;
@@ -322,6 +327,72 @@ void onKey(WindowState& s, const SDL_KeyboardEvent& key) {
     case SDL_SCANCODE_T: r.tilt = down; break;
     case SDL_SCANCODE_E: r.nunchukShake = down; break;
     default: break;
+  }
+}
+
+// The keys that drive remote 0 and the display server's names for them.
+struct KeyName {
+  SDL_Scancode key;
+  KeySym sym;
+};
+constexpr KeyName kRemoteKeys[] = {
+    {SDL_SCANCODE_LEFT, XK_Left},     {SDL_SCANCODE_RIGHT, XK_Right}, {SDL_SCANCODE_UP, XK_Up},
+    {SDL_SCANCODE_DOWN, XK_Down},     {SDL_SCANCODE_1, XK_1},         {SDL_SCANCODE_2, XK_2},
+    {SDL_SCANCODE_MINUS, XK_minus},   {SDL_SCANCODE_EQUALS, XK_equal}, {SDL_SCANCODE_ESCAPE, XK_Escape},
+    {SDL_SCANCODE_LSHIFT, XK_Shift_L}, {SDL_SCANCODE_SPACE, XK_space}, {SDL_SCANCODE_W, XK_w},
+    {SDL_SCANCODE_S, XK_s},           {SDL_SCANCODE_A, XK_a},         {SDL_SCANCODE_D, XK_d},
+    {SDL_SCANCODE_R, XK_r},           {SDL_SCANCODE_T, XK_t},         {SDL_SCANCODE_E, XK_e},
+};
+
+// Whether the display server has each remote key down now (all up off an X display).
+std::array<bool, std::size(kRemoteKeys)> keysDownOnServer(const WindowState& s) {
+  std::array<bool, std::size(kRemoteKeys)> down{};
+  Display* display = x11DisplayOf(s.window);
+  auto queryKeymap = x11Call<decltype(&XQueryKeymap)>("XQueryKeymap");
+  auto keycodeOf = x11Call<decltype(&XKeysymToKeycode)>("XKeysymToKeycode");
+  char keymap[32] = {};
+  if (!display || !queryKeymap || !keycodeOf || !queryKeymap(display, keymap)) return down;
+  for (size_t i = 0; i < std::size(kRemoteKeys); ++i) {
+    const KeyCode code = keycodeOf(display, kRemoteKeys[i].sym);
+    down[i] = code != 0 && (keymap[code / 8] & (1 << (code % 8))) != 0;
+  }
+  return down;
+}
+
+void sendKey(WindowState& s, SDL_Scancode key, bool down) {
+  SDL_KeyboardEvent event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.keysym.scancode = key;
+  onKey(s, event);
+}
+
+// A key held when the window opens counts as held from the first frame (button 1 from
+// power-on is how the boot menu is reached).
+void takeKeysHeldAtOpen(WindowState& s) {
+  const auto down = keysDownOnServer(s);
+  for (size_t i = 0; i < down.size(); ++i) {
+    if (!down[i]) continue;
+    s.heldAtOpen.push_back(kRemoteKeys[i].key);
+    sendKey(s, kRemoteKeys[i].key, true);
+  }
+}
+
+// Lets go of the keys held since the window opened once the server has them up; a key the
+// windowing library has seen pressed since is its own to release.
+void followKeysHeldAtOpen(WindowState& s) {
+  if (s.heldAtOpen.empty()) return;
+  const auto down = keysDownOnServer(s);
+  const Uint8* library = SDL_GetKeyboardState(nullptr);
+  for (size_t i = 0; i < down.size(); ++i) {
+    const SDL_Scancode key = kRemoteKeys[i].key;
+    const auto at = std::find(s.heldAtOpen.begin(), s.heldAtOpen.end(), key);
+    if (at == s.heldAtOpen.end()) continue;
+    if (library[key]) {
+      s.heldAtOpen.erase(at);
+    } else if (!down[i]) {
+      s.heldAtOpen.erase(at);
+      sendKey(s, key, false);
+    }
   }
 }
 
@@ -462,6 +533,8 @@ void readEvents(WindowState& s) {
         pressPower();
         break;
       case SDL_WINDOWEVENT:
+        // A window closed before this one opened may still have its last events queued.
+        if (event.window.windowID != SDL_GetWindowID(s.window)) break;
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) pressPower();
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseKeyboardAndMouse(s);
         else if (event.window.event == SDL_WINDOWEVENT_LEAVE) s.remotes[0].pointerOn = false;
@@ -528,11 +601,28 @@ void present(WindowState& s) {
 }  // namespace
 
 bool WindowHostModeFromEnvironment(eWindowHostMode& mode, std::string& error) {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* headless = std::getenv("QV_HEADLESS");
+  const bool headlessAsked = headless != nullptr && std::strcmp(headless, "1") == 0;
+  if (headless && *headless && !headlessAsked && std::strcmp(headless, "0") != 0) {
+    error = std::string("QV_HEADLESS must be 0 or 1, not \"") + headless + "\"";
+    return false;
+  }
   const char* text = std::getenv("QV_WINDOW");
-  if (!text || !*text || std::strcmp(text, "0") == 0) mode = eWindowHostMode::Headless;
-  else if (std::strcmp(text, "1") == 0) mode = eWindowHostMode::Required;
-  else if (std::strcmp(text, "auto") == 0) mode = eWindowHostMode::Automatic;
-  else {
+  if (!text || !*text) {
+    // A display there and nothing asking for headless: a window when one opens.
+    const bool display = set("DISPLAY") || set("WAYLAND_DISPLAY");
+    mode = display && !headlessAsked ? eWindowHostMode::Automatic : eWindowHostMode::Headless;
+  } else if (std::strcmp(text, "0") == 0) {
+    mode = eWindowHostMode::Headless;
+  } else if (std::strcmp(text, "1") == 0) {
+    mode = eWindowHostMode::Required;
+  } else if (std::strcmp(text, "auto") == 0) {
+    mode = eWindowHostMode::Automatic;
+  } else {
     error = std::string("QV_WINDOW must be 0, 1 or auto, not \"") + text + "\"";
     return false;
   }
@@ -578,6 +668,7 @@ bool WindowHostOpen(std::string& error) {
   s.remotesOwned = false;
   s.remotes = {};
   releaseKeyboardAndMouse(s);
+  takeKeysHeldAtOpen(s);
   s.sampleRemainder = s.sampleParity = 0;
   const char* dump = std::getenv("QV_WINDOW_DUMP");
   s.dumpFolder = dump ? dump : "";
@@ -634,6 +725,7 @@ void WindowHostRetrace(u32 count) {
   WindowState& s = win();
   if (!s.window) return;
   readEvents(s);
+  followKeysHeldAtOpen(s);
   takeRemotes(s);
   if (s.remotesOwned && !KPADHostHasScript()) pushRemoteSamples(s);
   else s.pressedSince = 0;  // a press no remote took is not kept for later

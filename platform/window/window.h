@@ -7,7 +7,8 @@
 // At each retrace it reads its events, turns the keyboard, mouse and game pads into remote
 // records (unless an input script owns the remotes) and shows the frame shown now, scaled to
 // the window with its aspect kept (4:3, or 16:9 as the system setting says) and letterboxed.
-// Remote 0 comes from keyboard and mouse with the nunchuk attached; each game pad is the next
+// Remote 0 comes from keyboard and mouse with the nunchuk attached (a key already down when the
+// window opens counts as held until it comes up); each game pad is the next
 // free remote (1 to 3) with its nunchuk. The close box and Alt+F4 press the power button.
 // F11 (or Alt+Enter) toggles full screen, and leaving it gives the window back its size and place.
 #include <string>
@@ -15,13 +16,14 @@
 
 #include "platform/types.h"
 
-// How the program chooses between a window and a headless run (QV_WINDOW).
+// How the program chooses between a window and a headless run (QV_WINDOW, QV_HEADLESS).
 enum class eWindowHostMode {
-  Headless,  // unset or "0"
+  Headless,  // "0", or unset with no display (DISPLAY, WAYLAND_DISPLAY) or with QV_HEADLESS=1
   Required,  // "1": no window is an error
-  Automatic  // "auto": a window when one can be opened, else headless
+  Automatic  // "auto", or unset with a display: a window when one can be opened, else headless
 };
-// Reads QV_WINDOW; false with a message when it is none of "", "0", "1" and "auto".
+// Reads QV_WINDOW (which wins) and QV_HEADLESS; false with a message when QV_WINDOW is none of
+// "", "0", "1" and "auto", or QV_HEADLESS none of "", "0" and "1".
 bool WindowHostModeFromEnvironment(eWindowHostMode& mode, std::string& error);
 
 // Opens the window at twice the frame size and, when there is one, the audio device, and

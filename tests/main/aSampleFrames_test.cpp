@@ -109,12 +109,13 @@ const FrameRun kFrameRuns[] = {
     // The enemy kinds' arena (play begins at frame 133): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // hero's view once the fly-through has handed over, the Plodey in its hands; the pen's rail camera
-    // from the far wall behind the boss: a bomb bursting before the hero, and the hero's
-    // swing at the boss; the lazy eyes' beams from afar (the watching eye's red attack beam and
-    // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
-    // bubble and the next-line hint on the HUD; the hero in the gate at the far end, between its two
-    // posts, and the statistics screen of the completed arena. All of it on the lit floor.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 2200, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740, 2040, 2200}},
+    // from outside the pen's open side, behind the hero: the hero before the boss, then a bomb beside
+    // it; the lazy eyes' beams from afar (the watching eye's red attack beam and the alarm eye's pale
+    // find beam on the sweeping target, then both red); the civilian's bubble and the next-line hint
+    // on the HUD; the hero let go after the walk out of the pen, back under its own camera; the hero
+    // in the gate at the far end, between its two posts, and the statistics screen of the completed
+    // arena. All of it on the lit floor.
+    {"sample_arena", "SampleArena", "arena.txt", 10, 2550, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740, 2020, 2440, 2550}},
     // The flying level's time attack (play begins at frame 149): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
     {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 439, {439}},
@@ -129,8 +130,8 @@ const FrameRun kFrameRuns[] = {
     // fountain, and the hero standing in the fountain.
     {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 940, {820, 940}},
     // The in-game menu over the hero level: the phone open on its main page, then the quit
-    // prompt over it.
-    {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570}},
+    // prompt over it; quitting lands on the developer level list that started the act.
+    {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570, 630}},
     // The in-game menu's sound page (play begins at frame 134), the pointer between its sliders,
     // and its controls page, both untouched.
     {"sample_ingame_pages", "Sample", "ingame_pages.txt", 10, 470, {360, 470}},

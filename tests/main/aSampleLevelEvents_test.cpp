@@ -115,7 +115,9 @@ TEST_F(SampleLevelEventsPrinter, PrintsEffectsMadeAndGoneButNoOtherObjects) {
   EXPECT_NE(gone.find("effects: Fx gone at (4.00, 0.00, 0.00), 0.00 s\n"), std::string::npos) << gone;
 }
 
-TEST_F(SampleLevelEventsPrinter, NamedPlacesOncePerSecondAndAMissingNameAsGone) {
+// "Gone" is not in this level: it is never spoken of. "Rock" is placed each second and, once
+// destroyed, reported gone in the next second alone.
+TEST_F(SampleLevelEventsPrinter, NamedPlacesOncePerSecondAndAGoneObjectOnce) {
   ASSERT_EQ(load({place("Printer", "Printer", 1), place("Thing", "Rock", 2, objtest::at(1.0f, 2.0f, 3.0f))}),
             eResultSucceeded);
   const std::string early = printed([&] {
@@ -124,7 +126,19 @@ TEST_F(SampleLevelEventsPrinter, NamedPlacesOncePerSecondAndAMissingNameAsGone) 
   EXPECT_EQ(early.find("positions:"), std::string::npos) << early;
   const std::string second = printed([&] { update({}, 2.0f / 60.0f); });
   EXPECT_NE(second.find("positions: Rock at (1.00, 2.00, 3.00), 0.00 s\n"), std::string::npos) << second;
-  EXPECT_NE(second.find("positions: Gone gone, 0.00 s\n"), std::string::npos) << second;
+  EXPECT_EQ(second.find("Gone"), std::string::npos) << second;
+  kGameObject* rock = manager.getGameObject(kToken("Rock"));
+  ASSERT_NE(rock, nullptr);
+  manager.destroyGameObject(*rock);
+  const std::string later = printed([&] {
+    for (int frame = 0; frame < 180; ++frame) update({}, 1.0f / 60.0f);
+  });
+  const std::string gone = "positions: Rock gone, 0.00 s\n";
+  const size_t first = later.find(gone);
+  EXPECT_NE(first, std::string::npos) << later;
+  EXPECT_EQ(later.find(gone, first + 1), std::string::npos) << later;
+  EXPECT_EQ(later.find("Rock at"), std::string::npos) << later;
+  EXPECT_EQ(later.find("Gone"), std::string::npos) << later;
 }
 
 TEST_F(SampleLevelEventsPrinter, AGonePrinterHearsNothingMore) {

@@ -50,6 +50,19 @@ check "an input script that is a folder" 2 "(QV_INPUT_SCRIPT) cannot be read" \
   QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save" QV_INPUT_SCRIPT="$scratch/home"
 check "an empty input script setting" 0 "exit status 0" \
   QV_FRAME_LIMIT=2 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save" QV_INPUT_SCRIPT=
+check "a bad headless setting" 2 "QV_HEADLESS must be 0 or 1, not \"yes\"" \
+  QV_HEADLESS=yes QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save"
+# A display named and nothing asking for headless: a window is tried, and without one the run
+# goes on headless.
+check "a display that cannot be reached" 0 "; running headless" \
+  -u QV_HEADLESS -u QV_WINDOW -u WAYLAND_DISPLAY DISPLAY=:4095 QV_FRAME_LIMIT=2 QV_DISC_ROOT="$disc" \
+  QV_SAVE_ROOT="$scratch/save"
+check "headless asked for beside a display" 0 "exit status 0" \
+  -u QV_WINDOW QV_HEADLESS=1 DISPLAY=:4095 QV_FRAME_LIMIT=2 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save"
+if env -u QV_WINDOW QV_HEADLESS=1 DISPLAY=:4095 QV_FRAME_LIMIT=2 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$scratch/save" \
+     "$quorvel" 2>&1 | grep -q "window"; then
+  echo "headless asked for beside a display: a window was tried"; failures=$((failures + 1))
+fi
 # A disc without the boot file is no host set-up failure: the game's boot fails after the
 # first frame, with its own status.
 check "a disc without the boot file" 4 "ERROR: Unable to find the file GAMEDATA/BOOT/Boot.xml" \

@@ -35,7 +35,7 @@ set(qv_runs_dir ${QV_TEST_WORKING_DIR}/runs)
 set(qv_test_exe ${QV_TEST_EXE})
 set(qv_test_working_dir ${QV_TEST_WORKING_DIR})
 set(qv_test_env "${QV_TEST_ENV}")
-set(qv_run_env "QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+set(qv_run_env "QV_HEADLESS=1;QV_FIXED_TIME=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 # The golden frames of each run, from its row in aSampleFrames_test.cpp: a run that writes
 # pictures writes those alone, since drawing a frame costs far more than playing it.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/aSampleFrames_test.cpp)
@@ -93,6 +93,7 @@ qv_sample_run(sample_hero 1483 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 1600 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_camera 740 hero_camera.txt ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
@@ -107,10 +108,11 @@ qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1620 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
-qv_sample_run(sample_arena 2300 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arena 2700 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1900 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_arcade_return 2960 arcade_return.txt)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
             sample_hero sample_flying
             sample_story sample_hero_close
@@ -225,13 +227,22 @@ add_test(NAME quorvel_reports_bad_body_data
           "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
           "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-body-data")
 set_tests_properties(quorvel_reports_bad_body_data PROPERTIES ENVIRONMENT "${qv_run_env}")
+# The hero, the practice dummy and the doors on a copy of the sample disc whose state machines
+# break a rule: each failure's line names the file and the rule, and the level says it starts
+# without its player before it runs on with the fly camera.
+add_test(NAME quorvel_reports_bad_state_machines
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/bad_state_machine.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-textpak>"
+          "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
+          "${PROJECT_SOURCE_DIR}/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK"
+          "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-state-machine")
+set_tests_properties(quorvel_reports_bad_state_machines PROPERTIES ENVIRONMENT "${qv_run_env}")
 # The enemy kinds' arena: frogs, the plant and its gate, the quack's clones and teleports, the
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
 # shadow; the Plodey carried, thrown and exploding, the frog revived by the witch doctor, the
 # boss's trap, stages, bombs and their detonation; the gate's fly-through and the pen's rail
 # camera; the lazy eyes' states and beam hits, the alarm they raise and the enemies' alarm mode
 # with it, and the alarm eye's sleep at the shooter's death; the civilian's beckon, hint and two
-# encounters, bubble by bubble.
+# encounters, bubble by bubble; a direction held across the pen's change of view runs the hero out.
 qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_expected.txt)
 # The same run to its end: the gate at the arena's far end completes the level; the statistics
 # screen, accepted, and the return to the development menu.
@@ -276,6 +287,9 @@ qv_sample_check(quorvel_walks_the_sample_main_menu sample_main_menu sample_main_
 # play begins).
 qv_sample_check(quorvel_walks_the_sample_main_menu_consoles sample_main_menu_consoles
                 sample_main_menu_consoles_expected.txt)
+# An arcade level played to its end on a fresh file leaves the story alone: back on the main
+# screen no chapter is unlocked and Play starts the story's first level.
+qv_sample_check(quorvel_plays_after_an_arcade_run sample_arcade_return sample_arcade_return_expected.txt)
 # The sample player's gear: a hover with the flutter eye, then a weapon swing with its trail.
 add_test(NAME quorvel_shows_the_sample_players_gear
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_gear_expected.txt"
@@ -356,6 +370,8 @@ qv_sample_check(quorvel_plays_the_sample_hero sample_hero sample_hero_expected.t
 qv_sample_check(quorvel_plays_the_sample_story sample_story sample_story_expected.txt)
 # The hero runs back into the practice dummy's box: the follow camera closes in and it fades.
 qv_sample_check(quorvel_fades_the_sample_hero_as_the_camera_closes_in sample_hero_close sample_hero_close_expected.txt)
+# The hero's camera turned round it both ways with the d-pad and put back behind it with C.
+qv_sample_check(quorvel_turns_and_recentres_the_hero_camera sample_hero_camera sample_hero_camera_expected.txt)
 # The hero picks up and throws the sample crate, knocks a bolt of the practice dummy's back with a
 # swing and shoots the dummy in first person with a bolt and a blast; the dummy's bolts kill it.
 qv_sample_check(quorvel_hero_throws_and_aims sample_hero_ride sample_hero_ride_expected.txt)

@@ -16,6 +16,9 @@ typedef std::vector<std::string> tPlays;
 
 class FakeProp : public kPropInstance {
  public:
+  FakeProp() = default;
+  // One of the element, outside any world.
+  explicit FakeProp(kElement& element) : kPropInstance(element, kTransform(), 1.0f, ktPrimitiveMask<u32>(0u)) {}
   ~FakeProp() override { m_pModel = nullptr; }
   void playAnimation(const kToken& name, const kAnimationParams& params) override {
     plays.push_back(std::string(name.str()) + (params.m_playSpeed > 0.0f ? " +" : " -") + (params.m_loop ? " loop" : ""));

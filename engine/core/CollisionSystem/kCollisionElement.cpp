@@ -200,6 +200,15 @@ void kCollisionInstance::scribecall_transcribe(kScribe& scribe) {
   scribe.transcribe("CollidesWithMask", m_collidesWithMask);
 }
 
+const kTypeInfo& kCollisionInstance::getElementType() const { return kCollisionElement::s_typeinfo; }
+
+kCollisionElement* kCollisionInstance::collisionElement() const {
+  kElement* element = getElement();
+  return element != nullptr && element->typeinfo().isKindOf(kCollisionElement::s_typeinfo)
+             ? static_cast<kCollisionElement*>(element)
+             : nullptr;
+}
+
 void kCollisionInstance::ring(s32, s32 newRing) {
   const kElement* element = getElement();
   const s32 maxRing = element != nullptr ? element->getMaxRing() : -1;
@@ -233,12 +242,13 @@ void kCollisionInstance::initialiseCollisionMasks(ktPrimitiveMask<u32> colliderM
 void kCollisionInstance::setEnabled(bool enabled) { submitPropertyChangeTransaction(ePropertyCollisionEnabled, enabled); }
 
 void kCollisionInstance::createGeom() {
+  if (collisionElement() == nullptr) return;
   if (m_pGeom == nullptr) m_pGeom = geomPool().talloc(kPlacedGeom(*this, m_colliderMask, m_collidesWithMask));
   if (m_pGeom != nullptr) loadGeom();
 }
 
 void kCollisionInstance::loadGeom() {
-  kCollisionElement* element = static_cast<kCollisionElement*>(getElement());
+  kCollisionElement* element = collisionElement();
   if (m_pGeom == nullptr || element == nullptr) return;
   kPlacedGeom& geom = *m_pGeom;
   const float s = m_transform.getScale();

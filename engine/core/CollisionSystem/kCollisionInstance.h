@@ -8,6 +8,7 @@
 #include "engine/core/WorldSystem/kInstance.h"
 
 class kABCCollisionListener;
+class kCollisionElement;
 
 class kCollisionInstance : public kInstance {
  public:
@@ -34,6 +35,7 @@ class kCollisionInstance : public kInstance {
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kCollisionInstance"; }
   void scribecall_transcribe(kScribe& scribe) override;
+  const kTypeInfo& getElementType() const override;
   // Active within the element's rings (every ring: collision elements have no limit).
   void ring(s32 oldRing, s32 newRing) override;
   // Moves the placed geom; a change of scale reloads the shape and files it again.
@@ -49,12 +51,15 @@ class kCollisionInstance : public kInstance {
   void initialiseCollisionMasks(ktPrimitiveMask<u32> colliderMask, ktPrimitiveMask<u32> collidesWithMask);
   void setEnabled(bool enabled);
 
-  // The placed geom's life, driven by the collision view.
+  // The placed geom's life, driven by the collision view. An instance whose element is not a
+  // collision element gets no geom.
   void createGeom();
   void loadGeom();
   void destroyGeom();
 
  private:
+  kCollisionElement* collisionElement() const;
+
   kPlacedGeom* m_pGeom = nullptr;
   kABCCollisionListener* m_pListener = nullptr;
   ktPrimitiveMask<u32> m_colliderMask;

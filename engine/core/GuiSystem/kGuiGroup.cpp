@@ -241,6 +241,13 @@ float kGuiSlide::getFloatProperty(const kToken& name, u32 channel) const {
   return name == kGuiProperties::renderOrder() ? m_renderOrder : kGuiObject::getFloatProperty(name, channel);
 }
 
+void kGuiSlide::onEventEnabledChange() {
+  kGuiGroup::onEventEnabledChange();
+  const bool open = isEventEnabled();
+  if (open && !m_tracedOpen && s_openTrace != nullptr) s_openTrace(*this, s_openTraceContext);
+  m_tracedOpen = open;
+}
+
 void kGuiSlide::onActivate(const kGuiNamedArgs& args) {
   kToken state;
   bool reinit = false;

@@ -59,7 +59,7 @@ class kGuiLayout : public kGuiGroup {
 
 class kGuiSlide : public kGuiGroup {
  public:
-  kGuiSlide(const kToken& name, kGuiContext& context) : kGuiGroup(name, context) {}
+  kGuiSlide(const kToken& name, kGuiContext& context) : kGuiGroup(name, context), m_tracedOpen(isEventEnabled()) {}
 
   float getRenderOrder() const { return m_renderOrder; }
   bool isModal() const { return m_modal; }
@@ -77,7 +77,22 @@ class kGuiSlide : public kGuiGroup {
   void setFloatProperty(const kToken& name, float value, u32 channel) override;
   float getFloatProperty(const kToken& name, u32 channel) const override;
 
+  // A development trace of each slide that starts taking input, which is when a menu page
+  // opens (null for none); the program prints it.
+  typedef void (*tOpenTrace)(const kGuiSlide& slide, void* context);
+  static void setOpenTrace(tOpenTrace trace, void* context) {
+    s_openTrace = trace;
+    s_openTraceContext = context;
+  }
+
+ protected:
+  void onEventEnabledChange() override;
+
  private:
+  static inline tOpenTrace s_openTrace = nullptr;
+  static inline void* s_openTraceContext = nullptr;
+
   float m_renderOrder = 0.0f;
   bool m_modal = false;
+  bool m_tracedOpen;  // taking input when last told
 };

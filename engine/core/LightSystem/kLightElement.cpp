@@ -102,11 +102,23 @@ void kLightInstance::scribecall_transcribe(kScribe& scribe) {
     setPropertyMask(getPropertyMask() | FIRST_REVISION_PROPERTY);
 }
 
-const kLightDesc& kLightInstance::getLightDesc() const {
-  return static_cast<const kLightElement*>(getElement())->getDesc();
+const kLightElement* kLightInstance::getLightElement() const {
+  const kElement* element = getElement();
+  return element != nullptr && element->typeinfo().isKindOf(kLightElement::s_typeinfo)
+             ? static_cast<const kLightElement*>(element)
+             : nullptr;
 }
 
-bool kLightInstance::castsShadows() const { return static_cast<const kLightElement*>(getElement())->getCastsShadows(); }
+const kLightDesc& kLightInstance::getLightDesc() const {
+  static const kLightDesc s_none;
+  const kLightElement* element = getLightElement();
+  return element != nullptr ? element->getDesc() : s_none;
+}
+
+bool kLightInstance::castsShadows() const {
+  const kLightElement* element = getLightElement();
+  return element != nullptr && element->getCastsShadows();
+}
 
 kVectorF3 kLightInstance::getDirection() const {
   const kQuatF4& q = getTransform().getRotate();

@@ -57,8 +57,12 @@ class kLightInstance : public ktPooledInstance<kLightInstance> {
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kLightInstance"; }
   void scribecall_transcribe(kScribe& scribe) override;
+  const kTypeInfo& getElementType() const override { return kLightElement::s_typeinfo; }
   void onTransformModified() override;
 
+  // Null when the instance has no element or one of another kind: such a light lights nothing.
+  const kLightElement* getLightElement() const;
+  // Without a light element: a default description and no shadows.
   const kLightDesc& getLightDesc() const;
   bool castsShadows() const;
   // The light's axis: the rotation applied to +X.

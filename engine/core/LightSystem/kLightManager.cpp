@@ -42,6 +42,8 @@ void kLightView::onTransaction(const kTransaction& transaction) {
       return;
     }
     if (instance.getPropertyMask().testFlag(IGNORED_LIGHT_PROPERTY)) return;
+    // A light whose element is not a light element has no settings to light with.
+    if (light.getLightElement() == nullptr) return;
     if ((changed & kTransaction::eActivation) != 0u) {
       if (instance.isActive())
         m_registry.addLight(light);

@@ -16,9 +16,9 @@ float clampUnitKeepNaN(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x)
 
 bool carriesLightMappedBit(const kInstance& instance) { return instance.wasUsedDuringLightMapping(); }
 
-// The collection index of a light, or none when it has no element or a type of no kind.
+// The collection index of a light, or none when it has no light element or a type of no kind.
 s32 lightIndexOf(const kLightInstance& light) {
-  return light.getElement() != nullptr ? kLightCollection::collectionIndex(light.getLightDesc().type)
+  return light.getLightElement() != nullptr ? kLightCollection::collectionIndex(light.getLightDesc().type)
                                        : kLightCollection::NO_COLLECTION;
 }
 
@@ -366,7 +366,7 @@ void kLightRegistry::addLight(kLightInstance& light) {
     if (lit == nullptr) return;
   }
   onLightAddition(light);
-  kLightElement* element = static_cast<kLightElement*>(light.getElement());
+  kLightElement* element = const_cast<kLightElement*>(light.getLightElement());
   if (element == nullptr) return;
   tElementInstances* instances = nullptr;
   auto it = m_elementLights.find(element);
@@ -403,7 +403,7 @@ void kLightRegistry::removeLight(kLightInstance& light) {
 }
 
 void kLightRegistry::removeLightFromElementCollection(kLightInstance& light) {
-  auto it = m_elementLights.find(static_cast<kLightElement*>(light.getElement()));
+  auto it = m_elementLights.find(const_cast<kLightElement*>(light.getLightElement()));
   if (it == m_elementLights.end()) return;
   tElementInstances& instances = *it->data();
   auto* pair = instances.find(&light);

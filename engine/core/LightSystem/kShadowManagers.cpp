@@ -22,7 +22,7 @@ u32 ktGenHash<kShadowedInstanceSort>::hash(const kShadowedInstanceSort& key) {
 namespace {
 
 bool castsProjectedShadow(kLightInstance& light) {
-  if (light.getElement() == nullptr || !light.castsShadows()) return false;
+  if (!light.castsShadows()) return false;
   const s32 type = light.getLightDesc().type;
   return type == eLightDirectional || type == eLightPoint || type == eLightSpot;
 }
@@ -123,7 +123,7 @@ void kProjectedShadowManager::distributeProjectedMaps() {
     kLightCollection* lights = m_registry.getLightCollection(*caster);
     if (!lights) continue;
     for (kLightInstance* light : lights->activeLights)
-      if (light && light->getElement() && light->getLightDesc().type == eLightDirectional)
+      if (light && light->getLightElement() && light->getLightDesc().type == eLightDirectional)
         m_weighted.add(kShadowInstanceWeighted{caster, light, weight});
   }
   if (crowded) kAlgorithm::bubbleSort(m_weighted, &kProjectedShadowManager::sortShadowedInstanceByWeight);

@@ -66,8 +66,9 @@ kSoundInstance::kSoundInstance(kElement& element, const kTransform& transform, f
 kSoundInstance::~kSoundInstance() { kSoundInstance::onDeactivate(); }
 
 void kSoundInstance::onActivate() {
-  const kSoundElement* element = static_cast<const kSoundElement*>(getElement());
-  if (element == nullptr) return;
+  const kElement* given = getElement();
+  if (given == nullptr || !given->typeinfo().isKindOf(kSoundElement::s_typeinfo)) return;
+  const kSoundElement* element = static_cast<const kSoundElement*>(given);
   for (s32 i = 0; i < element->getStartupCues().getCount(); ++i) playSound(element->getStartupCues()[i]);
   for (s32 i = 0; i < element->getStartupStreams().getCount(); ++i) {
     const kStreamHandle stream = primeStream(element->getStartupStreams()[i]);

@@ -63,7 +63,8 @@ class kSoundInstance : public ktPooledInstance<kSoundInstance> {
   const char* getScribeName() const override { return "kSoundInstance"; }
   // The base's record and an empty record of its own; the owner handle is never stored.
   void scribecall_transcribe(kScribe& scribe) override;
-  // Starts the element's startup cues and streams.
+  const kTypeInfo& getElementType() const override { return kSoundElement::s_typeinfo; }
+  // Starts the element's startup cues and streams (none when the element is of another kind).
   void onActivate() override;
   // Stops every cue and stream the instance owns.
   void onDeactivate() override;

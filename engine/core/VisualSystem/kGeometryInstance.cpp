@@ -6,6 +6,8 @@
 
 const kTypeInfo kGeometryInstance::s_typeinfo = {"kGeometryInstance", &kRenderableInstance::s_typeinfo};
 
+const kTypeInfo& kGeometryInstance::getElementType() const { return kGeometryElement::s_typeinfo; }
+
 namespace {
 kGeometryElement* geometryElement(const kInstance& instance) {
   kElement* element = instance.getElement();

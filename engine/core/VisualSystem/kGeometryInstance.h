@@ -18,6 +18,7 @@ class kGeometryInstance : public kRenderableInstance {
   void scribecall_onPostLoad(kScribe& scribe) override { onPostLoad(scribe); }
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kGeometryInstance"; }
+  const kTypeInfo& getElementType() const override;
   void scribecall_transcribe(kScribe& scribe) override;
   // Active in the element's valid rings, fading in and out.
   void ring(s32 oldRing, s32 newRing) override;

@@ -11,6 +11,8 @@ const kTypeInfo kVisualInstance::s_typeinfo = {"kVisualInstance", &kRenderableIn
 
 K_IMPLEMENT_REGISTER_FACTORY(kVisualInstance)
 
+const kTypeInfo& kVisualInstance::getElementType() const { return kVisualElement::s_typeinfo; }
+
 kVisualInstance::~kVisualInstance() {
   destroyModels();
   m_modelRing = -1;

@@ -25,6 +25,7 @@ class kVisualInstance : public kRenderableInstance {
   void scribecall_onPostLoad(kScribe& scribe) override { onPostLoad(scribe); }
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kVisualInstance"; }
+  const kTypeInfo& getElementType() const override;
   // Records older than the third revision gain the properties they lacked.
   void scribecall_transcribe(kScribe& scribe) override;
   // A valid ring fades in (and swaps models while active); any other fades out.

@@ -10,6 +10,8 @@ const kTypeInfo kWaterInstance::s_typeinfo = {"kWaterInstance", &kRenderableInst
 
 K_IMPLEMENT_REGISTER_FACTORY(kWaterInstance)
 
+const kTypeInfo& kWaterInstance::getElementType() const { return kWaterElement::s_typeinfo; }
+
 kWaterInstance::~kWaterInstance() { destroy(); }
 
 void kWaterInstance::scribecall_transcribe(kScribe& scribe) {

@@ -24,6 +24,7 @@ class kWaterInstance : public kRenderableInstance {
   void scribecall_onPostLoad(kScribe& scribe) override { onPostLoad(scribe); }
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kWaterInstance"; }
+  const kTypeInfo& getElementType() const override;
   // A read record keeps only the static property and gets the water's own.
   void scribecall_transcribe(kScribe& scribe) override;
   // Rings 0 to the maximum ring fade in, any other fades out.

@@ -8,6 +8,8 @@
 
 const kTypeInfo kAnimatedInstance::s_typeinfo = {"kAnimatedInstance", &kRenderableInstance::s_typeinfo};
 
+const kTypeInfo& kAnimatedInstance::getElementType() const { return kAnimatedElement::s_typeinfo; }
+
 kAnimatedInstance::kAnimatedInstance()
     : m_timeScale(1.0f), m_pModel(nullptr), m_transformChanged(false), m_radiusPending(false) {}
 

@@ -37,6 +37,7 @@ class kAnimatedInstance : public kRenderableInstance {
   void scribecall_onPostLoad(kScribe& scribe) override;
   const kTypeInfo& typeinfo() const override { return s_typeinfo; }
   const char* getScribeName() const override { return "kAnimationInstance"; }
+  const kTypeInfo& getElementType() const override;
   void scribecall_transcribe(kScribe& scribe) override;
   // Fades, re-submits the radius when due, hands the queued plays to the model and advances it.
   void tick(float timeStep) override;

@@ -80,8 +80,17 @@ bool kInstance::getRegisteredForSaving() const {
 
 void kInstance::scribecall_onPostLoad(kScribe& scribe) { onPostLoad(scribe); }
 
-// An instance whose element did not resolve is left to the archive's owner (see kWorld).
-void kInstance::onPostLoad(kScribe&) { submitInsertTransaction(); }
+const kTypeInfo& kInstance::getElementType() const { return kElement::s_typeinfo; }
+
+bool kInstance::fitsElement() const {
+  return m_pElement == nullptr || m_pElement->typeinfo().isKindOf(getElementType());
+}
+
+// An instance whose element did not resolve, or is of another kind than it stands for, is
+// left out of the world for the archive's owner to refuse (see kWorld).
+void kInstance::onPostLoad(kScribe&) {
+  if (fitsElement()) submitInsertTransaction();
+}
 
 void kInstance::scribecall_transcribe(kScribe& scribe) {
   scribe.registerForPostLoad(*this);

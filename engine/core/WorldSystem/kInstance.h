@@ -85,6 +85,11 @@ class kInstance : public kObject, public kABCScribable {
   virtual void unloadAssets() {}
   virtual bool areAssetsLoaded() { return true; }
   virtual bool wereErrorsEncountered() { return false; }
+  // The kind of element the instance can stand for: a loaded instance naming another kind is
+  // refused (see onPostLoad).
+  virtual const kTypeInfo& getElementType() const;
+  // True when the element is of the kind the instance needs (an absent element fits).
+  bool fitsElement() const;
 
   kElement* getElement() const { return m_pElement; }
   // Element, then component, then world; null where the chain breaks.

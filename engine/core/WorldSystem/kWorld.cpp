@@ -135,12 +135,29 @@ void kWorld::scribecall_transcribe(kScribe& scribe) {
 
 void kWorld::scribecall_onPostLoad(kScribe& scribe) {
   s32 orphans = 0;
+  ktArray<kString> mismatches;
   const ktArray<kElement*>& registered = m_pSceneDatabase->getElementList();
-  for (kInstance* instance : m_loadedInstances)
-    if (instance != nullptr && !instance->m_tSceneDatabaseList.isLinked()) ++orphans;
+  for (s32 i = 0; i < m_loadedInstances.getCount(); ++i) {
+    const kInstance* instance = m_loadedInstances[i];
+    if (instance == nullptr || instance->m_tSceneDatabaseList.isLinked()) continue;
+    if (instance->fitsElement()) {
+      ++orphans;
+      continue;
+    }
+    // Named by their places in the archive's lists, counted from 1.
+    const kElement* element = instance->getElement();
+    s32 place = 0;
+    for (s32 j = 0; j < m_loadedElements.getCount() && place == 0; ++j)
+      if (m_loadedElements[j] == element) place = j + 1;
+    const kString named = place > 0 ? kString::format("element %d", place) : kString("an element outside the list");
+    mismatches.add(kString::format("World: instance %d, a %s, names %s, a %s, not a %s.", i + 1,
+                                   instance->typeinfo().name, named.str(), element->typeinfo().name,
+                                   instance->getElementType().name));
+  }
   for (kElement* element : m_loadedElements)
     if (element != nullptr && registered.find(element) == registered.end()) ++orphans;
   releaseLoaded();
+  for (const kString& mismatch : mismatches) scribe.flagFailure(mismatch);
   if (orphans > 0)
     scribe.flagFailure(kString::format("World: %d elements or instances do not belong to the world.", orphans));
 }

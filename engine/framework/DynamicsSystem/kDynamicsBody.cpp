@@ -92,7 +92,14 @@ float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
   // ground that what carries it holds up (a vine) stays off it, and so does one that holds
   // itself up without gravity (hanging, climbing, running along a wall) until it moves down.
   // Those are caught only below their hover height.
-  if (descent < -kRiseTolerance) return 0.0f;
+  if (descent < -kRiseTolerance) {
+    if (!m_groundContact) return 0.0f;
+    // A standing body whose move keeps to the plane it stands on (walking up a slope) still
+    // follows the ground. One that rises off it keeps the ground only when the ground under its
+    // destination rose as much; the margin covers the probe's rounding.
+    if (displacement.dot(m_groundNormal) <= kRiseTolerance) return m_snapDistance;
+    return kRiseTolerance;
+  }
   if (!m_groundContact && m_carried) return 0.0f;
   if (!m_groundContact && !m_affectedByGravity && descent <= kRiseTolerance) return 0.0f;
   return m_snapDistance;

@@ -459,10 +459,17 @@ bool kGameLevel::endInitialiseGameObjectManager(keResult& result, kString& error
   return true;
 }
 
-bool kGameLevel::loadAdditionalArchetypes(keResult& result, kString&) {
+bool kGameLevel::loadAdditionalArchetypes(keResult& result, kString& error) {
   result = eResultSucceeded;
-  for (const kToken& name : m_additionalArchetypes)
-    if (m_objectManager.loadArchetype(name) == nullptr) result = eResultSucceededWithErrors;
+  for (const kToken& name : m_additionalArchetypes) {
+    kString reason;
+    if (m_objectManager.loadArchetype(name, reason) != nullptr) continue;
+    result = eResultSucceededWithErrors;
+    // A line for each archetype that failed, so that the player's is never silent.
+    if (!error.isEmpty()) error += "\n";
+    error += kString("Archetype ") + name.str();
+    error += reason.isEmpty() ? kString(" failed to load.") : kString(": ") + reason;
+  }
   return true;
 }
 

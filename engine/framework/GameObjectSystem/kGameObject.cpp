@@ -181,6 +181,7 @@ kGameObject::~kGameObject() {
   m_pProximitySlot = nullptr;
   if (m_pBody != nullptr && getGameLevel() != nullptr) getGameLevel()->releaseBody(*m_pBody);
   m_pBody = nullptr;
+  setConstraint(nullptr);
   refreshLinkFlags();
   delete m_pMinaret;
   m_pMinaret = nullptr;
@@ -193,6 +194,28 @@ kGameObject::~kGameObject() {
 }
 
 void kGameObject::del() { delete this; }
+
+void kGameObject::setConstraint(kiConstraint* constraint) {
+  kGameObject* holder = constraint != nullptr ? constraint->getGameObject() : nullptr;
+  kGameObjectManager* manager = getGameObjectManager();
+  // An object is never its own referent: it is gone when its constraint would be.
+  if (holder == this || manager == nullptr) holder = nullptr;
+  if (holder != m_constraintHold.m_pHolder) {
+    if (m_constraintHold.m_pHolder != nullptr && manager != nullptr)
+      manager->deregisterReference(*m_constraintHold.m_pHolder, m_constraintHold);
+    if (holder != nullptr) manager->registerReference(*holder, m_constraintHold);
+    m_constraintHold.m_pHolder = holder;
+  }
+  m_pConstraint = constraint;
+  refreshLinkFlags();
+}
+
+void kGameObject::tConstraintHold::detachReference(kGameObject& object) {
+  if (&object != m_pHolder) return;
+  m_pHolder = nullptr;
+  m_owner.m_pConstraint = nullptr;
+  m_owner.refreshLinkFlags();
+}
 
 bool kGameObject::keepsBaseFinalize() const {
 #if defined(__GNUC__) && !defined(__clang__)

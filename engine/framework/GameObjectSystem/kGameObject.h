@@ -17,6 +17,7 @@
 #include "engine/core/StandardLibrary/ktLiteList.h"
 #include "engine/framework/EventSystem/kiEventListener.h"
 #include "engine/framework/GameObjectSystem/kFrameworkTypeInfo.h"
+#include "engine/framework/GameObjectSystem/kiGameObjectReferent.h"
 #include "engine/framework/MessageSystem/kMessageVariant.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/MessageSystem/kiMessageHandler.h"
@@ -213,11 +214,10 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   kMessageComponent* getMessageComponent() const { return m_pMessageComponent; }
   kScriptInstance* getScriptInstance() const { return m_pScriptInstance; }
   kMinaret* getMinaret() const { return m_pMinaret; }
+  // The constraint's object is held through the manager's references: once it is removed from
+  // the game the object has no constraint.
   kiConstraint* getConstraint() const { return m_pConstraint; }
-  void setConstraint(kiConstraint* constraint) {
-    m_pConstraint = constraint;
-    refreshLinkFlags();
-  }
+  void setConstraint(kiConstraint* constraint);
   bool isConstraintEnabled() const { return m_constraintEnabled; }
   void setConstraintEnabled(bool enabled) { m_constraintEnabled = enabled; }
   float getConstraintRadius() const { return m_constraintRadius; }
@@ -421,6 +421,18 @@ class kGameObject : public kObject, public kiMessageHandler, public kiEventListe
   bool m_initialiseSent : 1;
   // The kind keeps kGameObject::onFinalizeTransform (see m_finalizePlain).
   bool m_keepsBaseFinalize : 1;
+
+  // Told by the manager when the constraint's object goes. A member rather than a base, so
+  // that kinds which are referents themselves keep one unambiguous base.
+  class tConstraintHold : public kiGameObjectReferent {
+   public:
+    explicit tConstraintHold(kGameObject& owner) : m_owner(owner) {}
+    void detachReference(kGameObject& object) override;
+    kGameObject& m_owner;
+    // The object registered with the manager, none when the constraint has none or no manager holds it.
+    kGameObject* m_pHolder = nullptr;
+  };
+  tConstraintHold m_constraintHold{*this};
 
  public:
   // The chain of a dirty list's overflow (see kGameObjectDirtyList).

@@ -81,8 +81,12 @@ void kGameObjectManager::destroyGameObject(kGameObject& object) {
 }
 
 kGameObjectArchetype* kGameObjectManager::loadArchetype(const kToken& name) {
-  if (m_pFactory == nullptr) return nullptr;
   kString error;
+  return loadArchetype(name, error);
+}
+
+kGameObjectArchetype* kGameObjectManager::loadArchetype(const kToken& name, kString& error) {
+  if (m_pFactory == nullptr) return nullptr;
   kGameObjectFactory::tArchetype* entry = m_pFactory->loadArchetype(name, error);
   return entry != nullptr ? entry->archetype : nullptr;
 }

@@ -67,6 +67,8 @@ class kGameObjectManager : public kObject, public kiProximityListener {
   // Queues the object on the destroy list; it goes at the start of the next update.
   void destroyGameObject(kGameObject& object);
   kGameObjectArchetype* loadArchetype(const kToken& name);
+  // As above, with the reasons a load failed added to error.
+  kGameObjectArchetype* loadArchetype(const kToken& name, kString& error);
   void registerGameObject(kGameObject& object);
   void deregisterGameObject(kGameObject& object);
   // Null until initialise3.

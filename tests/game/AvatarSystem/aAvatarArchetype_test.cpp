@@ -127,14 +127,21 @@ TEST_F(AvatarArchetypeItems, MasksAndVoiceOverItemsAreKeptAsRead) {
   EXPECT_TRUE(kind.takesFallDamage);
 }
 
-// A disc holding the body and state-machine packs, for kinds that load their data for real.
+// A visual state without its end-of-state transitions.
+const char* const kBrokenMachine =
+    "<StateEngine><Data><Variables/></Data><States defaultState=\"V\"><State name=\"V\" type=\"visual\">"
+    "<AnimationOptions><Animation play=\"animName idle\"/></AnimationOptions></State></States></StateEngine>";
+
+// A disc holding the body and state-machine packs, for kinds that load their data for real;
+// BROKEN.SEL breaks a rule.
 class Disc : public qvtest::AssetFixture {
  public:
   void TestBody() override {}
   void up(const std::string& body, const std::string& machine) {
     SetUp();
     start({{"GAMEDATA/BDF/BDF_PAK.PAK", pak({{"GAMEDATA/BDF/KIND.BDF", body}})},
-           {"GAMEDATA/SEL/SEL_PAK.PAK", pak({{"GAMEDATA/SEL/KIND.SEL", machine}})}});
+           {"GAMEDATA/SEL/SEL_PAK.PAK",
+            pak({{"GAMEDATA/SEL/KIND.SEL", machine}, {"GAMEDATA/SEL/BROKEN.SEL", kBrokenMachine}})}});
     kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
     aBodySystem::get()->setPakDirectory(kString("GAMEDATA/BDF"), kString());
     ASSERT_TRUE(aBodySystem::get()->loadPak(true));
@@ -313,6 +320,10 @@ TEST_F(AvatarArchetypeData, MalformedAnimationStylesAndMissingFilesFailWithTheir
        "Could not get item: painSoundChance"},
       {"missing state machine", full("").replace(full("").find("KIND.SEL"), 8, "NONE.SEL"),
        "The state engine GAMEDATA\\SEL\\NONE.SEL failed to load."},
+      // The line names the file and the rule it breaks, with the steps that lead to it.
+      {"broken state machine", full("").replace(full("").find("KIND.SEL"), 8, "BROKEN.SEL"),
+       "The state engine GAMEDATA\\SEL\\BROKEN.SEL failed to load: In the States tags; State: V; Section: "
+       "EndOfStateTransitions; EndOfStateTransitions must be specified for visual states"},
   };
   Disc disc;
   disc.up(bodytest::file(bodytest::part("Primary", bodytest::named("torso", "Root", "0.75"))),

@@ -93,6 +93,13 @@ inline void registerZoneKinds(ddftest::tMemoryDDFOwner& owner) {
   addZoneKinds(owner);
 }
 
+// A prop element whose assets load until told they failed: a prop of it has no model until
+// then, and none can be made after.
+class LoadingPropElement : public kPropElement {
+ public:
+  void fail() { addLoadState(eLoadError); }
+};
+
 class CameraZoneFixture : public camtest::LevelCameraFixture {
  protected:
   void SetUp() override {

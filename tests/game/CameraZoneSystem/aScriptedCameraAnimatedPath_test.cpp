@@ -181,6 +181,39 @@ TEST_F(AnimatedPath, APropWithoutTheActiveClipIsNeverFollowedAndSaysSo) {
   EXPECT_NE(said.find("no \"Active\" animation"), std::string::npos) << said;
 }
 
+// A prop of an element still loading, which has no model yet.
+class AnimatedPathOverALoadingProp : public AnimatedPath {
+ protected:
+  camzonetest::LoadingPropElement element;
+  proptest::FakeProp loading{element};
+};
+
+// A model still to come is waited for; once the prop's element has failed to load, the next
+// tick ends the fly-through and says why, and asking again is refused at once.
+TEST_F(AnimatedPathOverALoadingProp, APropWhoseModelCannotBeMadeEndsTheFlyThroughAndSaysSo) {
+  loading.setActive(true);
+  aScriptedCameraAnimatedPath* path = make<aScriptedCameraAnimatedPath>("Path", "slow", kPlaced, &loading, true);
+  ASSERT_NE(path, nullptr) << error;
+  path->startFollowinPath();
+  path->tick(1.0f / 60.0f);
+  EXPECT_FALSE(path->hasFinishedPath()) << "the model may still come";
+  EXPECT_EQ(loading.take(), tPlays{"Active +"});
+  element.fail();
+  testing::internal::CaptureStderr();
+  path->tick(1.0f / 60.0f);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(path->hasFinishedPath());
+  EXPECT_NE(said.find("slow: its prop's model cannot be made"), std::string::npos) << said;
+  EXPECT_EQ(loading.take(), tPlays{"Inactive + loop"});
+  expectSameTransform(path->getTransform(), kPlaced);
+  testing::internal::CaptureStderr();
+  path->startFollowinPath();
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(path->hasFinishedPath());
+  EXPECT_TRUE(loading.take().empty()) << "nothing to play";
+  EXPECT_NE(said.find("its prop's model cannot be made"), std::string::npos) << said;
+}
+
 TEST_F(AnimatedPath, DestructionStopsListeningAndRemovesTheProp) {
   Listener before;
   Listener after;

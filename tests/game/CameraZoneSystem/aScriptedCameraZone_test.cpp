@@ -348,4 +348,32 @@ TEST_F(ScriptedZoneOverAPathWithoutActive, TheRunEndsAtTheNextTickAndGivesContro
   EXPECT_EQ(zone->getSequenceState(), aScriptedCameraZone::SEQUENCE_SPENT);
 }
 
+// A zone over a path whose prop's element failed to load.
+class ScriptedZoneOverAPathWithoutAModel : public ScriptedZone {
+ protected:
+  camzonetest::LoadingPropElement element;
+  proptest::FakeProp broken{element};
+};
+
+TEST_F(ScriptedZoneOverAPathWithoutAModel, TheRunEndsAtTheNextTickAndGivesControlBack) {
+  owner.add("ScriptedBroken", "inherits ScriptedOnce;\noverride string animatedPathObjectName = \"brokenPath\";\n");
+  element.fail();
+  broken.setActive(true);
+  aScriptedCameraAnimatedPath* brokenPath =
+      make<aScriptedCameraAnimatedPath>("Path", "brokenPath", objtest::at(0.0f), &broken, true);
+  aScriptedCameraZone* zone = make<aScriptedCameraZone>("ScriptedBroken", "z");
+  ASSERT_TRUE(brokenPath != nullptr && zone != nullptr) << error;
+  testing::internal::CaptureStderr();
+  fly();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("brokenPath: its prop's model cannot be made"), std::string::npos) << said;
+  EXPECT_TRUE(broken.take().empty()) << "nothing to play";
+  ASSERT_NE(zone->getCamera(), nullptr);
+  zone->tick(1.0f / 60.0f);
+  EXPECT_EQ(zone->getCamera(), nullptr);
+  EXPECT_EQ(p1->controls, (tControls{false, true}));
+  EXPECT_EQ(p2->controls, (tControls{false, true}));
+  EXPECT_EQ(zone->getSequenceState(), aScriptedCameraZone::SEQUENCE_SPENT);
+}
+
 }  // namespace

@@ -1,13 +1,15 @@
 // The developer menu over a levels file on a test disc: the texts' places (a thirteenth
-// chapter included) and colours, navigation, the forced act, the profiling entry and an
+// chapter and crowded lists included), title, hint and colours, navigation, the forced act, the profiling entry and an
 // empty file.
 #include "game/GameEngine/aDevMenuState.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/DisplaySystem/kDebugFont.h"
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/VideoSystem/kVideoSystem.h"
@@ -37,6 +39,18 @@ std::string thirteenChapters() {
   return text + "</Tier></Levels>";
 }
 
+// Four chapters, the second with twenty levels, the third with a name far wider than a column.
+std::string crowdedChapters() {
+  std::string text = "<Levels><Tier><Chapter number=\"1\" name=\"One\"><Level ref=\"A1\" name=\"Alpha\" sequence=\"1\"/></Chapter>";
+  text += "<Chapter number=\"2\" name=\"Many\">";
+  for (int i = 1; i <= 20; ++i)
+    text += "<Level ref=\"M" + std::to_string(i) + "\" name=\"Level" + std::to_string(i) + "\" sequence=\"" +
+            std::to_string(i + 1) + "\"/>";
+  text += "</Chapter><Chapter number=\"3\" name=\"Wide\"><Level ref=\"W1\" name=\"AVeryLongLevelNameThatIsWiderThanItsColumn\" sequence=\"30\"/></Chapter>";
+  text += "<Chapter number=\"4\" name=\"Four\"><Level ref=\"F1\" name=\"Fourth\" sequence=\"31\"/></Chapter>";
+  return text + "</Tier></Levels>";
+}
+
 class DevMenuTest : public qvtest::AssetFixture {
  protected:
   void SetUp() override {
@@ -45,6 +59,7 @@ class DevMenuTest : public qvtest::AssetFixture {
     kVideoSystem::set(new (kMemorySystem::getDefaultHeap()) kVideoSystem());
     start({{"GAMEDATA/LEVELS.XML", qvtest::text(kLevels)},
            {"GAMEDATA/THIRTEEN.XML", qvtest::text(thirteenChapters().c_str())},
+           {"GAMEDATA/CROWDED.XML", qvtest::text(crowdedChapters().c_str())},
            {"GAMEDATA/EMPTY.XML", qvtest::text("<Levels><Tier><Chapter number=\"1\" name=\"Empty\"/></Tier></Levels>")}});
   }
   void TearDown() override {
@@ -81,29 +96,89 @@ TEST_F(DevMenuTest, TextsNameChaptersAndLevelsInTheirPlaces) {
   EXPECT_STREQ(chapters[0].text->m_text.str(), "One");
   EXPECT_EQ(chapters[0].number, 1);
   ASSERT_EQ(chapters[0].levels.getCount(), 2);
-  EXPECT_STREQ(chapters[0].levels[0].text->m_text.str(), "Alpha");
-  EXPECT_STREQ(chapters[0].levels[1].text->m_text.str(), "") << "no friendly name";
+  // The friendly name with the reference an act names; the reference alone when the level has
+  // no friendly name or one that is its reference.
+  EXPECT_STREQ(chapters[0].levels[0].text->m_text.str(), "Alpha (A1)");
+  EXPECT_STREQ(chapters[0].levels[1].text->m_text.str(), "A2") << "no friendly name";
+  EXPECT_TRUE(chapters[0].levels[1].friendlyName.isEmpty());
+  EXPECT_STREQ(chapters[3].levels[0].text->m_text.str(), "D1");
+  // Three columns of chapters, the levels indented below each; the second row starts below
+  // the first row's longest chapter (two levels) and half a line.
+  const float pitch = menu->getLinePitch();
+  EXPECT_FLOAT_EQ(pitch, aDevMenuState::kMaxLinePitch);
   const struct {
-    s32 number;
-    float x, y;  // pixels of the 1024 × 768 screen
-  } places[] = {{1, 50, 100}, {2, 440, 100}, {3, 730, 100}, {4, 50, 250}, {12, 730, 550}, {13, 0, 0}, {0, 0, 0}};
+    s32 chapter;
+    float x, y;  // pixels of the 1024 x 768 screen
+  } places[] = {{0, 50, 100}, {1, 440, 100}, {2, 730, 100}, {3, 50, 100 + 3.5f * pitch}};
   for (const auto& p : places) {
-    const kVectorF2 at = aDevMenuState::calcTextPos(p.number);
-    EXPECT_FLOAT_EQ(at.x, p.x / 1024.0f) << p.number;
-    EXPECT_FLOAT_EQ(at.y, p.y / 768.0f) << p.number;
+    EXPECT_FLOAT_EQ(chapters[p.chapter].text->m_fraction.x, p.x / 1024.0f) << p.chapter;
+    EXPECT_FLOAT_EQ(chapters[p.chapter].text->m_fraction.y, p.y / 768.0f) << p.chapter;
   }
-  // Levels: indented ten pixels, one twenty-pixel line each below the chapter's name.
-  EXPECT_FLOAT_EQ(chapters[3].levels[2].text->m_fraction.x, 60.0f / 1024.0f);
-  EXPECT_FLOAT_EQ(chapters[3].levels[2].text->m_fraction.y, (250.0f + 60.0f) / 768.0f);
+  EXPECT_FLOAT_EQ(chapters[3].levels[2].text->m_fraction.x, 70.0f / 1024.0f);
+  EXPECT_FLOAT_EQ(chapters[3].levels[2].text->m_fraction.y, (100 + 6.5f * pitch) / 768.0f);
+  // The text is as tall as fits its lines, with a gap: the stroke font's line is 17/16 of its size.
+  const float size = chapters[0].levels[0].text->m_size;
+  EXPECT_FLOAT_EQ(size, aDevMenuState::textSizeForPitch(pitch));
+  EXPECT_LT(size * 17.0f / 16.0f, pitch * 480.0f / 768.0f);
+  EXPECT_GT(size, kDebugTextData::DEFAULT_SIZE);
+  // A title above the list and a hint of the inputs below it.
+  ASSERT_TRUE(menu->getTitleText().isValid());
+  ASSERT_TRUE(menu->getHintText().isValid());
+  EXPECT_STREQ(menu->getTitleText()->m_text.str(), "Choose a level");
+  EXPECT_NE(std::string(menu->getHintText()->m_text.str()).find("A: start"), std::string::npos);
+  EXPECT_LT(menu->getTitleText()->m_fraction.y, 100.0f / 768.0f);
+  EXPECT_GT(menu->getHintText()->m_fraction.y, (100 + 7.0f * pitch) / 768.0f);
 }
 
-TEST_F(DevMenuTest, AThirteenthChapterIsDrawnAtTheCorner) {
+// However many chapters and levels, and however long their names, no line runs into another
+// or into the next column, and the list stays between the title and the hint.
+TEST_F(DevMenuTest, CrowdedListsShrinkToFitWithoutOverlapping) {
+  for (const char* file : {"GAMEDATA/THIRTEEN.XML", "GAMEDATA/CROWDED.XML"}) {
+    SCOPED_TRACE(file);
+    delete menu;
+    menu = make((std::string(R"(<GameState type="aDevMenuState" file=")") + file + "\"/>").c_str());
+    ASSERT_NE(menu, nullptr);
+    const float pitch = menu->getLinePitch();
+    float lowest = 0.0f;
+    for (s32 c = 0; c < menu->getChapters().getCount(); ++c) {
+      const aDevMenuState::tChapter& chapter = menu->getChapters()[c];
+      const float x = chapter.text->m_fraction.x * 1024.0f;
+      EXPECT_FLOAT_EQ(x, (c % 3 == 0 ? 50.0f : c % 3 == 1 ? 440.0f : 730.0f)) << c;
+      if (c >= 3) {  // below the whole chapter above
+        const aDevMenuState::tChapter& above = menu->getChapters()[c - 3];
+        const float aboveEnd = above.text->m_fraction.y * 768.0f + pitch * static_cast<float>(above.levels.getCount());
+        EXPECT_GE(chapter.text->m_fraction.y * 768.0f, aboveEnd + pitch - 0.01f) << c;
+      }
+      const float end = c % 3 == 2 ? 1024.0f : (c % 3 == 0 ? 440.0f : 730.0f);
+      for (const aDevMenuState::tLevel& level : chapter.levels) {
+        float units = 0.0f;
+        for (const char* ch = level.text->m_text.str(); *ch != '\0'; ++ch) {
+          u32 width = 0, count = 0;
+          kDebugFont::get(*ch, width, count);
+          units += static_cast<float>(width);
+        }
+        EXPECT_LE(level.text->m_fraction.x * 1024.0f + units * level.text->m_size / 32.0f * 1024.0f / 640.0f, end)
+            << level.text->m_text.str();
+        lowest = std::max(lowest, level.text->m_fraction.y * 768.0f);
+      }
+    }
+    EXPECT_LE(lowest + pitch, menu->getHintText()->m_fraction.y * 768.0f);
+    if (std::string(file) == "GAMEDATA/CROWDED.XML") {
+      EXPECT_LT(pitch, aDevMenuState::kMaxLinePitch);
+    }
+    EXPECT_LT(menu->getChapters()[0].levels[0].text->m_size * 17.0f / 16.0f, pitch * 480.0f / 768.0f);
+  }
+}
+
+// Past twelve chapters the grid goes on in more rows rather than piling chapters in a corner.
+TEST_F(DevMenuTest, AThirteenthChapterStartsAFifthRow) {
   menu = make(R"(<GameState type="aDevMenuState" file="GAMEDATA/THIRTEEN.XML"/>)");
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->getChapters().getCount(), 13);
-  EXPECT_EQ(menu->getChapters()[12].text->m_fraction.x, 0.0f);
-  EXPECT_EQ(menu->getChapters()[12].text->m_fraction.y, 0.0f);
-  EXPECT_FLOAT_EQ(menu->getChapters()[11].text->m_fraction.x, 730.0f / 1024.0f);
+  const auto& chapters = menu->getChapters();
+  EXPECT_FLOAT_EQ(chapters[12].text->m_fraction.x, 50.0f / 1024.0f);
+  EXPECT_GT(chapters[12].text->m_fraction.y, chapters[9].text->m_fraction.y);
+  EXPECT_FLOAT_EQ(chapters[11].text->m_fraction.x, 730.0f / 1024.0f);
 }
 
 TEST_F(DevMenuTest, NavigationWrapsAndSkipsChaptersWithoutLevels) {
@@ -138,7 +213,8 @@ TEST_F(DevMenuTest, NavigationWrapsAndSkipsChaptersWithoutLevels) {
   }
 }
 
-TEST_F(DevMenuTest, TheCurrentChapterIsGreenAndItsLevelBlue) {
+// Chapters yellow, the current one green; levels white, the chosen one green.
+TEST_F(DevMenuTest, TheCurrentChapterAndItsChosenLevelAreGreen) {
   menu = make(R"(<GameState type="aDevMenuState" file="GAMEDATA/LEVELS.XML"/>)");
   ASSERT_NE(menu, nullptr);
   menu->navigate(false, false, true, false);  // D3
@@ -147,7 +223,7 @@ TEST_F(DevMenuTest, TheCurrentChapterIsGreenAndItsLevelBlue) {
   for (s32 c = 0; c < chapters.getCount(); ++c) {
     EXPECT_EQ(chapters[c].text->m_colour, c == 3 ? kColour::GREEN : kColour::YELLOW) << c;
     for (s32 l = 0; l < chapters[c].levels.getCount(); ++l)
-      EXPECT_EQ(chapters[c].levels[l].text->m_colour, c == 3 && l == 2 ? kColour::BLUE : kColour::WHITE) << c << l;
+      EXPECT_EQ(chapters[c].levels[l].text->m_colour, c == 3 && l == 2 ? kColour::GREEN : kColour::WHITE) << c << l;
   }
 }
 

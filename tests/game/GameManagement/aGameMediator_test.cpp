@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -350,6 +352,54 @@ TEST_F(MediatorTest, TheSaveRecordCarriesTheProgressAndRefusesWhatDoesNotFit) {
   kSink tooSmall;
   EXPECT_FALSE(mediator.saveData(tooSmall, 16));
   EXPECT_EQ(tooSmall.getSize(), 0);
+}
+
+// The sample disc's levels: its arcade levels stand outside the story, so playing them to their
+// end moves neither what Play starts nor the completion, before or after a save.
+TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
+  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/FRONTEND/Levels.xml");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string levels = text.str();
+  ASSERT_FALSE(levels.empty());
+  startWith(levels.c_str());
+  const char* const arcade[] = {"F1C_SP", "F1T_SP", "F1S_SP", "F1C_MP"};
+  struct Step {
+    const char* storyLevel;  // completed first, or null
+    const char* next;        // what Play starts afterwards, arcade runs or not
+  };
+  const Step steps[] = {{nullptr, "M1"}, {"M1", "SampleFlying"}, {"SampleArena", ""}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.storyLevel != nullptr ? step.storyLevel : "fresh");
+    if (step.storyLevel != nullptr) play(step.storyLevel, true);
+    const kToken last = mediator.getLastLevelPlayed();
+    const s32 percent = mediator.getPercentageComplete();
+    if (step.storyLevel == nullptr) {
+      EXPECT_EQ(percent, 0);
+    }
+    for (const char* level : arcade) {
+      SCOPED_TRACE(level);
+      EXPECT_FALSE(mediator.isStoryLevel(kToken(level)));
+      play(level, true);
+      EXPECT_EQ(mediator.getLastLevelPlayed(), last);
+      kToken next;
+      mediator.getNextProgressiveLevel(next);
+      EXPECT_EQ(next, kToken(step.next));
+      EXPECT_EQ(mediator.getPercentageComplete(), percent);
+    }
+    kSink sink;
+    ASSERT_TRUE(mediator.saveData(sink, aSaveGameData::SAVE_FILE_SIZE));
+    char* bytes = nullptr;
+    s32 length = 0;
+    sink.getBuffer(&bytes, length);
+    aGameMediator loaded;
+    ASSERT_TRUE(loaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
+    ASSERT_TRUE(loaded.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+    kToken next;
+    loaded.getNextProgressiveLevel(next);
+    EXPECT_EQ(next, kToken(step.next));
+    EXPECT_EQ(loaded.getPercentageComplete(), percent);
+  }
 }
 
 }  // namespace a_game_mediator_test

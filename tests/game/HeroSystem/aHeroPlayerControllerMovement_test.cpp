@@ -51,7 +51,7 @@ TEST_F(HeroMovement, TargetRatioFromStickPadAndTurning) {
       {stick(0.1f, 0.0f), false, 0.0f, 0.0f},  // dead zone
       {stick(0.0f, 0.15f), false, 0.0f, 0.15f},
       {stick(1.3f, 0.0f), false, 0.0f, 1.0f},
-      {stick(0.6f, 0.0f, KPAD_BUTTON_RIGHT), false, 0.0f, 1.0f},  // stick and pad add up
+      {stick(0.0f, 0.6f, KPAD_BUTTON_UP), false, 0.0f, 1.0f},  // stick and pad add up
       {stick(0.0f, 0.0f, KPAD_BUTTON_UP | KPAD_BUTTON_DOWN), false, 0.0f, 0.0f},
       {stick(0.0f, 1.0f), true, 0.2f, 0.9f},
       {stick(0.0f, 1.0f), true, -0.2f, 0.9f},
@@ -169,13 +169,49 @@ TEST_F(HeroMovement, DirectionCodesOnlyOnChange) {
       {stick(0.8f, -0.8f), "analogControllerDirection=4"},
       {stick(0.5f, 0.5f), "analogControllerDirection=0"},
       {stick(0.0f, 0.0f, KPAD_BUTTON_UP), "analogControllerDirection=3"},
-      {stick(0.0f, 0.0f, KPAD_BUTTON_LEFT), "analogControllerDirection=1"},
+      {stick(0.0f, 0.0f, KPAD_BUTTON_DOWN), "analogControllerDirection=4"},
       {stick(0.0f, 0.0f), "analogControllerDirection=0"},
   };
   int row = 0;
   for (const tFrame& f : frames) {
     tick(f.pad);
     EXPECT_EQ(directionChanges(), f.change != nullptr ? tList{f.change} : tList{}) << "frame " << row++;
+  }
+}
+
+// The sample's mapping turns the hero's camera with the pad's left and right and recentres it
+// with C, controls that move nothing and start nothing else in third-person play; neither the
+// pointer nor the stick turns it.
+TEST_F(HeroMovement, SampleMappingTurnsAndRecentresTheCameraWithFreeControls) {
+  const kToken rotate("ORBITAL_CAMERA_ROTATE");
+  const kToken recentre("ORBITAL_CAMERA_RESET");
+  struct tCase {
+    tPad pad;
+    float turn;
+    bool recentres;
+  };
+  const tCase cases[] = {
+      {buttons(0), 0.0f, false},
+      {buttons(KPAD_BUTTON_RIGHT), 1.0f, false},
+      {buttons(KPAD_BUTTON_LEFT), -1.0f, false},
+      {buttons(KPAD_BUTTON_LEFT | KPAD_BUTTON_RIGHT), 0.0f, false},
+      {buttons(KPAD_BUTTON_C), 0.0f, true},
+      {buttons(KPAD_BUTTON_C | KPAD_BUTTON_RIGHT), 1.0f, true},
+      {pointer(0.9f, 0.0f), 0.0f, false},
+      {stick(1.0f, 0.0f), 0.0f, false},
+  };
+  for (const tCase& c : cases) {
+    tick(tPad{});
+    tick(c.pad);
+    const std::string row = std::to_string(c.pad.hold) + " stick " + std::to_string(c.pad.sx);
+    EXPECT_FLOAT_EQ(pad->getInputValue(rotate), c.turn) << row;
+    EXPECT_EQ(pad->isInputActive(recentre), c.recentres) << row;
+    if (c.pad.sx != 0.0f || c.pad.px != 0.0f) continue;
+    // Held, they neither run the hero nor start any of its actions.
+    EXPECT_EQ(text(commands->getMoveDirection()), "(0.00,0.00,0.00)") << row;
+    EXPECT_EQ(turn(), "") << row;
+    EXPECT_EQ(events(*commands), tList{}) << row;
+    EXPECT_EQ(otherCommands(*commands), tList{}) << row;
   }
 }
 
@@ -496,17 +532,16 @@ TEST_F(HeroMovement, GrabbableFeedsInOrderWithTheCameraPreference) {
   kToken event;
   controller->tryGrabbingTarvinGrabbableObject(&held, event);
   controller->succeedGrabbingTarvinGrabbableObject(false);
-  // The pointer (on: a disabled one reads 0) across the screen turns the camera, and so the hero
-  // round the vine.
-  kInputSystem::get()->enablePointerOnAllControllers();
+  // The control that turns the camera (the sample maps it to the d-pad's right and left) turns
+  // the hero round the vine.
   for (const bool invert : {false, true}) {
     controller->setPlayerInvertXCameraPreference(invert);
     held.kinds.clear();
     held.around.clear();
-    tick(tPad{0, 0.0f, 1.0f, 0.8f, 0.0f});
+    tick(tPad{KPAD_BUTTON_RIGHT, 0.0f, 1.0f, 0.0f, 0.0f});
     EXPECT_EQ(held.kinds, (tList{"pole", "vine", "rail"})) << invert;
     ASSERT_EQ(held.around.size(), 1u);
-    EXPECT_FLOAT_EQ(held.around[0], invert ? -0.8f : 0.8f);
+    EXPECT_FLOAT_EQ(held.around[0], invert ? -1.0f : 1.0f);
   }
   controller->stopGrabbingTarvinGrabbableObject();
   controller->clearPreviousTarvinGrabbableObject();

@@ -5,6 +5,7 @@
 
 #include "game/NPCSystem/aNPC.h"
 #include "game/NPCSystem/aNPCController.h"
+#include "game/PhysicalConstraintSystem/aPhysicalConstraint.h"
 #include "game/SenseSystem/aSenseSystem.h"
 #include "tests/game/AvatarSystem/AvatarTestSupport.h"
 
@@ -277,6 +278,50 @@ TEST_F(NPCTest, HandlersReachTheController) {
   // Deactivated, the handlers are gone.
   npc->onDeactivate();
   EXPECT_FALSE(controller->isAwareOfPlayer());
+}
+
+// A constraint whose object leaves the game before the NPCs it keeps in: a placed NPC that
+// named it and one handed it as a spawner's child read no constraint, and so do their
+// controllers, through the frames that follow.
+TEST_F(NPCTest, AConstraintWhoseObjectGoesFirstReadsAsNone) {
+  registerFactory_aPhysicalConstraintArchetype();
+  owner.add("Arena",
+            "inherits Thing;\noverride string typeName = \"aPhysicalConstraint\";\nvector extents = (20, 20, 5);\n");
+  owner.add("BoundSentry", "inherits Sentry;\noverride string constraintObject = \"arena\";\n");
+  aNPC* spawned = make();
+  ASSERT_NE(spawned, nullptr) << TestNPCArchetype::lastError;
+  load({place("Arena", "arena", nextId++), place("BoundSentry", "placed", nextId++)});
+  kGameObject* arena = manager.getGameObject(kToken("arena"));
+  auto* placed = static_cast<aNPC*>(manager.getGameObject(kToken("placed")));
+  ASSERT_TRUE(arena != nullptr && placed != nullptr) << TestNPCArchetype::lastError;
+  kiConstraint* constraint = arena->getInterface<kiConstraint>("kiConstraint");
+  ASSERT_NE(constraint, nullptr);
+  spawned->overrideConstraint(constraint);
+  activate();
+  for (aNPC* npc : {spawned, placed}) {
+    EXPECT_EQ(npc->getConstraint(), constraint) << npc->getName().str();
+    EXPECT_EQ(npc->getNPCController()->getConstraint(), constraint) << npc->getName().str();
+  }
+  manager.destroyGameObject(*arena);
+  for (int frame = 0; frame < 3; ++frame) update({kVectorF3(0.0f, 0.0f, 0.0f)});
+  for (aNPC* npc : {spawned, placed}) {
+    EXPECT_EQ(npc->getConstraint(), nullptr) << npc->getName().str();
+    EXPECT_EQ(npc->getNPCController()->getConstraint(), nullptr) << npc->getName().str();
+    npc->setPosition(kVectorF3(50.0f, 0.0f, 0.0f));
+  }
+  update({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_NEAR(placed->getPosition().x, 50.0f, 1.0f);  // no longer kept inside the arena
+  // The other way round: an NPC that goes before its constraint's object leaves nothing behind
+  // to be told when that object goes.
+  load({place("Arena", "arena2", nextId++)});
+  kGameObject* second = manager.getGameObject(kToken("arena2"));
+  ASSERT_NE(second, nullptr);
+  placed->overrideConstraint(second->getInterface<kiConstraint>("kiConstraint"));
+  manager.destroyGameObject(*placed);
+  update({kVectorF3(0.0f, 0.0f, 0.0f)});
+  manager.destroyGameObject(*second);
+  update({kVectorF3(0.0f, 0.0f, 0.0f)});
+  EXPECT_EQ(manager.getGameObject(kToken("arena2")), nullptr);
 }
 
 }  // namespace

@@ -35,7 +35,13 @@ class TwoStateFixture : public statetest::StateSystemFixture {
  protected:
   void SetUp() override {
     StateSystemFixture::SetUp();
-    startStates({{"DOOR.SEL", doorSel()}, {"ELEVATOR.SEL", elevatorSel()}});
+    // BROKEN.SEL: a visual state without its end-of-state transitions.
+    startStates({{"DOOR.SEL", doorSel()},
+                 {"ELEVATOR.SEL", elevatorSel()},
+                 {"BROKEN.SEL",
+                  "<StateEngine><Data><Variables/></Data><States defaultState=\"V\"><State name=\"V\" type=\"visual\">"
+                  "<AnimationOptions><Animation play=\"animName shut\"/></AnimationOptions></State></States>"
+                  "</StateEngine>"}});
     aAudioSystem::set(new (kMemorySystem::getDefaultHeap()) aAudioSystem());
     objtest::registerTestKinds();
     registerFactory_aDoorArchetype();
@@ -56,6 +62,7 @@ class TwoStateFixture : public statetest::StateSystemFixture {
                alphaItems())
                   .c_str());
     owner.add("LostDoor", "inherits Door;\noverride string stateEngineFilename = \"NOWHERE.SEL\";\n");
+    owner.add("BrokenDoor", "inherits Door;\noverride string stateEngineFilename = \"BROKEN.SEL\";\n");
     records = new (kMemorySystem::getDefaultHeap()) kRecordManager();
     records->setDDFOwner(&owner);
     level.manager = &manager;
@@ -297,6 +304,12 @@ TEST_F(TwoStateFixture, Failures) {
   EXPECT_NE(error.find(aTwoStateObject::ERROR_PROP_INSTANCE), std::string::npos) << error;
   EXPECT_EQ(make("LostDoor", "b", &prop, &error), nullptr);
   EXPECT_NE(error.find("Archetype LostDoor failed to load state engine NOWHERE.SEL"), std::string::npos) << error;
+  // A file that loads but breaks a rule: the line names the rule too.
+  EXPECT_EQ(make("BrokenDoor", "b2", &prop, &error), nullptr);
+  EXPECT_NE(error.find("Archetype BrokenDoor failed to load state engine BROKEN.SEL: In the States tags; State: V; "
+                       "Section: EndOfStateTransitions; EndOfStateTransitions must be specified for visual states"),
+            std::string::npos)
+      << error;
   aAudioSystem::destroy();
   EXPECT_EQ(make("Door", "c", &prop, &error), nullptr);
   EXPECT_NE(error.find("Audio component creation failed"), std::string::npos) << error;

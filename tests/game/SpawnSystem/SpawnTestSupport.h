@@ -36,7 +36,11 @@ class Pot : public kGameObject, public aiSpawnedChild {
     return kGameObject::getThunk(name);
   }
   void setCreator(s32 id) override { creator = id; }
-  void overrideConstraint(kiConstraint* c) override { constraint = c; }
+  // Held as the game's spawned kinds hold it.
+  void overrideConstraint(kiConstraint* c) override {
+    constraint = c;
+    setConstraint(c);
+  }
   void overrideActivationRadius(float) override {}
   s32 creator = -1;
   kiConstraint* constraint = nullptr;

@@ -382,6 +382,36 @@ TEST_F(Spawners, AConstraintWhoseObjectGoesReadsAsNone) {
   EXPECT_EQ(manager.getGameObject(kToken("fence")), nullptr);
 }
 
+// A constraint's object that goes before the objects it constrains: a spawned child and a placed
+// object that named it read no constraint and move freely; an object that goes first leaves no
+// hold behind to be told.
+TEST_F(Spawners, ObjectsWhoseConstraintGoesFirstReadNone) {
+  owner.add("FencedThing", "inherits Thing;\noverride string constraintObject = \"fence\";\n");
+  auto* fence = make<Fence>("Fence", "fence");
+  auto* s =
+      make<aBaseSpawner>("Spawner", "sp", {{"constraintObjectToApplyToSpawnedObjects", kDDFVariant(kToken("fence"))}});
+  kGameObject* placed = make("FencedThing", "placed");
+  ASSERT_TRUE(fence && s && placed) << lastError;
+  s->onActivate();
+  s->spawnObject();
+  s->spawnObject();
+  ASSERT_EQ(s->getSpawnedCount(), 2);
+  kGameObject* child = s->getSpawned(0);
+  kGameObject* early = s->getSpawned(1);
+  for (kGameObject* object : {child, early, placed})
+    EXPECT_EQ(object->getConstraint(), fence) << object->getName().str();
+  manager.destroyGameObject(*early);
+  settle();
+  manager.destroyGameObject(*fence);
+  settle();
+  for (kGameObject* object : {child, placed}) {
+    EXPECT_EQ(object->getConstraint(), nullptr) << object->getName().str();
+    object->setPosition(kVectorF3(3.0f, 4.0f, 5.0f));
+    object->finalizeTransform(99);
+    EXPECT_FLOAT_EQ(object->getPosition().y, 4.0f) << object->getName().str();
+  }
+}
+
 // A destroyed spawner leaves its objects in the level, no longer referring to them.
 TEST_F(Spawners, ChildrenOutliveTheirSpawner) {
   auto* s = make<aBaseSpawner>("Spawner", "sp");

@@ -204,7 +204,7 @@ TEST_F(SampleTranslationTest, TheSampleFilesInStartUpOrder) {
   loadSample(SC_LANG_FRENCH);
   EXPECT_EQ(line(OK_TEXT_RETRY.str()), line(CANCEL_TEXT_RETRY.str()));
   EXPECT_EQ(line(OK_TEXT_RETRY.str()), "Réessayer");
-  EXPECT_EQ(line("load_text_13"), "Un second joueur peut rejoindre le mode arcade.");
+  EXPECT_EQ(line("load_text_13"), "À pied, la croix en haut ou en bas fait courir en avant ou en arrière.");
   // The platform file, loaded last, words the title prompt for this console.
   EXPECT_EQ(line(MAIN_MENU_PRESS_START.str()), "Appuyez sur +");
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -186,27 +188,57 @@ TEST(WindowPicture, KeepsTheAspectLetterboxedDownToOnePixel) {
   }
 }
 
-TEST(WindowMode, ReadsQvWindow) {
+// QV_WINDOW wins; unset, a display opens a window unless QV_HEADLESS=1 asks for none.
+TEST(WindowMode, ReadsQvWindowThenTheDisplayAndQvHeadless) {
+  const char* const names[] = {"QV_WINDOW", "QV_HEADLESS", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : names)
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+  const auto H = eWindowHostMode::Headless, R = eWindowHostMode::Required, A = eWindowHostMode::Automatic;
   struct Case {
-    const char* value;
+    const char* window;
+    const char* headless;
+    const char* display;
+    const char* wayland;
     bool ok;
     eWindowHostMode mode;
-  } cases[] = {{nullptr, true, eWindowHostMode::Headless}, {"", true, eWindowHostMode::Headless},
-               {"0", true, eWindowHostMode::Headless},     {"1", true, eWindowHostMode::Required},
-               {"auto", true, eWindowHostMode::Automatic}, {"yes", false, eWindowHostMode::Headless}};
+    const char* named;  // the setting a refusal names
+  } cases[] = {
+      {nullptr, nullptr, nullptr, nullptr, true, H, ""},
+      {"", nullptr, "", "", true, H, ""},
+      {nullptr, nullptr, ":0", nullptr, true, A, ""},
+      {nullptr, nullptr, nullptr, "wayland-0", true, A, ""},
+      {nullptr, "1", ":0", nullptr, true, H, ""},
+      {nullptr, "0", ":0", nullptr, true, A, ""},
+      {nullptr, "", ":0", nullptr, true, A, ""},
+      {"0", nullptr, ":0", nullptr, true, H, ""},
+      {"1", nullptr, nullptr, nullptr, true, R, ""},
+      {"1", "1", ":0", nullptr, true, R, ""},
+      {"auto", nullptr, nullptr, nullptr, true, A, ""},
+      {"auto", "1", ":0", nullptr, true, A, ""},
+      {"yes", nullptr, ":0", nullptr, false, H, "QV_WINDOW"},
+      {nullptr, "yes", ":0", nullptr, false, H, "QV_HEADLESS"},
+      {"1", "true", nullptr, nullptr, false, H, "QV_HEADLESS"},
+  };
   for (const Case& c : cases) {
-    if (c.value) setenv("QV_WINDOW", c.value, 1);
-    else unsetenv("QV_WINDOW");
+    const char* values[] = {c.window, c.headless, c.display, c.wayland};
+    std::string label;
+    for (size_t i = 0; i < std::size(names); ++i) {
+      if (values[i]) setenv(names[i], values[i], 1);
+      else unsetenv(names[i]);
+      label += std::string(names[i]) + "=" + (values[i] ? values[i] : "(unset)") + " ";
+    }
     eWindowHostMode mode = eWindowHostMode::Headless;
     std::string error;
-    EXPECT_EQ(WindowHostModeFromEnvironment(mode, error), c.ok) << (c.value ? c.value : "unset");
+    EXPECT_EQ(WindowHostModeFromEnvironment(mode, error), c.ok) << label;
     if (c.ok) {
-      EXPECT_EQ(mode, c.mode);
+      EXPECT_EQ(mode, c.mode) << label;
     } else {
-      EXPECT_NE(error.find("QV_WINDOW"), std::string::npos);
+      EXPECT_NE(error.find(c.named), std::string::npos) << label << error;
     }
   }
-  unsetenv("QV_WINDOW");
+  for (const char* name : names) unsetenv(name);
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
 }
 
 TEST_F(WindowTest, ShowsTheFramePictureScaledAndBlackWhenBlack) {
@@ -415,6 +447,7 @@ TEST_F(WindowTest, KeyboardAndMouseDriveRemoteZeroWithItsNunchuk) {
   SDL_Event leave{};
   leave.type = SDL_WINDOWEVENT;
   leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  leave.window.windowID = SDL_GetWindowID(hostWindow());
   push(leave);
   EXPECT_EQ(retraceAndRead(0).dpdValid, 0);
 
@@ -476,6 +509,7 @@ TEST_F(WindowTest, FocusLossReleasesHeldKeysAndButtons) {
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  focus.window.windowID = SDL_GetWindowID(hostWindow());
   push(focus);
   const KPADStatus released = retraceAndRead(0);
   EXPECT_EQ(released.hold, 0u);
@@ -513,6 +547,50 @@ TEST_F(WindowTest, APressLetGoWithinOneFrameStillShowsInThatFrame) {
     EXPECT_EQ(after.hold, 0u) << c.what;
     EXPECT_EQ(after.release, c.button) << c.what;
   }
+}
+
+// Button 1 held from power-on shows the boot menu: a key already down when the window opens
+// is held from the first frame, and let go when it comes up, which the windowing library
+// never reports for such a key.
+TEST_F(WindowTest, AKeyDownWhenTheWindowOpensIsHeldUntilItComesUp) {
+  typedef int (*FakeKey)(Display*, unsigned int, int, unsigned long);
+  void* xtest = dlopen("libXtst.so.6", RTLD_NOW);
+  FakeKey fakeKey = xtest ? reinterpret_cast<FakeKey>(dlsym(xtest, "XTestFakeKeyEvent")) : nullptr;
+  if (!fakeKey) GTEST_SKIP() << "no X test library to hold a key with";
+  Display* keyboard = XOpenDisplay(nullptr);
+  ASSERT_NE(keyboard, nullptr);
+  const KeyCode one = XKeysymToKeycode(keyboard, XK_1);
+  ASSERT_NE(one, 0);
+  WindowHostClose();
+  fakeKey(keyboard, one, True, 0);
+  XSync(keyboard, False);
+  std::string error;
+  const bool opened = WindowHostOpen(error);
+  KPADStatus first{}, second{};
+  if (opened) {
+    VIWaitForRetrace();
+    first = retraceAndRead(0);
+    second = retraceAndRead(0);
+  }
+  fakeKey(keyboard, one, False, 0);
+  XSync(keyboard, False);
+  ASSERT_TRUE(opened) << error;
+  EXPECT_EQ(first.hold, u32(KPAD_BUTTON_1));
+  EXPECT_EQ(second.hold, u32(KPAD_BUTTON_1));
+  const KPADStatus up = retraceAndRead(0);
+  EXPECT_EQ(up.hold, 0u);
+  EXPECT_EQ(up.release, u32(KPAD_BUTTON_1));
+  // Pressed and let go again in the window, the key works as any other.
+  SDL_Event key{};
+  key.type = key.key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_1;
+  push(key);
+  EXPECT_EQ(retraceAndRead(0).hold, u32(KPAD_BUTTON_1));
+  key.type = key.key.type = SDL_KEYUP;
+  push(key);
+  EXPECT_EQ(retraceAndRead(0).hold, 0u);
+  XCloseDisplay(keyboard);
+  dlclose(xtest);
 }
 
 TEST_F(WindowTest, AnInputScriptKeepsTheRemotes) {
@@ -600,6 +678,7 @@ TEST_F(WindowTest, ClosingPressesThePowerButton) {
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(hostWindow());
   push(close);
   VIWaitForRetrace();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"power", "system " + std::to_string(OS_HOST_CALL_SHUTDOWN)}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GuiSystem/kGuiActionClasses.h"
 #include "engine/core/GuiSystem/kGuiEvent.h"
@@ -60,6 +61,25 @@ TEST_F(GuiSlideTest, ActivationSwitchesOnWhatItIsAskedAndNeverOff) {
     slide->onActivate(c.arguments);
     EXPECT_EQ(flags(*slide), c.expected) << c.name;
   }
+}
+
+// The open trace tells each slide that starts taking input once, however often it is told to.
+TEST_F(GuiSlideTest, TheOpenTraceTellsASlideThatStartsTakingInput) {
+  static std::vector<std::string> opened;
+  opened.clear();
+  kGuiSlide::setOpenTrace([](const kGuiSlide& slide, void*) { opened.push_back(slide.getName().str()); }, nullptr);
+  kGuiSlide* page = offSlide("page");
+  kGuiSlide* other = presentation.createSlide(false, kToken("other"));
+  other->setEventEnabled(other->isEventEnabled());  // already as it was: nothing to tell
+  page->setEventEnabled(true);
+  page->setEventEnabled(true);
+  page->setEventEnabled(false);
+  page->onActivate(args({{"state", ""}, {"reinit", "false"}, {"visible", "true"}, {"enabled", "true"},
+                         {"eventEnabled", "true"}, {"modal", "false"}}));
+  kGuiSlide::setOpenTrace(nullptr, nullptr);
+  page->setEventEnabled(false);
+  page->setEventEnabled(true);
+  EXPECT_EQ(opened, (std::vector<std::string>{"page", "page"}));
 }
 
 TEST_F(GuiSlideTest, DeactivationSwitchesOffAndKeepsTheModalFlag) {

@@ -106,9 +106,11 @@ TEST_F(Dynamics, TeleportSnapsToTheHoverHeightWithinReach) {
 }
 
 // The ground's pull (hover height 4 above the floor, snap distance 2) by how the body moves:
-// a rising move leaves the ground, a carried body off the ground stays off it, and so does one
-// holding itself up without gravity until it moves down; otherwise the ground takes a body within
-// reach.
+// a rising move leaves the ground, unless it keeps to the slope the body stands on; a carried
+// body off the ground stays off it, and so does one holding itself up without gravity until it
+// moves down; otherwise the ground takes a body within reach. Slope rows start on a ramp rising
+// toward +x at that angle and make their steps along it (each step's x plus the ramp's rise);
+// contact is checked after every step and the height is measured above the ground at the end.
 TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
   struct tCase {
     const char* what;
@@ -117,7 +119,9 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
     bool carried;
     kVectorF3 move;
     bool contact;
-    float z;
+    float height;
+    float slope = 0.0f;  // degrees
+    int steps = 1;
   };
   const tCase cases[] = {
       {"standing, rising", true, true, false, {0, 0, 0.5f}, false, 4.5f},
@@ -132,19 +136,54 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
       {"airborne without gravity, below the hover height", false, false, false, {0, 0, -2.0f}, true, 4.0f},
       {"airborne, carried down", false, true, true, {0, 0, -0.1f}, false, 5.4f},
       {"standing, carried", true, true, true, {1, 0, 0}, true, 4.0f},
+      {"standing, up a 5 degree ramp", true, true, false, {0.1f, 0, 0}, true, 4.0f, 5.0f, 60},
+      {"standing, down a 5 degree ramp", true, true, false, {-0.1f, 0, 0}, true, 4.0f, 5.0f, 60},
+      {"standing, up a 15 degree ramp", true, true, false, {0.1f, 0, 0}, true, 4.0f, 15.0f, 60},
+      {"standing, down a 15 degree ramp", true, true, false, {-0.1f, 0, 0}, true, 4.0f, 15.0f, 60},
+      {"standing, up a 30 degree ramp", true, true, false, {0.1f, 0, 0}, true, 4.0f, 30.0f, 60},
+      {"standing, down a 30 degree ramp", true, true, false, {-0.1f, 0, 0}, true, 4.0f, 30.0f, 60},
+      {"standing without gravity, up a 30 degree ramp", true, false, false, {0.1f, 0, 0}, true, 4.0f, 30.0f, 60},
+      // A standing body accepts any slope, however steep.
+      {"standing, up a ramp steeper than walkable", true, true, false, {0.1f, 0, 0}, true, 4.0f, 68.0f, 60},
+      {"standing, down a ramp steeper than walkable", true, true, false, {-0.1f, 0, 0}, true, 4.0f, 68.0f, 60},
+      // Rising off the ramp, straight up or steeper than it, leaves it.
+      {"standing on a ramp, rising", true, true, false, {0, 0, 0.5f}, false, 4.5f, 30.0f},
+      {"standing on a ramp, rising off it", true, true, false, {0.1f, 0, 0.5f}, false, 4.5f, 30.0f},
   };
+  float rampY = 300.0f;
   for (const tCase& c : cases) {
-    kDynamicsBody& body = make(kVectorF3(0, 0, 5.5f));
+    // The ramp's top face passes through (0, rampY, 0); each ramp has its own place.
+    kVectorF3 start(0, 0, 0);
+    float rise = 0.0f;  // of the ramp per unit of x
+    if (c.slope != 0.0f) {
+      const float angle = c.slope * kMath::K_PI / 180.0f;
+      rise = std::tan(angle);
+      const kVectorF3 normal(-std::sin(angle), 0.0f, std::cos(angle));
+      kCollisionBox* ramp = collision->loadCollisionBox(kVectorF3(60.0f, 20.0f, 5.0f), kFloorBit, 0u);
+      ASSERT_NE(ramp, nullptr);
+      start = kVectorF3(0, rampY, 0);
+      const kQuatF4 tilt(0, -std::sin(angle * 0.5f), 0, std::cos(angle * 0.5f));
+      ASSERT_NE(colltest::place(*ramp, kTransform(start - normal * 5.0f, tilt, 1.0f)), nullptr);
+      world.flushSceneDatabase();
+      rampY += 100.0f;
+    }
+    kDynamicsBody& body = make(start + kVectorF3(0, 0, 5.5f));
     if (c.standing) {
+      // Onto the floor first: only a standing body takes a ramp steeper than walkable.
       ASSERT_EQ(body.teleport(kVectorF3(0, 0, 4)), 0);
+      ASSERT_EQ(body.teleport(start + kVectorF3(0, 0, 4)), 0);
       ASSERT_TRUE(body.hasGroundContact()) << c.what;
     }
     body.setAffectedByGravity(c.gravity);
     body.setCarried(c.carried);
-    bool stillHitting = false;
-    ASSERT_EQ(body.sweepTo(body.getPosition() + c.move, stillHitting), 0) << c.what;
-    EXPECT_EQ(body.hasGroundContact(), c.contact) << c.what;
-    EXPECT_NEAR(body.getPosition().z, c.z, 1e-4f) << c.what;
+    const kVectorF3 step = c.move + kVectorF3(0, 0, c.move.x * rise);
+    for (int i = 0; i < c.steps; ++i) {
+      bool stillHitting = false;
+      ASSERT_EQ(body.sweepTo(body.getPosition() + step, stillHitting), 0) << c.what;
+      EXPECT_EQ(body.hasGroundContact(), c.contact) << c.what << ", step " << i;
+    }
+    const float ground = start.z + body.getPosition().x * rise;
+    EXPECT_NEAR(body.getPosition().z - ground, c.height, 1e-3f) << c.what;
     system.releaseBody(body);
   }
   // A teleport puts a body held up without gravity where it is asked; with gravity the ground

@@ -211,6 +211,9 @@ TEST_F(LevelLoad, AdditionalArchetypesThatFailGoOnWithErrors) {
   float progress = 0.0f;
   EXPECT_FALSE(level->updateLoad(result, progress));
   EXPECT_EQ(result, eResultSucceededWithErrors);
+  // The step says which archetype failed and why; the one that loaded is not named.
+  EXPECT_EQ(std::string(level->getLastLoadError().str()),
+            "Archetype NoSuchThing: Unable to find DDF file matching the name: NoSuchThing. Record will be ignored.");
   EXPECT_TRUE(level->updateLoad(result, progress));
   EXPECT_EQ(result, eResultSucceeded);
   delete level;
