@@ -1,5 +1,6 @@
 // The sample disc's DDF files, packed as the build packs them, and its level: every archetype
-// parses, and the level loads and re-binds through the DDF system without errors.
+// parses, and the level loads and re-binds through the DDF system without errors; the arena
+// blocks only where something is drawn.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "engine/core/AnimationSystem/kPropElement.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
@@ -237,6 +239,52 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
 
   manager->del();
   EXPECT_EQ(ddf().getImp().getCache().getCount(), 0);
+  kWorldSystem::get()->releaseWorld(*world);
+}
+
+// What blocks in the arena is drawn where it is: the floor box (120 by 120 units about the origin,
+// its top at 0) under the floor that the arena's floor object draws, and every other collision of
+// its world under a model of the world's own (the gate's posts); what else blocks there is an
+// object's, made with its model.
+TEST_F(SampleDisc, ArenaWorldBlocksOnlyWhereItDraws) {
+  std::ifstream in(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/SampleArena.lvl", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  kGameLevelRecord* level = new (kMemorySystem::getDefaultHeap()) kGameLevelRecord;
+  kScribe scribe(static_cast<s32>(text.size()), text.data(), kScribe::eScribeTextRead);
+  kString errors;
+  ASSERT_EQ(level->load(scribe, &ddf(), errors), 1) << errors.str();
+  kWorld* world = level->yieldWorld();
+  kRecordManager* manager = level->yieldRecordManager();
+  level->del();
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(manager, nullptr);
+  const auto instances = worldtest::instancesOf(*world);
+  std::vector<kVectorF3> models;
+  for (s32 i = 0; i < instances.getCount(); ++i)
+    if (std::string(instances[i]->getScribeName()) == "kVisualInstance")
+      models.push_back(instances[i]->getTransform().getTranslate());
+  s32 floors = 0;
+  for (s32 i = 0; i < instances.getCount(); ++i) {
+    if (std::string(instances[i]->getScribeName()) != "kCollisionInstance") continue;
+    const kElement* element = instances[i]->getElement();
+    const kVectorF3 at = instances[i]->getTransform().getTranslate();
+    if (element != nullptr && std::string(element->getScribeName()) == "kCollisionBox" &&
+        static_cast<const kCollisionBox*>(element)->getExtents() == kVectorF3(60.0f, 60.0f, 1.0f) &&
+        at == kVectorF3(0.0f, 0.0f, -1.0f)) {
+      ++floors;
+      continue;
+    }
+    bool drawn = false;
+    for (const kVectorF3& model : models) drawn = drawn || (model.x == at.x && model.y == at.y);
+    EXPECT_TRUE(drawn) << "a collision with nothing drawn at (" << at.x << ", " << at.y << ", " << at.z << ")";
+  }
+  EXPECT_EQ(floors, 1);
+  bool floorPlaced = false;
+  for (s32 i = 0; i < manager->getGameObjectRecords().getCount(); ++i)
+    floorPlaced = floorPlaced || manager->getGameObjectRecords()[i]->getArchetypeName() == kToken("ArenaFloor");
+  EXPECT_TRUE(floorPlaced);
+  manager->del();
   kWorldSystem::get()->releaseWorld(*world);
 }
 
