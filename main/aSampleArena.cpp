@@ -19,6 +19,9 @@
 #include "game/CameraZoneSystem/aScriptedCameraZone.h"
 #include "game/HeroSystem/aHeroPlayerController.h"
 #include "game/HeroSystem/aStandardHero.h"
+#include "engine/core/VisualSystem/kVisualComponent.h"
+#include "engine/core/WorldSystem/kWorld.h"
+#include "main/aSampleFlight.h"
 #include "main/aSampleObjectArchetype.h"
 #include "platform/os/os.h"
 
@@ -232,6 +235,23 @@ void aSampleArenaCameraWatch::reportControl() {
   m_controlOff = off;
 }
 
+// ---- the floor -------------------------------------------------------------------------------
+
+kGameObject* aSampleArenaFloorArchetype::instantiateGameObject(const kGameObjectRecord& record, kString& error) const {
+  return aSampleInstantiate<aSampleArenaFloor>(*this, record, error);
+}
+
+void aSampleArenaFloor::onPostCreate(const kGameObjectRecord& record, kString& error) {
+  kGameObject::onPostCreate(record, error);
+  kiGameLevel* level = getGameLevel();
+  kWorld* world = level != nullptr ? level->getWorld() : nullptr;
+  kVisualComponent* visuals = world != nullptr ? world->getWorldComponent<kVisualSystem>() : nullptr;
+  if (visuals == nullptr)
+    error = "The arena floor's world has no visual component.";
+  else if (sampleMakeFloor(*visuals) == nullptr)
+    error = "The arena floor could not be made.";
+}
+
 template <class Kind>
 void tSampleArenaEnemy<Kind>::onActivate() {
   Kind::onActivate();
@@ -400,4 +420,5 @@ void registerSampleArenaKinds() {
   registerArenaKind<tSampleArenaEyeArchetype<aAlarmLazyEyeArchetype, aAlarmLazyEye>>("aSampleAlarmLazyEyeArchetype");
   registerArenaKind<aSampleArenaBombArchetype>("aSampleArenaBombArchetype");
   registerArenaKind<aSampleArenaCameraWatchArchetype>("aSampleArenaCameraWatchArchetype");
+  registerArenaKind<aSampleArenaFloorArchetype>("aSampleArenaFloorArchetype");
 }

@@ -174,6 +174,19 @@ class aSampleArenaCameraWatchArchetype : public kGameObjectArchetype {
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
 };
 
-// Registers the arena's kinds: "aSampleFrogsArchetype" and the like, the boss's bomb and the
-// camera report.
+// The arena's floor: the sample's floor built in code, made in the level's world once the arena's
+// objects exist, so that the ground its floor collision box holds up is drawn and lit.
+class aSampleArenaFloor : public kGameObject {
+ public:
+  void onPostCreate(const kGameObjectRecord& record, kString& error) override;
+};
+
+class aSampleArenaFloorArchetype : public kGameObjectArchetype {
+ public:
+  static void* instantiate(kABCHeap& heap) { return kFactoryInstantiate<aSampleArenaFloorArchetype>(heap); }
+  kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
+};
+
+// Registers the arena's kinds: "aSampleFrogsArchetype" and the like, the boss's bomb, the camera
+// report and the floor.
 void registerSampleArenaKinds();

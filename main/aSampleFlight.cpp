@@ -140,12 +140,8 @@ void start(kGameLevel& level) {
   g_flight = tFlight();
   level.registerLevelEventListener(sampleHintListener());
   kVisualComponent* visuals = level.getVisualComponent();
-  if (kGeometryElement* element = visuals != nullptr ? visuals->loadGeometryElement(floorSetup()) : nullptr)
-    g_flight.floor = static_cast<kGeometryInstance*>(element->createInstance(kTransform()));
+  g_flight.floor = visuals != nullptr ? sampleMakeFloor(*visuals) : nullptr;
   if (g_flight.floor == nullptr) OSReport("sample: no floor\n");
-  // The crate's projected shadow falls on the floor.
-  if (g_flight.floor != nullptr)
-    g_flight.floor->setPropertyMask(g_flight.floor->getPropertyMask() | kInstance::ePropertyProjectedShadowReceiver);
   // The play state's debug camera, filed above every other camera and disabled until the
   // minus button is held, starts where the sample flies from.
   for (const kGameCameraManager::kPrioritizedGameCamera& filed : level.getGameCameraManager()->getPrioritizedCameras()) {
@@ -247,6 +243,15 @@ void ticked() {
 }
 
 }  // namespace
+
+kGeometryInstance* sampleMakeFloor(kVisualComponent& visuals) {
+  kGeometryElement* element = visuals.loadGeometryElement(floorSetup());
+  kGeometryInstance* floor =
+      element != nullptr ? static_cast<kGeometryInstance*>(element->createInstance(kTransform())) : nullptr;
+  // Projected shadows (the sample crate's) fall on the floor.
+  if (floor != nullptr) floor->setPropertyMask(floor->getPropertyMask() | kInstance::ePropertyProjectedShadowReceiver);
+  return floor;
+}
 
 void sampleFlightLevelStarted(kGameLevel& level) {
   sampleCheckpointsLevelStarted(level);

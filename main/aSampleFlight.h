@@ -49,6 +49,12 @@ void registerSampleFlight();
 
 class kFrustum;
 class kGameLevel;
+class kGeometryInstance;
+class kVisualComponent;
+// The floor built in code: a lit, light grey grid over the 120 by 120 units about the origin that
+// the sample worlds' floor collision boxes cover, receiving projected shadows; null when the
+// visual component cannot make it.
+kGeometryInstance* sampleMakeFloor(kVisualComponent& visuals);
 // The view the player sees: the level camera's frustum; false while the level has no camera.
 bool sampleLevelFrustum(const kGameLevel& level, kFrustum& frustum);
 // Whether a sphere meets a frustum: it lies wholly outside none of the planes (a radius of 0

@@ -116,11 +116,13 @@ const FrameRun kFrameRuns[] = {
     // The enemy kinds' arena (play begins at frame 133): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // hero's view once the fly-through has handed over, the Plodey in its hands; the pen's rail camera
-    // from the far wall behind the boss: a bomb bursting before the hero, and the hero's
-    // swing at the boss; the lazy eyes' beams from afar (the watching eye's red attack beam and
-    // the alarm eye's pale find beam on the sweeping target, then both red); the civilian's
-    // bubble and the next-line hint on the HUD.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 1740, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740}},
+    // from outside the pen's open side, behind the hero: the hero before the boss, then a bomb beside
+    // it; the lazy eyes' beams from afar (the watching eye's red attack beam and the alarm eye's pale
+    // find beam on the sweeping target, then both red); the civilian's bubble and the next-line hint
+    // on the HUD; the hero let go after the walk out of the pen, back under its own camera; the hero
+    // in the gate at the far end, between its two posts, and the statistics screen of the completed
+    // arena. All of it on the lit floor.
+    {"sample_arena", "SampleArena", "arena.txt", 10, 2550, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740, 2020, 2440, 2550}},
     // The flying level's time attack (play begins at frame 149): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight.
     {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 439, {439}},

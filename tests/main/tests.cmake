@@ -108,7 +108,7 @@ qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1760 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
-qv_sample_run(sample_arena 2040 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arena 2700 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 1900 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
@@ -244,6 +244,17 @@ set_tests_properties(quorvel_reports_bad_state_machines PROPERTIES ENVIRONMENT "
 # with it, and the alarm eye's sleep at the shooter's death; the civilian's beckon, hint and two
 # encounters, bubble by bubble; a direction held across the pen's change of view runs the hero out.
 qv_sample_check(quorvel_runs_the_enemy_kinds_arena sample_arena sample_arena_expected.txt)
+# The same run to its end: the gate at the arena's far end completes the level; the statistics
+# screen, accepted, and the return to the development menu.
+qv_sample_check(quorvel_leaves_the_arena_by_its_far_gate sample_arena sample_arena_end_expected.txt)
+# The hero runs off the arena's western edge: the pit beneath the floor's edges sends it back to
+# where it last stood; then off its southern edge, where the fall kills it and the back-track
+# brings it back at the start checkpoint.
+add_test(NAME quorvel_returns_the_hero_from_the_arenas_edge
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_arena_edge_expected.txt"
+          "$<TARGET_FILE:quorvel>" SampleArena)
+set_tests_properties(quorvel_returns_the_hero_from_the_arenas_edge PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=2100;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-arena-edge-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/arena_edge.txt;${qv_run_env}")
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)
@@ -393,6 +404,13 @@ qv_sample_frames(sample_hero_pit)
 qv_sample_run(sample_hero_pillar 560 hero_pillar.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_keeps_the_pillar_faded_over_the_standing_hero sample_hero_pillar sample_hero_pillar_expected.txt)
 qv_sample_frames(sample_hero_pillar)
+# The hero runs south-west off the sample level's western edge: the pit beneath the floor's edges
+# sends it back to where it last stood.
+add_test(NAME quorvel_returns_the_hero_from_the_floors_edge
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_edge_expected.txt"
+          "$<TARGET_FILE:quorvel>" Sample)
+set_tests_properties(quorvel_returns_the_hero_from_the_floors_edge PROPERTIES
+  ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-edge-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_edge.txt;${qv_run_env}")
 # The hero dies while it carries the crate: it drops the crate, and the back-track brings it
 # back at its checkpoint.
 add_test(NAME quorvel_hero_dies_carrying_and_comes_back

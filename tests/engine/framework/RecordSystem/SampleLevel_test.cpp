@@ -1,5 +1,6 @@
 // The sample disc's DDF files, packed as the build packs them, and its level: every archetype
-// parses, and the level loads and re-binds through the DDF system without errors.
+// parses, and the level loads and re-binds through the DDF system without errors; the arena
+// blocks only where something is drawn.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "engine/core/AnimationSystem/kPropElement.h"
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/TextPakSystem/kTextPakSystem.h"
 #include "tests/engine/core/AssetSystem/AssetFixture.h"
@@ -76,8 +78,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // emitter with its dummy, and the ballistic trap with its zone; and the heavy urn, the brass
   // key and the alcove's lock; the belt before the second gate with its grating, and in the
   // alcove its ambience, the pot spawner with its pot and the pot's blast, the boss pen and
-  // the bell's event firer; and the script that starts the timer when the lever is pulled.
-  EXPECT_EQ(names.getCount(), 145);
+  // the bell's event firer; the script that starts the timer when the lever is pulled; and the
+  // pit beneath the floors' edges, the arena's floor and the gate at its far end.
+  EXPECT_EQ(names.getCount(), 148);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -121,7 +124,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 88);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 89);
   EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
@@ -189,8 +192,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // the level's finish and a jump zone at the traversal block's foot giving its height), the climbable pole, the moving platform (naming its placed prop), the
   // swinging vine, the climbable rail and the hero's longer vine, and past the second checkpoint
   // the lever (naming its placed prop), the wall target (of the level's derived kind, which
-  // gives its prop), the pressure plate, the second gate and the second pit, each with an item
-  // its kind reads.
+  // gives its prop), the pressure plate, the second gate and the second pit, and the pit beneath
+  // the floor's edges, each with an item its kind reads.
   struct tPlacedRow {
     const char* name;
     s32 id;
@@ -211,7 +214,8 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                             {"WallTarget1", 1211, "SampleWallTarget1", "whileOnEvent"},
                             {"Plate1", 1212, "SamplePressurePlate", "timeToDelayTurningOff"},
                             {"Gate1", 1213, "SampleGate", "toggleWhileEvent"},
-                            {"Pit2", 1214, "Pit", "pitReturnPointName"}};
+                            {"Pit2", 1214, "Pit", "pitReturnPointName"},
+                            {"EdgePit", 1390, "FloorEdgePit", "bounds"}};
   for (const tPlacedRow& row : placed) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
@@ -221,9 +225,68 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
     EXPECT_EQ(found->getArchetypeName(), kToken(row.archetype));
     EXPECT_NE(found->getVariant(kToken(row.item)), nullptr) << row.name;
   }
+  // The pit beneath the floor's edges reaches past every edge of the floor box (120 by 120 units
+  // about the origin, its top at 0), so whoever walks off the floor falls into it, and its top lies
+  // below the floor's, so nothing standing on the floor touches it.
+  for (s32 i = 0; i < records.getCount(); ++i) {
+    if (records[i]->getName() != kToken("EdgePit")) continue;
+    const kVectorF3 centre = records[i]->getTransform().getTranslate();
+    const kVectorF3 half = records[i]->getVariant(kToken("bounds"))->get<kVectorF3>();
+    EXPECT_LT(centre.x - half.x, -60.0f);
+    EXPECT_GT(centre.x + half.x, 60.0f);
+    EXPECT_LT(centre.y - half.y, -60.0f);
+    EXPECT_GT(centre.y + half.y, 60.0f);
+    EXPECT_LT(centre.z + half.z, 0.0f);
+  }
 
   manager->del();
   EXPECT_EQ(ddf().getImp().getCache().getCount(), 0);
+  kWorldSystem::get()->releaseWorld(*world);
+}
+
+// What blocks in the arena is drawn where it is: the floor box (120 by 120 units about the origin,
+// its top at 0) under the floor that the arena's floor object draws, and every other collision of
+// its world under a model of the world's own (the gate's posts); what else blocks there is an
+// object's, made with its model.
+TEST_F(SampleDisc, ArenaWorldBlocksOnlyWhereItDraws) {
+  std::ifstream in(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/SampleArena.lvl", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  kGameLevelRecord* level = new (kMemorySystem::getDefaultHeap()) kGameLevelRecord;
+  kScribe scribe(static_cast<s32>(text.size()), text.data(), kScribe::eScribeTextRead);
+  kString errors;
+  ASSERT_EQ(level->load(scribe, &ddf(), errors), 1) << errors.str();
+  kWorld* world = level->yieldWorld();
+  kRecordManager* manager = level->yieldRecordManager();
+  level->del();
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(manager, nullptr);
+  const auto instances = worldtest::instancesOf(*world);
+  std::vector<kVectorF3> models;
+  for (s32 i = 0; i < instances.getCount(); ++i)
+    if (std::string(instances[i]->getScribeName()) == "kVisualInstance")
+      models.push_back(instances[i]->getTransform().getTranslate());
+  s32 floors = 0;
+  for (s32 i = 0; i < instances.getCount(); ++i) {
+    if (std::string(instances[i]->getScribeName()) != "kCollisionInstance") continue;
+    const kElement* element = instances[i]->getElement();
+    const kVectorF3 at = instances[i]->getTransform().getTranslate();
+    if (element != nullptr && std::string(element->getScribeName()) == "kCollisionBox" &&
+        static_cast<const kCollisionBox*>(element)->getExtents() == kVectorF3(60.0f, 60.0f, 1.0f) &&
+        at == kVectorF3(0.0f, 0.0f, -1.0f)) {
+      ++floors;
+      continue;
+    }
+    bool drawn = false;
+    for (const kVectorF3& model : models) drawn = drawn || (model.x == at.x && model.y == at.y);
+    EXPECT_TRUE(drawn) << "a collision with nothing drawn at (" << at.x << ", " << at.y << ", " << at.z << ")";
+  }
+  EXPECT_EQ(floors, 1);
+  bool floorPlaced = false;
+  for (s32 i = 0; i < manager->getGameObjectRecords().getCount(); ++i)
+    floorPlaced = floorPlaced || manager->getGameObjectRecords()[i]->getArchetypeName() == kToken("ArenaFloor");
+  EXPECT_TRUE(floorPlaced);
+  manager->del();
   kWorldSystem::get()->releaseWorld(*world);
 }
 
