@@ -124,8 +124,9 @@ const FrameRun kFrameRuns[] = {
     // arena. All of it on the lit floor.
     {"sample_arena", "SampleArena", "arena.txt", 10, 2550, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740, 2020, 2440, 2550}},
     // The flying level's time attack (play begins at frame 149): the arcade HUD's score with its
-    // multiplier and the clock counting down over the flight.
-    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 439, {439}},
+    // multiplier and the clock counting down over the flight, then the flight going on past the
+    // rail's old end, the clock still running.
+    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 2150, {439, 2150}},
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
     // ground playing its first clip, the console telling the cue the clip's sound tag played.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},

@@ -109,7 +109,7 @@ qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1760 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 2700 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
-qv_sample_run(sample_arcade 1900 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
+qv_sample_run(sample_arcade 2200 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_arcade_return 2960 arcade_return.txt)
@@ -165,7 +165,8 @@ set_tests_properties(quorvel_runs_the_development_sequence PROPERTIES
 qv_sample_check(quorvel_starts_the_flying_level sample_flying sample_flying_expected.txt)
 # The same start flown to the rail's end: steering, shots, the zones and the completion.
 qv_sample_check(quorvel_flies_the_flying_level sample_flying sample_flying_flight_expected.txt)
-# The flying level's time-attack entry: the arcade play state, its HUD's clock counting down.
+# The flying level's time-attack entry: the arcade play state, its HUD's clock counting down
+# while the creature flies on past the rail's end in the other game types.
 qv_sample_check(quorvel_plays_the_flying_level_in_time_attack sample_arcade sample_arcade_expected.txt)
 # The boot menu's previewer, with the sample hero chosen.
 qv_sample_check(quorvel_previews_the_sample_hero sample_previewer sample_previewer_expected.txt)

@@ -1,9 +1,11 @@
 // The sample disc's rail level: its nodes load through the level with the rail manager
 // registered, and the follower runs the whole rail; its zones across the rail broadcast their
-// messages to the level's listeners. The level's player, the flying creature, reads every item
+// messages to the level's listeners. Time attack's world is the same with the rail carried on,
+// long enough for its clock. The level's player, the flying creature, reads every item
 // of its kind from the sample's definitions, and its files and shots are there; the enemy kinds
 // that the formations send to shoot fire shots that can hurt it.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "game/FlyingLevelEnemySystem/aFlyingLevelEnemy.h"
 #include "game/FlyingLevelSystem/aPlayerSkarrow.h"
 #include "game/MiscZoneSystem/aEventZone.h"
+#include "game/PlayStates/aArcadePlayState.h"
 #include "tests/engine/framework/GameLevelSystem/LevelTestSupport.h"
 #include "tests/engine/framework/StateSystem/StateTestSupport.h"
 #include "tools/src/devtools/TextPakWriter.h"
@@ -33,6 +36,7 @@ std::string readSampleFile(const std::string& path) {
 }
 
 std::string readFlyingLevel() { return readSampleFile("disc/GAMEDATA/LEVELS/SampleFlying.lvl"); }
+std::string readTimeAttackLevel() { return readSampleFile("disc/GAMEDATA/LEVELS/SampleFlyingTimeAttack.lvl"); }
 
 // The level's nodes as placed: position and scale, in sequence order.
 struct tPlacedNode {
@@ -67,6 +71,7 @@ class SampleFlyingLevel : public leveltest::LevelFixture {
     std::vector<char> pack;
     ASSERT_TRUE(qvtools::buildTextPak(files, false, pack, error)) << error;
     disc({{"GAMEDATA/LEVELS/SAMPLEFLYING.LVL", readFlyingLevel()},
+          {"GAMEDATA/LEVELS/SAMPLEFLYINGTIMEATTACK.LVL", readTimeAttackLevel()},
           {"GAMEDATA/DDF/DDF_PAK.PAK", std::string(pack.begin(), pack.end())}});
     kTextPakSystem::set(new (kMemorySystem::getDefaultHeap()) kTextPakSystem());
     kDDFSystem::set(new (kMemorySystem::getDefaultHeap()) kDDFSystem());
@@ -242,6 +247,109 @@ TEST_F(SampleFlyingLevel, FollowerRunsThroughEveryNodeToTheEnd) {
   follower->tick(dt);
   rail.tick(dt);
   EXPECT_EQ(follower->getPosition(), last);
+}
+
+// Time attack's world: the flying level's world, its rail carried on past the old end. At the
+// rail's top speed (the creature's base speed raised by the speed-up zone) the rail outlasts the
+// clock of one player and of two, its overrun, the wind-down and the level's completion delay,
+// so that the clock ends the level and the rail's end never comes first. The laps keep the
+// creature's reach across the rail clear of the ambush zones, which would send a group a lap.
+TEST_F(SampleFlyingLevel, TheTimeAttackRailOutlastsTheClockAndTheWindDown) {
+  kDDFSystem& ddf = *kDDFSystem::get();
+  struct tPlaced {
+    s32 id;
+    kToken name;
+    kVectorF3 at;
+  };
+  std::vector<tPlaced> flying;
+  level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+  level->initialise(nullptr, ddf, 1, false);
+  level->registerPakOwner(ddf);
+  level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYING.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+  loadAll(*level);
+  ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+  for (s32 id = 0; id < 64; ++id)
+    if (const kGameObject* object = level->getGameObjectManager()->getGameObject(id))
+      flying.push_back({id, object->getName(), object->getPosition()});
+  ASSERT_GT(flying.size(), static_cast<size_t>(kSampleNodeCount));
+  delete level;
+
+  aRailSplineManager& rail = *aRailSplineManager::get();
+  level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+  level->initialise(nullptr, ddf, 1, false);
+  level->registerPakOwner(ddf);
+  level->registerGameLevelSystem(rail);
+  level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYINGTIMEATTACK.LVL"), ktArray<kToken>(), kTokenPath(),
+                   ktArray<kTokenPath>());
+  const std::vector<keResult> results = loadAll(*level);
+  ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
+  for (keResult result : results) EXPECT_NE(result, eResultFailed);
+
+  // Every placement of the flying level is there as it was, its rail nodes first among them.
+  kGameObjectManager& objects = *level->getGameObjectManager();
+  for (const tPlaced& placed : flying) {
+    SCOPED_TRACE(placed.name.str());
+    const kGameObject* object = objects.getGameObject(placed.id);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getName(), placed.name);
+    EXPECT_LT(distanceBetween(object->getPosition(), placed.at), 1e-4f);
+  }
+  ASSERT_GT(rail.getNodes().getCount(), kSampleNodeCount);
+  for (s32 i = 0; i < kSampleNodeCount; ++i)
+    EXPECT_LT(distanceBetween(rail.getNodes()[i].data()->getTransform().getTranslate(), kSampleNodes[i].at), 1e-4f);
+  std::vector<float> ambushes;
+  for (s32 id = 0; id < 64; ++id)
+    if (const kGameObject* zone = objects.getGameObject(id))
+      if (zone->typeinfo().isKindOf(aFlyingLevelEnemySpawnZone::s_typeinfo)) ambushes.push_back(zone->getPosition().y);
+  EXPECT_EQ(ambushes.size(), 3u);
+
+  // The rail's top speed, from the definitions.
+  ddf.loadPak(true);
+  kString error;
+  const kArchetypeRecord* creature = level->getRecordManager()->loadArchetype(kToken("Skarrow"), error);
+  const kArchetypeRecord* speedUp = level->getRecordManager()->loadArchetype(kToken("RailSpeedZone"), error);
+  ASSERT_NE(creature, nullptr) << error.str();
+  ASSERT_NE(speedUp, nullptr) << error.str();
+  const float base = kGameObjectArchetype::getValueFromRecord<float>(*creature, kToken("baseRailSpeed"), error);
+  const float modifier = kGameObjectArchetype::getValueFromRecord<float>(*speedUp, kToken("speedModifier"), error);
+  ASSERT_TRUE(error.isEmpty()) << error.str();
+  const float top = base * std::max(modifier, 1.0f);
+
+  ASSERT_TRUE(rail.initialise(*level));
+  kGameObject* follower = rail.getFollower();
+  ASSERT_NE(follower, nullptr);
+  rail.setSplineSpeed(top);
+  rail.initialiseSplineTransform();
+  ASSERT_TRUE(rail.setSplineIndex(0));
+
+  const float after = -aArcadePlayState::TIME_OVERRUN + aArcadePlayState::END_COUNTDOWN +
+                      aPlayState::LEVEL_COMPLETE_DELAY;
+  const float onePlayer = aArcadePlayState::TIME_LIMIT + after;
+  const float twoPlayers = aArcadePlayState::TIME_LIMIT_COOP + after;
+  const kVectorF3 oldEnd = kSampleNodes[kSampleNodeCount - 1].at;
+  const double dt = 1.0 / 60.0;
+  double clock = 0.0;
+  double pastOldEnd = -1.0;
+  float nearestAmbush = 1e9f;
+  while (!rail.isSplineFinished() && clock < 2.0 * twoPlayers) {
+    follower->tick(static_cast<float>(dt));
+    rail.tick(static_cast<float>(dt));
+    clock += dt;
+    const kVectorF3 at = follower->getPosition();
+    if (pastOldEnd < 0.0 && distanceBetween(at, oldEnd) < top * dt) pastOldEnd = clock;
+    if (pastOldEnd >= 0.0)
+      for (float y : ambushes) nearestAmbush = std::min(nearestAmbush, std::fabs(at.y - y));
+  }
+  // The old end comes within the clock's first half minute, and the rail goes on past it.
+  EXPECT_GT(pastOldEnd, 0.0);
+  EXPECT_LT(pastOldEnd, 30.0);
+  EXPECT_GT(clock, twoPlayers) << "the rail ends before the clock of two players and its wind-down";
+  EXPECT_GT(clock, onePlayer);
+  // It does end, a while after.
+  EXPECT_TRUE(rail.isSplineFinished());
+  // The ambushes lie across the rail where it heads along +Y, two deep; the creature strays at
+  // most the rail's half-width from it.
+  EXPECT_GT(nearestAmbush, aRailSplineManager::BOUNDS_X + 2.0f);
 }
 
 // The loaded level's definitions, as its placements would find them.

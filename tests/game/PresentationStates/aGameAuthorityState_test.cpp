@@ -148,7 +148,7 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
   // one player, as the story's first level and as the command line's act; the flying level, its
   // creature on the rail; the placed player's level, the sample level's world as placed; the
   // enemy kinds' arena with the sample hero; the four arcade levels over the flying level's
-  // world, the last for two players.
+  // world, time attack's with its rail carried on in laps, the last for two players.
   struct LevelRow {
     const char* reference;
     const char* world;
@@ -161,7 +161,7 @@ TEST_F(AuthorityTest, TheSampleDiscsFilesStartTheAuthority) {
                            {"SamplePell", "GAMEDATA/LEVELS/Sample.lvl", "Pell", 1},
                            {"SampleArena", "GAMEDATA/LEVELS/SampleArena.lvl", "SampleHero", 1},
                            {"F1C_SP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
-                           {"F1T_SP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
+                           {"F1T_SP", "GAMEDATA/LEVELS/SampleFlyingTimeAttack.lvl", "Skarrow", 1},
                            {"F1S_SP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 1},
                            {"F1C_MP", "GAMEDATA/LEVELS/SampleFlying.lvl", "Skarrow", 2}};
   for (s32 i = 0; i < 9; ++i) {
