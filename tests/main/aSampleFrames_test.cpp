@@ -161,7 +161,7 @@ const FrameRun kFrameRuns[] = {
     // sample level started again from the mission slide (play begins at frame 1674), its hero at
     // the start in the mime costume, its head dimmed, and the HUD counting the Puffwick collected
     // before.
-    {"sample_load_slot", "", "load_slot.txt", 10, 2190, {380, 1760}},
+    {"sample_load_slot", "", "load_slot.txt", 10, 2190, {380, 1200, 1760}},
     // The same saves' file select turned to deleting (the empty files as dashes), and the
     // question whether to delete the first file, the pointer in its empty middle.
     {"sample_load_delete", "", "load_delete.txt", 10, 640, {420, 480}},

@@ -1,12 +1,16 @@
 // qv-anim as the disc build runs it: --clip-file names the file of a description's one clip,
-// and the GUI model sets under data/sample/gui each key a bone their clip can pose.
+// the GUI model sets under data/sample/gui each key a bone their clip can pose, and the square
+// button's ring rests hidden behind its plate.
 #include "tools/src/devtools/AnimationWriter.h"
+#include "tools/src/devtools/NifMesh.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +124,48 @@ TEST(SampleGuiSets, EveryClipKeysABoneBelowTheRoot) {
     }
   }
   EXPECT_GE(withClips, 6) << "the sets the screens play";
+}
+
+// The square button's ring lies behind its plate at the clip's end, so a resting or locked
+// button shows a blank plate, and at the clip's start it shows past the plate on all four sides.
+TEST(SampleGuiSets, SquareRingHidesBehindThePlateAtRestAndShowsOnEverySideAtItsPeak) {
+  const fs::path set = fs::path(QV_PROJECT_SOURCE_DIR) / "data/sample/gui/SQUAREBUTTON";
+  std::string error;
+  qvtools::NifMesh mesh;
+  ASSERT_TRUE(qvtools::ParseObjMesh(readText(set / "squarebutton.obj"), mesh, error)) << error;
+  qvtools::NifSkin skin;
+  ASSERT_TRUE(qvtools::ParseSkin(readText(set / "squarebutton.skin"), mesh, skin, error)) << error;
+  qvtools::AnimationSet anim;
+  ASSERT_TRUE(qvtools::parseAnimationText(readText(set / "squarebutton.txt"), anim, error)) << error;
+  ASSERT_EQ(anim.clips.size(), 1u);
+  const float peak = anim.clips[0].scaleMax;
+
+  // Boxes in X and Z (the plate faces -Y): min x, max x, min z, max z.
+  using Box = std::array<float, 4>;
+  Box plate{1e9f, -1e9f, 1e9f, -1e9f}, ring = plate;
+  std::array<float, 3> pivot{};
+  for (const qvtools::NifSkin::Bone& bone : skin.bones)
+    if (bone.name == "ring")
+      for (int a = 0; a < 3; ++a) pivot[a] = -bone.skinToBone[a];
+  for (size_t v = 0; v < mesh.positions.size(); ++v) {
+    const auto& weights = skin.weights[mesh.sourceVertex[v]];
+    ASSERT_FALSE(weights.empty());
+    Box& box = skin.bones[weights[0].first].name == "ring" ? ring : plate;
+    const std::array<float, 3>& at = mesh.positions[v];
+    box = {std::min(box[0], at[0]), std::max(box[1], at[0]), std::min(box[2], at[2]), std::max(box[3], at[2])};
+  }
+  ASSERT_LT(ring[0], ring[1]);
+  const auto scaled = [&](float s) {
+    return Box{pivot[0] + s * (ring[0] - pivot[0]), pivot[0] + s * (ring[1] - pivot[0]),
+               pivot[2] + s * (ring[2] - pivot[2]), pivot[2] + s * (ring[3] - pivot[2])};
+  };
+  const Box rest = scaled(1.0f), top = scaled(peak);
+  EXPECT_TRUE(rest[0] > plate[0] && rest[1] < plate[1] && rest[2] > plate[2] && rest[3] < plate[3])
+      << "the resting ring shows past the plate";
+  EXPECT_LT(top[0], plate[0]);
+  EXPECT_GT(top[1], plate[1]);
+  EXPECT_LT(top[2], plate[2]) << "the pulse's peak leaves the ring's lower side behind the plate";
+  EXPECT_GT(top[3], plate[3]);
 }
 
 }  // namespace
