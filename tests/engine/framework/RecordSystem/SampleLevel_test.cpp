@@ -42,6 +42,22 @@ class SampleDisc : public qvtest::AssetFixture {
     for (int frame = 0; frame < 100 && !ddf().isPakLoaded(); ++frame) appFrame();
     ASSERT_TRUE(ddf().isPakLoaded());
   }
+  // A level file of the sample disc read as its record: the world and record manager it yields.
+  void loadLevel(const char* name, kWorld*& world, kRecordManager*& manager) {
+    std::ifstream in(std::string(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/") + name,
+                     std::ios::binary);
+    ASSERT_TRUE(in.good()) << name;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    kGameLevelRecord* level = new (kMemorySystem::getDefaultHeap()) kGameLevelRecord;
+    kScribe scribe(static_cast<s32>(text.size()), text.data(), kScribe::eScribeTextRead);
+    kString errors;
+    ASSERT_EQ(level->load(scribe, &ddf(), errors), 1) << errors.str();
+    world = level->yieldWorld();
+    manager = level->yieldRecordManager();
+    level->del();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(manager, nullptr);
+  }
   void TearDown() override {
     kWorldSystem::destroy();
     kDDFSystem::destroy();
@@ -104,18 +120,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
 }
 
 TEST_F(SampleDisc, LevelLoadsAndRebinds) {
-  std::ifstream in(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/Sample.lvl", std::ios::binary);
-  ASSERT_TRUE(in.good());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  kGameLevelRecord* level = new (kMemorySystem::getDefaultHeap()) kGameLevelRecord;
-  kScribe scribe(static_cast<s32>(text.size()), text.data(), kScribe::eScribeTextRead);
+  kWorld* world = nullptr;
+  kRecordManager* manager = nullptr;
+  ASSERT_NO_FATAL_FAILURE(loadLevel("Sample.lvl", world, manager));
   kString errors;
-  ASSERT_EQ(level->load(scribe, &ddf(), errors), 1) << errors.str();
-  kWorld* world = level->yieldWorld();
-  kRecordManager* manager = level->yieldRecordManager();
-  level->del();
-  ASSERT_NE(world, nullptr);
-  ASSERT_NE(manager, nullptr);
   std::vector<kToken> archetypes;
   for (auto it = manager->getArchetypes().rbegin(); it != manager->getArchetypes().rend(); ++it)
     archetypes.push_back(it->key());
@@ -249,18 +257,9 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
 // its world under a model of the world's own (the gate's posts); what else blocks there is an
 // object's, made with its model.
 TEST_F(SampleDisc, ArenaWorldBlocksOnlyWhereItDraws) {
-  std::ifstream in(QV_PROJECT_SOURCE_DIR "/data/sample/disc/GAMEDATA/LEVELS/SampleArena.lvl", std::ios::binary);
-  ASSERT_TRUE(in.good());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  kGameLevelRecord* level = new (kMemorySystem::getDefaultHeap()) kGameLevelRecord;
-  kScribe scribe(static_cast<s32>(text.size()), text.data(), kScribe::eScribeTextRead);
-  kString errors;
-  ASSERT_EQ(level->load(scribe, &ddf(), errors), 1) << errors.str();
-  kWorld* world = level->yieldWorld();
-  kRecordManager* manager = level->yieldRecordManager();
-  level->del();
-  ASSERT_NE(world, nullptr);
-  ASSERT_NE(manager, nullptr);
+  kWorld* world = nullptr;
+  kRecordManager* manager = nullptr;
+  ASSERT_NO_FATAL_FAILURE(loadLevel("SampleArena.lvl", world, manager));
   const auto instances = worldtest::instancesOf(*world);
   std::vector<kVectorF3> models;
   for (s32 i = 0; i < instances.getCount(); ++i)
