@@ -87,6 +87,20 @@ class SampleFlyingLevel : public leveltest::LevelFixture {
     leveltest::LevelFixture::TearDown();
   }
 
+  // Loads a level file of the disc into `level` through every step; the rail, when given, is
+  // registered first so that every node is heard of as it is made. The steps' results.
+  std::vector<keResult> loadLevel(const char* file, aRailSplineManager* rail) {
+    kDDFSystem& ddf = *kDDFSystem::get();
+    level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
+    level->initialise(nullptr, ddf, 1, false);
+    level->registerPakOwner(ddf);
+    if (rail != nullptr) level->registerGameLevelSystem(*rail);
+    level->startLoad(path(file), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
+    std::vector<keResult> results = loadAll(*level);
+    EXPECT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT) << file;
+    return results;
+  }
+
   kGameLevel* level = nullptr;
 };
 
@@ -105,13 +119,7 @@ class SampleFlyingMessageSpy : public kiMessageHandler {
 };
 
 TEST_F(SampleFlyingLevel, ZonesAcrossTheRailBroadcastOncePerEntry) {
-  kDDFSystem& ddf = *kDDFSystem::get();
-  level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
-  level->initialise(nullptr, ddf, 1, false);
-  level->registerPakOwner(ddf);
-  level->registerGameLevelSystem(*aRailSplineManager::get());
-  level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYING.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
-  const std::vector<keResult> results = loadAll(*level);
+  const std::vector<keResult> results = loadLevel("GAMEDATA/LEVELS/SAMPLEFLYING.LVL", aRailSplineManager::get());
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
   SampleFlyingMessageSpy spy;
@@ -174,15 +182,8 @@ TEST_F(SampleFlyingLevel, ZonesAcrossTheRailBroadcastOncePerEntry) {
 }
 
 TEST_F(SampleFlyingLevel, FollowerRunsThroughEveryNodeToTheEnd) {
-  kDDFSystem& ddf = *kDDFSystem::get();
   aRailSplineManager& rail = *aRailSplineManager::get();
-  level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
-  level->initialise(nullptr, ddf, 1, false);
-  level->registerPakOwner(ddf);
-  // Registered before the load, so that every node is heard of as it is made.
-  level->registerGameLevelSystem(rail);
-  level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYING.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
-  const std::vector<keResult> results = loadAll(*level);
+  const std::vector<keResult> results = loadLevel("GAMEDATA/LEVELS/SAMPLEFLYING.LVL", &rail);
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
 
@@ -262,11 +263,7 @@ TEST_F(SampleFlyingLevel, TheTimeAttackRailOutlastsTheClockAndTheWindDown) {
     kVectorF3 at;
   };
   std::vector<tPlaced> flying;
-  level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
-  level->initialise(nullptr, ddf, 1, false);
-  level->registerPakOwner(ddf);
-  level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYING.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
-  loadAll(*level);
+  loadLevel("GAMEDATA/LEVELS/SAMPLEFLYING.LVL", nullptr);
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (s32 id = 0; id < 64; ++id)
     if (const kGameObject* object = level->getGameObjectManager()->getGameObject(id))
@@ -275,13 +272,7 @@ TEST_F(SampleFlyingLevel, TheTimeAttackRailOutlastsTheClockAndTheWindDown) {
   delete level;
 
   aRailSplineManager& rail = *aRailSplineManager::get();
-  level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
-  level->initialise(nullptr, ddf, 1, false);
-  level->registerPakOwner(ddf);
-  level->registerGameLevelSystem(rail);
-  level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYINGTIMEATTACK.LVL"), ktArray<kToken>(), kTokenPath(),
-                   ktArray<kTokenPath>());
-  const std::vector<keResult> results = loadAll(*level);
+  const std::vector<keResult> results = loadLevel("GAMEDATA/LEVELS/SAMPLEFLYINGTIMEATTACK.LVL", &rail);
   ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
   for (keResult result : results) EXPECT_NE(result, eResultFailed);
 
@@ -358,11 +349,7 @@ class SampleFlyingCreature : public SampleFlyingLevel {
   void SetUp() override {
     SampleFlyingLevel::SetUp();
     kDDFSystem& ddf = *kDDFSystem::get();
-    level = new (kMemorySystem::getDefaultHeap()) kGameLevel();
-    level->initialise(nullptr, ddf, 1, false);
-    level->registerPakOwner(ddf);
-    level->startLoad(path("GAMEDATA/LEVELS/SAMPLEFLYING.LVL"), ktArray<kToken>(), kTokenPath(), ktArray<kTokenPath>());
-    loadAll(*level);
+    loadLevel("GAMEDATA/LEVELS/SAMPLEFLYING.LVL", nullptr);
     ASSERT_EQ(level->getCurrentLoadStep(), kGameLevel::LOAD_STEP_COUNT);
     // The level lets go of the definitions once loaded; kinds made later read them again.
     ddf.loadPak(true);
