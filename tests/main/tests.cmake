@@ -251,11 +251,8 @@ qv_sample_check(quorvel_leaves_the_arena_by_its_far_gate sample_arena sample_are
 # The hero runs off the arena's western edge: the pit beneath the floor's edges sends it back to
 # where it last stood; then off its southern edge, where the fall kills it and the back-track
 # brings it back at the start checkpoint.
-add_test(NAME quorvel_returns_the_hero_from_the_arenas_edge
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_arena_edge_expected.txt"
-          "$<TARGET_FILE:quorvel>" SampleArena)
-set_tests_properties(quorvel_returns_the_hero_from_the_arenas_edge PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=2100;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-arena-edge-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/arena_edge.txt;${qv_run_env}")
+qv_sample_run(sample_arena_edge 2100 arena_edge.txt ARGS SampleArena)
+qv_sample_check(quorvel_returns_the_hero_from_the_arenas_edge sample_arena_edge sample_arena_edge_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)
@@ -407,11 +404,8 @@ qv_sample_check(quorvel_keeps_the_pillar_faded_over_the_standing_hero sample_her
 qv_sample_frames(sample_hero_pillar)
 # The hero runs south-west off the sample level's western edge: the pit beneath the floor's edges
 # sends it back to where it last stood.
-add_test(NAME quorvel_returns_the_hero_from_the_floors_edge
-  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_edge_expected.txt"
-          "$<TARGET_FILE:quorvel>" Sample)
-set_tests_properties(quorvel_returns_the_hero_from_the_floors_edge PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=900;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-edge-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_edge.txt;${qv_run_env}")
+qv_sample_run(sample_hero_edge 900 hero_edge.txt ARGS Sample)
+qv_sample_check(quorvel_returns_the_hero_from_the_floors_edge sample_hero_edge sample_hero_edge_expected.txt)
 # The hero dies while it carries the crate: it drops the crate, and the back-track brings it
 # back at its checkpoint.
 add_test(NAME quorvel_hero_dies_carrying_and_comes_back
