@@ -273,7 +273,12 @@ kGuiInputButton* aWidgets::createCheckButton(kGuiPresentation& presentation, con
                                              const kGuiActionList& actions, bool focused) {
   kGuiInputButton* button = presentation.createInputButton(name);
   kGuiModel* tick = presentation.createModel(widgetGuiTemplate("TOGGLE", cToggleAnim), kToken());
-  kGuiModel* model = presentation.createModel(widgetGuiTemplate("SQUAREBUTTON", cSquareButtonAnim), kToken());
+  // The square button's skeleton and clip on a taller plate of the check button's own: the label
+  // sits below the plate's centre, and a square plate reaching down round it would run into the
+  // main screen's hints.
+  kAnimationTemplate plate = widgetGuiTemplate("SQUAREBUTTON", cSquareButtonAnim);
+  plate.setMeshFilename(aWidgets::cGuiPath + kTokenPath(kString("CHECKBUTTON/CHECKBUTTON.NIF")));
+  kGuiModel* model = presentation.createModel(plate, kToken());
   kGuiText* text = widgetCreateLabel(presentation, label, 1.0f, widgetColourFor(focused));
   if (button == nullptr || tick == nullptr || model == nullptr || text == nullptr) return nullptr;
   button->addToggleState(cOffState, true);

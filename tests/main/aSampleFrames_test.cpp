@@ -33,7 +33,7 @@ struct FrameRun {
   std::vector<u32> frames;
 };
 
-// The sample level started from the main menu (Play at frame 408; play begins at frame 542): the
+// The sample level started from the main menu (Play at frame 408; play begins at frame 543): the
 // load screen, steady, and under the camera shake its script starts 95 frames into play. The sample menu screen of
 // the boot menu's "Sample Screens": at the start, with the wide button focused, the check
 // button toggled on, the slider moved up twice, and the cursor over the dialog button; then the
@@ -41,7 +41,7 @@ struct FrameRun {
 // relabelled file slots with the second focused, the load question, the load wait, the in-game
 // menu's main page with its player label, its sound page, its controls page with invert X on,
 // and the results in their four layouts (story, flying story, arcade, two-player arcade). The placed sample
-// player ("SamplePell" on the command line; play begins at frame 131) reaching the second
+// player ("SamplePell" on the command line; play begins at frame 132) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 871); later, the orbital camera swung round beside the opened door, which
 // stands between the camera and the player and has faded out (frame 1290). The hero's walk
@@ -50,7 +50,7 @@ struct FrameRun {
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
 // in and the hero stands large and half faded (frame 650; the blend from the hero's narrow lens
 // passes over bare floor on its way).
-// The flying level's flight (play begins at frame 137): the creature's wing meeting the wall
+// The flying level's flight (play begins at frame 135): the creature's wing meeting the wall
 // beside the rail, the creature high in the rail frame with the first group ahead below it,
 // and later, its health bar about half full from the enemies' shots, the groups ahead of it.
 // sample story: the placed player back at the second checkpoint after its death and the
@@ -69,51 +69,51 @@ struct FrameRun {
 // second.
 const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
-    {"sample_level", "", "press_a.txt", 20, 649, {489, 589, 649}},
-    {"sample_gui", "", "gui_button.txt", 5, 1310, {70, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
-    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1290, {870, 1290}},
-    {"sample_hero", "", "hero_walk.txt", 10, 769, {400, 509, 769}},
+    {"sample_level", "", "press_a.txt", 20, 650, {489, 590, 650}},
+    {"sample_gui", "", "gui_button.txt", 5, 1310, {71, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
+    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1291, {871, 1291}},
+    {"sample_hero", "", "hero_walk.txt", 10, 770, {400, 509, 770}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {289, 549, 1349}},
-    {"sample_story", "SamplePell", "story.txt", 10, 2608, {1918, 2608}},
-    {"sample_hero_close", "Sample", "hero_close.txt", 10, 650, {650}},
-    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {370, 630}},
-    {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 380, {380}},
-    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 410, {270, 410}},
-    {"sample_hero_story", "", "hero_story.txt", 10, 1529, {1204, 1219, 1529}},
-    {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 940, {940}},
-    {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 450, {430, 450}},
+    {"sample_story", "SamplePell", "story.txt", 10, 2609, {1919, 2609}},
+    {"sample_hero_close", "Sample", "hero_close.txt", 10, 651, {651}},
+    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 631, {371, 631}},
+    {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 381, {381}},
+    {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 411, {271, 411}},
+    {"sample_hero_story", "", "hero_story.txt", 10, 1530, {1205, 1220, 1530}},
+    {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 941, {941}},
+    {"sample_hero_grind", "Sample", "hero_grind.txt", 10, 451, {431, 451}},
     // The hero carried on the moving platform, then swinging out on the vine beyond it.
-    {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1330, {1220, 1330}},
+    {"sample_hero_vine", "Sample", "hero_vine.txt", 10, 1331, {1221, 1331}},
     // The hero's way to the lamp under the world's directional light: the crate's projected
     // shadow faded in on the floor beside it, seen from the follow camera.
-    {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 430, {320, 430}},
+    {"sample_hero_lamp", "Sample", "hero_lamp.txt", 10, 431, {321, 431}},
     // The hero behind the faded pillar after its first swing at the sample barrel, the barrel
     // flashing yellow under the second, its blast reaching the second barrel, and the hero on its
     // way from the gate machine down to the chest, the barrels gone.
-    {"sample_hero_props", "Sample", "hero_props.txt", 10, 510, {350, 380, 410, 510}},
+    {"sample_hero_props", "Sample", "hero_props.txt", 10, 511, {351, 381, 411, 511}},
     // The hero standing half behind the pillar's end past the broken barrels, the pillar faded.
-    {"sample_hero_pillar", "Sample", "hero_pillar.txt", 10, 500, {500}},
+    {"sample_hero_pillar", "Sample", "hero_pillar.txt", 10, 501, {501}},
     // The hero on the raised platform before it runs off its edge, and by the pit's mark under
     // the practice dummy after the pit sent it back.
-    {"sample_hero_pit", "Sample", "hero_pit.txt", 10, 460, {200, 460}},
+    {"sample_hero_pit", "Sample", "hero_pit.txt", 10, 461, {201, 461}},
     // The court: its drawbridge lowering and its banner unfurling once the proxy's event starts,
     // the low slab beyond it half faded under the hero, gone (the hero on the floor below), and
     // back.
-    {"sample_hero_court", "Sample", "hero_court.txt", 10, 540, {350, 450, 460, 540}},
+    {"sample_hero_court", "Sample", "hero_court.txt", 10, 541, {351, 451, 461, 541}},
     // After the second checkpoint: the spike strip risen beside the long wall's foot as the hero
     // passes, the flame vent's warning glow, and its flames with the hero standing in them.
-    {"sample_hero_vent", "Sample", "hero_vent.txt", 10, 670, {540, 610, 670}},
+    {"sample_hero_vent", "Sample", "hero_vent.txt", 10, 671, {541, 611, 671}},
     // The main menu of the boot menu's "Sample Front End": the title's emblem and its press-start text,
     // the fly-in with the doors opening on the set, the main screen on its console, the chapter
     // select beside the level-select drum, and the Beast mission slide; then the sample level the
     // menu started, its hero wearing the big head of the cheat typed on the main screen.
-    {"sample_main_menu", "", "main_menu.txt", 10, 1120, {90, 230, 450, 600, 680, 1120}},
+    {"sample_main_menu", "", "main_menu.txt", 10, 1121, {91, 230, 450, 600, 681, 1121}},
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, media with its buttons locked, Pell's costumes at the space suit, the
     // arcade worlds, the modes with two locked, and the two-player page asking for the second
     // controller.
-    {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1500, {530, 640, 800, 1000, 1090, 1200, 1300, 1370, 1500}},
-    // The enemy kinds' arena (play begins at frame 133): the gate's fly-through close over the quack and
+    {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1501, {530, 641, 800, 1000, 1091, 1201, 1300, 1371, 1501}},
+    // The enemy kinds' arena (play begins at frame 134): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // hero's view once the fly-through has handed over, the Plodey in its hands; the pen's rail camera
     // from outside the pen's open side, behind the hero: the hero before the boss, then a bomb beside
@@ -122,65 +122,65 @@ const FrameRun kFrameRuns[] = {
     // on the HUD; the hero let go after the walk out of the pen, back under its own camera; the hero
     // in the gate at the far end, between its two posts, and the statistics screen of the completed
     // arena. All of it on the lit floor.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 2550, {170, 220, 260, 380, 420, 570, 1300, 1370, 1740, 2020, 2440, 2550}},
-    // The flying level's time attack (play begins at frame 149): the arcade HUD's score with its
+    {"sample_arena", "SampleArena", "arena.txt", 10, 2551, {171, 221, 261, 381, 421, 571, 1301, 1371, 1741, 2021, 2440, 2551}},
+    // The flying level's time attack (play begins at frame 150): the arcade HUD's score with its
     // multiplier and the clock counting down over the flight, then the flight going on past the
     // rail's old end, the clock still running.
-    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 2150, {439, 2150}},
+    {"sample_arcade", "F1T_SP", "fly_rail.txt", 10, 2151, {440, 2151}},
     // The previewer from the boot menu: its actor list, then the sample hero on the preview
     // ground playing its first clip, the console telling the cue the clip's sound tag played.
     {"sample_previewer", "", "previewer.txt", 10, 290, {150, 290}},
     // The court's lantern, riding the court's dummy, lit and blooming: its warm halo spreads over
     // the dark beyond the floor's edge as the hero nears the court's gate; later, after the
     // dummy's hop west, the lantern with it.
-    {"sample_court_lantern", "Sample", "court_lantern.txt", 10, 500, {360, 500}},
+    {"sample_court_lantern", "Sample", "court_lantern.txt", 10, 501, {361, 501}},
     // The hero among the pickups near the sentry: the health pickup flying to it by the blue
     // fountain, and the hero standing in the fountain.
-    {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 940, {820, 940}},
+    {"sample_hero_pickups", "Sample", "hero_pickups.txt", 10, 941, {821, 941}},
     // The in-game menu over the hero level: the phone open on its main page, then the quit
     // prompt over it; quitting lands on the developer level list that started the act.
-    {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {280, 570, 630}},
-    // The in-game menu's sound page (play begins at frame 134), the pointer between its sliders,
+    {"sample_ingame_menu", "Sample", "ingame_menu.txt", 10, 630, {281, 571, 630}},
+    // The in-game menu's sound page (play begins at frame 135), the pointer between its sliders,
     // and its controls page, both untouched.
-    {"sample_ingame_pages", "Sample", "ingame_pages.txt", 10, 470, {360, 470}},
+    {"sample_ingame_pages", "Sample", "ingame_pages.txt", 10, 471, {361, 471}},
     // The in-game menu over the flight, the pointer on its locked controls button.
     {"sample_flying_menu", "SampleFlying", "flying_menu.txt", 10, 340, {340}},
     // The release front end: the strap warning's first picture and the legal notice, the main
     // menu's press-start screen, the load state's file selection, the question of the empty
     // file with the cursor on Continue, and after the level the save question with the cursor on
     // Yes.
-    {"sample_front_end", "", "front_end.txt", 10, 2740, {100, 200, 340, 500, 570, 2740}},
-    // The release front end back from its level (play began at frame 1094): the save question
+    {"sample_front_end", "", "front_end.txt", 10, 2741, {100, 200, 341, 500, 570, 2741}},
+    // The release front end back from its level (play began at frame 1095): the save question
     // with the cursor on No, the question that follows it with the cursor on Yes; the main screen
     // with the pointer at rest on Options, focused alone; the options page; the extras page; the
     // chapter select.
-    {"sample_menu_return", "", "menu_return.txt", 10, 2130, {1420, 1530, 1680, 1760, 1940, 2120}},
+    {"sample_menu_return", "", "menu_return.txt", 10, 2130, {1421, 1531, 1681, 1761, 1941, 2121}},
     // The boot menu's "Sample Title": the title's picture over the whole frame at full brightness.
     {"sample_title", "", "title_music.txt", 10, 60, {60}},
     // The saved slot loaded on the front end run's saves (ctest's shared run alone has them): the
-    // sample level started again from the mission slide (play begins at frame 1674), its hero at
+    // sample level started again from the mission slide (play begins at frame 1675), its hero at
     // the start in the mime costume, its head dimmed, and the HUD counting the Puffwick collected
     // before.
-    {"sample_load_slot", "", "load_slot.txt", 10, 2190, {380, 1200, 1760}},
+    {"sample_load_slot", "", "load_slot.txt", 10, 2190, {380, 1201, 1761}},
     // The same saves' file select turned to deleting (the empty files as dashes), and the
     // question whether to delete the first file, the pointer in its empty middle.
     {"sample_load_delete", "", "load_delete.txt", 10, 640, {420, 480}},
     // The hero level's controller warnings: the unplugged remote's prompt over the level, then
     // the low battery's reminder.
-    {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {240, 960}},
+    {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {241, 960}},
     // The switches past the second checkpoint: the gate opening while the hero stands on the
     // pressure plate and closing once it has stepped off; the lever's glow by its hint, and gone
     // once the lever is pulled; and the hero past the gate the lever opened after the back-track.
-    {"sample_hero_switches", "Sample", "hero_switches.txt", 10, 2050, {700, 800, 1130, 1160, 1980}},
+    {"sample_hero_switches", "Sample", "hero_switches.txt", 10, 2050, {701, 801, 1131, 1161, 1981}},
     // The hazards north-west of the start from afar: the beam lying over its dummy, the cannon's bolts
     // in flight, the walker by the crate and the pillar.
-    {"sample_hero_hazards", "Sample", "hero_hazards.txt", 10, 900, {800}},
+    {"sample_hero_hazards", "Sample", "hero_hazards.txt", 10, 900, {801}},
     // The hero carrying the heavy urn beside the pressure plate, and the alcove's bar swung open
     // once its lock has taken the brass key.
-    {"sample_hero_carry", "Sample", "hero_carry.txt", 10, 1105, {874, 1100}},
+    {"sample_hero_carry", "Sample", "hero_carry.txt", 10, 1105, {875, 1101}},
     // The alcove behind the lock from afar: the pot spawner's chest swelling as its first pot
     // appears beside it, and the hero resting in the fountain, its health bar refilling.
-    {"sample_hero_alcove", "Sample", "hero_alcove.txt", 10, 1585, {1100, 1360}},
+    {"sample_hero_alcove", "Sample", "hero_alcove.txt", 10, 1585, {1101, 1361}},
 };
 
 struct FrameDiff {

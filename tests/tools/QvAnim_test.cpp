@@ -1,6 +1,6 @@
 // qv-anim as the disc build runs it: --clip-file names the file of a description's one clip,
 // the GUI model sets under data/sample/gui each key a bone their clip can pose, and the square
-// button's ring rests hidden behind its plate.
+// and check buttons' rings rest hidden behind their plates.
 #include "tools/src/devtools/AnimationWriter.h"
 #include "tools/src/devtools/NifMesh.h"
 
@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <algorithm>
 #include <array>
@@ -126,46 +127,95 @@ TEST(SampleGuiSets, EveryClipKeysABoneBelowTheRoot) {
   EXPECT_GE(withClips, 6) << "the sets the screens play";
 }
 
-// The square button's ring lies behind its plate at the clip's end, so a resting or locked
-// button shows a blank plate, and at the clip's start it shows past the plate on all four sides.
-TEST(SampleGuiSets, SquareRingHidesBehindThePlateAtRestAndShowsOnEverySideAtItsPeak) {
-  const fs::path set = fs::path(QV_PROJECT_SOURCE_DIR) / "data/sample/gui/SQUAREBUTTON";
-  std::string error;
-  qvtools::NifMesh mesh;
-  ASSERT_TRUE(qvtools::ParseObjMesh(readText(set / "squarebutton.obj"), mesh, error)) << error;
-  qvtools::NifSkin skin;
-  ASSERT_TRUE(qvtools::ParseSkin(readText(set / "squarebutton.skin"), mesh, skin, error)) << error;
-  qvtools::AnimationSet anim;
-  ASSERT_TRUE(qvtools::parseAnimationText(readText(set / "squarebutton.txt"), anim, error)) << error;
-  ASSERT_EQ(anim.clips.size(), 1u);
-  const float peak = anim.clips[0].scaleMax;
+// Boxes in X and Z (the plates face -Y): min x, max x, min z, max z.
+using Box = std::array<float, 4>;
 
-  // Boxes in X and Z (the plate faces -Y): min x, max x, min z, max z.
-  using Box = std::array<float, 4>;
-  Box plate{1e9f, -1e9f, 1e9f, -1e9f}, ring = plate;
+struct PlateAndRing {
+  Box plate{1e9f, -1e9f, 1e9f, -1e9f}, face = plate, ring = plate;
   std::array<float, 3> pivot{};
-  for (const qvtools::NifSkin::Bone& bone : skin.bones)
-    if (bone.name == "ring")
-      for (int a = 0; a < 3; ++a) pivot[a] = -bone.skinToBone[a];
-  for (size_t v = 0; v < mesh.positions.size(); ++v) {
-    const auto& weights = skin.weights[mesh.sourceVertex[v]];
-    ASSERT_FALSE(weights.empty());
-    Box& box = skin.bones[weights[0].first].name == "ring" ? ring : plate;
-    const std::array<float, 3>& at = mesh.positions[v];
-    box = {std::min(box[0], at[0]), std::max(box[1], at[0]), std::min(box[2], at[2]), std::max(box[3], at[2])};
-  }
-  ASSERT_LT(ring[0], ring[1]);
-  const auto scaled = [&](float s) {
+  float peak = 0.0f;
+  Box ringAt(float s) const {
     return Box{pivot[0] + s * (ring[0] - pivot[0]), pivot[0] + s * (ring[1] - pivot[0]),
                pivot[2] + s * (ring[2] - pivot[2]), pivot[2] + s * (ring[3] - pivot[2])};
-  };
-  const Box rest = scaled(1.0f), top = scaled(peak);
-  EXPECT_TRUE(rest[0] > plate[0] && rest[1] < plate[1] && rest[2] > plate[2] && rest[3] < plate[3])
-      << "the resting ring shows past the plate";
-  EXPECT_LT(top[0], plate[0]);
-  EXPECT_GT(top[1], plate[1]);
-  EXPECT_LT(top[2], plate[2]) << "the pulse's peak leaves the ring's lower side behind the plate";
-  EXPECT_GT(top[3], plate[3]);
+  }
+};
+
+void grow(Box& box, const std::array<float, 3>& at) {
+  box = {std::min(box[0], at[0]), std::max(box[1], at[0]), std::min(box[2], at[2]), std::max(box[3], at[2])};
+}
+
+// A button mesh's plate (its back quad), its lighter face (the quad in front of it) and its ring.
+// The clip is the square button's for both: the check button draws its own mesh on that
+// skeleton and clip.
+PlateAndRing readPlateAndRing(const fs::path& set, const std::string& stem) {
+  PlateAndRing out;
+  std::string error;
+  qvtools::NifMesh mesh;
+  EXPECT_TRUE(qvtools::ParseObjMesh(readText(set / (stem + ".obj")), mesh, error)) << error;
+  qvtools::NifSkin skin;
+  EXPECT_TRUE(qvtools::ParseSkin(readText(set / (stem + ".skin")), mesh, skin, error)) << error;
+  qvtools::AnimationSet anim;
+  const fs::path square = set.parent_path() / "SQUAREBUTTON/squarebutton.txt";
+  EXPECT_TRUE(qvtools::parseAnimationText(readText(square), anim, error)) << error;
+  if (anim.clips.size() != 1u) {
+    ADD_FAILURE() << square << " has " << anim.clips.size() << " clips";
+    return out;
+  }
+  out.peak = anim.clips[0].scaleMax;
+  for (const qvtools::NifSkin::Bone& bone : skin.bones)
+    if (bone.name == "ring")
+      for (int a = 0; a < 3; ++a) out.pivot[a] = -bone.skinToBone[a];
+  for (size_t v = 0; v < mesh.positions.size(); ++v) {
+    const auto& weights = skin.weights[mesh.sourceVertex[v]];
+    if (weights.empty()) continue;
+    const std::array<float, 3>& at = mesh.positions[v];
+    if (skin.bones[weights[0].first].name == "ring") grow(out.ring, at);
+    else grow(at[1] < 0.0f ? out.face : out.plate, at);
+  }
+  return out;
+}
+
+bool inside(const Box& inner, const Box& outer) {
+  return inner[0] > outer[0] && inner[1] < outer[1] && inner[2] > outer[2] && inner[3] < outer[3];
+}
+
+// The square button's and the check button's rings lie behind their plates at the clip's end,
+// so a resting or locked button shows a blank plate, and at the clip's start they show past the
+// plate on all four sides.
+TEST(SampleGuiSets, ButtonRingsHideBehindThePlateAtRestAndShowOnEverySideAtTheirPeak) {
+  for (const char* dir : {"SQUAREBUTTON", "CHECKBUTTON"}) {
+    SCOPED_TRACE(dir);
+    std::string stem = dir;
+    std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
+    const PlateAndRing button = readPlateAndRing(fs::path(QV_PROJECT_SOURCE_DIR) / "data/sample/gui" / dir, stem);
+    ASSERT_LT(button.ring[0], button.ring[1]);
+    const Box rest = button.ringAt(1.0f), top = button.ringAt(button.peak);
+    EXPECT_TRUE(inside(rest, button.plate)) << "the resting ring shows past the plate";
+    EXPECT_LT(top[0], button.plate[0]);
+    EXPECT_GT(top[1], button.plate[1]);
+    EXPECT_LT(top[2], button.plate[2]) << "the pulse's peak leaves the ring's lower side behind the plate";
+    EXPECT_GT(top[3], button.plate[3]);
+  }
+}
+
+// The check button places its tick (scale 0.037 at (0, -0.2, 0.75)) and its label (0.8 units tall
+// at 1.2 below the centre) on a plate of scale 0.035: both lie on the plate's lighter face, so
+// nothing in front of the plate hides a side of the ring.
+TEST(SampleGuiSets, TheCheckButtonsTickAndLabelLieOnItsPlatesFace) {
+  const fs::path gui = fs::path(QV_PROJECT_SOURCE_DIR) / "data/sample/gui";
+  const PlateAndRing button = readPlateAndRing(gui / "CHECKBUTTON", "checkbutton");
+  std::string error;
+  qvtools::NifMesh tick;
+  ASSERT_TRUE(qvtools::ParseObjMesh(readText(gui / "TOGGLE/toggle.obj"), tick, error)) << error;
+  Box ticks{1e9f, -1e9f, 1e9f, -1e9f};
+  for (const std::array<float, 3>& at : tick.positions) {
+    const float x = 0.037f * at[0] / 0.035f, z = (0.75f + 0.037f * at[2]) / 0.035f;
+    grow(ticks, {x, 0.0f, z});
+  }
+  EXPECT_TRUE(inside(ticks, button.face)) << "the tick runs off the plate's face";
+  const float labelMid = -1.2f / 0.035f, labelHalf = 0.4f / 0.035f;
+  EXPECT_GT(labelMid - labelHalf, button.face[2]) << "the label runs off the plate's face";
+  EXPECT_GT(ticks[2], labelMid + labelHalf) << "the tick runs into the label";
 }
 
 }  // namespace

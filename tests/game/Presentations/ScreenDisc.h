@@ -68,7 +68,7 @@ class ScreenDisc : public qvtest::AssetFixture {
     };
     for (const char* file : {"UI/FONT.NIF", "UI/FONT.xml"}) members.push_back({file, read(file)});
     for (const char* set : {"CONSOLECENTER", "CHOICESELECT", "CURSOR", "SQUAREBUTTON", "SLIDER", "LEFT", "TOGGLE",
-                            "LOADING", "PHONE", "WAIT", "DASHONLY", "PROMPTBACKING"})
+                            "CHECKBUTTON", "LOADING", "PHONE", "WAIT", "DASHONLY", "PROMPTBACKING"})
       for (const char* ext : {".KM", ".NIF", ".KA"}) {
         const std::string path = "GAMEDATA/VISUALS/GUI/" + std::string(set) + "/" + set + ext;
         if (fs::exists(staging / path)) members.push_back({path, read(path)});

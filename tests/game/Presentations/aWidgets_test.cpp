@@ -360,7 +360,7 @@ TEST_F(WidgetsTest, ACheckButtonTogglesOnEachAcceptAndIsBackAfterTwo) {
                        "toggleAnim=GAMEDATA/VISUALS/GUI/TOGGLE/TOGGLE.KA scale 0.037,0.037,0.037 translate "
                        "0,-0.2,0.75 : onState,offState [offState]",
                        "  model GAMEDATA/VISUALS/GUI/SQUAREBUTTON/SQUAREBUTTON.KM "
-                       "GAMEDATA/VISUALS/GUI/SQUAREBUTTON/SQUAREBUTTON.NIF "
+                       "GAMEDATA/VISUALS/GUI/CHECKBUTTON/CHECKBUTTON.NIF "
                        "squareButtonAnim=GAMEDATA/VISUALS/GUI/SQUAREBUTTON/SQUAREBUTTON.KA scale 0.035,0.035,0.035 "
                        "translate 0,0,0 : initialState,focused,defocused [initialState]",
                        "  text 'Vibration' size 1.00 emissive 0,1,1,1 ambient 0,0,0,1 translate 0,-0.5,-1.2 : "
