@@ -218,4 +218,17 @@ TEST(SampleGuiSets, TheCheckButtonsTickAndLabelLieOnItsPlatesFace) {
   EXPECT_GT(ticks[2], labelMid + labelHalf) << "the tick runs into the label";
 }
 
+// The prompts' choice highlight is faded through its material's alpha (1 to 0.2 while focused,
+// 0.08 otherwise): vertex colours would carry their own opaque alpha past it, and without
+// blending the faded frame would still draw whole, so every choice would look focused.
+TEST(SampleGuiSets, TheChoiceHighlightBlendsAndTakesItsColourFromItsMaterial) {
+  std::string error;
+  qvtools::NifMesh mesh;
+  const fs::path obj = fs::path(QV_PROJECT_SOURCE_DIR) / "data/sample/gui/CHOICESELECT/choiceselect.obj";
+  ASSERT_TRUE(qvtools::ParseObjMesh(readText(obj), mesh, error)) << error;
+  EXPECT_TRUE(mesh.blend);
+  EXPECT_FALSE(mesh.vertexColors);
+  EXPECT_FALSE(mesh.lit);
+}
+
 }  // namespace
