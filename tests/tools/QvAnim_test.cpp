@@ -144,10 +144,13 @@ void grow(Box& box, const std::array<float, 3>& at) {
   box = {std::min(box[0], at[0]), std::max(box[1], at[0]), std::min(box[2], at[2]), std::max(box[3], at[2])};
 }
 
-// A button mesh's plate (its back quad), its lighter face (the quad in front of it) and its ring.
-// The clip is the square button's for both: the check button draws its own mesh on that
-// skeleton and clip.
-PlateAndRing readPlateAndRing(const fs::path& set, const std::string& stem) {
+// A button mesh's plate (its back quad), its lighter face (the quad in front of it) and its ring,
+// from the GUI folder of that name. The clip is the square button's for both: the check button
+// draws its own mesh on that skeleton and clip.
+PlateAndRing readPlateAndRing(const std::string& dir) {
+  const fs::path gui = fs::path(QV_PROJECT_SOURCE_DIR) / "data/sample/gui", set = gui / dir;
+  std::string stem = dir;
+  std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
   PlateAndRing out;
   std::string error;
   qvtools::NifMesh mesh;
@@ -155,7 +158,7 @@ PlateAndRing readPlateAndRing(const fs::path& set, const std::string& stem) {
   qvtools::NifSkin skin;
   EXPECT_TRUE(qvtools::ParseSkin(readText(set / (stem + ".skin")), mesh, skin, error)) << error;
   qvtools::AnimationSet anim;
-  const fs::path square = set.parent_path() / "SQUAREBUTTON/squarebutton.txt";
+  const fs::path square = gui / "SQUAREBUTTON/squarebutton.txt";
   EXPECT_TRUE(qvtools::parseAnimationText(readText(square), anim, error)) << error;
   if (anim.clips.size() != 1u) {
     ADD_FAILURE() << square << " has " << anim.clips.size() << " clips";
@@ -185,9 +188,7 @@ bool inside(const Box& inner, const Box& outer) {
 TEST(SampleGuiSets, ButtonRingsHideBehindThePlateAtRestAndShowOnEverySideAtTheirPeak) {
   for (const char* dir : {"SQUAREBUTTON", "CHECKBUTTON"}) {
     SCOPED_TRACE(dir);
-    std::string stem = dir;
-    std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
-    const PlateAndRing button = readPlateAndRing(fs::path(QV_PROJECT_SOURCE_DIR) / "data/sample/gui" / dir, stem);
+    const PlateAndRing button = readPlateAndRing(dir);
     ASSERT_LT(button.ring[0], button.ring[1]);
     const Box rest = button.ringAt(1.0f), top = button.ringAt(button.peak);
     EXPECT_TRUE(inside(rest, button.plate)) << "the resting ring shows past the plate";
@@ -203,7 +204,7 @@ TEST(SampleGuiSets, ButtonRingsHideBehindThePlateAtRestAndShowOnEverySideAtTheir
 // nothing in front of the plate hides a side of the ring.
 TEST(SampleGuiSets, TheCheckButtonsTickAndLabelLieOnItsPlatesFace) {
   const fs::path gui = fs::path(QV_PROJECT_SOURCE_DIR) / "data/sample/gui";
-  const PlateAndRing button = readPlateAndRing(gui / "CHECKBUTTON", "checkbutton");
+  const PlateAndRing button = readPlateAndRing("CHECKBUTTON");
   std::string error;
   qvtools::NifMesh tick;
   ASSERT_TRUE(qvtools::ParseObjMesh(readText(gui / "TOGGLE/toggle.obj"), tick, error)) << error;
