@@ -22,6 +22,21 @@ inline kString sampleDamageTypes(u32 mask) {
   return names.isEmpty() ? kString("none") : names;
 }
 
+// The game's text is a byte a character (Latin-1, as its font draws it); the log is UTF-8.
+inline std::string sampleLatin1ToUtf8(const char* text) {
+  std::string out;
+  for (const char* c = text; *c != '\0'; ++c) {
+    const unsigned char byte = static_cast<unsigned char>(*c);
+    if (byte < 0x80) {
+      out += *c;
+    } else {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return out;
+}
+
 // A GUI event's arguments as " name=value" each, in their (name) order.
 inline std::string sampleEventArguments(const kGuiEvent& event) {
   std::string text;
@@ -29,7 +44,7 @@ inline std::string sampleEventArguments(const kGuiEvent& event) {
   for (u32 i = 0; i < args.getArgumentCount(); ++i) {
     kString value;
     const kToken& name = args.getArgumentAtIndex(i, value);
-    text += std::string(" ") + name.str() + "=" + value.str();
+    text += std::string(" ") + name.str() + "=" + sampleLatin1ToUtf8(value.str());
   }
   return text;
 }

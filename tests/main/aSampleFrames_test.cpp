@@ -113,6 +113,12 @@ const FrameRun kFrameRuns[] = {
     // arcade worlds, the modes with two locked, and the two-player page asking for the second
     // controller.
     {"sample_main_menu_consoles", "", "main_menu_consoles.txt", 10, 1501, {530, 641, 800, 1000, 1091, 1201, 1300, 1371, 1501}},
+    // In French (lang3): the file select's three empty files, each on one line inside its frame;
+    // the empty file's question with its accented title; the sound page's two sliders, their
+    // labels between the arrows; and the extras page with both costume buttons' labels on their
+    // plates.
+    {"sample_french_files", "lang3", "front_end.txt", 10, 501, {500}},
+    {"sample_french_consoles", "lang3", "main_menu_consoles.txt", 10, 1001, {120, 641, 1000}},
     // The enemy kinds' arena (play begins at frame 134): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // hero's view once the fly-through has handed over, the Plodey in its hands; the pen's rail camera

@@ -67,3 +67,17 @@ TEST(SampleScreenTrace, ARunPrintsNoValueTwiceInARow) {
   }
   EXPECT_GT(lines, 0);
 }
+
+TEST(SampleScreenTrace, PrintsTheGamesLatin1TextAsUtf8) {
+  const struct {
+    const char* latin1;
+    const char* utf8;
+  } cases[] = {
+      {"Partie 1 - (Vide)", "Partie 1 - (Vide)"},
+      {"M\xE9" "dias", "M\xC3\xA9" "dias"},
+      {"\xC9" "craser", "\xC3\x89" "craser"},
+      {"\xFF", "\xC3\xBF"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sampleLatin1ToUtf8(c.latin1), c.utf8) << c.utf8;
+}

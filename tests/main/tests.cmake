@@ -107,6 +107,8 @@ qv_sample_run(sample_hero_court 585 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_vent 815 hero_vent.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1760 main_menu_consoles.txt FRAMES_EVERY 10)
+qv_sample_run(sample_french_files 501 front_end.txt FRAMES_EVERY 10 ARGS lang3)
+qv_sample_run(sample_french_consoles 1001 main_menu_consoles.txt FRAMES_EVERY 10 ARGS lang3)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 2700 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 2200 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
@@ -119,7 +121,7 @@ foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_mai
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
             sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props
             sample_hero_court sample_arcade sample_previewer sample_hero_vent
-            sample_court_lantern)
+            sample_court_lantern sample_french_files sample_french_consoles)
   qv_sample_frames(${run})
 endforeach()
 # golden/README.txt describes each golden picture and names no picture that is gone.
