@@ -596,3 +596,7 @@ qv_sample_run(sample_arcade_unlock 3450 arcade_unlock.txt FRAMES_EVERY 10)
 qv_sample_check(quorvel_unlocks_the_arcade_modes_with_a_classic_run sample_arcade_unlock
                 sample_arcade_unlock_expected.txt)
 qv_sample_frames(sample_arcade_unlock)
+# The two-player classic run named on the command line with remote 0 alone: both creatures are
+# made and the HUD shows both players' panels.
+qv_sample_run(sample_arcade_coop 400 "" ARGS F1C_MP)
+qv_sample_check(quorvel_shows_both_players_of_the_coop_run sample_arcade_coop sample_arcade_coop_expected.txt)
