@@ -22,8 +22,8 @@ const char* const kKeySuffix = "EVIIIL";
 
 aCollectiblePickupManager::aCollectiblePickupManager() : m_totalPuffwicks(0), m_totalRedoVizudus(0) {}
 
-u32 aCollectiblePickupManager::getKeyHash(const kToken& name) const {
-  kString key = kString::format("%s_%s", m_currentLevel.str(), name.str());
+u32 aCollectiblePickupManager::getKeyHash(const kToken& level, const kToken& name) {
+  kString key = kString::format("%s_%s", level.str(), name.str());
   for (const char* suffixed : kSuffixedKeys) {
     if (key == suffixed) {
       key += kKeySuffix;
@@ -44,6 +44,15 @@ void aCollectiblePickupManager::addCollectablePickupToCollectedList(const kToken
     ++m_totalPuffwicks;
   else if (type == COLLECTIBLE_TYPE_REDOVIZUDU)
     ++m_totalRedoVizudus;
+}
+
+void aCollectiblePickupManager::addEarnedKey(const kToken& level, const kToken& name) {
+  const u32 hash = getKeyHash(level, name);
+  if (m_collected.find(hash) == m_collected.end()) m_collected.add(hash);
+}
+
+bool aCollectiblePickupManager::hasEarnedKey(const kToken& level, const kToken& name) const {
+  return m_collected.find(getKeyHash(level, name)) != m_collected.end();
 }
 
 void aCollectiblePickupManager::resetAll() {

@@ -29,7 +29,12 @@ class aCollectiblePickupManager : public kiCollectiblePickupManager {
   s32 getCollectedCount() const { return m_collected.getCount(); }
   u32 getCollectedKey(s32 index) const { return m_collected[index]; }
   // The hash a collectible of this name is kept under in the current level.
-  u32 getKeyHash(const kToken& name) const;
+  u32 getKeyHash(const kToken& name) const { return getKeyHash(m_currentLevel, name); }
+  static u32 getKeyHash(const kToken& level, const kToken& name);
+  // A key for something earned in a level rather than picked up (an extra that finishing the
+  // level unlocks): kept and saved with the collectibles, it counts none of them.
+  void addEarnedKey(const kToken& level, const kToken& name);
+  bool hasEarnedKey(const kToken& level, const kToken& name) const;
 
   // The save record's part: the two totals, the key count and the keys. Writing transfers
   // them; a reading sink goes to loadData. False when the data ends early or is corrupt.

@@ -186,6 +186,13 @@ bool aGameMediator::parseLevel(const kXmlElement& element, const ktArray<kToken>
 
   mediatorCopyStates(element.FirstChildElement("IntroStates"), *level.introStates);
   mediatorCopyStates(element.FirstChildElement("OutroStates"), *level.outroStates);
+  if (const kXmlElement* unlocks = element.FirstChildElement("Unlocks")) {
+    for (const kXmlElement* extra = unlocks->FirstChildElement("Extra"); extra != nullptr;
+         extra = extra->NextSiblingElement("Extra")) {
+      const kToken name = mediatorAttribute(*extra, "name");
+      if (!name.isEmpty()) mediatorAddUnique(level.unlocks, name);
+    }
+  }
   if (const kXmlElement* goal = element.FirstChildElement("GoalTime")) {
     double value = 0.0;
     if (goal->Attribute("value", &value) != nullptr) level.goalTime = static_cast<float>(value);
@@ -244,6 +251,10 @@ void aGameMediator::setActComplete(const tActCompleteData& data) {
     if (getSequenceFromRef(m_currentLevel) > getSequenceFromRef(m_lastLevelPlayed)) m_lastLevelPlayed = m_currentLevel;
     m_statistics.incrementPlayTime(data.playTime);
     m_statistics.levelCompleted();
+    if (const tLevelData* level = findLevel(m_currentLevel)) {
+      aCollectiblePickupManager& collectibles = m_gameData.getCollectiblePickupManager();
+      for (const kToken& extra : level->unlocks) collectibles.addEarnedKey(m_currentLevel, extra);
+    }
   }
   updateNewlyUnlockedExtrasContentOnLevelEnd();
   recalculateUnlocked();
@@ -256,9 +267,17 @@ void aGameMediator::calculateExtrasContentUnlocked(const s32& total, const ktArr
     if (entry.threshold <= total) unlocked.add(entry.name);
 }
 
+void aGameMediator::calculatePuffwickExtras(ktArray<kToken>& unlocked) const {
+  const aCollectiblePickupManager& collectibles = m_gameData.getCollectiblePickupManager();
+  calculateExtrasContentUnlocked(collectibles.getTotalPuffwicksCollected(), m_extrasUnlocks, unlocked);
+  for (const tLevelData& level : m_levels)
+    for (const kToken& extra : level.unlocks)
+      if (collectibles.hasEarnedKey(level.options->reference, extra)) mediatorAddUnique(unlocked, extra);
+}
+
 void aGameMediator::recalculateUnlocked() {
   const aCollectiblePickupManager& collectibles = m_gameData.getCollectiblePickupManager();
-  calculateExtrasContentUnlocked(collectibles.getTotalPuffwicksCollected(), m_extrasUnlocks, m_currentPuffwickExtras);
+  calculatePuffwickExtras(m_currentPuffwickExtras);
   calculateExtrasContentUnlocked(collectibles.getTotalRedoVizudusCollected(), m_costumeUnlocks,
                                  m_currentRedovizuduExtras);
 }
@@ -266,7 +285,7 @@ void aGameMediator::recalculateUnlocked() {
 void aGameMediator::updateNewlyUnlockedExtrasContentOnLevelEnd() {
   const aCollectiblePickupManager& collectibles = m_gameData.getCollectiblePickupManager();
   ktArray<kToken> unlocked;
-  calculateExtrasContentUnlocked(collectibles.getTotalPuffwicksCollected(), m_extrasUnlocks, unlocked);
+  calculatePuffwickExtras(unlocked);
   for (const kToken& name : unlocked)
     if (m_currentPuffwickExtras.find(name) == m_currentPuffwickExtras.end()) mediatorAddUnique(m_newPuffwickExtras, name);
   calculateExtrasContentUnlocked(collectibles.getTotalRedoVizudusCollected(), m_costumeUnlocks, unlocked);
@@ -394,6 +413,9 @@ bool aGameMediator::loadData(const unsigned char* bytes, u32 size) {
   kSink sink(reinterpret_cast<const char*>(bytes), static_cast<s32>(size));
   kToken reference = m_lastLevelPlayed;
   if (aSaveGameData::transferRecord(sink, reference, m_gameData, size) == aSaveGameData::eRecordRefused) return false;
+  // Older saves may name an arcade level (or one the levels file no longer has): the story
+  // cannot go on from it, so the file starts over from the story's beginning.
+  if (!isStoryLevel(reference)) reference = kToken();
   m_lastLevelPlayed = reference;
   m_currentLevel = reference;
   recalculateUnlocked();

@@ -38,6 +38,8 @@ class aGameMediator : public kObject, public aiActHandler {
     s32 presence = 0;
     bool saveOnComplete = true;
     float goalTime = 0.0f;
+    // Extras that finishing the level unlocks, besides those the collectibles unlock.
+    ktArray<kToken> unlocks;
   };
 
   struct tChapterData {
@@ -85,7 +87,8 @@ class aGameMediator : public kObject, public aiActHandler {
 
   // The save record, in the sink's direction (writing with a fresh sink). False when the
   // record is refused: its content would not fit size (nothing is written), or (reading) a
-  // wrong version or unreadable reference (nothing changes).
+  // wrong version or unreadable reference (nothing changes). A stored reference that is no
+  // story level of the levels file loads as none.
   bool saveData(kSink& sink, u32 size);
   bool loadData(const unsigned char* bytes, u32 size);
 
@@ -115,6 +118,8 @@ class aGameMediator : public kObject, public aiActHandler {
   bool readTiers(const kXmlElement& root, const kTokenPath& hud, const kTokenPath& inGameMenu);
   void clearTables();
   void recalculateUnlocked();
+  // The extras the Puffwick total unlocks, then those earned by finishing levels.
+  void calculatePuffwickExtras(ktArray<kToken>& unlocked) const;
   // Level references whose level plays in story mode.
   s32 countStoryLevels(const ktArray<kToken>& refs) const;
 

@@ -435,6 +435,9 @@ void aArcadeHudComponent::tick(float timeStep) {
 
     s32 score = 0;
     hud->getScore(score);
+    // Once the level's completion is reported its statistics are closed: the scores shown stay
+    // those the statistics hold, whatever a shot still in flight adds.
+    if (isLevelCompleted()) score = m_score[i];
     if (!m_noScoreBars && score != m_score[i]) {
       fireText(events.score, formatScore(score));
       m_score[i] = score;
@@ -469,7 +472,10 @@ void aArcadeHudComponent::tick(float timeStep) {
   m_pPresentation->tick(timeStep);
 }
 
-void aArcadeHudComponent::setText(const kToken& text) { fireText(cTimeEvent, kString(text)); }
+void aArcadeHudComponent::setText(const kToken& text) {
+  // The clock stops with the completion, as the statistics' time does.
+  if (!isLevelCompleted()) fireText(cTimeEvent, kString(text));
+}
 
 void aArcadeHudComponent::setFlashText(const kToken& text) { fireText(cFlashTextEvent, kString(text)); }
 

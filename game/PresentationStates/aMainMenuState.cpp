@@ -285,6 +285,21 @@ void aMainMenuState::setUnlockables() {
       if (extra == game)
         fire(aMainMenuPresentation::cMiniGameUnlockEvent, kGuiNamedArgs(kGuiParams::propertyValue(), kString(game.str())));
   }
+  // A world is offered only when the levels file has one of its arcade levels: the menu would
+  // otherwise launch a level that does not exist.
+  ktArray<kToken> levels;
+  ktArray<s32> chapters;
+  m_pServices->getListOfLevels(levels, chapters);
+  for (const kToken& world : aMainMenuPresentation::cArcadeWorldToken)
+    if (hasArcadeLevel(levels, world))
+      fire(aMainMenuPresentation::cArcadeWorldUnlockEvent, kGuiNamedArgs(kGuiParams::propertyValue(), kString(world.str())));
+}
+
+bool aMainMenuState::hasArcadeLevel(const ktArray<kToken>& levels, const kToken& world) {
+  for (const char mode : {'C', 'S', 'T'})
+    for (const char* players : {cSinglePlayer, cMultiPlayer})
+      if (levels.find(kToken(kString::format("%s%c%s", world.str(), mode, players))) != levels.end()) return true;
+  return false;
 }
 
 // --- controllers ---

@@ -91,6 +91,8 @@ class aMainMenuState : public aPresentationState, public kiGuiEventListener {
   void unlockMissions();
   void setOptions();
   void setUnlockables();
+  // Whether the levels file names an arcade level of the world (any mode, one or two players).
+  static bool hasArcadeLevel(const ktArray<kToken>& levels, const kToken& world);
   bool activateSecondController(aGameEngine& engine);
   // Deactivates every controller but the first active port when more than one is active.
   static void keepFirstActiveController();

@@ -120,12 +120,20 @@ void aStatisticsState::tick(float timeStep, aGameEngine& engine) {
       initializeStoryStatsPresention();
     }
     fireMusic(true);
+    m_acceptHeldAtOpen = true;
   }
   m_pPresentation->tick(timeStep);
 
   aControllerSystem* controllers = aControllerSystem::get();
+  if (controllers == nullptr) return;
+  // A press that began before the screen opened (fire or pause held as the level ended) is
+  // not an answer to it: accept counts once it has been let go.
+  if (m_acceptHeldAtOpen) {
+    if (controllers->isInputActive(aMenuInputTokens::INPUT_ACCEPT)) return;
+    m_acceptHeldAtOpen = false;
+  }
   s32 port = -1;
-  if (controllers == nullptr || !controllers->isInputTriggered(aMenuInputTokens::INPUT_ACCEPT, port)) return;
+  if (!controllers->isInputTriggered(aMenuInputTokens::INPUT_ACCEPT, port)) return;
   ktArray<s32> ports;
   controllers->getLocalActiveControllerPorts(ports);
   if (ports.find(port) != ports.end()) engine.popState(*this);

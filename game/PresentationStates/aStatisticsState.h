@@ -63,5 +63,7 @@ class aStatisticsState : public aPresentationState {
   // Owned; made by kind, so null when no statistics screen is registered.
   aBasePresentation* m_pPresentation = nullptr;
   float m_goalTime = 0.0f;
+  // Set as the screen opens; cleared once accept is seen up.
+  bool m_acceptHeldAtOpen = false;
   eStatsType m_layout = eStatsStoryPlatforming;
 };

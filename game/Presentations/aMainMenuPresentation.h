@@ -35,6 +35,10 @@ class aMainMenuPresentation : public aBasePresentation {
   static const kToken cActivateSecondPlayerEvent;    // to game
   static const kToken cDeactivateSecondPlayerEvent;  // to game
   static const kToken cArcadeWorldSelectEvent;       // to game: "F1" or "F2"
+  // "propertyValue": a world with a level to play; the others stay locked.
+  static const kToken cArcadeWorldUnlockEvent;
+  static constexpr int cArcadeWorldCount = 2;
+  static const kToken cArcadeWorldToken[cArcadeWorldCount];  // "F1" (cave), "F2" (cloud)
   static const kToken cArcadeModeSelectEvent;        // to game: "C", "S" or "T"
   static const kToken cLaunchArcadeEvent;            // to game
   static const kToken cSetUpMenuEvent;               // to game, 1.3 s into the fly-in

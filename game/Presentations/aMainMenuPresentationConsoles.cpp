@@ -214,15 +214,14 @@ void aMainMenuPresentation::createArcadeSlide() {
       mainMenuConsolePage(m_presentation, cArcadeSlide, tMainMenuSide::eRight, false, true, tMainMenuLight::eBlack);
   if (slide == nullptr) return;
   mainMenuArmBack(*slide, mainMenuBackTo(cArcadeSlide, cExtrasSlide), true);
-  const kToken cave("F1");
-  const kToken cloud("F2");
+  // A world is locked until the game says it has a level, as the missions are.
   const tMainMenuButton buttons[] = {
-      {MAIN_MENU_ARCADE_MISSION_SELECT_CAVE_BUTTON, kToken(), cMainMenuTop, true,
+      {MAIN_MENU_ARCADE_MISSION_SELECT_CAVE_BUTTON, cArcadeWorldButton[0], cMainMenuTop, false,
        kGuiActionList(closeSlide(cArcadeSlide), openSlide(cArcadeModeSlide),
-                      mainMenuFireValue(cArcadeWorldSelectEvent, cave))},
-      {MAIN_MENU_ARCADE_MISSION_SELECT_CLOUD_BUTTON, kToken(), cMainMenuBottom, true,
+                      mainMenuFireValue(cArcadeWorldSelectEvent, cArcadeWorldToken[0]))},
+      {MAIN_MENU_ARCADE_MISSION_SELECT_CLOUD_BUTTON, cArcadeWorldButton[1], cMainMenuBottom, false,
        kGuiActionList(closeSlide(cArcadeSlide), openSlide(cArcadeModeSlide),
-                      mainMenuFireValue(cArcadeWorldSelectEvent, cloud))},
+                      mainMenuFireValue(cArcadeWorldSelectEvent, cArcadeWorldToken[1]))},
   };
   mainMenuAddButtons(*this, m_presentation, *slide, true, buttons, 2);
 }

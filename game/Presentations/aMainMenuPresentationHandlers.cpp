@@ -69,6 +69,9 @@ void aMainMenuPresentation::createUnlockEventHandlers(kGuiTimeline& timeline) {
 
   for (const kToken& game : cMiniGameToken)
     timeline.addEventHandler(mainMenuOn(cMiniGameUnlockEvent, mainMenuUnlock(game), game));
+  for (int i = 0; i < cArcadeWorldCount; ++i)
+    timeline.addEventHandler(
+        mainMenuOn(cArcadeWorldUnlockEvent, mainMenuUnlock(cArcadeWorldButton[i]), cArcadeWorldToken[i]));
   timeline.addEventHandler(mainMenuOn(cMiniGameUnlockEvent, kGuiActionList(enter(cClassicButton, cInitialState))));
   timeline.addEventHandler(mainMenuOn(cFMVUnlockEvent, kGuiActionList(enter(cFirstFMVButton, cInitialState))));
   timeline.addEventHandler(mainMenuOn(cFMVUnlockEvent, kGuiActionList(mainMenuEnableToggleFromEvent(cEnemyToggle))));
@@ -104,6 +107,7 @@ void aMainMenuPresentation::createResetEventHandlers(kGuiTimeline& timeline) {
   kGuiActionList locks;
   for (const kToken& button : cMissionButton) locks.addAction(enter(button, kGuiInputButton::cDisabledState));
   for (const kToken& game : cMiniGameToken) locks.addAction(enter(game, kGuiInputButton::cDisabledState));
+  for (const kToken& world : cArcadeWorldButton) locks.addAction(enter(world, kGuiInputButton::cDisabledState));
   for (int i = 0; i < 5; ++i) locks.addAction(enter(cFMVTokens[i], kGuiInputButton::cDisabledState));
   locks.addAction(kGuiSetToggleStateAction(cEnemyToggle, cFMVTokens[4]));
   locks.addAction(kGuiSetToggleStateAction(cPellCostumeToggle, cPellUnlockCostumeToken[0]));

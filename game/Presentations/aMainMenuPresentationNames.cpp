@@ -86,6 +86,8 @@ const kToken cPlayButton("playButton");
 const kToken cOptionsButton("optionsButton");
 const kToken cExtrasButton("extrasButton");
 const kToken cClassicButton("classicButton");
+const kToken cArcadeWorldButton[aMainMenuPresentation::cArcadeWorldCount] = {kToken("caveButton"),
+                                                                            kToken("cloudButton")};
 const kToken cFirstFMVButton("firstFMVButton");
 const kToken cMissionsButton("missionsButton");
 const kToken cEnemyToggle("enemyToggle");
@@ -146,6 +148,8 @@ const kToken aMainMenuPresentation::cCostumeUnlockEvent("costumeUnlockEvent");
 const kToken aMainMenuPresentation::cActivateSecondPlayerEvent("activateSecondPlayerEvent");
 const kToken aMainMenuPresentation::cDeactivateSecondPlayerEvent("deactivateSecondPlayerEvent");
 const kToken aMainMenuPresentation::cArcadeWorldSelectEvent("arcadeWorldSelectEvent");
+const kToken aMainMenuPresentation::cArcadeWorldUnlockEvent("arcadeWorldUnlockEvent");
+const kToken aMainMenuPresentation::cArcadeWorldToken[cArcadeWorldCount] = {kToken("F1"), kToken("F2")};
 const kToken aMainMenuPresentation::cArcadeModeSelectEvent("arcadeModeSelectEvent");
 const kToken aMainMenuPresentation::cLaunchArcadeEvent("launchArcadeEvent");
 const kToken aMainMenuPresentation::cSetUpMenuEvent("setUpMenuEvent");

@@ -115,6 +115,8 @@ extern const kToken cPlayButton;
 extern const kToken cOptionsButton;
 extern const kToken cExtrasButton;
 extern const kToken cClassicButton;
+// The arcade worlds' buttons, in the order of aMainMenuPresentation::cArcadeWorldToken.
+extern const kToken cArcadeWorldButton[2];
 extern const kToken cFirstFMVButton;
 extern const kToken cMissionsButton;
 extern const kToken cEnemyToggle;

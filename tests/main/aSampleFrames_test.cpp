@@ -119,6 +119,9 @@ const FrameRun kFrameRuns[] = {
     // plates.
     {"sample_french_files", "lang3", "front_end.txt", 10, 501, {500}},
     {"sample_french_consoles", "lang3", "main_menu_consoles.txt", 10, 1001, {120, 641, 1000}},
+    // Back on the main menu after a finished classic run: the arcade page with the cloud world
+    // locked (no level of it on the disc), and the mode page with the two modes the run unlocked.
+    {"sample_arcade_unlock", "", "arcade_unlock.txt", 10, 3450, {3040, 3180}},
     // The enemy kinds' arena (play begins at frame 134): the gate's fly-through close over the quack and
     // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
     // hero's view once the fly-through has handed over, the Plodey in its hands; the pen's rail camera

@@ -579,3 +579,26 @@ qv_sample_check(quorvel_hero_carries_the_urn_and_the_key sample_hero_carry sampl
 qv_sample_run(sample_hero_alcove 1585 hero_alcove.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_hero_alcove)
 qv_sample_check(quorvel_hero_visits_the_alcove sample_hero_alcove sample_hero_alcove_expected.txt)
+
+# A save of an older build whose last level played is an arcade level (F1T_SP), written by the
+# test into the save folder: loaded, it goes on as a file that has played none, and Play starts
+# the story's first level.
+add_test(NAME old_arcade_save_written
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/old_arcade_save.sh" "${qv_runs_dir}/old_arcade_save")
+set_tests_properties(old_arcade_save_written PROPERTIES FIXTURES_SETUP old_arcade_save)
+qv_sample_run(sample_load_old_arcade_save 1300 load_old_arcade_save.txt)
+set_property(TEST run_sample_load_old_arcade_save APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/old_arcade_save")
+set_property(TEST run_sample_load_old_arcade_save APPEND PROPERTY FIXTURES_REQUIRED old_arcade_save)
+qv_sample_check(quorvel_plays_on_from_a_save_of_an_arcade_level sample_load_old_arcade_save
+                sample_load_old_arcade_save_expected.txt)
+# A classic run on a fresh file, its statistics accepted: back on the main menu the cloud world
+# stays locked (no level of it on the disc) and the finished run has unlocked the other modes,
+# of which time attack starts F1T_SP.
+qv_sample_run(sample_arcade_unlock 3450 arcade_unlock.txt FRAMES_EVERY 10)
+qv_sample_check(quorvel_unlocks_the_arcade_modes_with_a_classic_run sample_arcade_unlock
+                sample_arcade_unlock_expected.txt)
+qv_sample_frames(sample_arcade_unlock)
+# The two-player classic run named on the command line with remote 0 alone: both creatures are
+# made and the HUD shows both players' panels.
+qv_sample_run(sample_arcade_coop 400 "" ARGS F1C_MP)
+qv_sample_check(quorvel_shows_both_players_of_the_coop_run sample_arcade_coop sample_arcade_coop_expected.txt)

@@ -354,6 +354,94 @@ TEST_F(MediatorTest, TheSaveRecordCarriesTheProgressAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(tooSmall.getSize(), 0);
 }
 
+// A level's Unlocks: finishing it (not quitting it) unlocks its extras after those of the
+// Puffwick total, without counting a collectible; the save record keeps them with the
+// collectibles, and a reset forgets them.
+TEST_F(MediatorTest, FinishingALevelUnlocksItsExtrasAndTheFileKeepsThem) {
+  startWith(R"(<Levels first="L1"><Tier><Chapter number="1">
+      <Level ref="L1" sequence="1"/>
+      <Level ref="A"><PlayMode name="ARCADE"/>
+        <Unlocks><Extra name="MINIGAMEUNLOCK2"/><Extra name=""/><Extra name="MINIGAMEUNLOCK1"/><Extra name="MINIGAMEUNLOCK2"/></Unlocks></Level>
+      <Level ref="B"><PlayMode name="ARCADE"/><Unlocks><Extra name="MINIGAMEUNLOCK1"/></Unlocks></Level>
+    </Chapter></Tier></Levels>)");
+  const std::vector<std::string> none;
+  const std::vector<std::string> both{"MINIGAMEUNLOCK2", "MINIGAMEUNLOCK1"};
+  play("A", false);  // a quit unlocks nothing
+  EXPECT_EQ(namesOf(*mediator.getCurrentPuffwickUnlockedExtras()), none);
+  play("L1", true);  // a level without Unlocks
+  EXPECT_EQ(namesOf(*mediator.getCurrentPuffwickUnlockedExtras()), none);
+  play("A", true);
+  EXPECT_EQ(namesOf(*mediator.getCurrentPuffwickUnlockedExtras()), both);
+  EXPECT_EQ(namesOf(*mediator.getNewlyUnlockedPuffwickExtras()), both);
+  EXPECT_EQ(mediator.getGameData().getCollectiblePickupManager().getTotalPuffwicksCollected(), 0);
+  play("B", true);  // already unlocked: nothing new
+  EXPECT_EQ(namesOf(*mediator.getNewlyUnlockedPuffwickExtras()), none);
+  collect(36, 0);
+  play("L1", true);
+  EXPECT_EQ(namesOf(*mediator.getCurrentPuffwickUnlockedExtras()),
+            (std::vector<std::string>{"FMVUNLOCK1", "MINIGAMEUNLOCK2", "MINIGAMEUNLOCK1"}));
+
+  kSink sink;
+  ASSERT_TRUE(mediator.saveData(sink, aSaveGameData::SAVE_FILE_SIZE));
+  char* bytes = nullptr;
+  s32 length = 0;
+  sink.getBuffer(&bytes, length);
+  aGameMediator loaded;
+  ASSERT_TRUE(loaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
+  ASSERT_TRUE(loaded.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+  EXPECT_EQ(namesOf(*loaded.getCurrentPuffwickUnlockedExtras()),
+            (std::vector<std::string>{"FMVUNLOCK1", "MINIGAMEUNLOCK2", "MINIGAMEUNLOCK1"}));
+  loaded.resetAll();
+  EXPECT_EQ(namesOf(*loaded.getCurrentPuffwickUnlockedExtras()), none);
+}
+
+// A record whose last level is no story level (an arcade level written by an older build, or
+// a level the levels file no longer has) loads as a fresh story: Play starts the first level,
+// the rest of the record is taken, and the next save writes no level.
+TEST_F(MediatorTest, ALoadedLastLevelThatIsNoStoryLevelCountsAsNone) {
+  startWith(kLevels);
+  struct Case {
+    const char* saved;
+    const char* lastPlayed;
+    const char* next;
+  };
+  const Case cases[] = {
+      {"L2", "L2", "AR"}, {"A1", "", "L1"}, {"AR", "AR", "L3"}, {"GONE", "", "L1"}, {"", "", "L1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    aGameData data;
+    data.getCollectiblePickupManager().addCollectablePickupToCollectedList(kToken("p"), kToken("Puffwick"));
+    data.setInvertX(true);
+    kToken reference(c.saved);
+    kSink sink;
+    ASSERT_EQ(aSaveGameData::transferRecord(sink, reference, data, aSaveGameData::SAVE_FILE_SIZE),
+              aSaveGameData::eRecordComplete);
+    char* bytes = nullptr;
+    s32 length = 0;
+    sink.getBuffer(&bytes, length);
+
+    aGameMediator loaded;
+    ASSERT_TRUE(loaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
+    ASSERT_TRUE(loaded.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+    EXPECT_EQ(loaded.getLastLevelPlayed(), kToken(c.lastPlayed));
+    EXPECT_EQ(loaded.getCurrentLevel(), kToken(c.lastPlayed));
+    kToken next;
+    loaded.getNextProgressiveLevel(next);
+    EXPECT_EQ(next, kToken(c.next));
+    EXPECT_EQ(loaded.getGameData().getCollectiblePickupManager().getTotalPuffwicksCollected(), 1);
+    EXPECT_TRUE(loaded.getGameData().getInvertX());
+
+    kSink again;
+    ASSERT_TRUE(loaded.saveData(again, aSaveGameData::SAVE_FILE_SIZE));
+    again.getBuffer(&bytes, length);
+    aGameMediator reloaded;
+    ASSERT_TRUE(reloaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
+    ASSERT_TRUE(reloaded.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+    EXPECT_EQ(reloaded.getLastLevelPlayed(), kToken(c.lastPlayed));
+  }
+}
+
 // The sample disc's levels: its arcade levels stand outside the story, so playing them to their
 // end moves neither what Play starts nor the completion, before or after a save.
 TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
@@ -363,6 +451,16 @@ TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
   const std::string levels = text.str();
   ASSERT_FALSE(levels.empty());
   startWith(levels.c_str());
+  // Each player is made under its name, and a name already taken makes nobody: a level's
+  // players need names of their own (the two-player run once named its creature twice).
+  for (const aGameMediator::tLevelData& level : mediator.getLevels()) {
+    SCOPED_TRACE(level.options->reference.str());
+    ktArray<kToken> names;
+    level.options->players.getPlayerNames(names);
+    for (s32 i = 0; i < names.getCount(); ++i)
+      for (s32 j = i + 1; j < names.getCount(); ++j) EXPECT_NE(names[i], names[j]);
+  }
+  EXPECT_EQ(mediator.findLevel(kToken("F1C_MP"))->options->players.getPlayerCount(), 2);
   const char* const arcade[] = {"F1C_SP", "F1T_SP", "F1S_SP", "F1C_MP"};
   struct Step {
     const char* storyLevel;  // completed first, or null

@@ -200,6 +200,23 @@ TEST_F(ArcadeHudTest, TextGoesOutUnchanged) {
   EXPECT_EQ(hud.record([](aHudComponent& c) { c.toggleCollects(); }), Events{});
 }
 
+// After the level's completion is reported (its statistics closed), points still scored and the
+// play state's clock, which starts again from nought, no longer reach the screen: the HUD keeps
+// what the statistics show. Lives, reticles and the rest go on.
+TEST_F(ArcadeHudTest, TheScoresAndClockStayAsTheStatisticsCloseThem) {
+  hud.hud.score = 2400;
+  hud.record([](aHudComponent& c) { c.setText(kToken(" 00 : 00 : 22")); });
+  hud.tick();
+  hud.component->onLevelComplete();
+  hud.hud.score = 2800;
+  hud.hud2.score = 100;
+  hud.hud.lives = 1;
+  EXPECT_EQ(hud.tick(), Events{"p1LifeEvent life1=true life2=false life3=false"});
+  EXPECT_EQ(hud.record([](aHudComponent& c) { c.setText(kToken(" 00 : 00 : 00")); }), Events{});
+  EXPECT_EQ(hud.record([](aHudComponent& c) { c.setFlashText(kToken("GAME OVER")); }),
+            Events{"flashTextEvent propertyValue=GAME OVER"});
+}
+
 TEST_F(ArcadeHudTest, AMissingSecondPlayerStopsTheTickAfterTheFirst) {
   hud.players.huds = {&hud.hud, nullptr};
   const Events events = hud.tick();

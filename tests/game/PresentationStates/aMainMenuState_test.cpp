@@ -92,7 +92,8 @@ class MainMenuStateHandlerTest : public MainMenuStateTest, public testing::WithP
 
 TEST_P(MainMenuStateHandlerTest, EachScreenEventCallsItsServicesAndFiresItsEvents) {
   const HandlerCase& c = GetParam();
-  services_.levels = {{"M1", 1}, {"M2", 1}, {"M3", 2}};
+  // Arcade levels of the cloud world alone (a mode the menu has no button for opens nothing).
+  services_.levels = {{"M1", 1}, {"M2", 1}, {"M3", 2}, {"F2T_MP", 2}, {"F1X_SP", 2}};
   services_.completed = {{"M1", 1}};
   services_.nextLevel = "M2";
   services_.activeCheats.add(kToken("UnlockPellMime"));
@@ -121,7 +122,8 @@ const char* const kSetUpFired =
     "costumeUnlockEvent enabled=false propertyValue=UnlockSorrelBumblebee, "
     "costumeUnlockEvent enabled=false propertyValue=UnlockSorrelScout, "
     "costumeUnlockEvent enabled=false propertyValue=UnlockSorrelRedFlightSuit, "
-    "FMVUnlockEvent enabled=true propertyValue=FMVUNLOCK3, miniGameUnlockEvent propertyValue=MINIGAMEUNLOCK2";
+    "FMVUnlockEvent enabled=true propertyValue=FMVUNLOCK3, miniGameUnlockEvent propertyValue=MINIGAMEUNLOCK2, "
+    "arcadeWorldUnlockEvent propertyValue=F2";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainMenuStateHandlerTest,

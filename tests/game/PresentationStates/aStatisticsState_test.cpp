@@ -272,6 +272,30 @@ TEST_F(StatisticsStateTest, AcceptFromALocalActiveRemoteLeavesAndDefocusTurnsThe
   EXPECT_EQ(screenEvents(), (std::vector<std::string>{"musicEvent enabled=false"}));
 }
 
+// Fire or pause held as the level ends is no answer to the screen: a press that began before
+// it opened (or as it opened) leaves it shown until a new press starts.
+TEST_F(StatisticsStateTest, APressThatBeganBeforeTheScreenOpenedLeavesItShown) {
+  setPlayers(1);
+  aControllerSystem::get()->activateController(0);
+  const int pressFrames[] = {0, 1, 2};  // held from before the push, from its first or second frame
+  for (int pressFrame : pressFrames) {
+    SCOPED_TRACE(pressFrame);
+    auto* state = new (kMemorySystem::getDefaultHeap()) aStatisticsState();
+    state->initialise(kToken("StatisticsState"), nullptr);
+    state->setStatistics(stats_, &options_, goal_);
+    if (pressFrame == 0) frame(KPAD_BUTTON_A, 0);
+    engine_.pushState(state);
+    for (int i = 1; i <= 6; ++i) frame(i >= pressFrame ? static_cast<u32>(KPAD_BUTTON_A) : 0u, 0);
+    ASSERT_EQ(engine_.getTop(), state);
+    frame();
+    frame();
+    ASSERT_EQ(engine_.getTop(), state);
+    frame(KPAD_BUTTON_A, 0);
+    frame();
+    EXPECT_EQ(engine_.getStates().getCount(), 0);
+  }
+}
+
 TEST_F(StatisticsStateTest, AnUnpluggedRemoteIsAnsweredWithTheWarningAsElsewhere) {
   setPlayers(1);
   const struct {

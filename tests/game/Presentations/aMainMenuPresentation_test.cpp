@@ -1052,6 +1052,20 @@ TEST_F(MainMenuConsoleTest, ArcadeStepsSendTheLevelsParts) {
     const char* pages;
   };
   open(names::cArcadeSlide);
+  // The worlds: locked until the game says each has a level to play.
+  const auto worlds = [&]() {
+    std::string text;
+    for (const kToken* button : {&cave, &cloud})
+      text += object(*button).isEnabled() && state(*button) != "disabled" ? "+" : "-";
+    return text;
+  };
+  EXPECT_EQ(worlds(), "--");
+  choose(cave);
+  EXPECT_EQ(taken(), Log{});
+  fire(Menu::cArcadeWorldUnlockEvent, {{"propertyValue", "F1"}});
+  tick();
+  EXPECT_EQ(worlds(), "+-");
+  EXPECT_EQ(cave, names::cArcadeWorldButton[0]);
   const Press presses[] = {
       {cave, {"cue SELECT", "heard: arcadeWorldSelectEvent propertyValue=F1"}, "options:ve- extras:ve- arcadeMode:vei "},
       {names::cMiniGameToken[0], {}, "options:ve- extras:ve- arcadeMode:vei "},
@@ -1078,6 +1092,11 @@ TEST_F(MainMenuConsoleTest, ArcadeStepsSendTheLevelsParts) {
   tick();
   taken();
   choose(cloud);
+  EXPECT_EQ(taken(), Log{}) << "no level of the cloud world";
+  EXPECT_EQ(pages(), "options:ve- extras:ve- arcade:vei ");
+  fire(Menu::cArcadeWorldUnlockEvent, {{"propertyValue", "F2"}});
+  tick();
+  choose(cloud);
   EXPECT_EQ(taken(), (Log{"cue SELECT", "heard: arcadeWorldSelectEvent propertyValue=F2"}));
 
   // The mini-games: locked by the reset without their labels, opened by their unlocks.
@@ -1100,6 +1119,7 @@ TEST_F(MainMenuConsoleTest, ArcadeStepsSendTheLevelsParts) {
   EXPECT_EQ(games(), "+L -x +x ");
   choose(names::cMiniGameToken[1]);
   EXPECT_EQ(taken(), Log{}) << "locked again";
+  EXPECT_EQ(worlds(), "--") << "the reset locks the worlds too";
 }
 
 // The pans to the consoles hand their input to the console's first page 0.3 s in.
