@@ -218,20 +218,37 @@ s32 aDevMenuState::findChapterWithLevels(s32 step) const {
   return m_chapter;
 }
 
+s32 aDevMenuState::findChapterInColumn(s32 step) const {
+  // The chapters drawn in the current one's column, top to bottom.
+  ktArray<s32> column;
+  s32 here = 0;
+  for (s32 c = m_chapter % kDevMenuColumns; c < m_chapters.getCount(); c += kDevMenuColumns) {
+    if (c == m_chapter) here = column.getCount();
+    column.add(c);
+  }
+  const s32 count = column.getCount();
+  for (s32 i = 1; i <= count; ++i) {
+    const s32 c = column[((here + step * i) % count + count) % count];
+    if (!m_chapters[c].levels.isEmpty()) return c;
+  }
+  return m_chapter;
+}
+
 void aDevMenuState::navigate(bool down, bool up, bool left, bool right) {
   if (m_chapter < 0) return;
+  // Up and down keep to the column the list is drawn in, left and right step by chapter.
   if (down) {
     if (m_level + 1 < m_chapters[m_chapter].levels.getCount()) {
       ++m_level;
     } else {
-      m_chapter = findChapterWithLevels(1);
+      m_chapter = findChapterInColumn(1);
       m_level = 0;
     }
   } else if (up) {
     if (m_level > 0) {
       --m_level;
     } else {
-      m_chapter = findChapterWithLevels(-1);
+      m_chapter = findChapterInColumn(-1);
       m_level = m_chapters[m_chapter].levels.getCount() - 1;
     }
   }
@@ -242,6 +259,18 @@ void aDevMenuState::navigate(bool down, bool up, bool left, bool right) {
     m_chapter = findChapterWithLevels(1);
     m_level = 0;
   }
+}
+
+bool aDevMenuState::select(const kToken& ref) {
+  for (s32 c = 0; c < m_chapters.getCount(); ++c) {
+    for (s32 l = 0; l < m_chapters[c].levels.getCount(); ++l) {
+      if (m_chapters[c].levels[l].ref != ref) continue;
+      m_chapter = c;
+      m_level = l;
+      return true;
+    }
+  }
+  return false;
 }
 
 void aDevMenuState::updateFocusState(aGameEngine& engine) {
@@ -288,20 +317,17 @@ void aDevMenuState::render(const aGameEngine&) { renderEmptyFrame(true); }
 void aDevMenuState::onFocus(aGameEngine& engine) {
   if (aControllerSystem* controllers = aControllerSystem::get()) controllers->deactivateControllers();
   showTexts(true);
+  // Back from a level, the list stands on the level just played.
+  const kToken played = m_mediator.getCurrentLevel();
+  if (!played.isEmpty()) select(played);
   const kToken act = engine.getForcedActRef();
-  if (act.isEmpty()) return;
-  for (const tChapter& chapter : m_chapters) {
-    for (const tLevel& level : chapter.levels) {
-      if (level.ref != act) continue;
-      if (aControllerSystem* controllers = aControllerSystem::get()) {
-        controllers->activateController(0);
-        controllers->activateController(1);
-      }
-      startLevel(act, engine);
-      engine.setForcedActRef(kToken());
-      return;
-    }
+  if (act.isEmpty() || !select(act)) return;
+  if (aControllerSystem* controllers = aControllerSystem::get()) {
+    controllers->activateController(0);
+    controllers->activateController(1);
   }
+  startLevel(act, engine);
+  engine.setForcedActRef(kToken());
 }
 
 void aDevMenuState::onDefocus(const aGameEngine&) { showTexts(false); }

@@ -35,7 +35,8 @@ class aDevMenuState : public aXmlGameState {
 
   void tick(float timeStep, aGameEngine& engine) override;
   void render(const aGameEngine& engine) override;
-  // Frees the controllers, shows the texts and starts the forced act once.
+  // Frees the controllers, shows the texts on the level last played (or the forced act) and
+  // starts the forced act once.
   void onFocus(aGameEngine& engine) override;
   void onDefocus(const aGameEngine& engine) override;
   // The levels file of "file" (and "profile": its levels start with the profiling flag);
@@ -56,9 +57,11 @@ class aDevMenuState : public aXmlGameState {
   float getLinePitch() const { return m_pitch; }
   const kDebugText& getTitleText() const { return m_title; }
   const kDebugText& getHintText() const { return m_hint; }
-  // One tick's navigation: the vertical group (down before up), then the first of left and
-  // right.
+  // One tick's navigation: the vertical group (down before up) within the column the list is
+  // drawn in, then the first of left and right, by chapter.
   void navigate(bool down, bool up, bool left, bool right);
+  // Makes the level of that reference current; false when the list has none.
+  bool select(const kToken& ref);
   void updateDisplayText();
 
   aGameMediator& getMediator() { return m_mediator; }
@@ -75,6 +78,10 @@ class aDevMenuState : public aXmlGameState {
   // The next (step 1) or previous (step -1) chapter after the current one that has levels,
   // wrapping; the current one when no other has.
   s32 findChapterWithLevels(s32 step) const;
+  // The next chapter below (step 1) or above (step -1) the current one in its column that has
+  // levels, wrapping from the bottom of the column to its top; the current one when no other
+  // has.
+  s32 findChapterInColumn(s32 step) const;
   void startLevel(const kToken& ref, aGameEngine& engine);
 
   aGameMediator m_mediator;

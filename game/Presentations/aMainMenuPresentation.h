@@ -15,7 +15,7 @@ class kGuiInputButton;
 class kGuiSlide;
 class kGuiTimeline;
 
-class aMainMenuPresentation : public aBasePresentation {
+class aMainMenuPresentation : public aBasePresentation, public kiGuiEventListener {
  public:
   // The two toggle states of a check button.
   static const kToken cOnState;   // "onState"
@@ -73,7 +73,13 @@ class aMainMenuPresentation : public aBasePresentation {
   // (missing assets show when loading), so it answers true.
   bool createPresentation() override;
 
+  // A chapter unlock: the chapter select's arrows are locked while the chapter toggle has no
+  // other chapter to step to.
+  void onEvent(const kGuiEvent& event) override;
+
  private:
+  void updateChapterArrows();
+
   // The title viewpoint and the nine flights between viewpoints.
   void configureDefaultCamera();
 
@@ -131,4 +137,8 @@ class aMainMenuPresentation : public aBasePresentation {
                                        const kToken& hideState, const kToken& highlight, bool first);
   kGuiInputButton* createCarouselEntry(const kToken& label, const kToken& showState, const kToken& hideState,
                                        const kToken& highlight, const kGuiActionList& accept, bool first);
+
+  // The chapter select's arrows, back and forth, and the toggle they step (null until built).
+  kGuiInputButton* m_pChapterArrows[2] = {};
+  kGuiInputButton* m_pChapterToggle = nullptr;
 };

@@ -14,6 +14,7 @@ namespace {
 // Every page of this part sits in front of the level-select window.
 const kVectorF3 cMainMenuWindowPlace(17.056f, 83.5f, 47.771f);
 const kColour cMainMenuChapterBlack(0.0f, 0.0f, 0.0f, 1.0f);
+const float cMainMenuTitlePlateAlpha = 0.4f;
 
 // A page that starts hidden, switched off and deaf to events.
 kGuiSlide* mainMenuHiddenPage(kGuiPresentation& presentation, const kToken& name) {
@@ -133,6 +134,24 @@ void aMainMenuPresentation::createChapterSelectSlide() {
   // Each visit: the chapter buttons re-enter their toggle states, then the back press is armed.
   reenter.addAction(enter(self(), cActiveState));
   slide->insertState(cResetState, at0(reenter), true);
+
+  m_pChapterArrows[0] = left;
+  m_pChapterArrows[1] = right;
+  m_pChapterToggle = toggle;
+  p.registerEventListener(cChapterUnlockEvent, this);
+  updateChapterArrows();
+}
+
+void aMainMenuPresentation::onEvent(const kGuiEvent&) { updateChapterArrows(); }
+
+void aMainMenuPresentation::updateChapterArrows() {
+  if (m_pChapterToggle == nullptr) return;
+  s32 open = 0;
+  for (const kGuiInputButton::tToggleState& chapter : m_pChapterToggle->getToggleStates())
+    if (chapter.enabled) ++open;
+  // With one chapter open (or none) the arrows have nowhere to go.
+  for (kGuiInputButton* arrow : m_pChapterArrows)
+    if (arrow != nullptr) aWidgets::lockArrow(*arrow, open < 2);
 }
 
 kGuiInputButton* aMainMenuPresentation::createChapterButton(const kToken& label, const kToken& slide,
@@ -206,6 +225,9 @@ void mainMenuMissionSlide(kGuiPresentation& presentation, const kToken& name, co
   if (kGuiModel* backing = presentation.createModel(guiTemplate(layout.backingModel, layout.backingMesh), kToken())) {
     backing->setLocalScale(kVectorF3(0.037f, 0.037f, 0.037f));
     backing->setLocalTranslate(layout.backingAt);
+    // The title's plate is no button: faded as a locked control is, it does not offer itself
+    // as the way on.
+    backing->setAlpha(cMainMenuTitlePlateAlpha);
     slide->addChild(backing);
   }
   for (int i = 0; i < count; ++i) {

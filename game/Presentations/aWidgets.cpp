@@ -347,6 +347,7 @@ kGuiInputButton* aWidgets::createDecreaseButton(kGuiPresentation& presentation, 
                      widgetAt0(kGuiActionList(widgetPlayManually(cWidgetSelf, cLeftAnim),
                                               widgetFraction(cWidgetSelf, 1.0f), widgetScaleTo(cWidgetSelf, 0.025f))),
                      true);
+  const kToken& modelName = model->getName();
   model->insertState(cForcePressState, widgetAt0(widgetFollowedBy(pushedIn, kGuiPlaySoundEffectAction(cToggleSound))),
                      false);
 
@@ -359,8 +360,37 @@ kGuiInputButton* aWidgets::createDecreaseButton(kGuiPresentation& presentation, 
   forced.setTerminatingActionList(kGuiActionList(widgetEnter(cWidgetSelf, kGuiInputButton::cDefocusedState)));
   button->insertState(cForcePressState, forced, false);
 
+  // Locked, the arrow hides, as a locked push button hides its label, and takes neither focus
+  // nor presses. As with the push buttons, the model is set here, where it still ticks once
+  // after the button switches off.
+  kGuiTimeline disabled = widgetStateOf(*button, kGuiInputButton::cDisabledState);
+  kGuiActionList lock(widgetPlayManually(modelName, cLeftAnim), widgetFraction(modelName, 1.0f),
+                      widgetScaleTo(modelName, 0.025f));
+  lock.addAction(widgetSet(modelName, kGuiProperties::visible(), false));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::focused(), false));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::focusable(), false));
+  lock.addAction(widgetSet(cWidgetSelf, kGuiProperties::enabled(), false));
+  disabled.addActionList(0.0f, lock);
+  button->insertState(kGuiInputButton::cDisabledState, disabled, false);
+  // Unlocked, it is back as built.
+  kGuiActionList unlock(widgetSet(modelName, kGuiProperties::visible(), true),
+                        widgetSet(cWidgetSelf, kGuiProperties::focusable(), true),
+                        widgetSet(cWidgetSelf, kGuiProperties::enabled(), true));
+  unlock.addAction(widgetEnter(cWidgetSelf, kGuiInputButton::cDefocusedState));
+  button->insertState(cInitialState, widgetAt0(unlock), false);
+
   if (widgetCreatePickable(presentation, *button, kVectorF3(2.0f, 0.001f, 2.0f)) == nullptr) return nullptr;
   return button;
+}
+
+void aWidgets::lockArrow(kGuiInputButton& arrow, bool locked) {
+  const kToken& state = locked ? kGuiInputButton::cDisabledState : cInitialState;
+  const kGuiTimeline* timeline = arrow.getTimeline(state);
+  if (timeline == nullptr || arrow.getInitialStateName() == state) return;
+  // A switched-off arrow ticks no more: it is switched on to run its way back.
+  if (!locked) arrow.setEnabled(true);
+  arrow.insertState(state, kGuiTimeline(*timeline), true);
+  arrow.handleState(state, kGuiNamedArgs());
 }
 
 kGuiSlider* aWidgets::createSliderButton(kGuiPresentation& presentation, const kToken& name, const kToken& label,

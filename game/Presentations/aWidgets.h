@@ -76,6 +76,10 @@ class aWidgets {
                                         const kGuiActionList& actions, bool focused, kGuiGroup*& group);
   // The arrow of a slider, pointing left; it starts unfocused.
   static kGuiInputButton* createDecreaseButton(kGuiPresentation& presentation, const kGuiActionList& actions);
+  // Locks an arrow that has nowhere to step to: its disabled state hides the arrow and leaves
+  // the button deaf to the pointer and the d-pad; unlocked ("initialState") it is back as built. Either becomes
+  // the state the screen's activation puts the arrow in.
+  static void lockArrow(kGuiInputButton& arrow, bool locked);
   // A prompt's text button with a pulsing highlight. The show event makes it visible and
   // sets its text from its "propertyValue"; the press event is fired on accept; the hide
   // event hides it. Empty show or hide names leave those out.

@@ -108,6 +108,10 @@ const FrameRun kFrameRuns[] = {
     // select beside the level-select drum, and the Beast mission slide; then the sample level the
     // menu started, its hero wearing the big head of the cheat typed on the main screen.
     {"sample_main_menu", "", "main_menu.txt", 10, 1121, {91, 230, 450, 600, 681, 1121}},
+    // The main menu walked with the d-pad alone: missions focused on the main screen, the Beast
+    // chapter's button focused in the chapter select, whose arrows stay hidden with no other
+    // chapter open, and the Beast mission slide.
+    {"sample_menu_dpad", "", "menu_dpad.txt", 10, 691, {481, 591, 691}},
     // The main menu's console pages: options, sound with the music slider moved, control with
     // invert X on, extras, media with its buttons locked, Pell's costumes at the space suit, the
     // arcade worlds, the modes with two locked, and the two-player page asking for the second

@@ -109,13 +109,15 @@ qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1760 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_french_files 501 front_end.txt FRAMES_EVERY 10 ARGS lang3)
 qv_sample_run(sample_french_consoles 1001 main_menu_consoles.txt FRAMES_EVERY 10 ARGS lang3)
+qv_sample_run(sample_menu_dpad 1125 menu_dpad.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 2700 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 2200 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_arcade_return 2960 arcade_return.txt)
-foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_door_fade
+foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_menu_dpad
+            sample_door_fade
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
@@ -281,6 +283,9 @@ qv_sample_check(quorvel_points_at_the_sample_gui_button sample_gui sample_gui_ex
 # passed without loading, the fly-in and its set-up, the main screen with the big-head cheat typed,
 # the chapter select and a mission slide and back, and play starting the sample level.
 qv_sample_check(quorvel_walks_the_sample_main_menu sample_main_menu sample_main_menu_expected.txt)
+# The same walk with the d-pad and A alone, the pointer off the screen: the first file and
+# Continue, missions, the Beast chapter and back, and play starting the sample level.
+qv_sample_check(quorvel_walks_the_main_menu_with_the_dpad sample_menu_dpad sample_menu_dpad_expected.txt)
 # The main menu's console pages: options with a slider moved and invert X turned on, back to the
 # main screen; extras with media locked, Pell's first costume chosen and the arcade steps to two
 # players (the second controller asked for) and back, then one player on the cave in classic mode, whose arcade level the menu starts (the run ends as its

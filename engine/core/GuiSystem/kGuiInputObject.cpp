@@ -52,7 +52,27 @@ kGuiInputObject::kGuiInputObject(const kToken& name, kGuiContext& context)
 void kGuiInputObject::setFocused(bool focused, u32 channel) {
   if (channel >= cChannelCount) return;
   const u32 bit = 1u << channel;
+  if (focused && (m_focusMask & bit) == 0) {
+    static u32 s_focusCount = 0;
+    m_focusOrder = ++s_focusCount;
+  }
   m_focusMask = focused ? (m_focusMask | bit) : (m_focusMask & ~bit);
+}
+
+void kGuiInputObject::takeFocus(u32 channel, const kGuiNamedArgs& args) {
+  setFocused(true, channel);
+  enterState(m_focusingState, args);
+}
+
+void kGuiInputObject::dropFocus(u32 channel, const kGuiNamedArgs& args) {
+  setFocused(false, channel);
+  enterState(m_defocusingState, args);
+}
+
+void kGuiInputObject::handleEvent(const kGuiEvent& event) {
+  if (!isEventEnabled()) return;
+  kGuiGroup::handleEvent(event);
+  if (event.getName() == kGuiMoveEvent::name()) getContext().getPickQueue().queueFocusCandidate(*this);
 }
 
 void kGuiInputObject::setNeighbourLink(u32 direction, kGuiInputObject* object) {
@@ -78,15 +98,14 @@ void kGuiInputObject::actionMoveFocus(const kGuiNamedArgs& args) {
   // this one) would never end, so each candidate is tried at most once.
   ktArray<const kGuiInputObject*> visited;
   kGuiInputObject* candidate = m_neighbours[d];
+  if (candidate == nullptr) candidate = getContext().getPickQueue().findFocusNeighbour(*this, d, channel);
   while (candidate != nullptr && candidate != this) {
     bool seen = false;
     for (const kGuiInputObject* earlier : visited) seen = seen || earlier == candidate;
     if (seen) break;
     if (candidate->isFocusable(channel) && candidate->isEnabled()) {
-      setFocused(false, channel);
-      enterState(m_defocusingState, args);
-      candidate->setFocused(true, channel);
-      candidate->enterState(candidate->m_focusingState, args);
+      dropFocus(channel, args);
+      candidate->takeFocus(channel, args);
       return;
     }
     visited.add(candidate);
@@ -106,12 +125,9 @@ void kGuiInputObject::actionPickObject(const kGuiNamedArgs& args) {
   args.retrieveArgumentValue(kGuiParams::pickChanged(), changed);
   if (!changed) return;
   if (isFocused(channel)) {
-    if (picked) return;
-    setFocused(false, channel);
-    enterState(m_defocusingState, args);
+    if (!picked) dropFocus(channel, args);
   } else if (picked && isFocusable(channel)) {
-    setFocused(true, channel);
-    enterState(m_focusingState, args);
+    takeFocus(channel, args);
   }
 }
 

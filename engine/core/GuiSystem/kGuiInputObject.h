@@ -17,6 +17,13 @@ class kGuiInputObject : public kGuiGroup {
 
   // Only the channel's bit: no state, no hook. A channel past 31 changes nothing.
   void setFocused(bool focused, u32 channel);
+  // Focus with its state change, as a move or a pick gives or takes it: the focusing or
+  // defocusing state is entered with the arguments.
+  void takeFocus(u32 channel, const kGuiNamedArgs& args);
+  void dropFocus(u32 channel, const kGuiNamedArgs& args);
+  // Rises each time an object gains focus on a channel it had not: the latest holder of
+  // focus among several has the highest (0 for one never focused).
+  u32 getFocusOrder() const { return m_focusOrder; }
   bool isFocused(u32 channel) const { return channel < cChannelCount && ((m_focusMask >> channel) & 1u) != 0; }
   bool isFocusable(u32 channel) const { return channel < cChannelCount && ((m_focusableMask >> channel) & 1u) != 0; }
   u32 getFocusMask() const { return m_focusMask; }
@@ -32,9 +39,13 @@ class kGuiInputObject : public kGuiGroup {
   void setDefocusingStateName(const kToken& state) { m_defocusingState = state; }
   void setRefuseDefocusStateName(const kToken& state) { m_refuseDefocusState = state; }
 
+  // A move event also queues the object with its presentation, so that moves can find it.
+  void handleEvent(const kGuiEvent& event) override;
+
   // "direction" and "channel": passes focus along the links to the first candidate that is
-  // focusable and enabled; a walk that finds none (an empty link, a link back to this
-  // object, or a loop among other objects) refuses and keeps focus.
+  // focusable and enabled; a walk that finds none (a link back to this object, or a loop
+  // among other objects) refuses and keeps focus. Without a link that way the move goes to
+  // the nearest control on screen in that direction, and refuses when there is none.
   void actionMoveFocus(const kGuiNamedArgs& args) override;
   // "picked" and "channel": takes focus when the pointer's pick starts and gives it up when
   // the pick ends; repeated picks, and the end of none, change nothing. The presentation's pick
@@ -60,6 +71,7 @@ class kGuiInputObject : public kGuiGroup {
   // Per channel, whether the pointer picks the object now: focus follows a pick's start and
   // end only, so that a pointer resting elsewhere leaves focus moved by the d-pad alone.
   u32 m_pickedMask = 0;
+  u32 m_focusOrder = 0;
   kToken m_focusingState;
   kToken m_defocusingState;
   kToken m_refuseDefocusState;

@@ -12,6 +12,7 @@
 
 class kFrustum;
 class kGuiEvent;
+class kGuiInputObject;
 class kGuiObject;
 
 class kiGuiCamera {
@@ -79,6 +80,13 @@ class kiGuiPickQueue {
   virtual ~kiGuiPickQueue() = default;
   virtual void queueCamera(const kToken& root, kiGuiPickCamera& camera) = 0;
   virtual void queuePickable(const kToken& root, kiGuiPickable& pickable) = 0;
+  // A move event's input objects queue themselves as it reaches them (cameras queue as for a
+  // cursor event), so that a move along no link can go to the nearest control on screen.
+  virtual void queueFocusCandidate(kGuiInputObject& object) = 0;
+  // Of the controls the move event under way reached, the nearest on screen in the direction
+  // (0 left, 1 right, 2 up, 3 down) from the one given; null when none lies that way or no
+  // move event is under way.
+  virtual kGuiInputObject* findFocusNeighbour(const kGuiInputObject& from, u32 direction, u32 channel) = 0;
 };
 
 class kiGuiEventListener {

@@ -1,5 +1,7 @@
 #include "engine/core/GuiSystem/kGuiPresentation.h"
 
+#include <cmath>
+
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "engine/core/External/kSystem.h"
 #include "engine/core/GuiSystem/kGuiActionClasses.h"
@@ -395,6 +397,96 @@ void kGuiPresentation::queuePickable(const kToken& root, kiGuiPickable& pickable
   m_pickables.get(root).add(&pickable);
 }
 
+void kGuiPresentation::queueFocusCandidate(kGuiInputObject& object) { m_focusCandidates.add(&object); }
+
+bool kGuiPresentation::isFocusCandidate(const kGuiInputObject& object, u32 channel, const tFocusQueue& queue) const {
+  if (!object.isEnabled() || !object.isFocusable(channel)) return false;
+  for (const kGuiObject* o = &object; o != nullptr; o = o->getParent())
+    if (!o->isVisible()) return false;
+  for (const kGuiInputObject* other : queue.objects)
+    for (const kGuiObject* above = other->getParent(); above != nullptr; above = above->getParent())
+      if (above == &object) return false;
+  return true;
+}
+
+bool kGuiPresentation::focusScreenPoint(const kGuiInputObject& object, const tFocusQueue& queue, float& x,
+                                        float& y) const {
+  const auto* own = queue.cameras.find(object.getRootName());
+  if (own == queue.cameras.end()) own = queue.cameras.find(kGuiAction::cTargetDefaultCamera);
+  if (own == queue.cameras.end()) return false;
+  const kCameraParams& params = own->data()->getParams();
+  kVectorF3 screen;
+  if (!params.worldToScreen(object.getWorldTransform().getTranslate(), screen)) return false;
+  x = screen.x * params.getAspectRatio();
+  y = screen.y;
+  return true;
+}
+
+kGuiInputObject* kGuiPresentation::findFocusNeighbour(const kGuiInputObject& from, u32 direction, u32 channel) {
+  // Left, right, up and down on the screen, whose y grows upwards.
+  static constexpr float cWays[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+  // Closer than this along the way counts as level with the control moved from.
+  static constexpr float cLevel = 0.01f;
+  if (m_pFocusQueue == nullptr || direction >= 4) return nullptr;
+  const tFocusQueue& queue = *m_pFocusQueue;
+  float fromX = 0.0f, fromY = 0.0f;
+  if (!focusScreenPoint(from, queue, fromX, fromY)) return nullptr;
+  const float wayX = cWays[direction][0];
+  const float wayY = cWays[direction][1];
+  kGuiInputObject* best = nullptr;
+  float bestCost = 0.0f;
+  for (kGuiInputObject* object : queue.objects) {
+    if (object == &from || !isFocusCandidate(*object, channel, queue)) continue;
+    float x = 0.0f, y = 0.0f;
+    if (!focusScreenPoint(*object, queue, x, y)) continue;
+    const float along = (x - fromX) * wayX + (y - fromY) * wayY;
+    const float across = std::fabs((x - fromX) * wayY - (y - fromY) * wayX);
+    // Only what lies that way: a control far off to the side (the next row of a panel seen in
+    // perspective, say) is not reached by a step along the row.
+    if (along < cLevel || across > 2.0f * along) continue;
+    const float cost = along + 2.0f * across;
+    if (best == nullptr || cost < bestCost) {
+      best = object;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+void kGuiPresentation::focusWhenNoneHas(const kGuiEvent& event, const tFocusQueue& queue) {
+  // Rows closer than this on the screen read as one.
+  static constexpr float cRow = 0.05f;
+  const kGuiNamedArgs& args = event.getEventArguments();
+  s32 channelValue = 0;
+  if (!args.retrieveArgumentValue(kGuiParams::channel(), channelValue)) channelValue = 0;
+  if (channelValue < 0 || channelValue >= kGuiObject::cChannelCount) return;
+  const u32 channel = static_cast<u32>(channelValue);
+  kGuiInputObject* chosen = nullptr;
+  float chosenX = 0.0f, chosenY = 0.0f;
+  for (kGuiInputObject* object : queue.objects) {
+    if (!isFocusCandidate(*object, channel, queue)) continue;
+    if (object->isFocused(channel)) return;
+    float x = 0.0f, y = 0.0f;
+    if (!focusScreenPoint(*object, queue, x, y)) continue;
+    bool better = chosen == nullptr;
+    if (!better && object->getFocusOrder() != chosen->getFocusOrder()) {
+      better = object->getFocusOrder() > chosen->getFocusOrder();
+    } else if (!better) {
+      better = y > chosenY + cRow || (y > chosenY - cRow && x < chosenX);
+    }
+    if (better) {
+      chosen = object;
+      chosenX = x;
+      chosenY = y;
+    }
+  }
+  if (chosen == nullptr) return;
+  // Focus is one: a control that cannot take moves gives up the focus it held.
+  for (kGuiInputObject* object : queue.objects)
+    if (object != chosen && object->isFocused(channel)) object->dropFocus(channel, args);
+  chosen->takeFocus(channel, args);
+}
+
 u32 kGuiPresentation::getQueuedPickableCount() const {
   u32 count = 0;
   for (const auto& entry : m_pickables) count += static_cast<u32>(entry.data().getCount());
@@ -484,7 +576,21 @@ void kGuiPresentation::fireEvent(const kGuiEvent& event) {
   m_pDefaultLayer->handleEvent(event);
   m_pDefaultLight->handleEvent(event);
   for (s32 i = 0; i < m_slides.getCount(); ++i) m_slides[i].data()->handleEvent(event);
-  performDeferredActions();
+  if (event.getName() == kGuiMoveEvent::name()) {
+    // Taken over before any action runs: an event an action fires queues afresh.
+    tFocusQueue moves;
+    moves.objects = m_focusCandidates;
+    moves.cameras = m_pickCameras;
+    m_focusCandidates.setCount(0);
+    m_pickCameras.clear();
+    tFocusQueue* outer = m_pFocusQueue;
+    m_pFocusQueue = &moves;
+    performDeferredActions();
+    focusWhenNoneHas(event, moves);
+    m_pFocusQueue = outer;
+  } else {
+    performDeferredActions();
+  }
   processPicking(event);
   if (const ktArray<kiGuiEventListener*>* listeners = getEventListeners(event.getName())) {
     // A listener may register listeners: this event goes to those of now. A short list is

@@ -143,8 +143,18 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // kiGuiPickQueue.
   void queueCamera(const kToken& root, kiGuiPickCamera& camera) override;
   void queuePickable(const kToken& root, kiGuiPickable& pickable) override;
+  void queueFocusCandidate(kGuiInputObject& object) override;
+  // Among the controls the move event reached, seen through their slides' cameras (the
+  // default camera's where a slide has none queued), those within about 60 degrees of the
+  // direction: the one it leads to soonest, a step across the way counting twice one along it.
+  kGuiInputObject* findFocusNeighbour(const kGuiInputObject& from, u32 direction, u32 channel) override;
 
  private:
+  // What a move event's dispatch queued, taken over for the actions it runs.
+  struct tFocusQueue {
+    ktArray<kGuiInputObject*> objects;
+    ktArrayMap<kToken, kiGuiPickCamera*> cameras;
+  };
   struct tDeferredAction {
     kToken source;
     kGuiAction action;
@@ -163,6 +173,15 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // Empties the render queue but keeps its storage, so a steady frame allocates nothing.
   void clearRenderQueue();
   void renderSlide(kGuiSlide& slide);
+  // A control a move can give focus to: enabled, focusable on the channel, shown with all its
+  // parents, and holding no other queued control (a toggle is reached through its entries).
+  bool isFocusCandidate(const kGuiInputObject& object, u32 channel, const tFocusQueue& queue) const;
+  // The object's place on the screen, x scaled by the aspect ratio so both axes measure
+  // alike; false when it has no camera or is outside the camera's depth range.
+  bool focusScreenPoint(const kGuiInputObject& object, const tFocusQueue& queue, float& x, float& y) const;
+  // A move that no control had focus to answer gives focus to the control that held it last,
+  // or, when none of them ever had it, to the first in reading order.
+  void focusWhenNoneHas(const kGuiEvent& event, const tFocusQueue& queue);
   void renderLayer(const kToken& name, const kCameraParams& params, const kFrustum& frustum, bool clearDepth);
   // The slide of the name for "activateSlide" and "deactivateSlide"; null (with a debug
   // report) when the argument is missing or names no slide of this presentation.
@@ -196,6 +215,10 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // One camera per root name: a later one replaces an earlier one.
   ktArrayMap<kToken, kiGuiPickCamera*> m_pickCameras;
   ktArrayMap<kToken, ktArray<kiGuiPickable*>> m_pickables;
+  // The input objects the move event being dispatched reached, and the queue of the move
+  // whose actions run (null outside one).
+  ktArray<kGuiInputObject*> m_focusCandidates;
+  tFocusQueue* m_pFocusQueue = nullptr;
   // Per channel, the object the last cursor event picked (empty for none).
   kToken m_lastPicked[kGuiObject::cChannelCount];
   // Dispatches under way, the outermost included.

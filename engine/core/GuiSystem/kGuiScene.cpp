@@ -31,7 +31,9 @@ void kGuiCamera::queue(kiGuiRenderQueue& queue) {
 void kGuiCamera::handleEvent(const kGuiEvent& event) {
   if (!isEventEnabled()) return;
   kGuiObject::handleEvent(event);
-  if (event.getName() == kGuiCursorEvent::name()) getContext().getPickQueue().queueCamera(getRootName(), *this);
+  // A move finds its way on the screen this camera shows, as the pointer does.
+  if (event.getName() == kGuiCursorEvent::name() || event.getName() == kGuiMoveEvent::name())
+    getContext().getPickQueue().queueCamera(getRootName(), *this);
 }
 
 void kGuiCamera::setFloatProperty(const kToken& name, float value, u32 channel) {

@@ -181,20 +181,24 @@ TEST_F(DevMenuTest, AThirteenthChapterStartsAFifthRow) {
   EXPECT_FLOAT_EQ(chapters[11].text->m_fraction.x, 730.0f / 1024.0f);
 }
 
-TEST_F(DevMenuTest, NavigationWrapsAndSkipsChaptersWithoutLevels) {
+// The list is drawn in three columns: One (A1, A2) over Four (D1 to D3) in the first, Two (no
+// level) in the second, Three (FT4_C1) in the third. Up and down keep to the column, wrapping
+// from its bottom to its top; left and right step by chapter.
+TEST_F(DevMenuTest, NavigationMovesAsTheListIsDrawnAndSkipsChaptersWithoutLevels) {
   const struct {
     const char* name;
     std::vector<const char*> moves;  // each a tick: letters of d(own), u(p), l(eft), r(ight)
     const char* selected;
   } cases[] = {
       {"down within a chapter", {"d"}, "A2"},
-      {"down past a chapter skips the empty one", {"d", "d"}, "FT4_C1"},
-      {"up from the first level wraps to the last", {"u"}, "D3"},
-      {"down from the last wraps to the first", {"u", "d"}, "A1"},
+      {"down past a chapter: the one drawn below it", {"d", "d"}, "D1"},
+      {"up from the top of a column wraps to its bottom", {"u"}, "D3"},
+      {"down from the bottom of a column wraps to its top", {"u", "d"}, "A1"},
+      {"down in a column of one chapter stays in it", {"r", "d"}, "FT4_C1"},
       {"right skips the empty chapter", {"r"}, "FT4_C1"},
       {"left wraps to the last chapter's last level", {"l"}, "D3"},
       {"right then left", {"r", "l"}, "A2"},
-      {"up and left in one tick: up, then left from there", {"r", "ul"}, "D3"},
+      {"up and left in one tick: up, then left from there", {"r", "ul"}, "A2"},
       {"down and right in one tick", {"dr"}, "FT4_C1"},
       {"down and up: down only", {"du"}, "A2"},
       {"left and right: left only", {"lr"}, "D3"},
@@ -211,6 +215,19 @@ TEST_F(DevMenuTest, NavigationWrapsAndSkipsChaptersWithoutLevels) {
     }
     EXPECT_EQ(current(), c.selected);
   }
+  // Thirteen chapters of one level: the first column holds 1, 4, 7, 10 and 13.
+  delete menu;
+  menu = make(R"(<GameState type="aDevMenuState" file="GAMEDATA/THIRTEEN.XML"/>)");
+  ASSERT_NE(menu, nullptr);
+  std::string walked;
+  for (int i = 0; i < 5; ++i) {
+    menu->navigate(true, false, false, false);
+    walked += current() + " ";
+  }
+  EXPECT_EQ(walked, "L4 L7 L10 L13 L1 ");
+  menu->navigate(false, false, false, true);
+  menu->navigate(false, true, false, false);
+  EXPECT_EQ(current(), "L11") << "up from the top of the second column";
 }
 
 // Chapters yellow, the current one green; levels white, the chosen one green.
@@ -227,11 +244,14 @@ TEST_F(DevMenuTest, TheCurrentChapterAndItsChosenLevelAreGreen) {
   }
 }
 
+// The forced act starts once and the list stands on it; an unknown act stays set and moves
+// nothing.
 TEST_F(DevMenuTest, TheForcedActStartsOnceOrStaysWhenUnknown) {
   const struct {
     const char* act;
     bool started;
-  } cases[] = {{"D2", true}, {"NOPE", false}};
+    const char* selected;
+  } cases[] = {{"D2", true, "D2"}, {"NOPE", false, "A1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.act);
     engine.release();
@@ -243,9 +263,31 @@ TEST_F(DevMenuTest, TheForcedActStartsOnceOrStaysWhenUnknown) {
     menu->onFocus(engine);
     EXPECT_EQ(engine.getStates().getCount() > before, c.started);
     EXPECT_EQ(engine.getForcedActRef().isEmpty(), c.started);
+    EXPECT_EQ(current(), c.selected);
     EXPECT_TRUE(menu->getChapters()[0].text->isVisible());
     menu->onDefocus(engine);
     EXPECT_FALSE(menu->getChapters()[0].text->isVisible());
+  }
+}
+
+// Back from a level, whichever way it was started, the list stands on the level just played.
+TEST_F(DevMenuTest, TheListReopensOnTheLevelJustPlayed) {
+  menu = make(R"(<GameState type="aDevMenuState" file="GAMEDATA/LEVELS.XML"/>)");
+  ASSERT_NE(menu, nullptr);
+  menu->onFocus(engine);
+  EXPECT_EQ(current(), "A1") << "nothing played yet";
+  const struct {
+    const char* played;
+    const char* wandered;  // moves made before the level started
+  } cases[] = {{"FT4_C1", "r"}, {"D3", "l"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.played);
+    ASSERT_TRUE(menu->getMediator().loadLevel(kToken(c.played), ktArray<kToken>(), false, engine));
+    menu->onDefocus(engine);
+    menu->navigate(false, false, std::string(c.wandered) == "l", std::string(c.wandered) == "r");
+    menu->navigate(true, false, false, false);
+    menu->onFocus(engine);
+    EXPECT_EQ(current(), c.played);
   }
 }
 

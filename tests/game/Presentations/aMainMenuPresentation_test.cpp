@@ -580,6 +580,99 @@ TEST_F(MainMenuTest, ChapterSelectStepsOverOpenChaptersAndOpensMissions) {
   EXPECT_EQ(taken(), (Log{"cue PAN", "heard: listenForCheatsEvent"}));
 }
 
+// The chapter select's arrows are locked (hidden, neither focusable nor enabled) while only one
+// chapter is open, and come back as built when a second one opens; the mission pages' title
+// plates are faded, since they are not buttons.
+TEST_F(MainMenuTest, ChapterArrowsLockWhileNoOtherChapterIsOpen) {
+  start();
+  kGuiSlide* slide = presentation().findSlide(names::cChapterSelectSlide);
+  ASSERT_NE(slide, nullptr);
+  // Open, as the flight to the window leaves it: a switched-off page's timelines stand.
+  slide->setEnabled(true);
+  tick();
+  // The slide's children: its light, the two arrows, the toggle.
+  const kGuiObject* arrows[] = {slide->getChildAt(1), slide->getChildAt(2)};
+  const auto look = [&arrows]() {
+    std::string text;
+    for (const kGuiObject* arrow : arrows) {
+      text += std::string(arrow->getCurrentStateName().str()) + " " + (arrow->isEnabled() ? "e" : "-") +
+              (arrow->getBooleanProperty(kGuiProperties::focusable(), 0) ? "f" : "-") +
+              (arrow->getChildAt(0)->isVisible() ? "v" : "-") + "; ";
+    }
+    return text;
+  };
+  EXPECT_EQ(look(), "disabled ---; disabled ---; ") << "only the first chapter is open";
+  const struct {
+    const char* chapter;
+    const char* enabled;
+    const char* look;
+  } steps[] = {
+      {"2", "true", "defocused efv; defocused efv; "},
+      {"5", "true", "defocused efv; defocused efv; "},
+      {"2", "false", "defocused efv; defocused efv; "},
+      {"5", "false", "disabled ---; disabled ---; "},
+      {"1", "false", "disabled ---; disabled ---; "},
+  };
+  for (const auto& step : steps) {
+    fire(Menu::cChapterUnlockEvent, {{"propertyValue", step.chapter}, {"enabled", step.enabled}});
+    tick();
+    EXPECT_EQ(look(), step.look) << step.chapter << " " << step.enabled;
+  }
+  // Locked arrows stay so when the menu is activated again.
+  menu->activate();
+  slide->setEnabled(true);
+  tick();
+  EXPECT_EQ(look(), "disabled ---; disabled ---; ");
+  // Each mission page's title plate (after its light and title) is faded.
+  for (const kToken* page : {&names::cBeastSlide, &names::cJungleSlide, &names::cPalaceSlide}) {
+    const kGuiSlide* mission = presentation().findSlide(*page);
+    ASSERT_NE(mission, nullptr);
+    EXPECT_FLOAT_EQ(mission->getChildAt(2)->getFloatProperty(kGuiProperties::alpha(), 0), 0.4f) << page->str();
+  }
+}
+
+// The d-pad alone works the main screen: focus goes from play to the panel drawn that way,
+// and accept on it does what the pointer's press would. With nothing focused (the pointer
+// has left the screen) the first move gives focus back to the panel that had it last.
+TEST_F(MainMenuTest, TheDPadMovesFocusOverTheMainScreen) {
+  startOnScreen();
+  fire(Menu::cResetEvent);
+  run(1.0);
+  const auto holder = [this]() {
+    std::string text;
+    for (const kToken* button :
+         {&names::cPlayButton, &names::cMissionsButton, &names::cOptionsButton, &names::cExtrasButton})
+      if (object(*button).getBooleanProperty(kGuiProperties::focused(), 0)) text += button->str();
+    return text;
+  };
+  const auto move = [this](const kGuiEvent& event) {
+    menu->render();
+    menu->fireEvent(event);
+    tick();
+  };
+  ASSERT_EQ(holder(), names::cPlayButton.str());
+  const struct {
+    kGuiEvent event;
+    const kToken& to;
+  } moves[] = {
+      {kGuiMoveDownEvent(0), names::cOptionsButton}, {kGuiMoveRightEvent(0), names::cExtrasButton},
+      // Nothing lies right of missions: the lower row, wider in perspective, is off that way.
+      {kGuiMoveUpEvent(0), names::cMissionsButton},  {kGuiMoveRightEvent(0), names::cMissionsButton},
+      {kGuiMoveLeftEvent(0), names::cPlayButton},    {kGuiMoveRightEvent(0), names::cMissionsButton},
+  };
+  for (const auto& m : moves) {
+    move(m.event);
+    EXPECT_EQ(holder(), m.to.str());
+  }
+  // The pointer leaves the missions panel for nothing; a move gives it focus back.
+  object(names::cMissionsButton).setBooleanProperty(kGuiProperties::focused(), false, 0);
+  move(kGuiMoveDownEvent(0));
+  EXPECT_EQ(holder(), names::cMissionsButton.str());
+  taken();
+  press(kGuiPressEvent::accept());
+  EXPECT_EQ(camera().getCurrentStateName(), names::cMoveToWindowState);
+}
+
 // The level-select model turns from where it stands: every clip it is played, by a chapter
 // button gaining or losing focus and by the chapter select being left, goes on without reset,
 // so the model never snaps to a clip's start first.

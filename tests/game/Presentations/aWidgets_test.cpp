@@ -405,8 +405,11 @@ TEST_F(WidgetsTest, TheSliderStepsByATenthWithinItsRangeFromArrowsAndMoves) {
       "model GAMEDATA/VISUALS/GUI/LEFT/LEFT.KM GAMEDATA/VISUALS/GUI/LEFT/LEFT.NIF leftAnim=GAMEDATA/VISUALS/GUI/"
       "LEFT/LEFT.KA scale 0.025,0.025,0.025 translate 0,0.1,0 : focused,refocused,defocused,pressed,forcePressState "
       "[defocused]";
+  // Besides its presses, an arrow has the lock of a carousel with nowhere to step ("disabled")
+  // and its way back ("initialState").
   const std::string arrowButton =
-      "focusing,focused,refocused,defocusing,defocused,disabled,pressed,refuseDefocus,forcePressState [defocusing]";
+      "initialState,focusing,focused,refocused,defocusing,defocused,disabled,pressed,refuseDefocus,forcePressState "
+      "[defocusing]";
   EXPECT_EQ(
       tree,
       (Log{"group translate 0,0,0 :  [__init]",

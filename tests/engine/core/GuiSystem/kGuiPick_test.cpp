@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,14 @@ class GuiPickTest : public ::testing::Test {
     args.setArgumentValue(kGuiParams::screenY(), y);
     args.setText(kGuiParams::channel(), kString(channel));
     presentation.fireEvent(kGuiEvent(kGuiCursorEvent::name(), args));
+  }
+  // A render pass places everything, then the d-pad moves (0 left, 1 right, 2 up, 3 down).
+  void move(u32 direction, u32 channel = 0) {
+    presentation.render();
+    kGuiNamedArgs args;
+    args.setArgumentValue(kGuiParams::direction(), direction);
+    args.setArgumentValue(kGuiParams::channel(), channel);
+    presentation.fireEvent(kGuiEvent(kGuiMoveEvent::name(), args));
   }
   Lines take() {
     Lines out;
@@ -264,6 +273,144 @@ TEST_F(GuiPickTest, SlidesWithoutACameraAndPickablesWithoutATargetAreHandledSoun
   presentation.render();
   presentation.fireEvent(kGuiEvent(kGuiCursorEvent::name(), kGuiNamedArgs()));
   EXPECT_EQ(take(), (Lines{"b false 0"}));
+}
+
+// Controls linked to nothing: a move goes to the nearest control on the screen that way, a
+// step across the way counting twice one along it; an explicit link still leads; disabled,
+// unfocusable, hidden and deaf controls, and a toggle holding its entries, are passed over.
+class GuiMoveTest : public GuiPickTest {
+ public:
+  GuiMoveTest() {
+    // Four in a square, as the main screen's panels stand; the camera looks along +y, +z up.
+    const struct {
+      const char* name;
+      float x, z;
+    } places[] = {{"tl", -5, 5}, {"tr", 5, 5}, {"bl", -5, -5}, {"br", 5, -5}};
+    for (const auto& p : places) {
+      kGuiInputButton* b = control(p.name, first);
+      b->setLocalTranslate(kVectorF3(p.x, 20, p.z));
+      grid.push_back(b);
+    }
+  }
+  // A button of the presentation's own, so that its handlers' actions find it as "self".
+  kGuiInputButton* control(const char* name, kGuiGroup* parent) {
+    kGuiInputButton* b = presentation.createInputButton(kToken(name));
+    parent->addChild(b);
+    b->changeToInitialState();
+    return b;
+  }
+  kGuiInputButton* at(const char* name) {
+    for (kGuiInputButton* b : grid)
+      if (std::string(b->getName().str()) == name) return b;
+    return nullptr;
+  }
+  std::string holders(u32 channel = 0) {
+    std::string text;
+    for (kGuiInputButton* b : grid)
+      if (b->isFocused(channel)) text += std::string(text.empty() ? "" : " ") + b->getName().str();
+    return text;
+  }
+  std::vector<kGuiInputButton*> grid;
+};
+
+TEST_F(GuiMoveTest, AMoveAlongNoLinkGoesToTheNearestControlThatWay) {
+  kVectorF3 up;
+  ASSERT_TRUE(presentation.getDefaultCamera()->getParams().worldToScreen(kVectorF3(0, 20, 5), up));
+  ASSERT_GT(up.y, 0.0f) << "the screen's y grows upwards";
+  const struct {
+    const char* name;
+    const char* from;
+    u32 direction;
+    const char* to;  // the holder afterwards
+  } cases[] = {
+      {"right along the top row", "tl", 1, "tr"},
+      {"down the left column", "tl", 3, "bl"},
+      {"up the right column", "br", 2, "tr"},
+      {"left along the bottom row", "br", 0, "bl"},
+      {"nothing further left: refused, focus stays", "tl", 0, "tl"},
+      {"nothing further down", "br", 3, "br"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (kGuiInputButton* b : grid) b->setFocused(false, 0);
+    at(c.from)->takeFocus(0, kGuiNamedArgs());
+    move(c.direction);
+    EXPECT_EQ(holders(), c.to);
+    if (std::string(c.from) == c.to) {
+      EXPECT_EQ(at(c.from)->getCurrentStateName(), kGuiInputObject::cRefuseDefocusState);
+    } else {
+      EXPECT_EQ(at(c.from)->getCurrentStateName(), kGuiInputObject::cDefocusingState);
+      EXPECT_EQ(at(c.to)->getCurrentStateName(), kGuiInputObject::cFocusingState);
+    }
+  }
+}
+
+TEST_F(GuiMoveTest, LinksLeadAndControlsThatCannotTakeFocusArePassedOver) {
+  const struct {
+    const char* name;
+    std::function<void(GuiMoveTest&)> setUp;
+    const char* to;  // the holder after right from the top left
+  } cases[] = {
+      {"an explicit link leads past the nearer one",
+       [](GuiMoveTest& t) { t.at("tl")->setNeighbourLink(1, t.at("br")); }, "br"},
+      {"a disabled one", [](GuiMoveTest& t) { t.at("tr")->setEnabled(false); }, "br"},
+      {"an unfocusable one",
+       [](GuiMoveTest& t) { t.at("tr")->setBooleanProperty(kGuiProperties::focusable(), false, 0); }, "br"},
+      {"a hidden one", [](GuiMoveTest& t) { t.at("tr")->setVisible(false); }, "br"},
+      {"one deaf to events", [](GuiMoveTest& t) { t.at("tr")->setEventEnabled(false); }, "br"},
+      // Last: the entry stays.
+      {"a toggle holding an entry: the entry", [](GuiMoveTest& t) {
+         kGuiInputButton* entry = t.control("entry", t.at("tr"));
+         entry->setLocalTranslate(kVectorF3(0, 0, -3));
+         t.grid.push_back(entry);
+       },
+       "entry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.setUp(*this);
+    at("tl")->takeFocus(0, kGuiNamedArgs());
+    move(1);
+    EXPECT_EQ(holders(), c.to);
+    // Back to the square as it was built.
+    for (kGuiInputButton* b : grid) {
+      b->setFocused(false, 0);
+      b->setEnabled(true);
+      b->setVisible(true);
+      b->setEventEnabled(true);
+      b->setBooleanProperty(kGuiProperties::focusable(), true, 0);
+      b->setNeighbourLink(1, nullptr);
+    }
+  }
+}
+
+// With no control focused (the pointer has left the screen, say), a move gives focus to the
+// control that held it last, or, when none ever did, to the first in reading order, and takes
+// it from a control that cannot take moves; a focused control keeps it to itself.
+TEST_F(GuiMoveTest, AMoveWithNothingFocusedFocusesTheLastHolderOrTheFirst) {
+  move(1);
+  EXPECT_EQ(holders(), "tl") << "the top left one: none was ever focused";
+  at("tl")->setFocused(false, 0);
+  at("br")->setFocused(true, 0);
+  at("br")->setFocused(false, 0);
+  move(2);
+  EXPECT_EQ(holders(), "br") << "the last one that held focus";
+  EXPECT_EQ(at("br")->getCurrentStateName(), kGuiInputObject::cFocusingState);
+  // A disabled holder cannot answer: the move goes to another and the holder's focus ends.
+  at("br")->setEnabled(false);
+  at("br")->handleState(kGuiInputButton::cDisabledState, kGuiNamedArgs());
+  at("tr")->setFocused(true, 0);
+  at("tr")->setFocused(false, 0);
+  at("br")->setFocused(true, 0);
+  move(0);
+  EXPECT_EQ(holders(), "tr");
+  EXPECT_EQ(at("br")->getCurrentStateName(), kGuiInputObject::cDefocusingState);
+  // Another channel is a focus of its own; the last holder is the last on any channel.
+  move(3, 2);
+  EXPECT_EQ(holders(2), "tr");
+  EXPECT_EQ(holders(0), "tr");
+  // A move outside a move event's dispatch finds no neighbour on the screen.
+  EXPECT_EQ(presentation.findFocusNeighbour(*at("tr"), 3, 0), nullptr);
 }
 
 }  // namespace
