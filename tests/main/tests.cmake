@@ -109,6 +109,7 @@ qv_sample_run(sample_main_menu 1125 main_menu.txt FRAMES_EVERY 10)
 qv_sample_run(sample_main_menu_consoles 1760 main_menu_consoles.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 2700 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arena_backtrack 2400 arena_backtrack.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 2200 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
@@ -253,6 +254,12 @@ qv_sample_check(quorvel_leaves_the_arena_by_its_far_gate sample_arena sample_are
 # brings it back at the start checkpoint.
 qv_sample_run(sample_arena_edge 2100 arena_edge.txt ARGS SampleArena)
 qv_sample_check(quorvel_returns_the_hero_from_the_arenas_edge sample_arena_edge sample_arena_edge_expected.txt)
+# The checkpoint line at the arena's gate: reached once the fly-through is over, it records the
+# fly-through as spent, so the death after it brings the hero back there without the fly-through,
+# and the hero runs on through the fly-through's zone; then, the boss alive, the civilian speaks
+# of the boss loose in its pen.
+qv_sample_check(quorvel_brings_the_hero_back_at_the_arenas_gate_checkpoint sample_arena_backtrack
+                sample_arena_backtrack_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)
