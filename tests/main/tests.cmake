@@ -118,7 +118,7 @@ foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_mai
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
-            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props
+            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_arena_backtrack sample_hero_props
             sample_hero_court sample_arcade sample_previewer sample_hero_vent
             sample_court_lantern)
   qv_sample_frames(${run})
