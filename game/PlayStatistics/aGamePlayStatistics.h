@@ -76,6 +76,7 @@ class aGamePlayStatistics : public kObject, public aiGamePlayEventRecorder {
   s32 getLevelPuffwicksCollected(s32 player) const { return completedWhole(player, STAT_PUFFWICKS_COLLECTED_ID); }
   s32 getLevelPuffwicksSpawned(s32 player) const { return completedWhole(player, STAT_PUFFWICKS_SPAWNED_ID); }
   s32 getLevelRedoVizudusCollected(s32 player) const { return completedWhole(player, STAT_REDOVIZUDUS_COLLECTED_ID); }
+  s32 getLevelRedoVizudusSpawned(s32 player) const { return completedWhole(player, STAT_REDOVIZUDUS_SPAWNED_ID); }
   s32 getLevelDeathZones(s32 player) const { return completedWhole(player, STAT_DEATHZONES_ID); }
   float getLevelAccuracy(s32 player) const { return valueOf(m_pLastCompletedLevelStats, player, STAT_ACCURACY_ID); }
   s32 getLevelScore(s32 player) const { return completedWhole(player, STAT_PLAYER_SCORE_ID); }

@@ -39,9 +39,9 @@ aBasePresentation* aPresentationCreators::create(const kToken& kind, kABCHeap& h
 bool aPresentationCreators::exists(const kToken& kind) { return creators().exists(kind); }
 
 void aPresentationCreators::registerGameScreens() {
-  reg(STATS_PRESENTATION, [](kABCHeap& heap, s32 layout, bool) -> aBasePresentation* {
+  reg(STATS_PRESENTATION, [](kABCHeap& heap, s32 layout, bool bananaRow) -> aBasePresentation* {
     auto* screen = new (heap) aStatsPresentation();
-    if (screen != nullptr) screen->initialize(static_cast<aStatsPresentation::eStatsType>(layout));
+    if (screen != nullptr) screen->initialize(static_cast<aStatsPresentation::eStatsType>(layout), bananaRow);
     return screen;
   });
   reg(INGAME_PRESENTATION, [](kABCHeap& heap, s32 players, bool rail) -> aBasePresentation* {

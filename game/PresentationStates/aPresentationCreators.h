@@ -3,7 +3,8 @@
 // statistics, in-game menu and prompt screens. A screen class registers a creator under its
 // class name at start-up; an owner asks for the kind and goes without a screen when none is
 // registered. The number and the flag are the kind's own construction arguments (the
-// statistics layout; the in-game menu's logical player count and rail-level flag).
+// statistics layout and whether it has a banana row; the in-game menu's logical player count
+// and rail-level flag).
 #include "engine/core/Foundation/kToken.h"
 #include "platform/types.h"
 

@@ -90,7 +90,8 @@ bool aStatisticsState::setStatistics(const aGamePlayStatistics& statistics, aLev
   m_layout = chooseLayout(*options);
   if (m_pPresentation == nullptr)
     m_pPresentation = aPresentationCreators::create(aPresentationCreators::STATS_PRESENTATION,
-                                                    kMemorySystem::whatHeap(this), m_layout, false);
+                                                    kMemorySystem::whatHeap(this), m_layout,
+                                                    statistics.getLevelRedoVizudusSpawned(0) > 0);
   if (m_pPresentation != nullptr) {
     m_pPresentation->createPresentation();
     m_pPresentation->loadPresentation();

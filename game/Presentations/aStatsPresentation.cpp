@@ -58,7 +58,10 @@ void statsAdd(kGuiGroup& group, kGuiObject* child) {
 aStatsPresentation::aStatsPresentation()
     : aBasePresentation(cPresentationName, aScreenBuild::sceneCamera(2000.0f), false) {}
 
-void aStatsPresentation::initialize(eStatsType type) { m_type = type; }
+void aStatsPresentation::initialize(eStatsType type, bool bananaRow) {
+  m_type = type;
+  m_bananaRow = bananaRow;
+}
 
 bool aStatsPresentation::createPresentation() {
   kGuiSlide* slide = m_presentation.createSlide(false, kToken());
@@ -158,7 +161,8 @@ void aStatsPresentation::createStoryPanel(kGuiSlide& slide) {
       {STATISTICS_STAT_NAME_BANANA, "", cBananaParam, true},
   };
   const tRow flying[] = {all[0], all[2], all[3], all[4], all[5]};
-  kGuiGroup* table = platforming ? createTable(all, 7, layer) : createTable(flying, 5, layer);
+  // The banana row is the last: without it the rest stand as they were.
+  kGuiGroup* table = platforming ? createTable(all, m_bananaRow ? 7 : 6, layer) : createTable(flying, 5, layer);
   statsPlace(table, kVectorF3(0.0f, 0.0f, 0.5f), 0.65f);
   statsAdd(*group, table);
 

@@ -48,9 +48,11 @@ class aStatsPresentation : public aBasePresentation {
   static const kToken cConsoleCenterAnimationName;  // "consoleCenterAnim"
 
   aStatsPresentation();
-  // The layout createPresentation builds; called before it.
-  void initialize(eStatsType type);
+  // The layout createPresentation builds, and whether a platforming story's panel has its banana
+  // row (a level without a banana bonus has nothing that row could name); called before it.
+  void initialize(eStatsType type, bool bananaRow = true);
   eStatsType getType() const { return m_type; }
+  bool hasBananaRow() const { return m_bananaRow; }
   bool createPresentation() override;
 
   // A caption: size 1, line height 1.2, cyan, aligned in its cell by the flags, in the layer.
@@ -76,4 +78,5 @@ class aStatsPresentation : public aBasePresentation {
   void createHintSlide();
 
   eStatsType m_type = eStatsStoryPlatforming;
+  bool m_bananaRow = true;
 };

@@ -112,6 +112,7 @@ qv_sample_run(sample_french_consoles 1001 main_menu_consoles.txt FRAMES_EVERY 10
 qv_sample_run(sample_menu_dpad 1125 menu_dpad.txt FRAMES_EVERY 10)
 qv_sample_run(sample_boot_menu 35 boot_menu.txt FRAMES_EVERY 5)
 qv_sample_run(sample_arena 2700 arena.txt FRAMES_EVERY 10 ARGS SampleArena)
+qv_sample_run(sample_arena_backtrack 2400 arena_backtrack.txt FRAMES_EVERY 10 ARGS SampleArena)
 qv_sample_run(sample_arcade 2200 fly_rail.txt FRAMES_EVERY 10 ARGS F1T_SP)
 qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
@@ -121,7 +122,7 @@ foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_mai
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
-            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_hero_props
+            sample_hero_grind sample_hero_vine sample_hero_lamp sample_arena sample_arena_backtrack sample_hero_props
             sample_hero_court sample_arcade sample_previewer sample_hero_vent
             sample_court_lantern sample_french_files sample_french_consoles)
   qv_sample_frames(${run})
@@ -257,6 +258,12 @@ qv_sample_check(quorvel_leaves_the_arena_by_its_far_gate sample_arena sample_are
 # brings it back at the start checkpoint.
 qv_sample_run(sample_arena_edge 2100 arena_edge.txt ARGS SampleArena)
 qv_sample_check(quorvel_returns_the_hero_from_the_arenas_edge sample_arena_edge sample_arena_edge_expected.txt)
+# The checkpoint line at the arena's gate: reached once the fly-through is over, it records the
+# fly-through as spent, so the death after it brings the hero back there without the fly-through,
+# and the hero runs on through the fly-through's zone; then, the boss alive, the civilian speaks
+# of the boss loose in its pen.
+qv_sample_check(quorvel_brings_the_hero_back_at_the_arenas_gate_checkpoint sample_arena_backtrack
+                sample_arena_backtrack_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)

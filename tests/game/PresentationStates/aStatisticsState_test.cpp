@@ -26,21 +26,23 @@
 namespace {
 
 // The statistics screen as its owner sees it: an empty screen that loads at once. The
-// layout it was made for is kept.
+// layout it was made for, and whether it was asked for the banana row, are kept.
 class StatsScreenDouble : public aBasePresentation {
  public:
-  explicit StatsScreenDouble(s32 layout) : aBasePresentation(kToken("stats"), kCameraParams(), false), layout(layout) {}
+  StatsScreenDouble(s32 layout, bool bananaRow)
+      : aBasePresentation(kToken("stats"), kCameraParams(), false), layout(layout), bananaRow(bananaRow) {}
   bool createPresentation() override {
     ++creates;
     return true;
   }
   s32 layout;
+  bool bananaRow;
   int creates = 0;
 };
 
 StatsScreenDouble* g_lastScreen = nullptr;
-aBasePresentation* makeStatsScreen(kABCHeap& heap, s32 layout, bool) {
-  g_lastScreen = new (heap) StatsScreenDouble(layout);
+aBasePresentation* makeStatsScreen(kABCHeap& heap, s32 layout, bool bananaRow) {
+  g_lastScreen = new (heap) StatsScreenDouble(layout, bananaRow);
   return g_lastScreen;
 }
 
@@ -212,6 +214,36 @@ TEST_F(StatisticsStateTest, TheStoryScreenIsFilledOnceWithMusicOnAndTheUnlockLis
     push(s);
     ASSERT_FALSE(screenEvents().empty());
     EXPECT_NE(screenEvents()[0].find("unlockParam=false"), std::string::npos) << screenEvents()[0];
+  }
+}
+
+// The banana row names the level's banana bonus: a level that held none (whatever else it
+// held) leaves the row out; one that held one keeps it, taken or not.
+TEST_F(StatisticsStateTest, TheBananaRowIsAskedForOnlyWhereTheLevelHeldABananaBonus) {
+  const struct {
+    int spawned;
+    bool collected;
+    bool row;
+    const char* banana;
+  } cases[] = {{0, false, false, "bananaParam=false"}, {1, false, true, "bananaParam=false"},
+               {1, true, true, "bananaParam=true"}, {2, true, true, "bananaParam=true"}};
+  options_.gameType = kToken("Platforming");
+  setPlayers(1);
+  for (const auto& c : cases) {
+    engine_.release();
+    screenEvents().clear();
+    stats_.levelStarted(kToken("L1"), 1);
+    aiGamePlayEventRecorder& recorder = stats_;
+    recorder.recordPuffwickSpawned(-1, 3.0f);
+    for (int i = 0; i < c.spawned; ++i) recorder.recordRedoVizuduSpawned(-1);
+    if (c.collected) recorder.recordRedoVizuduCollected(0);
+    stats_.levelCompleted();
+    EXPECT_EQ(stats_.getLevelRedoVizudusSpawned(0), c.spawned);
+    push();
+    ASSERT_NE(g_lastScreen, nullptr);
+    EXPECT_EQ(g_lastScreen->bananaRow, c.row) << c.spawned << " " << c.collected;
+    ASSERT_FALSE(screenEvents().empty());
+    EXPECT_NE(screenEvents()[0].find(c.banana), std::string::npos) << screenEvents()[0];
   }
 }
 

@@ -61,9 +61,9 @@ class StatsTest : public screentest::ScreenDisc {
     ScreenDisc::TearDown();
   }
   // The state's side: type, build, load, activate.
-  Results& open(Stats::eStatsType type) {
+  Results& open(Stats::eStatsType type, bool bananaRow = true) {
     stats = std::make_unique<Results>();
-    stats->initialize(type);
+    stats->initialize(type, bananaRow);
     EXPECT_TRUE(build(*stats));
     stats->activate();
     return *stats;
@@ -86,20 +86,26 @@ class StatsTest : public screentest::ScreenDisc {
 TEST_F(StatsTest, EachTypeBuildsItsRowsWithPlaceholdersThatOneEventFills) {
   struct Case {
     Stats::eStatsType type;
+    bool bananaRow;
     Log before;
     Log after;
   };
+  // A platforming level without a banana bonus leaves the banana row out, and the rest as they are.
   const Case cases[] = {
-      {Stats::eStatsStoryPlatforming,
+      {Stats::eStatsStoryPlatforming, true,
        {"Lives used=0", "Falls=0", "Enemies=0 / 0", "Time=00 : 00", "Goal=00 : 00", "Puffwicks=0 / 0", "Banana=Yes"},
        {"Lives used=3", "Falls=1", "Enemies=4/9", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00", "Puffwicks=12/40",
         "Banana=Yes"}},
-      {Stats::eStatsStoryFlying,
+      {Stats::eStatsStoryPlatforming, false,
+       {"Lives used=0", "Falls=0", "Enemies=0 / 0", "Time=00 : 00", "Goal=00 : 00", "Puffwicks=0 / 0"},
+       {"Lives used=3", "Falls=1", "Enemies=4/9", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00", "Puffwicks=12/40"}},
+      {Stats::eStatsStoryFlying, true,
        {"Lives used=0", "Enemies=0 / 0", "Time=00 : 00", "Goal=00 : 00", "Puffwicks=0 / 0"},
        {"Lives used=3", "Enemies=4/9", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00", "Puffwicks=12/40"}},
   };
   for (const Case& c : cases) {
-    Results& screen = open(c.type);
+    Results& screen = open(c.type, c.bananaRow);
+    EXPECT_EQ(screen.hasBananaRow(), c.bananaRow);
     EXPECT_STREQ(screen.getName().str(), "saveAndLoad");
     EXPECT_FALSE(screen.isHandlingInput());
     kGuiObject* panel = screen.panel();
@@ -107,14 +113,14 @@ TEST_F(StatsTest, EachTypeBuildsItsRowsWithPlaceholdersThatOneEventFills) {
     EXPECT_EQ(prop(*panel, kGuiProperties::localTranslate()), "0,63,31");
     EXPECT_EQ(prop(*panel->getChildAt(0), kGuiProperties::localTranslate()), "0,0,4");
     EXPECT_EQ(prop(*panel->getChildAt(1), kGuiProperties::localScale()), "0.65,0.65,0.65");
-    EXPECT_EQ(rowsOf(panel->getChildAt(1)), c.before) << c.type;
+    EXPECT_EQ(rowsOf(panel->getChildAt(1)), c.before) << c.type << " " << c.bananaRow;
     screen.tick(1.0f / 60.0f);
     fire(screen, Stats::cStatsEvent,
          {{"deathsParam", "3"}, {"pitFallsParam", "1"}, {"enemy1Param", "4/9"}, {"timeTakenParam", " 00 : 02 : 05"},
           {"timeGoalParam", " 00 : 03 : 00"}, {"collectsParam", "12/40"}, {"bananaParam", "true"},
           {"rankParam", "?"}, {"unlockParam", "true"}});
     screen.tick(1.0f / 60.0f);
-    EXPECT_EQ(rowsOf(panel->getChildAt(1)), c.after) << c.type;
+    EXPECT_EQ(rowsOf(panel->getChildAt(1)), c.after) << c.type << " " << c.bananaRow;
   }
 }
 

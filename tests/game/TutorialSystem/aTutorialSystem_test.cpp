@@ -202,7 +202,8 @@ std::string sourceFile(const std::string& path) {
 }
 
 // The sample disc's tutorial with its translations: the gear zone's event shows the jump
-// bubble, a jump the flutter bubble, and two seconds later the pop-up is cleared.
+// bubble, a jump the flutter bubble, and two seconds later the pop-up is cleared; the arena
+// boss's death says so for three seconds.
 TEST_F(TutorialTest, TheSampleDiscsTutorialTeachesTheJump) {
   startWith({{translationtest::FRONTEND_FILE,
               qvtest::text(sourceFile("data/sample/disc/GAMEDATA/LANGUAGES/FRONTEND_TRANSLATIONDATA.XML"))},
@@ -210,7 +211,7 @@ TEST_F(TutorialTest, TheSampleDiscsTutorialTeachesTheJump) {
   ASSERT_TRUE(load(translationtest::FRONTEND_FILE));
   kString error;
   ASSERT_TRUE(tutorials_.initialise(kString(TUTORIAL_FILE), error)) << error.str();
-  ASSERT_EQ(tutorials_.getEvents().getCount(), 1);
+  ASSERT_EQ(tutorials_.getEvents().getCount(), 2);
   EXPECT_NE(sourceFile("data/sample/disc/GAMEDATA/BOOT/Boot.xml").find("<TutorialSystem file=\"" +
                                                                         std::string(TUTORIAL_FILE) + "\"/>"),
             std::string::npos);
@@ -224,6 +225,13 @@ TEST_F(TutorialTest, TheSampleDiscsTutorialTeachesTheJump) {
   EXPECT_EQ(tick(1.0f / 60.0f), tLog{"Hold A in the air to flutter."});
   EXPECT_EQ(tick(1.9f), tLog{});
   EXPECT_EQ(tick(0.2f), tLog{});  // the wait ends below 0
+  EXPECT_EQ(tick(1.0f / 60.0f), tLog{"-"});
+  EXPECT_EQ(tutorials_.getRunningEvent(), nullptr);
+
+  fire("arenaBoss_dead");
+  EXPECT_EQ(tick(1.0f / 60.0f), tLog{"The boss is beaten! The gate at the far end leads back out."});
+  EXPECT_EQ(tick(2.9f), tLog{});
+  EXPECT_EQ(tick(0.2f), tLog{});
   EXPECT_EQ(tick(1.0f / 60.0f), tLog{"-"});
   EXPECT_EQ(tutorials_.getRunningEvent(), nullptr);
 }
