@@ -12,6 +12,7 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 #include "engine/framework/DDFSystem/kDDFSystem.h"
 #include "engine/framework/StateSystem/kStateEngineSystem.h"
 #include "engine/framework/WardlowCommon/kXMLUtil.h"
@@ -110,11 +111,8 @@ void aQuorvel::boot() {
       OSReport("ERROR: Unable to find the file %s\n", BOOT_FILE);
     } else if (!document.Error()) {
       OSReport("ERROR: Unable to load the file %s: it is empty\n", BOOT_FILE);
-    } else if (document.ErrorRow() < 0) {
-      OSReport("ERROR: Unable to load the file %s: %s\n", BOOT_FILE, document.ErrorDesc());
     } else {
-      OSReport("ERROR: Unable to load the file %s: %s (line %d)\n", BOOT_FILE, document.ErrorDesc(),
-               static_cast<int>(document.ErrorRow() + 1));
+      kXmlLoadReport::reportParseFailure(document, BOOT_FILE);
     }
     m_gameEngine.setBootFailed();
     return;

@@ -3,6 +3,7 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 
 aControllerSystem::aControllerSystem() {
   if (kInputSystem* input = kInputSystem::get()) input->addConnectReceiver(this);
@@ -33,7 +34,10 @@ bool aControllerSystem::initialiseMapping(const kString& mappingFile) {
   m_mappingFile = mappingFile;
   // The path is the data's: the file system keeps it inside the disc.
   kXmlDocument document;
-  if (mappingFile.isEmpty() || !document.LoadFile(mappingFile.str(), kXML_ENCODING_UNKNOWN)) return false;
+  if (mappingFile.isEmpty() || !document.LoadFile(mappingFile.str(), kXML_ENCODING_UNKNOWN)) {
+    kXmlLoadReport::reportParseFailure(document, mappingFile.str());
+    return false;
+  }
   for (auto& entry : m_localControllers) {
     entry.data()->loadControllerMappings(document);
     if (entry.data()->getPlatformController() != nullptr) reportSelection(*entry.data());

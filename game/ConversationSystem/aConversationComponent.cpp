@@ -6,6 +6,7 @@
 #include "engine/core/Foundation/kTokenPath.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 #include "engine/framework/EventSystem/kEventManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -96,6 +97,9 @@ void aConversationComponent::loadAsyncData() {
   if (asset->getLoadState() == kAssetBase::eAssetLoading) return;
   if (asset->getLoadState() == kAssetBase::eAssetLoaded && asset->getType() == kAssetBase::eAssetXml) {
     const kXmlDocument* document = static_cast<kAssetXml*>(asset)->getDocument();
+    // A file that does not parse is dropped as a failed load.
+    if (document != nullptr && kXmlLoadReport::reportParseFailure(*document, asset->getPath().asString('\\').str()))
+      document = nullptr;
     const kXmlElement* root = document != nullptr ? document->FirstChildElement() : nullptr;
     // Errors of the file are not the player's concern: what was read before them is used.
     kString discarded;

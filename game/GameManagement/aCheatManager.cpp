@@ -4,6 +4,7 @@
 
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 #include "engine/framework/DDFSystem/kLexer.h"
 
 const kToken aCheatManager::INVALID_GROUP("invalidGroup");
@@ -28,7 +29,10 @@ const tDirectionWord kDirectionWords[] = {
 bool aCheatManager::parseCheats(const kString& path) {
   m_cheats.setCount(0);
   kXmlDocument document;
-  if (!document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) return false;
+  if (!document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) {
+    kXmlLoadReport::reportParseFailure(document, path.str());
+    return false;
+  }
   const kXmlElement* cheats = document.FirstChildElement("Cheats");
   if (!cheats) return false;
   for (const kXmlElement* cheat = cheats->FirstChildElement("Cheat"); cheat; cheat = cheat->NextSiblingElement())

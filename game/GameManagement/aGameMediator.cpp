@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 #include "engine/framework/WardlowCommon/kXMLUtil.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "game/GameEngine/aGameEngine.h"
@@ -85,7 +86,10 @@ void aGameMediator::clearTables() {
 
 bool aGameMediator::initialise(const kString& levelsPath, aiPresentationServices* services) {
   kXmlDocument document;
-  if (!document.LoadFile(levelsPath.str(), kXML_ENCODING_UNKNOWN)) return false;
+  if (!document.LoadFile(levelsPath.str(), kXML_ENCODING_UNKNOWN)) {
+    kXmlLoadReport::reportParseFailure(document, levelsPath.str());
+    return false;
+  }
   clearTables();
   m_pServices = services;
   const kXmlElement* root = document.FirstChildElement();
@@ -97,7 +101,12 @@ bool aGameMediator::initialise(const kString& levelsPath, aiPresentationServices
   if (levels == nullptr) return false;
   const kTokenPath second = mediatorFileAttribute(root, "Levels");
   kXmlDocument secondDocument;
-  if (second.isEmpty() || !secondDocument.LoadFile(second.asString('\\').str(), kXML_ENCODING_UNKNOWN)) return false;
+  if (second.isEmpty()) return false;
+  const kString secondPath = second.asString('\\');
+  if (!secondDocument.LoadFile(secondPath.str(), kXML_ENCODING_UNKNOWN)) {
+    kXmlLoadReport::reportParseFailure(secondDocument, secondPath.str());
+    return false;
+  }
   return loadLevelsXml(secondDocument);
 }
 

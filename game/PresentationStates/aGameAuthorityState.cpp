@@ -2,6 +2,7 @@
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 #include "engine/framework/WardlowCommon/kXMLUtil.h"
 #include "game/GameEngine/aGameEngine.h"
 #include "game/GameStates/aFMVState.h"
@@ -56,7 +57,10 @@ bool aGameAuthorityState::parseAuthorityData(const kString& path) {
 bool aGameAuthorityState::getDataFromAuthorityXml(const kString& path, kString& presentations, kString& levels,
                                                   kString& achievements, kString& cheats) {
   kXmlDocument document;
-  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) return false;
+  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) {
+    kXmlLoadReport::reportParseFailure(document, path.str());
+    return false;
+  }
   const kXmlElement* root = document.FirstChildElement();
   if (root == nullptr) return false;
   presentations = authorityChildFile(*root, "PresentationData");
@@ -68,7 +72,10 @@ bool aGameAuthorityState::getDataFromAuthorityXml(const kString& path, kString& 
 
 bool aGameAuthorityState::parsePresentationDataXml(const kString& path) {
   kXmlDocument document;
-  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) return false;
+  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) {
+    kXmlLoadReport::reportParseFailure(document, path.str());
+    return false;
+  }
   const kXmlElement* root = document.FirstChildElement();
   const kXmlElement* presentations = root != nullptr ? root->FirstChildElement("Presentations") : nullptr;
   if (presentations == nullptr) return false;

@@ -242,6 +242,15 @@ add_test(NAME quorvel_reports_bad_state_machines
           "${PROJECT_SOURCE_DIR}/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK"
           "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-state-machine")
 set_tests_properties(quorvel_reports_bad_state_machines PROPERTIES ENVIRONMENT "${qv_run_env}")
+# The hero's state machine, the levels file, the controller mapping and the dummy's actor file,
+# each cut short or malformed on a copy of the sample disc: each reader's failure says the file
+# and the parser's error in one line, and nothing is made from the file.
+add_test(NAME quorvel_reports_bad_xml_files
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/bad_xml_files.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-textpak>"
+          "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
+          "${PROJECT_SOURCE_DIR}/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK"
+          "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-xml-files")
+set_tests_properties(quorvel_reports_bad_xml_files PROPERTIES ENVIRONMENT "${qv_run_env}")
 # The enemy kinds' arena: frogs, the plant and its gate, the quack's clones and teleports, the
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
 # shadow; the Plodey carried, thrown and exploding, the frog revived by the witch doctor, the

@@ -11,6 +11,7 @@
 #include "engine/core/ScribeSystem/kScribeImp.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 
 namespace {
 
@@ -87,7 +88,9 @@ bool kAnimationTemplate::isLoaded() {
   }
   if (m_pPendingXml->getLoadState() != kAssetBase::eAssetLoaded) return false;
   kXmlDocument* document = m_pPendingXml->getDocument();
-  if (document != nullptr && loadModel(*document)) {
+  if (document != nullptr &&
+      !kXmlLoadReport::reportParseFailure(*document, m_pPendingXml->getPath().asString('\\').str()) &&
+      loadModel(*document)) {
     loadAnimations(*document);
     loadTextures(*document);
     returnXml();

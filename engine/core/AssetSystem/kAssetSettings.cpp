@@ -4,6 +4,7 @@
 #include "engine/core/MemorySystem/kMemorySystem.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 
 const char* const kAssetSettings::ASSET_SYSTEM_TAG = "AssetSystem";
 const char* const kAssetSettings::ASSET_TAG = "Asset";
@@ -40,7 +41,10 @@ bool kAssetSettings::load(const kTokenPath& file) {
 bool kAssetSettings::loadSettings(const kTokenPath& file) {
   const kString name = file.asString('\\');
   kXmlDocument document;
-  if (!document.LoadFile(name.str(), kXML_ENCODING_UNKNOWN)) return false;
+  if (!document.LoadFile(name.str(), kXML_ENCODING_UNKNOWN)) {
+    kXmlLoadReport::reportParseFailure(document, name.str());
+    return false;
+  }
 
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   auto found = m_files.find(file);

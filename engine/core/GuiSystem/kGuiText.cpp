@@ -16,6 +16,7 @@
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
 #include "engine/core/Xml/kXmlHandle.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 
 const kVectorF3 kGuiText::cRightVector(1.0f, 0.0f, 0.0f);
 const kVectorF3 kGuiText::cForwardVector(0.0f, 1.0f, 0.0f);
@@ -74,7 +75,14 @@ bool kGuiTextData::isLoaded() {
     return false;
   }
   if (m_pTemplate->getLoadState() != kAssetBase::eAssetLoaded) return false;
-  if (const kXmlDocument* document = m_pTemplate->getDocument()) parseTemplate(*document);
+  const kXmlDocument* document = m_pTemplate->getDocument();
+  if (document != nullptr &&
+      kXmlLoadReport::reportParseFailure(*document, m_pTemplate->getPath().asString('\\').str())) {
+    unload();
+    m_failed = true;
+    return false;
+  }
+  if (document != nullptr) parseTemplate(*document);
   m_loaded = true;
   if (kAssetSystem* assets = kAssetSystem::get()) assets->returnAsset(*m_pTemplate, false);
   m_pTemplate = nullptr;

@@ -176,7 +176,8 @@ const char* kXmlElement::ReadValue(const char* p, kXmlParsingData* data, kXmlEnc
     }
     p = SkipWhiteSpace(p, encoding);
   }
-  if (p == nullptr) {
+  // Content cut off before its end tag, whether white space ends the text or not.
+  if (p == nullptr || *p == '\0') {
     kXmlDocument::recordError(document, kXML_ERROR_READING_ELEMENT_VALUE, nullptr, nullptr, encoding);
   }
   return p;

@@ -95,9 +95,18 @@ float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
   if (descent < -kRiseTolerance) {
     if (!m_groundContact) return 0.0f;
     // A standing body whose move keeps to the plane it stands on (walking up a slope) still
-    // follows the ground. One that rises off it keeps the ground only when the ground under its
-    // destination rose as much; the margin covers the probe's rounding.
+    // follows the ground, and so does one that gravity holds down rising off it no more steeply
+    // than walkable ground rises: just past a ramp's top, a body whose tilt lags still moves up
+    // the ramp's slope over the flat beyond (a jump's rise holds itself up). Otherwise the body
+    // keeps the ground only when the ground under its destination rose as much; the margin
+    // covers the probe's rounding.
     if (displacement.dot(m_groundNormal) <= kRiseTolerance) return m_snapDistance;
+    if (m_affectedByGravity) {
+      const float rise = -descent;
+      const kVectorF3 across = displacement + static_cast<const kVectorF3&>(m_gravityDirection) * rise;
+      const float walkableCos2 = MAX_GROUND_SLOPE_ANGLE_COS * MAX_GROUND_SLOPE_ANGLE_COS;
+      if (rise * rise * walkableCos2 <= across.squaredLength() * (1.0f - walkableCos2)) return m_snapDistance;
+    }
     return kRiseTolerance;
   }
   if (!m_groundContact && m_carried) return 0.0f;

@@ -69,10 +69,10 @@ class kDynamicsBody : public kObject {
   // onto the hover height when the ground is within reach.
   s32 getBodyGroundData(const kVectorF3& start, kVectorF3& desired, bool snap, tBodyGroundData& ground);
   // How far beyond the hover height the ground pulls the body for a move by the displacement:
-  // the snap distance, except for a rising move that leaves the plane the body stands on (or
-  // any rising move off the ground), a carried body off the ground and one off the ground that
-  // holds itself up without gravity and does not move down, which the ground catches only
-  // below the hover height.
+  // the snap distance, except for a rising move that leaves the plane the body stands on (unless
+  // gravity holds the body and the rise is no steeper than walkable ground), any rising move off
+  // the ground, a carried body off the ground and one off the ground that holds itself up
+  // without gravity and does not move down, which the ground catches only below the hover height.
   float snapReachFor(const kVectorF3& displacement) const;
   // Set by the owner while something it is rigidly attached to carries it.
   void setCarried(bool carried) { m_carried = carried; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 #include "engine/framework/StateSystem/kRuleOfficer.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineCommonData.h"
@@ -56,6 +57,14 @@ kStateEngineCommonData* kStateEngineSystem::loadStateEngine(const kTokenPath& pa
   if (!m_pTextPak->getFile(path, text) || text.isEmpty()) return nullptr;
   kXmlDocument document;
   if (!document.LoadString(text, static_cast<kXmlEncoding>(0))) return nullptr;
+  // A text that does not parse would build a machine from whatever came before the fault.
+  if (kXmlLoadReport::parseFailed(document)) {
+    kRuleOfficer officer;
+    officer.addErrorOutput(kXmlLoadReport::describe(document));
+    officer.addErrorOutput(kString(DEBUG_OUTPUT_STATE_ENGINE_PREFIX) + path.asString('\\'));
+    error = officer.getErrorOutput();
+    return nullptr;
+  }
   kXmlElement* root = document.FirstChildElement();
   if (root == nullptr) return nullptr;
 

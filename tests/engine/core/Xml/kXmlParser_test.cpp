@@ -157,6 +157,11 @@ TEST(XmlParser, ErrorIdsAndPositions) {
       {"<a b='1'", kXmlBase::kXML_ERROR_PARSING_ELEMENT, 0, 3},
       {"<a>text", kXmlBase::kXML_ERROR_READING_ELEMENT_VALUE, -1, -1},
       {"<a><b>&#x12", kXmlBase::kXML_ERROR_READING_ELEMENT_VALUE, -1, -1},
+      // Content cut off before its end tag, with or without white space after the last child.
+      {"<a><b/>", kXmlBase::kXML_ERROR_READING_ELEMENT_VALUE, -1, -1},
+      {"<a><b/>\n", kXmlBase::kXML_ERROR_READING_ELEMENT_VALUE, -1, -1},
+      {"<a>\n  <b>x</b>\n  <c/>\n\n", kXmlBase::kXML_ERROR_READING_ELEMENT_VALUE, -1, -1},
+      {"<a> ", kXmlBase::kXML_ERROR_READING_ELEMENT_VALUE, -1, -1},
       {"\t<a>\r\n<b/>\r\n<c></a>", kXmlBase::kXML_ERROR_READING_END_TAG, 2, 3},
   };
   for (const Case& c : cases) {

@@ -106,11 +106,15 @@ TEST_F(Dynamics, TeleportSnapsToTheHoverHeightWithinReach) {
 }
 
 // The ground's pull (hover height 4 above the floor, snap distance 2) by how the body moves:
-// a rising move leaves the ground, unless it keeps to the slope the body stands on; a carried
+// a rising move leaves the ground, unless it keeps to the slope the body stands on or gravity
+// holds the body and the move rises no more steeply than walkable ground; a carried
 // body off the ground stays off it, and so does one holding itself up without gravity until it
 // moves down; otherwise the ground takes a body within reach. Slope rows start on a ramp rising
 // toward +x at that angle and make their steps along it (each step's x plus the ramp's rise);
 // contact is checked after every step and the height is measured above the ground at the end.
+// Crest rows cross the top of such a ramp, which ends at x = 0 in flat ground: each step is the
+// move's length along its x, tilted up or down as a character's lagging tilt would take it,
+// turning at the lag's rate toward the slope of the ground the body stands on.
 TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
   struct tCase {
     const char* what;
@@ -122,6 +126,7 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
     float height;
     float slope = 0.0f;  // degrees
     int steps = 1;
+    float lag = 0.0f;  // degrees a second; non-zero for crest rows
   };
   const tCase cases[] = {
       {"standing, rising", true, true, false, {0, 0, 0.5f}, false, 4.5f},
@@ -149,24 +154,47 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
       // Rising off the ramp, straight up or steeper than it, leaves it.
       {"standing on a ramp, rising", true, true, false, {0, 0, 0.5f}, false, 4.5f, 30.0f},
       {"standing on a ramp, rising off it", true, true, false, {0.1f, 0, 0.5f}, false, 4.5f, 30.0f},
+      // A running jump's rise, held up without gravity, leaves flat ground however shallow.
+      {"standing without gravity, rising forward", true, false, false, {0.1f, 0, 0.05f}, false, 4.05f},
+      {"standing, rising forward steeper than walkable", true, true, false, {0.1f, 0, 0.3f}, false, 4.3f},
+      // Over a ramp's top with a tilt that lags: the rise off the flat ground beyond keeps it.
+      {"standing, up over a 15 degree ramp's top", true, true, false, {0.1f, 0, 0}, true, 4.0f, 15.0f, 60, 90.0f},
+      {"standing, down over a 15 degree ramp's top", true, true, false, {-0.1f, 0, 0}, true, 4.0f, 15.0f, 60, 90.0f},
+      {"standing, up over a 30 degree ramp's top", true, true, false, {0.1f, 0, 0}, true, 4.0f, 30.0f, 60, 90.0f},
+      {"standing, down over a 30 degree ramp's top", true, true, false, {-0.1f, 0, 0}, true, 4.0f, 30.0f, 60, 90.0f},
+      {"standing, up over a 45 degree ramp's top", true, true, false, {0.1f, 0, 0}, true, 4.0f, 45.0f, 60, 90.0f},
+      {"standing, down over a 45 degree ramp's top", true, true, false, {-0.1f, 0, 0}, true, 4.0f, 45.0f, 60, 90.0f},
+      {"standing, fast up over a 45 degree ramp's top", true, true, false, {0.4f, 0, 0}, true, 4.0f, 45.0f, 60, 45.0f},
   };
   float rampY = 300.0f;
   for (const tCase& c : cases) {
     // The ramp's top face passes through (0, rampY, 0); each ramp has its own place.
     kVectorF3 start(0, 0, 0);
     float rise = 0.0f;  // of the ramp per unit of x
+    const bool crest = c.lag != 0.0f;
     if (c.slope != 0.0f) {
       const float angle = c.slope * kMath::K_PI / 180.0f;
       rise = std::tan(angle);
       const kVectorF3 normal(-std::sin(angle), 0.0f, std::cos(angle));
       kCollisionBox* ramp = collision->loadCollisionBox(kVectorF3(60.0f, 20.0f, 5.0f), kFloorBit, 0u);
       ASSERT_NE(ramp, nullptr);
-      start = kVectorF3(0, rampY, 0);
+      const kVectorF3 crestPoint(0, rampY, 0);
+      // A crest ramp's top face ends at the crest; the flat ground goes on from there.
+      const kVectorF3 along(std::cos(angle), 0, std::sin(angle));
+      const kVectorF3 faceCentre = crest ? crestPoint - along * 60.0f : crestPoint;
       const kQuatF4 tilt(0, -std::sin(angle * 0.5f), 0, std::cos(angle * 0.5f));
-      ASSERT_NE(colltest::place(*ramp, kTransform(start - normal * 5.0f, tilt, 1.0f)), nullptr);
+      ASSERT_NE(colltest::place(*ramp, kTransform(faceCentre - normal * 5.0f, tilt, 1.0f)), nullptr);
+      if (crest) colltest::placeBox(*collision, crestPoint + kVectorF3(20, 0, -5), kVectorF3(20, 20, 5), kFloorBit);
       world.flushSceneDatabase();
+      // Crest rows start three units short of the top, on the ramp going up, on the flat going down.
+      start = crest ? crestPoint + kVectorF3(c.move.x > 0.0f ? -3.0f : 3.0f, 0, 0) : crestPoint;
+      if (crest && c.move.x > 0.0f) start.z -= 3.0f * rise;
       rampY += 100.0f;
     }
+    const auto groundAt = [&](float x) {
+      if (!crest) return start.z + x * rise;
+      return x < 0.0f ? x * rise : 0.0f;
+    };
     kDynamicsBody& body = make(start + kVectorF3(0, 0, 5.5f));
     if (c.standing) {
       // Onto the floor first: only a standing body takes a ramp steeper than walkable.
@@ -176,13 +204,30 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
     }
     body.setAffectedByGravity(c.gravity);
     body.setCarried(c.carried);
-    const kVectorF3 step = c.move + kVectorF3(0, 0, c.move.x * rise);
+    // The slope of the ground along the move, up positive, as the tilt would follow it.
+    const float heading = c.move.x < 0.0f ? -1.0f : 1.0f;
+    const auto groundPitch = [&body, heading]() {
+      const kUnitVectorF3& normal = body.getGroundNormal();
+      return std::atan2(-normal.getX() * heading, normal.getZ());
+    };
+    float pitch = groundPitch();
+    const float turn = c.lag * kMath::K_PI / 180.0f / 60.0f;
+    const float length = std::fabs(c.move.x);
     for (int i = 0; i < c.steps; ++i) {
+      kVectorF3 step = c.move + kVectorF3(0, 0, c.move.x * rise);
+      if (crest) {
+        const float wanted = groundPitch();
+        pitch += std::fmax(-turn, std::fmin(turn, wanted - pitch));
+        step = kVectorF3(heading * length * std::cos(pitch), 0, length * std::sin(pitch));
+      }
       bool stillHitting = false;
       ASSERT_EQ(body.sweepTo(body.getPosition() + step, stillHitting), 0) << c.what;
       EXPECT_EQ(body.hasGroundContact(), c.contact) << c.what << ", step " << i;
     }
-    const float ground = start.z + body.getPosition().x * rise;
+    if (crest) {
+      EXPECT_GT(body.getPosition().x * heading, 0.5f) << c.what << ": the body crossed the top";
+    }
+    const float ground = groundAt(body.getPosition().x);
     EXPECT_NEAR(body.getPosition().z - ground, c.height, 1e-3f) << c.what;
     system.releaseBody(body);
   }

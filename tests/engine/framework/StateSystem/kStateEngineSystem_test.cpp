@@ -206,13 +206,53 @@ TEST_F(StateSystem, ABadItemIsReportedFromTheFileDown) {
             "items are only ever fired once so the condition makes little sense.\n");
 }
 
-TEST_F(StateSystem, UnreadableFilesFailSilently) {
-  startStates({{"EMPTY.SEL", ""}, {"TEXT.SEL", "not xml <"}, {"COMMENT.SEL", "<!-- nothing -->"}});
+TEST_F(StateSystem, FilesWithoutAMachineFailSilently) {
+  startStates({{"EMPTY.SEL", ""}, {"COMMENT.SEL", "<!-- nothing -->"}});
   std::string report;
-  for (const char* file : {"MISSING.SEL", "EMPTY.SEL", "TEXT.SEL", "COMMENT.SEL"}) {
+  for (const char* file : {"MISSING.SEL", "EMPTY.SEL", "COMMENT.SEL"}) {
     EXPECT_EQ(load(file, &report), nullptr) << file;
     EXPECT_EQ(report, "untouched") << file;
   }
+}
+
+// A file that does not parse fails with its path and the parser's error, even where what came
+// before the fault would make a whole machine.
+TEST_F(StateSystem, FilesThatDoNotParseAreReported) {
+  const std::string whole = base();
+  const std::string truncated = whole.substr(0, whole.size() - std::string("</StateEngine>").size());
+  struct tCase {
+    const char* file;
+    std::string text;
+    const char* error;
+  };
+  const std::vector<tCase> cases = {
+      {"NOEND.SEL", truncated, "Error reading Element value."},
+      {"NOENDLINE.SEL", truncated + "\n", "Error reading Element value."},
+      {"CUT.SEL", whole.substr(0, whole.size() / 2), "Failed to read Element name (line 1)"},
+      {"MISMATCH.SEL", "<StateEngine>\n<Data></Date>\n</StateEngine>", "Error reading end tag. (line 2)"},
+      {"TEXT.SEL", "not xml <", "Error document empty."},
+      {"ATTRIBUTE.SEL", "<StateEngine><Data a=\"1/></StateEngine>", "Error parsing Element. (line 1)"},
+  };
+  std::vector<qvtools::TextPakFile> files;
+  for (const tCase& entry : cases) files.push_back({entry.file, entry.text});
+  startStates(files);
+  for (const tCase& entry : cases) {
+    std::string report;
+    EXPECT_EQ(load(entry.file, &report), nullptr) << entry.file;
+    EXPECT_EQ(report, std::string("\nSTATE ENGINE ERROR:\n- File: ") + entry.file + "\n" + entry.error + "\n")
+        << entry.file;
+  }
+  EXPECT_EQ(system().getCachedCount(), 0);
+}
+
+TEST_F(StateSystem, AnIncludeThatDoesNotParseFailsItsIncluder) {
+  const std::string whole = base();
+  startStates({{"CUT.SEL", whole.substr(0, whole.size() - 3)},
+               {"CHILD.SEL", including("CUT.SEL", kEmptyData + "<States/>")}});
+  std::string report;
+  EXPECT_EQ(load("CHILD.SEL", &report), nullptr);
+  EXPECT_EQ(report, "\nSTATE ENGINE ERROR:\n- File: CHILD.SEL\nInherited state engine file CUT.SEL failed to load\n");
+  EXPECT_EQ(system().getCachedCount(), 0);
 }
 
 TEST_F(StateSystem, NothingLoadsWhileThePakIsNotLoaded) {

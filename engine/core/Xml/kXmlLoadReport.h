@@ -1,0 +1,18 @@
+#pragma once
+// How a reader of a disc XML file tells that the file did not parse, and the one line it says
+// about it. The document keeps the first error of its last load; a reader asks here rather than
+// trusting the load's result, which is true for a text that did not parse.
+#include "engine/core/Foundation/kString.h"
+
+class kXmlDocument;
+
+class kXmlLoadReport {
+public:
+  // True when the document's last load read text that did not parse (not a file that is missing).
+  static bool parseFailed(const kXmlDocument& document);
+  // The error as a reader names it: its description, and the one-based line when it has one.
+  static kString describe(const kXmlDocument& document);
+  // When the last load did not parse, says "ERROR: Unable to load the file <file>: <error>" in
+  // one line; true when it did.
+  static bool reportParseFailure(const kXmlDocument& document, const char* file);
+};

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs the game on copies of the sample disc each with one XML file cut short or malformed: the
+# hero's state machine, the levels file, the controller mapping and the practice dummy's actor
+# file. Each reader fails with one line naming the file and the parser's error (the hero is not
+# made from its machine), and the run ends without a sanitizer report.
+# Usage: bad_xml_files.sh <quorvel> <qv-textpak> <qv-pak> <disc-staging> <disc> <machines-folder>
+#   <input-script> <scratch-folder>
+set -uo pipefail
+quorvel="$1" textpak="$2" pak="$3" staging="$4" disc="$5" machines="$6" input="$7" scratch="$8"
+rm -rf "$scratch"
+failures=0
+
+# spoil <how> <file>: "cut" drops the file's last end tag and what follows it, "drop" its first
+# line that holds an end tag alone, "mismatch" misnames its first end tag, "half" keeps its first
+# half.
+spoil() {
+  local text
+  text="$(cat "$2")"
+  case "$1" in
+    cut) printf '%s' "${text%</*}" > "$2" ;;
+    half) printf '%s' "${text:0:$((${#text} / 2))}" > "$2" ;;
+    drop) sed -i '0,/^\s*<\/[A-Za-z]*>\s*$/{/^\s*<\/[A-Za-z]*>\s*$/d}' "$2" ;;
+    mismatch) sed -i '0,/<\/\([A-Za-z]*\)>/s//<\/\1x>/' "$2" ;;
+  esac
+}
+
+# check <name> <pak|disc> <file> <how> <status> <line pattern> [<absent text>]: the file (in the
+# state-machine pack or on the disc) spoilt as told; the run must end with the status and print a
+# line matching the pattern, and no line holding the absent text.
+check() {
+  local name="$1" where="$2" file="$3" how="$4" want_status="$5" pattern="$6" absent="${7:-}" dir="$scratch/$1"
+  mkdir -p "$dir"
+  cp -r "$staging" "$dir/staging"
+  cp -r "$disc" "$dir/disc"
+  if [ "$where" = pak ]; then
+    cp -r "$machines" "$dir/pak"
+    spoil "$how" "$dir/pak/$file"
+    if ! "$textpak" --out "$dir/staging/GAMEDATA/SEL/SEL_PAK.PAK" "$dir/pak" >/dev/null; then
+      echo "$name: the pack could not be made"; failures=$((failures + 1)); return
+    fi
+  else
+    spoil "$how" "$dir/staging/$file"
+  fi
+  if ! "$pak" --out "$dir/disc/MAIN.PAK" "$dir/staging" >/dev/null; then
+    echo "$name: the disc could not be packed"; failures=$((failures + 1)); return
+  fi
+  local output status
+  output="$(QV_FRAME_LIMIT=200 QV_DISC_ROOT="$dir/disc" QV_SAVE_ROOT="$dir/save" QV_INPUT_SCRIPT="$input" "$quorvel" 2>&1)"
+  status=$?
+  local bad=0
+  if [ "$status" -ne "$want_status" ]; then echo "$name: exit status $status, not $want_status"; bad=1; fi
+  if ! grep -qxE -- "$pattern" <<<"$output"; then echo "$name: no line matching \"$pattern\""; bad=1; fi
+  if [ -n "$absent" ] && grep -qF -- "$absent" <<<"$output"; then echo "$name: a line with \"$absent\""; bad=1; fi
+  if grep -qE 'Sanitizer|runtime error:' <<<"$output"; then echo "$name: a sanitizer report"; bad=1; fi
+  if [ "$bad" -ne 0 ]; then echo "$output"; failures=$((failures + 1)); fi
+}
+
+line='\(line [0-9]+\)'
+check hero-machine pak GAMEDATA/GAMEOBJECT/Sample/SampleHero/SAMPLEHERO.SEL drop 0 \
+  "level: load step 16: Archetype SampleHero: The state engine GAMEDATA\\\\GAMEOBJECT\\\\SAMPLE\\\\SAMPLEHERO\\\\SAMPLEHERO\\.SEL failed to load: Error reading end tag\\. $line" \
+  "hero SampleHero"
+check levels disc GAMEDATA/FRONTEND/Levels.xml cut 0 \
+  "ERROR: Unable to load the file GAMEDATA/FRONTEND/Levels\\.xml: Error reading Element value\\."
+check controller-mapping disc GAMEDATA/CONTROLS/Controllers.xml mismatch 0 \
+  "ERROR: Unable to load the file GAMEDATA/CONTROLS/Controllers\\.xml: Error reading end tag\\. $line"
+check actor disc GAMEDATA/ACTORS/PracticeDummy.xml half 0 \
+  "ERROR: Unable to load the file GAMEDATA\\\\ACTORS\\\\PRACTICEDUMMY\\.XML: Failed to read Element name $line"
+exit $((failures > 0))
