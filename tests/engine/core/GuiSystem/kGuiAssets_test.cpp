@@ -346,8 +346,11 @@ TEST_F(GuiAssets, TheSampleFontLoadsFromThePackedDisc) {
   font.load();
   for (int i = 0; i < 100 && !font.isLoaded() && !font.isFailed(); ++i) appFrame();
   ASSERT_TRUE(font.isLoaded());
-  EXPECT_EQ(font.getCharacterCount(), 95u);
+  // The printable ASCII characters and the ten Latin-1 letters of the French texts.
+  EXPECT_EQ(font.getCharacterCount(), 105u);
   for (u32 code = 32; code < 127; ++code) EXPECT_NE(font.getCharacter(code), nullptr) << code;
+  for (u32 code : {192u, 201u, 202u, 224u, 232u, 233u, 234u, 238u, 244u, 251u})
+    EXPECT_NE(font.getCharacter(code), nullptr) << code;
   const kGuiTextData::tGlyph* a = font.getCharacter('A');
   EXPECT_FLOAT_EQ(a->width, 3.5f) << "five columns drawn at the font's 0.7 horizontal scale";
   EXPECT_FLOAT_EQ(a->height, 7.0f);

@@ -96,8 +96,8 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // alcove its ambience, the pot spawner with its pot and the pot's blast, the boss pen and
   // the bell's event firer; the script that starts the timer when the lever is pulled; and the
   // pit beneath the floors' edges, the arena's floor and the gate at its far end; and the
-  // checkpoint line at the arena's gate.
-  EXPECT_EQ(names.getCount(), 149);
+  // checkpoint line at the arena's gate; and the second flying creature of the two-player run.
+  EXPECT_EQ(names.getCount(), 150);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
