@@ -542,6 +542,16 @@ add_test(NAME quorvel_keeps_a_whole_save_when_killed
 set_tests_properties(quorvel_keeps_a_whole_save_when_killed PROPERTIES FIXTURES_REQUIRED run_sample_front_end COST 1000
   ENVIRONMENT "QV_FRAME_LIMIT=2900;QV_DISC_ROOT=${QV_DISC_DIR};QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt;${qv_run_env}")
 
+# The front end run again with the power button pressed a few frames after the save question's
+# Yes, while the screen says "Checking" and while it says "Saving": the save is finished first,
+# one line says so, and slot 1 holds the record the load run loads.
+add_test(NAME quorvel_finishes_a_save_asked_for_before_powering_off
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/save_power.sh" "$<TARGET_FILE:quorvel>" "${qv_runs_dir}/sample_front_end"
+          "${CMAKE_CURRENT_BINARY_DIR}/main/save-power")
+set_tests_properties(quorvel_finishes_a_save_asked_for_before_powering_off PROPERTIES
+  FIXTURES_REQUIRED run_sample_front_end COST 1000
+  ENVIRONMENT "QV_FRAME_LIMIT=2900;QV_DISC_ROOT=${QV_DISC_DIR};QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt;${qv_run_env}")
+
 # The hero at the switches past the second checkpoint: the pressure plate, the wall target
 # struck twice and the lever each open the gate while they are on; a death in the pit there
 # brings the lever back off at the checkpoint, and pulled again it lets the hero through.
