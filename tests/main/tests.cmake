@@ -534,6 +534,15 @@ qv_sample_frames(sample_load_delete)
 qv_sample_run(sample_controller_warnings 1300 controller_warnings.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_warns_about_the_remote sample_controller_warnings sample_controller_warnings_expected.txt)
 qv_sample_frames(sample_controller_warnings)
+# HOME in play and on the in-game menu: the home menu opens over the dimmed frame of the game,
+# which stands still (no line between the menu's opening and closing), and the game goes on
+# after it closes.
+qv_sample_run(sample_home_menu 500 home_menu.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_opens_the_home_menu_over_the_game sample_home_menu sample_home_menu_expected.txt)
+add_test(NAME quorvel_home_menu_holds_the_game
+  COMMAND bash -c "awk '/^home menu: open/ {open = 1; next} /^home menu: closed/ {open = 0; ++n; next} open {print \"while the home menu was open: \" $0; bad = 1} END {exit !(n == 2 && !bad)}' \"$1\"" _
+          "${qv_runs_dir}/sample_home_menu/run.log")
+set_tests_properties(quorvel_home_menu_holds_the_game PROPERTIES FIXTURES_REQUIRED run_sample_home_menu)
 # The front end run again on a save folder whose slot 1 holds the first run's record, killed with
 # SIGKILL before, during and after its save's write: slot 1 holds one whole record or the other.
 add_test(NAME quorvel_keeps_a_whole_save_when_killed
