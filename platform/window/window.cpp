@@ -530,7 +530,7 @@ void lostWindow(WindowState& s, const char* what) {
 
 void readEvents(WindowState& s) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (!s.displayGone && SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
         OSReport("window: closed; powering off\n");
@@ -743,20 +743,22 @@ void dumpWindow(const WindowState& s, u32 count) {
 void WindowHostRetrace(u32 count) {
   WindowState& s = win();
   if (!s.window) return;
-  if (s.displayGone && !s.lost) {
-    // Nothing held on a keyboard that is gone stays held.
-    s.lost = true;
-    releaseKeyboardAndMouse(s);
-  }
-  if (!s.displayGone) {
-    readEvents(s);
-    followKeysHeldAtOpen(s);
-  }
+  // The display may go in any call that talks to it: each step asks again.
+  const auto gone = [&s] {
+    if (s.displayGone && !s.lost) {
+      // Nothing held on a keyboard that is gone stays held.
+      s.lost = true;
+      releaseKeyboardAndMouse(s);
+    }
+    return s.displayGone.load();
+  };
+  if (!gone()) readEvents(s);
+  if (!gone()) followKeysHeldAtOpen(s);
   takeRemotes(s);
   if (s.remotesOwned && !KPADHostHasScript()) pushRemoteSamples(s);
   else s.pressedSince = 0;  // a press no remote took is not kept for later
-  present(s);
-  if (!s.displayGone) dumpWindow(s, count);
+  if (!gone()) present(s);
+  if (!gone()) dumpWindow(s, count);
 }
 
 void WindowHostPresent() {
