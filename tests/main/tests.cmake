@@ -539,6 +539,7 @@ qv_sample_frames(sample_controller_warnings)
 # after it closes.
 qv_sample_run(sample_home_menu 500 home_menu.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_opens_the_home_menu_over_the_game sample_home_menu sample_home_menu_expected.txt)
+qv_sample_frames(sample_home_menu)
 add_test(NAME quorvel_home_menu_holds_the_game
   COMMAND bash -c "awk '/^home menu: open/ {open = 1; next} /^home menu: closed/ {open = 0; ++n; next} open {print \"while the home menu was open: \" $0; bad = 1} END {exit !(n == 2 && !bad)}' \"$1\"" _
           "${qv_runs_dir}/sample_home_menu/run.log")
