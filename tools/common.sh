@@ -7,7 +7,7 @@ QV_JOBS="${QV_JOBS:-$(nproc)}"
 qv_need_packages() {
   local missing=()
   for pkg in cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libucl-dev \
-             libvorbis-dev libogg-dev libpng-dev libturbojpeg0-dev ccache lld libsdl2-dev xvfb xauth libhwy-dev \
+             libvorbis-dev libogg-dev libpng-dev libturbojpeg0-dev ccache lld libsdl2-dev xvfb xauth xdotool libhwy-dev \
              "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done

@@ -24,10 +24,17 @@ const char* const aSaveState::SAVE_DESCRIPTION_FORMAT = "Quorvel Save - %u%%";
 namespace {
 
 constexpr u32 kSaveStateRenderFlags = 4;
+// Session codes after which the save asked for is no longer in hand: written, over, or failed.
+constexpr u32 kSaveNoLongerInHand = eSessionSaveSucceeded | eSessionOver | eSessionCannotSave | eSessionNoSpace |
+                                    eSessionNoFiles | eSessionCorrupt | eSessionUnformatted | eSessionRemoved |
+                                    eSessionInvalid | eSessionFormatFailed | eSessionSaveFailed;
 
 }  // namespace
 
-aSaveState::~aSaveState() { aSaveAndLoadDialog::destroyScreen(m_pPresentation); }
+aSaveState::~aSaveState() {
+  if (m_menuState != SaveQuery && m_menuState != ConfirmDontSave) kSaveSystem::setSaveInHand(false);
+  aSaveAndLoadDialog::destroyScreen(m_pPresentation);
+}
 
 void aSaveState::initialise(const kToken& name, aiPresentationServices* services) {
   aPresentationState::initialise(name, services);
@@ -137,7 +144,10 @@ void aSaveState::saveMenuSaveQuery(aGameEngine&, float) {
              DialogOkCancel);
   m_pendingSessionStates.clear();
   m_showInitialising = true;
+  kSaveSystem::setSaveInHand(false);
   if (okPressed()) {
+    // From the player's yes, powering off waits for the record to be written.
+    kSaveSystem::setSaveInHand(true);
     setMenuState(StartSave);
   } else if (cancelPressed()) {
     setMenuState(ConfirmDontSave);
@@ -184,6 +194,7 @@ void aSaveState::saveMenuSavingData(aGameEngine&, float timeStep) {
   kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
   if (saves == nullptr) return;
   const u32 key = aSaveAndLoadDialog::sessionState(*saves);
+  if (key & kSaveNoLongerInHand) kSaveSystem::setSaveInHand(false);
   if (!saves->getDeviceName().isEmpty()) m_deviceName = saves->getDeviceName();
   const auto* row = m_sessionHandlers.find(key);
   if (row == m_sessionHandlers.end()) return;
@@ -203,6 +214,7 @@ void aSaveState::saveMenuSavingData(aGameEngine&, float timeStep) {
 }
 
 void aSaveState::saveMenuSaveFinished(aGameEngine& engine, float) {
+  kSaveSystem::setSaveInHand(false);
   if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->endSession();
   engine.popState(*this);
 }

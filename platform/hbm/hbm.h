@@ -1,10 +1,13 @@
 #pragma once
 // Host stand-in for the console's home-button menu library (HBM): the overlay that opens
 // over the game when HOME is pressed and lets the player go back to the game, return to
-// the console's menu or reset. The host draws nothing; it keeps what the caller gave it
-// and runs a menu that closes on a HOME press of any remote it is handed (going back to
-// the game): HOME must go down while the menu is open, after its first calculation, which
-// only looks. Tests choose another ending with HBMHostSelect.
+// the console's menu or reset. The host keeps what the caller gave it and draws its own
+// menu: the frame shown when it opened, dimmed, under a band with the title "HOME Menu" and
+// the choices with the buttons that make them: HOME back to the game, 1 reset, 2 return to
+// the console's menu (in the host window Escape, 1 and 2). A button counts when it goes down
+// while the menu is open, after its first calculation, which only looks, on any remote it is
+// handed. One line is printed when the menu opens and one when it closes. Tests choose an
+// ending with HBMHostSelect.
 #include "platform/kpad/kpad.h"
 #include "platform/types.h"
 

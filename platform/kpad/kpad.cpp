@@ -1,8 +1,10 @@
 #include "platform/kpad/kpad.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/os/os.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpadHostState.h"
 
@@ -119,7 +121,8 @@ void kpadApplyDueLines(State& s, u32 frame, bool before) {
     const u64 due = static_cast<u64>(line.frame) + s.segmentBase;
     if (before ? due >= frame : due > frame) return;
     ++s.nextLine;
-    kpadApplyLine(s.channels[line.chan], line);
+    if (line.power) OSHostPushPowerButton();
+    else kpadApplyLine(s.channels[line.chan], line);
   }
 }
 }  // namespace
@@ -153,7 +156,11 @@ namespace {
 
 using wpadhost::validChannel;
 
+std::atomic<KPADHostStartHook> g_startHook{nullptr};
+
 }  // namespace
+
+void KPADHostSetStartHook(KPADHostStartHook hook) { g_startHook.store(hook); }
 
 void KPADInit() {
   {
@@ -166,6 +173,7 @@ void KPADInit() {
     KPADHostLoadScript(handed.c_str());
   else if (const char* path = std::getenv("QV_INPUT_SCRIPT"); path && *path)
     KPADHostLoadScriptFile(path);
+  if (KPADHostStartHook hook = g_startHook.load()) hook();
 }
 
 s32 KPADRead(s32 chan, KPADStatus* buffer, u32 length) {

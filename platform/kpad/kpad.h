@@ -24,6 +24,8 @@
 //   stick=x,y         the nunchuk's stick, -1 to 1
 //   exacc=x,y,z       the nunchuk's acceleration in g (default 0,-1,0)
 //   battery=n         battery level 0 to 4
+//   power             alone on a line: presses the console's power button (as closing the
+//                     host window does); the channel's remote is untouched
 //   disconnect        the remote goes away (a later line for the channel brings it back, with
 //                     its nunchuk still attached unless that line says nonunchuk)
 //   level             alone on a line: the lines after it wait until the program signals
@@ -138,3 +140,8 @@ BOOL KPADHostHasScript();
 // The program's signal that level play began: the script's next "level" line takes it.
 // Nothing happens without a script.
 void KPADHostMarkLevelStart();
+// Runs at the end of each KPADInit, once the library runs and any script is loaded: the host
+// window connects the remotes its devices drive there, so that what they hold at power-on is
+// in the first records the program reads. Null removes it.
+typedef void (*KPADHostStartHook)();
+void KPADHostSetStartHook(KPADHostStartHook hook);

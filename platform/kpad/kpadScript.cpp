@@ -177,6 +177,12 @@ bool scriptParseLine(const std::string& text, u32 previousFrame, wpadhost::Scrip
   if (!scriptParseUnsigned(words[1], WPAD_MAX_CONTROLLERS - 1, &chan)) return false;
   if (line.frame < previousFrame) return false;
   line.chan = static_cast<s32>(chan);
+  // The console's power button, alone on its line: no remote is touched.
+  if (count == 3 && scriptEqualNoCase(words[2], "power")) {
+    line.power = true;
+    *used = true;
+    return true;
+  }
   for (int w = 2; w < count; ++w)
     if (!scriptParseField(words[w], line)) return false;
   *used = true;

@@ -338,6 +338,10 @@ BOOL OSHostPressPower() {
   return TRUE;
 }
 
+void OSHostPushPowerButton() {
+  if (!OSHostPressPower()) OSShutdownSystem();
+}
+
 void OSRestart(u32 resetCode) { hostSystemCall(OS_HOST_CALL_RESTART, resetCode, "restart"); }
 void OSReturnToMenu() { hostSystemCall(OS_HOST_CALL_RETURN_TO_MENU, 0, "return to the system menu"); }
 void OSShutdownSystem() { hostSystemCall(OS_HOST_CALL_SHUTDOWN, 0, "shut down"); }

@@ -149,6 +149,9 @@ OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 // Host-only: press the buttons. Returns whether a callback was installed (and called).
 BOOL OSHostPressReset();
 BOOL OSHostPressPower();
+// Host-only: the power button as a player presses it: the installed callback hears it, and
+// with none installed the system shuts down at once.
+void OSHostPushPowerButton();
 
 // ---- Leaving the program ----------------------------------------------------------
 // On the console none of these returns. On the host they end the process with exit code 0

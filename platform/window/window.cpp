@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -76,6 +77,8 @@ struct WindowState {
   u32 sampleRemainder = 0;
   u32 sampleParity = 0;
   bool lost = false;
+  // The display connection broke: nothing of the window's may be touched any more.
+  std::atomic<bool> displayGone{false};
   // Full screen made by moving the window over the screen, there being no window manager to
   // ask; and where the window was before full screen, given back after it.
   bool fullScreenByHand = false;
@@ -98,12 +101,14 @@ WindowState& win() {
 }
 
 // A broken display connection: the X library would end the process with status 1. Nothing
-// can be drawn or read any more, and the GL driver's threads may still be drawing into the
-// gone display, so the run ends here through the system's power-off, status 0; saves are
-// written to a side file and renamed into place, so none is left half written.
+// can be drawn or read any more; the run goes on without the window through the power button,
+// so a save the player asked for is finished first (saves are written to a side file and
+// renamed into place, so none is left half written). May come on any thread that talks to the
+// display; the main thread stops using the window from its next retrace.
 void onDisplayGone(Display*, void*) {
+  if (win().displayGone.exchange(true)) return;
   OSReport("window: the display is gone; powering off\n");
-  OSShutdownSystem();
+  OSHostPushPowerButton();
 }
 
 // The X library's own report ends the process itself; this one leaves that to the handler above.
@@ -177,10 +182,9 @@ bool managerShowsFullScreen(SDL_Window* window) {
 
 bool pictureIsWide() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
 
-void pressPower() {
-  // The game's power-off path saves and ends the run; before it is installed nothing is open.
-  if (!OSHostPressPower()) OSShutdownSystem();
-}
+// The game's power-off path finishes a save asked for and ends the run; before it is
+// installed nothing is open.
+void pressPower() { OSHostPushPowerButton(); }
 
 // ---- Audio ----------------------------------------------------------------------------
 
@@ -526,7 +530,7 @@ void lostWindow(WindowState& s, const char* what) {
 
 void readEvents(WindowState& s) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (!s.displayGone && SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
         OSReport("window: closed; powering off\n");
@@ -572,6 +576,15 @@ void takeRemotes(WindowState& s) {
   // Pads plugged in before now were announced too early to be taken: ask again.
   for (s32 i = 0, n = SDL_NumJoysticks(); i < n; ++i)
     if (SDL_IsGameController(i)) padAdded(s, i);
+}
+
+// The remote library has started: the devices' remotes are there from power-on, with what they
+// hold then in the first records the program reads (button 1 held for the boot menu).
+void remotesStarted() {
+  WindowState& s = win();
+  if (!s.window) return;
+  takeRemotes(s);
+  if (s.remotesOwned) pushRemoteSamples(s);
 }
 
 void present(WindowState& s) {
@@ -659,6 +672,7 @@ bool WindowHostOpen(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, 1, 1);
+  s.displayGone = false;
   SDL_RendererInfo drawing{};
   SDL_GetRendererInfo(s.renderer, &drawing);
   OSReport("window: open (%s, %s)\n", SDL_GetCurrentVideoDriver(), drawing.name ? drawing.name : "?");
@@ -676,6 +690,7 @@ bool WindowHostOpen(std::string& error) {
   s.dumpEvery = every && std::atoi(every) > 0 ? static_cast<u32>(std::atoi(every)) : 60;
   openAudio(s);
   VIHostSetRetraceHook(&WindowHostRetrace);
+  KPADHostSetStartHook(&remotesStarted);
   return true;
 }
 
@@ -683,6 +698,7 @@ void WindowHostClose() {
   WindowState& s = win();
   if (!s.window) return;
   VIHostSetRetraceHook(nullptr);
+  KPADHostSetStartHook(nullptr);
   if (s.audio) {
     AIHostSetOutputHook(nullptr);
     SDL_CloseAudioDevice(s.audio);
@@ -691,9 +707,12 @@ void WindowHostClose() {
   for (Remote& r : s.remotes)
     if (r.pad) SDL_GameControllerClose(r.pad);
   s.remotes = {};
-  if (s.texture) SDL_DestroyTexture(s.texture);
-  SDL_DestroyRenderer(s.renderer);
-  SDL_DestroyWindow(s.window);
+  // On a gone display the window's resources go with the process.
+  if (!s.displayGone) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    SDL_DestroyRenderer(s.renderer);
+    SDL_DestroyWindow(s.window);
+  }
   s.texture = nullptr;
   s.renderer = nullptr;
   s.window = nullptr;
@@ -724,13 +743,22 @@ void dumpWindow(const WindowState& s, u32 count) {
 void WindowHostRetrace(u32 count) {
   WindowState& s = win();
   if (!s.window) return;
-  readEvents(s);
-  followKeysHeldAtOpen(s);
+  // The display may go in any call that talks to it: each step asks again.
+  const auto gone = [&s] {
+    if (s.displayGone && !s.lost) {
+      // Nothing held on a keyboard that is gone stays held.
+      s.lost = true;
+      releaseKeyboardAndMouse(s);
+    }
+    return s.displayGone.load();
+  };
+  if (!gone()) readEvents(s);
+  if (!gone()) followKeysHeldAtOpen(s);
   takeRemotes(s);
   if (s.remotesOwned && !KPADHostHasScript()) pushRemoteSamples(s);
   else s.pressedSince = 0;  // a press no remote took is not kept for later
-  present(s);
-  dumpWindow(s, count);
+  if (!gone()) present(s);
+  if (!gone()) dumpWindow(s, count);
 }
 
 void WindowHostPresent() {
@@ -761,7 +789,7 @@ WindowHostRect WindowHostPictureRect(s32 windowWidth, s32 windowHeight, bool wid
 
 bool WindowHostReadPixels(std::vector<u32>& pixels, s32& width, s32& height) {
   WindowState& s = win();
-  if (!s.window || SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) return false;
+  if (!s.window || s.displayGone || SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) return false;
   pixels.assign(static_cast<size_t>(width) * height, 0);
   return SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), width * 4) == 0;
 }

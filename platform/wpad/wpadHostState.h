@@ -25,6 +25,8 @@ struct ScriptLine {
   u32 frame = 0;
   // A "level" line: the lines after it wait for KPADHostMarkLevelStart and count from it.
   bool levelMark = false;
+  // A "power" line: presses the console's power button and touches no remote.
+  bool power = false;
   s32 chan = 0;
   bool disconnect = false;
   bool hasHold = false;

@@ -30,6 +30,7 @@
 #include "game/aQuorvel.h"
 #include "platform/dvd/dvd.h"
 #include "platform/hbm/hbm.h"
+#include "platform/vi/vi.h"
 #include "platform/kpad/kpad.h"
 #include "platform/nand/nand.h"
 #include "platform/os/os.h"
@@ -339,6 +340,9 @@ TEST_F(QuorvelTest, WhileTheSystemMenuIsOpenTheStackRestsAndAnEmptyFrameIsDrawn)
       R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="A"/></BootSequence>)"));
   WPADHostReset();
   HBMHostReset();
+  // The menu keeps the frame shown when it opens: not a frame buffer an earlier test freed.
+  VIHostReset();
+  VIHostSetPacing(FALSE);
   KPADHostClearScript();
   WPADHostConnect(0, WPAD_DEV_CORE);
   apptest::eventLog().clear();

@@ -557,12 +557,32 @@ qv_sample_frames(sample_load_delete)
 qv_sample_run(sample_controller_warnings 1300 controller_warnings.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_warns_about_the_remote sample_controller_warnings sample_controller_warnings_expected.txt)
 qv_sample_frames(sample_controller_warnings)
+# HOME in play and on the in-game menu: the home menu opens over the dimmed frame of the game,
+# which stands still (no line between the menu's opening and closing), and the game goes on
+# after it closes.
+qv_sample_run(sample_home_menu 500 home_menu.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_opens_the_home_menu_over_the_game sample_home_menu sample_home_menu_expected.txt)
+qv_sample_frames(sample_home_menu)
+add_test(NAME quorvel_home_menu_holds_the_game
+  COMMAND bash -c "awk '/^home menu: open/ {open = 1; next} /^home menu: closed/ {open = 0; ++n; next} open {print \"while the home menu was open: \" $0; bad = 1} END {exit !(n == 2 && !bad)}' \"$1\"" _
+          "${qv_runs_dir}/sample_home_menu/run.log")
+set_tests_properties(quorvel_home_menu_holds_the_game PROPERTIES FIXTURES_REQUIRED run_sample_home_menu)
 # The front end run again on a save folder whose slot 1 holds the first run's record, killed with
 # SIGKILL before, during and after its save's write: slot 1 holds one whole record or the other.
 add_test(NAME quorvel_keeps_a_whole_save_when_killed
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/save_kill.sh" "$<TARGET_FILE:quorvel>" "${qv_runs_dir}/sample_front_end"
           "${CMAKE_CURRENT_BINARY_DIR}/main/save-kill")
 set_tests_properties(quorvel_keeps_a_whole_save_when_killed PROPERTIES FIXTURES_REQUIRED run_sample_front_end COST 1000
+  ENVIRONMENT "QV_FRAME_LIMIT=2900;QV_DISC_ROOT=${QV_DISC_DIR};QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt;${qv_run_env}")
+
+# The front end run again with the power button pressed a few frames after the save question's
+# Yes, while the screen says "Checking" and while it says "Saving": the save is finished first,
+# one line says so, and slot 1 holds the record the load run loads.
+add_test(NAME quorvel_finishes_a_save_asked_for_before_powering_off
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/save_power.sh" "$<TARGET_FILE:quorvel>" "${qv_runs_dir}/sample_front_end"
+          "${CMAKE_CURRENT_BINARY_DIR}/main/save-power")
+set_tests_properties(quorvel_finishes_a_save_asked_for_before_powering_off PROPERTIES
+  FIXTURES_REQUIRED run_sample_front_end COST 1000
   ENVIRONMENT "QV_FRAME_LIMIT=2900;QV_DISC_ROOT=${QV_DISC_DIR};QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt;${qv_run_env}")
 
 # The hero at the switches past the second checkpoint: the pressure plate, the wall target

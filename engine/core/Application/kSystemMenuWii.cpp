@@ -54,6 +54,23 @@ void* readMenuFile(const char* name, u32* size) {
 s32 menuVideoVolume() { return THPSimpleGetVolume(); }
 void menuSetVideoVolume(s32 volume, s32 time) { THPSimpleSetVolume(volume, time); }
 
+// Either look of the prohibited icon: placed as given, in the square's coordinates...
+void iconPlacement() {
+  Mtx identity;
+  PSMTXIdentity(identity);
+  GXLoadPosMtxImm(identity, GX_PNMTX0);
+  GXSetCurrentMtx(GX_PNMTX0);
+}
+
+// ...its one stage's sum blended over the frame by its alpha, without depth, positions direct.
+void iconBlend() {
+  GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+  GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_NOOP);
+  GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+  GXClearVtxDesc();
+  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+}
 }  // namespace
 
 kSystemMenuWii::kSystemMenuWii()
@@ -468,10 +485,50 @@ void kSystemMenuWii::restoreGraphicsState() {
   }
 }
 
+// Without the icon's file on the disc a plain prohibited sign stands in for it in the same
+// square: a red ring crossed by a red bar, faded by the icon's alpha.
+void kSystemMenuWii::drawPlainIcon() {
+  setupGraphicsState();
+  iconPlacement();
+  GXSetNumChans(0);
+  GXSetNumTexGens(0);
+  GXSetNumTevStages(1);
+  GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
+  GXSetTevKColorSel(GX_TEVSTAGE0, GX_TEV_KCSEL_K0);
+  GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_K0_A);
+  GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_KONST);
+  GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_KONST);
+  iconBlend();
+  GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_POS, GX_POS_XY, GX_F32, 0);
+  const float cx = -228.0f, cy = 160.0f, outer = 28.0f, inner = 21.0f, bar = 5.0f;
+  constexpr u16 kSegments = 32;
+  GXSetTevKColor(GX_KCOLOR0, GXColor{210, 30, 30, m_iconAlpha});
+  // The ring as a strip between its two circles.
+  GXBegin(GX_TRIANGLESTRIP, GX_VTXFMT7, (kSegments + 1) * 2);
+  for (u16 i = 0; i <= kSegments; ++i) {
+    const float a = kMath::K_TWO_PI * static_cast<float>(i) / kSegments;
+    GXPosition2f32(cx + outer * std::cos(a), cy + outer * std::sin(a));
+    GXPosition2f32(cx + inner * std::cos(a), cy + inner * std::sin(a));
+  }
+  GXEnd();
+  // The bar from corner to corner, across the inside.
+  const float d = inner * 0.7071f, e = bar * 0.7071f;
+  GXBegin(GX_QUADS, GX_VTXFMT7, 4);
+  GXPosition2f32(cx - d - e, cy - d + e);
+  GXPosition2f32(cx - d + e, cy - d - e);
+  GXPosition2f32(cx + d + e, cy + d - e);
+  GXPosition2f32(cx + d - e, cy + d + e);
+  GXEnd();
+  restoreGraphicsState();
+}
+
 void kSystemMenuWii::drawIcon() {
+  if (!NiNGCRenderer::GetRenderer() || !NiNGCRenderer::GetRenderer()->GetRenderMode()) return;
   TPLDescriptor* icon = m_iconBound ? TPLGet(&m_iconPalette, 0) : nullptr;
-  if (!icon || !icon->textureHeader || !NiNGCRenderer::GetRenderer() || !NiNGCRenderer::GetRenderer()->GetRenderMode())
+  if (!icon || !icon->textureHeader) {
+    drawPlainIcon();
     return;
+  }
   setupGraphicsState();
   const TPLHeader& t = *icon->textureHeader;
   GXTexObj texture;
@@ -480,10 +537,7 @@ void kSystemMenuWii::drawIcon() {
   GXInitTexObjLOD(&texture, static_cast<GXTexFilter>(t.minFilter), static_cast<GXTexFilter>(t.magFilter), t.minLOD,
                   t.maxLOD, t.LODBias, GX_FALSE, t.edgeLODEnable, GX_ANISO_1);
   GXLoadTexObj(&texture, GX_TEXMAP0);
-  Mtx identity;
-  PSMTXIdentity(identity);
-  GXLoadPosMtxImm(identity, GX_PNMTX0);
-  GXSetCurrentMtx(GX_PNMTX0);
+  iconPlacement();
   // The texture's colour; its alpha times the icon's, held in constant colour 0.
   GXSetNumChans(0);
   GXSetNumTexGens(1);
@@ -494,12 +548,7 @@ void kSystemMenuWii::drawIcon() {
   GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_K0_A);
   GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
   GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_ZERO);
-  GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
-  GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
-  GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_NOOP);
-  GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
-  GXClearVtxDesc();
-  GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+  iconBlend();
   GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
   GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_POS, GX_POS_XY, GX_S16, 0);
   GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_TEX0, GX_TEX_ST, GX_S16, 0);

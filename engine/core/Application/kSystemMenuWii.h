@@ -80,6 +80,7 @@ class kSystemMenuWii : public kPlatformSystemMenu {
   void setupGraphicsState();
   void restoreGraphicsState();
   void drawIcon();
+  void drawPlainIcon();
   void freeFiles();
 
   bool m_inMenu;

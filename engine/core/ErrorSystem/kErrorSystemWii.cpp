@@ -7,6 +7,7 @@
 #include "engine/core/Foundation/kLanguage.h"
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Math/kColour.h"
+#include "engine/core/SaveSystem/kSaveSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/SoundSystem/kSoundUtil.h"
 #include "engine/core/VideoSystem/THPSimplePlayer.h"
@@ -41,7 +42,12 @@ float errorDbOf(float gain) { return kSoundSystem::gainToDecibels(gain); }
 }  // namespace
 
 kErrorSystemWii::kErrorSystemWii()
-    : m_exitRequest(0), m_lastDriveStatus(DVD_STATE_END), m_showMessage(false), m_inHomeMenu(false) {}
+    : m_exitRequest(0),
+      m_lastDriveStatus(DVD_STATE_END),
+      m_showMessage(false),
+      m_inHomeMenu(false),
+      m_poweringOff(false),
+      m_powerOffWaited(0.0f) {}
 
 kErrorSystemWii::~kErrorSystemWii() {
   if (getHandler() == this) setHandler(nullptr);
@@ -53,6 +59,8 @@ void kErrorSystemWii::initialise() {
   m_gameName = kToken(kStaticString(kGameName));
   m_exitRequest = 0;
   m_inHomeMenu = false;
+  m_poweringOff = false;
+  m_powerOffWaited = 0.0f;
   s_resetCalled = false;
   OSSetResetCallback(&resetCallback);
   s_powerCalled = false;
@@ -133,14 +141,33 @@ void kErrorSystemWii::handleReset() {
   restart();
 }
 
-void kErrorSystemWii::handlePower() {
-  if (!s_powerCalled) return;
-  if (DVDGetDriveStatus() == DVD_STATE_FATAL_ERROR) {
+void kErrorSystemWii::handlePower(float timeStep) {
+  if (s_powerCalled) {
+    if (DVDGetDriveStatus() == DVD_STATE_FATAL_ERROR && !m_poweringOff) {
+      s_powerCalled = false;
+      OSSetPowerCallback(&powerCallback);
+      return;
+    }
     s_powerCalled = false;
-    OSSetPowerCallback(&powerCallback);
+    if (!m_poweringOff && kSaveSystem::isSaveInHand()) {
+      m_poweringOff = true;
+      m_powerOffWaited = 0.0f;
+      OSReport("power: the save asked for is finished first (%.0f s at most)\n", POWER_OFF_SAVE_WAIT);
+    }
+    // Pressed again while the save finishes: heard, and it changes nothing.
+    if (m_poweringOff) OSSetPowerCallback(&powerCallback);
+  } else if (!m_poweringOff) {
     return;
   }
-  s_powerCalled = false;
+  if (m_poweringOff && kSaveSystem::isSaveInHand()) {
+    if (m_powerOffWaited < POWER_OFF_SAVE_WAIT) {
+      m_powerOffWaited += timeStep;
+      return;
+    }
+    // What was on the flash memory stays whole: a record is written beside it and renamed over it.
+    OSReport("power: the save did not finish in time; powering off without it\n");
+  }
+  m_poweringOff = false;
   if (m_inHomeMenu) HBMStartBlackOut();
   prepareForRestartShutdown();
   OSShutdownSystem();
@@ -168,9 +195,9 @@ void kErrorSystemWii::checkStatus() {
   m_showMessage = true;
 }
 
-bool kErrorSystemWii::tick(float) {
+bool kErrorSystemWii::tick(float timeStep) {
   handleReset();
-  handlePower();
+  handlePower(timeStep);
   checkStatus();
 
   bool muted = false;
@@ -190,7 +217,7 @@ bool kErrorSystemWii::tick(float) {
     kRenderer::get().renderErrorText(m_message, kMessageX, kMessageY, kColour::WHITE);
     m_showMessage = false;
     handleReset();
-    handlePower();
+    handlePower(kHeldFrameStep);
     checkStatus();
     // The last message stays up while the drive is anything but idle and ready.
     if (m_lastDriveStatus != DVD_STATE_END) m_showMessage = true;

@@ -2,8 +2,9 @@
 // The console's error system. When the drive reports an error it takes over the main
 // thread: it mutes the sound and draws the localised message as the whole frame, again and
 // again, until the drive recovers. On reset it restarts the program (or returns to the
-// console's menu when the disc cannot be checked), on power-off it shuts the console down,
-// each time after quietening the hardware. Disc readers that meet a failed read call
+// console's menu when the disc cannot be checked), on power-off it shuts the console down
+// (once a save the player asked for is written, waiting a few seconds at most), each time
+// after quietening the hardware. Disc readers that meet a failed read call
 // dvdReadFailure(), which runs the same checks at once.
 #include <atomic>
 
@@ -16,6 +17,9 @@
 
 class kErrorSystemWii : public kErrorSystem, public kiDvdReadFailureHandler {
  public:
+  // How long powering off waits for a save the player asked for to reach the flash memory.
+  static constexpr float POWER_OFF_SAVE_WAIT = 5.0f;
+
   kErrorSystemWii();
   ~kErrorSystemWii() override;
 
@@ -58,7 +62,8 @@ class kErrorSystemWii : public kErrorSystem, public kiDvdReadFailureHandler {
  private:
   static void prepareForRestartShutdown();
   void handleReset();
-  void handlePower();
+  // A press with a save in hand waits for it, up to POWER_OFF_SAVE_WAIT seconds of time step.
+  void handlePower(float timeStep);
   void checkStatus();
 
   kToken m_gameName;
@@ -67,6 +72,9 @@ class kErrorSystemWii : public kErrorSystem, public kiDvdReadFailureHandler {
   s32 m_lastDriveStatus;
   bool m_showMessage;
   bool m_inHomeMenu;
+  // Powering off, waiting for a save the player asked for; the time waited so far.
+  bool m_poweringOff;
+  float m_powerOffWaited;
 
   static std::atomic<bool> s_resetCalled;
   static std::atomic<bool> s_powerCalled;

@@ -1,5 +1,7 @@
 #include "engine/core/SaveSystem/kSaveSystem.h"
 
+#include <atomic>
+
 #include "engine/core/SaveSystem/kDeviceManagerWii.h"
 
 namespace {
@@ -48,3 +50,10 @@ void kSaveSystem::doLotCheckClearFileThanks(u32 slot) { if (manager()) manager()
 
 const kToken& kSaveSystem::getSpaceRequired() const { return manager() ? manager()->getSpaceRequired() : kToken::EMPTY; }
 const kToken& kSaveSystem::getDeviceName() const { return manager() ? manager()->getDeviceName() : kToken::EMPTY; }
+
+namespace {
+std::atomic<bool> g_saveInHand{false};
+}  // namespace
+
+void kSaveSystem::setSaveInHand(bool inHand) { g_saveInHand.store(inHand); }
+bool kSaveSystem::isSaveInHand() { return g_saveInHand.load(); }

@@ -39,6 +39,12 @@ class kSaveSystem : public kABCTemporalSystem {
   virtual const kToken& getSpaceRequired() const;
   virtual const kToken& getDeviceName() const;
 
+  // A save the player asked for whose record is not on the flash memory yet: powering off
+  // waits a little for it (kErrorSystemWii). The save screens hold it from the player's yes
+  // until the record is written or the save is given up.
+  static void setSaveInHand(bool inHand);
+  static bool isSaveInHand();
+
  private:
   static kDeviceManagerBase* manager() { return ktSingleton<kDeviceManagerBase>::get(); }
 };

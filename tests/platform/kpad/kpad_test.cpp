@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kpad/kpad.h"
+#include "platform/os/os.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
 
@@ -189,17 +190,61 @@ TEST_F(KPADTest, BadScriptLinesAreSkippedAndCounted) {
       "4 0 acc=1,2,nan\n" // not finite
       "5 0 battery=9\n"   // beyond full
       "6 0 wobble\n"      // unknown field
+      "6 0 power A\n"     // power stands alone on its line
       "7\n"               // no channel
       "8 0 pointer=off\n"
       "1 0 buttons=B\n"   // out of order
       "level 3\n"         // a mark takes no frame
       "level\n"
       "0 0 buttons=B\n";  // frames count afresh after a mark
-  EXPECT_EQ(KPADHostLoadScript(script), 10);
+  EXPECT_EQ(KPADHostLoadScript(script), 11);
   EXPECT_TRUE(KPADHostHasScript());
   KPADHostClearScript();
   EXPECT_FALSE(KPADHostHasScript());
   EXPECT_EQ(KPADHostLoadScript(nullptr), 0);
+}
+
+int g_powerPresses = 0;
+void countPowerPress() {
+  ++g_powerPresses;
+  OSSetPowerCallback(&countPowerPress);
+}
+
+// A "power" line presses the console's power button in its frame; no remote is touched by it.
+TEST_F(KPADTest, ScriptPressesThePowerButtonWithoutTouchingTheRemotes) {
+  g_powerPresses = 0;
+  OSSetPowerCallback(&countPowerPress);
+  ASSERT_EQ(KPADHostLoadScript("0 0 buttons=A\n2 0 power\n2 1 power\n"), 0);
+  KPADStatus buffer[16];
+  ASSERT_GT(KPADRead(0, buffer, 16), 0);
+  EXPECT_EQ(g_powerPresses, 0);
+  VIWaitForRetrace();
+  KPADRead(0, buffer, 16);
+  EXPECT_EQ(g_powerPresses, 0);
+  VIWaitForRetrace();
+  ASSERT_GT(KPADRead(0, buffer, 16), 0);
+  EXPECT_EQ(g_powerPresses, 2);
+  EXPECT_EQ(buffer[0].hold, u32(KPAD_BUTTON_A));
+  EXPECT_EQ(WPADProbe(1, nullptr), WPAD_ERR_NO_CONTROLLER);
+  OSSetPowerCallback(nullptr);
+}
+
+// The start hook runs at the end of KPADInit, with the library running and the script loaded.
+TEST_F(KPADTest, TheStartHookRunsOnceTheLibraryRuns) {
+  static bool running = false, scripted = false;
+  static int calls = 0;
+  calls = 0;
+  KPADHostSetStartScript("0 0 buttons=1\n");
+  KPADHostSetStartHook([] {
+    ++calls;
+    running = WPADGetStatus() == WPAD_STATE_SETUP;
+    scripted = KPADHostHasScript() != FALSE;
+  });
+  KPADInit();
+  KPADHostSetStartHook(nullptr);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(running);
+  EXPECT_TRUE(scripted);
 }
 
 // A "level" line holds the lines after it until the program signals that level play began;

@@ -6,3 +6,8 @@ add_test(NAME run_window_sample
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_run.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
                  ${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt ${CMAKE_CURRENT_BINARY_DIR}/platform/window/window_run)
 set_tests_properties(run_window_sample PROPERTIES ENVIRONMENT "${qv_test_env}")
+# Button 1 held on the display before the program starts reaches the boot menu in a window.
+add_test(NAME run_window_boot_menu_held
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/boot_menu_held.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/platform/window/boot_menu_held)
+set_tests_properties(run_window_boot_menu_held PROPERTIES ENVIRONMENT "${qv_test_env}")

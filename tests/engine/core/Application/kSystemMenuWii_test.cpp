@@ -577,6 +577,38 @@ TEST_F(SystemMenuTest, TheProhibitedIconIsDrawnAsOneTexturedQuadWithTheIconsAlph
   EXPECT_EQ(restores(), 1u);
 }
 
+// A disc without the icon's file still shows the prohibited sign: a red ring and its bar in
+// the icon's square, with the icon's alpha and no texture.
+TEST_F(SystemMenuTest, WithoutTheIconsFileAPlainProhibitedSignIsDrawn) {
+  ASSERT_TRUE(menu->initialise());
+  NiNGCTestRenderer renderer(&GXNtsc480IntDf);
+  GXRecording gx;
+  menu->enableDisabledIcon(true);
+  hold(0, KPAD_BUTTON_HOME);
+  frame();
+  g_menuNow += OSMillisecondsToTicks(500);
+  frame();
+  ASSERT_EQ(menu->getIconState(), kSystemMenuWii::eIconShown);
+  menu->render();
+  const auto draws = gx.calls(GXHostCall::Draw);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].primitive, GX_TRIANGLESTRIP);
+  EXPECT_EQ(draws[1].primitive, GX_QUADS);
+  u32 n = 0;
+  const GXHostVertex* v = GXHostGetVertices(&n);
+  ASSERT_GT(n, 4u);
+  for (u32 i = 0; i < n; ++i) {
+    EXPECT_GE(v[i].position[0], -256.0f);
+    EXPECT_LE(v[i].position[0], -200.0f);
+    EXPECT_GE(v[i].position[1], 132.0f);
+    EXPECT_LE(v[i].position[1], 188.0f);
+  }
+  const GXColor colour = GXHostGetTevKColor(GX_KCOLOR0);
+  EXPECT_EQ(colour.a, 255);
+  EXPECT_GT(colour.r, colour.g);
+  EXPECT_TRUE(gx.calls(GXHostCall::GXLoadTexObj).empty());
+}
+
 TEST_F(SystemMenuTest, TheFacadeMakesTheConsoleMenu) {
   kSystemMenu facade;
   EXPECT_TRUE(facade.initialise());

@@ -9,6 +9,7 @@
 #include "engine/core/DisplaySystem/kRenderer.h"
 #include "tests/support/RecordingRenderer.h"
 #include "engine/core/ErrorSystem/kErrorSystemWii.h"
+#include "engine/core/SaveSystem/kSaveSystem.h"
 #include "engine/core/FileSystem/kNativeAsyncFileRequestsWii.h"
 #include "engine/core/FileSystem/kiDvdReadFailureHandler.h"
 #include "engine/core/Foundation/kTokenPath.h"
@@ -334,6 +335,48 @@ TEST_F(ErrorSystemTest, ResetAndPowerAreIgnoredWhileTheDriveIsFatalButHeardLater
   errors_->tick(1.0f / 60);
   ASSERT_EQ(g_calls.size(), 2u);
   EXPECT_EQ(g_calls[1].call, OS_HOST_CALL_RESTART);
+}
+
+// A power press while a save the player asked for is in hand waits for it, a second press
+// changes nothing, and the wait is bounded: the press powers off when the save is written, or
+// when the wait runs out.
+TEST_F(ErrorSystemTest, PowerWaitsForASaveInHandThenPowersOff) {
+  constexpr float kStep = 1.0f / 60;
+  const struct {
+    const char* name;
+    bool written;  // the save reaches the flash memory during the wait
+  } cases[] = {{"written", true}, {"never written", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_calls.clear();
+    kSaveSystem::setSaveInHand(true);
+    ASSERT_TRUE(OSHostPressPower());
+    errors_->tick(kStep);
+    EXPECT_TRUE(g_calls.empty());
+    ASSERT_TRUE(OSHostPressPower());  // heard again while waiting
+    const int stepsToWrite = 30;
+    int steps = 1;
+    for (; g_calls.empty() && steps < 1000; ++steps) {
+      if (c.written && steps == stepsToWrite) kSaveSystem::setSaveInHand(false);
+      errors_->tick(kStep);
+    }
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].call, OS_HOST_CALL_SHUTDOWN);
+    EXPECT_TRUE(g_calls[0].black);
+    if (c.written) {
+      EXPECT_EQ(steps, stepsToWrite + 1);
+    } else {
+      EXPECT_NEAR(steps * kStep, kErrorSystemWii::POWER_OFF_SAVE_WAIT, 3 * kStep);
+    }
+    kSaveSystem::setSaveInHand(false);
+    errors_->initialise();  // the callback again, for the next case
+  }
+  // Without a save in hand the press powers off in its own tick.
+  g_calls.clear();
+  ASSERT_TRUE(OSHostPressPower());
+  errors_->tick(kStep);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].call, OS_HOST_CALL_SHUTDOWN);
 }
 
 TEST_F(ErrorSystemTest, ReturnToMenuQuietensFirst) {
