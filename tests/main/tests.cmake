@@ -253,6 +253,11 @@ qv_sample_check(quorvel_leaves_the_arena_by_its_far_gate sample_arena sample_are
 # brings it back at the start checkpoint.
 qv_sample_run(sample_arena_edge 2100 arena_edge.txt ARGS SampleArena)
 qv_sample_check(quorvel_returns_the_hero_from_the_arenas_edge sample_arena_edge sample_arena_edge_expected.txt)
+# The arena's western edge with the stick still pushed after the return: the hero stays where it
+# was put back until the stick is let go.
+qv_sample_run(sample_arena_edge_held 1500 arena_edge_held.txt ARGS SampleArena)
+qv_sample_check(quorvel_keeps_the_returned_hero_from_a_held_direction_in_the_arena sample_arena_edge_held
+                sample_arena_edge_held_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)
@@ -406,6 +411,11 @@ qv_sample_frames(sample_hero_pillar)
 # sends it back to where it last stood.
 qv_sample_run(sample_hero_edge 900 hero_edge.txt ARGS Sample)
 qv_sample_check(quorvel_returns_the_hero_from_the_floors_edge sample_hero_edge sample_hero_edge_expected.txt)
+# The same edge with the stick still pushed after the return: the hero stays where it was put
+# back until the stick is let go.
+qv_sample_run(sample_hero_edge_held 1400 hero_edge_held.txt ARGS Sample)
+qv_sample_check(quorvel_keeps_the_returned_hero_from_a_held_direction sample_hero_edge_held
+                sample_hero_edge_held_expected.txt)
 # The hero dies while it carries the crate: it drops the crate, and the back-track brings it
 # back at its checkpoint.
 add_test(NAME quorvel_hero_dies_carrying_and_comes_back
