@@ -8,6 +8,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/MediatorSystem/kMediator.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "engine/framework/RecordSystem/kRecordItems.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
@@ -16,7 +17,9 @@
 #include "game/AvatarSystem/aControllerCommandStructure.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/CheckpointSystem/aCheckpoint.h"
+#include "game/BodySystem/aBodyComponent.h"
 #include "game/DamageSystem/aDamageMask.h"
+#include "game/HeroSystem/aStandardHero.h"
 #include "game/HeroSystem/aTraversalSupport.h"
 #include "game/ControllerSystem/aControllerSystem.h"
 #include "platform/os/os.h"
@@ -32,6 +35,7 @@ const kToken aSamplePlayerController::GEAR_HOVER_EVENT("GEAR_HOVER");
 const kToken aSamplePlayerController::GEAR_GLIDE_EVENT("GEAR_GLIDE");
 const kToken aSamplePlayer::RESPAWN_EVENT("RESPAWN");
 const kToken aSamplePlayer::DEATH_CALLBACK("samplePlayer_collapsed");
+const kToken aSamplePlayer::PIT_DAMAGE_ITEM("fallIntoPitDamage");
 
 K_IMPLEMENT_REGISTER_FACTORY(aSamplePlayerArchetype)
 
@@ -379,8 +383,11 @@ void aSamplePlayer::onPostCreate(const kGameObjectRecord& record, kString& error
   }
   aPlayer::onPostCreate(record, error);
   if (level != nullptr && error.isEmpty()) createMainCamera(*level);
-  // The gear is optional: a record without its items gives a player without it.
   const kArchetypeRecord* kind = record.getArchetypeRecord();
+  m_safePoint = getPosition();
+  kString itemError;
+  if (kind != nullptr && !kRecordItems::readItem(*kind, PIT_DAMAGE_ITEM, m_pitDamage, itemError)) m_pitDamage = 0.0f;
+  // The gear is optional: a record without its items gives a player without it.
   if (level == nullptr || kind == nullptr || m_pGear != nullptr) return;
   m_pGear = new (kMemorySystem::whatHeap(this)) aSamplePlayerGear(getName());
   kString gearError;
@@ -400,6 +407,7 @@ void aSamplePlayer::createMainCamera(kiGameLevel& level) {
     return;
   }
   camera->setFocusTarget(*this);
+  m_pCamera = static_cast<aQVOrbitalCamera*>(camera);
 }
 
 void aSamplePlayer::onActivate() {
@@ -429,6 +437,7 @@ void aSamplePlayer::tick(float seconds) {
   aPlayer::tick(seconds);
   reportStateChange();
   reportWalk();
+  updateSafePoint(seconds);
   if (isDead()) {
     // The machine hears the call every tick from the delay on, whatever state it is in.
     const bool first = m_deadClock < RESPAWN_DELAY;
@@ -542,8 +551,39 @@ void aSamplePlayer::sufferDamage(s32 attackerId, const aDamageMask& mask, const 
   if (isDead()) OSReport("player %s: dead by %s\n", getName().str(), sampleDamageTypes(mask.toMask()).str());
 }
 
+// Standing on the ground, not carried by a jump, a hang or a climb.
+void aSamplePlayer::updateSafePoint(float seconds) {
+  const kDynamicsBody* body = getBody();
+  const bool standing = !isDead() && body != nullptr && body->hasGroundContact() && m_pController != nullptr &&
+                        !m_pController->isJumping() && !m_pController->getLedgeGrab().isCurrentlyHangingOnLedge() &&
+                        m_pController->getWallClimb().getCurrentWall() == nullptr;
+  if (!standing) return;
+  m_safePointClock += seconds;
+  if (m_safePointClock < SAFE_POINT_TIME) return;
+  m_safePointClock = 0.0f;
+  m_safePoint = getPosition();
+}
+
 void aSamplePlayer::handleFellIntoPit(s32 pit, s32, bool) {
-  OSReport("player %s: fell into pit %d and walks on\n", getName().str(), static_cast<int>(pit));
+  if (isDead()) return;
+  sufferDamage(pit, aDamageMask::getMaskFromToken(FALLING_DAMAGE_TYPE), kVectorF3(0.0f, -1.0f, 0.0f), m_pitDamage,
+               aBodyComponent::INVALID_BODY_PART_INDEX, false);
+  if (isDead()) {
+    m_diedInPit = true;
+    OSReport("player %s: fell into pit %d and dies\n", getName().str(), static_cast<int>(pit));
+    return;
+  }
+  kTransform back = getTransform();
+  back.setTranslate(m_safePoint);
+  doTeleport(back);
+  if (m_pCamera != nullptr) m_pCamera->reset(back);
+  if (m_pController != nullptr) {
+    m_pController->setGamePadAccessExclusionTime(aStandardHero::PIT_GAME_PAD_EXCLUSION_TIME);
+    m_pController->holdMovementUntilReleased();
+  }
+  OSReport("player %s: fell into pit %d, sent back to %s, health %.0f of %.0f\n", getName().str(),
+           static_cast<int>(pit), vectorText(getPosition()).str(), static_cast<double>(lifeComponent.getHealth()),
+           static_cast<double>(lifeComponent.getMaxHealth()));
 }
 
 void aSamplePlayer::message_collapsed(float damage) {
@@ -584,8 +624,14 @@ void aSamplePlayer::doProcessResetMessage(bool partial) {
   kVectorF3 position;
   kVectorF3 facing;
   // Only a return from death goes back to a checkpoint.
-  if (!partial && wasDead && m_pController != nullptr && findRespawnPoint(position, facing, checkpoint))
-    m_pController->setRespawnPoint(position, facing);
+  if (!partial && wasDead && m_pController != nullptr) {
+    if (findRespawnPoint(position, facing, checkpoint))
+      m_pController->setRespawnPoint(position, facing);
+    else if (m_diedInPit)
+      // Where it fell is no place to come back to: the last ground it stood on is.
+      m_pController->setRespawnPoint(m_safePoint, kVectorF3());
+  }
+  if (!partial) m_diedInPit = false;
   aPlayer::doProcessResetMessage(partial);
   m_deadClock = 0.0f;
   if (!wasDead || isDead()) return;

@@ -20,6 +20,7 @@
 #include "game/PlayerSystem/aPlayer.h"
 #include "main/aSamplePlayerGear.h"
 
+class aQVOrbitalCamera;
 class kDynamicsBody;
 class kInputController;
 
@@ -62,6 +63,7 @@ class aSamplePlayerController : public aHeroPlayerController {
   // The walk of this frame, a displacement per second.
   const kVectorF3& getWalkVelocity() const { return m_walkVelocity; }
   bool isTraversalReady() const { return m_traversalReady; }
+  bool isJumping() const { return m_jumpClock >= 0.0f; }
 
   // What the structure held at one point of a tick, so that what came after can be reported.
   struct tRequestMark {
@@ -117,6 +119,8 @@ class aSamplePlayerController : public aHeroPlayerController {
 class aSamplePlayer : public aPlayer, public kiMediatedDefender {
  public:
   static constexpr float RESPAWN_DELAY = 2.0f;
+  static constexpr float SAFE_POINT_TIME = 0.5f;
+  static const kToken PIT_DAMAGE_ITEM;
   static const kToken RESPAWN_EVENT;
   static const kToken DEATH_CALLBACK;
 
@@ -138,9 +142,12 @@ class aSamplePlayer : public aPlayer, public kiMediatedDefender {
   void sufferDamage(s32 attackerId, const aDamageMask& mask, const kVectorF3& direction, float damage,
                     s32 bodyPartIndex, bool notVulnerable) override;
   void doProcessResetMessage(bool partial) override;
-  // The standard hero climbs back out of pits; until it replaces the sample player, a pit
-  // only reports the fall and the player walks on.
+  // A pit costs its "fallIntoPitDamage" (none without the item); alive, the player is put
+  // back where it last stood on the ground, with a direction held over the edge ignored until
+  // let go; dead, it comes back as from any death.
   void handleFellIntoPit(s32 pit, s32 damageMask, bool respawn) override;
+  // Where a pit sends it back: sampled every SAFE_POINT_TIME seconds on the ground.
+  const kVectorF3& getSafePoint() const { return m_safePoint; }
   // The death callback its data names: the default death handling, reported.
   void message_collapsed(float damage);
   // The statistics event of its death (instigator and running count first).
@@ -154,6 +161,7 @@ class aSamplePlayer : public aPlayer, public kiMediatedDefender {
  private:
   void reportStateChange();
   void reportWalk();
+  void updateSafePoint(float seconds);
 
   aSamplePlayerController* m_pController = nullptr;
   void createMainCamera(kiGameLevel& level);
@@ -162,6 +170,11 @@ class aSamplePlayer : public aPlayer, public kiMediatedDefender {
   s32 m_hitStamp = -1;
   s32 m_damageStamp = -1;
   float m_deadClock = 0.0f;
+  kVectorF3 m_safePoint;
+  float m_safePointClock = 0.0f;
+  float m_pitDamage = 0.0f;
+  aQVOrbitalCamera* m_pCamera = nullptr;
+  bool m_diedInPit = false;
   bool m_ledgeSaved = false;
   bool m_walking = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
+#include "game/ThrowableSystem/aThrowableObject.h"
 #include "platform/os/os.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleGrindRailArchetype)
@@ -112,4 +113,10 @@ void aSamplePit::onEnterTriggerZone(kGameObject& object) {
              static_cast<double>(facing.y), static_cast<double>(facing.z));
   }
   aPitZone::onEnterTriggerZone(object);
+  // A throwable answers at once: where the pit's message put it.
+  if (object.typeinfo().isKindOf(aThrowableObject::s_typeinfo)) {
+    const kVectorF3 at = object.getPosition();
+    OSReport("pit %s: %s is back at (%.2f, %.2f, %.2f)\n", getName().str(), object.getName().str(),
+             static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z));
+  }
 }

@@ -135,6 +135,7 @@ void aHeroPlayerController::reset(bool partial, aControllerCommandStructure&) {
   m_grabbableHandling.processResetMessage(partial);
   m_ledgeSave.processResetMessage(partial);
   releaseActionables();
+  if (!partial) m_movementHeldBack = false;
   m_autoAimCosine = 1.0f;
   m_normalBlendedMovement = false;
   m_strafeBlendedMovement = false;
@@ -234,8 +235,13 @@ void aHeroPlayerController::processButtonStates(float seconds, aControllerComman
 }
 
 void aHeroPlayerController::processAnalogStates(float seconds, aControllerCommandStructure& commands) {
-  const float x = readValue(HORIZONTAL_AXIS_INPUT) + readValue(DPAD_RIGHT_INPUT) - readValue(DPAD_LEFT_INPUT);
-  const float y = readValue(VERTICAL_AXIS_INPUT) + readValue(DPAD_UP_INPUT) - readValue(DPAD_DOWN_INPUT);
+  float x = readValue(HORIZONTAL_AXIS_INPUT) + readValue(DPAD_RIGHT_INPUT) - readValue(DPAD_LEFT_INPUT);
+  float y = readValue(VERTICAL_AXIS_INPUT) + readValue(DPAD_UP_INPUT) - readValue(DPAD_DOWN_INPUT);
+  if (m_movementHeldBack) {
+    if (std::fabs(x) <= 0.01f && std::fabs(y) <= 0.01f) m_movementHeldBack = false;
+    x = 0.0f;
+    y = 0.0f;
+  }
   m_wallClimb.processWallClimbMovement(x, y, commands);
   m_ledgeGrab.processLedgeStrafeMovement(x, y, lastTransform, commands);
   const float rotate = readValue(ORBITAL_CAMERA_ROTATE_INPUT);

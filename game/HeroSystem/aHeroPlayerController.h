@@ -178,6 +178,10 @@ class aHeroPlayerController : public aPlayerControllerBase, public kiGameObjectR
     m_movementBlendRatio = ratio;
   }
   float getMovementBlendRatio() const { return m_movementBlendRatio; }
+  // After a return from a pit: a direction still held from before moves nothing until the
+  // stick and the d-pad are let go, so that it cannot carry the hero straight back over.
+  void holdMovementUntilReleased() { m_movementHeldBack = true; }
+  bool isMovementHeldBack() const { return m_movementHeldBack; }
   float getQuickStopTime() const { return m_quickStopTime; }
   void getMovementBlendingAnimNames(kToken& slow, kToken& fast) const {
     slow = m_blendSlowAnim;
@@ -271,6 +275,7 @@ class aHeroPlayerController : public aPlayerControllerBase, public kiGameObjectR
   float m_pointerOffScreenTime = 0.0f;
   s32 m_lastAnalogDirection = 0;
   bool m_faceRailSwingRequest = false;
+  bool m_movementHeldBack = false;
   bool m_faceCameraChangePending = false;
   bool m_faceCameraDirectionRequest = false;
   bool m_faceCameraOverride = false;

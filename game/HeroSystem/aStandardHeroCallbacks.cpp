@@ -524,6 +524,8 @@ void aStandardHero::handleFellIntoPit(s32 pitZoneId, s32, bool liquid) {
   } else {
     se_goToPitReturnPoint();
     flags.skipCameraHandOver = true;
+    // A direction held over the edge would run the hero straight off again.
+    if (controller != nullptr) controller->holdMovementUntilReleased();
   }
   setFirstPersonMode(false);
   if (controller != nullptr) controller->setGamePadAccessExclusionTime(PIT_GAME_PAD_EXCLUSION_TIME);

@@ -20,6 +20,7 @@ const kFrameworkTypeInfo aThrowableObjectArchetype::s_typeinfo = {"aThrowableObj
                                                                   &kGameObjectArchetype::s_typeinfo};
 const kFrameworkTypeInfo aThrowableObject::s_typeinfo = {"aThrowableObject", &kGameObject::s_typeinfo};
 const kToken aThrowableObject::MESSAGE_FIRE_MODIFIED_PROJECTILE("message_fireModifiedProjectile");
+const kToken aThrowableObject::MESSAGE_ENTERED_PIT("message_enteredPit");
 const char* const aThrowableObjectArchetype::ERROR_NO_PROP_ELEMENT =
     "Failed to create the prop element, either from an actor XML file and from a level specified element.";
 const char* const aThrowableObject::ERROR_PROP_INSTANCE = "Failed to create the Prop Instance.";
@@ -101,6 +102,20 @@ void aThrowableObject::onPostCreate(const kGameObjectRecord& record, kString& er
   kGameObject::onPostCreate(record, error);
   registerMessage(MESSAGE_FIRE_MODIFIED_PROJECTILE,
                   ktMessageFunc(*this, &aThrowableObject::message_fireModifiedProjectile));
+}
+
+void aThrowableObject::onActivate() {
+  kGameObject::onActivate();
+  registerMessage(MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aThrowableObject::message_enteredPit));
+}
+
+void aThrowableObject::message_enteredPit(s32, s32, bool) {
+  // A carried object goes where its holder goes.
+  if (m_holder.get() != nullptr) return;
+  const kGameObjectArchetype* archetype = getArchetype();
+  const bool destroyed = archetype != nullptr && archetype->getDestroyGameObjectOnLevelProgressionBackTrack();
+  if (!destroyed) setTransform(getSavedTransform());
+  levelProgressionHasBackTracked();
 }
 
 void aThrowableObject::tick(float dt) {

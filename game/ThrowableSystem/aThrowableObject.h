@@ -62,6 +62,7 @@ class aThrowableObject : public kGameObject,
  public:
   static const kFrameworkTypeInfo s_typeinfo;
   static const kToken MESSAGE_FIRE_MODIFIED_PROJECTILE;
+  static const kToken MESSAGE_ENTERED_PIT;
   static const char* const ERROR_PROP_INSTANCE;
   // The widest spread of a shot of accuracy 0, either way, in radians, is half this.
   static constexpr float SPREAD = 0.8f;
@@ -75,7 +76,8 @@ class aThrowableObject : public kGameObject,
   void onPostCreate(const kGameObjectRecord& record, kString& error) override;
   void tick(float dt) override;
   void onFinalizeTransform(const kTransform& transform) override;
-  void onActivate() override { kGameObject::onActivate(); }
+  // Also hears the pits it falls into.
+  void onActivate() override;
   void onDeactivate() override { kGameObject::onDeactivate(); }
   void onTransformRepositionedInsideConstraints() override;
   void onLevelProgressionBackTrackInitialiseState() override;
@@ -127,6 +129,11 @@ class aThrowableObject : public kGameObject,
   // vertical by a spread that shrinks with the accuracy.
   void message_fireModifiedProjectile(float accuracy, float damage, float speed, float life, s32 damageMask,
                                       s32 targetMask, s32 immuneMask);
+
+  // "message_enteredPit": a pit would keep it for ever, so one that nobody carries comes back
+  // where the level last kept it (where it was placed, or stood at the last checkpoint), as a
+  // back-track would put it; a kind the back-track destroys is destroyed.
+  void message_enteredPit(s32 pit, s32 returnPoint, bool liquid);
 
   bool initialise(const kGameObjectRecord& record, const aThrowableObjectArchetype& archetype, kString& error);
 

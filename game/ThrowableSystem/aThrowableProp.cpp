@@ -296,6 +296,10 @@ void aThrowablePropSmall::hasBeenPickedUp(aiThrowableObjectHandler& holder) {
 }
 
 void aThrowablePropSmall::hasBeenThrown(s32 throwerId, const kVectorF3& velocity) {
+  // Out of the hands it is solid again: the holder switched its collision off for the carry
+  // only, and a pit hears only an object whose collision is on. (The large prop waits until it
+  // lands.)
+  m_prop.enableCollisions();
   aThrowableProp::hasBeenThrown(throwerId, velocity);
   setRotation(aThrowableComponent::facingRotation(velocity, m_projectile.getUpAxis()));
   play(m_pSmallArchetype->getAnimThrow(), false);

@@ -273,6 +273,11 @@ qv_sample_check(quorvel_returns_the_hero_from_the_arenas_edge sample_arena_edge 
 # of the boss loose in its pen.
 qv_sample_check(quorvel_brings_the_hero_back_at_the_arenas_gate_checkpoint sample_arena_backtrack
                 sample_arena_backtrack_expected.txt)
+# The arena's western edge with the stick still pushed after the return: the hero stays where it
+# was put back until the stick is let go.
+qv_sample_run(sample_arena_edge_held 1500 arena_edge_held.txt ARGS SampleArena)
+qv_sample_check(quorvel_keeps_the_returned_hero_from_a_held_direction_in_the_arena sample_arena_edge_held
+                sample_arena_edge_held_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)
@@ -429,6 +434,18 @@ qv_sample_frames(sample_hero_pillar)
 # sends it back to where it last stood.
 qv_sample_run(sample_hero_edge 900 hero_edge.txt ARGS Sample)
 qv_sample_check(quorvel_returns_the_hero_from_the_floors_edge sample_hero_edge sample_hero_edge_expected.txt)
+# The same edge with the stick still pushed after the return: the hero stays where it was put
+# back until the stick is let go.
+qv_sample_run(sample_hero_edge_held 1400 hero_edge_held.txt ARGS Sample)
+qv_sample_check(quorvel_keeps_the_returned_hero_from_a_held_direction sample_hero_edge_held
+                sample_hero_edge_held_expected.txt)
+# The throwable crate thrown over the floor's northern edge comes back where it was placed.
+qv_sample_run(sample_hero_crate_edge 1150 hero_crate_edge.txt ARGS Sample)
+qv_sample_check(quorvel_brings_back_the_crate_thrown_off_the_edge sample_hero_crate_edge
+                sample_hero_crate_edge_expected.txt)
+# The placed sample player jumps off the floor's northern edge: the same pit sends it back.
+qv_sample_run(sample_pell_edge 1450 pell_edge.txt ARGS SamplePell)
+qv_sample_check(quorvel_returns_the_sample_player_from_the_floors_edge sample_pell_edge sample_pell_edge_expected.txt)
 # The hero dies while it carries the crate: it drops the crate, and the back-track brings it
 # back at its checkpoint.
 add_test(NAME quorvel_hero_dies_carrying_and_comes_back

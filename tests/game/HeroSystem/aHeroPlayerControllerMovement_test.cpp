@@ -103,6 +103,44 @@ TEST_F(HeroMovement, AccelerationAndTheQuickStop) {
   EXPECT_EQ(events(tick()), tList{});
 }
 
+// After a return from a pit a direction held from before moves nothing, however long it is
+// held, until stick and pad are let go; a partial reset (the return's teleport) keeps the hold,
+// a full one drops it.
+TEST_F(HeroMovement, AHeldDirectionMovesNothingAfterAReturnUntilLetGo) {
+  struct tCase {
+    const char* name;
+    tPad held;
+    bool partialReset;  // a reset between the hold and the frames held
+    bool fullReset;
+    bool moves;  // whether the held direction moves the hero
+  };
+  const tCase cases[] = {
+      {"stick", stick(0.0f, 1.0f), false, false, false},
+      {"d-pad", stick(0.0f, 0.0f, KPAD_BUTTON_UP), false, false, false},
+      {"partial reset", stick(-1.0f, 0.0f), true, false, false},
+      {"full reset", stick(0.0f, 1.0f), false, true, true},
+  };
+  for (const tCase& c : cases) {
+    aControllerCommandStructure reset;
+    controller->processResetMessage(false, reset);
+    controller->holdMovementUntilReleased();
+    if (c.partialReset) controller->processResetMessage(true, reset);
+    if (c.fullReset) controller->processResetMessage(false, reset);
+    for (int frame = 0; frame < 60; ++frame) tick(c.held);
+    EXPECT_EQ(controller->getCurrentMoveSpeedRatio() > 0.0f, c.moves) << c.name;
+    EXPECT_EQ(controller->isMovementHeldBack(), !c.moves) << c.name;
+  }
+  // Let go for a frame, the same direction runs again.
+  aControllerCommandStructure reset;
+  controller->processResetMessage(false, reset);
+  controller->holdMovementUntilReleased();
+  tick(stick(0.0f, 1.0f));
+  tick();
+  EXPECT_FALSE(controller->isMovementHeldBack());
+  for (int frame = 0; frame < 30; ++frame) tick(stick(0.0f, 1.0f));
+  EXPECT_FLOAT_EQ(controller->getCurrentMoveSpeedRatio(), 1.0f);
+}
+
 TEST_F(HeroMovement, SlowDownsWithoutAQuickStopAndFasterWhileTurning) {
   struct tCase {
     float from;

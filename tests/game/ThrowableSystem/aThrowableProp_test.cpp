@@ -579,6 +579,60 @@ TEST_F(ThrowableProps, ConveyingAndConstraints) {
   EXPECT_EQ(resting->getActivationRadius(), 12.5f);
 }
 
+// A pit would keep what falls into it for ever: a prop nobody carries comes back where it was
+// placed (or where the last checkpoint found it), out of flight and free to be picked up; a
+// carried one is left to its holder.
+TEST_F(ThrowableProps, APitSendsAFreePropBackAndLeavesACarriedOne) {
+  const kToken pit("message_enteredPit");
+  const kMessageVariantArray fell(7, -1, false);
+  CarryingHero* h = hero();
+  aThrowablePropSmall* crate = small("crate", objtest::at(3.0f, 4.0f, 5.0f));
+  ASSERT_TRUE(crate != nullptr && h != nullptr) << lastError;
+  if (!crate->isActive()) crate->onActivate();
+
+  struct tCase {
+    const char* what;
+    std::function<void()> before;
+    kVectorF3 back;
+  };
+  const tCase cases[] = {
+      {"thrown", [&] {
+         crate->onAction(*h);
+         crate->hasBeenPickedUp(*h);
+         crate->hasBeenThrown(h->getID(), kVectorF3(0, 10, 0));
+         crate->setPosition(kVectorF3(0, 80, -30));
+       },
+       kVectorF3(3, 4, 5)},
+      {"pushed off where it lay", [&] { crate->setPosition(kVectorF3(-70, 0, -2)); }, kVectorF3(3, 4, 5)},
+      {"past a checkpoint", [&] {
+         crate->setPosition(kVectorF3(1, 1, 0));
+         crate->levelProgressionHasAdvanced();
+         crate->setPosition(kVectorF3(90, 0, -10));
+       },
+       kVectorF3(1, 1, 0)},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    EXPECT_TRUE(crate->processMessage(pit, fell));
+    expectAt(crate->getPosition(), c.back, c.what, 0.0f);
+    EXPECT_FALSE(crate->getProjectileComponent().isLaunched());
+    EXPECT_EQ(crate->getCarryState(), aThrowableProp::eResting);
+    EXPECT_TRUE(crate->getActionableComponent().canBeActioned());
+    h->take();
+  }
+
+  // Carried into a pit it stays in the hands.
+  crate->onAction(*h);
+  crate->hasBeenPickedUp(*h);
+  crate->setPosition(kVectorF3(2, 2, 2));
+  h->take();
+  EXPECT_TRUE(crate->processMessage(pit, fell));
+  expectAt(crate->getPosition(), kVectorF3(2, 2, 2), "carried", 0.0f);
+  EXPECT_EQ(crate->getCarryState(), aThrowableProp::eHeld);
+  EXPECT_EQ(h->take(), tLog{});
+}
+
 TEST_F(ThrowableProps, InterfacesByName) {
   aThrowablePropSmall* crate = small();
   ASSERT_NE(crate, nullptr);
