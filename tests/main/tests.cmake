@@ -253,6 +253,11 @@ qv_sample_check(quorvel_leaves_the_arena_by_its_far_gate sample_arena sample_are
 # brings it back at the start checkpoint.
 qv_sample_run(sample_arena_edge 2100 arena_edge.txt ARGS SampleArena)
 qv_sample_check(quorvel_returns_the_hero_from_the_arenas_edge sample_arena_edge sample_arena_edge_expected.txt)
+# The hero's camera turned to look down the arena, the stick held down runs the hero up it, into
+# the boss's pen, whose rail camera looks the other way: the hero runs on through the pen.
+qv_sample_run(sample_arena_pen_turned 900 arena_pen_turned.txt ARGS SampleArena)
+qv_sample_check(quorvel_runs_through_the_pen_with_the_camera_turned sample_arena_pen_turned
+                sample_arena_pen_turned_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)
