@@ -253,6 +253,13 @@ qv_sample_check(quorvel_leaves_the_arena_by_its_far_gate sample_arena sample_are
 # brings it back at the start checkpoint.
 qv_sample_run(sample_arena_edge 2100 arena_edge.txt ARGS SampleArena)
 qv_sample_check(quorvel_returns_the_hero_from_the_arenas_edge sample_arena_edge sample_arena_edge_expected.txt)
+# The hero carries the Plodey and throws it the way it runs or faces: south on the run, and east
+# after carrying it east and stopping; neither the way it faced when it took the Plodey up.
+qv_sample_run(sample_arena_throw 600 arena_throw.txt ARGS SampleArena)
+qv_sample_check(quorvel_throws_the_plodey_the_way_the_hero_runs sample_arena_throw sample_arena_throw_expected.txt)
+qv_sample_run(sample_arena_throw_east 700 arena_throw_east.txt ARGS SampleArena)
+qv_sample_check(quorvel_throws_the_plodey_the_way_the_hero_faces sample_arena_throw_east
+                sample_arena_throw_east_expected.txt)
 # The hero's camera turned to look down the arena, the stick held down runs the hero up it, into
 # the boss's pen, whose rail camera looks the other way: the hero runs on through the pen.
 qv_sample_run(sample_arena_pen_turned 900 arena_pen_turned.txt ARGS SampleArena)
