@@ -238,7 +238,9 @@ void aQVOCManualControlComponent::tick(float dt, const kVectorF3&, const kVector
     thetaChange += step * qvocSign(d);
     return;
   }
-  float v = qvocClamp(controller->getInputValue(kQVOCRotateInput), -1.0f, 1.0f);
+  // A held recentre outranks a turn: turning would move the camera off the hero's back, and the
+  // recentre would pull it straight back on the next tick.
+  float v = resetPressed ? 0.0f : qvocClamp(controller->getInputValue(kQVOCRotateInput), -1.0f, 1.0f);
   if (invertX) v = -v;
   if (std::fabs(v) > kMath::K_ZERO_MARGIN) {
     const float m = qvocClamp(std::fabs(v) - 0.3f, 0.0f, 1.0f);

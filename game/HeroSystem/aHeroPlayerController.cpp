@@ -6,6 +6,7 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Math/kMath.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameCameraSystem/kiGameCamera.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
@@ -146,6 +147,9 @@ void aHeroPlayerController::reset(bool partial, aControllerCommandStructure&) {
   m_lastAnalogDirection = 0;
   m_railSwingFacing = aTraversal::FORWARD;
   m_savedFacing = aTraversal::FORWARD;
+  m_pSteeringCamera = nullptr;
+  m_steeringValid = false;
+  m_steeringHeld = false;
   m_keepFacingCamera = false;
   m_inFirstPersonMode = false;
   m_turningAmount = 0.0f;
@@ -248,10 +252,11 @@ void aHeroPlayerController::processAnalogStates(float seconds, aControllerComman
 
   const kCamera* camera = getAssociatedCamera();
   const bool pushed = std::fabs(x) > 0.01f || std::fabs(y) > 0.01f;
+  updateSteeringFrame(camera, pushed, x, y);
   kVectorF3 direction;
   if (pushed && camera != nullptr) {
-    const kVectorF3 strafe = camera->getActualParams().getStrafe();
-    kVectorF3 forward = camera->getActualParams().getDirection();
+    const kVectorF3& strafe = m_steeringStrafe;
+    kVectorF3 forward = m_steeringDirection;
     // Looking almost straight down or up, the view's up stands in for its direction.
     if (std::fabs(forward.z) > 0.95f) forward = strafe.crossed(forward);
     direction = heroFlat(forward * y + strafe * x);
@@ -300,8 +305,7 @@ void aHeroPlayerController::processAnalogStates(float seconds, aControllerComman
     m_faceRailSwingRequest = false;
   } else if (m_strafeBlendedMovement) {
     if (camera != nullptr) {
-      calculateStrafeMovement(heroForward, camera->getActualParams().getDirection(),
-                              camera->getActualParams().getStrafe(), x, y, commands);
+      calculateStrafeMovement(heroForward, m_steeringDirection, m_steeringStrafe, x, y, commands);
       // The ratio already sent stands; the next frame's smoothing starts again from rest.
       m_currentMoveSpeedRatio = 0.0f;
     }
@@ -529,6 +533,64 @@ bool aHeroPlayerController::canGrabTarvinGrabbableObject(kGameObject* object) {
 }
 
 // ---- camera and stick -----------------------------------------------------------------------
+
+void aHeroPlayerController::updateSteeringFrame(const kCamera* camera, bool pushed, float x, float y) {
+  const kToken* category = nullptr;
+  const kiGameCamera* shown = getShownGameCamera(category);
+  if (!pushed || camera == nullptr) {
+    // Let go, the next push steers in whatever view is shown then.
+    m_steeringValid = false;
+    m_steeringHeld = false;
+    m_pSteeringCamera = shown;
+    return;
+  }
+  const float length = std::sqrt(x * x + y * y);
+  const float stickX = x / length;
+  const float stickY = y / length;
+  // Turned by more than an eighth of a turn, the stick means something new: it steers in the
+  // view shown now.
+  const auto sameWay = [&](float fromX, float fromY) {
+    return stickX * fromX + stickY * fromY >= HELD_VIEW_STICK_COSINE;
+  };
+  if (m_steeringHeld) {
+    if (!sameWay(m_heldStickX, m_heldStickY)) m_steeringHeld = false;
+  } else if (m_steeringValid && shown != m_pSteeringCamera && shown != nullptr &&
+             *category == LEVEL_SPECIAL_CATEGORY && sameWay(m_lastStickX, m_lastStickY)) {
+    // A placed camera takes the view under a held stick. Where its view would turn the held
+    // direction back on itself, steering in it would run the hero back across the change (the
+    // camera zone's edge), where the old view would take over and turn it once more: the hero
+    // keeps running the way it ran instead. (The hero's own camera, taking the view back, swings
+    // round behind the hero by itself.)
+    const kCameraParams& next = shown->getTessericCamera()->getActualParams();
+    const kVectorF3 before = heroFlat(m_steeringDirection * y + m_steeringStrafe * x);
+    const kVectorF3 after = heroFlat(next.getDirection().getReinterpretedAsVectorF3() * y +
+                                     next.getStrafe().getReinterpretedAsVectorF3() * x);
+    if (before.dot(after) < 0.0f) {
+      m_steeringHeld = true;
+      m_heldStickX = stickX;
+      m_heldStickY = stickY;
+    }
+  }
+  m_lastStickX = stickX;
+  m_lastStickY = stickY;
+  m_pSteeringCamera = shown;
+  m_steeringValid = true;
+  if (m_steeringHeld) return;
+  m_steeringDirection = camera->getActualParams().getDirection();
+  m_steeringStrafe = camera->getActualParams().getStrafe();
+}
+
+const kiGameCamera* aHeroPlayerController::getShownGameCamera(const kToken*& category) const {
+  category = nullptr;
+  const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
+  if (cameras == nullptr) return nullptr;
+  for (const kGameCameraManager::kPrioritizedGameCamera& entry : cameras->getPrioritizedCameras()) {
+    if (!entry.enabled) continue;
+    category = &entry.category;
+    return entry.camera;
+  }
+  return nullptr;
+}
 
 const kCamera* aHeroPlayerController::getAssociatedCamera() const {
   const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;

@@ -28,6 +28,7 @@ class kGameObjectManager;
 class kGameObjectRecord;
 class kGameObjectSelection;
 class kStateEngine;
+class kiGameCamera;
 class kiGameLevel;
 
 class aHeroPlayerController : public aPlayerControllerBase, public kiGameObjectReferent {
@@ -75,6 +76,9 @@ class aHeroPlayerController : public aPlayerControllerBase, public kiGameObjectR
 
   static constexpr float POINTER_CENTER_X = 0.5f;
   static constexpr float POINTER_CENTER_Y = 0.5f;
+  // A stick held across a placed camera's taking the view keeps steering in the old view while
+  // it stays within an eighth of a turn of where it pointed then (the cosine of that angle).
+  static constexpr float HELD_VIEW_STICK_COSINE = 0.70710678f;
   static const kVectorF3Spherical FIRST_PERSON_ROTATION_CENTER;
 
   aHeroPlayerController() = default;
@@ -155,6 +159,9 @@ class aHeroPlayerController : public aPlayerControllerBase, public kiGameObjectR
   kVectorF3 getPlayerPushingDirUnNormalised() const;
   kVectorF3 getFaceVectorToLookAtCamera() const;
   kVectorF3 getFaceVectorToLookInCamerasDirection() const;
+  // True while a held stick steers in the view it was pushed under, the shown camera having
+  // changed since.
+  bool isSteeringInHeldView() const { return m_steeringHeld; }
 
   // ---- first person -----------------------------------------------------------------------
   void setFirstPersonMode(bool on);
@@ -236,6 +243,12 @@ class aHeroPlayerController : public aPlayerControllerBase, public kiGameObjectR
   void updateMeleeAutoAim(const kTransform& transform, aControllerCommandStructure& commands) const;
   void updateNearestActionable(aControllerCommandStructure& commands);
   void releaseActionables();
+  // Takes up the frame the stick steers in this frame: the camera's own, unless the shown
+  // camera changed, while the stick stayed pushed the same way, to a placed camera that would
+  // turn the held direction back.
+  void updateSteeringFrame(const kCamera* camera, bool pushed, float x, float y);
+  // The game camera shown or being changed to and its category; null (both) without one.
+  const kiGameCamera* getShownGameCamera(const kToken*& category) const;
 
   kGameObjectManager* m_pObjects = nullptr;
   aiActionable* m_pCurrentActionable = nullptr;
@@ -258,6 +271,18 @@ class aHeroPlayerController : public aPlayerControllerBase, public kiGameObjectR
   kVectorF3Spherical m_firstPersonRotation = FIRST_PERSON_ROTATION_CENTER;
   kVectorF3 m_savedFacing;
   kVectorF3 m_railSwingFacing;
+  // The view the stick steers in (direction and strafe), the camera it was taken from, the
+  // stick's direction last frame and, while it is held across a camera change, its direction
+  // then.
+  kVectorF3 m_steeringDirection;
+  kVectorF3 m_steeringStrafe;
+  const kiGameCamera* m_pSteeringCamera = nullptr;
+  float m_heldStickX = 0.0f;
+  float m_heldStickY = 0.0f;
+  float m_lastStickX = 0.0f;
+  float m_lastStickY = 0.0f;
+  bool m_steeringValid = false;
+  bool m_steeringHeld = false;
   float m_pointerX = POINTER_CENTER_X;
   float m_pointerY = POINTER_CENTER_Y;
   float m_firstPersonStartRotation = 0.0f;

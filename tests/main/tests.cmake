@@ -278,6 +278,18 @@ qv_sample_check(quorvel_brings_the_hero_back_at_the_arenas_gate_checkpoint sampl
 qv_sample_run(sample_arena_edge_held 1500 arena_edge_held.txt ARGS SampleArena)
 qv_sample_check(quorvel_keeps_the_returned_hero_from_a_held_direction_in_the_arena sample_arena_edge_held
                 sample_arena_edge_held_expected.txt)
+# The hero carries the Plodey and throws it the way it runs or faces: south on the run, and east
+# after carrying it east and stopping; neither the way it faced when it took the Plodey up.
+qv_sample_run(sample_arena_throw 600 arena_throw.txt ARGS SampleArena)
+qv_sample_check(quorvel_throws_the_plodey_the_way_the_hero_runs sample_arena_throw sample_arena_throw_expected.txt)
+qv_sample_run(sample_arena_throw_east 700 arena_throw_east.txt ARGS SampleArena)
+qv_sample_check(quorvel_throws_the_plodey_the_way_the_hero_faces sample_arena_throw_east
+                sample_arena_throw_east_expected.txt)
+# The hero's camera turned to look down the arena, the stick held down runs the hero up it, into
+# the boss's pen, whose rail camera looks the other way: the hero runs on through the pen.
+qv_sample_run(sample_arena_pen_turned 900 arena_pen_turned.txt ARGS SampleArena)
+qv_sample_check(quorvel_runs_through_the_pen_with_the_camera_turned sample_arena_pen_turned
+                sample_arena_pen_turned_expected.txt)
 # The sample player over the traversal course: the ledge save at the platform's edge, a
 # jump that catches the block's ledge, the hang, and a run along the wall.
 qv_sample_check(quorvel_runs_the_traversal_course sample_traversal sample_traversal_expected.txt)

@@ -74,6 +74,28 @@ TEST_F(OrbitalParts, TheResetInputSwingsBehindTheShorterWayAndBlocksRotation) {
   EXPECT_FALSE(manual.resetting);
 }
 
+// Held together, the recentre wins: the camera swings behind and stays there, never turned
+// off the hero's back by the turn control only to be pulled back on the next tick.
+TEST_F(OrbitalParts, AHeldRecentreOutranksAHeldTurn) {
+  aQVOCManualControlComponent& manual = camera->manualControl;
+  pad.active.insert("ORBITAL_CAMERA_RESET");
+  for (const float axis : {1.0f, -1.0f}) {
+    pad.values["ORBITAL_CAMERA_ROTATE"] = axis;
+    kVectorF3Spherical off(60.0f, kPartsHalfPi - 0.3f, 1.38f);
+    for (int tick = 0; tick < 30; ++tick) {
+      manual.tick(kPartsTick, kVectorF3(), off, kVectorF3());
+      EXPECT_GT(manual.getThetaAngleChange(), -1e-6f) << axis << " tick " << tick;
+      off.theta += manual.getThetaAngleChange();
+    }
+    EXPECT_NEAR(off.theta, kPartsHalfPi, 1e-5f) << axis;
+    EXPECT_FALSE(manual.resetting) << axis;
+  }
+  // Let go of the recentre, the turn acts again.
+  pad.active.erase("ORBITAL_CAMERA_RESET");
+  manual.tick(kPartsTick, kVectorF3(), behind, kVectorF3());
+  EXPECT_NEAR(manual.getThetaAngleChange(), -kPartsTick * 2.2f * 1.43f * 0.7f, 1e-6f);
+}
+
 TEST_F(OrbitalParts, ZoomMapsOntoTheDistanceAndElevationOverrides) {
   aQVOCManualControlComponent& manual = camera->manualControl;
   const struct {

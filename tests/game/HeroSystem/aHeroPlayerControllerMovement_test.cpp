@@ -284,6 +284,70 @@ TEST_F(HeroMovement, ControllerDirectionFollowsTheCamera) {
   EXPECT_EQ(text(controller->getFaceVectorToLookInCamerasDirection()), "(0.00,-1.00,0.00)");
 }
 
+// A placed camera that takes the view under a held stick (a camera zone's edge) and would turn
+// the held direction back does not: the hero runs on the way it ran, through however the old view
+// looked, until the stick is let go or turned away; then the stick steers in the view shown. A
+// view that turns the held direction less than a quarter turn steers at once, and so does the
+// hero's own camera taking the view back.
+TEST_F(HeroMovement, AHeldStickKeepsItsWayAcrossACameraChangeThatWouldTurnItBack) {
+  // The hero's camera turned to look down -y; the placed camera looks up +y, the side camera
+  // an eighth of a turn off the hero's.
+  showCamera(kVectorF3(0, -1, 0));
+  kiGameCamera* main = trav.cameraManager->getPrioritizedCameras()[0].camera;
+  const auto place = [&](const char* name, const kVectorF3& direction) {
+    kiGameCamera* camera = trav.cameraManager->createCamera(kToken(tGameCameraProbe::className()), kToken(name),
+                                                            kToken("LEVEL_SPECIAL"), 0, false);
+    static_cast<tGameCameraProbe*>(camera)->m_view.lookAtWorldPoint(kVectorF3(0, 0, 10), kVectorF3(0, 0, 10) + direction,
+                                                                    kVectorF3(0, 0, 1));
+    return camera;
+  };
+  kiGameCamera* placed = place("placed", kVectorF3(0, 1, 0));
+  kiGameCamera* side = place("side", kVectorF3(1, -1, 0));
+  ASSERT_NE(placed, nullptr);
+  ASSERT_NE(side, nullptr);
+  const auto show = [&](kiGameCamera* shown) {
+    for (kiGameCamera* camera : {main, placed, side}) trav.cameraManager->setCameraEnabled(*camera, camera == shown);
+    trav.cameraManager->tick(0.1f);
+  };
+  struct tCase {
+    kiGameCamera* shown;
+    tPad pad;
+    const char* move;
+    bool held;
+  };
+  const tCase cases[] = {
+      {main, stick(0.0f, -1.0f), "(0.00,1.00,0.00)", false},    // down the stick: up +y, away from the view
+      {placed, stick(0.0f, -1.0f), "(0.00,1.00,0.00)", true},   // the view turns round: on up +y
+      {placed, stick(0.4f, -1.0f), "(-0.37,0.93,0.00)", true},  // a little aside, still the old view
+      {main, stick(0.0f, -1.0f), "(0.00,1.00,0.00)", true},     // back and forth across the edge
+      {placed, stick(0.0f, -1.0f), "(0.00,1.00,0.00)", true},
+      {placed, stick(1.0f, 0.0f), "(1.00,0.00,0.00)", false},   // turned away: the placed view
+      {placed, stick(0.0f, 0.0f), "(0.00,0.00,0.00)", false},
+      {placed, stick(0.0f, -1.0f), "(0.00,-1.00,0.00)", false},  // pushed anew: the placed view
+      {main, stick(0.0f, -1.0f), "(0.00,1.00,0.00)", false},     // the hero's camera takes it back
+      {placed, stick(1.0f, 0.0f), "(1.00,0.00,0.00)", false},   // changed as the stick turns
+      {main, stick(0.0f, -1.0f), "(0.00,1.00,0.00)", false},
+      {side, stick(0.0f, -1.0f), "(-0.71,0.71,0.00)", false},    // less than a quarter turn: the new view
+  };
+  int row = 0;
+  for (const tCase& c : cases) {
+    show(c.shown);
+    tick(c.pad);
+    EXPECT_EQ(text(commands->getMoveDirection()), c.move) << "row " << row;
+    EXPECT_EQ(controller->isSteeringInHeldView(), c.held) << "row " << row;
+    ++row;
+  }
+  // A reset forgets the view the stick was pushed under.
+  show(main);
+  tick(stick(0.0f, -1.0f));
+  aControllerCommandStructure resetCommands;
+  controller->reset(false, resetCommands);
+  show(placed);
+  tick(stick(0.0f, -1.0f));
+  EXPECT_FALSE(controller->isSteeringInHeldView());
+  EXPECT_EQ(text(commands->getMoveDirection()), "(0.00,-1.00,0.00)");
+}
+
 TEST_F(HeroMovement, TheStickTurnsTheHeroGraduallyAboveTheDeadZone) {
   struct tCase {
     tPad pad;
