@@ -402,9 +402,9 @@ qv_sample_frames(sample_hero_pit)
 qv_sample_run(sample_hero_pillar 560 hero_pillar.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_keeps_the_pillar_faded_over_the_standing_hero sample_hero_pillar sample_hero_pillar_expected.txt)
 qv_sample_frames(sample_hero_pillar)
-# The hero runs north off the raised platform and west into the banded pole, jumps, catches it
-# and climbs it.
-qv_sample_run(sample_hero_pole 600 hero_pole.txt FRAMES_EVERY 10 ARGS Sample)
+# The hero runs south past the block south of the start and west to the banded pole, jumps,
+# catches it and climbs it.
+qv_sample_run(sample_hero_pole 700 hero_pole.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_hero_climbs_the_pole sample_hero_pole sample_hero_pole_expected.txt)
 qv_sample_frames(sample_hero_pole)
 # The hero stops behind the block south of the start: the block and the start platform between
