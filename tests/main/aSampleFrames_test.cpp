@@ -94,6 +94,11 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_props", "Sample", "hero_props.txt", 10, 511, {351, 381, 411, 511}},
     // The hero standing half behind the pillar's end past the broken barrels, the pillar faded.
     {"sample_hero_pillar", "Sample", "hero_pillar.txt", 10, 501, {501}},
+    // The hero running west towards the banded pole, then holding the pole high up.
+    {"sample_hero_pole", "Sample", "hero_pole.txt", 10, 641, {541, 641}},
+    // The hero beside the solid block south of the start, then behind it, the block and the
+    // start platform faded between it and the camera.
+    {"sample_hero_block", "Sample", "hero_block.txt", 10, 451, {301, 451}},
     // The hero on the raised platform before it runs off its edge, and by the pit's mark under
     // the practice dummy after the pit sent it back.
     {"sample_hero_pit", "Sample", "hero_pit.txt", 10, 461, {201, 461}},

@@ -442,6 +442,15 @@ qv_sample_frames(sample_hero_pit)
 qv_sample_run(sample_hero_pillar 560 hero_pillar.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_keeps_the_pillar_faded_over_the_standing_hero sample_hero_pillar sample_hero_pillar_expected.txt)
 qv_sample_frames(sample_hero_pillar)
+# The hero runs south past the block south of the start and west to the banded pole, jumps,
+# catches it and climbs it.
+qv_sample_run(sample_hero_pole 700 hero_pole.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_hero_climbs_the_pole sample_hero_pole sample_hero_pole_expected.txt)
+qv_sample_frames(sample_hero_pole)
+# The hero stops behind the block south of the start: the block and the start platform between
+# it and the camera fade, so the hero is seen.
+qv_sample_run(sample_hero_block 480 hero_block.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_frames(sample_hero_block)
 # The hero runs south-west off the sample level's western edge: the pit beneath the floor's edges
 # sends it back to where it last stood.
 qv_sample_run(sample_hero_edge 900 hero_edge.txt ARGS Sample)

@@ -250,7 +250,7 @@ TEST_F(NiSampleScene, CrateNamesItsTextureForThePalette) {
   EXPECT_EQ(baseTexture(resolved), palette->texture);
 }
 
-// Each skinned model (the lamp, the characters', the blob shadow's and the hero's gear): skin
+// Each skinned model (the lamp, the characters', the blob shadow's, the hero's gear and the vine): skin
 // data, partition and shape as the display layer reads them, with one skin bone per bone of its
 // skeleton and weights that add up to one; posed at the bind pose it deforms to itself.
 TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
@@ -270,7 +270,9 @@ TEST_F(NiSampleScene, SkinnedMeshesFollowTheirSkeletons) {
                {"ARENASHINOBIS.NIF", "Sentry.txt"},
                {"BLOBSHADOW.NIF", "BlobShadow.txt"},
                {"HEROWEAPON.NIF", "Gear.txt"},
-               {"HEROFLUTTEREYE.NIF", "Gear.txt"}};
+               {"HEROFLUTTEREYE.NIF", "Gear.txt"},
+               // The vines' rope, a ring of it on each spring.
+               {"VINE.NIF", "Vine.txt"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     NiStream stream;

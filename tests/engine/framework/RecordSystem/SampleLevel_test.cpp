@@ -95,9 +95,10 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // key and the alcove's lock; the belt before the second gate with its grating, and in the
   // alcove its ambience, the pot spawner with its pot and the pot's blast, the boss pen and
   // the bell's event firer; the script that starts the timer when the lever is pulled; and the
-  // pit beneath the floors' edges, the arena's floor and the gate at its far end; and the
-  // checkpoint line at the arena's gate; and the second flying creature of the two-player run.
-  EXPECT_EQ(names.getCount(), 150);
+  // pit beneath the floors' edges, the arena's floor and the gate at its far end; the
+  // checkpoint line at the arena's gate; the second flying creature of the two-player run; the
+  // fading blocks' kind with the start platform and the block south of it.
+  EXPECT_EQ(names.getCount(), 153);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -133,7 +134,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 89);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 91);
   EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
@@ -146,11 +147,12 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // for the walker a crate (a visual instance and a collision box) and a pillar (a visual
   // instance and a collision sphere), with the trap's cannon prop; the ledge by the alcove as a
   // collision box with a crate's visual instance; the alcove's bell prop; and the visual
-  // instances that draw the course and the walls, the two pits' marks and the spike strip's bed.
+  // instances that draw the course and the walls, the two pits' marks, the spike strip's bed and
+  // the level's finish.
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 36);
+  ASSERT_EQ(instances.getCount(), 37);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
@@ -164,7 +166,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                                              "kSoundInstance", "kVisualInstance",
                                              "kVisualInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
                                              "kVisualInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
-                                             "kVisualInstance", "kWaterInstance"}));
+                                             "kVisualInstance", "kVisualInstance", "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
@@ -233,6 +235,26 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
     EXPECT_EQ(found->getName(), kToken(row.name));
     EXPECT_EQ(found->getArchetypeName(), kToken(row.archetype));
     EXPECT_NE(found->getVariant(kToken(row.item)), nullptr) << row.name;
+  }
+  // What the hero climbs and the solid blocks that fade are drawn by their objects: each names
+  // one visual element among its children.
+  struct tDrawnRow {
+    const char* name;
+    const char* item;
+  };
+  const tDrawnRow drawn[] = {
+      {"Pole1", "visualElements"}, {"StartPlatform", "propElements"}, {"SouthBlock", "propElements"}};
+  for (const tDrawnRow& row : drawn) {
+    const kGameObjectRecord* found = nullptr;
+    for (s32 i = 0; i < records.getCount(); ++i)
+      if (records[i]->getName() == kToken(row.name)) found = records[i];
+    ASSERT_NE(found, nullptr) << row.name;
+    const kDDFVariant* looks = found->getVariant(kToken(row.item));
+    ASSERT_TRUE(looks != nullptr && looks->isType<ktArray<kChildElement>>()) << row.name;
+    const ktArray<kChildElement>& children = looks->get<ktArray<kChildElement>>();
+    ASSERT_EQ(children.getCount(), 1) << row.name;
+    ASSERT_NE(children[0].getElement(), nullptr) << row.name;
+    EXPECT_STREQ(children[0].getElement()->getScribeName(), "kVisualElement") << row.name;
   }
   // The pit beneath the floor's edges reaches past every edge of the floor box (120 by 120 units
   // about the origin, its top at 0), so whoever walks off the floor falls into it, and its top lies
