@@ -66,6 +66,10 @@ function(qv_sample_run run limit script)
   set_tests_properties(run_${run} PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP run_${run} COST 1000)
 endfunction()
 
+# The checker itself: lines in order, and "!" lines that no output line may hold.
+add_test(NAME quorvel_expect_lines_checks_its_cases
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines_cases.sh" "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh"
+          "${CMAKE_CURRENT_BINARY_DIR}/main/expect-lines-cases")
 # qv_sample_check(<test> <run> <expected-lines file>): the run's output holds the file's lines.
 function(qv_sample_check test run expected)
   add_test(NAME ${test} COMMAND bash "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/expect_lines.sh" --run "${qv_runs_dir}/${run}"
