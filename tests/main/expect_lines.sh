@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a program and checks that its output (stdout and stderr) holds the lines of an
-# expected-lines file in that order, each matched whole; other lines may come between.
+# expected-lines file in that order, each matched whole; other lines may come between. A line
+# of the file that starts with "!" names text that no line of the output may hold.
 # Usage: expect_lines.sh <expected-lines-file> <program> [args...]
 #    or: expect_lines.sh --run <run folder of run_once.sh> <expected-lines-file>
 set -uo pipefail
@@ -21,11 +22,19 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 missing="$(awk -v expected="$expected" '
-  BEGIN { n = 0; while ((getline line < expected) > 0) if (line != "" && line !~ /^#/) want[n++] = line; i = 0 }
+  BEGIN {
+    n = 0; m = 0
+    while ((getline line < expected) > 0) {
+      if (line ~ /^!/) never[m++] = substr(line, 2)
+      else if (line != "" && line !~ /^#/) want[n++] = line
+    }
+    i = 0; seen = ""
+  }
+  { for (k = 0; k < m; k++) if (seen == "" && index($0, never[k]) > 0) seen = $0 }
   i < n && $0 == want[i] { i++ }
-  END { if (i < n) print want[i] }' <<<"$output")"
+  END { if (seen != "") print "unwanted line: " seen; else if (i < n) print "missing (in order): " want[i] }' <<<"$output")"
 if [ -n "$missing" ]; then
   printf '%s\n' "$output"
-  echo "expect_lines: missing (in order): $missing"
+  echo "expect_lines: $missing"
   exit 1
 fi

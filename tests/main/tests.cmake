@@ -66,6 +66,10 @@ function(qv_sample_run run limit script)
   set_tests_properties(run_${run} PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP run_${run} COST 1000)
 endfunction()
 
+# The checker itself: lines in order, and "!" lines that no output line may hold.
+add_test(NAME quorvel_expect_lines_checks_its_cases
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines_cases.sh" "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh"
+          "${CMAKE_CURRENT_BINARY_DIR}/main/expect-lines-cases")
 # qv_sample_check(<test> <run> <expected-lines file>): the run's output holds the file's lines.
 function(qv_sample_check test run expected)
   add_test(NAME ${test} COMMAND bash "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/expect_lines.sh" --run "${qv_runs_dir}/${run}"
@@ -411,7 +415,7 @@ qv_sample_check(quorvel_fades_the_sample_hero_as_the_camera_closes_in sample_her
 # The hero's camera turned round it both ways with the d-pad and put back behind it with C.
 qv_sample_check(quorvel_turns_and_recentres_the_hero_camera sample_hero_camera sample_hero_camera_expected.txt)
 # The hero picks up and throws the sample crate, knocks a bolt of the practice dummy's back with a
-# swing and shoots the dummy in first person with a bolt and a blast; the dummy's bolts kill it.
+# swing and shoots the dummy in first person with a bolt and a blast; the dummy's bolts strike it.
 qv_sample_check(quorvel_hero_throws_and_aims sample_hero_ride sample_hero_ride_expected.txt)
 # The hero over the traversal course through its own state machine: a jump, the ledge save at
 # the raised platform's edge, the block's ledge caught, hung from, shimmied along and climbed,
@@ -431,9 +435,9 @@ set_tests_properties(quorvel_keeps_the_story_hero_in_view PROPERTIES FIXTURES_RE
 # The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
 # the hero's weapon blows on the sentry with their health, its death, statistics and fade.
 qv_sample_check(quorvel_hero_fights_the_sentry sample_hero_sentry sample_hero_sentry_expected.txt)
-# The hero runs into the sample pit: the pit's damage, the way back to its pit-return point,
-# the state machine's and the level's events and the orbital camera reset behind it; then into
-# the pit again, which kills it: the pit death, Dead and the back-track's respawn. Its frames show
+# The hero runs to the sample pit's edge and steps in: the pit's damage, the way back to its
+# pit-return point, the state machine's and the level's events and the orbital camera reset
+# behind it; then into the pit again, which kills it: the pit death, Dead and the back-track's respawn. Its frames show
 # the raised platform's edge and the pit's mark from the hero's camera.
 qv_sample_run(sample_hero_pit 685 hero_pit.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_returns_the_hero_from_the_pit sample_hero_pit sample_hero_pit_expected.txt)
@@ -473,7 +477,7 @@ add_test(NAME quorvel_hero_dies_carrying_and_comes_back
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_hero_carry_death_expected.txt"
           "$<TARGET_FILE:quorvel>" Sample)
 set_tests_properties(quorvel_hero_dies_carrying_and_comes_back PROPERTIES
-  ENVIRONMENT "QV_FRAME_LIMIT=1000;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-carry-death-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_carry_death.txt;${qv_run_env}")
+  ENVIRONMENT "QV_FRAME_LIMIT=1040;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/run-hero-carry-death-save;QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/hero_carry_death.txt;${qv_run_env}")
 # The hero runs up to the lamp and switches it on with the action button: the lamp comes
 # within reach, its hint is shown and cleared, and it switches on.
 qv_sample_check(quorvel_hero_switches_the_lamp_on sample_hero_lamp sample_hero_lamp_expected.txt)
