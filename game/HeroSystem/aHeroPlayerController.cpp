@@ -555,7 +555,8 @@ void aHeroPlayerController::updateSteeringFrame(const kCamera* camera, bool push
   if (m_steeringHeld) {
     if (!sameWay(m_heldStickX, m_heldStickY)) m_steeringHeld = false;
   } else if (m_steeringValid && shown != m_pSteeringCamera && shown != nullptr &&
-             *category == LEVEL_SPECIAL_CATEGORY && sameWay(m_lastStickX, m_lastStickY)) {
+             shown->getTessericCamera() != nullptr && *category == LEVEL_SPECIAL_CATEGORY &&
+             sameWay(m_lastStickX, m_lastStickY)) {
     // A placed camera takes the view under a held stick. Where its view would turn the held
     // direction back on itself, steering in it would run the hero back across the change (the
     // camera zone's edge), where the old view would take over and turn it once more: the hero
