@@ -136,6 +136,16 @@ class SystemMenuTest : public ::testing::Test {
     return frame() || quit;
   }
 
+  // The prohibited sign asked for and HOME held until the sign shows.
+  void showProhibitedIcon() {
+    menu->enableDisabledIcon(true);
+    hold(0, KPAD_BUTTON_HOME);
+    frame();
+    g_menuNow += OSMillisecondsToTicks(500);
+    frame();
+    ASSERT_EQ(menu->getIconState(), kSystemMenuWii::eIconShown);
+  }
+
   static float soundDb() { return kSoundSystem::get()->getMasterSoundVolume(); }
   static float streamDb() { return kSoundSystem::get()->getMasterStreamVolume(); }
 
@@ -547,12 +557,8 @@ TEST_F(SystemMenuTest, TheProhibitedIconIsDrawnAsOneTexturedQuadWithTheIconsAlph
   NiNGCTestRenderer renderer(&GXNtsc480IntDf);
   GXRecording gx;
   const auto restores = [&gx] { return gx.calls(GXHostCall::GXSetFog).size(); };
-  menu->enableDisabledIcon(true);
-  hold(0, KPAD_BUTTON_HOME);
-  frame();
-  g_menuNow += OSMillisecondsToTicks(500);
-  frame();
-  ASSERT_EQ(menu->getIconState(), kSystemMenuWii::eIconShown);
+  showProhibitedIcon();
+  if (HasFatalFailure()) return;
   menu->render();
   const auto draws = gx.calls(GXHostCall::Draw);
   ASSERT_EQ(draws.size(), 1u);
@@ -583,12 +589,8 @@ TEST_F(SystemMenuTest, WithoutTheIconsFileAPlainProhibitedSignIsDrawn) {
   ASSERT_TRUE(menu->initialise());
   NiNGCTestRenderer renderer(&GXNtsc480IntDf);
   GXRecording gx;
-  menu->enableDisabledIcon(true);
-  hold(0, KPAD_BUTTON_HOME);
-  frame();
-  g_menuNow += OSMillisecondsToTicks(500);
-  frame();
-  ASSERT_EQ(menu->getIconState(), kSystemMenuWii::eIconShown);
+  showProhibitedIcon();
+  if (HasFatalFailure()) return;
   menu->render();
   const auto draws = gx.calls(GXHostCall::Draw);
   ASSERT_EQ(draws.size(), 2u);
