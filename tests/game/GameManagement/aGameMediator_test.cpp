@@ -91,6 +91,15 @@ class MediatorTest : public qvtest::AssetFixture {
       collectibles.addCollectablePickupToCollectedList(kToken(("b" + std::to_string(i)).c_str()), kToken("RedoVizudu"));
   }
 
+  // A mediator on the same levels file loads the record the sink holds.
+  static void loadRecord(aGameMediator& into, kSink& sink) {
+    char* bytes = nullptr;
+    s32 length = 0;
+    sink.getBuffer(&bytes, length);
+    ASSERT_TRUE(into.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
+    ASSERT_TRUE(into.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+  }
+
   aGameMediator mediator;
   aGameEngine engine;
 };
@@ -383,12 +392,9 @@ TEST_F(MediatorTest, FinishingALevelUnlocksItsExtrasAndTheFileKeepsThem) {
 
   kSink sink;
   ASSERT_TRUE(mediator.saveData(sink, aSaveGameData::SAVE_FILE_SIZE));
-  char* bytes = nullptr;
-  s32 length = 0;
-  sink.getBuffer(&bytes, length);
   aGameMediator loaded;
-  ASSERT_TRUE(loaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
-  ASSERT_TRUE(loaded.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+  loadRecord(loaded, sink);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(namesOf(*loaded.getCurrentPuffwickUnlockedExtras()),
             (std::vector<std::string>{"FMVUNLOCK1", "MINIGAMEUNLOCK2", "MINIGAMEUNLOCK1"}));
   loaded.resetAll();
@@ -417,13 +423,9 @@ TEST_F(MediatorTest, ALoadedLastLevelThatIsNoStoryLevelCountsAsNone) {
     kSink sink;
     ASSERT_EQ(aSaveGameData::transferRecord(sink, reference, data, aSaveGameData::SAVE_FILE_SIZE),
               aSaveGameData::eRecordComplete);
-    char* bytes = nullptr;
-    s32 length = 0;
-    sink.getBuffer(&bytes, length);
-
     aGameMediator loaded;
-    ASSERT_TRUE(loaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
-    ASSERT_TRUE(loaded.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+    loadRecord(loaded, sink);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(loaded.getLastLevelPlayed(), kToken(c.lastPlayed));
     EXPECT_EQ(loaded.getCurrentLevel(), kToken(c.lastPlayed));
     kToken next;
@@ -434,10 +436,9 @@ TEST_F(MediatorTest, ALoadedLastLevelThatIsNoStoryLevelCountsAsNone) {
 
     kSink again;
     ASSERT_TRUE(loaded.saveData(again, aSaveGameData::SAVE_FILE_SIZE));
-    again.getBuffer(&bytes, length);
     aGameMediator reloaded;
-    ASSERT_TRUE(reloaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
-    ASSERT_TRUE(reloaded.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+    loadRecord(reloaded, again);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(reloaded.getLastLevelPlayed(), kToken(c.lastPlayed));
   }
 }
@@ -487,12 +488,9 @@ TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
     }
     kSink sink;
     ASSERT_TRUE(mediator.saveData(sink, aSaveGameData::SAVE_FILE_SIZE));
-    char* bytes = nullptr;
-    s32 length = 0;
-    sink.getBuffer(&bytes, length);
     aGameMediator loaded;
-    ASSERT_TRUE(loaded.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
-    ASSERT_TRUE(loaded.loadData(reinterpret_cast<const unsigned char*>(bytes), aSaveGameData::SAVE_FILE_SIZE));
+    loadRecord(loaded, sink);
+    if (HasFatalFailure()) return;
     kToken next;
     loaded.getNextProgressiveLevel(next);
     EXPECT_EQ(next, kToken(step.next));
