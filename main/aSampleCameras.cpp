@@ -13,6 +13,7 @@
 #include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/CameraSystem/aVerticalSurfaceCamera.h"
 #include "game/HeroSystem/aStandardHero.h"
+#include "main/aSamplePlayer.h"
 #include "platform/os/os.h"
 
 #include <cmath>
@@ -152,7 +153,7 @@ void sampleReportCameraSwitch(const kGameCameraManager& cameras) {
 
 // The lines of the frame that the hero's standing figure covers in the view, clipped to the
 // frame; 0 when it is off the frame or behind the eye.
-int sampleHeroDrawnLines(const kCameraParams& view, const aStandardHero& hero) {
+int sampleHeroDrawnLines(const kCameraParams& view, const aPlayer& hero) {
   const aAvatarArchetype* archetype = hero.getAvatarArchetype();
   const float hover = archetype != nullptr ? archetype->getHoverHeight() : 0.0f;
   const kVectorF3 feet = hero.getPosition() - kVectorF3(0.0f, 0.0f, hover);
@@ -165,16 +166,20 @@ int sampleHeroDrawnLines(const kCameraParams& view, const aStandardHero& hero) {
   return static_cast<int>(std::lround((high - low) * 0.5f * kFrameLines));
 }
 
-// Each tick that a camera shows the level's first hero alive, how tall it is drawn in the level's
-// view; once a second of level time, the least of that second (nothing for a second without one).
+// Each tick that a camera shows the level's first hero (or placed sample player) alive, how tall
+// it is drawn in the level's view; once a second of level time, the least of that second
+// (nothing for a second without one).
 // Not measured: a tick in which the hero was put somewhere else (a back-track or teleport), which
 // the cameras follow on the next.
 void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras) {
   tSampleCameras& s = g_sampleCameras;
   kCameraParams view;
-  const aStandardHero* hero = nullptr;
-  for (s32 i = 0; i < level.getActualPlayerObjectCount() && hero == nullptr; ++i)
-    hero = dynamic_cast<const aStandardHero*>(level.getActualPlayerObject(i));
+  const aPlayer* hero = nullptr;
+  for (s32 i = 0; i < level.getActualPlayerObjectCount() && hero == nullptr; ++i) {
+    const kGameObject* player = level.getActualPlayerObject(i);
+    if (dynamic_cast<const aStandardHero*>(player) != nullptr || dynamic_cast<const aSamplePlayer*>(player) != nullptr)
+      hero = static_cast<const aPlayer*>(player);
+  }
   if (hero == nullptr) return;
   const kVectorF3 at = hero->getPosition();
   const bool moved = s.heroSeen && (at - s.heroAt).squaredLength() > kTeleportDistance * kTeleportDistance;
@@ -194,14 +199,16 @@ void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras
 
 }  // namespace
 
+void sampleFitFollowCamera(aQVOrbitalCamera& orbital) {
+  orbital.fovVertical = kHeroLensFov;
+  orbital.context.followTargetOffset = kVectorF3(0.0f, 0.0f, kHeroLookAtHeight);
+  // Made and placed already: placed again at the point it now looks at.
+  if (orbital.getFocusTarget() != nullptr) orbital.reset();
+}
+
 void sampleFitHeroCameras(aStandardHero& hero) {
   const kVectorF3 lookAt(0.0f, 0.0f, kHeroLookAtHeight);
-  if (aQVOrbitalCamera* orbital = hero.getMainFollowCamera()) {
-    orbital->fovVertical = kHeroLensFov;
-    orbital->context.followTargetOffset = lookAt;
-    // Made and placed already: placed again at the point it now looks at.
-    if (orbital->getFocusTarget() != nullptr) orbital->reset();
-  }
+  if (aQVOrbitalCamera* orbital = hero.getMainFollowCamera()) sampleFitFollowCamera(*orbital);
   for (s32 i = aStandardHero::CAMERA_SWINGING_VINE; i <= aStandardHero::CAMERA_WALL_CLIMB; ++i) {
     aVerticalSurfaceCamera* camera = hero.getVerticalSurfaceCamera(static_cast<aStandardHero::eCamera>(i));
     if (camera == nullptr) continue;

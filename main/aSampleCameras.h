@@ -4,8 +4,13 @@
 // player's orbital camera losing and regaining sight of the player, swinging round, and turned or
 // recentred by hand, and each
 // second how tall the hero playing is drawn in the view.
+class aQVOrbitalCamera;
 class aStandardHero;
 class kGameLevel;
+
+// Fits an orbital camera that follows a sample figure (the hero's, or the placed sample player's)
+// the same way: the narrow lens, aimed at the figure's middle.
+void sampleFitFollowCamera(aQVOrbitalCamera& orbital);
 
 // Fits a newly made hero's cameras to the sample's figures, a sixth of the size the cameras'
 // distances are sized for: a narrower lens, aimed at the hero's middle rather than high above

@@ -1,4 +1,5 @@
 #include "main/aSamplePlayer.h"
+#include "main/aSampleCameras.h"
 #include "main/aSampleText.h"
 
 #include "engine/core/InputSystem/kInputSystem.h"
@@ -408,6 +409,7 @@ void aSamplePlayer::createMainCamera(kiGameLevel& level) {
   }
   camera->setFocusTarget(*this);
   m_pCamera = static_cast<aQVOrbitalCamera*>(camera);
+  sampleFitFollowCamera(*m_pCamera);
 }
 
 void aSamplePlayer::onActivate() {
