@@ -87,8 +87,13 @@ void NiNGCLightState::SetState(NiDynamicEffectState* effects, const NiPropertySt
 
   if (vertexColor->GetLightingMode() == 0) {
     if (sourceMode == NiVertexColorProperty::SOURCE_EMISSIVE) {
+      // An unlit channel passes its material source through unscaled, so the vertex colours
+      // would drop the alpha byte: a lit channel with no lights scales them by its ambient
+      // register, white with the alpha byte, and leaves their colour as it is.
       GXSetChanMatColor(GX_COLOR0A0, GXColor{255, 255, 255, alphaByte});
-      unlitChannel(GX_SRC_VTX);
+      GXSetChanAmbColor(GX_COLOR0A0, GXColor{255, 255, 255, alphaByte});
+      GXSetChanCtrl(GX_COLOR0A0, GX_TRUE, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+      GXSetNumChans(1);
     } else {
       GXSetChanMatColor(GX_COLOR0A0, toColor(material->GetEmittance(), alphaByte));
       unlitChannel(GX_SRC_REG);
@@ -177,9 +182,12 @@ void NiNGCLightState::UpdateColor(const NiLight* light, u32 slot) {
   Light& s = m_pkLights[slot];
   const f32 scale = 255.0f * light->GetDimmer();
   const NiColor& d = light->GetDiffuseColor();
+  // The channel lights its alpha too: a light's alpha would add to the ambient register's
+  // alpha byte and saturate the faces it shines on opaque. With none, the lit alpha is the
+  // material's times that byte, vertex-coloured or not, on every face.
   GXInitLightColor(&s.m_kLightObj, GXColor{FloatToInt<u8>(s.m_kColor.r * scale * d.r),
                                            FloatToInt<u8>(s.m_kColor.g * scale * d.g),
-                                           FloatToInt<u8>(s.m_kColor.b * scale * d.b), 255});
+                                           FloatToInt<u8>(s.m_kColor.b * scale * d.b), 0});
 }
 
 void NiNGCLightState::UpdateLight(const NiLight* light, u32 slot, bool, const NiColor& diffuse) {

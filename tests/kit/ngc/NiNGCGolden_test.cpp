@@ -58,7 +58,7 @@ NiTriShapePtr Pyramid() {
 // unless given other properties; the frame is ended but not yet displayed.
 class LitPyramidScene {
  public:
-  explicit LitPyramidScene(NiNGCTestRenderer& r, NiPropertyStatePtr properties = nullptr) : m_r(r) {
+  explicit LitPyramidScene(NiNGCTestRenderer& r, NiPropertyStatePtr properties = nullptr) {
     NiTriShapePtr pyramid = Pyramid();
     NiDirectionalLightPtr sun = new (nullptr, __FILE__, __LINE__) NiDirectionalLight;
     // Model +X turned to shine down and away from the camera, from the upper left.
@@ -79,24 +79,12 @@ class LitPyramidScene {
     }
 
     r->SetBackgroundColor(NiColor(0.1f, 0.1f, 0.15f));
-    m_bDrawn = r->BeginFrame() && r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
-               // The corner the golden image holds: a tenth of the screen each way.
-               r->SetCameraData(NiPoint3(0, 0, 4), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
-                                NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false),
-                                NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f));
-    r->SetCurrentPropertyState(properties);
-    r->SetCurrentEffectState(effects);
-    m_bDrawn = m_bDrawn && r->RenderShape(pyramid) && r->EndUsingRenderTargetGroup() && r->EndFrame();
-    GXDrawDone();
-  }
-  ~LitPyramidScene() {
-    m_r->SetCurrentPropertyState(nullptr);
-    m_r->SetCurrentEffectState(nullptr);
+    // Into the corner the golden image holds: a tenth of the screen each way.
+    m_bDrawn = NiNGCTestDrawShape(r, pyramid, properties, effects);
   }
   bool Drawn() const { return m_bDrawn; }
 
  private:
-  NiNGCTestRenderer& m_r;
   bool m_bDrawn = false;
 };
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kit/main/NiDynamicEffect.h"
 #include "kit/main/NiDynamicEffectState.h"
 #include "kit/main/NiTextureEffect.h"
+#include "kit/main/NiTriBasedGeom.h"
 #include "kit/main/NiTexturingProperty.h"
 #include "kit/renderer/NiSourceTexture.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
@@ -212,6 +214,84 @@ TEST_F(NiNGCLightStateTest, OnlyATexturedBaseMapInReplaceModeDrawsUnlitWhite) {
     GXDrawDone();
     ASSERT_TRUE(GXHostGetRegister(GXHostCall::GXSetChanCtrl, GX_COLOR0A0, 0, words, &count));
     EXPECT_EQ(words[1], c.unlit ? 0u : 1u);  // lighting enabled
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A square facing the camera with its vertex colours, drawn over black with source-alpha
+// blending and lit face-on by a white sun; returns the red of the pixel at its middle.
+u32 FadedSquareRed(bool lit, u16 sourceMode, f32 materialAlpha, f32 vertexAlpha) {
+  NiNGCTestRenderer r;
+  NiPoint3* p = NiNGCTestArray<NiPoint3>(4);
+  NiPoint3* n = NiNGCTestArray<NiPoint3>(4);
+  NiColorA* c = NiNGCTestArray<NiColorA>(4);
+  const NiPoint3 corners[4] = {NiPoint3(-1, -1, 0), NiPoint3(1, -1, 0), NiPoint3(1, 1, 0), NiPoint3(-1, 1, 0)};
+  for (u32 i = 0; i < 4; ++i) {
+    p[i] = corners[i];
+    n[i] = NiPoint3::UNIT_Z;
+    c[i] = NiColorA(0.8f, 0.8f, 0.8f, vertexAlpha);
+  }
+  auto* tris = static_cast<u16*>(_NiMalloc(6 * 2, 4, nullptr, __FILE__, __LINE__));
+  const u16 order[6] = {0, 1, 2, 0, 2, 3};
+  std::copy(order, order + 6, tris);
+  NiTriShapePtr square = new (nullptr, __FILE__, __LINE__) NiTriShape(new (nullptr, __FILE__, __LINE__) NiTriShapeData(
+      4, p, n, c, nullptr, 0, NiGeometryData::NBT_METHOD_NONE, 2, tris));
+  square->Update(0.0f);
+
+  NiDirectionalLightPtr sun = new (nullptr, __FILE__, __LINE__) NiDirectionalLight;
+  sun->SetRotate(NiMatrix3(0, 0, 1, 0, 1, 0, -1, 0, 0));  // model +X turned to shine along -Z
+  sun->SetDiffuseColor(NiColor(1, 1, 1));
+  sun->Update(0.0f);
+  NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
+  effects->AddEffect(sun);
+
+  NiVertexColorPropertyPtr vertexColors = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
+  vertexColors->SetFlags(static_cast<u16>(sourceMode << 4 | (lit ? 0x0008 : 0)));
+  NiAlphaPropertyPtr blend = new (nullptr, __FILE__, __LINE__) NiAlphaProperty;
+  blend->SetAlphaBlending(true);
+  blend->SetSrcBlendMode(NiAlphaProperty::BLEND_SRCALPHA);
+  blend->SetDestBlendMode(NiAlphaProperty::BLEND_INVSRCALPHA);
+  NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
+  properties->SetProperty(NiNGCTestMaterial(NiColor(0.8f, 0.8f, 0.8f), NiColor(0.8f, 0.8f, 0.8f), materialAlpha));
+  properties->SetProperty(vertexColors);
+  properties->SetProperty(blend);
+
+  r->SetBackgroundColor(NiColor(0, 0, 0));
+  EXPECT_TRUE(NiNGCTestDrawShape(r, square, properties, effects));
+  EXPECT_EQ(GXHostGetErrorCount(), 0u) << GXHostGetLastError();
+  const u32 red = GXHostGetEfbPixel(32, 24) >> 24;  // the middle of the golden corner
+  EXPECT_TRUE(r->DisplayFrame());
+  return red;
+}
+
+// The fade lowers the material's alpha. It reaches every face, the lit ones the light shines on
+// included, scaled by the vertex alpha wherever the vertex colours are the material.
+TEST(NiNGCLightAlpha, TheMaterialAlphaFadesEveryModeTimesTheVertexAlphaWhereVerticesAreTheMaterial) {
+  struct Case {
+    bool lit;
+    u16 sourceMode;
+    bool vertexMaterial;
+  };
+  const Case cases[] = {
+      {true, NiVertexColorProperty::SOURCE_IGNORE, false},  {true, NiVertexColorProperty::SOURCE_EMISSIVE, true},
+      {true, NiVertexColorProperty::SOURCE_AMB_DIFF, true}, {false, NiVertexColorProperty::SOURCE_IGNORE, false},
+      {false, NiVertexColorProperty::SOURCE_EMISSIVE, true}, {false, NiVertexColorProperty::SOURCE_AMB_DIFF, false},
+  };
+  for (const Case& c : cases) {
+    const f32 opaque = static_cast<f32>(FadedSquareRed(c.lit, c.sourceMode, 1.0f, 1.0f));
+    ASSERT_GT(opaque, 100.0f) << c.lit << c.sourceMode;
+    for (f32 materialAlpha : {1.0f, 0.3f, 0.0f}) {
+      for (f32 vertexAlpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "lit " << c.lit << " source " << c.sourceMode << " material alpha "
+                                        << materialAlpha << " vertex alpha " << vertexAlpha);
+        const f32 alpha = materialAlpha * (c.vertexMaterial ? vertexAlpha : 1.0f);
+        EXPECT_NEAR(static_cast<f32>(FadedSquareRed(c.lit, c.sourceMode, materialAlpha, vertexAlpha)),
+                    opaque * alpha, 3.0f);
+      }
+    }
   }
 }
 

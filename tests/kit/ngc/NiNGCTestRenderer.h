@@ -90,3 +90,32 @@ class NiNGCTestRenderer {
   u32 m_uiHeapFree = 0;
   NiPointer<NiNGCRenderer> m_spRenderer;
 };
+
+// Draws one shape with the states given, seen from (0, 0, 4) down -Z with a 0.8 by 0.6 near
+// plane at 1, into the viewport given (by default the tenth of the frame each way at its top
+// left); the frame is ended, the GPU idle, and it is not yet displayed.
+inline bool NiNGCTestDrawShape(NiNGCTestRenderer& r, NiTriShape* shape, NiPropertyState* properties,
+                               NiDynamicEffectState* effects,
+                               const NiRect<float>& viewport = NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f)) {
+  bool drawn = r->BeginFrame() && r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
+               r->SetCameraData(NiPoint3(0, 0, 4), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
+                                NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false), viewport);
+  r->SetCurrentPropertyState(properties);
+  r->SetCurrentEffectState(effects);
+  drawn = drawn && r->RenderShape(shape) && r->EndUsingRenderTargetGroup() && r->EndFrame();
+  GXDrawDone();
+  r->SetCurrentPropertyState(nullptr);
+  r->SetCurrentEffectState(nullptr);
+  return drawn;
+}
+
+// A material whose ambient and diffuse colours are one colour.
+inline NiMaterialPropertyPtr NiNGCTestMaterial(const NiColor& ambientAndDiffuse, const NiColor& emissive,
+                                               f32 alpha = 1.0f) {
+  NiMaterialPropertyPtr material = new (nullptr, __FILE__, __LINE__) NiMaterialProperty;
+  material->SetAmbientColor(ambientAndDiffuse);
+  material->SetDiffuseColor(ambientAndDiffuse);
+  material->SetEmittance(emissive);
+  material->SetAlpha(alpha);
+  return material;
+}

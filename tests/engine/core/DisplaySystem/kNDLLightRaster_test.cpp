@@ -48,26 +48,12 @@ bool drawLitQuad(NiNGCTestRenderer& r, kNDLLight& light) {
   NiDynamicEffectStatePtr effects = new (nullptr, __FILE__, __LINE__) NiDynamicEffectState;
   effects->AddEffect(light.getKitLight());
   NiPropertyStatePtr properties = new (nullptr, __FILE__, __LINE__) NiPropertyState;
-  NiMaterialPropertyPtr material = new (nullptr, __FILE__, __LINE__) NiMaterialProperty;
-  material->SetAmbientColor(NiColor(1, 1, 1));
-  material->SetDiffuseColor(NiColor(1, 1, 1));
-  material->SetEmittance(NiColor(0, 0, 0));
-  properties->SetProperty(material);
+  properties->SetProperty(NiNGCTestMaterial(NiColor(1, 1, 1), NiColor(0, 0, 0)));
   NiVertexColorPropertyPtr lit = new (nullptr, __FILE__, __LINE__) NiVertexColorProperty;
   lit->SetFlags(0x0008);  // lit, no vertex colours
   properties->SetProperty(lit);
   r->SetBackgroundColor(NiColor(0, 0, 0));
-  bool drawn = r->BeginFrame() && r->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
-               r->SetCameraData(NiPoint3(0, 0, 4), NiPoint3(0, 0, -1), NiPoint3::UNIT_Y, NiPoint3::UNIT_X,
-                                NiFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100.0f, false),
-                                NiRect<float>(0.0f, 0.1f, 1.0f, 0.9f));
-  r->SetCurrentPropertyState(properties);
-  r->SetCurrentEffectState(effects);
-  drawn = drawn && r->RenderShape(quad) && r->EndUsingRenderTargetGroup() && r->EndFrame();
-  GXDrawDone();
-  r->SetCurrentPropertyState(nullptr);
-  r->SetCurrentEffectState(nullptr);
-  return drawn;
+  return NiNGCTestDrawShape(r, quad, properties, effects);
 }
 
 // The centre's colour, then the frame is shown so that the next one can start.
