@@ -81,7 +81,7 @@ class aSampleHero : public aPell {
   bool m_jumpingReported = false;
   s32 m_jumpTopSeen = 0;
   // The traversal's state-machine variables and late events as last reported.
-  s32 m_traversalValues[7] = {};
+  s32 m_traversalValues[8] = {};
   s32 m_traversalEvents[6] = {};
   u32 m_traversalEventsLive = 0u;
   bool m_traversalCameras[2] = {};
