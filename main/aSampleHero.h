@@ -64,6 +64,7 @@ class aSampleHero : public aPell {
     s32 throwPhase = 0;
     bool sliding = false;  // towards a large object's pick-up point
     bool lifting = false;  // a large object gliding into the hands
+    const char* largeFacing = nullptr;  // the compass point faced carrying a large object
     bool firstPerson = false;
     bool viewModel = false;
     bool fireAllowed = false;
