@@ -64,6 +64,7 @@ class aSampleHero : public aPell {
     s32 throwPhase = 0;
     bool sliding = false;  // towards a large object's pick-up point
     bool lifting = false;  // a large object gliding into the hands
+    const char* largeFacing = nullptr;  // the compass point faced carrying a large object
     bool firstPerson = false;
     bool viewModel = false;
     bool fireAllowed = false;
@@ -81,7 +82,7 @@ class aSampleHero : public aPell {
   bool m_jumpingReported = false;
   s32 m_jumpTopSeen = 0;
   // The traversal's state-machine variables and late events as last reported.
-  s32 m_traversalValues[7] = {};
+  s32 m_traversalValues[8] = {};
   s32 m_traversalEvents[6] = {};
   u32 m_traversalEventsLive = 0u;
   bool m_traversalCameras[2] = {};

@@ -27,6 +27,12 @@ kString sampleRideVector(const kVectorF3& v) {
                          static_cast<double>(v.z) + 0.0);
 }
 
+// The compass point nearest a level direction.
+const char* sampleRideCompass(const kVectorF3& v) {
+  if (kMath::fabsf(v.x) >= kMath::fabsf(v.y)) return v.x >= 0.0f ? "east" : "west";
+  return v.y >= 0.0f ? "north" : "south";
+}
+
 const char* sampleRideRailName(aiGrindableRail* rail) {
   const kGameObject* object = rail != nullptr ? dynamic_cast<const kGameObject*>(rail) : nullptr;
   return object != nullptr ? object->getName().str() : "?";
@@ -107,6 +113,14 @@ void aSampleHero::reportRide(float dt) {
   if (lifting && !m_ride.lifting)
     OSReport("hero %s: lifts %s over %.2f s\n", name, large->getName().str(), static_cast<double>(large->getMoveDuration()));
   m_ride.lifting = lifting;
+  // Which way the hero faces with a large object in both hands, told as it turns with it.
+  const char* facing = nullptr;
+  if (large != nullptr && phase == aThrowObjectsComponent::eCarryingLarge)
+    facing = sampleRideCompass(getRotation().rotated(kVectorF3(0.0f, -1.0f, 0.0f)));
+  if (facing != nullptr && facing != m_ride.largeFacing)
+    OSReport("hero %s: carrying %s faces %s at %s\n", name, large->getName().str(), facing,
+             sampleRideVector(getPosition()).str());
+  m_ride.largeFacing = facing;
 
   kiGameLevel* level = getGameLevel();
   const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;

@@ -60,7 +60,7 @@ const char* const kSampleHeroTraversalCallbacks[] = {
 // The state-machine variables the traversal's components and callbacks write.
 const char* const kSampleHeroTraversalVariables[] = {
     "attachableLedgeObjectID", "ledgeStrafeDirection", "canLedgeGrabJumpUp", "insideJumpZone",
-    "canPlayJumpZoneIdle",     "enteredPitZone",       "liquidBasedPitZone",
+    "canPlayJumpZoneIdle",     "enteredPitZone",       "liquidBasedPitZone",  "performHandStand",
 };
 
 // Events set after the state machine's step, which no transition of the moment may show; one
@@ -94,7 +94,7 @@ class aSampleHeroReportedCallback : public ktMessageFuncImpl {
   ktMessageFunc m_handler;
 };
 
-static_assert(sizeof(kSampleHeroTraversalVariables) / sizeof(kSampleHeroTraversalVariables[0]) == 7,
+static_assert(sizeof(kSampleHeroTraversalVariables) / sizeof(kSampleHeroTraversalVariables[0]) == 8,
               "one reported value per variable");
 static_assert(sizeof(kSampleHeroTraversalEvents) / sizeof(kSampleHeroTraversalEvents[0]) == 6,
               "one reported count per event");

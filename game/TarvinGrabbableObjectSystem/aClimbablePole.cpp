@@ -38,6 +38,14 @@ bool aClimbablePoleArchetype::initialise(const kArchetypeRecord& record, kGameOb
   ktArray<kToken> names;
   if (!aClimbable::readItem(record, "playerSweepSphereCollisionMask", names, error)) return false;
   m_playerSweepSphereCollisionMask = aRecordUtil::parseStringArrayIntoObjectMask(names);
+  // The stand-off suits one size of figure; a smaller one would hang out of reach of the pole.
+  m_playerStandOff = aClimbablePole::PLAYER_STAND_OFF;
+  if (record.getVariant(kToken("playerStandOff")) == nullptr) return true;
+  if (!aClimbable::readItem(record, "playerStandOff", m_playerStandOff, error)) return false;
+  if (!(m_playerStandOff >= 0.0f)) {
+    error = "The pole's playerStandOff must not be negative.";
+    return false;
+  }
   return true;
 }
 
@@ -110,7 +118,7 @@ void aClimbablePole::updatePlayerWorldTransform() {
   const kTransform& pole = getTransform();
   const kQuatF4 rotation = pole.getRotate() * m_playerLocalRotation;
   const kVectorF3 position = pole.getTranslate() + pole.getRotate().rotated(m_playerLocalOffset) * pole.getScale() +
-                             rotation.rotated(kVectorF3(0.0f, 1.0f, 0.0f)) * PLAYER_STAND_OFF;
+                             rotation.rotated(kVectorF3(0.0f, 1.0f, 0.0f)) * m_pPoleArchetype->getPlayerStandOff();
   m_playerWorldTransform = kTransform(position, rotation, pole.getScale());
 }
 

@@ -28,10 +28,12 @@ class aClimbablePoleArchetype : public kGameObjectArchetype {
   kCollisionComponent* getCollisionComponent() const { return m_pCollisionComponent; }
   float getPlayerSweepSphereRadius() const { return m_playerSweepSphereRadius; }
   u32 getPlayerSweepSphereCollisionMask() const { return m_playerSweepSphereCollisionMask; }
+  float getPlayerStandOff() const { return m_playerStandOff; }
 
  private:
   kCollisionComponent* m_pCollisionComponent = nullptr;
   float m_playerSweepSphereRadius = 0.0f;
+  float m_playerStandOff = 0.0f;
   u32 m_playerSweepSphereCollisionMask = 0u;
 };
 
@@ -40,7 +42,8 @@ class aClimbablePole : public kGameObject, public kABCCollisionListener, public 
   static const kFrameworkTypeInfo s_typeinfo;
   // The top of the climbable stretch lies this far below the pole's end.
   static constexpr float TOP_CLEARANCE = 7.0f;
-  // How far the climbing player stands off the pole's axis.
+  // How far the climbing player stands off the pole's axis unless the archetype's
+  // "playerStandOff" sizes it for a figure of another height.
   static constexpr float PLAYER_STAND_OFF = 1.8f;
   // The sweep sphere is raised this far above the player's place.
   static constexpr float SWEEP_RAISE = 4.0f;

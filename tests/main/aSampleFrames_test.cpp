@@ -60,8 +60,8 @@ struct FrameRun {
 // (frame 410).
 // The hero's crate and first person: the thrown crate in flight, and first person before the
 // dummy with the view model deployed. The hero's traversal: it
-// hangs from the block's ledge; launched by the jump zone, it rises out of the view, which stays
-// low on the level round the zone. Hero story (from the main menu): the practice dummy's bolt in flight
+// hangs from the block's ledge; launched by the jump zone, it rises to the top of its launch in
+// the view, which stays low on the level round the zone, and lands again. Hero story (from the main menu): the practice dummy's bolt in flight
 // across the view towards the hero beside it; the hero red with the bolt's hit; the view dimmed
 // after the hero's death, before the back-track. Hero sentry: the hero's weapon blow on the sentry beside it,
 // late in their fight. Hero grind: the hero riding the rail under the grind-rail camera, and
@@ -78,7 +78,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_story", "SamplePell", "story.txt", 10, 2609, {1919, 2609}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 651, {651}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 631, {371, 631}},
-    {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 701, {381, 701}},
+    {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 701, {381, 671, 701}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 411, {271, 411}},
     {"sample_hero_story", "", "hero_story.txt", 10, 1530, {1205, 1220, 1530}},
     {"sample_hero_sentry", "Sample", "hero_sentry.txt", 10, 941, {941}},

@@ -655,6 +655,8 @@ qv_sample_check(quorvel_hero_passes_the_walker_beam_and_trap sample_hero_hazards
 qv_sample_run(sample_hero_carry 1105 hero_carry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_hero_carry)
 qv_sample_check(quorvel_hero_carries_the_urn_and_the_key sample_hero_carry sample_hero_carry_expected.txt)
+# It turns with the urn in its hands to carry it round to the plate's side.
+qv_sample_check(quorvel_hero_turns_carrying_the_urn sample_hero_carry sample_hero_carry_turning_expected.txt)
 # The hero crosses the belt before the second gate under its metal grating, pulls the lever
 # (which starts the sample timer and reverses the belt) and goes through the doorway behind the
 # alcove's lock: the ambience of the alcove, the pot spawner actioned twice (the second pot's

@@ -178,7 +178,7 @@ TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
     float rise;
     float topAt;  // seconds to the top's tag; negative for none
   } cases[] = {
-      {"jump", 0.6f, 2.0f, 0.35f},     {"climbover", 0.8f, 3.5f, 0.463f}, {"launch", 1.575f, 40.5f, 1.575f},
+      {"jump", 0.6f, 2.0f, 0.35f},     {"climbover", 0.8f, 3.5f, 0.463f}, {"launch", 0.6f, 5.5f, 0.58f},
       {"climb", 2.0f, 4.0f, -1.0f},    {"hang", 1.0f, 0.0f, -1.0f},       {"pitfall", 1.0f, 0.0f, -1.0f},
   };
   for (const auto& c : cases) {

@@ -174,6 +174,47 @@ TEST_F(ClimbablePoleFixture, GrabTakesTheHerosRotationRelativeToThePole) {
   expectNear(pole->getPlayerWorldTransform().getTranslate(), kVectorF3(0, 1.8f, 0), "stand-off");
 }
 
+TEST_F(ClimbablePoleFixture, TheArchetypeMaySizeTheStandOffForItsFigure) {
+  struct tCase {
+    const char* item;  // the archetype's stand-off line, or none
+    bool made;
+    float standOff;
+    const char* message;
+  };
+  const tCase cases[] = {
+      {"", true, 1.8f, ""},
+      {"float playerStandOff = 0.35;\n", true, 0.35f, ""},
+      {"float playerStandOff = 0.0;\n", true, 0.0f, ""},
+      {"float playerStandOff = -0.5;\n", false, 0.0f, "The pole's playerStandOff must not be negative."},
+      {"int playerStandOff = 1;\n", false, 0.0f, "Could not get item: playerStandOff"},
+  };
+  int n = 0;
+  for (const tCase& c : cases) {
+    const std::string name = "Sized" + std::to_string(n++);
+    owner.add(name.c_str(), (std::string(kPoleItems) + c.item).c_str());
+    kString errors;
+    kArchetypeRecord* record = records->loadArchetype(kToken(name.c_str()), errors);
+    ASSERT_NE(record, nullptr) << errors.str();
+    aClimbablePoleArchetype sized;
+    error = "";
+    ASSERT_EQ(sized.initialise(*record, manager, level, error), c.made) << c.item;
+    if (!c.made) {
+      EXPECT_EQ(std::string(error.str()), c.message);
+      continue;
+    }
+    aClimbablePole* held = static_cast<aClimbablePole*>(sized.instantiateGameObject(*place(name.c_str(), "sized", 1, objtest::at(0.0f)), error));
+    ASSERT_NE(held, nullptr) << error.str();
+    kCollisionInstance* sphere = nullptr;
+    climbtest::GrabbingHero* hero = touching<climbtest::GrabbingHero>(objtest::at(0.0f, 0.0f, 2.0f), sphere);
+    held->onCollide(*held->getDetectionBox(), *sphere, hero, kContactData());
+    // Held on the axis, the player stands the stand-off along its own +Y, at any height.
+    expectNear(held->getPlayerWorldTransform().getTranslate(), kVectorF3(0, c.standOff, 2.0f), c.item);
+    held->movePlayerAlongPole(-1.0f);
+    expectNear(held->getPlayerWorldTransform().getTranslate(), kVectorF3(0, c.standOff, 1.0f), c.item);
+    held->del();
+  }
+}
+
 TEST_F(ClimbablePoleFixture, RefusedOrForeignContactsChangeNothing) {
   ASSERT_NE(make(), nullptr) << error.str();
   climbtest::GrabbingHero* refusing = touch(objtest::at(1.0f, 0.0f, 2.0f), false);
