@@ -468,6 +468,10 @@ qv_sample_check(quorvel_keeps_the_returned_hero_from_a_held_direction sample_her
 qv_sample_run(sample_hero_crate_edge 1150 hero_crate_edge.txt ARGS Sample)
 qv_sample_check(quorvel_brings_back_the_crate_thrown_off_the_edge sample_hero_crate_edge
                 sample_hero_crate_edge_expected.txt)
+# The brass key thrown over the same edge comes back to its ledge.
+qv_sample_run(sample_hero_key_edge 1560 hero_key_edge.txt ARGS Sample)
+qv_sample_check(quorvel_brings_back_the_key_thrown_off_the_edge sample_hero_key_edge
+                sample_hero_key_edge_expected.txt)
 # The placed sample player jumps off the floor's northern edge: the same pit sends it back.
 qv_sample_run(sample_pell_edge 1450 pell_edge.txt ARGS SamplePell)
 qv_sample_check(quorvel_returns_the_sample_player_from_the_floors_edge sample_pell_edge sample_pell_edge_expected.txt)
