@@ -12,7 +12,7 @@
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kGameObjectRecord.h"
-#include "game/ThrowableSystem/aThrowableObject.h"
+#include "game/ThrowableSystem/aiThrowableObject.h"
 #include "platform/os/os.h"
 
 K_IMPLEMENT_REGISTER_FACTORY(aSampleGrindRailArchetype)
@@ -114,7 +114,7 @@ void aSamplePit::onEnterTriggerZone(kGameObject& object) {
   }
   aPitZone::onEnterTriggerZone(object);
   // A throwable answers at once: where the pit's message put it.
-  if (object.typeinfo().isKindOf(aThrowableObject::s_typeinfo)) {
+  if (object.getInterface<aiThrowableObject>("aiThrowableObject") != nullptr) {
     const kVectorF3 at = object.getPosition();
     OSReport("pit %s: %s is back at (%.2f, %.2f, %.2f)\n", getName().str(), object.getName().str(),
              static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z));

@@ -7,15 +7,22 @@
 #include "engine/core/AnimationSystem/kPropInstance.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedComponent.h"
 #include "engine/core/AnimationSystem/kWorldAnimatedSystem.h"
+#include "engine/core/CollisionSystem/kCollisionComponent.h"
+#include "engine/core/CollisionSystem/kCollisionElement.h"
+#include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/core/Foundation/kTokenPath.h"
+#include "engine/core/Math/kMath.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
+#include "engine/framework/MessageSystem/ktMessageFunc.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "engine/framework/RecordSystem/kRecordItems.h"
+#include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/PropSystem/aPropElementSource.h"
 #include "game/PropSystem/aStateMachineObjectSupport.h"
 #include "game/PuzzleLockSystem/aiPuzzleKeyHolder.h"
+#include "game/ThrowableSystem/aThrowableObject.h"
 #include "game/ThrowableSystem/aThrowableObjectSupport.h"
 #include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 
@@ -33,9 +40,6 @@ const char* const aPuzzleKey::ERROR_INSTANCE = "Failed to create the Prop Instan
 
 K_IMPLEMENT_REGISTER_FACTORY(aPuzzleKeyArchetype)
 K_IMPLEMENT_REGISTER_FACTORY(aPuzzleKeyNeoArchetype)
-
-namespace {
-}  // namespace
 
 // ---- archetypes -------------------------------------------------------------------------------
 
@@ -71,6 +75,14 @@ bool aPuzzleKeyArchetype::initialise(const kArchetypeRecord& record, kGameObject
     return false;
   }
   if (!m_throwable.initialise(record, *this, manager, level, error)) return false;
+  // The projectile foundation has made sure of the collision component.
+  kCollisionComponent* collision = m_throwable.projectile.collisionComponent;
+  const float radius = kMath::maximum(m_throwable.projectile.radius, PIT_SPHERE_RADIUS);
+  m_pPitSphere = collision != nullptr ? collision->loadCollisionSphere(radius, getObjectMask().toMask(), 0u) : nullptr;
+  if (m_pPitSphere == nullptr) {
+    error = "Failed to create the key's collision sphere.";
+    return false;
+  }
   if (!kRecordItems::readItem(record, kToken("keyType"), m_keyType, error)) return false;
   return !readsTextureName() || kRecordItems::readItem(record, kToken("textureName"), m_textureName, error);
 }
@@ -98,6 +110,11 @@ void aPuzzleKeyArchetype::onDeload() const {
 aPuzzleKey::~aPuzzleKey() {
   m_throwable.forceHolderToDrop(false);
   releaseKeyHolder();
+  if (m_pPitSphere != nullptr) {
+    m_pPitSphere->setListener(nullptr);
+    m_pPitSphere->submitDestroyTransaction();
+  }
+  m_pPitSphere = nullptr;
   if (m_pInstance != nullptr) m_pInstance->submitDestroyTransaction();
   m_pInstance = nullptr;
 }
@@ -123,6 +140,15 @@ bool aPuzzleKey::initialise(const kGameObjectRecord& record, const aPuzzleKeyArc
   m_pInstance = static_cast<kAnimatedInstance*>(made);
   dressInstance();
   setAttachmentPointInstance(m_pInstance, kToken());
+  if (archetype.getPitSphere() != nullptr) {
+    m_pPitSphere = static_cast<kCollisionInstance*>(archetype.getPitSphere()->createInstance(getTransform()));
+    if (m_pPitSphere == nullptr) {
+      error = "Failed to create the key's collision sphere.";
+      return false;
+    }
+    m_pPitSphere->setListener(this);
+    m_pPitSphere->setEnabled(false);
+  }
   kiGameLevel* level = archetype.getGameLevel();
   if (level == nullptr) {
     error = "A puzzle key needs a level.";
@@ -132,13 +158,37 @@ bool aPuzzleKey::initialise(const kGameObjectRecord& record, const aPuzzleKeyArc
                                 getTransform(), error);
 }
 
-// The key hands its aiPuzzleKey to its holder itself: it does not answer that name.
-s32 aPuzzleKey::getThunk(const char* name) const { return aThrowableObjectSupport::getThunk(*this, name); }
+// The key hands its aiPuzzleKey to its holder itself: it does not answer that name. As the
+// listener of its pit sphere it answers "kABCCollisionListener", by which its own flight and its
+// holder pass the sphere by.
+s32 aPuzzleKey::getThunk(const char* name) const {
+  if (name != nullptr && kToken(name) == kToken("kABCCollisionListener"))
+    return aInterfaceThunk<kABCCollisionListener>(*this);
+  return aThrowableObjectSupport::getThunk(*this, name);
+}
+
+void aPuzzleKey::onActivate() {
+  kGameObject::onActivate();
+  registerMessage(aThrowableObject::MESSAGE_ENTERED_PIT, ktMessageFunc(*this, &aPuzzleKey::message_enteredPit));
+}
+
+void aPuzzleKey::message_enteredPit(s32, s32, bool) {
+  aThrowableObjectSupport::returnFromPit(*this, m_throwable.getHolder() != nullptr);
+  followFlightWithPitSphere();
+}
+
+void aPuzzleKey::followFlightWithPitSphere() {
+  const bool flying = m_throwable.isInFlight();
+  if (m_pPitSphere == nullptr || flying == m_pitSphereOn) return;
+  m_pitSphereOn = flying;
+  m_pPitSphere->setEnabled(flying);
+}
 
 void aPuzzleKey::tick(float dt) {
   kGameObject::tick(dt);
   kTransform transform = getTransform();
   if (m_throwable.tick(dt, transform)) setTransform(transform);
+  followFlightWithPitSphere();
   if (followsWhenAttached() && getAttachee() != nullptr) {
     if (kGameObjectManager* manager = getGameObjectManager()) manager->flagDirty(*this);
   }
@@ -148,6 +198,7 @@ void aPuzzleKey::onFinalizeTransform(const kTransform& transform) {
   kGameObject::onFinalizeTransform(transform);
   m_throwable.onFinalizeTransform(transform);
   if (m_pInstance != nullptr) m_pInstance->submitTransformTransaction(transform);
+  if (m_pPitSphere != nullptr) m_pPitSphere->submitTransformTransaction(transform);
 }
 
 void aPuzzleKey::onTransformRepositionedInsideConstraints() {

@@ -2,6 +2,7 @@
 // A throwable that carries a key type: the actor that picks it up holds its type until it
 // throws, drops or loses it, and puzzle locks of that type open for it. The plain key wears
 // an actor (with an optional texture swap); the Neo key wears a prop.
+#include "engine/core/CollisionSystem/kABCCollisionListener.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "game/MiscZoneSystem/aiConveyable.h"
@@ -14,6 +15,8 @@
 class aiPuzzleKeyHolder;
 class kAnimatedElement;
 class kAnimatedInstance;
+class kCollisionInstance;
+class kCollisionSphere;
 
 class aPuzzleKeyArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(aPuzzleKeyArchetype, kGameObjectArchetype)
@@ -25,7 +28,7 @@ class aPuzzleKeyArchetype : public kGameObjectArchetype {
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   kGameObject* instantiateGameObject(const kGameObjectRecord& record, kString& error) const override;
   // "propElement" (or "propXMLFile"), the throwable keys, "keyType", then (plain keys only)
-  // "textureName"; false at the first failure.
+  // "textureName"; false at the first failure. Also the sphere its keys fall into pits by.
   bool initialise(const kArchetypeRecord& record, kGameObjectManager& manager, kiGameLevel& level,
                   kString& error) override;
   void onLoad() const override;
@@ -35,6 +38,11 @@ class aPuzzleKeyArchetype : public kGameObjectArchetype {
   const aThrowableComponentFoundation& getThrowableFoundation() const { return m_throwable; }
   const kToken& getKeyType() const { return m_keyType; }
   const kToken& getTextureName() const { return m_textureName; }
+  // Of the flight's radius (a small one for a ray's flight) and the kind's object mask, hearing
+  // nothing itself.
+  kCollisionSphere* getPitSphere() const { return m_pPitSphere; }
+  // The least radius of the pit sphere.
+  static constexpr float PIT_SPHERE_RADIUS = 0.1f;
 
  protected:
   // The element of the item when it is of the kind's class, else the file item's, loaded;
@@ -47,6 +55,7 @@ class aPuzzleKeyArchetype : public kGameObjectArchetype {
   kToken m_keyType;
   kToken m_textureName;
   kAnimatedElement* m_pElement = nullptr;
+  kCollisionSphere* m_pPitSphere = nullptr;
 };
 
 class aPuzzleKeyNeoArchetype : public aPuzzleKeyArchetype {
@@ -64,21 +73,26 @@ class aPuzzleKeyNeoArchetype : public aPuzzleKeyArchetype {
   bool readsTextureName() const override { return false; }
 };
 
+// While it flies a key is a small sphere in the level's collision, of its object mask, so that a
+// pit it falls into hears it and sends it back; resting or carried it has none.
 class aPuzzleKey : public kGameObject,
                    public aiThrowableObject,
                    public aiConveyable,
                    public aiSpawnedChild,
-                   public aiPuzzleKey {
+                   public aiPuzzleKey,
+                   public kABCCollisionListener {
  public:
   static const kFrameworkTypeInfo s_typeinfo;
   static const char* const ERROR_INSTANCE;
 
   aPuzzleKey() = default;
-  // Its throw handler and its key holder let go; the instance goes if it was made.
+  // Its throw handler and its key holder let go; the instance and the pit sphere go if made.
   ~aPuzzleKey() override;
 
   const kFrameworkTypeInfo& typeinfo() const override { return s_typeinfo; }
   s32 getThunk(const char* name) const override;
+  // Also hears the pits it falls into.
+  void onActivate() override;
   void tick(float dt) override;
   void onFinalizeTransform(const kTransform& transform) override;
   // Wherever a constraint pushes it back, the key is taken from the level.
@@ -129,12 +143,18 @@ class aPuzzleKey : public kGameObject,
   void overrideConstraint(kiConstraint* constraint) override { setConstraint(constraint); }
   void overrideActivationRadius(float radius) override { setActivationRadius(radius); }
 
+  // "message_enteredPit": as a throwable prop's, a key that nobody carries comes back where the
+  // level last kept it; a carried one stays in the hands.
+  void message_enteredPit(s32 pit, s32 returnPoint, bool liquid);
+
   bool initialise(const kGameObjectRecord& record, const aPuzzleKeyArchetype& archetype, kString& error);
 
   aThrowableComponent& getThrowableComponent() { return m_throwable; }
   const aThrowableComponent& getThrowableComponent() const { return m_throwable; }
   aiPuzzleKeyHolder* getKeyHolder() const { return m_pKeyHolder; }
   kAnimatedInstance* getInstance() const { return m_pInstance; }
+  kCollisionInstance* getPitSphere() const { return m_pPitSphere; }
+  bool isPitSphereOn() const { return m_pitSphereOn; }
 
  protected:
   // The Neo key's differences: its instance's class, its dressing, and whom it refuses.
@@ -144,10 +164,14 @@ class aPuzzleKey : public kGameObject,
   virtual bool followsWhenAttached() const { return true; }
   // The key holder forgets the key.
   void releaseKeyHolder();
+  // The pit sphere is on while the key flies.
+  void followFlightWithPitSphere();
 
   aThrowableComponent m_throwable;
   aiPuzzleKeyHolder* m_pKeyHolder = nullptr;
   kAnimatedInstance* m_pInstance = nullptr;
+  kCollisionInstance* m_pPitSphere = nullptr;
+  bool m_pitSphereOn = false;
   const aPuzzleKeyArchetype* m_pKeyArchetype = nullptr;
 };
 

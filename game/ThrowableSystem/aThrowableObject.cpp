@@ -110,12 +110,7 @@ void aThrowableObject::onActivate() {
 }
 
 void aThrowableObject::message_enteredPit(s32, s32, bool) {
-  // A carried object goes where its holder goes.
-  if (m_holder.get() != nullptr) return;
-  const kGameObjectArchetype* archetype = getArchetype();
-  const bool destroyed = archetype != nullptr && archetype->getDestroyGameObjectOnLevelProgressionBackTrack();
-  if (!destroyed) setTransform(getSavedTransform());
-  levelProgressionHasBackTracked();
+  aThrowableObjectSupport::returnFromPit(*this, m_holder.get() != nullptr);
 }
 
 void aThrowableObject::tick(float dt) {

@@ -1,8 +1,10 @@
 #pragma once
-// What the placed throwables share besides the protocol: the interfaces they answer by name
-// and the instance of their look, made from their archetype's element.
+// What the placed throwables share besides the protocol: the interfaces they answer by name,
+// the instance of their look, made from their archetype's element, and their way back from a pit.
 #include "engine/core/WorldSystem/kElement.h"
 #include "engine/core/WorldSystem/kInstance.h"
+#include "engine/framework/GameObjectSystem/kGameObject.h"
+#include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/MiscZoneSystem/aiConveyable.h"
 #include "game/ProjectileSystem/aiProjectileComponent.h"
@@ -33,6 +35,18 @@ inline kInstance* createInstanceOf(kElement* element, const kTransform& transfor
   if (made == nullptr || made->isKindOf(type)) return made;
   made->submitDestroyTransaction();
   return nullptr;
+}
+
+// A pit would keep a throwable for ever, so one that nobody carries comes back where the level
+// last kept it (where it was placed or spawned, or stood at the last checkpoint) as a back-track
+// would put it: out of flight and free to be picked up. A kind the back-track destroys is
+// destroyed. A carried one goes where its holder goes.
+inline void returnFromPit(kGameObject& object, bool carried) {
+  if (carried) return;
+  const kGameObjectArchetype* archetype = object.getArchetype();
+  const bool destroyed = archetype != nullptr && archetype->getDestroyGameObjectOnLevelProgressionBackTrack();
+  if (!destroyed) object.setTransform(object.getSavedTransform());
+  object.levelProgressionHasBackTracked();
 }
 
 }  // namespace aThrowableObjectSupport

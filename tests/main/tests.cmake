@@ -468,6 +468,10 @@ qv_sample_check(quorvel_keeps_the_returned_hero_from_a_held_direction sample_her
 qv_sample_run(sample_hero_crate_edge 1150 hero_crate_edge.txt ARGS Sample)
 qv_sample_check(quorvel_brings_back_the_crate_thrown_off_the_edge sample_hero_crate_edge
                 sample_hero_crate_edge_expected.txt)
+# The brass key thrown over the same edge comes back to its ledge.
+qv_sample_run(sample_hero_key_edge 1560 hero_key_edge.txt ARGS Sample)
+qv_sample_check(quorvel_brings_back_the_key_thrown_off_the_edge sample_hero_key_edge
+                sample_hero_key_edge_expected.txt)
 # The placed sample player jumps off the floor's northern edge: the same pit sends it back.
 qv_sample_run(sample_pell_edge 1450 pell_edge.txt ARGS SamplePell)
 qv_sample_check(quorvel_returns_the_sample_player_from_the_floors_edge sample_pell_edge sample_pell_edge_expected.txt)
@@ -650,6 +654,16 @@ qv_sample_check(quorvel_profiles_the_sample_pads sample_profile sample_profile_e
 qv_sample_run(sample_hero_hazards 900 hero_hazards.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_hero_hazards)
 qv_sample_check(quorvel_hero_passes_the_walker_beam_and_trap sample_hero_hazards sample_hero_hazards_expected.txt)
+# The hero stands beyond the bolt target as the practice dummy sees it, its camera turned to the
+# dummy: the dummy's bolt, fired at the hero, strikes the target in between.
+qv_sample_run(sample_hero_bolt_target 560 hero_bolt_target.txt ARGS Sample)
+qv_sample_check(quorvel_dummy_bolt_strikes_the_bolt_target sample_hero_bolt_target
+                sample_hero_bolt_target_expected.txt)
+# The hero waits within sight and earshot of the sentry until its idle line ends and its voice
+# bone comes to rest.
+qv_sample_run(sample_hero_sentry_voice 820 hero_sentry_voice.txt ARGS Sample)
+qv_sample_check(quorvel_sentry_voice_bone_comes_to_rest sample_hero_sentry_voice
+                sample_hero_sentry_voice_expected.txt)
 # The hero carries the heavy urn onto the pressure plate, which turns on under it, and the
 # brass key from its ledge to the alcove's lock, which opens by itself and takes the key.
 qv_sample_run(sample_hero_carry 1105 hero_carry.txt FRAMES_EVERY 10 ARGS Sample)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +115,30 @@ class CarryingHero : public kGameObject, public aiThrowableObjectHandler, public
   kABCCollisionListener* ignored = nullptr;
   tLog log;
 };
+
+// The ways a throwable that nobody carries reaches a pit, and where each brings it back, for one
+// placed at (3, 4, 5): thrown from the hands (by `throwIt`), pushed off where it lay, or fallen
+// after a checkpoint found it elsewhere.
+struct tPitCase {
+  const char* what;
+  std::function<void()> before;
+  kVectorF3 back;
+};
+inline std::vector<tPitCase> pitCases(kGameObject& object, const std::function<void()>& throwIt) {
+  kGameObject* o = &object;
+  return {{"thrown", [o, throwIt] {
+             throwIt();
+             o->setPosition(kVectorF3(0, 80, -30));
+           },
+           kVectorF3(3, 4, 5)},
+          {"pushed off where it lay", [o] { o->setPosition(kVectorF3(-70, 0, -2)); }, kVectorF3(3, 4, 5)},
+          {"past a checkpoint", [o] {
+             o->setPosition(kVectorF3(1, 1, 0));
+             o->levelProgressionHasAdvanced();
+             o->setPosition(kVectorF3(90, 0, -10));
+           },
+           kVectorF3(1, 1, 0)}};
+}
 
 class CarryingHeroArchetype : public kGameObjectArchetype {
   K_DECLARE_FACTORY(CarryingHeroArchetype, kGameObjectArchetype)

@@ -590,28 +590,12 @@ TEST_F(ThrowableProps, APitSendsAFreePropBackAndLeavesACarriedOne) {
   ASSERT_TRUE(crate != nullptr && h != nullptr) << lastError;
   if (!crate->isActive()) crate->onActivate();
 
-  struct tCase {
-    const char* what;
-    std::function<void()> before;
-    kVectorF3 back;
-  };
-  const tCase cases[] = {
-      {"thrown", [&] {
-         crate->onAction(*h);
-         crate->hasBeenPickedUp(*h);
-         crate->hasBeenThrown(h->getID(), kVectorF3(0, 10, 0));
-         crate->setPosition(kVectorF3(0, 80, -30));
-       },
-       kVectorF3(3, 4, 5)},
-      {"pushed off where it lay", [&] { crate->setPosition(kVectorF3(-70, 0, -2)); }, kVectorF3(3, 4, 5)},
-      {"past a checkpoint", [&] {
-         crate->setPosition(kVectorF3(1, 1, 0));
-         crate->levelProgressionHasAdvanced();
-         crate->setPosition(kVectorF3(90, 0, -10));
-       },
-       kVectorF3(1, 1, 0)},
-  };
-  for (const tCase& c : cases) {
+  const auto cases = throwtest::pitCases(*crate, [&] {
+    crate->onAction(*h);
+    crate->hasBeenPickedUp(*h);
+    crate->hasBeenThrown(h->getID(), kVectorF3(0, 10, 0));
+  });
+  for (const throwtest::tPitCase& c : cases) {
     SCOPED_TRACE(c.what);
     c.before();
     EXPECT_TRUE(crate->processMessage(pit, fell));
