@@ -99,6 +99,12 @@ const FrameRun kFrameRuns[] = {
     // The hero beside the solid block south of the start, then behind it, the block and the
     // start platform faded between it and the camera.
     {"sample_hero_block", "Sample", "hero_block.txt", 10, 451, {301, 451}},
+    // The hero by the barrel west of the start, seen from beyond the alcove's east wall, which
+    // fades between them.
+    {"sample_hero_alcove_wall", "Sample", "hero_alcove_wall.txt", 10, 501, {501}},
+    // The hero climbing the climbable wall's far side, the alcove's wall faded between it and the
+    // climbing camera, and at the wall's top.
+    {"sample_hero_climb_far", "Sample", "hero_climb_far.txt", 10, 651, {611, 651}},
     // The hero on the raised platform before it runs off its edge, and by the pit's mark under
     // the practice dummy after the pit sent it back.
     {"sample_hero_pit", "Sample", "hero_pit.txt", 10, 461, {201, 461}},

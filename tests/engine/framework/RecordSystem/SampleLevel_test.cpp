@@ -97,8 +97,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // the bell's event firer; the script that starts the timer when the lever is pulled; and the
   // pit beneath the floors' edges, the arena's floor and the gate at its far end; the
   // checkpoint line at the arena's gate; the second flying creature of the two-player run; the
-  // fading blocks' kind with the start platform and the block south of it.
-  EXPECT_EQ(names.getCount(), 153);
+  // fading blocks' kind with the start platform, the block south of it, the climbable wall and
+  // the alcove's two walls.
+  EXPECT_EQ(names.getCount(), 156);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -134,7 +135,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 91);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 94);
   EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
@@ -243,7 +244,9 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
     const char* item;
   };
   const tDrawnRow drawn[] = {
-      {"Pole1", "visualElements"}, {"StartPlatform", "propElements"}, {"SouthBlock", "propElements"}};
+      {"Pole1", "visualElements"},          {"StartPlatform", "propElements"},
+      {"SouthBlock", "propElements"},       {"ClimbWall", "propElements"},
+      {"AlcoveWallNorth", "propElements"}, {"AlcoveWallSouth", "propElements"}};
   for (const tDrawnRow& row : drawn) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
