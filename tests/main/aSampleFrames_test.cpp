@@ -44,7 +44,7 @@ struct FrameRun {
 // player ("SamplePell" on the command line; play begins at frame 132) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 871); later, the orbital camera swung round beside the opened door, which
-// stands between the camera and the player and has faded out (frame 1290). The hero's walk
+// stands between the camera and the player and has faded out (frame 1361). The hero's walk
 // from the main menu: its main screen with the pointer on Play, the load screen, and the hero
 // after it ran off the raised platform and along the floor. The hero level started directly (play
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
@@ -72,7 +72,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
     {"sample_level", "", "press_a.txt", 20, 650, {489, 590, 650}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {71, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
-    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1291, {871, 1291}},
+    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1361, {871, 1361}},
     {"sample_hero", "", "hero_walk.txt", 10, 770, {400, 509, 770}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {289, 549, 1349}},
     {"sample_story", "SamplePell", "story.txt", 10, 2609, {1919, 2609}},
@@ -208,8 +208,9 @@ const FrameRun kFrameRuns[] = {
     // once its lock has taken the brass key.
     {"sample_hero_carry", "Sample", "hero_carry.txt", 10, 1105, {875, 1101}},
     // The alcove behind the lock from afar: the pot spawner's chest swelling as its first pot
-    // appears beside it, and the hero resting in the fountain, its health bar refilling.
-    {"sample_hero_alcove", "Sample", "hero_alcove.txt", 10, 1585, {1101, 1361}},
+    // appears beside it, and the hero resting in the fountain, its health bar refilling, seen
+    // through the alcove's faded wall.
+    {"sample_hero_alcove", "Sample", "hero_alcove.txt", 10, 1585, {1101, 1391}},
 };
 
 struct FrameDiff {
