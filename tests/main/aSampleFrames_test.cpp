@@ -44,7 +44,7 @@ struct FrameRun {
 // player ("SamplePell" on the command line; play begins at frame 132) reaching the second
 // checkpoint: its marker's flag rising and spinning while the far door slides open (the event
 // comes at frame 871); later, the orbital camera swung round beside the opened door, which
-// stands between the camera and the player and has faded out (frame 1330). The hero's walk
+// stands between the camera and the player and has faded out (frame 1361). The hero's walk
 // from the main menu: its main screen with the pointer on Play, the load screen, and the hero
 // after it ran off the raised platform and along the floor. The hero level started directly (play
 // begins at frame 134): back in front of the practice dummy, where the follow camera has closed
@@ -72,7 +72,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_boot_menu", "", "boot_menu.txt", 5, 30, {15, 30}},
     {"sample_level", "", "press_a.txt", 20, 650, {489, 590, 650}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {71, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
-    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1331, {871, 1331}},
+    {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1361, {871, 1361}},
     {"sample_hero", "", "hero_walk.txt", 10, 770, {400, 509, 770}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {289, 549, 1349}},
     {"sample_story", "SamplePell", "story.txt", 10, 2609, {1919, 2609}},
@@ -99,6 +99,12 @@ const FrameRun kFrameRuns[] = {
     // The hero beside the solid block south of the start, then behind it, the block and the
     // start platform faded between it and the camera.
     {"sample_hero_block", "Sample", "hero_block.txt", 10, 451, {301, 451}},
+    // The hero by the barrel west of the start, seen from beyond the alcove's east wall, which
+    // fades between them.
+    {"sample_hero_alcove_wall", "Sample", "hero_alcove_wall.txt", 10, 501, {501}},
+    // The hero climbing the climbable wall's far side, the alcove's wall faded between it and the
+    // climbing camera, and at the wall's top.
+    {"sample_hero_climb_far", "Sample", "hero_climb_far.txt", 10, 651, {611, 651}},
     // The hero on the raised platform before it runs off its edge, and by the pit's mark under
     // the practice dummy after the pit sent it back.
     {"sample_hero_pit", "Sample", "hero_pit.txt", 10, 461, {201, 461}},
@@ -202,8 +208,9 @@ const FrameRun kFrameRuns[] = {
     // once its lock has taken the brass key.
     {"sample_hero_carry", "Sample", "hero_carry.txt", 10, 1105, {875, 1101}},
     // The alcove behind the lock from afar: the pot spawner's chest swelling as its first pot
-    // appears beside it, and the hero resting in the fountain, its health bar refilling.
-    {"sample_hero_alcove", "Sample", "hero_alcove.txt", 10, 1585, {1101, 1361}},
+    // appears beside it, and the hero resting in the fountain, its health bar refilling, seen
+    // through the alcove's faded wall.
+    {"sample_hero_alcove", "Sample", "hero_alcove.txt", 10, 1585, {1101, 1391}},
 };
 
 struct FrameDiff {

@@ -92,7 +92,7 @@ qv_sample_run(sample_level 819 press_a.txt FRAMES_EVERY 20)
 qv_sample_run(sample_idle 740 remotes_idle.txt ARGS SamplePell)
 qv_sample_run(sample_traversal 876 traversal.txt ARGS SamplePell)
 qv_sample_run(sample_gui 1320 gui_button.txt FRAMES_EVERY 5)
-qv_sample_run(sample_door_fade 1376 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_door_fade 1520 door_fade.txt FRAMES_EVERY 10 ARGS SamplePell)
 qv_sample_run(sample_hero 1483 hero_walk.txt FRAMES_EVERY 10)
 qv_sample_run(sample_flying 1600 fly_rail.txt FRAMES_EVERY 10 ARGS SampleFlying)
 qv_sample_run(sample_story 2678 story.txt FRAMES_EVERY 10 ARGS SamplePell)
@@ -455,6 +455,19 @@ qv_sample_frames(sample_hero_pole)
 # it and the camera fade, so the hero is seen.
 qv_sample_run(sample_hero_block 480 hero_block.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_frames(sample_hero_block)
+# The hero stands by the barrel west of the start and the camera turns until it looks west from
+# beyond the alcove's tall east wall: the wall fades between them and the camera keeps its sight
+# of the hero.
+qv_sample_run(sample_hero_alcove_wall 600 hero_alcove_wall.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_keeps_the_hero_seen_through_the_alcove_wall sample_hero_alcove_wall
+                sample_hero_alcove_wall_expected.txt)
+qv_sample_frames(sample_hero_alcove_wall)
+# The hero climbs the climbable wall's far side: the climbing camera stands out beyond the
+# alcove's wall, which fades, and shows the whole hero on the wall.
+qv_sample_run(sample_hero_climb_far 700 hero_climb_far.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_check(quorvel_shows_the_hero_climbing_the_walls_far_side sample_hero_climb_far
+                sample_hero_climb_far_expected.txt)
+qv_sample_frames(sample_hero_climb_far)
 # The hero runs south-west off the sample level's western edge: the pit beneath the floor's edges
 # sends it back to where it last stood.
 qv_sample_run(sample_hero_edge 900 hero_edge.txt ARGS Sample)

@@ -69,12 +69,12 @@ TEST_F(SampleLevel, LoadsPrimesAndTicks) {
   // and the second gate's props, a sound emitter at the start, the walker's crate (a visual
   // instance and a collision box) and pillar (a visual instance and a collision sphere) with the
   // trap's cannon prop, the ledge by the alcove as a collision box with a crate's visual
-  // instance, the alcove's bell prop, and the visual instances that draw the course and the
-  // walls, the two pits' marks and the spike strip's bed, and the goal arch's visual instance;
-  // the sky places nothing.
+  // instance, the alcove's bell prop, and the visual instances that draw the two pits' marks
+  // and the spike strip's bed, and the goal arch's visual instance (the walls are drawn by their
+  // fading props); the sky places nothing.
   ktArray<kInstance*> instances;
   level->getWorld()->getInstances(instances);
-  ASSERT_EQ(instances.getCount(), 37);
+  ASSERT_EQ(instances.getCount(), 36);
   kInstance* light = nullptr;
   int lights = 0;
   std::vector<kCollisionInstance*> solids;

@@ -97,8 +97,9 @@ TEST_F(SampleDisc, EveryArchetypeParses) {
   // the bell's event firer; the script that starts the timer when the lever is pulled; and the
   // pit beneath the floors' edges, the arena's floor and the gate at its far end; the
   // checkpoint line at the arena's gate; the second flying creature of the two-player run; the
-  // fading blocks' kind with the start platform and the block south of it.
-  EXPECT_EQ(names.getCount(), 153);
+  // fading blocks' kind with the start platform, the block south of it, the long wall, the
+  // climbable wall and the alcove's two walls.
+  EXPECT_EQ(names.getCount(), 157);
   for (s32 i = 0; i < names.getCount(); ++i) {
     kString errors;
     kDDFRecord* record = ddf().loadDDFRecord(names[i], errors, true);
@@ -134,7 +135,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   for (s32 i = 0; i < records.getCount(); ++i) manager->reSyncGameObjectRecord(records[i], errors);
   EXPECT_STREQ(errors.str(), "");
 
-  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 91);
+  ASSERT_EQ(manager->getGameObjectRecords().getCount(), 95);
   EXPECT_EQ(manager->getFirstFreeID(), 1402);
   const kGameObjectRecord& grunt = *records[0];
   EXPECT_EQ(grunt.getVariant(kToken("health"))->get<s32>(), 80);
@@ -147,12 +148,12 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
   // for the walker a crate (a visual instance and a collision box) and a pillar (a visual
   // instance and a collision sphere), with the trap's cannon prop; the ledge by the alcove as a
   // collision box with a crate's visual instance; the alcove's bell prop; and the visual
-  // instances that draw the course and the walls, the two pits' marks, the spike strip's bed and
-  // the level's finish.
+  // instances that draw the two pits' marks, the spike strip's bed and the level's finish (the
+  // walls are drawn by their fading props).
   const kDDFVariant* target = grunt.getVariant(kToken("target"));
   ASSERT_NE(target, nullptr);
   const auto instances = worldtest::instancesOf(*world);
-  ASSERT_EQ(instances.getCount(), 37);
+  ASSERT_EQ(instances.getCount(), 36);
   std::vector<std::string> kinds;
   for (s32 i = 0; i < instances.getCount(); ++i) kinds.push_back(instances[i]->getScribeName());
   std::sort(kinds.begin(), kinds.end());
@@ -166,7 +167,7 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
                                              "kSoundInstance", "kVisualInstance",
                                              "kVisualInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
                                              "kVisualInstance", "kVisualInstance", "kVisualInstance", "kVisualInstance",
-                                             "kVisualInstance", "kVisualInstance", "kWaterInstance"}));
+                                             "kVisualInstance", "kWaterInstance"}));
   EXPECT_STREQ(target->get<kInstance*>()->getScribeName(), "kLightInstance");
   EXPECT_EQ(grunt.getVariant(kToken("speed"))->get<float>(), 1.5f);
   const kGameObjectRecord& sentry = *records[1];
@@ -243,7 +244,10 @@ TEST_F(SampleDisc, LevelLoadsAndRebinds) {
     const char* item;
   };
   const tDrawnRow drawn[] = {
-      {"Pole1", "visualElements"}, {"StartPlatform", "propElements"}, {"SouthBlock", "propElements"}};
+      {"Pole1", "visualElements"},          {"StartPlatform", "propElements"},
+      {"SouthBlock", "propElements"},       {"LongWall", "propElements"},
+      {"ClimbWall", "propElements"},        {"AlcoveWallNorth", "propElements"},
+      {"AlcoveWallSouth", "propElements"}};
   for (const tDrawnRow& row : drawn) {
     const kGameObjectRecord* found = nullptr;
     for (s32 i = 0; i < records.getCount(); ++i)
