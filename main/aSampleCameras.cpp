@@ -177,8 +177,8 @@ void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras
   const aPlayer* hero = nullptr;
   for (s32 i = 0; i < level.getActualPlayerObjectCount() && hero == nullptr; ++i) {
     const kGameObject* player = level.getActualPlayerObject(i);
-    if (dynamic_cast<const aStandardHero*>(player) != nullptr || dynamic_cast<const aSamplePlayer*>(player) != nullptr)
-      hero = static_cast<const aPlayer*>(player);
+    if (const aStandardHero* standard = dynamic_cast<const aStandardHero*>(player)) hero = standard;
+    else if (const aSamplePlayer* placed = dynamic_cast<const aSamplePlayer*>(player)) hero = placed;
   }
   if (hero == nullptr) return;
   const kVectorF3 at = hero->getPosition();
