@@ -12,6 +12,7 @@
 #include "game/DamageSystem/aDamageMask.h"
 #include "game/SenseSystem/aSenseSystem.h"
 #include "game/TranslationSystem/aTranslationSystem.h"
+#include "platform/os/os.h"
 
 const kToken aBrindleObjectsSystems::DATA_TAG_CONTROLLERSYSTEM("ControllerSystem");
 const kToken aBrindleObjectsSystems::DATA_TAG_TRANSLATIONSYSTEM("TranslationSystem");
@@ -30,6 +31,16 @@ void brindleLifecycle(const char* verb, const char* name) {
   char step[64];
   std::snprintf(step, sizeof(step), "%s %s", verb, name);
   g_brindleLifecycleHook(step, g_brindleLifecycleContext);
+}
+
+// A translation file that fails is said at once, in its own words: start-up goes on with the
+// lines read so far, and the failure's text is left in error.
+bool brindleLoadTranslations(aTranslationSystem& translations, const char* path, kString& error) {
+  kString fileError;
+  if (translations.loadDataFile(kString(path != nullptr ? path : ""), fileError)) return true;
+  OSReport("%s\n", fileError.str());
+  error = fileError;
+  return false;
 }
 
 template <class T>
@@ -81,14 +92,13 @@ bool aBrindleObjectsSystems::initialise(const kXmlElement* gameObjectSystems, kS
     const kXmlElement* translation = gameObjectSystems->FirstChildElement(DATA_TAG_TRANSLATIONSYSTEM.str());
     result = false;
     if (translation != nullptr && translations != nullptr) {
-      const char* file = translation->Attribute(DATA_ATTR_FILE.str());
-      result = translations->loadDataFile(kString(file != nullptr ? file : ""), error);
+      result = brindleLoadTranslations(*translations, translation->Attribute(DATA_ATTR_FILE.str()), error);
     }
   }
   // The front end's own translations are loaded whatever came before.
   if (translations != nullptr) {
-    translations->loadDataFile(kString(ALL_PLATFORMS_PRESENTATION_TRANSLATION_DATA_FILE), error);
-    translations->loadDataFile(kString(PLATFORM_SPECIFIC_PRESENTATION_TRANSLATION_DATA_FILE), error);
+    brindleLoadTranslations(*translations, ALL_PLATFORMS_PRESENTATION_TRANSLATION_DATA_FILE, error);
+    brindleLoadTranslations(*translations, PLATFORM_SPECIFIC_PRESENTATION_TRANSLATION_DATA_FILE, error);
   }
   return result;
 }

@@ -27,7 +27,9 @@ class aBrindleObjectsSystems : public kObject, public ktSingleton<aBrindleObject
   void createSystems();
   // The boot file's GameObjectSystems element: reads the controller mapping and, only when
   // that worked, the translation file it names; then, always, the front end's two fixed
-  // translation files. False when the mapping or the named translation file fails.
+  // translation files. False when the mapping or the named translation file fails. Each
+  // translation file that fails is reported as it fails (its error text, naming the file);
+  // error keeps the last one's.
   bool initialise(const kXmlElement* gameObjectSystems, kString& error);
   void tickSystems(float timeStep);
   void destroySystems();

@@ -100,12 +100,15 @@ bool aBootState::load(const kXmlElement& sequence, aGameEngine& engine) {
   }
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   bool pushed = false;
+  bool refusedAny = false;
   for (const kXmlNode* node = sequence.LastChild(); node != nullptr; node = node->PreviousSibling()) {
     if (node->Type() != kXmlNode::ELEMENT) continue;
     const kXmlElement& entry = static_cast<const kXmlElement&>(*node);
     if (!bootEntryIsForThisPlatform(entry)) continue;
-    aGameState* state = aXmlGameState::createXmlGameState(&entry, heap);
+    bool refused = false;
+    aGameState* state = aXmlGameState::createXmlGameState(&entry, heap, &refused);
     if (state == nullptr) {
+      refusedAny = refusedAny || refused;
       const char* type = entry.Attribute("type");
       const char* name = entry.Attribute("name");
       OSReport("ERROR: Unable to make the game state %s%s%s%s of the boot sequence %s\n",
@@ -115,7 +118,9 @@ bool aBootState::load(const kXmlElement& sequence, aGameEngine& engine) {
     }
     if (engine.pushState(state)) pushed = true;
   }
-  return pushed;
+  // The states made still run, but a state whose data could not be read leaves the game
+  // without a part it needs: the boot has failed all the same.
+  return pushed && !refusedAny;
 }
 
 void aBootState::setTextEnabled(bool enabled) {

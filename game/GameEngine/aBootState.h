@@ -3,7 +3,8 @@
 // the first sequence whose type is "release" without showing anything; while
 // "MENU_CHEAT_SHOW_BOOT_MENU" is held as it gains focus, or when no sequence is marked
 // "release", it shows a plain-text menu of all sequences, started with "MENUSKIP". A release
-// sequence that puts no state on the stack fails the boot (aGameEngine::hasBootFailed).
+// sequence that puts no state on the stack, or one of whose states refuses its entry (its
+// data file cannot be read), fails the boot (aGameEngine::hasBootFailed).
 #include "engine/core/Foundation/kToken.h"
 #include "engine/core/StandardLibrary/ktArray.h"
 #include "engine/core/Xml/kXmlElement.h"
@@ -42,11 +43,12 @@ class aBootState : public aGameState {
   using aGameState::initialise;
   // The entries alone, appended in file order.
   void parseBootEntries(const kXmlElement& sequences);
-  // The first sequence of that name; nothing (but a report) when there is none. True when
-  // it put a state on the stack.
+  // The first sequence of that name; nothing (but a report) when there is none. As the
+  // load below.
   bool load(const kToken& name, aGameEngine& engine);
   // Pushes the sequence's entries last to first, so the first listed ends on top. Entries
-  // that make no state are reported and skipped; true when any state was pushed.
+  // that make no state are reported and skipped; true when any state was pushed and no state
+  // of a known type refused its entry.
   bool load(const kXmlElement& sequence, aGameEngine& engine);
   void setTextEnabled(bool enabled);
 

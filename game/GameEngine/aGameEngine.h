@@ -48,8 +48,9 @@ class aGameEngine {
   bool shouldTickExclusively() const;
   void setForcedActRef(const kToken& act) { m_forcedAct = act; }
   kToken getForcedActRef() const { return m_forcedAct; }
-  // The boot put no state on the stack (the reason was reported where it failed); the
-  // application then ends the run with its boot-failure status.
+  // The boot put no state on the stack, or a state of its sequence could not read its data
+  // (the reason was reported where it failed); the application then ends the run, when its
+  // states are done, with its boot-failure status.
   void setBootFailed() { m_bootFailed = true; }
   bool hasBootFailed() const { return m_bootFailed; }
   // Pops and deletes every state without calling their handlers (shutdown).

@@ -15,7 +15,8 @@ bool aXmlGameState::initialise(const kXmlElement& entry) {
   return true;
 }
 
-aGameState* aXmlGameState::createXmlGameState(const kXmlElement* entry, kABCHeap& heap) {
+aGameState* aXmlGameState::createXmlGameState(const kXmlElement* entry, kABCHeap& heap, bool* refused) {
+  if (refused != nullptr) *refused = false;
   if (entry == nullptr) return nullptr;
   const char* type = entry->Attribute("type");
   if (type == nullptr) return nullptr;
@@ -24,6 +25,7 @@ aGameState* aXmlGameState::createXmlGameState(const kXmlElement* entry, kABCHeap
   if (state == nullptr) return nullptr;
   if (!state->initialise(*entry)) {
     state->del();
+    if (refused != nullptr) *refused = true;
     return nullptr;
   }
   return state;

@@ -25,8 +25,9 @@ class aXmlGameState : public aGameState {
   using aGameState::initialise;
 
   // A new, initialised state of the entry's type on the heap, or null: no type, a type
-  // never registered, or a state whose initialise failed (it is deleted).
-  static aGameState* createXmlGameState(const kXmlElement* entry, kABCHeap& heap);
+  // never registered, or a state whose initialise failed (it is deleted). refused, when
+  // given, is set true only in the last case: the type is known but its data is not usable.
+  static aGameState* createXmlGameState(const kXmlElement* entry, kABCHeap& heap, bool* refused = nullptr);
 };
 
 K_DECLARE_REGISTER_FACTORY(aXmlGameState);

@@ -31,27 +31,27 @@ void aPresentationCreators::reg(const kToken& kind, tCreate create) {
   }
 }
 
-aBasePresentation* aPresentationCreators::create(const kToken& kind, kABCHeap& heap, s32 number, bool flag) {
+aBasePresentation* aPresentationCreators::create(const kToken& kind, kABCHeap& heap, s32 number, u32 flags) {
   const auto* entry = creators().find(kind);
-  return entry != creators().end() ? entry->data()(heap, number, flag) : nullptr;
+  return entry != creators().end() ? entry->data()(heap, number, flags) : nullptr;
 }
 
 bool aPresentationCreators::exists(const kToken& kind) { return creators().exists(kind); }
 
 void aPresentationCreators::registerGameScreens() {
-  reg(STATS_PRESENTATION, [](kABCHeap& heap, s32 layout, bool bananaRow) -> aBasePresentation* {
+  reg(STATS_PRESENTATION, [](kABCHeap& heap, s32 layout, u32 heldRows) -> aBasePresentation* {
     auto* screen = new (heap) aStatsPresentation();
-    if (screen != nullptr) screen->initialize(static_cast<aStatsPresentation::eStatsType>(layout), bananaRow);
+    if (screen != nullptr) screen->initialize(static_cast<aStatsPresentation::eStatsType>(layout), heldRows);
     return screen;
   });
-  reg(INGAME_PRESENTATION, [](kABCHeap& heap, s32 players, bool rail) -> aBasePresentation* {
+  reg(INGAME_PRESENTATION, [](kABCHeap& heap, s32 players, u32 rail) -> aBasePresentation* {
     auto* screen = new (heap) aInGamePresentation();
-    if (screen != nullptr) screen->initialise(players, rail);
+    if (screen != nullptr) screen->initialise(players, rail != 0);
     return screen;
   });
-  reg(PROMPT_PRESENTATION, [](kABCHeap& heap, s32, bool) -> aBasePresentation* { return new (heap) aPromptPresentation(); });
+  reg(PROMPT_PRESENTATION, [](kABCHeap& heap, s32, u32) -> aBasePresentation* { return new (heap) aPromptPresentation(); });
   reg(SAVE_AND_LOAD_PRESENTATION,
-      [](kABCHeap& heap, s32, bool) -> aBasePresentation* { return new (heap) aSaveAndLoadPresentation(); });
+      [](kABCHeap& heap, s32, u32) -> aBasePresentation* { return new (heap) aSaveAndLoadPresentation(); });
   reg(MAIN_MENU_PRESENTATION,
-      [](kABCHeap& heap, s32, bool) -> aBasePresentation* { return new (heap) aMainMenuPresentation(); });
+      [](kABCHeap& heap, s32, u32) -> aBasePresentation* { return new (heap) aMainMenuPresentation(); });
 }

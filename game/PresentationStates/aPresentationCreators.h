@@ -2,9 +2,9 @@
 // Screens made by kind, for owners that hold a screen without naming its class: the
 // statistics, in-game menu and prompt screens. A screen class registers a creator under its
 // class name at start-up; an owner asks for the kind and goes without a screen when none is
-// registered. The number and the flag are the kind's own construction arguments (the
-// statistics layout and whether it has a banana row; the in-game menu's logical player count
-// and rail-level flag).
+// registered. The number and the flags are the kind's own construction arguments (the
+// statistics layout and its held rows, aStatsPresentation::eHeldRows; the in-game menu's
+// logical player count and rail-level flag, any bit set).
 #include "engine/core/Foundation/kToken.h"
 #include "platform/types.h"
 
@@ -13,7 +13,7 @@ class kABCHeap;
 
 class aPresentationCreators {
  public:
-  typedef aBasePresentation* (*tCreate)(kABCHeap& heap, s32 number, bool flag);
+  typedef aBasePresentation* (*tCreate)(kABCHeap& heap, s32 number, u32 flags);
 
   static const kToken STATS_PRESENTATION;    // "aStatsPresentation"
   static const kToken INGAME_PRESENTATION;   // "aInGamePresentation"
@@ -24,7 +24,7 @@ class aPresentationCreators {
   // A later registration of a kind replaces the earlier; a null creator removes it.
   static void reg(const kToken& kind, tCreate create);
   // A new screen from the heap, or null when the kind has no creator (or the heap is full).
-  static aBasePresentation* create(const kToken& kind, kABCHeap& heap, s32 number, bool flag);
+  static aBasePresentation* create(const kToken& kind, kABCHeap& heap, s32 number, u32 flags);
   static bool exists(const kToken& kind);
   // Registers the game's own screens for every kind above.
   static void registerGameScreens();

@@ -14,6 +14,7 @@
 #include "game/PresentationStates/aPresentationCreators.h"
 #include "game/PresentationStates/aiPresentationServices.h"
 #include "game/Presentations/aBasePresentation.h"
+#include "game/Presentations/aStatsPresentation.h"
 
 const kFrameworkTypeInfo aStatisticsState::s_typeinfo = {"aStatisticsState", &aPresentationState::s_typeinfo};
 const kToken aStatisticsState::GAMEPLAYTYPE_PLATFORMING("Platforming");
@@ -83,6 +84,14 @@ aStatisticsState::eStatsType aStatisticsState::chooseLayout(const aLevelOptions&
   return options.gameType == GAMEPLAYTYPE_PLATFORMING ? eStatsStoryPlatforming : eStatsStoryFlying;
 }
 
+u32 aStatisticsState::heldRows(const aGamePlayStatistics& statistics) {
+  u32 rows = 0;
+  if (statistics.getLevelNoEnemys(0) > 0) rows |= aStatsPresentation::eRowEnemies;
+  if (statistics.getLevelPuffwicksSpawned(0) > 0) rows |= aStatsPresentation::eRowPuffwicks;
+  if (statistics.getLevelRedoVizudusSpawned(0) > 0) rows |= aStatsPresentation::eRowBanana;
+  return rows;
+}
+
 bool aStatisticsState::setStatistics(const aGamePlayStatistics& statistics, aLevelOptions* options, float goalTime) {
   if (options == nullptr) return false;
   m_pStatistics = &statistics;
@@ -90,8 +99,7 @@ bool aStatisticsState::setStatistics(const aGamePlayStatistics& statistics, aLev
   m_layout = chooseLayout(*options);
   if (m_pPresentation == nullptr)
     m_pPresentation = aPresentationCreators::create(aPresentationCreators::STATS_PRESENTATION,
-                                                    kMemorySystem::whatHeap(this), m_layout,
-                                                    statistics.getLevelRedoVizudusSpawned(0) > 0);
+                                                    kMemorySystem::whatHeap(this), m_layout, heldRows(statistics));
   if (m_pPresentation != nullptr) {
     m_pPresentation->createPresentation();
     m_pPresentation->loadPresentation();

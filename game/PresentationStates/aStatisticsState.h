@@ -47,6 +47,9 @@ class aStatisticsState : public aPresentationState {
   // The layout for the options: arcade (play mode 1 or 2) by an exact player count of two,
   // story by the game type.
   static eStatsType chooseLayout(const aLevelOptions& options);
+  // The screen's rows of kinds the last completed level held (aStatsPresentation::eHeldRows):
+  // enemies, Puffwicks or a banana bonus counted there, however many were taken.
+  static u32 heldRows(const aGamePlayStatistics& statistics);
 
   const aGamePlayStatistics* getStatistics() const { return m_pStatistics; }
   const aLevelOptions* getLevelOptions() const { return m_pLevelOptions; }

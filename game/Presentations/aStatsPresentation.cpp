@@ -58,9 +58,9 @@ void statsAdd(kGuiGroup& group, kGuiObject* child) {
 aStatsPresentation::aStatsPresentation()
     : aBasePresentation(cPresentationName, aScreenBuild::sceneCamera(2000.0f), false) {}
 
-void aStatsPresentation::initialize(eStatsType type, bool bananaRow) {
+void aStatsPresentation::initialize(eStatsType type, u32 heldRows) {
   m_type = type;
-  m_bananaRow = bananaRow;
+  m_heldRows = heldRows;
 }
 
 bool aStatsPresentation::createPresentation() {
@@ -134,6 +134,7 @@ kGuiGroup* aStatsPresentation::createTable(const tRow* rows, s32 count, const kT
   table->addChild(values);
   for (s32 i = 0; i < count; ++i) {
     const tRow& row = rows[i];
+    if (!row.shown) continue;
     statsAdd(*labels, createTitle(kString(getTranslationText(row.label)), cStatsRowLabel, layer));
     statsAdd(*values, row.yesNo ? createBananaValue(kString(getTranslationText(OK_TEXT_YES)), row.argument, layer)
                                 : createValue(kString(row.placeholder), row.argument, layer));
@@ -149,20 +150,20 @@ void aStatsPresentation::createStoryPanel(kGuiSlide& slide) {
   statsPlace(title, kVectorF3(0.0f, 0.0f, 4.0f));
   statsAdd(*group, title);
 
-  // Falls and the banana bonus belong to platforming levels only.
+  // Falls and the banana bonus belong to platforming levels only; a row of a kind the level
+  // did not hold is left out, and the rest close up in their order.
   const bool platforming = m_type == eStatsStoryPlatforming;
-  const tRow all[] = {
+  const auto held = [this](u32 row) { return (m_heldRows & row) != 0; };
+  const tRow rows[] = {
       {STATISTICS_STAT_NAME_LIVES_USED, "0", cDeathsParam, false},
-      {STATISTICS_STAT_NAME_PIT_FALLS, "0", cPitFallsParam, false},
-      {STATISTICS_STAT_NAME_ENEMIES, "0 / 0", cEnemy1Param, false},
+      {STATISTICS_STAT_NAME_PIT_FALLS, "0", cPitFallsParam, false, platforming},
+      {STATISTICS_STAT_NAME_ENEMIES, "0 / 0", cEnemy1Param, false, held(eRowEnemies)},
       {STATISTICS_STAT_NAME_TIME_TAKEN, "00 : 00", cTimeTakenParam, false},
       {STATISTICS_STAT_NAME_GOAL_TIME, "00 : 00", cTimeGoalParam, false},
-      {STATISTICS_STAT_NAME_PUFFWICKS, "0 / 0", cCollectsParam, false},
-      {STATISTICS_STAT_NAME_BANANA, "", cBananaParam, true},
+      {STATISTICS_STAT_NAME_PUFFWICKS, "0 / 0", cCollectsParam, false, held(eRowPuffwicks)},
+      {STATISTICS_STAT_NAME_BANANA, "", cBananaParam, true, platforming && held(eRowBanana)},
   };
-  const tRow flying[] = {all[0], all[2], all[3], all[4], all[5]};
-  // The banana row is the last: without it the rest stand as they were.
-  kGuiGroup* table = platforming ? createTable(all, m_bananaRow ? 7 : 6, layer) : createTable(flying, 5, layer);
+  kGuiGroup* table = createTable(rows, static_cast<s32>(sizeof(rows) / sizeof(rows[0])), layer);
   statsPlace(table, kVectorF3(0.0f, 0.0f, 0.5f), 0.65f);
   statsAdd(*group, table);
 

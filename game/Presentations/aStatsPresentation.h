@@ -47,12 +47,23 @@ class aStatsPresentation : public aBasePresentation {
   static const kTokenPath cMusicPath;              // "MUSIC/MENU/NORMAL2.wav"
   static const kToken cConsoleCenterAnimationName;  // "consoleCenterAnim"
 
+  // The story panel's rows that count something the level holds, as flags: each is built only
+  // where the level held something of its kind, since a row of a kind the level never had
+  // would name nothing of it. The other rows (lives, falls, times) belong to every level.
+  enum eHeldRows : u32 {
+    eRowEnemies = 1u << 0,
+    eRowPuffwicks = 1u << 1,
+    eRowBanana = 1u << 2,  // a platforming story's only
+    eRowsAll = eRowEnemies | eRowPuffwicks | eRowBanana,
+  };
+
   aStatsPresentation();
-  // The layout createPresentation builds, and whether a platforming story's panel has its banana
-  // row (a level without a banana bonus has nothing that row could name); called before it.
-  void initialize(eStatsType type, bool bananaRow = true);
+  // The layout createPresentation builds, and the held rows (eHeldRows) its story panel has;
+  // called before it.
+  void initialize(eStatsType type, u32 heldRows = eRowsAll);
   eStatsType getType() const { return m_type; }
-  bool hasBananaRow() const { return m_bananaRow; }
+  u32 getHeldRows() const { return m_heldRows; }
+  bool hasBananaRow() const { return (m_heldRows & eRowBanana) != 0; }
   bool createPresentation() override;
 
   // A caption: size 1, line height 1.2, cyan, aligned in its cell by the flags, in the layer.
@@ -68,15 +79,16 @@ class aStatsPresentation : public aBasePresentation {
     const char* placeholder;
     const kToken& argument;
     bool yesNo;
+    bool shown = true;
   };
   // A text of the panel: size 1, line height 1.2, cyan, in the layer.
   kGuiText* createPanelText(const kString& string, const kToken& layer);
-  // A layout of a label column and a value column, one row each; null when out of memory.
+  // A layout of a label column and a value column, one row each shown; null when out of memory.
   kGuiGroup* createTable(const tRow* rows, s32 count, const kToken& layer);
   void createStoryPanel(kGuiSlide& slide);
   void createArcadePanel(kGuiSlide& slide);
   void createHintSlide();
 
   eStatsType m_type = eStatsStoryPlatforming;
-  bool m_bananaRow = true;
+  u32 m_heldRows = eRowsAll;
 };

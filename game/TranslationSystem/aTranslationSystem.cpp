@@ -4,6 +4,7 @@
 #include "engine/core/Foundation/kStaticString.h"
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
+#include "engine/core/Xml/kXmlLoadReport.h"
 #include "engine/framework/WardlowCommon/kXMLUtil.h"
 
 #define A_TRANSLATION_TOKEN(member, text) const kToken aTranslationSystem::member = kToken(kStaticString(text))
@@ -51,6 +52,8 @@ bool aTranslationSystem::loadDataFile(const kString& path, kString& error) {
   kXmlDocument document;
   if (!document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) {
     error = "ERROR: Unable to find the file " + path + " for reading of translation data";
+    // A file that is there but does not parse says where the parser stopped.
+    if (kXmlLoadReport::parseFailed(document)) error += ": " + kXmlLoadReport::describe(document);
     return false;
   }
   const kXmlElement* root = document.FirstChildElement();

@@ -38,7 +38,8 @@ class aTranslationSystem : public kObject, public ktSingleton<aTranslationSystem
 
   // Loads one translation file for the current language. A line id already loaded takes the
   // new text and resource. Problems go into error (a file-level problem replaces its text,
-  // bad lines are appended); the good lines of a file with bad ones are kept.
+  // bad lines are appended; a file that does not parse names the parser's error after the
+  // path); the good lines of a file with bad ones are kept.
   bool loadDataFile(const kString& path, kString& error);
 
   // The current language's text of a line; false, with text untouched, for an unknown id.

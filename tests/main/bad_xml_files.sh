@@ -2,7 +2,11 @@
 # Runs the game on copies of the sample disc each with one XML file cut short or malformed: the
 # hero's state machine, the levels file, the controller mapping and the practice dummy's actor
 # file. Each reader fails with one line naming the file and the parser's error (the hero is not
-# made from its machine), and the run ends without a sanitizer report.
+# made from its machine), and the run ends without a sanitizer report. Started as a player starts
+# it (no input, the release sequence), a levels or presentation file that does not parse leaves
+# the game without its front end: the run ends by itself after the strap warning with the
+# boot-failure status; a translation file that does not parse is said in its own words, and the
+# game runs on.
 # Usage: bad_xml_files.sh <quorvel> <qv-textpak> <qv-pak> <disc-staging> <disc> <machines-folder>
 #   <input-script> <scratch-folder>
 set -uo pipefail
@@ -26,9 +30,13 @@ spoil() {
 
 # check <name> <pak|disc> <file> <how> <status> <line pattern> [<absent text>]: the file (in the
 # state-machine pack or on the disc) spoilt as told; the run must end with the status and print a
-# line matching the pattern, and no line holding the absent text.
+# line matching the pattern, and no line holding the absent text. The run takes the input script
+# (through the boot menu) for 200 frames; under release (below), no input and a frame limit the
+# run must end before.
 check() {
   local name="$1" where="$2" file="$3" how="$4" want_status="$5" pattern="$6" absent="${7:-}" dir="$scratch/$1"
+  local -a run_env=(QV_FRAME_LIMIT=200 QV_INPUT_SCRIPT="$input")
+  if [ "${released:-0}" -eq 1 ]; then run_env=(QV_FRAME_LIMIT="$release_limit"); fi
   mkdir -p "$dir"
   cp -r "$staging" "$dir/staging"
   cp -r "$disc" "$dir/disc"
@@ -45,10 +53,13 @@ check() {
     echo "$name: the disc could not be packed"; failures=$((failures + 1)); return
   fi
   local output status
-  output="$(QV_FRAME_LIMIT=200 QV_DISC_ROOT="$dir/disc" QV_SAVE_ROOT="$dir/save" QV_INPUT_SCRIPT="$input" "$quorvel" 2>&1)"
+  output="$(env "${run_env[@]}" QV_DISC_ROOT="$dir/disc" QV_SAVE_ROOT="$dir/save" "$quorvel" 2>&1)"
   status=$?
   local bad=0
   if [ "$status" -ne "$want_status" ]; then echo "$name: exit status $status, not $want_status"; bad=1; fi
+  if [ "${released:-0}" -eq 1 ] && grep -qx "quorvel: $release_limit frames run; exit status [0-9]*" <<<"$output"; then
+    echo "$name: the run did not end before its frame limit"; bad=1
+  fi
   if ! grep -qxE -- "$pattern" <<<"$output"; then echo "$name: no line matching \"$pattern\""; bad=1; fi
   if [ -n "$absent" ] && grep -qF -- "$absent" <<<"$output"; then echo "$name: a line with \"$absent\""; bad=1; fi
   if grep -qE 'Sanitizer|runtime error:' <<<"$output"; then echo "$name: a sanitizer report"; bad=1; fi
@@ -65,4 +76,20 @@ check controller-mapping disc GAMEDATA/CONTROLS/Controllers.xml mismatch 0 \
   "ERROR: Unable to load the file GAMEDATA/CONTROLS/Controllers\\.xml: Error reading end tag\\. $line"
 check actor disc GAMEDATA/ACTORS/PracticeDummy.xml half 0 \
   "ERROR: Unable to load the file GAMEDATA\\\\ACTORS\\\\PRACTICEDUMMY\\.XML: Failed to read Element name $line"
+check translations disc GAMEDATA/LANGUAGES/FRONTEND_TRANSLATIONDATA.XML mismatch 0 \
+  "ERROR: Unable to find the file GAMEDATA\\\\LANGUAGES\\\\FRONTEND_TRANSLATIONDATA\\.XML for reading of translation data: Error reading end tag\\. $line"
+
+# release <check arguments>: check, on the run a player starts (no input: the release sequence).
+# Through the boot menu, as in the levels check above, a sequence whose state cannot be made
+# leaves the menu to choose again; the release sequence has no menu to go back to.
+release_limit=1500
+release() {
+  local released=1
+  check "$@"
+}
+
+release levels-release disc GAMEDATA/FRONTEND/Levels.xml cut 4 \
+  "ERROR: Unable to load the file GAMEDATA/FRONTEND/Levels\\.xml: Error reading Element value\\."
+release presentations-release disc GAMEDATA/FRONTEND/Presentations.xml mismatch 4 \
+  "ERROR: Unable to load the file GAMEDATA/FRONTEND/Presentations\\.xml: Error reading end tag\\. $line"
 exit $((failures > 0))

@@ -131,6 +131,34 @@ TEST_F(BootStateTest, AReleaseSequenceThatMakesNoStateFailsTheBoot) {
   EXPECT_TRUE(engine_.hasBootFailed());
 }
 
+// A state of a known type that refuses its entry (its data file did not parse, say) fails the
+// boot, wherever it stands in the sequence; the states that were made still run.
+struct RefusalCase {
+  const char* entries;
+  const char* stack;
+};
+
+class BootRefusalTest : public BootStateTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(BootRefusalTest, AStateThatRefusesItsEntryFailsTheBootButTheOthersRun) {
+  const std::string sequences = std::string(R"(<BootSequences><BootSequence Name="R" type="release">)") +
+                                GetParam().entries + "</BootSequence></BootSequences>";
+  push(sequences.c_str());
+  ::testing::internal::CaptureStderr();
+  frame(0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: Unable to make the game state TestFailingXmlState (F) of the boot sequence R\n");
+  EXPECT_EQ(stackNames(), GetParam().stack);
+  EXPECT_TRUE(engine_.hasBootFailed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, BootRefusalTest,
+    ::testing::Values(
+        RefusalCase{R"(<GameState type="TestXmlState" name="A"/><GameState type="TestFailingXmlState" name="F"/>)", "A"},
+        RefusalCase{R"(<GameState type="TestFailingXmlState" name="F"/><GameState type="TestXmlState" name="A"/>)", "A"},
+        RefusalCase{R"(<GameState type="TestFailingXmlState" name="F"/>)", ""}));
+
 TEST_F(BootStateTest, HoldingTheBootMenuButtonShowsTheMenu) {
   aBootState* boot = push(kReleaseSequences);
   frame(KPAD_BUTTON_1);

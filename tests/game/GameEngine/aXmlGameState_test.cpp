@@ -16,17 +16,19 @@ struct EntryCase {
   bool made;
   const char* stateName;
   bool translucent;
+  bool refused;  // the type is known but its state refused the entry
 };
 
 const EntryCase kEntryCases[] = {
     {"KnownTypeWithNameAndFlag", R"(<GameState type="TestXmlState" name="Title" translucent="true"/>)", true, "Title",
+     true, false},
+    {"NoTranslucentMeansOpaque", R"(<GameState type="TestXmlState" name="Title"/>)", true, "Title", false, false},
+    {"NoNameGivesAnEmptyName", R"(<GameState type="TestXmlState"/>)", true, "", false, false},
+    {"NoType", R"(<GameState name="Title"/>)", false, "", false, false},
+    {"TheBaseTypeMakesNothing", R"(<GameState type="aXmlGameState" name="Title"/>)", false, "", false, false},
+    {"AnUnregisteredType", R"(<GameState type="aNoSuchState" name="Title"/>)", false, "", false, false},
+    {"AStateThatRefusesTheEntry", R"(<GameState type="TestFailingXmlState" name="Title"/>)", false, "", false,
      true},
-    {"NoTranslucentMeansOpaque", R"(<GameState type="TestXmlState" name="Title"/>)", true, "Title", false},
-    {"NoNameGivesAnEmptyName", R"(<GameState type="TestXmlState"/>)", true, "", false},
-    {"NoType", R"(<GameState name="Title"/>)", false, "", false},
-    {"TheBaseTypeMakesNothing", R"(<GameState type="aXmlGameState" name="Title"/>)", false, "", false},
-    {"AnUnregisteredType", R"(<GameState type="aNoSuchState" name="Title"/>)", false, "", false},
-    {"AStateThatRefusesTheEntry", R"(<GameState type="TestFailingXmlState" name="Title"/>)", false, "", false},
 };
 
 class CreateXmlGameStateTest : public ::testing::TestWithParam<EntryCase> {
@@ -41,8 +43,11 @@ TEST_P(CreateXmlGameStateTest, MakesTheStateOfTheEntry) {
   kXmlDocument document;
   document.LoadString(kString(GetParam().entry), kXML_ENCODING_UNKNOWN);
   ASSERT_NE(document.FirstChildElement(), nullptr);
-  aGameState* state = aXmlGameState::createXmlGameState(document.FirstChildElement(), kMemorySystem::getDefaultHeap());
+  bool refused = !GetParam().refused;  // each case must set it either way
+  aGameState* state =
+      aXmlGameState::createXmlGameState(document.FirstChildElement(), kMemorySystem::getDefaultHeap(), &refused);
   ASSERT_EQ(state != nullptr, GetParam().made);
+  EXPECT_EQ(refused, GetParam().refused);
   if (state == nullptr) {
     // A state that refused its entry is gone again.
     if (std::string(GetParam().name) == "AStateThatRefusesTheEntry") {
@@ -60,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Entries, CreateXmlGameStateTest, ::testing::ValuesIn(kE
 
 TEST(CreateXmlGameStateNullTest, ANullEntryMakesNothing) {
   EXPECT_EQ(aXmlGameState::createXmlGameState(nullptr, kMemorySystem::getDefaultHeap()), nullptr);
+  bool refused = true;
+  EXPECT_EQ(aXmlGameState::createXmlGameState(nullptr, kMemorySystem::getDefaultHeap(), &refused), nullptr);
+  EXPECT_FALSE(refused);
 }
 
 }  // namespace

@@ -32,10 +32,10 @@ class ScreenDouble : public aBasePresentation {
 
 ScreenDouble* g_menu = nullptr;
 ScreenDouble* g_prompt = nullptr;
-aBasePresentation* makeMenu(kABCHeap& heap, s32 players, bool rail) {
-  return g_menu = new (heap) ScreenDouble("menu", players, rail);
+aBasePresentation* makeMenu(kABCHeap& heap, s32 players, u32 rail) {
+  return g_menu = new (heap) ScreenDouble("menu", players, rail != 0);
 }
-aBasePresentation* makePrompt(kABCHeap& heap, s32, bool) { return g_prompt = new (heap) ScreenDouble("prompt", 0, false); }
+aBasePresentation* makePrompt(kABCHeap& heap, s32, u32) { return g_prompt = new (heap) ScreenDouble("prompt", 0, false); }
 
 std::vector<std::string>& fired() {
   static std::vector<std::string> events;

@@ -47,13 +47,13 @@ inline void recordFired(const aBasePresentation& screen, const kGuiEvent& event,
 inline void installScreens() {
   Screens::prompt = Screens::saveAndLoad = Screens::menu = nullptr;
   Screens::fired.clear();
-  aPresentationCreators::reg(aPresentationCreators::PROMPT_PRESENTATION, [](kABCHeap& heap, s32, bool) {
+  aPresentationCreators::reg(aPresentationCreators::PROMPT_PRESENTATION, [](kABCHeap& heap, s32, u32) {
     return static_cast<aBasePresentation*>(Screens::prompt = new (heap) ScreenDouble("prompt"));
   });
-  aPresentationCreators::reg(aPresentationCreators::SAVE_AND_LOAD_PRESENTATION, [](kABCHeap& heap, s32, bool) {
+  aPresentationCreators::reg(aPresentationCreators::SAVE_AND_LOAD_PRESENTATION, [](kABCHeap& heap, s32, u32) {
     return static_cast<aBasePresentation*>(Screens::saveAndLoad = new (heap) ScreenDouble("saveAndLoad"));
   });
-  aPresentationCreators::reg(aPresentationCreators::MAIN_MENU_PRESENTATION, [](kABCHeap& heap, s32, bool) {
+  aPresentationCreators::reg(aPresentationCreators::MAIN_MENU_PRESENTATION, [](kABCHeap& heap, s32, u32) {
     return static_cast<aBasePresentation*>(Screens::menu = new (heap) ScreenDouble("menu"));
   });
   aBasePresentation::setFireEventTrace(&recordFired, nullptr);

@@ -17,6 +17,7 @@
 #include "game/PresentationStates/aPresentationCreators.h"
 #include "game/PresentationStates/aiPresentationServices.h"
 #include "game/Presentations/aBasePresentation.h"
+#include "game/Presentations/aStatsPresentation.h"
 #include "platform/kpad/kpad.h"
 #include "tests/game/GameEngine/GameStateScript.h"
 #include "tests/game/GameStates/FrontEndInput.h"
@@ -26,23 +27,27 @@
 namespace {
 
 // The statistics screen as its owner sees it: an empty screen that loads at once. The
-// layout it was made for, and whether it was asked for the banana row, are kept.
+// layout it was made for, and the held rows it was asked for, are kept.
 class StatsScreenDouble : public aBasePresentation {
  public:
-  StatsScreenDouble(s32 layout, bool bananaRow)
-      : aBasePresentation(kToken("stats"), kCameraParams(), false), layout(layout), bananaRow(bananaRow) {}
+  StatsScreenDouble(s32 layout, u32 heldRows)
+      : aBasePresentation(kToken("stats"), kCameraParams(), false),
+        layout(layout),
+        heldRows(heldRows),
+        bananaRow((heldRows & aStatsPresentation::eRowBanana) != 0) {}
   bool createPresentation() override {
     ++creates;
     return true;
   }
   s32 layout;
+  u32 heldRows;
   bool bananaRow;
   int creates = 0;
 };
 
 StatsScreenDouble* g_lastScreen = nullptr;
-aBasePresentation* makeStatsScreen(kABCHeap& heap, s32 layout, bool bananaRow) {
-  g_lastScreen = new (heap) StatsScreenDouble(layout, bananaRow);
+aBasePresentation* makeStatsScreen(kABCHeap& heap, s32 layout, u32 heldRows) {
+  g_lastScreen = new (heap) StatsScreenDouble(layout, heldRows);
   return g_lastScreen;
 }
 
@@ -244,6 +249,44 @@ TEST_F(StatisticsStateTest, TheBananaRowIsAskedForOnlyWhereTheLevelHeldABananaBo
     EXPECT_EQ(g_lastScreen->bananaRow, c.row) << c.spawned << " " << c.collected;
     ASSERT_FALSE(screenEvents().empty());
     EXPECT_NE(screenEvents()[0].find(c.banana), std::string::npos) << screenEvents()[0];
+  }
+}
+
+// Each counted kind's row names what the level held: enemies, Puffwicks or a banana bonus the
+// level counted keep their row however few were taken (none included); a kind it held none of
+// (the arena's Puffwicks) leaves its row out. The values sent stay as they were.
+TEST_F(StatisticsStateTest, TheScreenIsAskedOnlyForTheRowsOfKindsTheLevelHeld) {
+  using Stats = aStatsPresentation;
+  const struct {
+    const char* what;
+    int enemies, puffwicks, puffwicksTaken, bananas;
+    u32 rows;
+    const char* sent;
+  } cases[] = {
+      {"everything, all taken", 3, 10, 10, 1, Stats::eRowsAll, "collectsParam=10/10"},
+      {"Puffwicks none of them taken", 3, 2, 0, 1, Stats::eRowsAll, "collectsParam=0/2"},
+      {"the arena: no Puffwicks nor banana", 12, 0, 0, 0, Stats::eRowEnemies, "collectsParam=0/0"},
+      {"Puffwicks only", 0, 4, 1, 0, Stats::eRowPuffwicks, "enemy1Param=0/0"},
+      {"nothing held", 0, 0, 0, 0, 0u, "bananaParam=false"},
+  };
+  options_.gameType = kToken("Platforming");
+  setPlayers(1);
+  for (const auto& c : cases) {
+    engine_.release();
+    screenEvents().clear();
+    stats_.levelStarted(kToken("L1"), 1);
+    aiGamePlayEventRecorder& recorder = stats_;
+    for (int i = 0; i < c.enemies; ++i) recorder.recordEnemySpawned(-1);
+    if (c.puffwicks > 0) recorder.recordPuffwickSpawned(-1, static_cast<float>(c.puffwicks));
+    if (c.puffwicksTaken > 0) recorder.recordPuffwickCollected(0, static_cast<float>(c.puffwicksTaken));
+    for (int i = 0; i < c.bananas; ++i) recorder.recordRedoVizuduSpawned(-1);
+    stats_.levelCompleted();
+    EXPECT_EQ(aStatisticsState::heldRows(stats_), c.rows) << c.what;
+    push();
+    ASSERT_NE(g_lastScreen, nullptr);
+    EXPECT_EQ(g_lastScreen->heldRows, c.rows) << c.what;
+    ASSERT_FALSE(screenEvents().empty());
+    EXPECT_NE(screenEvents()[0].find(c.sent), std::string::npos) << c.what << ": " << screenEvents()[0];
   }
 }
 

@@ -61,9 +61,9 @@ class StatsTest : public screentest::ScreenDisc {
     ScreenDisc::TearDown();
   }
   // The state's side: type, build, load, activate.
-  Results& open(Stats::eStatsType type, bool bananaRow = true) {
+  Results& open(Stats::eStatsType type, u32 heldRows = Stats::eRowsAll) {
     stats = std::make_unique<Results>();
-    stats->initialize(type, bananaRow);
+    stats->initialize(type, heldRows);
     EXPECT_TRUE(build(*stats));
     stats->activate();
     return *stats;
@@ -86,26 +86,42 @@ class StatsTest : public screentest::ScreenDisc {
 TEST_F(StatsTest, EachTypeBuildsItsRowsWithPlaceholdersThatOneEventFills) {
   struct Case {
     Stats::eStatsType type;
-    bool bananaRow;
+    u32 heldRows;
     Log before;
     Log after;
   };
-  // A platforming level without a banana bonus leaves the banana row out, and the rest as they are.
+  const u32 noBanana = Stats::eRowsAll & ~Stats::eRowBanana;
+  // A row of a kind the level did not hold (a banana bonus, Puffwicks, enemies) is left out,
+  // and the rest stand as they are, in their order; the banana flag means nothing to a flying
+  // level, which has no banana row.
   const Case cases[] = {
-      {Stats::eStatsStoryPlatforming, true,
+      {Stats::eStatsStoryPlatforming, Stats::eRowsAll,
        {"Lives used=0", "Falls=0", "Enemies=0 / 0", "Time=00 : 00", "Goal=00 : 00", "Puffwicks=0 / 0", "Banana=Yes"},
        {"Lives used=3", "Falls=1", "Enemies=4/9", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00", "Puffwicks=12/40",
         "Banana=Yes"}},
-      {Stats::eStatsStoryPlatforming, false,
+      {Stats::eStatsStoryPlatforming, noBanana,
        {"Lives used=0", "Falls=0", "Enemies=0 / 0", "Time=00 : 00", "Goal=00 : 00", "Puffwicks=0 / 0"},
        {"Lives used=3", "Falls=1", "Enemies=4/9", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00", "Puffwicks=12/40"}},
-      {Stats::eStatsStoryFlying, true,
+      {Stats::eStatsStoryPlatforming, Stats::eRowEnemies,
+       {"Lives used=0", "Falls=0", "Enemies=0 / 0", "Time=00 : 00", "Goal=00 : 00"},
+       {"Lives used=3", "Falls=1", "Enemies=4/9", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00"}},
+      {Stats::eStatsStoryPlatforming, Stats::eRowPuffwicks | Stats::eRowBanana,
+       {"Lives used=0", "Falls=0", "Time=00 : 00", "Goal=00 : 00", "Puffwicks=0 / 0", "Banana=Yes"},
+       {"Lives used=3", "Falls=1", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00", "Puffwicks=12/40", "Banana=Yes"}},
+      {Stats::eStatsStoryPlatforming, 0u,
+       {"Lives used=0", "Falls=0", "Time=00 : 00", "Goal=00 : 00"},
+       {"Lives used=3", "Falls=1", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00"}},
+      {Stats::eStatsStoryFlying, Stats::eRowsAll,
        {"Lives used=0", "Enemies=0 / 0", "Time=00 : 00", "Goal=00 : 00", "Puffwicks=0 / 0"},
        {"Lives used=3", "Enemies=4/9", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00", "Puffwicks=12/40"}},
+      {Stats::eStatsStoryFlying, Stats::eRowEnemies,
+       {"Lives used=0", "Enemies=0 / 0", "Time=00 : 00", "Goal=00 : 00"},
+       {"Lives used=3", "Enemies=4/9", "Time= 00 : 02 : 05", "Goal= 00 : 03 : 00"}},
   };
   for (const Case& c : cases) {
-    Results& screen = open(c.type, c.bananaRow);
-    EXPECT_EQ(screen.hasBananaRow(), c.bananaRow);
+    Results& screen = open(c.type, c.heldRows);
+    EXPECT_EQ(screen.getHeldRows(), c.heldRows);
+    EXPECT_EQ(screen.hasBananaRow(), (c.heldRows & Stats::eRowBanana) != 0);
     EXPECT_STREQ(screen.getName().str(), "saveAndLoad");
     EXPECT_FALSE(screen.isHandlingInput());
     kGuiObject* panel = screen.panel();
@@ -113,14 +129,14 @@ TEST_F(StatsTest, EachTypeBuildsItsRowsWithPlaceholdersThatOneEventFills) {
     EXPECT_EQ(prop(*panel, kGuiProperties::localTranslate()), "0,63,31");
     EXPECT_EQ(prop(*panel->getChildAt(0), kGuiProperties::localTranslate()), "0,0,4");
     EXPECT_EQ(prop(*panel->getChildAt(1), kGuiProperties::localScale()), "0.65,0.65,0.65");
-    EXPECT_EQ(rowsOf(panel->getChildAt(1)), c.before) << c.type << " " << c.bananaRow;
+    EXPECT_EQ(rowsOf(panel->getChildAt(1)), c.before) << c.type << " " << c.heldRows;
     screen.tick(1.0f / 60.0f);
     fire(screen, Stats::cStatsEvent,
          {{"deathsParam", "3"}, {"pitFallsParam", "1"}, {"enemy1Param", "4/9"}, {"timeTakenParam", " 00 : 02 : 05"},
           {"timeGoalParam", " 00 : 03 : 00"}, {"collectsParam", "12/40"}, {"bananaParam", "true"},
           {"rankParam", "?"}, {"unlockParam", "true"}});
     screen.tick(1.0f / 60.0f);
-    EXPECT_EQ(rowsOf(panel->getChildAt(1)), c.after) << c.type << " " << c.bananaRow;
+    EXPECT_EQ(rowsOf(panel->getChildAt(1)), c.after) << c.type << " " << c.heldRows;
   }
 }
 

@@ -150,7 +150,8 @@ TEST_F(aTranslationSystemTest, FileProblemsReplaceTheErrorTextAndKeepTheLines) {
       {"GAMEDATA\\LANGUAGES\\MISSING.XML",
        "ERROR: Unable to find the file GAMEDATA\\LANGUAGES\\MISSING.XML for reading of translation data"},
       {"GAMEDATA/LANGUAGES/BROKEN.XML",
-       "ERROR: Unable to find the file GAMEDATA/LANGUAGES/BROKEN.XML for reading of translation data"},
+       "ERROR: Unable to find the file GAMEDATA/LANGUAGES/BROKEN.XML for reading of translation data: Error reading "
+       "end tag. (line 1)"},
       {"GAMEDATA/LANGUAGES/EMPTY.XML",
        "ERROR: Unable to find the file GAMEDATA/LANGUAGES/EMPTY.XML for reading of translation data"},
       {"GAMEDATA/LANGUAGES/NOROOT.XML",
