@@ -726,6 +726,6 @@ qv_sample_check(quorvel_gives_the_focus_to_the_control_the_pointer_moves_onto sa
 qv_sample_run(sample_menu_pointer_off 720 menu_pointer_off.txt)
 qv_sample_check(quorvel_presses_nothing_where_the_pointer_is_on_no_control sample_menu_pointer_off
                 sample_menu_pointer_off_expected.txt)
-qv_sample_run(sample_menu_pointer_controls 860 menu_pointer_controls.txt)
+qv_sample_run(sample_menu_pointer_controls 900 menu_pointer_controls.txt)
 qv_sample_check(quorvel_keeps_the_controls_ticks_on_a_click_on_back sample_menu_pointer_controls
                 sample_menu_pointer_controls_expected.txt)
