@@ -93,6 +93,29 @@ class GuiPickTest : public ::testing::Test {
     out.swap(log);
     return out;
   }
+  // Three buttons in a row on the first slide, each with its box, and where the left one's
+  // box lies on the screen.
+  struct Row {
+    SpyButton* left;
+    SpyButton* middle;
+    SpyButton* right;
+    kVectorF3 onLeft;
+    // The names of the buttons focused on channel 0, left to right.
+    std::string holders() const {
+      std::string text;
+      for (SpyButton* b : {left, middle, right})
+        if (b->isFocused(0)) text += b->getName().str();
+      return text;
+    }
+  };
+  Row row() {
+    Row r{button("left", first), button("middle", first), button("right", first), kVectorF3()};
+    pickable("pLeft", r.left, kVectorF3(-5, 20, 0));
+    pickable("pMiddle", r.middle, kVectorF3(0, 20, 0));
+    pickable("pRight", r.right, kVectorF3(5, 20, 0));
+    EXPECT_TRUE(presentation.getDefaultCamera()->getParams().worldToScreen(kVectorF3(-5, 20, 0), r.onLeft));
+    return r;
+  }
 
   kGuiPresentation presentation{kToken("screen"), kCameraParams(), kLightDesc()};
   Lines log;
@@ -193,20 +216,12 @@ TEST_F(GuiPickTest, DepthsOfSlidesAreComparedEachThroughItsOwnCamera) {
 // button for nothing takes focus from that button alone; a button whose slide stopped picking
 // is picked afresh when it comes back under the pointer.
 TEST_F(GuiPickTest, FocusFollowsWherePicksStartAndEndAndIsHeldByOneButton) {
-  SpyButton* left = button("left", first);
-  SpyButton* middle = button("middle", first);
-  SpyButton* right = button("right", first);
-  pickable("pLeft", left, kVectorF3(-5, 20, 0));
-  pickable("pMiddle", middle, kVectorF3(0, 20, 0));
-  pickable("pRight", right, kVectorF3(5, 20, 0));
-  const auto holders = [&]() {
-    std::string text;
-    for (SpyButton* b : {left, middle, right})
-      if (b->isFocused(0)) text += b->getName().str();
-    return text;
-  };
-  kVectorF3 onLeft;
-  ASSERT_TRUE(presentation.getDefaultCamera()->getParams().worldToScreen(kVectorF3(-5, 20, 0), onLeft));
+  const Row buttons = row();
+  SpyButton* left = buttons.left;
+  SpyButton* middle = buttons.middle;
+  SpyButton* right = buttons.right;
+  const auto holders = [&]() { return buttons.holders(); };
+  const kVectorF3& onLeft = buttons.onLeft;
   // A screen gives the left one focus as it builds; the pointer then comes onto the middle one.
   left->setFocused(true, 0);
   cursor(0.9f, 0.9f);
@@ -246,16 +261,11 @@ TEST_F(GuiPickTest, FocusFollowsWherePicksStartAndEndAndIsHeldByOneButton) {
 // it rests, focus the d-pad moved stays; aimed off the screen it picks nothing, and leaving the
 // screen takes focus away. A word goes with one cursor event only.
 TEST_F(GuiPickTest, FocusFollowsThePointerWhereItMovesAndStaysWhereItRests) {
-  SpyButton* left = button("left", first);
-  SpyButton* middle = button("middle", first);
-  SpyButton* right = button("right", first);
-  pickable("pLeft", left, kVectorF3(-5, 20, 0));
-  pickable("pMiddle", middle, kVectorF3(0, 20, 0));
-  pickable("pRight", right, kVectorF3(5, 20, 0));
-  kVectorF3 onLeft;
-  ASSERT_TRUE(presentation.getDefaultCamera()->getParams().worldToScreen(kVectorF3(-5, 20, 0), onLeft));
-  middle->setNeighbourLink(1, right);
-  left->setFocused(true, 0);
+  const Row buttons = row();
+  SpyButton* middle = buttons.middle;
+  const kVectorF3& onLeft = buttons.onLeft;
+  middle->setNeighbourLink(1, buttons.right);
+  buttons.left->setFocused(true, 0);
   enum Told { kUntold, kRests, kMoves, kOff, kLeaves };
   struct Step {
     const char* what;
@@ -284,15 +294,12 @@ TEST_F(GuiPickTest, FocusFollowsThePointerWhereItMovesAndStaysWhereItRests) {
       moveRight.setArgumentValue(kGuiParams::direction(), 1);
       moveRight.setArgumentValue(kGuiParams::channel(), 0u);
       middle->actionMoveFocus(moveRight);
-      ASSERT_TRUE(right->isFocused(0));
+      ASSERT_TRUE(buttons.right->isFocused(0));
     }
     if (step.told != kUntold)
       presentation.notePointer(0, step.told == kMoves || step.told == kLeaves, step.told != kOff && step.told != kLeaves);
     cursor(step.x, step.y);
-    std::string holders;
-    for (SpyButton* b : {left, middle, right})
-      if (b->isFocused(0)) holders += b->getName().str();
-    EXPECT_EQ(holders, step.holders);
+    EXPECT_EQ(buttons.holders(), step.holders);
   }
   // A word for a channel past 31 is ignored; one for channel 1 leaves channel 0 alone.
   presentation.notePointer(32, true, false);
