@@ -137,6 +137,16 @@ bool aBasePresentation::updateCursor(bool jump) {
   const float pointerY = controller->getAnalogAxisValue(eAxisPointerY);
   m_cursorX = jump ? pointerX : 0.5f * (pointerX + m_cursorX);
   m_cursorY = jump ? -pointerY : 0.5f * (-pointerY + m_cursorY);
+  // The pick goes by the pointer itself, not by the cursor still gliding after it: focus
+  // follows where the player moves it, and a pointer aimed off the screen points at nothing.
+  const bool onScreen = controller->isButtonDown(eButtonRemotePointer);
+  const bool moved = m_pointerRead && (onScreen != m_pointerOnScreen ||
+                                       (onScreen && (pointerX != m_pointerX || pointerY != m_pointerY)));
+  m_pointerRead = true;
+  m_pointerOnScreen = onScreen;
+  m_pointerX = pointerX;
+  m_pointerY = pointerY;
+  m_presentation.notePointer(0, moved, onScreen);
   kGuiNamedArgs args;
   args.setArgumentValue(kGuiParams::screenX(), m_cursorX);
   args.setArgumentValue(kGuiParams::screenY(), m_cursorY);

@@ -88,9 +88,9 @@ class aBasePresentation {
   bool createCursorSlide();
 
   // Menu input mapping, once per tick: fires at most one event, testing up, down, left,
-  // right, accept, start and back in that order. With a cursor, accept acts on what the pointer
-  // is on now: the cursor picks at the pointer first and the focus it gives settles before the
-  // press, so that a click that comes with the pointer is not lost.
+  // right, accept, start and back in that order. Accept presses the focused control; with a
+  // cursor, the cursor picks at the pointer first and the focus it gives settles before the
+  // press, so that a click that comes with the pointer onto a control is not lost.
   void handleInput();
   // Whether a move in the direction of this pad and stick input fires this tick. With a
   // controller selected by the filter a held stick repeats every cRepeatInterval seconds
@@ -99,8 +99,10 @@ class aBasePresentation {
   // Whether the button was pressed this tick on the filtered controller (all without one).
   bool buttonTriggered(const kToken& button) const;
   // Moves the cursor halfway to the pointer of the filtered controller (onto it with `jump`)
-  // and fires "cursor" there, which also picks. Nothing without one connected controller to
-  // follow; returns whether it fired.
+  // and fires "cursor" there, which also picks: focus follows the pointer where it moves
+  // (onto no control, none keeps it), stays where the d-pad put it while the pointer rests,
+  // and nothing is picked while the pointer is off the screen. Nothing without one connected
+  // controller to follow; returns whether it fired.
   bool updateCursor(bool jump = false);
 
  protected:
@@ -117,6 +119,11 @@ class aBasePresentation {
   s32 m_controllerFilter = -1;
   bool m_handleInput;
   bool m_cursorPresent = false;
+  // The pointer as the last cursor event read it (none read yet: the first counts as resting).
+  float m_pointerX = 0.0f;
+  float m_pointerY = 0.0f;
+  bool m_pointerOnScreen = false;
+  bool m_pointerRead = false;
 
  private:
   bool isCheatEntryHeld() const;

@@ -17,9 +17,9 @@ void aBasePresentation::handleInput() {
   } else if (directionPressed(aMenuInputTokens::INPUT_RIGHT_PAD, aMenuInputTokens::INPUT_RIGHT_STICK)) {
     m_presentation.fireEvent(kGuiMoveRightEvent(0));
   } else if (buttonTriggered(aMenuInputTokens::INPUT_ACCEPT)) {
-    // The press acts on the control under the pointer, also when the pointer came onto it in
-    // this tick: the cursor jumps to the pointer and picks, and a tick of no time lets the
-    // picked control pass from "focusing" into the state that answers the press.
+    // The press acts on the focused control, also when the pointer came onto it in this tick:
+    // the cursor jumps to the pointer and picks, and a tick of no time lets the picked control
+    // pass from "focusing" into the state that answers the press.
     if (m_cursorPresent && updateCursor(true)) {
       m_presentation.tick(0.0f);
       m_presentation.fireEvent(kGuiPressAcceptEvent(0));

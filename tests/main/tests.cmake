@@ -716,3 +716,18 @@ qv_sample_frames(sample_arcade_unlock)
 # made and the HUD shows both players' panels.
 qv_sample_run(sample_arcade_coop 400 "" ARGS F1C_MP)
 qv_sample_check(quorvel_shows_both_players_of_the_coop_run sample_arcade_coop sample_arcade_coop_expected.txt)
+
+# The pointer and the arrows together on the main menu: focus follows the pointer where it moves
+# (also within the control the arrows took it from) and stays where the arrows put it while the
+# pointer rests; A presses the focused control, so nothing where the pointer moved onto no
+# control ("< Back" is a hint, not a control); with the pointer off the picture the first arrow
+# gives the focus back to the control that had it last, on the file select and the main screen.
+qv_sample_run(sample_menu_pointer_arrows 760 menu_pointer_arrows.txt)
+qv_sample_check(quorvel_gives_the_focus_to_the_control_the_pointer_moves_onto sample_menu_pointer_arrows
+                sample_menu_pointer_arrows_expected.txt)
+qv_sample_run(sample_menu_pointer_off 720 menu_pointer_off.txt)
+qv_sample_check(quorvel_presses_nothing_where_the_pointer_is_on_no_control sample_menu_pointer_off
+                sample_menu_pointer_off_expected.txt)
+qv_sample_run(sample_menu_pointer_controls 900 menu_pointer_controls.txt)
+qv_sample_check(quorvel_keeps_the_controls_ticks_on_a_click_on_back sample_menu_pointer_controls
+                sample_menu_pointer_controls_expected.txt)

@@ -50,9 +50,10 @@ class kGuiInputObject : public kGuiGroup {
   // "picked" and "channel": takes focus when the pointer's pick starts and gives it up when
   // the pick ends; repeated picks, and the end of none, change nothing. The presentation's pick
   // pass says with "pickChanged" whether its pass changes this object's focus: true when the
-  // pointer has come onto an object (focus is one: the picked object takes it and every other
-  // gives it up) or has left this one for none, false while the pointer rests, so that focus
-  // the d-pad moved stays. Without "pickChanged" the object goes by its own record of picks.
+  // pointer has moved or come onto an object (focus is one: the picked object takes it and
+  // every other gives it up) or has left this one for none, false while the pointer rests, so
+  // that focus the d-pad moved stays. Without "pickChanged" the object goes by its own record
+  // of picks.
   void actionPickObject(const kGuiNamedArgs& args) override;
 
   // "focused" and "focusable" per channel; a channel past 31 reads false and sets nothing.

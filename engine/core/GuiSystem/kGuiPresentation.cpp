@@ -632,15 +632,22 @@ float kGuiPickReadScreen(const kGuiNamedArgs& args, const kToken& name) {
 }  // namespace
 
 void kGuiPresentation::processPicking(const kGuiEvent& event) {
+  const kGuiNamedArgs& args = event.getEventArguments();
+  u32 channel = 0;
+  if (!args.retrieveArgumentValue(kGuiParams::channel(), channel)) channel = 0;
+  // What the host told of the pointer goes with this cursor event alone, picking or not.
+  const bool onChannel = channel < static_cast<u32>(kGuiObject::cChannelCount);
+  const u32 bit = onChannel ? 1u << channel : 0u;
+  const bool told = (m_pointerToldMask & bit) != 0 && event.getName() == kGuiCursorEvent::name();
+  const bool pointerMoved = told && (m_pointerMovedMask & bit) != 0;
+  const bool pointerOff = told && (m_pointerOffMask & bit) != 0;
+  if (told) m_pointerToldMask &= ~bit;
   if (m_pickables.getCount() == 0) {
     m_pickCameras.clear();
     return;
   }
-  const kGuiNamedArgs& args = event.getEventArguments();
   const float screenX = kGuiPickReadScreen(args, kGuiParams::screenX());
   const float screenY = kGuiPickReadScreen(args, kGuiParams::screenY());
-  u32 channel = 0;
-  if (!args.retrieveArgumentValue(kGuiParams::channel(), channel)) channel = 0;
 
   // Take the queue over first: the pick actions below may fire further events, whose
   // dispatch then queues into an empty queue of its own.
@@ -695,21 +702,24 @@ void kGuiPresentation::processPicking(const kGuiEvent& event) {
     }
   }
 
-  // The pick moves when the pointer comes onto another object, or leaves one for none. Coming
-  // onto one, every object hears that focus changes, so that whatever else held focus (given
-  // by a screen as it was built, say) gives it up; leaving, only the object left.
-  kToken nowPicked = best != nullptr ? bestTarget : kToken();
+  // A pointer aimed off the screen picks nothing, wherever the cursor stands.
+  if (pointerOff) best = nullptr;
   kToken lastPicked;
-  if (channel < static_cast<u32>(kGuiObject::cChannelCount)) {
+  if (onChannel) {
     lastPicked = m_lastPicked[channel];
-    m_lastPicked[channel] = nowPicked;
+    m_lastPicked[channel] = best != nullptr ? bestTarget : kToken();
   }
-  const bool moved = !(nowPicked == lastPicked);
+  // Focus follows the pointer where it moves, onto an object or onto none, so that focus is
+  // one and a press there presses what is under it, or nothing. While it rests focus changes
+  // only as the pick does: coming onto an object (a page opened under it, the cursor gliding
+  // on), which takes focus from every other; leaving one for none, which gives up its own.
+  const kToken nowPicked = best != nullptr ? bestTarget : kToken();
+  const bool pickMoved = !(nowPicked == lastPicked);
   ktArrayMap<kToken, u8> notified;
   for (const tGuiPickEntry& entry : entries) {
     if (entry.target.isEmpty()) continue;
     const bool picked = best != nullptr && entry.target == bestTarget;
-    const bool changed = moved && (best != nullptr || entry.target == lastPicked);
+    const bool changed = pointerMoved || (pickMoved && (best != nullptr || entry.target == lastPicked));
     if (picked) {
       if (entry.pickable != best) continue;
     } else {
@@ -719,6 +729,14 @@ void kGuiPresentation::processPicking(const kGuiEvent& event) {
     performAction(entry.pickable->getPickableName(), kGuiPickObjectAction(entry.target, picked, channel, changed),
                   kGuiNamedArgs(), false);
   }
+}
+
+void kGuiPresentation::notePointer(u32 channel, bool moved, bool onScreen) {
+  if (channel >= static_cast<u32>(kGuiObject::cChannelCount)) return;
+  const u32 bit = 1u << channel;
+  m_pointerToldMask |= bit;
+  m_pointerMovedMask = moved ? (m_pointerMovedMask | bit) : (m_pointerMovedMask & ~bit);
+  m_pointerOffMask = onScreen ? (m_pointerOffMask & ~bit) : (m_pointerOffMask | bit);
 }
 
 kGuiSlide* kGuiPresentation::findActionSlide(const kGuiNamedArgs& args, const char* action) const {

@@ -100,10 +100,16 @@ class kGuiPresentation : public kiGuiActionPuppet,
   // Casts the event's pointer ("screenX", "screenY") through each slide's pick camera (or
   // the default camera's) against the boxes its pickables queued, and performs
   // "pickObject" once on every object a pickable stands for: "picked" true for the nearest
-  // hit over all slides, false for the others, with "pickChanged" telling whether the pick
-  // moved: onto an object (all of them change focus) or off the last picked one onto none
-  // (that one alone). Empties the pick queue.
+  // hit over all slides, false for the others, with "pickChanged" telling whether focus
+  // follows: for every object when the pointer moved (as notePointer told) or the pick came
+  // onto an object, for the last picked one alone when the pick left it for none; while the
+  // pointer rests on the same object, focus the d-pad moved stays. Empties the pick queue.
   void processPicking(const kGuiEvent& event);
+  // What the host knows of the pointer behind the next cursor event on the channel: whether
+  // it moved since the last one, and whether it points at the screen at all (off it, the
+  // pick finds nothing, whatever lies under the cursor). Untold, a cursor event counts as
+  // on the screen and not moved. A channel past 31 is ignored.
+  void notePointer(u32 channel, bool moved, bool onScreen);
   u32 getQueuedPickCameraCount() const { return static_cast<u32>(m_pickCameras.getCount()); }
   u32 getQueuedPickableCount() const;
 
@@ -221,6 +227,11 @@ class kGuiPresentation : public kiGuiActionPuppet,
   tFocusQueue* m_pFocusQueue = nullptr;
   // Per channel, the object the last cursor event picked (empty for none).
   kToken m_lastPicked[kGuiObject::cChannelCount];
+  // Per channel bit, what notePointer told for the next cursor event: told at all, moved,
+  // off the screen.
+  u32 m_pointerToldMask = 0;
+  u32 m_pointerMovedMask = 0;
+  u32 m_pointerOffMask = 0;
   // Dispatches under way, the outermost included.
   u32 m_eventDepth = 0;
   ktArray<kSoundHandle> m_sounds;

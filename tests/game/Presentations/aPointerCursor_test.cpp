@@ -260,3 +260,49 @@ TEST_F(PointerCursorTest, PointingAtADialogButtonFocusesItAndAcceptPressesIt) {
     if (line.rfind("heard: cursor", 0) != 0) heard.push_back(line);
   EXPECT_EQ(heard, Log{});
 }
+
+// Focus goes by the pointer, not by the cursor gliding after it: taken away (as the d-pad
+// does) while the pointer rests on the button it stays away, and the pointer moving again,
+// even within the button, gives it back. Aimed off the screen the pointer points at nothing:
+// the button gives its focus up at once though the cursor still glides over it, accept presses
+// nothing, and the first arrow gives the focus back to the button.
+TEST_F(PointerCursorTest, FocusGoesByThePointerItselfAndOffTheScreenByNothing) {
+  kGuiInputButton* button = screen->button;
+  const auto pressesHeard = [&]() {
+    Log heard;
+    for (const std::string& line : taken())
+      if (line.rfind("heard: cursor", 0) != 0) heard.push_back(line);
+    return heard;
+  };
+  const auto press = [&](Remote held, Remote released) {
+    frame(held);
+    frame(released);
+    return pressesHeard();
+  };
+  // The first frame draws the box the picks then find.
+  for (int i = 0; i < 3 && !button->isFocused(0); ++i) frame(pointer(0.0f, 0.5f));
+  ASSERT_TRUE(button->isFocused(0));
+  button->dropFocus(0, kGuiNamedArgs());
+  for (int i = 0; i < 4; ++i) {
+    frame(pointer(0.0f, 0.5f));
+    EXPECT_FALSE(button->isFocused(0)) << "the pointer rests while the cursor glides on, tick " << i;
+  }
+  frame(pointer(0.02f, 0.5f));
+  EXPECT_TRUE(button->isFocused(0)) << "moved within the button";
+
+  frame(pointer(0.0f, -0.9f));
+  EXPECT_FALSE(button->isFocused(0)) << "moved onto nothing";
+  EXPECT_EQ(press(pointer(0.0f, -0.9f, KPAD_BUTTON_A), pointer(0.0f, -0.9f)), Log{});
+
+  for (int i = 0; i < 8 && !button->isFocused(0); ++i) frame(pointer(0.0f, 0.5f));
+  ASSERT_TRUE(button->isFocused(0));
+  frame(buttons(0));
+  EXPECT_FALSE(button->isFocused(0)) << "off the screen";
+  EXPECT_LT(screen->m_cursorY, -0.1f) << "the cursor is still over the button";
+  EXPECT_EQ(press(buttons(KPAD_BUTTON_A), buttons(0)), Log{});
+  frame(buttons(KPAD_BUTTON_DOWN));
+  frame(buttons(0));
+  EXPECT_TRUE(button->isFocused(0)) << "the first arrow gives it back";
+  taken();
+  EXPECT_EQ(press(buttons(KPAD_BUTTON_A), buttons(0)), Log{"heard: okPressed"});
+}

@@ -93,6 +93,29 @@ class GuiPickTest : public ::testing::Test {
     out.swap(log);
     return out;
   }
+  // Three buttons in a row on the first slide, each with its box, and where the left one's
+  // box lies on the screen.
+  struct Row {
+    SpyButton* left;
+    SpyButton* middle;
+    SpyButton* right;
+    kVectorF3 onLeft;
+    // The names of the buttons focused on channel 0, left to right.
+    std::string holders() const {
+      std::string text;
+      for (SpyButton* b : {left, middle, right})
+        if (b->isFocused(0)) text += b->getName().str();
+      return text;
+    }
+  };
+  Row row() {
+    Row r{button("left", first), button("middle", first), button("right", first), kVectorF3()};
+    pickable("pLeft", r.left, kVectorF3(-5, 20, 0));
+    pickable("pMiddle", r.middle, kVectorF3(0, 20, 0));
+    pickable("pRight", r.right, kVectorF3(5, 20, 0));
+    EXPECT_TRUE(presentation.getDefaultCamera()->getParams().worldToScreen(kVectorF3(-5, 20, 0), r.onLeft));
+    return r;
+  }
 
   kGuiPresentation presentation{kToken("screen"), kCameraParams(), kLightDesc()};
   Lines log;
@@ -193,20 +216,12 @@ TEST_F(GuiPickTest, DepthsOfSlidesAreComparedEachThroughItsOwnCamera) {
 // button for nothing takes focus from that button alone; a button whose slide stopped picking
 // is picked afresh when it comes back under the pointer.
 TEST_F(GuiPickTest, FocusFollowsWherePicksStartAndEndAndIsHeldByOneButton) {
-  SpyButton* left = button("left", first);
-  SpyButton* middle = button("middle", first);
-  SpyButton* right = button("right", first);
-  pickable("pLeft", left, kVectorF3(-5, 20, 0));
-  pickable("pMiddle", middle, kVectorF3(0, 20, 0));
-  pickable("pRight", right, kVectorF3(5, 20, 0));
-  const auto holders = [&]() {
-    std::string text;
-    for (SpyButton* b : {left, middle, right})
-      if (b->isFocused(0)) text += b->getName().str();
-    return text;
-  };
-  kVectorF3 onLeft;
-  ASSERT_TRUE(presentation.getDefaultCamera()->getParams().worldToScreen(kVectorF3(-5, 20, 0), onLeft));
+  const Row buttons = row();
+  SpyButton* left = buttons.left;
+  SpyButton* middle = buttons.middle;
+  SpyButton* right = buttons.right;
+  const auto holders = [&]() { return buttons.holders(); };
+  const kVectorF3& onLeft = buttons.onLeft;
   // A screen gives the left one focus as it builds; the pointer then comes onto the middle one.
   left->setFocused(true, 0);
   cursor(0.9f, 0.9f);
@@ -239,6 +254,82 @@ TEST_F(GuiPickTest, FocusFollowsWherePicksStartAndEndAndIsHeldByOneButton) {
   left->setEventEnabled(true);
   cursor(onLeft.x, onLeft.y);
   EXPECT_EQ(holders(), "left");
+}
+
+// With the host's word on the pointer: where it moves, focus follows it onto a button (also
+// one that already lay under it) or onto nothing, so that a press there presses nothing; where
+// it rests, focus the d-pad moved stays; aimed off the screen it picks nothing, and leaving the
+// screen takes focus away. A word goes with one cursor event only.
+TEST_F(GuiPickTest, FocusFollowsThePointerWhereItMovesAndStaysWhereItRests) {
+  const Row buttons = row();
+  SpyButton* middle = buttons.middle;
+  const kVectorF3& onLeft = buttons.onLeft;
+  middle->setNeighbourLink(1, buttons.right);
+  buttons.left->setFocused(true, 0);
+  enum Told { kUntold, kRests, kMoves, kOff, kLeaves };
+  struct Step {
+    const char* what;
+    Told told;
+    float x, y;       // the cursor
+    bool dpadRight;   // the focused button moves focus right first
+    const char* holders;
+  };
+  const Step steps[] = {
+      {"resting over nothing: focus given as the screen built stays", kRests, 0.9f, 0.9f, false, "left"},
+      {"moving onto the middle one", kMoves, 0.0f, 0.0f, false, "middle"},
+      {"the d-pad moves on while the pointer rests on the middle one", kRests, 0.01f, 0.0f, true, "right"},
+      {"moving a little within the middle one gives it focus back", kMoves, 0.02f, 0.01f, false, "middle"},
+      {"the d-pad moves on again", kRests, 0.02f, 0.01f, true, "right"},
+      {"untold, the resting rule holds", kUntold, 0.03f, 0.01f, false, "right"},
+      {"moving onto nothing leaves nothing focused", kMoves, 0.9f, 0.9f, false, ""},
+      {"moving onto the left one", kMoves, onLeft.x, onLeft.y, false, "left"},
+      {"leaving the screen, the cursor still over the left one", kLeaves, onLeft.x, onLeft.y, false, ""},
+      {"off the screen the cursor over the middle one picks nothing", kOff, 0.0f, 0.0f, false, ""},
+      {"back on the screen, resting over the middle one: picked anew", kRests, 0.0f, 0.0f, false, "middle"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.dpadRight) {
+      kGuiNamedArgs moveRight;
+      moveRight.setArgumentValue(kGuiParams::direction(), 1);
+      moveRight.setArgumentValue(kGuiParams::channel(), 0u);
+      middle->actionMoveFocus(moveRight);
+      ASSERT_TRUE(buttons.right->isFocused(0));
+    }
+    if (step.told != kUntold)
+      presentation.notePointer(0, step.told == kMoves || step.told == kLeaves, step.told != kOff && step.told != kLeaves);
+    cursor(step.x, step.y);
+    EXPECT_EQ(buttons.holders(), step.holders);
+  }
+  // A word for a channel past 31 is ignored; one for channel 1 leaves channel 0 alone.
+  presentation.notePointer(32, true, false);
+  presentation.notePointer(1, true, false);
+  cursor(0.0f, 0.0f);
+  EXPECT_TRUE(middle->isFocused(0));
+}
+
+// A press goes to the focused button: the one the pointer moved onto, or none when it moved
+// onto nothing, whatever it last passed over.
+TEST_F(GuiPickTest, APressAfterThePointerMovedOntoNothingPressesNothing) {
+  // A button of the presentation's own, whose states find it by name.
+  kGuiInputButton* b = presentation.createInputButton(kToken("b"));
+  first->addChild(b);
+  b->changeToInitialState();
+  pickable("pB", b, kVectorF3(0, 20, 0));
+  presentation.notePointer(0, true, true);
+  cursor(0.0f, 0.0f);
+  presentation.tick(0.0f);
+  ASSERT_TRUE(b->isFocused(0));
+  presentation.notePointer(0, true, true);
+  cursor(0.9f, 0.9f);
+  presentation.tick(0.0f);
+  presentation.fireEvent(kGuiPressAcceptEvent(0));
+  EXPECT_FALSE(b->getCurrentStateName() == kGuiInputButton::cPressedState);
+  presentation.notePointer(0, true, true);
+  cursor(0.0f, 0.0f);
+  presentation.tick(0.0f);
+  presentation.fireEvent(kGuiPressAcceptEvent(0));
+  EXPECT_TRUE(b->getCurrentStateName() == kGuiInputButton::cPressedState);
 }
 
 TEST_F(GuiPickTest, OnlyCursorEventsFromEnabledPickablesPick) {
