@@ -714,3 +714,9 @@ qv_sample_frames(sample_arcade_unlock)
 # made and the HUD shows both players' panels.
 qv_sample_run(sample_arcade_coop 400 "" ARGS F1C_MP)
 qv_sample_check(quorvel_shows_both_players_of_the_coop_run sample_arcade_coop sample_arcade_coop_expected.txt)
+
+# The hero holds on to the pole, partway up and at the top, long enough for a fall that gathered
+# speed all that while to have carried it through the floor into the pit beneath: nothing on the
+# pole is taken for an edge, and button 1 still lets go.
+qv_sample_run(sample_hero_pole_top 2640 hero_pole_top.txt ARGS Sample)
+qv_sample_check(quorvel_hero_holds_on_at_the_top_of_the_pole sample_hero_pole_top sample_hero_pole_top_expected.txt)
