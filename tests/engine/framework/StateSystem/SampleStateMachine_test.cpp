@@ -134,32 +134,36 @@ struct tHoldCase {
   tTrace release;
 };
 
+// Letting go of a ledge while shimmying, of a climbed wall, of a vine, and a wall run's end
+// (naming the side the camera was on).
+const tTrace kShimmyRelease = {"se_stoppedLedgeStafing()", "se_useStrafingVelocityDrive(false,0f)",
+                               "se_endControllerDrive()",   "se_detachFromLedge()",
+                               "se_allowTurning(true)",     "se_setGravity(true)"};
+const tTrace kWallClimbRelease = {"se_isMovingAcrossWall(0,0)", "se_isWallClimbing(false)",
+                                  "se_resetWall()",             "se_useAnimationDrive(false)",
+                                  "se_setWallClimbCameraActive(false)", "se_allowTurning(true)",
+                                  "se_setGravity(true)"};
+const tTrace kVineRelease = {"se_detachFromTarvinGrabbableObject()", "se_setSwingingVineCameraActive(false)",
+                             "se_clearPreviousTarvinGrabbable()", "se_enableTarvinGrabbableGrabbing(false)"};
+tTrace wallRunRelease(bool right) {
+  return {"se_endWallRun()",
+          "se_setTestingForTerminatingSurfaces(false)",
+          std::string("se_setHorizontalWallRunCameraActive(false,") + (right ? "true" : "false") + ")",
+          "se_useForwardBackwardsVelocityDrive(false,0f)",
+          "se_allowTurning(true)",
+          "se_setGravity(true)"};
+}
+
 const tHoldCase kHoldCases[] = {
     {"Hang", nullptr, {"se_detachFromLedge()", "se_allowTurning(true)", "se_setGravity(true)"}},
-    {"ShimmyRight", nullptr,
-     {"se_stoppedLedgeStafing()", "se_useStrafingVelocityDrive(false,0f)", "se_endControllerDrive()",
-      "se_detachFromLedge()", "se_allowTurning(true)", "se_setGravity(true)"}},
-    {"ShimmyLeft", nullptr,
-     {"se_stoppedLedgeStafing()", "se_useStrafingVelocityDrive(false,0f)", "se_endControllerDrive()",
-      "se_detachFromLedge()", "se_allowTurning(true)", "se_setGravity(true)"}},
-    {"WallRunRight", nullptr,
-     {"se_endWallRun()", "se_setTestingForTerminatingSurfaces(false)", "se_setHorizontalWallRunCameraActive(false,true)",
-      "se_useForwardBackwardsVelocityDrive(false,0f)", "se_allowTurning(true)", "se_setGravity(true)"}},
-    {"WallRunLeft", nullptr,
-     {"se_endWallRun()", "se_setTestingForTerminatingSurfaces(false)", "se_setHorizontalWallRunCameraActive(false,false)",
-      "se_useForwardBackwardsVelocityDrive(false,0f)", "se_allowTurning(true)", "se_setGravity(true)"}},
-    {"Climb", nullptr,
-     {"se_isMovingAcrossWall(0,0)", "se_isWallClimbing(false)", "se_resetWall()", "se_useAnimationDrive(false)",
-      "se_setWallClimbCameraActive(false)", "se_allowTurning(true)", "se_setGravity(true)"}},
-    {"ClimbingUp", "climbWallDirection",
-     {"se_isMovingAcrossWall(0,0)", "se_isWallClimbing(false)", "se_resetWall()", "se_useAnimationDrive(false)",
-      "se_setWallClimbCameraActive(false)", "se_allowTurning(true)", "se_setGravity(true)"}},
-    {"VineSlide", nullptr,
-     {"se_detachFromTarvinGrabbableObject()", "se_setSwingingVineCameraActive(false)",
-      "se_clearPreviousTarvinGrabbable()", "se_enableTarvinGrabbableGrabbing(false)"}},
-    {"VineSwing", nullptr,
-     {"se_detachFromTarvinGrabbableObject()", "se_setSwingingVineCameraActive(false)",
-      "se_clearPreviousTarvinGrabbable()", "se_enableTarvinGrabbableGrabbing(false)"}},
+    {"ShimmyRight", nullptr, kShimmyRelease},
+    {"ShimmyLeft", nullptr, kShimmyRelease},
+    {"WallRunRight", nullptr, wallRunRelease(true)},
+    {"WallRunLeft", nullptr, wallRunRelease(false)},
+    {"Climb", nullptr, kWallClimbRelease},
+    {"ClimbingUp", "climbWallDirection", kWallClimbRelease},
+    {"VineSlide", nullptr, kVineRelease},
+    {"VineSwing", nullptr, kVineRelease},
     {"Pole", nullptr,
      {"se_detachFromTarvinGrabbableObject()", "se_clearPreviousTarvinGrabbable()",
       "se_enableTarvinGrabbableGrabbing(false)", "se_setGravity(true)"}},
