@@ -731,3 +731,9 @@ qv_sample_check(quorvel_presses_nothing_where_the_pointer_is_on_no_control sampl
 qv_sample_run(sample_menu_pointer_controls 900 menu_pointer_controls.txt)
 qv_sample_check(quorvel_keeps_the_controls_ticks_on_a_click_on_back sample_menu_pointer_controls
                 sample_menu_pointer_controls_expected.txt)
+
+# The hero holds on to the pole, partway up and at the top, long enough for a fall that gathered
+# speed all that while to have carried it through the floor into the pit beneath: nothing on the
+# pole is taken for an edge, and button 1 still lets go.
+qv_sample_run(sample_hero_pole_top 2640 hero_pole_top.txt ARGS Sample)
+qv_sample_check(quorvel_hero_holds_on_at_the_top_of_the_pole sample_hero_pole_top sample_hero_pole_top_expected.txt)
