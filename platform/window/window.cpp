@@ -247,9 +247,12 @@ bool managerShowsFullScreen(SDL_Window* window) {
 
 bool pictureIsWide() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
 
-// The game's power-off path finishes a save asked for and ends the run; before it is
-// installed nothing is open.
-void pressPower() { OSHostPushPowerButton(); }
+// The player closed the window. The game's power-off path finishes a save asked for and ends
+// the run; before it is installed nothing is open.
+void closedByPlayer() {
+  OSReport("window: closed; powering off\n");
+  OSHostPushPowerButton();
+}
 
 // ---- Audio ----------------------------------------------------------------------------
 
@@ -377,7 +380,7 @@ void onKey(WindowState& s, const SDL_KeyboardEvent& key) {
       return;
     }
     if (alt && code == SDL_SCANCODE_F4) {
-      pressPower();
+      closedByPlayer();
       return;
     }
   }
@@ -600,8 +603,7 @@ void readEvents(WindowState& s) {
   const auto closeOnce = [&closed] {
     if (closed) return;
     closed = true;
-    OSReport("window: closed; powering off\n");
-    pressPower();
+    closedByPlayer();
   };
   while (!s.displayGone && SDL_PollEvent(&event)) {
     switch (event.type) {

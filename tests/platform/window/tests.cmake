@@ -11,8 +11,9 @@ add_test(NAME run_window_boot_menu_held
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/boot_menu_held.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/platform/window/boot_menu_held)
 set_tests_properties(run_window_boot_menu_held PROPERTIES ENVIRONMENT "${qv_test_env}")
-# The window closed by its close box's message or destroyed by another program, after Yes to the
-# save question and in play: one power press each, the save asked for finished first.
+# The window closed by its close box's message, destroyed by another program or cut off from its
+# display, after Yes to the save question, and closed in play: one power press each, the save
+# asked for finished first.
 add_executable(close_message ${CMAKE_CURRENT_LIST_DIR}/close_message.c)
 target_link_libraries(close_message PRIVATE X11)
 add_test(NAME run_window_close

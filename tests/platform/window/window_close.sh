@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program's window closed while it runs the front-end script, each on a virtual display of
-# its own: by the close box's message (WM_DELETE_WINDOW) and by another program destroying the
-# window, right after Yes to the save question, and by the close box in play with no save asked
-# for. Each run must press the power button once (one "powering off" line), finish the save
-# asked for first (saying so once) and leave in slot 1 the record the headless run wrote, then
-# power off with status 0; in play it powers off at once.
+# its own: by the close box's message (WM_DELETE_WINDOW), by another program destroying the
+# window and by the display dropping the program's connection, right after Yes to the save
+# question, and by the close box in play with no save asked for. Each run must press the power
+# button once (one "powering off" line), finish the save asked for first (saying so once) and
+# leave in slot 1 the record the headless run wrote, then power off with status 0; in play it
+# powers off at once.
 # window_close.sh <quorvel> <disc> <front-end script> <close_message> <headless run folder> <work folder>
 set -uo pipefail
 exe="$1" disc="$2" script="$3" close_message="$4" first="$5" work="$6"
@@ -14,7 +15,7 @@ rm -rf "$work"; mkdir -p "$work"
 first_record="$first/save/0"
 [ -f "$first_record" ] || { echo "window_close: the headless run wrote no slot 1 ($first_record)"; exit 1; }
 
-# run <name> <line that starts the close> <how: close or destroy> <save asked for: yes or no>;
+# run <name> <line that starts the close> <how: close, destroy or drop> <save asked for: yes or no>;
 # what went wrong goes to <work>/<name>/problem.
 run() {
   local name="$1" when="$2" how="$3" saved="$4" dir="$work/$1"
@@ -38,7 +39,8 @@ run() {
   window="$(xdotool search --name '^Quorvel$' | head -n 1)"
   if [ -z "$window" ]; then echo "the window was not found" >> "$dir/problem"
   elif [ "$how" = close ]; then "$close_message" "$window" || echo "the close message was not sent" >> "$dir/problem"
-  else xdotool windowclose "$window" || echo "the window was not destroyed" >> "$dir/problem"
+  elif [ "$how" = destroy ]; then xdotool windowclose "$window" || echo "the window was not destroyed" >> "$dir/problem"
+  else xdotool windowkill "$window" || echo "the connection was not dropped" >> "$dir/problem"
   fi
   wait "$game"
   local status=$?
@@ -46,7 +48,8 @@ run() {
   wait "$xvfb" 2>/dev/null
   [ -f "$dir/problem" ] && return
   local line="window: closed; powering off"
-  [ "$how" = close ] || line="window: destroyed; powering off"
+  [ "$how" = destroy ] && line="window: destroyed; powering off"
+  [ "$how" = drop ] && line="window: the display is gone; powering off"
   local problem=""
   if [ "$status" != 0 ]; then problem="exited with $status"
   elif [ "$(grep -c 'powering off$' "$dir/run.log")" != 1 ] || ! grep -qx "$line" "$dir/run.log"; then
@@ -63,14 +66,15 @@ run() {
 }
 run close-box "heard: saveAndLoad okPressedEvent" close yes &
 run destroyed "heard: saveAndLoad okPressedEvent" destroy yes &
+run display-lost "heard: saveAndLoad okPressedEvent" drop yes &
 run close-box-in-play "stack: focus aStoryPlayState" close no &
 wait
 failures=0
-for name in close-box destroyed close-box-in-play; do
+for name in close-box destroyed display-lost close-box-in-play; do
   [ -f "$work/$name/problem" ] || continue
   tail -n 20 "$work/$name/run.log"
   cat "$work/$name/problem"
   failures=$((failures + 1))
 done
-[ "$failures" = 0 ] || { echo "window_close: $failures of 3 runs went wrong"; exit 1; }
+[ "$failures" = 0 ] || { echo "window_close: $failures of 4 runs went wrong"; exit 1; }
 echo "window_close: each close pressed power once; the saves asked for were finished first"

@@ -738,6 +738,14 @@ TEST_F(WindowTest, EachWayTheWindowGoesPressesThePowerButtonOnce) {
          push(quit);
        }, "window: closed; powering off"},
       {"close box", &closeBox, "window: closed; powering off"},
+      // Without a window manager to take it, Alt+F4 reaches the window as a key.
+      {"Alt+F4", [](SDL_Window*) {
+         SDL_Event key{};
+         key.type = key.key.type = SDL_KEYDOWN;
+         key.key.keysym.scancode = SDL_SCANCODE_F4;
+         key.key.keysym.mod = KMOD_LALT;
+         push(key);
+       }, "window: closed; powering off"},
       {"destroyed", &destroy, "window: destroyed; powering off"},
       // Drawn into before the destruction is read among the events: the drawing fails first.
       {"destroyed, then drawn", [](SDL_Window* window) {
