@@ -305,11 +305,19 @@ void OSHostSleepMicroseconds(u32 microseconds) {
 
 namespace {
 std::atomic<OSResetCallback> g_resetCallback{nullptr};
-std::atomic<OSPowerCallback> g_powerCallback{nullptr};
+std::mutex g_powerLock;
+OSPowerCallback g_powerCallback = nullptr;  // guarded by g_powerLock
+// A press reached the callback and its receiver has not answered yet, by installing a callback
+// again, taking it away or leaving the program; guarded by g_powerLock.
+bool g_powerPressHeard = false;
 std::atomic<OSHostSystemCallFn> g_systemCallHook{nullptr};
 std::atomic<void*> g_systemCallContext{nullptr};
 
 void hostSystemCall(OSHostSystemCall call, u32 code, const char* what) {
+  {
+    std::lock_guard<std::mutex> hold(g_powerLock);
+    g_powerPressHeard = false;
+  }
   if (OSHostSystemCallFn hook = g_systemCallHook.load()) {
     hook(call, code, g_systemCallContext.load());
     return;
@@ -322,7 +330,11 @@ void hostSystemCall(OSHostSystemCall call, u32 code, const char* what) {
 }  // namespace
 
 OSResetCallback OSSetResetCallback(OSResetCallback callback) { return g_resetCallback.exchange(callback); }
-OSPowerCallback OSSetPowerCallback(OSPowerCallback callback) { return g_powerCallback.exchange(callback); }
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback) {
+  std::lock_guard<std::mutex> hold(g_powerLock);
+  g_powerPressHeard = false;
+  return std::exchange(g_powerCallback, callback);
+}
 
 BOOL OSHostPressReset() {
   OSResetCallback callback = g_resetCallback.exchange(nullptr);
@@ -331,15 +343,34 @@ BOOL OSHostPressReset() {
   return TRUE;
 }
 
+namespace {
+// Takes the callback for a press; whether an earlier press is still being answered.
+OSPowerCallback takePowerCallback(bool& answering) {
+  std::lock_guard<std::mutex> hold(g_powerLock);
+  answering = g_powerPressHeard;
+  OSPowerCallback callback = std::exchange(g_powerCallback, nullptr);
+  if (callback) g_powerPressHeard = true;
+  return callback;
+}
+}  // namespace
+
 BOOL OSHostPressPower() {
-  OSPowerCallback callback = g_powerCallback.exchange(nullptr);
+  bool answering = false;
+  OSPowerCallback callback = takePowerCallback(answering);
   if (!callback) return FALSE;
   callback();
   return TRUE;
 }
 
 void OSHostPushPowerButton() {
-  if (!OSHostPressPower()) OSShutdownSystem();
+  bool answering = false;
+  if (OSPowerCallback callback = takePowerCallback(answering)) {
+    callback();
+    return;
+  }
+  // Pressed again before the last press was answered (a save being finished first, say): that
+  // answer stands for this press too, rather than the system going down under it.
+  if (!answering) OSShutdownSystem();
 }
 
 void OSRestart(u32 resetCode) { hostSystemCall(OS_HOST_CALL_RESTART, resetCode, "restart"); }

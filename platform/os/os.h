@@ -150,7 +150,9 @@ OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 BOOL OSHostPressReset();
 BOOL OSHostPressPower();
 // Host-only: the power button as a player presses it: the installed callback hears it, and
-// with none installed the system shuts down at once.
+// with none installed the system shuts down at once, unless an earlier press is still being
+// answered (its callback was called and nothing has been installed or taken away since, nor
+// has the program been left): that press's answer stands for this one too.
 void OSHostPushPowerButton();
 
 // ---- Leaving the program ----------------------------------------------------------

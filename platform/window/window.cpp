@@ -79,6 +79,12 @@ struct WindowState {
   bool lost = false;
   // The display connection broke: nothing of the window's may be touched any more.
   std::atomic<bool> displayGone{false};
+  // The window went without being closed (destroyed, its display lost, its picture failing):
+  // power has been pressed for that once, whichever way was noticed first.
+  std::atomic<bool> wentAway{false};
+  // The window on an X display (0 on others), kept after it is closed: the errors of requests
+  // made on it may still come.
+  unsigned long xWindow = 0;
   // Full screen made by moving the window over the screen, there being no window manager to
   // ask; and where the window was before full screen, given back after it.
   bool fullScreenByHand = false;
@@ -100,26 +106,67 @@ WindowState& win() {
   return s;
 }
 
-// A broken display connection: the X library would end the process with status 1. Nothing
-// can be drawn or read any more; the run goes on without the window through the power button,
+// The window went without being closed: the run goes on without it through the power button,
 // so a save the player asked for is finished first (saves are written to a side file and
-// renamed into place, so none is left half written). May come on any thread that talks to the
-// display; the main thread stops using the window from its next retrace.
-void onDisplayGone(Display*, void*) {
-  if (win().displayGone.exchange(true)) return;
-  OSReport("window: the display is gone; powering off\n");
+// renamed into place, so none is left half written). One press and one line, however many ways
+// the going is noticed.
+void windowWent(WindowState& s, const char* how, const char* why = nullptr) {
+  if (s.wentAway.exchange(true)) return;
+  if (why) OSReport("window: %s (%s); powering off\n", how, why);
+  else OSReport("window: %s; powering off\n", how);
   OSHostPushPowerButton();
+}
+
+// A broken display connection: the X library would end the process with status 1. Nothing
+// can be drawn or read any more. May come on any thread that talks to the display; the main
+// thread stops using the window from its next retrace.
+void onDisplayGone(Display*, void*) {
+  WindowState& s = win();
+  if (s.displayGone.exchange(true)) return;
+  windowWent(s, "the display is gone");
 }
 
 // The X library's own report ends the process itself; this one leaves that to the handler above.
 int onDisplayError(Display*) { return 0; }
 
+void releaseKeyboardAndMouse(WindowState& s);
+
+// Another program destroyed the window: nothing more is shown, and the display stays.
+void windowDestroyed(WindowState& s) {
+  if (!s.lost) {
+    s.lost = true;
+    releaseKeyboardAndMouse(s);
+  }
+  windowWent(s, "destroyed");
+}
+
+typedef int (*RequestErrorHandler)(Display*, XErrorEvent*);
+RequestErrorHandler g_otherRequestErrors = nullptr;
+
+// A request made on the window after another program destroyed it fails, and the X library's
+// default handler would end the process with status 1; such a failure may come before the
+// window's destruction is read among the events. Other failures go where they went before.
+// Runs inside the X library on the thread that made the request: no X calls here.
+int onRequestError(Display* display, XErrorEvent* error) {
+  WindowState& s = win();
+  if (s.xWindow != 0 && error->resourceid == s.xWindow &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    windowDestroyed(s);
+    return 0;
+  }
+  return g_otherRequestErrors ? g_otherRequestErrors(display, error) : 0;
+}
+
+// What the X display knows the window by; false when it is on another kind of display.
+bool x11InfoOf(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 // The X display the window is on, or null when it is on another kind of display.
 Display* x11DisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
+  return x11InfoOf(window, info) ? info.info.x11.display : nullptr;
 }
 
 // A call of the X library as the windowing library loaded it (null when it did not): the
@@ -133,19 +180,37 @@ Call x11Call(const char* name) {
   return reinterpret_cast<Call>(call);
 }
 
-void guardDisplayConnection(SDL_Window* window) {
-  Display* display = x11DisplayOf(window);
-  if (!display) return;
+void guardDisplayConnection(WindowState& s) {
+  SDL_SysWMinfo info;
+  s.xWindow = 0;
+  if (!x11InfoOf(s.window, info)) return;
+  Display* display = info.info.x11.display;
+  s.xWindow = info.info.x11.window;
   typedef void (*ExitHandler)(Display*, void*);
   typedef void (*SetExitHandler)(Display*, ExitHandler, void*);
   typedef int (*ErrorHandler)(Display*);
   typedef ErrorHandler (*SetErrorHandler)(ErrorHandler);
+  typedef RequestErrorHandler (*SetRequestErrorHandler)(RequestErrorHandler);
   auto setExit = x11Call<SetExitHandler>("XSetIOErrorExitHandler");
   auto setError = x11Call<SetErrorHandler>("XSetIOErrorHandler");
+  auto setRequestError = x11Call<SetRequestErrorHandler>("XSetErrorHandler");
   if (setExit && setError) {
     setError(&onDisplayError);
     setExit(display, &onDisplayGone, nullptr);
   }
+  if (setRequestError) {
+    // Installed again by each window opened: the handler before the first stays the one behind.
+    const RequestErrorHandler before = setRequestError(&onRequestError);
+    if (before != &onRequestError) g_otherRequestErrors = before;
+  }
+  // The window's destruction is an X event the windowing library does not pass on otherwise.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+// Whether an event of the windowing library's own says another program destroyed the window.
+bool isDestroyedWindow(const WindowState& s, const SDL_SysWMmsg* message) {
+  return s.xWindow != 0 && message && message->subsystem == SDL_SYSWM_X11 &&
+         message->msg.x11.event.type == DestroyNotify && message->msg.x11.event.xdestroywindow.window == s.xWindow;
 }
 
 // Whether the window can ask for full screen: on X only a running window manager that knows
@@ -182,9 +247,12 @@ bool managerShowsFullScreen(SDL_Window* window) {
 
 bool pictureIsWide() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
 
-// The game's power-off path finishes a save asked for and ends the run; before it is
-// installed nothing is open.
-void pressPower() { OSHostPushPowerButton(); }
+// The player closed the window. The game's power-off path finishes a save asked for and ends
+// the run; before it is installed nothing is open.
+void closedByPlayer() {
+  OSReport("window: closed; powering off\n");
+  OSHostPushPowerButton();
+}
 
 // ---- Audio ----------------------------------------------------------------------------
 
@@ -312,7 +380,7 @@ void onKey(WindowState& s, const SDL_KeyboardEvent& key) {
       return;
     }
     if (alt && code == SDL_SCANCODE_F4) {
-      pressPower();
+      closedByPlayer();
       return;
     }
   }
@@ -524,22 +592,31 @@ void pushRemoteSamples(WindowState& s) {
 void lostWindow(WindowState& s, const char* what) {
   if (s.lost) return;
   s.lost = true;
-  OSReport("window: %s (%s); powering off\n", what, SDL_GetError());
-  pressPower();
+  windowWent(s, what, SDL_GetError());
 }
 
 void readEvents(WindowState& s) {
   SDL_Event event;
+  // The close box (or a desktop's Alt+F4) comes as the window's close and then the quit the
+  // windowing library adds for its last window: one close, one press.
+  bool closed = false;
+  const auto closeOnce = [&closed] {
+    if (closed) return;
+    closed = true;
+    closedByPlayer();
+  };
   while (!s.displayGone && SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
-        OSReport("window: closed; powering off\n");
-        pressPower();
+        closeOnce();
+        break;
+      case SDL_SYSWMEVENT:
+        if (isDestroyedWindow(s, event.syswm.msg)) windowDestroyed(s);
         break;
       case SDL_WINDOWEVENT:
         // A window closed before this one opened may still have its last events queued.
         if (event.window.windowID != SDL_GetWindowID(s.window)) break;
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) pressPower();
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeOnce();
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseKeyboardAndMouse(s);
         else if (event.window.event == SDL_WINDOWEVENT_LEAVE) s.remotes[0].pointerOn = false;
         break;
@@ -676,8 +753,9 @@ bool WindowHostOpen(std::string& error) {
   SDL_RendererInfo drawing{};
   SDL_GetRendererInfo(s.renderer, &drawing);
   OSReport("window: open (%s, %s)\n", SDL_GetCurrentVideoDriver(), drawing.name ? drawing.name : "?");
-  guardDisplayConnection(s.window);
   s.lost = false;
+  s.wentAway = false;
+  guardDisplayConnection(s);
   s.fullScreenByHand = false;
   s.remotesOwned = false;
   s.remotes = {};
@@ -699,6 +777,7 @@ void WindowHostClose() {
   if (!s.window) return;
   VIHostSetRetraceHook(nullptr);
   KPADHostSetStartHook(nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
   if (s.audio) {
     AIHostSetOutputHook(nullptr);
     SDL_CloseAudioDevice(s.audio);
@@ -709,9 +788,14 @@ void WindowHostClose() {
   s.remotes = {};
   // On a gone display the window's resources go with the process.
   if (!s.displayGone) {
+    // A window another program destroyed fails the requests that take it down: they are
+    // answered now, while its failures are still known for its own.
+    Display* display = s.wentAway ? x11DisplayOf(s.window) : nullptr;
     if (s.texture) SDL_DestroyTexture(s.texture);
     SDL_DestroyRenderer(s.renderer);
     SDL_DestroyWindow(s.window);
+    auto sync = x11Call<decltype(&XSync)>("XSync");
+    if (display && sync) sync(display, False);
   }
   s.texture = nullptr;
   s.renderer = nullptr;

@@ -9,7 +9,9 @@
 // the window with its aspect kept (4:3, or 16:9 as the system setting says) and letterboxed.
 // Remote 0 comes from keyboard and mouse with the nunchuk attached (a key already down when the
 // window opens counts as held until it comes up); each game pad is the next
-// free remote (1 to 3) with its nunchuk. The close box and Alt+F4 press the power button.
+// free remote (1 to 3) with its nunchuk. The close box and Alt+F4 press the power button, once a
+// close; a window that goes otherwise (destroyed by another program, its display lost) presses
+// it once as well, and the run goes on without it until the game powers off.
 // F11 (or Alt+Enter) toggles full screen, and leaving it gives the window back its size and place.
 #include <string>
 #include <vector>

@@ -11,3 +11,14 @@ add_test(NAME run_window_boot_menu_held
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/boot_menu_held.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/platform/window/boot_menu_held)
 set_tests_properties(run_window_boot_menu_held PROPERTIES ENVIRONMENT "${qv_test_env}")
+# The window closed by its close box's message, destroyed by another program or cut off from its
+# display, after Yes to the save question, and closed in play: one power press each, the save
+# asked for finished first.
+add_executable(close_message ${CMAKE_CURRENT_LIST_DIR}/close_message.c)
+target_link_libraries(close_message PRIVATE X11)
+add_test(NAME run_window_close
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_close.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
+                 ${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt $<TARGET_FILE:close_message>
+                 ${CMAKE_CURRENT_BINARY_DIR}/main/runs/sample_front_end ${CMAKE_CURRENT_BINARY_DIR}/platform/window/window_close)
+set_tests_properties(run_window_close PROPERTIES FIXTURES_REQUIRED run_sample_front_end COST 1000
+                     ENVIRONMENT "${qv_test_env}")

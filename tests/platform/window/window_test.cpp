@@ -666,22 +666,142 @@ TEST_F(WindowTest, GamePadsAreTheNextRemotesAndLetGoWhenUnplugged) {
   EXPECT_FALSE(WPADHostIsConnected(2));
 }
 
-TEST_F(WindowTest, ClosingPressesThePowerButton) {
-  OSSetPowerCallback(&powerPressed);
-  OSHostSetSystemCallHook(&systemCall, nullptr);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  push(quit);
-  VIWaitForRetrace();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"power"}));
-  // Before the game listens for the button, closing shuts the system down.
+// What the display server knows the host's window by.
+Window xWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+}
+
+// Another program on the display does something to the window.
+template <class Act>
+void fromAnotherProgram(SDL_Window* window, Act act) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window target = xWindowOf(window);
+  ASSERT_NE(target, 0u);
+  act(display, target);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+// A window manager's close box: the window is asked to close.
+void closeBox(SDL_Window* window) {
+  fromAnotherProgram(window, [](Display* display, Window target) {
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = target;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, target, False, NoEventMask, &message);
+  });
+}
+
+void destroy(SDL_Window* window) {
+  fromAnotherProgram(window, [](Display* display, Window target) { XDestroyWindow(display, target); });
+}
+
+SDL_Event closeEvent(SDL_Window* window) {
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
-  close.window.windowID = SDL_GetWindowID(hostWindow());
-  push(close);
+  close.window.windowID = SDL_GetWindowID(window);
+  return close;
+}
+
+size_t linesSaying(const std::string& log, const std::string& line) {
+  size_t count = 0;
+  for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+  return count;
+}
+
+// However the window goes, the power button is pressed once and one line says so; the run
+// goes on (to finish a save asked for) until the game powers off.
+TEST_F(WindowTest, EachWayTheWindowGoesPressesThePowerButtonOnce) {
+  const struct {
+    const char* name;
+    void (*go)(SDL_Window*);
+    const char* line;
+  } cases[] = {
+      {"quit", [](SDL_Window*) {
+         SDL_Event quit{};
+         quit.type = SDL_QUIT;
+         push(quit);
+       }, "window: closed; powering off"},
+      // The windowing library follows its last window's close with a quit.
+      {"close, then quit", [](SDL_Window* window) {
+         push(closeEvent(window));
+         SDL_Event quit{};
+         quit.type = SDL_QUIT;
+         push(quit);
+       }, "window: closed; powering off"},
+      {"close box", &closeBox, "window: closed; powering off"},
+      // Without a window manager to take it, Alt+F4 reaches the window as a key.
+      {"Alt+F4", [](SDL_Window*) {
+         SDL_Event key{};
+         key.type = key.key.type = SDL_KEYDOWN;
+         key.key.keysym.scancode = SDL_SCANCODE_F4;
+         key.key.keysym.mod = KMOD_LALT;
+         push(key);
+       }, "window: closed; powering off"},
+      {"destroyed", &destroy, "window: destroyed; powering off"},
+      // Drawn into before the destruction is read among the events: the drawing fails first.
+      {"destroyed, then drawn", [](SDL_Window* window) {
+         destroy(window);
+         WindowHostPresent();
+       }, "window: destroyed; powering off"},
+  };
+  std::vector<u8> frame = patternFrame(640, 480);
+  VISetNextFrameBuffer(frame.data());
+  VIFlush();
+  OSHostSetSystemCallHook(&systemCall, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    ASSERT_TRUE(WindowHostIsOpen() || WindowHostOpen(error)) << error;
+    SDL_Window* window = hostWindow();
+    ASSERT_NE(window, nullptr);
+    VIWaitForRetrace();
+    g_calls.clear();
+    OSSetPowerCallback(&powerPressed);
+    testing::internal::CaptureStderr();
+    c.go(window);
+    for (int i = 0; i < 3; ++i) VIWaitForRetrace();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"power"}));
+    EXPECT_EQ(linesSaying(log, "powering off"), 1u) << log;
+    EXPECT_EQ(linesSaying(log, c.line), 1u) << log;
+    WindowHostClose();
+  }
+  VISetNextFrameBuffer(nullptr);
+  VIFlush();
   VIWaitForRetrace();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"power", "system " + std::to_string(OS_HOST_CALL_SHUTDOWN)}));
+}
+
+TEST_F(WindowTest, ASecondCloseWaitsForTheFirstToBeAnswered) {
+  OSHostSetSystemCallHook(&systemCall, nullptr);
+  SDL_Window* window = hostWindow();
+  ASSERT_NE(window, nullptr);
+  // Before the game listens for the button, closing shuts the system down.
+  push(closeEvent(window));
+  VIWaitForRetrace();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"system " + std::to_string(OS_HOST_CALL_SHUTDOWN)}));
+  // Heard; closed again before the game answered the press (finishing a save, say): the answer
+  // stands for both.
+  g_calls.clear();
+  OSSetPowerCallback(&powerPressed);
+  closeBox(window);
+  VIWaitForRetrace();
+  closeBox(window);
+  VIWaitForRetrace();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"power"}));
+  // Listening again, the game hears the next close.
+  OSSetPowerCallback(&powerPressed);
+  closeBox(window);
+  VIWaitForRetrace();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"power", "power"}));
 }
 
 TEST_F(WindowTest, TinyAndMinimisedWindowsKeepTheClockRunning) {

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The program's window closed while it runs the front-end script, each on a virtual display of
+# its own: by the close box's message (WM_DELETE_WINDOW), by another program destroying the
+# window and by the display dropping the program's connection, right after Yes to the save
+# question, and by the close box in play with no save asked for. Each run must press the power
+# button once (one "powering off" line), finish the save asked for first (saying so once) and
+# leave in slot 1 the record the headless run wrote, then power off with status 0; in play it
+# powers off at once.
+# window_close.sh <quorvel> <disc> <front-end script> <close_message> <headless run folder> <work folder>
+set -uo pipefail
+exe="$1" disc="$2" script="$3" close_message="$4" first="$5" work="$6"
+command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 0; }
+command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 0; }
+rm -rf "$work"; mkdir -p "$work"
+first_record="$first/save/0"
+[ -f "$first_record" ] || { echo "window_close: the headless run wrote no slot 1 ($first_record)"; exit 1; }
+
+# run <name> <line that starts the close> <how: close, destroy or drop> <save asked for: yes or no>;
+# what went wrong goes to <work>/<name>/problem.
+run() {
+  local name="$1" when="$2" how="$3" saved="$4" dir="$work/$1"
+  mkdir -p "$dir/save"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  local xvfb=$!
+  local display=""
+  for _ in $(seq 200); do
+    display="$(head -n 1 "$dir/display")"
+    [ -n "$display" ] && break
+    sleep 0.05
+  done
+  [ -n "$display" ] || { echo "$name: no virtual display" > "$dir/problem"; kill "$xvfb"; return; }
+  export DISPLAY=":$display"
+  QV_WINDOW=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=4000 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" \
+    QV_INPUT_SCRIPT="$script" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
+    "$exe" > "$dir/run.log" 2>&1 &
+  local game=$!
+  until grep -q "^$when" "$dir/run.log" || ! kill -0 "$game" 2>/dev/null; do sleep 0.05; done
+  local window
+  window="$(xdotool search --name '^Quorvel$' | head -n 1)"
+  if [ -z "$window" ]; then echo "the window was not found" >> "$dir/problem"
+  elif [ "$how" = close ]; then "$close_message" "$window" || echo "the close message was not sent" >> "$dir/problem"
+  elif [ "$how" = destroy ]; then xdotool windowclose "$window" || echo "the window was not destroyed" >> "$dir/problem"
+  else xdotool windowkill "$window" || echo "the connection was not dropped" >> "$dir/problem"
+  fi
+  wait "$game"
+  local status=$?
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null
+  [ -f "$dir/problem" ] && return
+  local line="window: closed; powering off"
+  [ "$how" = destroy ] && line="window: destroyed; powering off"
+  [ "$how" = drop ] && line="window: the display is gone; powering off"
+  local problem=""
+  if [ "$status" != 0 ]; then problem="exited with $status"
+  elif [ "$(grep -c 'powering off$' "$dir/run.log")" != 1 ] || ! grep -qx "$line" "$dir/run.log"; then
+    problem="did not say once \"$line\""
+  elif [ "$(grep -v '^quorvel: ' "$dir/run.log" | tail -n 1)" != "OS: shut down" ]; then problem="did not power off"
+  elif [ "$saved" = yes ]; then
+    if [ "$(grep -c '^power: the save asked for is finished first' "$dir/run.log")" != 1 ]; then
+      problem="did not say once that it finishes the save"
+    elif ! cmp -s "$dir/save/0" "$first_record"; then problem="left another slot 1 than the headless run's record"
+    fi
+  elif grep -q '^power: \|^nand: 0 written' "$dir/run.log"; then problem="saved, or waited for a save, unasked"
+  fi
+  [ -z "$problem" ] || echo "$name: the run $problem" > "$dir/problem"
+}
+run close-box "heard: saveAndLoad okPressedEvent" close yes &
+run destroyed "heard: saveAndLoad okPressedEvent" destroy yes &
+run display-lost "heard: saveAndLoad okPressedEvent" drop yes &
+run close-box-in-play "stack: focus aStoryPlayState" close no &
+wait
+failures=0
+for name in close-box destroyed display-lost close-box-in-play; do
+  [ -f "$work/$name/problem" ] || continue
+  tail -n 20 "$work/$name/run.log"
+  cat "$work/$name/problem"
+  failures=$((failures + 1))
+done
+[ "$failures" = 0 ] || { echo "window_close: $failures of 4 runs went wrong"; exit 1; }
+echo "window_close: each close pressed power once; the saves asked for were finished first"
