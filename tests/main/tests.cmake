@@ -714,3 +714,16 @@ qv_sample_frames(sample_arcade_unlock)
 # made and the HUD shows both players' panels.
 qv_sample_run(sample_arcade_coop 400 "" ARGS F1C_MP)
 qv_sample_check(quorvel_shows_both_players_of_the_coop_run sample_arcade_coop sample_arcade_coop_expected.txt)
+
+# The story past its first level, on the front end run's saves: loaded, Play starts the flight,
+# whose quit asks the save question; flown to its end, it offers the save again, and slot 1 is
+# written as the arena, the story's last level, starts. The file then loads with two of the three
+# story levels finished, Play starts the arena, and its quit asks the save question as well.
+qv_sample_run(sample_story_save_flight 3900 story_flight.txt)
+set_property(TEST run_sample_story_save_flight APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
+set_property(TEST run_sample_story_save_flight APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
+qv_sample_check(quorvel_saves_the_story_after_the_flight sample_story_save_flight sample_story_save_flight_expected.txt)
+qv_sample_run(sample_story_save_load 2000 story_load.txt)
+set_property(TEST run_sample_story_save_load APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_story_save_flight")
+set_property(TEST run_sample_story_save_load APPEND PROPERTY FIXTURES_REQUIRED run_sample_story_save_flight)
+qv_sample_check(quorvel_plays_on_after_the_saved_flight sample_story_save_load sample_story_save_load_expected.txt)
