@@ -392,7 +392,7 @@ s32 aGameMediator::countStoryLevels(const ktArray<kToken>& refs) const {
   s32 count = 0;
   for (const kToken& reference : refs) {
     const tLevelData* level = findLevel(reference);
-    if (level != nullptr && level->options->playMode == aLevelOptions::ePlayModeStory) ++count;
+    if (level != nullptr && level->sequence > 0 && level->options->playMode == aLevelOptions::ePlayModeStory) ++count;
   }
   return count;
 }

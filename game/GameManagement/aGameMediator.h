@@ -120,7 +120,9 @@ class aGameMediator : public kObject, public aiActHandler {
   void recalculateUnlocked();
   // The extras the Puffwick total unlocks, then those earned by finishing levels.
   void calculatePuffwickExtras(ktArray<kToken>& unlocked) const;
-  // Level references whose level plays in story mode.
+  // Level references of story levels (in the sequence) that play in story mode. A story-mode
+  // level outside the sequence, as an act the command line boots, never counts as completed,
+  // so it takes no share of the completion either.
   s32 countStoryLevels(const ktArray<kToken>& refs) const;
 
   ktArray<tLevelData> m_levels;

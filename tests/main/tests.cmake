@@ -737,3 +737,16 @@ qv_sample_check(quorvel_keeps_the_controls_ticks_on_a_click_on_back sample_menu_
 # pole is taken for an edge, and button 1 still lets go.
 qv_sample_run(sample_hero_pole_top 2640 hero_pole_top.txt ARGS Sample)
 qv_sample_check(quorvel_hero_holds_on_at_the_top_of_the_pole sample_hero_pole_top sample_hero_pole_top_expected.txt)
+
+# The story past its first level, on the front end run's saves: loaded, Play starts the flight,
+# whose quit asks the save question; flown to its end, it offers the save again, and slot 1 is
+# written as the arena, the story's last level, starts. The file then loads with two of the three
+# story levels finished, Play starts the arena, and its quit asks the save question as well.
+qv_sample_run(sample_story_save_flight 3900 story_flight.txt)
+set_property(TEST run_sample_story_save_flight APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
+set_property(TEST run_sample_story_save_flight APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
+qv_sample_check(quorvel_saves_the_story_after_the_flight sample_story_save_flight sample_story_save_flight_expected.txt)
+qv_sample_run(sample_story_save_load 2000 story_load.txt)
+set_property(TEST run_sample_story_save_load APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_story_save_flight")
+set_property(TEST run_sample_story_save_load APPEND PROPERTY FIXTURES_REQUIRED run_sample_story_save_flight)
+qv_sample_check(quorvel_plays_on_after_the_saved_flight sample_story_save_load sample_story_save_load_expected.txt)

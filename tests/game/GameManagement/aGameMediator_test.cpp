@@ -74,6 +74,15 @@ class MediatorTest : public qvtest::AssetFixture {
            {"GAMEDATA/NOTIER.XML", qvtest::text(R"(<Levels first="X"><Chapter/></Levels>)")}});
     ASSERT_TRUE(mediator.initialise(kString("GAMEDATA/LEVELS.XML"), nullptr));
   }
+  // The sample disc's own levels file.
+  void startWithSampleLevels() {
+    std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/FRONTEND/Levels.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string levels = text.str();
+    ASSERT_FALSE(levels.empty());
+    startWith(levels.c_str());
+  }
   // Plays a level to its end.
   void play(const char* level, bool completed) {
     ASSERT_TRUE(mediator.loadLevel(kToken(level), ktArray<kToken>(), false, engine));
@@ -287,6 +296,24 @@ TEST_F(MediatorTest, PercentagesRoundUpInSinglePrecisionAndNoStoryLevelGivesZero
   }
 }
 
+// A story-mode level outside the sequence (an act the command line boots) is never completed for
+// the file, so it takes no share of the completion either: the story's own levels reach 100.
+TEST_F(MediatorTest, AStoryModeLevelOutsideTheSequenceTakesNoShareOfTheCompletion) {
+  startWith(R"(<Levels first="S1"><Tier>
+    <Chapter number="1"><Level ref="S1" sequence="1"/><Level ref="Act"/><Level ref="Zero" sequence="0"/></Chapter>
+    <Chapter number="2"><Level ref="S2" sequence="2"/><Level ref="Arcade"><PlayMode name="ARCADE"/></Level></Chapter>
+  </Tier></Levels>)");
+  struct Step {
+    const char* level;
+    s32 percent;
+  };
+  const Step steps[] = {{"Act", 0}, {"S1", 50}, {"Act", 50}, {"Zero", 50}, {"Arcade", 50}, {"S2", 100}, {"Act", 100}};
+  for (const Step& step : steps) {
+    play(step.level, true);
+    EXPECT_EQ(mediator.getPercentageComplete(), step.percent) << step.level;
+  }
+}
+
 TEST_F(MediatorTest, CollectiblesUnlockExtrasAndCostumes) {
   struct Case {
     s32 total;
@@ -446,12 +473,8 @@ TEST_F(MediatorTest, ALoadedLastLevelThatIsNoStoryLevelCountsAsNone) {
 // The sample disc's levels: its arcade levels stand outside the story, so playing them to their
 // end moves neither what Play starts nor the completion, before or after a save.
 TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
-  std::ifstream file(std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/disc/GAMEDATA/FRONTEND/Levels.xml");
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string levels = text.str();
-  ASSERT_FALSE(levels.empty());
-  startWith(levels.c_str());
+  startWithSampleLevels();
+  if (HasFatalFailure()) return;
   // Each player is made under its name, and a name already taken makes nobody: a level's
   // players need names of their own (the two-player run once named its creature twice).
   for (const aGameMediator::tLevelData& level : mediator.getLevels()) {
@@ -496,6 +519,51 @@ TEST_F(MediatorTest, TheSampleDiscsArcadeLevelsLeaveTheStoryAlone) {
     EXPECT_EQ(next, kToken(step.next));
     EXPECT_EQ(loaded.getPercentageComplete(), percent);
   }
+}
+
+// The sample disc's story as Play goes through it on a fresh file: each level it reaches offers
+// the save after it (finished or quit), and finishing it moves the completion and what Play
+// starts next, which a save and a load keep. The command line's act and the placed player's
+// level stand outside it: finishing them moves neither and offers no save.
+TEST_F(MediatorTest, TheSampleDiscsStoryOffersTheSaveAfterEachOfItsLevels) {
+  startWithSampleLevels();
+  if (HasFatalFailure()) return;
+  struct Step {
+    const char* level;
+    s32 percent;
+    const char* next;
+  };
+  const Step story[] = {{"M1", 34, "SampleFlying"}, {"SampleFlying", 67, "SampleArena"}, {"SampleArena", 100, ""}};
+  kToken next;
+  mediator.getNextProgressiveLevel(next);
+  for (const Step& step : story) {
+    SCOPED_TRACE(step.level);
+    ASSERT_EQ(next, kToken(step.level));
+    ASSERT_TRUE(mediator.loadLevel(next, ktArray<kToken>(), false, engine));
+    EXPECT_TRUE(mediator.saveAfterCurrentLevelComplete());
+    aiActHandler::tActCompleteData data;
+    data.completed = true;
+    mediator.setActComplete(data);
+    EXPECT_EQ(mediator.getPercentageComplete(), step.percent);
+    mediator.getNextSequentialLevel(next);  // where the game manager goes on
+    EXPECT_EQ(next, kToken(step.next));
+    for (const char* outside : {"Sample", "SamplePell"}) {
+      SCOPED_TRACE(outside);
+      EXPECT_FALSE(mediator.isStoryLevel(kToken(outside)));
+      play(outside, true);
+      EXPECT_FALSE(mediator.saveAfterCurrentLevelComplete());
+      EXPECT_EQ(mediator.getPercentageComplete(), step.percent);
+    }
+    kSink sink;
+    ASSERT_TRUE(mediator.saveData(sink, aSaveGameData::SAVE_FILE_SIZE));
+    aGameMediator loaded;
+    loadRecord(loaded, sink);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(loaded.getPercentageComplete(), step.percent);
+    loaded.getNextProgressiveLevel(next);
+    EXPECT_EQ(next, kToken(step.next));
+  }
+  EXPECT_EQ(mediator.getLastLevelPlayed(), mediator.getLastLevel());
 }
 
 }  // namespace a_game_mediator_test
