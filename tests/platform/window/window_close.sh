@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# The program's window closed while it runs the front-end script, each on a virtual display of
-# its own: by the close box's message (WM_DELETE_WINDOW), by another program destroying the
-# window and by the display dropping the program's connection, right after Yes to the save
-# question, and by the close box in play with no save asked for. Each run must press the power
-# button once (one "powering off" line), finish the save asked for first (saying so once) and
-# leave in slot 1 the record the headless run wrote, then power off with status 0; in play it
-# powers off at once.
-# window_close.sh <quorvel> <disc> <front-end script> <close_message> <headless run folder> <work folder>
+# The program's window closed while it runs quit_save.txt (the sample level left at once and Yes
+# to the save question), each on a virtual display of its own: by the close box's message
+# (WM_DELETE_WINDOW), by another program destroying the window and by the display dropping the
+# program's connection, right after Yes, and by the close box in play with no save asked for.
+# Each run must press the power button once (one "powering off" line), finish the save asked for
+# first (saying so once) and leave in slot 1 the record a headless run of the same script writes,
+# then power off with status 0; in play it powers off at once.
+# window_close.sh <quorvel> <disc> <quit-and-save script> <close_message> <work folder>
 set -uo pipefail
-exe="$1" disc="$2" script="$3" close_message="$4" first="$5" work="$6"
+exe="$1" disc="$2" script="$3" close_message="$4" work="$5"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 0; }
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 0; }
-rm -rf "$work"; mkdir -p "$work"
-first_record="$first/save/0"
-[ -f "$first_record" ] || { echo "window_close: the headless run wrote no slot 1 ($first_record)"; exit 1; }
+rm -rf "$work"; mkdir -p "$work/headless/save"
+# The record the save writes, from the same script without a window (time runs in fixed steps in
+# both, so the two play the same frames).
+QV_HEADLESS=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=1800 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$work/headless/save" \
+  QV_INPUT_SCRIPT="$script" "$exe" > "$work/headless/run.log" 2>&1
+first_record="$work/headless/save/0"
+[ -f "$first_record" ] || { tail -n 20 "$work/headless/run.log"; echo "window_close: the headless run wrote no slot 1"; exit 1; }
 
 # run <name> <line that starts the close> <how: close, destroy or drop> <save asked for: yes or no>;
 # what went wrong goes to <work>/<name>/problem.
@@ -30,7 +34,7 @@ run() {
   done
   [ -n "$display" ] || { echo "$name: no virtual display" > "$dir/problem"; kill "$xvfb"; return; }
   export DISPLAY=":$display"
-  QV_WINDOW=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=4000 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" \
+  QV_WINDOW=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=2400 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" \
     QV_INPUT_SCRIPT="$script" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
     "$exe" > "$dir/run.log" 2>&1 &
   local game=$!
