@@ -740,8 +740,17 @@ bool WindowHostOpen(std::string& error) {
   const s32 width = (pictureIsWide() ? frame.lines * 16 / 9 : frame.lines * 4 / 3) * 2;
   s.window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, frame.lines * 2,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // On X the picture goes out through the windowing library's own software renderer: the frame
+  // is drawn in software already, and a GL driver that finds its window destroyed, or its
+  // display gone, between two frames can fault in its own threads before any error reaches the
+  // program. Put by the program, the choice holds whatever the environment asks.
+  const bool onX = driver && std::strcmp(driver, "x11") == 0;
+  if (onX) {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  }
   // No vsync: the retrace keeps the game's 60 Hz whatever the display's rate.
-  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, onX ? SDL_RENDERER_SOFTWARE : 0);
   if (!s.window || !s.renderer) {
     error = std::string("no window can be opened: ") + SDL_GetError();
     if (s.window) SDL_DestroyWindow(s.window);
@@ -809,7 +818,7 @@ bool WindowHostIsOpen() { return win().window != nullptr; }
 // The window's picture shrunk back by the window's whole scale (nearest pixel), so that it
 // compares with the frame pictures.
 void dumpWindow(const WindowState& s, u32 count) {
-  if (s.dumpFolder.empty() || count % s.dumpEvery != 0) return;
+  if (s.lost || s.dumpFolder.empty() || count % s.dumpEvery != 0) return;
   std::vector<u32> pixels;
   s32 w = 0, h = 0;
   if (!WindowHostReadPixels(pixels, w, h)) return;

@@ -8,3 +8,8 @@ add_dependencies(${QV_TEST_TARGET} qv-thpmovie)
 target_link_libraries(${QV_TEST_TARGET} PRIVATE ${QV_VORBISFILE_LIBRARY})
 target_compile_definitions(${QV_TEST_TARGET} PRIVATE QV_MUSIC_EXE="$<TARGET_FILE:qv-music>")
 add_dependencies(${QV_TEST_TARGET} qv-music)
+# tools/run keeps a player's saves out of the build tree.
+add_test(NAME tools_run_keeps_saves_out_of_the_build
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_saves.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
+                 ${PROJECT_SOURCE_DIR}/data/sample/input/quit_save.txt ${CMAKE_CURRENT_BINARY_DIR}/tools/run_saves)
+set_tests_properties(tools_run_keeps_saves_out_of_the_build PROPERTIES ENVIRONMENT "${qv_test_env}")

@@ -9,7 +9,7 @@ command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 0; }
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 0; }
 rm -rf "$work"; mkdir -p "$work/save"
 export QV_WINDOW=1 QV_FIXED_TIME=1 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$work/save" QV_FRAME_LIMIT=60
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 # xdotool keeps the key down until the program it starts has ended.
 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" xdotool keydown 1 exec --sync "$exe" > "$work/run.log" 2>&1 ||
   { cat "$work/run.log"; exit 1; }

@@ -2,7 +2,9 @@
 # The program's window closed while it runs quit_save.txt (the sample level left at once and Yes
 # to the save question), each on a virtual display of its own: by the close box's message
 # (WM_DELETE_WINDOW), by another program destroying the window and by the display dropping the
-# program's connection, right after Yes, and by the close box in play with no save asked for.
+# program's connection, right after Yes and a few tenths of a second later (while the save is
+# checked or written), and by the close box in play with no save asked for. The window draws as
+# a player's does; one run asks the windowing library for GL, which the program does not take.
 # Each run must press the power button once (one "powering off" line), finish the save asked for
 # first (saying so once) and leave in slot 1 the record a headless run of the same script writes,
 # then power off with status 0; in play it powers off at once.
@@ -19,10 +21,11 @@ QV_HEADLESS=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=1800 QV_DISC_ROOT="$disc" QV_SAVE_R
 first_record="$work/headless/save/0"
 [ -f "$first_record" ] || { tail -n 20 "$work/headless/run.log"; echo "window_close: the headless run wrote no slot 1"; exit 1; }
 
-# run <name> <line that starts the close> <how: close, destroy or drop> <save asked for: yes or no>;
-# what went wrong goes to <work>/<name>/problem.
+# run <name> <line that starts the close> <seconds after it> <how: close, destroy or drop>
+# <save asked for: yes or no> [environment...]; what went wrong goes to <work>/<name>/problem.
 run() {
-  local name="$1" when="$2" how="$3" saved="$4" dir="$work/$1"
+  local name="$1" when="$2" after="$3" how="$4" saved="$5" dir="$work/$1"
+  shift 5
   mkdir -p "$dir/save"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
   local xvfb=$!
@@ -34,11 +37,11 @@ run() {
   done
   [ -n "$display" ] || { echo "$name: no virtual display" > "$dir/problem"; kill "$xvfb"; return; }
   export DISPLAY=":$display"
-  QV_WINDOW=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=2400 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" \
-    QV_INPUT_SCRIPT="$script" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
-    "$exe" > "$dir/run.log" 2>&1 &
+  env "$@" QV_WINDOW=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=2400 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" \
+    QV_INPUT_SCRIPT="$script" SDL_AUDIODRIVER=dummy "$exe" > "$dir/run.log" 2>&1 &
   local game=$!
-  until grep -q "^$when" "$dir/run.log" || ! kill -0 "$game" 2>/dev/null; do sleep 0.05; done
+  until grep -q "^$when" "$dir/run.log" || ! kill -0 "$game" 2>/dev/null; do sleep 0.02; done
+  sleep "$after"
   local window
   window="$(xdotool search --name '^Quorvel$' | head -n 1)"
   if [ -z "$window" ]; then echo "the window was not found" >> "$dir/problem"
@@ -56,6 +59,7 @@ run() {
   [ "$how" = drop ] && line="window: the display is gone; powering off"
   local problem=""
   if [ "$status" != 0 ]; then problem="exited with $status"
+  elif ! grep -q '^window: open (x11, software)$' "$dir/run.log"; then problem="did not draw through the software renderer"
   elif [ "$(grep -c 'powering off$' "$dir/run.log")" != 1 ] || ! grep -qx "$line" "$dir/run.log"; then
     problem="did not say once \"$line\""
   elif [ "$(grep -v '^quorvel: ' "$dir/run.log" | tail -n 1)" != "OS: shut down" ]; then problem="did not power off"
@@ -68,17 +72,21 @@ run() {
   fi
   [ -z "$problem" ] || echo "$name: the run $problem" > "$dir/problem"
 }
-run close-box "heard: saveAndLoad okPressedEvent" close yes &
-run destroyed "heard: saveAndLoad okPressedEvent" destroy yes &
-run display-lost "heard: saveAndLoad okPressedEvent" drop yes &
-run close-box-in-play "stack: focus aStoryPlayState" close no &
+yes="heard: saveAndLoad okPressedEvent"
+run close-box "$yes" 0 close yes &
+run destroyed "$yes" 0 destroy yes &
+run destroyed-later "$yes" 0.3 destroy yes SDL_RENDER_DRIVER=opengl &
+run display-lost "$yes" 0 drop yes &
+run display-lost-later "$yes" 0.15 drop yes &
+run close-box-in-play "stack: focus aStoryPlayState" 0 close no &
 wait
 failures=0
-for name in close-box destroyed display-lost close-box-in-play; do
+runs="close-box destroyed destroyed-later display-lost display-lost-later close-box-in-play"
+for name in $runs; do
   [ -f "$work/$name/problem" ] || continue
   tail -n 20 "$work/$name/run.log"
   cat "$work/$name/problem"
   failures=$((failures + 1))
 done
-[ "$failures" = 0 ] || { echo "window_close: $failures of 4 runs went wrong"; exit 1; }
+[ "$failures" = 0 ] || { echo "window_close: $failures of 6 runs went wrong"; exit 1; }
 echo "window_close: each close pressed power once; the saves asked for were finished first"

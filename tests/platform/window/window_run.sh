@@ -10,7 +10,7 @@ command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 0; }
 rm -rf "$work"; mkdir -p "$work/frames" "$work/save"
 export QV_WINDOW=1 QV_FIXED_TIME=1 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$work/save" QV_INPUT_SCRIPT="$script"
 export QV_FRAME_DUMP="$work/frames" QV_WINDOW_DUMP="$work/frames" QV_FRAME_DUMP_EVERY=60 QV_FRAME_LIMIT=241
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$exe" > "$work/run.log" 2>&1 || { cat "$work/run.log"; exit 1; }
 grep -q "^window: open" "$work/run.log" || { echo "no window opened"; cat "$work/run.log"; exit 1; }
 count=0

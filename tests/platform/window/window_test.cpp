@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ai/ai.h"
@@ -31,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A virtual display for the whole suite, started with the first window test and ended with
-// the process; the audio goes to a file, the drawing to the software renderer.
+// the process; the audio goes to a file.
 pid_t g_xvfb = 0;
 fs::path g_audioFile;
 
@@ -60,10 +62,7 @@ bool startDisplay() {
   g_audioFile = fs::path(QV_TEST_BINARY_DIR) / "window_audio.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", g_audioFile.c_str(), 1);
-  // Software drawing, and no probe of the display's GL, whose worker threads would outlive
-  // the tests.
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  // The window draws as a player's does: the program itself chooses how it draws on X.
   std::atexit([] {
     kill(g_xvfb, SIGTERM);
     waitpid(g_xvfb, nullptr, 0);
@@ -153,6 +152,22 @@ class WindowTest : public ::testing::Test {
     VIHostGetDisplayedPicture(picture, width, lines);
   }
   std::vector<u8> pattern_;
+  // The window open (again) with a frame shown, the game listening for the power button and
+  // the log captured; null when no window opens.
+  static SDL_Window* openAndListen() {
+    std::string error;
+    if (!WindowHostIsOpen() && !WindowHostOpen(error)) {
+      ADD_FAILURE() << error;
+      return nullptr;
+    }
+    SDL_Window* window = hostWindow();
+    if (!window) return nullptr;
+    VIWaitForRetrace();
+    g_calls.clear();
+    OSSetPowerCallback(&powerPressed);
+    testing::internal::CaptureStderr();
+    return window;
+  }
   static void push(const SDL_Event& event) {
     SDL_Event copy = event;
     ASSERT_EQ(SDL_PushEvent(&copy), 1);
@@ -759,20 +774,75 @@ TEST_F(WindowTest, EachWayTheWindowGoesPressesThePowerButtonOnce) {
   OSHostSetSystemCallHook(&systemCall, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    ASSERT_TRUE(WindowHostIsOpen() || WindowHostOpen(error)) << error;
-    SDL_Window* window = hostWindow();
+    SDL_Window* window = openAndListen();
     ASSERT_NE(window, nullptr);
-    VIWaitForRetrace();
-    g_calls.clear();
-    OSSetPowerCallback(&powerPressed);
-    testing::internal::CaptureStderr();
     c.go(window);
     for (int i = 0; i < 3; ++i) VIWaitForRetrace();
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"power"}));
     EXPECT_EQ(linesSaying(log, "powering off"), 1u) << log;
     EXPECT_EQ(linesSaying(log, c.line), 1u) << log;
+    WindowHostClose();
+  }
+  VISetNextFrameBuffer(nullptr);
+  VIFlush();
+  VIWaitForRetrace();
+}
+
+// On X the picture goes out through the software renderer, whatever the environment asks of
+// the windowing library: a GL driver can fault in its own threads when the window is destroyed
+// between two frames.
+TEST_F(WindowTest, OnXThePictureIsShownWithoutGlWhateverTheEnvironmentAsks) {
+  for (const char* asked : {"", "opengl", "opengles2"}) {
+    SCOPED_TRACE(std::string("SDL_RENDER_DRIVER=") + asked);
+    WindowHostClose();
+    setenv("SDL_RENDER_DRIVER", asked, 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", *asked ? "1" : "", 1);
+    std::string error;
+    ASSERT_TRUE(WindowHostOpen(error)) << error;
+    SDL_Window* window = hostWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window), &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+  }
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+}
+
+// Another program destroys the window while frames are being shown, at any moment between two
+// of them: one press, one line, and the run goes on without the window.
+TEST_F(WindowTest, DestroyedAtAnyMomentWhileFramesAreShown) {
+  std::vector<u8> frame = patternFrame(640, 480);
+  VISetNextFrameBuffer(frame.data());
+  VIFlush();
+  OSHostSetSystemCallHook(&systemCall, nullptr);
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    SDL_Window* window = openAndListen();
+    ASSERT_NE(window, nullptr);
+    // From a fraction of a frame up to a few frames later, in steps that fall at every point
+    // of a frame's presenting.
+    const auto delay = std::chrono::microseconds(round * 1700);
+    const Window target = xWindowOf(window);
+    ASSERT_NE(target, 0u);
+    std::thread other([target, delay] {
+      Display* display = XOpenDisplay(nullptr);
+      if (!display) return;
+      std::this_thread::sleep_for(delay);
+      XDestroyWindow(display, target);
+      XSync(display, False);
+      XCloseDisplay(display);
+    });
+    for (int i = 0; i < 12; ++i) VIWaitForRetrace();
+    other.join();
+    for (int i = 0; i < 200 && g_calls.empty(); ++i) VIWaitForRetrace();
+    for (int i = 0; i < 3; ++i) VIWaitForRetrace();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"power"}));
+    EXPECT_EQ(linesSaying(log, "powering off"), 1u) << log;
+    EXPECT_EQ(linesSaying(log, "window: destroyed; powering off"), 1u) << log;
     WindowHostClose();
   }
   VISetNextFrameBuffer(nullptr);
