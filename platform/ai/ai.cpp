@@ -1,10 +1,13 @@
 #include "platform/ai/ai.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <csignal>
 #include <string>
 
 #include "platform/os/os.h"
@@ -37,7 +40,7 @@ struct AIState {
   eSink sink = eSink::Null;
   AIHostSinkStats stats{};
   std::vector<s16> capture;
-  std::FILE* wav = nullptr;
+  int wav = -1;  // the file's descriptor
   std::string wavPath;
   u64 wavBytes = 0;
   bool wavFull = false;
@@ -57,6 +60,38 @@ AIState& ai() {
 
 std::atomic<u32> g_aiResets{0};
 
+// The WAV file as a SIGINT or SIGTERM handler sees it, read without a lock from any thread: its
+// descriptor and the data bytes written. The thread that writes or closes the file (one at a
+// time: they run with interrupts disabled) marks itself busy meanwhile; a handler marks the
+// file closing, waits for a busy thread other than its own, and then finishes the header.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<u64>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
+std::atomic<int> g_wavSignalFd{-1};
+std::atomic<u64> g_wavSignalBytes{0};
+std::atomic<bool> g_wavBusy{false};
+std::atomic<bool> g_wavClosing{false};
+thread_local bool t_wavBusy = false;
+
+// The calling thread's turn at the file: open() is false once a handler is finishing it.
+class WavTurn {
+ public:
+  WavTurn() {
+    t_wavBusy = true;
+    g_wavBusy.store(true);
+    m_open = !g_wavClosing.load();
+  }
+  ~WavTurn() {
+    g_wavBusy.store(false);
+    t_wavBusy = false;
+  }
+  WavTurn(const WavTurn&) = delete;
+  WavTurn& operator=(const WavTurn&) = delete;
+  bool open() const { return m_open; }
+
+ private:
+  bool m_open = false;
+};
+
 void putLe16(u8* out, u32 v) {
   out[0] = static_cast<u8>(v);
   out[1] = static_cast<u8>(v >> 8);
@@ -67,7 +102,22 @@ void putLe32(u8* out, u32 v) {
   putLe16(out + 2, v >> 16);
 }
 
-bool writeWavHeader(std::FILE* file, u64 dataBytes) {
+// Writes the bytes at the offset, as far as an error allows. Async-signal-safe.
+bool writeWavAt(int fd, const u8* bytes, u64 size, u64 offset) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<u64>(n);
+    offset += static_cast<u64>(n);
+  }
+  return true;
+}
+
+// The header for dataBytes of samples, and the file cut to them (a block whose write failed, or
+// was cut short by the process ending, is not left after them). Async-signal-safe.
+bool finishWavFile(int fd, u64 dataBytes) {
   u8 h[kWavHeaderBytes];
   const u32 data = static_cast<u32>(dataBytes);
   std::copy_n("RIFF", 4, h);
@@ -82,20 +132,54 @@ bool writeWavHeader(std::FILE* file, u64 dataBytes) {
   putLe16(h + 34, 16);
   std::copy_n("data", 4, h + 36);
   putLe32(h + 40, data);
-  return std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file) == sizeof h &&
-         std::fseek(file, 0, SEEK_END) == 0;
+  if (!writeWavAt(fd, h, sizeof h, 0)) return false;
+  // What is no regular file (/dev/null, say) is not cut.
+  return ::ftruncate(fd, static_cast<off_t>(kWavHeaderBytes + dataBytes)) == 0 || errno == EINVAL;
 }
 
 void closeWav(AIState& s) {
-  if (!s.wav) return;
-  const bool ok = writeWavHeader(s.wav, s.wavBytes);
-  if (std::fclose(s.wav) != 0 || !ok) OSReport("AI: the audio file \"%s\" could not be completed\n", s.wavPath.c_str());
-  s.wav = nullptr;
+  if (s.wav < 0) return;
+  bool ok = false;
+  {
+    WavTurn turn;
+    // Closing: a signal handler finishes the file, and the process ends.
+    if (!turn.open()) return;
+    ok = finishWavFile(s.wav, s.wavBytes);
+    g_wavSignalFd.store(-1);
+  }
+  if (::close(s.wav) != 0 || !ok) OSReport("AI: the audio file \"%s\" could not be completed\n", s.wavPath.c_str());
+  s.wav = -1;
 }
 
 void closeWavAtExit() {
   OSHostInterruptScope off;
   closeWav(ai());
+}
+
+// SIGINT or SIGTERM: the header finished with the bytes written, then the signal's default
+// action, so the process still ends by it.
+void finishWavOnSignal(int sig) {
+  g_wavClosing.store(true);
+  // A write on another thread ends first; one this handler interrupted is cut off.
+  if (!t_wavBusy) {
+    while (g_wavBusy.load()) {
+    }
+  }
+  const int fd = g_wavSignalFd.load();
+  if (fd >= 0) finishWavFile(fd, g_wavSignalBytes.load());
+  std::signal(sig, SIG_DFL);
+  // Held until the handler returns (the signal is blocked in it), then delivered.
+  std::raise(sig);
+}
+
+// Appends the bytes to the file and counts them; false when the write failed.
+bool appendWav(AIState& s, const std::vector<u8>& bytes) {
+  WavTurn turn;
+  if (!turn.open()) return true;  // a signal handler is finishing the file
+  if (!writeWavAt(s.wav, bytes.data(), bytes.size(), kWavHeaderBytes + s.wavBytes)) return false;
+  s.wavBytes += bytes.size();
+  g_wavSignalBytes.store(s.wavBytes);
+  return true;
 }
 
 void resetSink(AIState& s, eSink sink) {
@@ -126,7 +210,7 @@ void sinkTake(AIState& s, const s16* samples, u32 frames) {
       else s.capture.resize(s.capture.size() + frames * 2, 0);
       break;
     case eSink::Wav: {
-      if (!s.wav || s.wavFull) break;
+      if (s.wav < 0 || s.wavFull) break;
       const u64 bytes = u64(frames) * 4;
       if (s.wavBytes + bytes > kWavDataLimit) {
         s.wavFull = true;
@@ -136,12 +220,10 @@ void sinkTake(AIState& s, const s16* samples, u32 frames) {
       std::vector<u8> out(static_cast<size_t>(bytes), 0);
       if (samples)
         for (u32 i = 0; i < frames * 2; ++i) putLe16(&out[i * 2], static_cast<u16>(samples[i]));
-      if (std::fwrite(out.data(), 1, out.size(), s.wav) != out.size()) {
+      if (!appendWav(s, out)) {
         s.wavFull = true;
         OSReport("AI: writing the audio file \"%s\" failed; later output is not written\n", s.wavPath.c_str());
-        break;
       }
-      s.wavBytes += bytes;
       break;
     }
   }
@@ -280,21 +362,39 @@ std::vector<s16> AIHostTakeCapture() {
 }
 
 BOOL AIHostOpenWav(const char* path) {
-  std::FILE* file = path && *path ? std::fopen(path, "wb") : nullptr;
-  if (!file || !writeWavHeader(file, 0)) {
-    if (file) std::fclose(file);
+  const int fd = path && *path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1;
+  if (fd < 0 || !finishWavFile(fd, 0)) {
+    if (fd >= 0) ::close(fd);
     OSReport("AI: cannot write the audio file \"%s\"\n", path ? path : "");
     return FALSE;
   }
   OSHostInterruptScope off;
   AIState& s = ai();
   // Registered after the state and the interrupt lock exist, so it runs before they go.
-  static const bool registered = std::atexit(&closeWavAtExit) == 0;
+  static const bool registered = OSHostAtExit(&closeWavAtExit) == TRUE;
   (void)registered;
   resetSink(s, eSink::Wav);
-  s.wav = file;
+  s.wav = fd;
   s.wavPath = path;
+  g_wavSignalBytes.store(0);
+  g_wavSignalFd.store(fd);
   return TRUE;
+}
+
+void AIHostFinishWavOnSignals() {
+  for (const int sig : {SIGINT, SIGTERM}) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) != 0) continue;
+    // Ignored, or taken by another (the host window makes them a close).
+    if ((now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL) continue;
+    struct sigaction mine {};
+    mine.sa_handler = &finishWavOnSignal;
+    sigemptyset(&mine.sa_mask);
+    sigaddset(&mine.sa_mask, SIGINT);
+    sigaddset(&mine.sa_mask, SIGTERM);
+    mine.sa_flags = SA_RESTART;
+    ::sigaction(sig, &mine, nullptr);
+  }
 }
 
 void AIHostCloseWav() {

@@ -68,10 +68,17 @@ void AIHostUseNullSink();
 void AIHostCaptureOutput();
 std::vector<s16> AIHostTakeCapture();
 // Writes the output to a WAV file from now on; false (reported) when the file cannot be
-// made. Its header is completed by AIHostUseNullSink, AIHostCloseWav or when the process
-// ends normally.
+// made. Its header is completed (and the file holds the samples it counts, no more) by
+// AIHostUseNullSink, AIHostCloseWav, or when the process ends: by returning from main or
+// exit, or by OSRestart, OSReturnToMenu or OSShutdownSystem (OSHostAtExit), or by SIGINT or
+// SIGTERM once AIHostFinishWavOnSignals has taken them.
 BOOL AIHostOpenWav(const char* path);
 void AIHostCloseWav();
+// Takes SIGINT and SIGTERM where their action is still the default (neither ignored nor taken
+// by another, as the host window takes them for a close, which ends through OSShutdownSystem):
+// the handler completes the WAV file's header from any thread, without locks, then ends the
+// process by the signal's default action, so its status still says the signal.
+void AIHostFinishWavOnSignals();
 // Also hands every block the sink takes (interleaved stereo, null for silence) to the hook,
 // whatever the sink: the host window plays them. Runs with interrupts disabled; null removes it.
 typedef void (*AIHostOutputHook)(const s16* samples, u32 frames);

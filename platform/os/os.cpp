@@ -313,6 +313,16 @@ bool g_powerPressHeard = false;
 std::atomic<OSHostSystemCallFn> g_systemCallHook{nullptr};
 std::atomic<void*> g_systemCallContext{nullptr};
 
+// The functions OSHostAtExit registered (each also with atexit), in order; the count is taken
+// to zero by the system calls' run of them.
+std::mutex g_osExitFnLock;
+std::atomic<OSHostExitFn> g_osExitFns[OS_HOST_MAX_EXIT_FNS] = {};
+std::atomic<u32> g_osExitFnCount{0};
+
+void runOSExitFns() {
+  for (u32 n = g_osExitFnCount.exchange(0); n > 0; --n) g_osExitFns[n - 1].load()();
+}
+
 void hostSystemCall(OSHostSystemCall call, u32 code, const char* what) {
   {
     std::lock_guard<std::mutex> hold(g_powerLock);
@@ -322,6 +332,7 @@ void hostSystemCall(OSHostSystemCall call, u32 code, const char* what) {
     hook(call, code, g_systemCallContext.load());
     return;
   }
+  runOSExitFns();
   OSReport("OS: %s\n", what);
   std::fflush(nullptr);
   // The engine is mid-frame here; static destructors must not run over live systems.
@@ -380,6 +391,23 @@ void OSShutdownSystem() { hostSystemCall(OS_HOST_CALL_SHUTDOWN, 0, "shut down");
 void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context) {
   g_systemCallContext.store(context);
   g_systemCallHook.store(hook);
+}
+
+BOOL OSHostAtExit(OSHostExitFn fn) {
+  if (!fn) return FALSE;
+  std::lock_guard<std::mutex> hold(g_osExitFnLock);
+  const u32 count = g_osExitFnCount.load();
+  for (u32 i = 0; i < count; ++i) {
+    if (g_osExitFns[i].load() == fn) return TRUE;
+  }
+  // atexit's own order keeps each function ahead of the statics that existed when it came.
+  if (count == OS_HOST_MAX_EXIT_FNS || std::atexit(fn) != 0) {
+    OSReport("OS: no more functions can be run when the program ends\n");
+    return FALSE;
+  }
+  g_osExitFns[count].store(fn);
+  g_osExitFnCount.store(count + 1);
+  return TRUE;
 }
 
 namespace {

@@ -172,6 +172,16 @@ typedef void (*OSHostSystemCallFn)(OSHostSystemCall call, u32 code, void* contex
 // restores the default.
 void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context);
 
+// Host-only: a function that finishes a host layer's work (a file's header, say) as the
+// program ends: it is an atexit function, for a return from main or exit, and it runs when one
+// of the three calls above ends the process (with no hook installed), before the call's line,
+// since those end with _Exit: no static destructors run over systems still live. The last
+// registered runs first, each once; registering one again changes nothing. FALSE (reported)
+// past OS_HOST_MAX_EXIT_FNS functions.
+typedef void (*OSHostExitFn)();
+constexpr u32 OS_HOST_MAX_EXIT_FNS = 8;
+BOOL OSHostAtExit(OSHostExitFn fn);
+
 // ---- ROM font ---------------------------------------------------------------------
 // The console's built-in font: its encoding and a header over a caller's buffer, followed in
 // the buffer by the glyph sheet. The host's font is the project's own bitmap sheet: printable

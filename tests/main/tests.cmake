@@ -224,6 +224,13 @@ add_test(NAME quorvel_writes_its_audio
           $<TARGET_FILE:${QV_TEST_EXE}> ${QV_TEST_WORKING_DIR})
 set_tests_properties(quorvel_writes_its_audio PROPERTIES
   ENVIRONMENT "QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/menu_music.txt;QV_DISC_ROOT=${QV_DISC_DIR};QV_SAVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/main/audio-save;${qv_run_env}")
+# The audio file however the run ends: its frame limit, a power line, the HOME menu's reset and
+# quit, SIGINT and SIGTERM, and in a window the close box, the window destroyed, SIGINT and
+# SIGTERM; each file reads back whole with a WAV reader.
+add_test(NAME quorvel_finishes_its_audio_however_it_ends
+  COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/audio_wav_endings.sh" "$<TARGET_FILE:quorvel>" "${QV_DISC_DIR}"
+          "$<TARGET_FILE:close_message>" "${CMAKE_CURRENT_BINARY_DIR}/main/audio-wav-endings")
+set_tests_properties(quorvel_finishes_its_audio_however_it_ends PROPERTIES COST 1000 ENVIRONMENT "${qv_run_env}")
 # The sample level's floor, built in code, and the camera controller 0 flies about in it.
 add_test(NAME quorvel_flies_over_the_sample_floor
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/expect_lines.sh" "${CMAKE_CURRENT_LIST_DIR}/sample_flight_expected.txt"

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/os.h"
@@ -151,6 +154,123 @@ TEST_F(AITest, TheWavSinkWritesAHeaderAndTheBlocks) {
   EXPECT_EQ(bytes[45], 0x12);
   EXPECT_EQ(bytes[46], 0xFE);
   EXPECT_EQ(bytes[47], 0xFF);
+}
+
+std::vector<u8> readWavFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The file holds a finished header over the blocks of 0x1234, -2 written, and nothing after them.
+void expectFinishedWav(const std::string& path, u32 blocks) {
+  const std::vector<u8> bytes = readWavFile(path);
+  const u32 data = blocks * AI_HOST_BLOCK_BYTES;
+  ASSERT_EQ(bytes.size(), 44u + data);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+  EXPECT_EQ(le32(bytes, 4), 36u + data);
+  EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+  EXPECT_EQ(le32(bytes, 40), data);
+  for (u32 at = 44; at < bytes.size(); at += 4) {
+    ASSERT_EQ(le32(bytes, at), 0xFFFE1234u) << at;
+  }
+}
+
+// In the process a death test starts (whose test body runs again from its start): the file
+// made anew and blocks written to it.
+void writeWavBlocks(const std::string& path, u32 blocks) {
+  AIInit(nullptr);
+  std::filesystem::remove(path);
+  if (!AIHostOpenWav(path.c_str())) std::_Exit(10);
+  fill(arenaBlock(0), 0x1234, -2);
+  AIInitDMA(OSCachedToPhysical(arenaBlock(0)), AI_HOST_BLOCK_BYTES);
+  AIStartDMA();
+  AIHostRunBlocks(blocks);
+}
+
+std::string endingWavPath(const std::string& name) {
+  std::filesystem::create_directories(QV_TEST_BINARY_DIR);
+  return std::string(QV_TEST_BINARY_DIR) + "/ending-" + name + ".wav";
+}
+
+// The system calls end the process without static destructors: the file is finished first.
+TEST(AIWavEndingDeathTest, EachSystemCallFinishesTheFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    void (*call)();
+    const char* name;
+    const char* line;
+  } calls[] = {{[] { OSRestart(0); }, "restart", "OS: restart"},
+               {&OSReturnToMenu, "menu", "OS: return to the system menu"},
+               {&OSShutdownSystem, "shutdown", "OS: shut down"}};
+  u32 blocks = 3;
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.name);
+    const std::string path = endingWavPath(c.name);
+    EXPECT_EXIT(
+        {
+          writeWavBlocks(path, blocks);
+          c.call();
+        },
+        ::testing::ExitedWithCode(0), c.line);
+    expectFinishedWav(path, blocks++);
+  }
+}
+
+// SIGINT and SIGTERM finish the file, on the writing thread or another, and still end the
+// process by the signal.
+TEST(AIWavEndingDeathTest, SigintAndSigtermFinishTheFileAndEndTheProcessByTheSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    int sig;
+    bool otherThread;
+    const char* name;
+  } cases[] = {{SIGINT, false, "sigint"}, {SIGTERM, false, "sigterm"}, {SIGTERM, true, "sigterm-thread"}};
+  u32 blocks = 4;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = endingWavPath(c.name);
+    EXPECT_EXIT(
+        {
+          writeWavBlocks(path, blocks);
+          AIHostFinishWavOnSignals();
+          if (c.otherThread) {
+            std::thread([&] { std::raise(c.sig); }).join();
+          } else {
+            std::raise(c.sig);
+          }
+          std::_Exit(1);  // not reached
+        },
+        ::testing::KilledBySignal(c.sig), "");
+    expectFinishedWav(path, blocks++);
+  }
+}
+
+// The window takes the two signals for a close (which ends through the power button), and an
+// ignored one stays ignored: their actions are left alone.
+void takenSignal(int) {}
+TEST(AIWavEnding, SignalsIgnoredOrTakenAreLeftAlone) {
+  struct sigaction oldInt {}, oldTerm {};
+  ASSERT_EQ(sigaction(SIGINT, nullptr, &oldInt), 0);
+  ASSERT_EQ(sigaction(SIGTERM, nullptr, &oldTerm), 0);
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGTERM, &takenSignal);
+  AIHostFinishWavOnSignals();
+  struct sigaction nowInt {}, nowTerm {};
+  sigaction(SIGINT, nullptr, &nowInt);
+  sigaction(SIGTERM, nullptr, &nowTerm);
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGTERM, &oldTerm, nullptr);
+  EXPECT_EQ(nowInt.sa_handler, SIG_IGN);
+  EXPECT_EQ(nowTerm.sa_handler, &takenSignal);
+}
+
+// What is no regular file is written but not cut.
+TEST_F(AITest, AWavFileThatIsNoRegularFileIsWritten) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(AIHostOpenWav("/dev/null"));
+  AIHostRunBlocks(2);
+  AIHostCloseWav();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(AITest, AWavFileThatCannotBeMadeIsRefused) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,82 @@ TEST(OSSystemCalls, HookReceivesRestartMenuAndShutdown) {
 
 TEST(OSSystemCallsDeathTest, WithoutHookTheProcessEndsWithExitZero) {
   EXPECT_EXIT(OSShutdownSystem(), ::testing::ExitedWithCode(0), "shut down");
+}
+
+void exitSaysFirst() { std::fputs("first finished\n", stderr); }
+void exitSaysSecond() { std::fputs("second finished\n", stderr); }
+
+// The exit functions run when a call ends the process, the last registered first and each once
+// (the process ends without atexit's run of them), before the call's line.
+TEST(OSSystemCallsDeathTest, TheExitFunctionsRunBeforeACallEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    void (*call)();
+    const char* line;
+  } calls[] = {{[] { OSRestart(1); }, "restart"},
+               {&OSReturnToMenu, "return to the system menu"},
+               {&OSShutdownSystem, "shut down"}};
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EXIT(
+        {
+          OSHostAtExit(&exitSaysFirst);
+          OSHostAtExit(&exitSaysSecond);
+          OSHostAtExit(&exitSaysFirst);  // again: changes nothing
+          c.call();
+        },
+        ::testing::ExitedWithCode(0), std::string("^second finished\nfirst finished\nOS: ") + c.line + "\n$");
+  }
+}
+
+// They are atexit functions too: returning from main or exit runs them.
+TEST(OSSystemCallsDeathTest, TheExitFunctionsRunAtANormalExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        OSHostAtExit(&exitSaysFirst);
+        OSHostAtExit(&exitSaysSecond);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^second finished\nfirst finished\n$");
+}
+
+template <int N>
+void exitDoesNothing() {}
+
+// Registers more functions than there is room for; its status says what went wrong.
+void registerTooManyExitFns() {
+  const OSHostExitFn fns[] = {&exitDoesNothing<0>, &exitDoesNothing<1>, &exitDoesNothing<2>,
+                              &exitDoesNothing<3>, &exitDoesNothing<4>, &exitDoesNothing<5>,
+                              &exitDoesNothing<6>, &exitDoesNothing<7>, &exitDoesNothing<8>};
+  static_assert(std::size(fns) == OS_HOST_MAX_EXIT_FNS + 1);
+  for (u32 i = 0; i < OS_HOST_MAX_EXIT_FNS; ++i) {
+    if (!OSHostAtExit(fns[i])) std::_Exit(1);
+  }
+  if (!OSHostAtExit(fns[0]) || OSHostAtExit(fns[OS_HOST_MAX_EXIT_FNS]) || OSHostAtExit(nullptr)) std::_Exit(2);
+  std::_Exit(0);
+}
+
+TEST(OSSystemCallsDeathTest, TheExitFunctionsAreFew) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(registerTooManyExitFns(), ::testing::ExitedWithCode(0),
+              "^OS: no more functions can be run when the program ends\n$");
+}
+
+int g_exitFnRuns = 0;
+void countExitFnRun() { ++g_exitFnRuns; }
+
+// A test's hook receives the calls, and the program goes on: nothing is finished.
+TEST(OSSystemCalls, WithAHookTheExitFunctionsDoNotRun) {
+  std::vector<SystemCall> calls;
+  OSHostSetSystemCallHook(&recordCall, &calls);
+  ASSERT_TRUE(OSHostAtExit(&countExitFnRun));
+  OSRestart(0);
+  OSReturnToMenu();
+  OSShutdownSystem();
+  OSHostSetSystemCallHook(nullptr, nullptr);
+  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_EQ(g_exitFnRuns, 0);
 }
 
 }  // namespace
