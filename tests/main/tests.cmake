@@ -249,14 +249,15 @@ set_tests_properties(quorvel_reports_bad_state_machines PROPERTIES ENVIRONMENT "
 # The hero's state machine, the levels file, the controller mapping, the dummy's actor file and
 # the boot file's translation file, each cut short or malformed on a copy of the sample disc: each
 # reader's failure says the file and the parser's error in one line, and nothing is made from the
-# file; started without input, a levels or presentation file that does not parse ends the run
-# after the strap warning with the boot-failure status.
+# file; started without input, a levels or presentation file that does not parse, or that is cut
+# before its first element (and so named in a line of its own), ends the run after the strap
+# warning with the boot-failure status.
 add_test(NAME quorvel_reports_bad_xml_files
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/bad_xml_files.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-textpak>"
           "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
           "${PROJECT_SOURCE_DIR}/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK"
           "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-xml-files")
-set_tests_properties(quorvel_reports_bad_xml_files PROPERTIES ENVIRONMENT "${qv_run_env}")
+set_tests_properties(quorvel_reports_bad_xml_files PROPERTIES ENVIRONMENT "${qv_run_env}" COST 1000)
 # The enemy kinds' arena: frogs, the plant and its gate, the quack's clones and teleports, the
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
 # shadow; the Plodey carried, thrown and exploding, the frog revived by the witch doctor, the
