@@ -87,13 +87,17 @@ void aGameMediator::clearTables() {
 bool aGameMediator::initialise(const kString& levelsPath, aiPresentationServices* services) {
   kXmlDocument document;
   if (!document.LoadFile(levelsPath.str(), kXML_ENCODING_UNKNOWN)) {
-    kXmlLoadReport::reportParseFailure(document, levelsPath.str());
+    kXmlLoadReport::reportLoadFailure(document, levelsPath.str());
     return false;
   }
   clearTables();
   m_pServices = services;
   const kXmlElement* root = document.FirstChildElement();
-  if (root == nullptr) return false;
+  if (root == nullptr) {
+    // A file cut before its first element loads without a parse error: named here.
+    kXmlLoadReport::reportLoadFailure(document, levelsPath.str());
+    return false;
+  }
   if (std::strcmp(root->Value(), "Hub") != 0) return loadLevelsXml(document);
 
   if (!readTiers(*root, kTokenPath(), kTokenPath())) return false;
@@ -103,8 +107,9 @@ bool aGameMediator::initialise(const kString& levelsPath, aiPresentationServices
   kXmlDocument secondDocument;
   if (second.isEmpty()) return false;
   const kString secondPath = second.asString('\\');
-  if (!secondDocument.LoadFile(secondPath.str(), kXML_ENCODING_UNKNOWN)) {
-    kXmlLoadReport::reportParseFailure(secondDocument, secondPath.str());
+  if (!secondDocument.LoadFile(secondPath.str(), kXML_ENCODING_UNKNOWN) ||
+      secondDocument.FirstChildElement() == nullptr) {
+    kXmlLoadReport::reportLoadFailure(secondDocument, secondPath.str());
     return false;
   }
   return loadLevelsXml(secondDocument);

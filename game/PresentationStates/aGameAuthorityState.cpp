@@ -10,6 +10,7 @@
 #include "game/PresentationStates/aMenuInputTokens.h"
 #include "game/PresentationStates/aPresentationState.h"
 #include "game/PresentationStates/aSaveState.h"
+#include "platform/os/os.h"
 
 const kFrameworkTypeInfo aGameAuthorityState::s_typeinfo = {"aGameAuthorityState", &aXmlGameState::s_typeinfo};
 const kToken aGameAuthorityState::DEFAULT_PRESENTATION_TYPE("aPresentationState");
@@ -57,12 +58,12 @@ bool aGameAuthorityState::parseAuthorityData(const kString& path) {
 bool aGameAuthorityState::getDataFromAuthorityXml(const kString& path, kString& presentations, kString& levels,
                                                   kString& achievements, kString& cheats) {
   kXmlDocument document;
-  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) {
-    kXmlLoadReport::reportParseFailure(document, path.str());
+  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN) ||
+      document.FirstChildElement() == nullptr) {
+    kXmlLoadReport::reportLoadFailure(document, path.str());
     return false;
   }
   const kXmlElement* root = document.FirstChildElement();
-  if (root == nullptr) return false;
   presentations = authorityChildFile(*root, "PresentationData");
   levels = authorityChildFile(*root, "Levels");
   achievements = authorityChildFile(*root, "Achievements");
@@ -72,13 +73,18 @@ bool aGameAuthorityState::getDataFromAuthorityXml(const kString& path, kString& 
 
 bool aGameAuthorityState::parsePresentationDataXml(const kString& path) {
   kXmlDocument document;
-  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) {
-    kXmlLoadReport::reportParseFailure(document, path.str());
+  // A file cut before its first element loads without a parse error, and so is named here too.
+  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN) ||
+      document.FirstChildElement() == nullptr) {
+    kXmlLoadReport::reportLoadFailure(document, path.str());
     return false;
   }
   const kXmlElement* root = document.FirstChildElement();
-  const kXmlElement* presentations = root != nullptr ? root->FirstChildElement("Presentations") : nullptr;
-  if (presentations == nullptr) return false;
+  const kXmlElement* presentations = root->FirstChildElement("Presentations");
+  if (presentations == nullptr) {
+    OSReport("ERROR: The file %s has no Presentations element\n", path.str());
+    return false;
+  }
   kXMLUtil::parseXMLToken(*presentations, "start", m_startPresentation, kToken());
   for (const kXmlElement* entry = presentations->FirstChildElement("Presentation"); entry != nullptr;
        entry = entry->NextSiblingElement()) {

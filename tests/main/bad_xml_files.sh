@@ -5,18 +5,23 @@
 # made from its machine), and the run ends without a sanitizer report. Started as a player starts
 # it (no input, the release sequence), a levels or presentation file that does not parse leaves
 # the game without its front end: the run ends by itself after the strap warning with the
-# boot-failure status; a translation file that does not parse is said in its own words, and the
-# game runs on.
+# boot-failure status; so does one cut before its first element (empty, only the XML declaration,
+# or a few bytes of it), which parses without an error and is named in a line of its own. A
+# translation file that does not parse is said in its own words, and the game runs on. The runs
+# go side by side (most of their time is the strap warning's), a few at once.
 # Usage: bad_xml_files.sh <quorvel> <qv-textpak> <qv-pak> <disc-staging> <disc> <machines-folder>
 #   <input-script> <scratch-folder>
 set -uo pipefail
 quorvel="$1" textpak="$2" pak="$3" staging="$4" disc="$5" machines="$6" input="$7" scratch="$8"
 rm -rf "$scratch"
-failures=0
+mkdir -p "$scratch"
+# Runs at once: each is mostly waiting on the strap warning's time.
+most_at_once=6
 
 # spoil <how> <file>: "cut" drops the file's last end tag and what follows it, "drop" its first
 # line that holds an end tag alone, "mismatch" misnames its first end tag, "half" keeps its first
-# half.
+# half. Cut before the first element: "empty" leaves no byte, "declaration" keeps the first line
+# alone (the XML declaration), "bytes" its first 9 bytes.
 spoil() {
   local text
   text="$(cat "$2")"
@@ -25,6 +30,9 @@ spoil() {
     half) printf '%s' "${text:0:$((${#text} / 2))}" > "$2" ;;
     drop) sed -i '0,/^\s*<\/[A-Za-z]*>\s*$/{/^\s*<\/[A-Za-z]*>\s*$/d}' "$2" ;;
     mismatch) sed -i '0,/<\/\([A-Za-z]*\)>/s//<\/\1x>/' "$2" ;;
+    empty) : > "$2" ;;
+    declaration) printf '%s\n' "${text%%$'\n'*}" > "$2" ;;
+    bytes) printf '%s' "${text:0:9}" > "$2" ;;
   esac
 }
 
@@ -32,8 +40,12 @@ spoil() {
 # state-machine pack or on the disc) spoilt as told; the run must end with the status and print a
 # line matching the pattern, and no line holding the absent text. The run takes the input script
 # (through the boot menu) for 200 frames; under release (below), no input and a frame limit the
-# run must end before.
+# run must end before. It goes in the background; what went wrong goes to <scratch>/<name>.problem.
 check() {
+  while [ "$(jobs -rp | wc -l)" -ge "$most_at_once" ]; do wait -n; done
+  run_check "$@" > "$scratch/$1.problem" 2>&1 &
+}
+run_check() {
   local name="$1" where="$2" file="$3" how="$4" want_status="$5" pattern="$6" absent="${7:-}" dir="$scratch/$1"
   local -a run_env=(QV_FRAME_LIMIT=200 QV_INPUT_SCRIPT="$input")
   if [ "${released:-0}" -eq 1 ]; then run_env=(QV_FRAME_LIMIT="$release_limit"); fi
@@ -44,13 +56,13 @@ check() {
     cp -r "$machines" "$dir/pak"
     spoil "$how" "$dir/pak/$file"
     if ! "$textpak" --out "$dir/staging/GAMEDATA/SEL/SEL_PAK.PAK" "$dir/pak" >/dev/null; then
-      echo "$name: the pack could not be made"; failures=$((failures + 1)); return
+      echo "$name: the pack could not be made"; return
     fi
   else
     spoil "$how" "$dir/staging/$file"
   fi
   if ! "$pak" --out "$dir/disc/MAIN.PAK" "$dir/staging" >/dev/null; then
-    echo "$name: the disc could not be packed"; failures=$((failures + 1)); return
+    echo "$name: the disc could not be packed"; return
   fi
   local output status
   output="$(env "${run_env[@]}" QV_DISC_ROOT="$dir/disc" QV_SAVE_ROOT="$dir/save" "$quorvel" 2>&1)"
@@ -63,7 +75,7 @@ check() {
   if ! grep -qxE -- "$pattern" <<<"$output"; then echo "$name: no line matching \"$pattern\""; bad=1; fi
   if [ -n "$absent" ] && grep -qF -- "$absent" <<<"$output"; then echo "$name: a line with \"$absent\""; bad=1; fi
   if grep -qE 'Sanitizer|runtime error:' <<<"$output"; then echo "$name: a sanitizer report"; bad=1; fi
-  if [ "$bad" -ne 0 ]; then echo "$output"; failures=$((failures + 1)); fi
+  if [ "$bad" -ne 0 ]; then echo "$output"; else rm -rf "$dir"; fi
 }
 
 line='\(line [0-9]+\)'
@@ -92,4 +104,24 @@ release levels-release disc GAMEDATA/FRONTEND/Levels.xml cut 4 \
   "ERROR: Unable to load the file GAMEDATA/FRONTEND/Levels\\.xml: Error reading Element value\\."
 release presentations-release disc GAMEDATA/FRONTEND/Presentations.xml mismatch 4 \
   "ERROR: Unable to load the file GAMEDATA/FRONTEND/Presentations\\.xml: Error reading end tag\\. $line"
+# Cut before the first element: each way, for either file, named in a line of its own.
+while read -r how said; do
+  for file in Levels Presentations; do
+    release "${file,,}-$how-release" disc "GAMEDATA/FRONTEND/$file.xml" "$how" 4 \
+      "ERROR: Unable to load the file GAMEDATA/FRONTEND/$file\\.xml: $said"
+  done
+done <<'CASES'
+empty        it is empty
+declaration  it has no element
+bytes        it has no element
+CASES
+
+wait
+failures=0
+for report in "$scratch"/*.problem; do
+  [ -s "$report" ] || continue
+  cat "$report"
+  failures=$((failures + 1))
+done
+[ "$failures" -eq 0 ] || echo "bad_xml_files: $failures runs went wrong"
 exit $((failures > 0))

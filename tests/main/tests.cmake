@@ -256,14 +256,15 @@ set_tests_properties(quorvel_reports_bad_state_machines PROPERTIES ENVIRONMENT "
 # The hero's state machine, the levels file, the controller mapping, the dummy's actor file and
 # the boot file's translation file, each cut short or malformed on a copy of the sample disc: each
 # reader's failure says the file and the parser's error in one line, and nothing is made from the
-# file; started without input, a levels or presentation file that does not parse ends the run
-# after the strap warning with the boot-failure status.
+# file; started without input, a levels or presentation file that does not parse, or that is cut
+# before its first element (and so named in a line of its own), ends the run after the strap
+# warning with the boot-failure status.
 add_test(NAME quorvel_reports_bad_xml_files
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/bad_xml_files.sh" "$<TARGET_FILE:quorvel>" "$<TARGET_FILE:qv-textpak>"
           "$<TARGET_FILE:qv-pak>" "${CMAKE_BINARY_DIR}/disc-staging" "${QV_DISC_DIR}"
           "${PROJECT_SOURCE_DIR}/data/sample/textpaks/GAMEDATA/SEL/SEL_PAK"
           "${PROJECT_SOURCE_DIR}/data/sample/input/title_leaves.txt" "${CMAKE_CURRENT_BINARY_DIR}/main/bad-xml-files")
-set_tests_properties(quorvel_reports_bad_xml_files PROPERTIES ENVIRONMENT "${qv_run_env}")
+set_tests_properties(quorvel_reports_bad_xml_files PROPERTIES ENVIRONMENT "${qv_run_env}" COST 1000)
 # The enemy kinds' arena: frogs, the plant and its gate, the quack's clones and teleports, the
 # shooter's volley and a bolt knocked back into it, the worm's ground prop and the shinobis's
 # shadow; the Plodey carried, thrown and exploding, the frog revived by the witch doctor, the
@@ -652,6 +653,21 @@ add_test(NAME quorvel_finishes_a_save_asked_for_before_powering_off
 set_tests_properties(quorvel_finishes_a_save_asked_for_before_powering_off PROPERTIES
   FIXTURES_REQUIRED run_sample_front_end COST 1000
   ENVIRONMENT "QV_FRAME_LIMIT=2900;QV_DISC_ROOT=${QV_DISC_DIR};QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt;${qv_run_env}")
+
+# quit_save.txt (the sample level left at once, Yes to the save question) as it is, and with the
+# home menu opened over the save and power pressed under it (quit_save_home.txt): the power press
+# closes the home menu so that the save goes on, the save is finished first and the console powers
+# off; slot 1 holds what the run without the home menu wrote, byte for byte.
+qv_sample_run(sample_quit_save 1700 quit_save.txt)
+qv_sample_run(sample_quit_save_home 1800 quit_save_home.txt)
+qv_sample_check(quorvel_finishes_a_save_under_the_home_menu_before_powering_off sample_quit_save_home
+                sample_quit_save_home_expected.txt)
+add_test(NAME quorvel_saves_under_the_home_menu_as_without_it
+  COMMAND bash -c "for run; do [ -f \"$run/save/0\" ] || { echo \"no slot 1 in $run\"; exit 1; }; done
+                   cmp \"$1/save/0\" \"$2/save/0\"" _
+          "${qv_runs_dir}/sample_quit_save" "${qv_runs_dir}/sample_quit_save_home")
+set_tests_properties(quorvel_saves_under_the_home_menu_as_without_it PROPERTIES
+  FIXTURES_REQUIRED "run_sample_quit_save;run_sample_quit_save_home")
 
 # The hero at the switches past the second checkpoint: the pressure plate, the wall target
 # struck twice and the lever each open the gate while they are on; a death in the pit there

@@ -21,6 +21,7 @@
 #include "kit/ngc/NiNGCRenderer.h"
 #include "platform/gx/gx.h"
 #include "platform/mtx/mtx.h"
+#include "platform/os/os.h"
 #include "platform/sc/sc.h"
 #include "platform/vi/vi.h"
 #include "platform/wpad/wpad.h"
@@ -39,6 +40,12 @@ constexpr s32 kSelectRestart = 2;
 constexpr u32 kCursorDirectionMask = 0xC003;
 
 kErrorSystemWii* menuErrorSystem() { return static_cast<kErrorSystemWii*>(kErrorSystem::get()); }
+
+// Powering off waits for a save the player asked for, which the open menu would hold up.
+bool finishingSaveBeforePowerOff() {
+  const kErrorSystemWii* errors = menuErrorSystem();
+  return errors != nullptr && errors->isFinishingSaveBeforePowerOff();
+}
 
 kInputSystemWii* menuInputSystem() {
   kInputSystem* input = kInputSystem::get();
@@ -197,7 +204,8 @@ bool kSystemMenuWii::tick() {
       }
     }
     if (homePressed) {
-      if (m_menuEnabled) {
+      // While powering off waits for a save, the menu is forbidden: it would hold the save up.
+      if (m_menuEnabled && !finishingSaveBeforePowerOff()) {
         if (enteringHomeMenu()) m_inMenu = true;
       } else if (m_showProhibitedIcon && m_iconState == eIconHidden) {
         m_iconState = eIconFadingIn;
@@ -208,8 +216,13 @@ bool kSystemMenuWii::tick() {
 
   if (m_inMenu) {
     updateHomeMenuInput();
-    const bool finished = HBMCalc(&m_controllerData) >= 0;
-    if (finished) {
+    bool finished = HBMCalc(&m_controllerData) >= 0;
+    if (!finished && finishingSaveBeforePowerOff()) {
+      // Power was pressed over a save the player asked for: the game, and so its save, must go
+      // on for the console to power off with it. The menu closes as its HOME button would.
+      OSReport("home menu: closed, back to the game to finish the save asked for before powering off\n");
+      finished = true;
+    } else if (finished) {
       const s32 button = HBMGetSelectBtnNum();
       if (button == kSelectReturnToMenu) {
         kErrorSystemWii::returnToMenu();

@@ -3,8 +3,9 @@
 // thread: it mutes the sound and draws the localised message as the whole frame, again and
 // again, until the drive recovers. On reset it restarts the program (or returns to the
 // console's menu when the disc cannot be checked), on power-off it shuts the console down
-// (once a save the player asked for is written, waiting a few seconds at most), each time
-// after quietening the hardware. Disc readers that meet a failed read call
+// (once a save the player asked for is written, waiting a few seconds at most, with the
+// home-button menu closed so that the game and its save go on), each time after quietening the
+// hardware. Disc readers that meet a failed read call
 // dvdReadFailure(), which runs the same checks at once.
 #include <atomic>
 
@@ -36,6 +37,10 @@ class kErrorSystemWii : public kErrorSystem, public kiDvdReadFailureHandler {
 
   void enteringHomeMenu() { m_inHomeMenu = true; }
   void leavingHomeMenu() { m_inHomeMenu = false; }
+  // Powering off, waiting for a save the player asked for. The game is suspended while the
+  // home-button menu is open, and so would the save be: the menu (kSystemMenuWii) closes,
+  // back to the game, and stays closed while this holds.
+  bool isFinishingSaveBeforePowerOff() const { return m_poweringOff; }
 
   // OS and drive callbacks: they only set flags, which the main thread polls.
   static void resetCallback();

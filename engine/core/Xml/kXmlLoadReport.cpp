@@ -25,3 +25,18 @@ bool kXmlLoadReport::reportParseFailure(const kXmlDocument& document, const char
   OSReport("ERROR: Unable to load the file %s: %s\n", file != nullptr ? file : "", describe(document).str());
   return true;
 }
+
+bool kXmlLoadReport::reportLoadFailure(const kXmlDocument& document, const char* file) {
+  if (file == nullptr || *file == '\0') return false;
+  if (reportParseFailure(document, file)) return true;
+  if (document.Error()) {
+    // The one error that is not the text's: no file to read.
+    OSReport("ERROR: Unable to find the file %s\n", file);
+    return true;
+  }
+  if (document.FirstChildElement() != nullptr) return false;
+  // A file of no bytes loads to nothing without an error; one whose text holds no element loads.
+  OSReport("ERROR: Unable to load the file %s: %s\n", file,
+           document.FirstChild() == nullptr ? "it is empty" : "it has no element");
+  return true;
+}

@@ -15,4 +15,12 @@ public:
   // When the last load did not parse, says "ERROR: Unable to load the file <file>: <error>" in
   // one line; true when it did.
   static bool reportParseFailure(const kXmlDocument& document, const char* file);
+  // For a reader that needs the file's root element, when the load failed or left none: says in
+  // one line why, naming the file, and returns true. The parse failure's line when the text did
+  // not parse; "ERROR: Unable to find the file <file>" when it is missing; "ERROR: Unable to load
+  // the file <file>: it is empty" when it holds nothing, and "...: it has no element" when what it
+  // holds is no element (only a declaration or a comment, or the first bytes of one: a file cut
+  // before its first element). False, saying nothing, when the load went well and left a root
+  // element, or when no file was named (the reader that was to name it says so).
+  static bool reportLoadFailure(const kXmlDocument& document, const char* file);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <fstream>
 #include <sstream>
@@ -77,8 +78,9 @@ class AuthorityTest : public qvtest::AssetFixture {
     input_.stop();
     qvtest::AssetFixture::TearDown();
   }
-  // The four files, with any of them replaced (an empty text leaves the file out).
-  void disc(std::map<std::string, std::string> replaced = {}) {
+  // The four files, with any of them replaced (an empty text leaves the file out, unless it is
+  // to be kept as a file of no bytes).
+  void disc(std::map<std::string, std::string> replaced = {}, bool keepEmpty = false) {
     std::map<std::string, std::string> files = {{"GAMEDATA/AUTH.XML", kAuthority},
                                                 {"GAMEDATA/PRESENT.XML", kPresentations},
                                                 {"GAMEDATA/LEVELS.XML", kLevelsFile},
@@ -86,7 +88,7 @@ class AuthorityTest : public qvtest::AssetFixture {
     for (const auto& [path, text] : replaced) files[path] = text;
     std::vector<qvtools::PakMember> members;
     for (const auto& [path, text] : files)
-      if (!text.empty()) members.push_back({path, qvtest::text(text)});
+      if (keepEmpty || !text.empty()) members.push_back({path, qvtest::text(text)});
     start(members);
   }
   aGameAuthorityState* make(const char* file = "GAMEDATA/AUTH.XML") {
@@ -212,6 +214,49 @@ TEST_F(AuthorityTest, AMissingOrMalformedFileDiscardsTheAuthority) {
   for (const auto& replaced : cases) {
     disc(replaced);
     EXPECT_EQ(make(), nullptr) << replaced.begin()->first << ": " << replaced.begin()->second;
+    stopAssets();
+    stopFileSystem();
+    stopReader();
+  }
+}
+
+// A file the authority reads, cut before its first element, loads without a parse error: its
+// reader names it in one line all the same, as it names a file cut later or missing.
+TEST_F(AuthorityTest, AFileCutBeforeItsFirstElementIsNamed) {
+  const struct {
+    const char* file;
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"GAMEDATA/LEVELS.XML", "", "ERROR: Unable to load the file GAMEDATA/LEVELS.XML: it is empty"},
+      {"GAMEDATA/LEVELS.XML", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n",
+       "ERROR: Unable to load the file GAMEDATA/LEVELS.XML: it has no element"},
+      {"GAMEDATA/LEVELS.XML", "<?xml ver", "ERROR: Unable to load the file GAMEDATA/LEVELS.XML: it has no element"},
+      {"GAMEDATA/LEVELS.XML", "<!-- the levels", "ERROR: Unable to load the file GAMEDATA/LEVELS.XML: it has no element"},
+      {"GAMEDATA/PRESENT.XML", "", "ERROR: Unable to load the file GAMEDATA/PRESENT.XML: it is empty"},
+      {"GAMEDATA/PRESENT.XML", "<?xml version=\"1.0\"?>",
+       "ERROR: Unable to load the file GAMEDATA/PRESENT.XML: it has no element"},
+      {"GAMEDATA/PRESENT.XML", "<?x", "ERROR: Unable to load the file GAMEDATA/PRESENT.XML: it has no element"},
+      {"GAMEDATA/AUTH.XML", "", "ERROR: Unable to load the file GAMEDATA/AUTH.XML: it is empty"},
+      {"GAMEDATA/AUTH.XML", "<?xml version=\"1.0\"?>",
+       "ERROR: Unable to load the file GAMEDATA/AUTH.XML: it has no element"},
+      // Cut later, and not there at all: named as before.
+      {"GAMEDATA/LEVELS.XML", "<Levels first=\"L1\"><Tier>",
+       "ERROR: Unable to load the file GAMEDATA/LEVELS.XML: Error reading Element value."},
+      {"GAMEDATA/PRESENT.XML", nullptr, "ERROR: Unable to find the file GAMEDATA/PRESENT.XML"},
+      // A presentation file whose root holds no presentations.
+      {"GAMEDATA/PRESENT.XML", "<Front><Music file=\"M.OGG\"/></Front>",
+       "ERROR: The file GAMEDATA/PRESENT.XML has no Presentations element"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + (c.text ? c.text : "(missing)"));
+    disc({{c.file, c.text ? c.text : ""}}, c.text != nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(make(), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(std::string(c.line) + "\n"), std::string::npos) << said;
+    // One line, about the one file.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     stopAssets();
     stopFileSystem();
     stopReader();

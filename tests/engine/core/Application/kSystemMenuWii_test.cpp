@@ -12,6 +12,7 @@
 #include "engine/core/Application/kSystemMenu.h"
 #include "engine/core/Application/kSystemMenuWii.h"
 #include "engine/core/ErrorSystem/kErrorSystem.h"
+#include "engine/core/ErrorSystem/kErrorSystemWii.h"
 #include "engine/core/FileSystem/kFile.h"
 #include "engine/core/FileSystem/kFileSystem.h"
 #include "engine/core/Foundation/kTimer.h"
@@ -19,6 +20,7 @@
 #include "engine/core/InputSystem/kInputSystemWii.h"
 #include "engine/core/MemorySystem/kHeap.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SaveSystem/kSaveSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "kit/ngc/NiNGCRenderer.h"
 #include "tests/kit/ngc/NiNGCTestRenderer.h"
@@ -420,6 +422,71 @@ TEST_F(SystemMenuTest, ExitsThroughTheErrorSystem) {
     hold(0, 0);  // the remote's records reach the game again
     frame(1.0);
   }
+}
+
+// Power pressed while the menu is open over a save the player asked for: the game is suspended
+// under the menu, and so would the save be, so the menu closes back to the game (as its HOME
+// button would) and does not open again while the power-off waits; once the save is written the
+// console powers off. Without a save in hand the press powers off at once over the open menu.
+TEST_F(SystemMenuTest, PowerOverASaveClosesTheMenuSoThatTheSaveGoesOn) {
+  auto* errors = static_cast<kErrorSystemWii*>(kErrorSystem::get());
+  const float step = 1.0f / 60.0f;
+  // One frame as the application runs it: the menu, then the error system last.
+  const auto appFrame = [&] {
+    const bool quit = frame();
+    errors->tick(step);
+    return quit;
+  };
+  menu->setSystemMenuEnabled(true);
+  kSaveSystem::setSaveInHand(true);
+  pressHome();
+  ASSERT_TRUE(menu->isInSystemMenu());
+  for (int i = 0; i < 30; ++i) appFrame();  // the sound faded out under the open menu
+  ASSERT_TRUE(menu->isInSystemMenu());
+  EXPECT_FLOAT_EQ(soundDb(), kSystemMenuWii::SILENT_DB);
+
+  ASSERT_TRUE(OSHostPressPower());
+  EXPECT_FALSE(appFrame());  // the error system hears the press last in the frame
+  EXPECT_TRUE(errors->isFinishingSaveBeforePowerOff());
+  EXPECT_TRUE(menu->isInSystemMenu());
+  EXPECT_FALSE(appFrame());  // the next frame's menu closes, back to the game
+  EXPECT_FALSE(menu->isInSystemMenu());
+  EXPECT_FALSE(HBMHostIsCreated());
+  EXPECT_FALSE(HBMHostIsBlackedOut());
+  EXPECT_FALSE(input->getConsoleInputSystem()->isUsingHomeMenu());
+  EXPECT_EQ(menu->getSoundFadeState(), kSystemMenuWii::eFadeIn);
+  EXPECT_TRUE(systemCalls().empty());
+
+  // HOME again while the save finishes: the menu stays closed, and the sound comes back.
+  hold(0, KPAD_BUTTON_HOME);
+  appFrame();
+  EXPECT_FALSE(menu->isInSystemMenu());
+  hold(0, 0);
+  for (int i = 0; i < 30; ++i) appFrame();
+  EXPECT_FALSE(menu->isInSystemMenu());
+  EXPECT_FLOAT_EQ(soundDb(), -6.0f);
+  EXPECT_TRUE(systemCalls().empty());
+
+  // The save written: the console powers off.
+  kSaveSystem::setSaveInHand(false);
+  appFrame();
+  ASSERT_EQ(systemCalls().size(), 1u);
+  EXPECT_EQ(systemCalls()[0].first, OS_HOST_CALL_SHUTDOWN);
+  EXPECT_FALSE(errors->isFinishingSaveBeforePowerOff());
+
+  // No save in hand: the press over the open menu blacks it out and powers off in its frame.
+  systemCalls().clear();
+  errors->initialise();  // the power callback again
+  hold(0, 0);
+  frame(1.0);
+  pressHome();
+  ASSERT_TRUE(menu->isInSystemMenu());
+  ASSERT_TRUE(OSHostPressPower());
+  appFrame();
+  ASSERT_EQ(systemCalls().size(), 1u);
+  EXPECT_EQ(systemCalls()[0].first, OS_HOST_CALL_SHUTDOWN);
+  EXPECT_TRUE(HBMHostIsBlackedOut());
+  EXPECT_TRUE(menu->isInSystemMenu());
 }
 
 TEST_F(SystemMenuTest, DigitalCursor) {

@@ -350,9 +350,12 @@ TEST_F(ErrorSystemTest, PowerWaitsForASaveInHandThenPowersOff) {
     SCOPED_TRACE(c.name);
     g_calls.clear();
     kSaveSystem::setSaveInHand(true);
+    EXPECT_FALSE(errors_->isFinishingSaveBeforePowerOff());
     ASSERT_TRUE(OSHostPressPower());
     errors_->tick(kStep);
     EXPECT_TRUE(g_calls.empty());
+    // Waiting: the home-button menu is asked to close and stay closed meanwhile.
+    EXPECT_TRUE(errors_->isFinishingSaveBeforePowerOff());
     ASSERT_TRUE(OSHostPressPower());  // heard again while waiting
     const int stepsToWrite = 30;
     int steps = 1;
@@ -363,6 +366,7 @@ TEST_F(ErrorSystemTest, PowerWaitsForASaveInHandThenPowersOff) {
     ASSERT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(g_calls[0].call, OS_HOST_CALL_SHUTDOWN);
     EXPECT_TRUE(g_calls[0].black);
+    EXPECT_FALSE(errors_->isFinishingSaveBeforePowerOff());
     if (c.written) {
       EXPECT_EQ(steps, stepsToWrite + 1);
     } else {
