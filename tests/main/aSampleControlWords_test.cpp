@@ -3,6 +3,7 @@
 // remapping that leaves a line wrong fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -124,6 +125,47 @@ TEST(SampleControlWords, TheCameraControlsAreTakenByNoOtherActionOfTheHero) {
       if (mapped == mapping.end()) continue;
       EXPECT_EQ(mapped->second.find(input), std::string::npos) << action << " reads " << mapped->second;
     }
+}
+
+// The inputs an expression reads (its names, without scales, comparisons or operators).
+std::vector<std::string> inputsOf(const std::string& expression) {
+  std::vector<std::string> inputs;
+  const std::regex name("Wii(Remote|Nunchuk)_[A-Za-z0-9_]+");
+  for (std::sregex_iterator it(expression.begin(), expression.end(), name), last; it != last; ++it)
+    inputs.push_back(it->str());
+  return inputs;
+}
+
+// Firing on through a level's end must neither close its statistics nor answer the save question
+// that follows: in every block, no control that fires, throws or attacks in play also accepts a
+// screen or skips one, and A still does both.
+TEST(SampleControlWords, NoControlThatFiresAcceptsOrSkipsAScreen) {
+  const char* const fireActions[] = {"SKARROW_FIRE1",      "SKARROW_FIRE2",       "SKARROW_BASH_LEFT1",
+                                     "SKARROW_BASH_RIGHT1", "FRONT_ATTACK",        "THROW_OBJECT",
+                                     "RANGED_ATTACK"};
+  const char* const screenActions[] = {"MENU_SELECT", "MENUSKIP"};
+  int fireInputs = 0;
+  for (const char* block : {"RemoteAndNunchuk", "Remote"}) {
+    SCOPED_TRACE(block);
+    const std::map<std::string, std::string> mapping = mappingBlock(block);
+    for (const char* screen : screenActions) {
+      const auto accept = mapping.find(screen);
+      ASSERT_NE(accept, mapping.end()) << screen << " is not mapped";
+      const std::vector<std::string> acceptInputs = inputsOf(accept->second);
+      EXPECT_NE(std::find(acceptInputs.begin(), acceptInputs.end(), "WiiRemote_A"), acceptInputs.end())
+          << screen << " reads " << accept->second;
+      for (const char* fire : fireActions) {
+        const auto mapped = mapping.find(fire);
+        if (mapped == mapping.end()) continue;
+        for (const std::string& input : inputsOf(mapped->second)) {
+          ++fireInputs;
+          EXPECT_EQ(std::find(acceptInputs.begin(), acceptInputs.end(), input), acceptInputs.end())
+              << fire << " reads " << input << ", which " << screen << " (" << accept->second << ") reads too";
+        }
+      }
+    }
+  }
+  EXPECT_GT(fireInputs, 0);  // the fire actions were found
 }
 
 }  // namespace sample_control_words_test

@@ -773,3 +773,12 @@ qv_sample_run(sample_story_save_load 2000 story_load.txt)
 set_property(TEST run_sample_story_save_load APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_story_save_flight")
 set_property(TEST run_sample_story_save_load APPEND PROPERTY FIXTURES_REQUIRED run_sample_story_save_flight)
 qv_sample_check(quorvel_plays_on_after_the_saved_flight sample_story_save_load sample_story_save_load_expected.txt)
+
+# The flight on the front end run's saves, its two fire buttons pressed again and again through
+# the rail's end: the statistics stay until A accepts them, and the save question that follows
+# waits, answered by neither fire button.
+qv_sample_run(sample_fire_flight_end 2860 fire_flight_end.txt)
+set_property(TEST run_sample_fire_flight_end APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
+set_property(TEST run_sample_fire_flight_end APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
+qv_sample_check(quorvel_fires_through_the_flights_end_into_the_screens_after_it sample_fire_flight_end
+                sample_fire_flight_end_expected.txt)

@@ -77,7 +77,7 @@ const std::vector<Case>& cases() {
         {0.08, buttons(A), none, "accept"},
         {0.10, buttons(PLUS), none, "start"},
         {0.12, buttons(B), none, "back"},
-        {0.14, buttons(Z), none, "accept"},
+        {0.14, buttons(Z), none, ""},  // Z fires in play: it presses nothing on a screen
         {0.16, stick(0, 1), none, "up"},
         {0.18, stick(0, -1), none, "down"},
         {0.20, stick(-1, 0), none, "left"},
