@@ -9,6 +9,7 @@
 # The runs go in parallel; the window's are skipped without Xvfb or xdotool.
 # audio_wav_endings.sh <quorvel> <disc> <close_message> <work folder>
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../platform/window/virtual_display.sh"
 exe="$1" disc="$2" close_message="$3" work="$4"
 rm -rf "$work"; mkdir -p "$work"
 command -v python3 >/dev/null || { echo "audio_wav_endings: no python3 to read the files back"; exit 1; }
@@ -100,19 +101,10 @@ signalled() {
 windowed() {
   local name="$1" how="$2" dir="$work/$1"
   mkdir -p "$dir/save"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-  local xvfb=$!
-  local display=""
-  for _ in $(seq 200); do
-    display="$(head -n 1 "$dir/display")"
-    [ -n "$display" ] && break
-    sleep 0.05
-  done
-  [ -n "$display" ] || { echo "no virtual display" > "$dir/problem"; kill "$xvfb"; return; }
-  export DISPLAY=":$display"
+  qv_virtual_display "$dir" || { echo "no virtual display" > "$dir/problem"; return; }
+  local xvfb=$QV_XVFB
   QV_WINDOW=1 QV_FIXED_TIME=1 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" QV_AUDIO_WAV="$dir/audio.wav" \
-    SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
-    env -u QV_FRAME_LIMIT --default-signal=INT,TERM "$exe" > "$dir/run.log" 2>&1 &
+    SDL_AUDIODRIVER=dummy env -u QV_FRAME_LIMIT --default-signal=INT,TERM "$exe" > "$dir/run.log" 2>&1 &
   local game=$!
   local window=""
   if wait_for_audio "$dir/audio.wav" "$game"; then

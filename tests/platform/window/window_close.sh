@@ -10,6 +10,7 @@
 # then power off with status 0; in play it powers off at once.
 # window_close.sh <quorvel> <disc> <quit-and-save script> <close_message> <work folder>
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 exe="$1" disc="$2" script="$3" close_message="$4" work="$5"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 0; }
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 0; }
@@ -27,16 +28,8 @@ run() {
   local name="$1" when="$2" after="$3" how="$4" saved="$5" dir="$work/$1"
   shift 5
   mkdir -p "$dir/save"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-  local xvfb=$!
-  local display=""
-  for _ in $(seq 200); do
-    display="$(head -n 1 "$dir/display")"
-    [ -n "$display" ] && break
-    sleep 0.05
-  done
-  [ -n "$display" ] || { echo "$name: no virtual display" > "$dir/problem"; kill "$xvfb"; return; }
-  export DISPLAY=":$display"
+  qv_virtual_display "$dir" || { echo "$name: no virtual display" > "$dir/problem"; return; }
+  local xvfb=$QV_XVFB
   env "$@" QV_WINDOW=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=2400 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" \
     QV_INPUT_SCRIPT="$script" SDL_AUDIODRIVER=dummy "$exe" > "$dir/run.log" 2>&1 &
   local game=$!
