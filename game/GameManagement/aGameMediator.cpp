@@ -106,12 +106,7 @@ bool aGameMediator::initialise(const kString& levelsPath, aiPresentationServices
   const kTokenPath second = mediatorFileAttribute(root, "Levels");
   kXmlDocument secondDocument;
   if (second.isEmpty()) return false;
-  const kString secondPath = second.asString('\\');
-  if (!secondDocument.LoadFile(secondPath.str(), kXML_ENCODING_UNKNOWN) ||
-      secondDocument.FirstChildElement() == nullptr) {
-    kXmlLoadReport::reportLoadFailure(secondDocument, secondPath.str());
-    return false;
-  }
+  if (kXmlLoadReport::loadRoot(secondDocument, second.asString('\\').str()) == nullptr) return false;
   return loadLevelsXml(secondDocument);
 }
 

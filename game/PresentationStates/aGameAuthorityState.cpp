@@ -58,12 +58,8 @@ bool aGameAuthorityState::parseAuthorityData(const kString& path) {
 bool aGameAuthorityState::getDataFromAuthorityXml(const kString& path, kString& presentations, kString& levels,
                                                   kString& achievements, kString& cheats) {
   kXmlDocument document;
-  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN) ||
-      document.FirstChildElement() == nullptr) {
-    kXmlLoadReport::reportLoadFailure(document, path.str());
-    return false;
-  }
-  const kXmlElement* root = document.FirstChildElement();
+  const kXmlElement* root = kXmlLoadReport::loadRoot(document, path.str());
+  if (root == nullptr) return false;
   presentations = authorityChildFile(*root, "PresentationData");
   levels = authorityChildFile(*root, "Levels");
   achievements = authorityChildFile(*root, "Achievements");
@@ -73,13 +69,8 @@ bool aGameAuthorityState::getDataFromAuthorityXml(const kString& path, kString& 
 
 bool aGameAuthorityState::parsePresentationDataXml(const kString& path) {
   kXmlDocument document;
-  // A file cut before its first element loads without a parse error, and so is named here too.
-  if (path.isEmpty() || !document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN) ||
-      document.FirstChildElement() == nullptr) {
-    kXmlLoadReport::reportLoadFailure(document, path.str());
-    return false;
-  }
-  const kXmlElement* root = document.FirstChildElement();
+  const kXmlElement* root = kXmlLoadReport::loadRoot(document, path.str());
+  if (root == nullptr) return false;
   const kXmlElement* presentations = root->FirstChildElement("Presentations");
   if (presentations == nullptr) {
     OSReport("ERROR: The file %s has no Presentations element\n", path.str());

@@ -4,6 +4,7 @@
 
 #include "engine/core/Xml/kXmlBase.h"
 #include "engine/core/Xml/kXmlDocument.h"
+#include "engine/core/Xml/kXmlEncoding.h"
 #include "platform/os/os.h"
 
 bool kXmlLoadReport::parseFailed(const kXmlDocument& document) {
@@ -39,4 +40,12 @@ bool kXmlLoadReport::reportLoadFailure(const kXmlDocument& document, const char*
   OSReport("ERROR: Unable to load the file %s: %s\n", file,
            document.FirstChild() == nullptr ? "it is empty" : "it has no element");
   return true;
+}
+
+const kXmlElement* kXmlLoadReport::loadRoot(kXmlDocument& document, const char* file) {
+  // A file cut before its first element loads without an error, and has no root either.
+  const bool loaded = file != nullptr && *file != '\0' && document.LoadFile(file, kXML_ENCODING_UNKNOWN);
+  const kXmlElement* root = loaded ? document.FirstChildElement() : nullptr;
+  if (root == nullptr) reportLoadFailure(document, file);
+  return root;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Foundation/kString.h"
 
 class kXmlDocument;
+class kXmlElement;
 
 class kXmlLoadReport {
 public:
@@ -23,4 +24,7 @@ public:
   // before its first element). False, saying nothing, when the load went well and left a root
   // element, or when no file was named (the reader that was to name it says so).
   static bool reportLoadFailure(const kXmlDocument& document, const char* file);
+  // Loads the file into the document and gives its root element; null when there is none, after
+  // the line reportLoadFailure says of it (nothing for no file named).
+  static const kXmlElement* loadRoot(kXmlDocument& document, const char* file);
 };
