@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -192,40 +193,25 @@ std::string endingWavPath(const std::string& name) {
   return std::string(QV_TEST_BINARY_DIR) + "/ending-" + name + ".wav";
 }
 
-// The system calls end the process without static destructors: the file is finished first.
-TEST(AIWavEndingDeathTest, EachSystemCallFinishesTheFile) {
+// However the process ends, the file is finished: the system calls end it without static
+// destructors, and SIGINT and SIGTERM (on the writing thread or another) still end it by the
+// signal.
+TEST(AIWavEndingDeathTest, EveryWayTheProcessEndsFinishesTheFile) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
-    void (*call)();
     const char* name;
+    void (*end)();
+    std::function<bool(int)> ended;
     const char* line;
-  } calls[] = {{[] { OSRestart(0); }, "restart", "OS: restart"},
-               {&OSReturnToMenu, "menu", "OS: return to the system menu"},
-               {&OSShutdownSystem, "shutdown", "OS: shut down"}};
+  } cases[] = {
+      {"restart", [] { OSRestart(0); }, ::testing::ExitedWithCode(0), "OS: restart"},
+      {"menu", &OSReturnToMenu, ::testing::ExitedWithCode(0), "OS: return to the system menu"},
+      {"shutdown", &OSShutdownSystem, ::testing::ExitedWithCode(0), "OS: shut down"},
+      {"sigint", [] { std::raise(SIGINT); }, ::testing::KilledBySignal(SIGINT), ""},
+      {"sigterm", [] { std::raise(SIGTERM); }, ::testing::KilledBySignal(SIGTERM), ""},
+      {"sigterm-thread", [] { std::thread([] { std::raise(SIGTERM); }).join(); }, ::testing::KilledBySignal(SIGTERM), ""},
+  };
   u32 blocks = 3;
-  for (const auto& c : calls) {
-    SCOPED_TRACE(c.name);
-    const std::string path = endingWavPath(c.name);
-    EXPECT_EXIT(
-        {
-          writeWavBlocks(path, blocks);
-          c.call();
-        },
-        ::testing::ExitedWithCode(0), c.line);
-    expectFinishedWav(path, blocks++);
-  }
-}
-
-// SIGINT and SIGTERM finish the file, on the writing thread or another, and still end the
-// process by the signal.
-TEST(AIWavEndingDeathTest, SigintAndSigtermFinishTheFileAndEndTheProcessByTheSignal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const struct {
-    int sig;
-    bool otherThread;
-    const char* name;
-  } cases[] = {{SIGINT, false, "sigint"}, {SIGTERM, false, "sigterm"}, {SIGTERM, true, "sigterm-thread"}};
-  u32 blocks = 4;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = endingWavPath(c.name);
@@ -233,14 +219,10 @@ TEST(AIWavEndingDeathTest, SigintAndSigtermFinishTheFileAndEndTheProcessByTheSig
         {
           writeWavBlocks(path, blocks);
           AIHostFinishWavOnSignals();
-          if (c.otherThread) {
-            std::thread([&] { std::raise(c.sig); }).join();
-          } else {
-            std::raise(c.sig);
-          }
+          c.end();
           std::_Exit(1);  // not reached
         },
-        ::testing::KilledBySignal(c.sig), "");
+        c.ended, c.line);
     expectFinishedWav(path, blocks++);
   }
 }
