@@ -657,7 +657,9 @@ set_tests_properties(quorvel_finishes_a_save_asked_for_before_powering_off PROPE
 # quit_save.txt (the sample level left at once, Yes to the save question) as it is, and with the
 # home menu opened over the save and power pressed under it (quit_save_home.txt): the power press
 # closes the home menu so that the save goes on, the save is finished first and the console powers
-# off; slot 1 holds what the run without the home menu wrote, byte for byte.
+# off; slot 1 holds what the run without the home menu wrote, byte for byte. That run's record is
+# also the one the window closed over the save (run_window_close) and tools/run
+# (tools_run_keeps_saves_out_of_the_build) must leave.
 qv_sample_run(sample_quit_save 1700 quit_save.txt)
 qv_sample_run(sample_quit_save_home 1800 quit_save_home.txt)
 qv_sample_check(quorvel_finishes_a_save_under_the_home_menu_before_powering_off sample_quit_save_home

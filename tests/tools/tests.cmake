@@ -11,5 +11,7 @@ add_dependencies(${QV_TEST_TARGET} qv-music)
 # tools/run keeps a player's saves out of the build tree.
 add_test(NAME tools_run_keeps_saves_out_of_the_build
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_saves.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
-                 ${PROJECT_SOURCE_DIR}/data/sample/input/quit_save.txt ${CMAKE_CURRENT_BINARY_DIR}/tools/run_saves)
-set_tests_properties(tools_run_keeps_saves_out_of_the_build PROPERTIES ENVIRONMENT "${qv_test_env}")
+                 ${PROJECT_SOURCE_DIR}/data/sample/input/quit_save.txt ${qv_runs_dir}/sample_quit_save
+                 ${CMAKE_CURRENT_BINARY_DIR}/tools/run_saves)
+set_tests_properties(tools_run_keeps_saves_out_of_the_build PROPERTIES ENVIRONMENT "${qv_test_env}"
+                     FIXTURES_REQUIRED run_sample_quit_save)

@@ -18,6 +18,7 @@ add_executable(close_message ${CMAKE_CURRENT_LIST_DIR}/close_message.c)
 target_link_libraries(close_message PRIVATE X11)
 add_test(NAME run_window_close
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_close.sh $<TARGET_FILE:quorvel> ${QV_DISC_DIR}
-                 ${PROJECT_SOURCE_DIR}/data/sample/input/quit_save.txt $<TARGET_FILE:close_message>
-                 ${CMAKE_CURRENT_BINARY_DIR}/platform/window/window_close)
-set_tests_properties(run_window_close PROPERTIES COST 1000 ENVIRONMENT "${qv_test_env}")
+                 ${PROJECT_SOURCE_DIR}/data/sample/input/quit_save.txt ${qv_runs_dir}/sample_quit_save
+                 $<TARGET_FILE:close_message> ${CMAKE_CURRENT_BINARY_DIR}/platform/window/window_close)
+set_tests_properties(run_window_close PROPERTIES COST 1000 ENVIRONMENT "${qv_test_env}"
+                     FIXTURES_REQUIRED run_sample_quit_save)

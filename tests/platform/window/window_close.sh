@@ -6,21 +6,19 @@
 # checked or written), and by the close box in play with no save asked for. The window draws as
 # a player's does; one run asks the windowing library for GL, which the program does not take.
 # Each run must press the power button once (one "powering off" line), finish the save asked for
-# first (saying so once) and leave in slot 1 the record a headless run of the same script writes,
-# then power off with status 0; in play it powers off at once.
-# window_close.sh <quorvel> <disc> <quit-and-save script> <close_message> <work folder>
+# first (saying so once) and leave in slot 1 the record a headless run of the same script wrote
+# (time runs in fixed steps in both, so the two play the same frames), then power off with status
+# 0; in play it powers off at once.
+# window_close.sh <quorvel> <disc> <quit-and-save script> <headless run's folder> <close_message>
+#   <work folder>
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
-exe="$1" disc="$2" script="$3" close_message="$4" work="$5"
+exe="$1" disc="$2" script="$3" headless="$4" close_message="$5" work="$6"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 0; }
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 0; }
-rm -rf "$work"; mkdir -p "$work/headless/save"
-# The record the save writes, from the same script without a window (time runs in fixed steps in
-# both, so the two play the same frames).
-QV_HEADLESS=1 QV_FIXED_TIME=1 QV_FRAME_LIMIT=1800 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$work/headless/save" \
-  QV_INPUT_SCRIPT="$script" "$exe" > "$work/headless/run.log" 2>&1
-first_record="$work/headless/save/0"
-[ -f "$first_record" ] || { tail -n 20 "$work/headless/run.log"; echo "window_close: the headless run wrote no slot 1"; exit 1; }
+rm -rf "$work"; mkdir -p "$work"
+first_record="$headless/save/0"
+[ -f "$first_record" ] || { echo "window_close: the headless run wrote no slot 1 ($first_record)"; exit 1; }
 
 # run <name> <line that starts the close> <seconds after it> <how: close, destroy or drop>
 # <save asked for: yes or no> [environment...]; what went wrong goes to <work>/<name>/problem.
