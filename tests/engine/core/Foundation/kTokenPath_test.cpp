@@ -312,7 +312,10 @@ TEST(kTokenPath, LimitsAreEnforced) {
   EXPECT_TRUE(direct.isEmpty());
 
   // Long texts come out whole, past the old 255-character buffer.
-  const kTokenPath wide = path((std::string(200, 'a') + "/" + std::string(200, 'b')).c_str());
+  std::string wideText(200, 'a');
+  wideText += '/';
+  wideText.append(200, 'b');
+  const kTokenPath wide = path(wideText.c_str());
   EXPECT_EQ(text(wide).size(), 401u);
 }
 

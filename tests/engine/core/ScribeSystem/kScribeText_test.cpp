@@ -165,7 +165,7 @@ TEST_F(TextScribe, StringLimits) {
   const Case cases[] = {
       {std::string(4095, 'x'), true},
       {std::string(4096, 'x'), false},
-      {std::string(2047, '\t') + "x", true},  // 4095 escaped
+      {std::string(2047, '\t').append(1, 'x'), true},  // 4095 escaped
       {std::string(2048, '\t'), false},       // 4096 escaped
       {std::string(10000, 'y'), false},
   };
