@@ -21,6 +21,7 @@
 #include "game/HeroSystem/aStandardHero.h"
 #include "engine/core/VisualSystem/kVisualComponent.h"
 #include "engine/core/WorldSystem/kWorld.h"
+#include "main/aSampleCameras.h"
 #include "main/aSampleFlight.h"
 #include "main/aSampleObjectArchetype.h"
 #include "platform/os/os.h"
@@ -168,7 +169,11 @@ void aSampleArenaCameraWatch::tick(float seconds) {
   kGameObject::tick(seconds);
   kiGameLevel* level = getGameLevel();
   const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
-  if (cameras != nullptr) reportView(*cameras, seconds);
+  if (cameras != nullptr) {
+    // The pen's rail camera is made when its zone wakes, after the level starts.
+    sampleFitZoneLenses(*cameras);
+    reportView(*cameras, seconds);
+  }
   reportFlyThrough(seconds);
   reportControl();
 }

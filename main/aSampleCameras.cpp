@@ -11,6 +11,7 @@
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/CameraSystem/aFixedCamera.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
+#include "game/CameraSystem/aRailCamera.h"
 #include "game/CameraSystem/aVerticalSurfaceCamera.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "main/aSamplePlayer.h"
@@ -36,6 +37,9 @@ constexpr float kHeroCameraDistance = 60.0f;
 // The fixed camera round the start checkpoint stands about half as far out, and looks at the
 // hero's feet.
 constexpr float kFixedLensFov = 16.0f * kMath::K_DEG_TO_RAD;
+// A rail camera stands back as far as the hero's fade asks (some 30 units, outside the fade):
+// half the level cameras' lens draws the hero and what it fights there at a size to follow.
+constexpr float kRailLensFov = 22.0f * kMath::K_DEG_TO_RAD;
 
 struct tSampleCameras {
   const kiGameCamera* shown = nullptr;
@@ -199,6 +203,17 @@ void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras
 
 }  // namespace
 
+// The zones' cameras through the sample's lenses.
+void sampleFitZoneLenses(const kGameCameraManager& cameras) {
+  for (const kGameCameraManager::kPrioritizedGameCamera& entry : cameras.getPrioritizedCameras()) {
+    if (entry.camera == nullptr) continue;
+    if (entry.camera->typeinfo().isKindOf(aFixedCamera::s_typeinfo))
+      static_cast<aFixedCamera*>(entry.camera)->fovVertical = kFixedLensFov;
+    else if (entry.camera->typeinfo().isKindOf(aRailCamera::s_typeinfo))
+      static_cast<aRailCamera*>(entry.camera)->fovVertical = kRailLensFov;
+  }
+}
+
 void sampleFitFollowCamera(aQVOrbitalCamera& orbital) {
   orbital.fovVertical = kHeroLensFov;
   orbital.context.followTargetOffset = kVectorF3(0.0f, 0.0f, kHeroLookAtHeight);
@@ -228,9 +243,7 @@ void sampleCamerasLevelStarted(kGameLevel& level) {
   const kGameCameraManager* cameras = level.getGameCameraManager();
   if (cameras == nullptr) return;
   s.shown = sampleFirstEnabledCamera(*cameras);
-  for (const kGameCameraManager::kPrioritizedGameCamera& entry : cameras->getPrioritizedCameras())
-    if (entry.camera != nullptr && entry.camera->typeinfo().isKindOf(aFixedCamera::s_typeinfo))
-      static_cast<aFixedCamera*>(entry.camera)->fovVertical = kFixedLensFov;
+  sampleFitZoneLenses(*cameras);
 }
 
 void sampleCamerasLevelTicked(kGameLevel& level) {

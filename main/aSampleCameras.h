@@ -6,6 +6,7 @@
 // second how tall the hero playing is drawn in the view.
 class aQVOrbitalCamera;
 class aStandardHero;
+class kGameCameraManager;
 class kGameLevel;
 
 // Fits an orbital camera that follows a sample figure (the hero's, or the placed sample player's)
@@ -17,6 +18,10 @@ void sampleFitFollowCamera(aQVOrbitalCamera& orbital);
 // it. The views keep their directions, and so the stick's. Call once, after the cameras are made.
 // The level's fixed cameras get a narrower lens when the level starts.
 void sampleFitHeroCameras(aStandardHero& hero);
+
+// The zones' fixed and rail cameras through the sample's narrower lenses; a zone's camera made
+// after the level starts (its zone woken later) is fitted by the next call.
+void sampleFitZoneLenses(const kGameCameraManager& cameras);
 
 // Notes the camera shown at the start.
 void sampleCamerasLevelStarted(kGameLevel& level);

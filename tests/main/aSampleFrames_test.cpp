@@ -139,15 +139,17 @@ const FrameRun kFrameRuns[] = {
     // locked (no level of it on the disc), and the mode page with the two modes the run unlocked.
     {"sample_arcade_unlock", "", "arcade_unlock.txt", 10, 3450, {3040, 3180}},
     // The enemy kinds' arena (play begins at frame 134): the gate's fly-through close over the quack and
-    // its clones, then the clones and the worm on its ground, and the shinobis on its shadow; the
-    // hero's view once the fly-through has handed over, the Plodey in its hands; the lazy eyes' beams
+    // its clones, then the clones and the worm on its ground, and the shinobis on its shadow, and its
+    // last frame on the boss in its pen; the hero's view once the fly-through has handed over, the
+    // Plodey in its hands; the Plodey's body gone with its burst; the shooter gone whole, no bolt
+    // left before its gun; the lazy eyes' beams
     // (the watching eye's red attack beam and the alarm eye's pale find beam, then both red); the
     // pen's rail camera from high outside the pen's open side, behind the hero: the hero, whole,
     // before the boss, then a bomb beside it, then the boss gone and its end said at the top; the
     // civilian's bubble and the next-line hint on the HUD; the hero let go after the walk out of the
     // pen, back under its own camera; the hero in the gate at the far end, under its lintel, and the
     // statistics screen of the completed arena. All of it on the lit floor.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 2551, {171, 221, 261, 381, 421, 571, 1301, 1371, 1561, 1741, 2021, 2440, 2551}},
+    {"sample_arena", "SampleArena", "arena.txt", 10, 2551, {171, 221, 261, 378, 381, 421, 540, 571, 720, 1301, 1371, 1561, 1741, 2021, 2440, 2551}},
     // The arena again: back at the gate's checkpoint after a death, under the hero's own camera;
     // then the civilian's bubbles by the pen with the boss alive in it.
     {"sample_arena_backtrack", "SampleArena", "arena_backtrack.txt", 10, 2260, {1620, 2200, 2260}},
