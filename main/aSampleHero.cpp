@@ -67,6 +67,7 @@ void aSampleHero::tick(float dt) {
   reportChanges(dt);
   reportTraversal();
   m_gearReport.tick(*this, dt);
+  m_moveReport.tick(*this, dt);
   reportRideAndVine(dt);
   reportZones(dt);
 }

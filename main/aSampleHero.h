@@ -8,6 +8,7 @@
 #include "engine/core/Math/kVectorF3.h"
 #include "game/HeroSystem/aPell.h"
 #include "main/aSampleHeroGear.h"
+#include "main/aSampleHeroMoves.h"
 
 class aiController;
 
@@ -88,6 +89,7 @@ class aSampleHero : public aPell {
   bool m_traversalCameras[2] = {};
   bool m_traversalValuesRead = false;
   aSampleHeroGearReport m_gearReport;
+  aSampleHeroMoveReport m_moveReport;
   // The object carrying the hero (by id, -1 for none), the vine's spring it holds, whether it
   // was last seen sliding down, and the seconds since the ride was last reported.
   s32 m_carrierId = -1;

@@ -9,6 +9,7 @@
 #include "game/AudioSystem/aAudioSystem.h"
 #include "game/AvatarSystem/aMovementComponent.h"
 #include "game/HeroSystem/aHeroComponentSupport.h"
+#include "game/HeroSystem/aTraversalSupport.h"
 
 using namespace aHeroComponentSupport;
 
@@ -97,11 +98,20 @@ void aGrindableRailRiderComponent::onSuccessfulAttachingToGrindableRail() {
                                             m_railPosition, m_along, m_direction, toEnd);
   if (toEnd > m_endDistance && m_pStateEngine != nullptr) m_pStateEngine->setEvent(BEGIN_FULL_RAIL_BEHAVIOUR_EVENT);
   const kVectorF3 travel = m_pAttachedRail->getPlayerFacingDirection(m_direction, m_segment);
-  if (m_pMovement != nullptr) m_pMovement->turnToFace(railBasis(travel), true);
+  // The hero turns along the rail at its own turn rate; at once only where it may not turn.
+  if (m_pMovement != nullptr && !m_pMovement->turnToFace(railBasis(travel), false))
+    m_pMovement->turnToFace(railBasis(travel), true);
+  m_settleOffset = m_pOwner->getPosition() - footOnRail(m_railPosition);
+  m_settleTimeLeft = aTraversal::SETTLE_SECONDS;
   const float arrival = m_lastStep.length() * kStepsPerSecond;
   m_speed = arrival < m_maximumSpeed ? arrival : m_maximumSpeed;
   if (m_pAudio != nullptr)
     m_pAudio->playLoopingTrack(m_grindingSound, aAudioComponent::DEFAULT_LOOPING_CROSSFADE_TIME, 0);
+}
+
+kVectorF3 aGrindableRailRiderComponent::footOnRail(const kVectorF3& railPoint) const {
+  const kTransform foot = boneModelTransform(m_pVisuals, TOKEN_ATTACHING_BONE);
+  return railPoint - m_pOwner->getRotation().rotated(foot.getTranslate());
 }
 
 void aGrindableRailRiderComponent::processPlayerMovementAlongRail(float dt) {
@@ -119,8 +129,12 @@ void aGrindableRailRiderComponent::processPlayerMovementAlongRail(float dt) {
     if (m_pStateEngine != nullptr) m_pStateEngine->setEvent(FALLEN_OFF_RAIL_EVENT);
     return;
   }
-  const kTransform foot = boneModelTransform(m_pVisuals, TOKEN_ATTACHING_BONE);
-  m_pOwner->setPosition(m_railPosition - m_pOwner->getRotation().rotated(foot.getTranslate()));
+  kVectorF3 placed = footOnRail(m_railPosition);
+  if (m_settleTimeLeft > 0.0f) {
+    m_settleTimeLeft = m_settleTimeLeft > dt ? m_settleTimeLeft - dt : 0.0f;
+    placed += m_settleOffset * (m_settleTimeLeft / aTraversal::SETTLE_SECONDS);
+  }
+  m_pOwner->setPosition(placed);
   m_accumulatedMovement += m_railPosition - previous;
   const kVectorF3 travel = m_direction == aiGrindableRail::eMoveAlongPoints ? segmentDirection : segmentDirection.negated();
   if (m_pMovement != nullptr) m_pMovement->turnToFace(railBasis(travel), false);
@@ -140,6 +154,7 @@ void aGrindableRailRiderComponent::detachFromGrindRail(bool keepMomentum) {
       }
     }
   }
+  m_settleTimeLeft = 0.0f;
   aiGrindableRail* left = m_pAttachedRail;
   // The candidate named the same rail: a stray attach must not take the rail just left.
   if (m_pCandidateRail == left) m_pCandidateRail = nullptr;

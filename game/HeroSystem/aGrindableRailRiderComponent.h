@@ -75,6 +75,8 @@ class aGrindableRailRiderComponent : public kiGameObjectReferent {
 
  private:
   void processPlayerMovementAlongRail(float dt);
+  // Where the hero stands with its left foot on the rail point.
+  kVectorF3 footOnRail(const kVectorF3& railPoint) const;
   kGameObject* railObject(aiGrindableRail* rail) const;
   void releaseRailReference(aiGrindableRail* rail);
 
@@ -85,6 +87,10 @@ class aGrindableRailRiderComponent : public kiGameObjectReferent {
   // The owner's step over its last tick: the speed the hero arrives on a rail with.
   kVectorF3 m_lastStep;
   kVectorF3 m_lastOwnerPosition;
+  // Where the hero stood off the rail when it took it: it closes in on the rail over the
+  // settle time left.
+  kVectorF3 m_settleOffset;
+  float m_settleTimeLeft = 0.0f;
   kGameObject* m_pOwner = nullptr;
   aVisualsComponent* m_pVisuals = nullptr;
   kStateEngine* m_pStateEngine = nullptr;

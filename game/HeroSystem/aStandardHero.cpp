@@ -542,6 +542,7 @@ void aStandardHero::tick(float dt) {
   visualsComponent.setActorRotationOffset(tiltRotation);
 
   grindRailRider.tick(dt);
+  throwObjects.tick(dt);
 
   handleDeflectingProjectiles();
   if (rangedWeapon != nullptr && rangedWeapon->getFireCommand() && !flags.fireCommandBlocked) performRangedAttack();

@@ -8,6 +8,7 @@
 #include "engine/core/CollisionSystem/kSweepData.h"
 #include "engine/core/WorldSystem/kWorld.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
+#include "engine/framework/GameObjectSystem/kAttachmentPoint.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "engine/framework/GameObjectSystem/kGameObjectArchetype.h"
 #include "engine/framework/GameObjectSystem/kGameObjectManager.h"
@@ -15,6 +16,7 @@
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "game/AvatarSystem/aMovementComponent.h"
 #include "game/HeroSystem/aHeroComponentSupport.h"
+#include "game/HeroSystem/aTraversalSupport.h"
 #include "game/ThrowableSystem/aiThrowableObject.h"
 #include "game/ThrowableSystem/aiThrowableObjectHandler.h"
 
@@ -98,6 +100,7 @@ kVectorF3 aThrowObjectsComponent::inHeroFrame(const kVectorF3& v) const {
 }
 
 void aThrowObjectsComponent::letGo(const kVectorF3& velocity) {
+  m_settleTimeLeft = 0.0f;
   if (kGameObject* object = heldObject()) object->detach();
   if (m_pHeld != nullptr) m_pHeld->hasBeenThrown(heroId(), velocity);
   release();
@@ -177,12 +180,38 @@ void aThrowObjectsComponent::onObjectAttach() {
     setEvent(EVENT_DROP_THROWABLE_OBJECT);
     return;
   }
-  if (m_phase == eCarryingSmall)
-    object->attachRigidlyToObject(*m_pOwner, TOKEN_LIGHT_THROWABLE_NODE, m_pHeld->getRigidAttachmentOffset(), false);
-  else if (m_phase == eCarryingLarge)
+  if (m_phase == eCarryingSmall) {
+    const kTransform offset = m_pHeld->getRigidAttachmentOffset();
+    if (object->attachRigidlyToObject(*m_pOwner, TOKEN_LIGHT_THROWABLE_NODE, offset, false)) {
+      // The object starts from where it lies and reaches the hand over the settle time.
+      kTransform point;
+      const kAttachmentPoint* attachment = object->getAttachmentPoint();
+      if (attachment != nullptr && attachment->getAttachmentPointTransform(point)) {
+        m_settleFrom = object->getTransform() * point.inverted();
+        m_settleTimeLeft = aTraversal::SETTLE_SECONDS;
+        object->changeRigidAttachmentTransform(m_settleFrom);
+      }
+    }
+  } else if (m_phase == eCarryingLarge)
     object->attachToObjectSpace(*m_pOwner, TOKEN_HEAVY_THROWABLE_NODE, false);
   if (aiThrowableObjectHandler* handler = m_pOwner->getInterface<aiThrowableObjectHandler>("aiThrowableObjectHandler"))
     m_pHeld->hasBeenPickedUp(*handler);
+}
+
+void aThrowObjectsComponent::tick(float dt) {
+  if (!(m_settleTimeLeft > 0.0f)) return;
+  kGameObject* object = m_phase == eCarryingSmall ? heldObject() : nullptr;
+  if (object == nullptr || object->getAttachee() != m_pOwner) {
+    m_settleTimeLeft = 0.0f;
+    return;
+  }
+  m_settleTimeLeft = m_settleTimeLeft > dt ? m_settleTimeLeft - dt : 0.0f;
+  const float t = 1.0f - m_settleTimeLeft / aTraversal::SETTLE_SECONDS;
+  const kTransform to = m_pHeld->getRigidAttachmentOffset();
+  const kTransform& from = m_settleFrom;
+  object->changeRigidAttachmentTransform(kTransform(from.getTranslate() + (to.getTranslate() - from.getTranslate()) * t,
+                                                    from.getRotate().slerped(to.getRotate(), t),
+                                                    from.getScale() + (to.getScale() - from.getScale()) * t));
 }
 
 void aThrowObjectsComponent::onObjectSlide() {

@@ -69,6 +69,8 @@ class aThrowObjectsComponent : public kiGameObjectReferent {
   kVectorF3 getWorldSpaceAttachmentPoint(const kTransform& transform) const;
   aiThrowableObject* getCurrentHeldThrowableObject() const { return m_pHeld; }
 
+  // Each tick: a small object just taken in hand closes in on its place in the hand.
+  void tick(float dt);
   // State-machine actions.
   void onReach();
   void onObjectAttach();
@@ -106,4 +108,8 @@ class aThrowObjectsComponent : public kiGameObjectReferent {
   float m_pickUpRadius = 0.0f;
   s32 m_phase = eIdle;
   aiThrowableObject* m_pHeld = nullptr;
+  // A small object's placement by the hand when it was taken, and the time left until it
+  // reaches its place in the hand.
+  kTransform m_settleFrom;
+  float m_settleTimeLeft = 0.0f;
 };

@@ -40,6 +40,18 @@ bool sweepTouches(kCollisionComponent* collision, const kVectorF3& from, const k
   return instance != nullptr;
 }
 
+kVectorF3 turnedTowards(const kVectorF3& from, const kVectorF3& to, float maxAngle) {
+  const kVectorF3 a = kVectorF3(from.x, from.y, 0.0f).normalized();
+  const kVectorF3 b = kVectorF3(to.x, to.y, 0.0f).normalized();
+  if (a.squaredLength() == 0.0f || b.squaredLength() == 0.0f || !(maxAngle >= 0.0f)) return to;
+  const float angle = std::atan2(a.x * b.y - a.y * b.x, a.dot(b));
+  if (std::fabs(angle) <= maxAngle) return to;
+  const float step = angle > 0.0f ? maxAngle : -maxAngle;
+  const float c = std::cos(step);
+  const float s = std::sin(step);
+  return kVectorF3(a.x * c - a.y * s, a.x * s + a.y * c, 0.0f);
+}
+
 kVectorF3 alignedFromForward(const kVectorF3& direction, const kVectorF3& v) {
   return aMathsUtil::alignQuaternion(kVectorF3(0.0f, -1.0f, 0.0f), direction).rotated(v);
 }

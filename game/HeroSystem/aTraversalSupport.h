@@ -25,6 +25,17 @@ kCollisionInstance* castRay(kCollisionComponent* collision, const kVectorF3& ori
 bool sweepTouches(kCollisionComponent* collision, const kVectorF3& from, const kVectorF3& to, float radius, u32 mask);
 
 bool isFinite(const kVectorF3& v);
+
+// How long the hero takes to settle onto a wall or a rail it takes hold of, and a held object
+// into its hand: a move a player can follow rather than a jump between two pictures.
+inline constexpr float SETTLE_SECONDS = 0.25f;
+// The fastest the hero turns while it settles, in radians a second: a quarter turn in the
+// settle time.
+inline constexpr float SETTLE_TURN_RATE = 6.2831853f;
+// The direction to face this tick when turning from one direction towards another by at most
+// the angle (radians) about +Z: the target itself once it is within reach (or when either
+// direction has no horizontal part), else the current horizontal direction turned that far.
+kVectorF3 turnedTowards(const kVectorF3& from, const kVectorF3& to, float maxAngle);
 // The shortest-arc rotation turning (0, -1, 0) onto the direction, applied to v.
 kVectorF3 alignedFromForward(const kVectorF3& direction, const kVectorF3& v);
 

@@ -139,7 +139,7 @@ void aWallClimbComponent::findNewClimbableWall(float, const kTransform& transfor
   commands.addEvent(BEGIN_CLIMB_WALL_EVENT);
 }
 
-void aWallClimbComponent::updateExistingWallClimb(float, const kTransform& transform,
+void aWallClimbComponent::updateExistingWallClimb(float seconds, const kTransform& transform,
                                                   aControllerCommandStructure& commands) {
   const kVectorF3& position = transform.getTranslate();
   kVectorF3 over;
@@ -167,9 +167,14 @@ void aWallClimbComponent::updateExistingWallClimb(float, const kTransform& trans
     if (castWallRay(probe, transform, probeHit) == nullptr) commands.addEvent(STOP_WALL_CLIMB_MOVEMENT_EVENT);
   }
   if (wall != nullptr) {
+    // The hero steps to the wall and turns to face it over a few frames, not in one.
+    const kVectorF3 forward = rotation.rotated(aTraversal::FORWARD);
     if (changed)
-      commands.teleport(position + rotation.rotated(aTraversal::FORWARD) * (hit.getDistance() - m_collisionRadius));
-    commands.turnToFace(hit.getNormal().negated(), true);
+      commands.teleportOverTime(position + forward * (hit.getDistance() - m_collisionRadius),
+                                aTraversal::SETTLE_SECONDS);
+    commands.turnToFace(aTraversal::turnedTowards(forward, hit.getNormal().negated(),
+                                                  aTraversal::SETTLE_TURN_RATE * seconds),
+                        true);
   } else {
     commands.addEvent(WALL_CLIMB_LOST_EVENT);
     m_reattachTimer = m_reattachCoolDown;

@@ -139,10 +139,32 @@ TEST_F(RiderFixture, AttachPlacesAndTurnsAndStartsTheSound) {
   EXPECT_EQ(rider->getSegment(), 0);
   expectNear(rider->getRailPosition(), kVectorF3(2, 0, 0), "start");
   expectNear(movement.getTargetRotation().rotated(kVectorF3(0, -1, 0)), kVectorF3(1, 0, 0), "facing along the rail");
-  EXPECT_TRUE(movement.isSnapToTarget());
+  EXPECT_FALSE(movement.isSnapToTarget()) << "turns at the hero's own rate";
   EXPECT_EQ(audio.getLoopingTrackQueueLength(0), 1);
   audio.tick(0.0f);
   EXPECT_EQ(std::string(audio.getLoopingTrackCue(0).str()), "GRIND");
+}
+
+TEST_F(RiderFixture, AHeroThatMayNotTurnFacesTheRailAtOnce) {
+  start();
+  movement.allowTurning(false);
+  touch();
+  rider->onSuccessfulAttachingToGrindableRail();
+  expectNear(movement.getTargetRotation().rotated(kVectorF3(0, -1, 0)), kVectorF3(1, 0, 0), "facing along the rail");
+  EXPECT_TRUE(movement.isSnapToTarget());
+}
+
+TEST_F(RiderFixture, TheHeroClosesInOnTheRailOverTheSettleTime) {
+  // A rider without speed stays at its rail point: only the settling moves it.
+  start("StillHero", kVectorF3(2, 0.3f, 0.8f));
+  touch();
+  rider->onSuccessfulAttachingToGrindableRail();
+  rider->enableMovingAlongGrindRail(true);
+  const kVectorF3 steps[] = {kVectorF3(2, 0.15f, 0.4f), kVectorF3(2, 0, 0), kVectorF3(2, 0, 0)};
+  for (const kVectorF3& at : steps) {
+    rider->tick(0.125f);
+    expectNear(hero->getPosition(), at, "settling onto the rail");
+  }
 }
 
 TEST_F(RiderFixture, NearTheEndNoFullBehaviour) {

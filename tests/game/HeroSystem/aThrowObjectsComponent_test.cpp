@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/CollisionSystem/kGeom.h"
+#include "engine/framework/GameObjectSystem/kAttachmentPoint.h"
 #include "engine/framework/RecordSystem/kArchetypeRecord.h"
 #include "game/ActionableSystem/aInterfaceThunk.h"
 #include "game/HeroSystem/aGrindableRailRiderComponent.h"
@@ -205,6 +206,19 @@ TEST_F(ThrowFixture, TheSampleHeroRecordCarriesRiderAndThrowItems) {
   EXPECT_EQ(kGameObjectArchetype::getValueFromRecord<kToken>(
                 *record, aGrindableRailRiderComponent::DDFVALUE_SOUND_CUE_GRINDING_LOOP, error),
             kToken("RAIL_GRIND"));
+}
+
+TEST_F(ThrowFixture, ASmallObjectReachesTheHandOverTheSettleTime) {
+  component->beginThrowableObjectPickUp(kTransform(), *crate);
+  component->onReach();
+  component->onObjectAttach();
+  ASSERT_NE(crate->getAttachmentPoint(), nullptr);
+  // The crate 2 units in front of the hero (its -Y), then half way to the rigid offset, then on it.
+  const kVectorF3 steps[] = {kVectorF3(0, -2, 0), kVectorF3(0, -1, 0.5f), kVectorF3(0, 0, 1), kVectorF3(0, 0, 1)};
+  for (const kVectorF3& at : steps) {
+    expectNear(crate->getAttachmentPoint()->getLocalTransform().getTranslate(), at, "the crate's place by the hand");
+    component->tick(0.125f);
+  }
 }
 
 TEST_F(ThrowFixture, SmallObjectPhasesThrowInTheHerosFrame) {

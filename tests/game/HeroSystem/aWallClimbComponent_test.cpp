@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "tests/game/HeroSystem/TraversalTestSupport.h"
 
@@ -71,11 +72,29 @@ TEST_F(WallClimb, WithNoStartRaysEverySearchStartsAClimb) {
 TEST_F(WallClimb, TheFirstCheckSnapsToTheWallAndLaterOnesOnlyTurn) {
   wall();
   climb->isWallClimbing(true);
-  const tAsked snap = {"turn (0.00,-1.00,0.00) forced", "teleport (0.00,-2.50,2.00)"};
+  const tAsked snap = {"turn (0.00,-1.00,0.00) forced", "teleport (0.00,-2.50,2.00) over 0.25"};
   EXPECT_EQ(tick(kVectorF3(0, -1, 2)), snap);
   EXPECT_EQ(tick(kVectorF3(0, -2.5f, 2)), tAsked{"turn (0.00,-1.00,0.00) forced"});
   climb->resetWall();
   EXPECT_EQ(tick(kVectorF3(0, -1, 2)), snap);
+}
+
+TEST_F(WallClimb, AClimberAtAnAngleTurnsToTheWallAQuarterTurnASettleTimeAtMost) {
+  wall();
+  climb->isWallClimbing(true);
+  // Facing 40 degrees off the wall, ticks of 0.1 s turn it 36 degrees, then the rest.
+  const float off = 40.0f * 3.14159265f / 180.0f;
+  kTransform hero = heroAt(kVectorF3(0, -1, 2));
+  hero.setRotate(kQuatF4::aligned(INTO_WALL, kVectorF3(std::sin(off), -std::cos(off), 0)));
+  const float expected[] = {4.0f, 0.0f};
+  for (float left : expected) {
+    aControllerCommandStructure commands;
+    climb->tick(0.1f, hero, 1.0f, INTO_WALL, commands);
+    ASSERT_TRUE(commands.hasFaceDirectionRequest());
+    const kVectorF3 face = commands.getFaceDirection();
+    EXPECT_NEAR(std::atan2(face.x, -face.y) * 180.0f / 3.14159265f, left, 0.01f);
+    hero.setRotate(kQuatF4::aligned(INTO_WALL, face));
+  }
 }
 
 TEST_F(WallClimb, LosingTheWallStartsTheReattachTimerWhichHoldsNothingBack) {
