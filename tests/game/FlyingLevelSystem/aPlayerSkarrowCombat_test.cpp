@@ -309,10 +309,12 @@ TEST_F(SkarrowCombat, AWallPushesTheCreatureOutEvenWhenItDoesNotHurt) {
   EXPECT_EQ(events(*s, "HITWALL"), 1);
   s->onCollide(own, *enemy, nullptr, contact);
   skarrowtest::expectNear(s->getTransform().getTranslate(), start + kVectorF3(0.0f, 6.0f, 8.0f));
-  // The creature keeps the place it was pushed to in the rail frame.
-  railFrame(0.0f);
+  // The creature keeps the place it was pushed to in the rail frame, which runs along +X.
+  const kVectorF3 pushed = s->getMovementComponent()->getLocalTransform().getTranslate();
   s->tick(0.0f);
-  skarrowtest::expectNear(s->getTransform().getTranslate(), start + kVectorF3(0.0f, 6.0f, 8.0f), 0.5f);
+  skarrowtest::expectNear(s->getMovementComponent()->getLocalTransform().getTranslate(), pushed);
+  const kTransform frame = rail().getOldSplineTransform();
+  skarrowtest::expectNear(pushed * frame, s->getTransform().getTranslate());
 }
 
 TEST_F(SkarrowCombat, BashesHitEachInstanceOnceAndScoreOnTargets) {
