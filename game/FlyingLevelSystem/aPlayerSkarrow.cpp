@@ -544,6 +544,9 @@ void aPlayerSkarrow::onCollide(kCollisionInstance&, kCollisionInstance& other, k
   const u32 solid = kObjectMask::getMaskFromToken(wallType).toMask() |
                     kObjectMask::getMaskFromToken(movingSolidType).toMask();
   kiGameLevel* level = getGameLevel();
+  // A solid stops the creature whether or not it hurts it, so it never flies through one.
+  if (movementComponent != nullptr && (otherMask & solid) != 0 && contact.getDepth() > 0.0f)
+    movementComponent->pushOut(contact.getNormal().getReinterpretedAsVectorF3() * contact.getDepth());
   if (movementComponent != nullptr && collisionCooldown <= 0.0f && (otherMask & solid) != 0) {
     if (kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr)
       cameras->createCameraShake(0.5f, 30.0f);

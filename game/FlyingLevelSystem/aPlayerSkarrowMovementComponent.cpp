@@ -135,6 +135,19 @@ void aPlayerSkarrowMovementComponent::bounceBack() {
   if (reticule != nullptr) reticule->setVelocity(reticule->getVelocity() * -0.2f);
 }
 
+void aPlayerSkarrowMovementComponent::pushOut(const kVectorF3& worldOffset) {
+  const aRailSplineManager* rail = aRailSplineManager::get();
+  const kTransform frame = rail != nullptr ? rail->getOldSplineTransform() : kTransform();
+  if (frame.getScale() == 0.0f) return;
+  const kVectorF3 offset = frame.getRotate().inverted().rotated(worldOffset) / frame.getScale();
+  localTransform.setTranslate(localTransform.getTranslate() + offset);
+  // Moving towards the solid would carry it straight back in.
+  const float inwards = localVelocity.dot(offset);
+  const float squared = offset.squaredLength();
+  if (inwards < 0.0f && squared >= kMath::K_ZERO_MARGIN) localVelocity = localVelocity - offset * (inwards / squared);
+  if (owner != nullptr) owner->setTransform(localTransform * frame);
+}
+
 void aPlayerSkarrowMovementComponent::resetLocalTransform(float x) {
   localTransform = kTransform(kVectorF3(x, 0.0f, 0.0f), kQuatF4(), 1.0f);
   if (reticule != nullptr) reticule->resetLocalTransform(x);

@@ -66,6 +66,9 @@ class aPlayerSkarrowMovementComponent : public kObject, public aiPlayerSkarrowRe
   void setBashMovement(bool on);
   void setBashDirection(const kVectorF3& direction) { bashDirection = direction; }
   void bounceBack();
+  // Moves the creature by a world offset (out of a solid it has run into) and places it there
+  // at once; the chase then brings it back to the rail frame's plane.
+  void pushOut(const kVectorF3& worldOffset);
   // At (x, 0, 0) with no lean, the reticule too; the reticule keeps its velocity.
   void resetLocalTransform(float x);
   void collidedWithAvatar(const kVectorF3&, s32) {}

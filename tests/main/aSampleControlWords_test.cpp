@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -108,6 +109,22 @@ TEST(SampleControlWords, EachTipAndPromptNamesTheControlThatDoesWhatItSays) {
   for (std::sregex_iterator it(conversations.begin(), conversations.end(), wait), last; it != last; ++it, ++waits)
     EXPECT_EQ((*it)[1].str(), "ACTION_BUTTON");
   EXPECT_GT(waits, 0);
+}
+
+// Any tip comes up while any level loads, on foot or in flight: a tip that tells of one kind of
+// play tells of the other too, so no level shows a tip only for the other kind.
+TEST(SampleControlWords, EachLoadingTipFitsBothKindsOfLevel) {
+  const std::map<std::string, std::string> lines = englishLines();
+  for (int n = 1; n <= 13; ++n) {
+    const std::string id = "load_text_" + std::to_string(n);
+    const auto line = lines.find(id);
+    ASSERT_NE(line, lines.end()) << id;
+    std::string text = line->second;
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool onFoot = text.find("on foot") != std::string::npos;
+    const bool inFlight = text.find("in flight") != std::string::npos;
+    EXPECT_EQ(onFoot, inFlight) << id << ": " << line->second;
+  }
 }
 
 // A control that turns or recentres the hero's camera is taken by no other action of the hero

@@ -74,7 +74,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_gui", "", "gui_button.txt", 5, 1310, {71, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1361, {871, 1361}},
     {"sample_hero", "", "hero_walk.txt", 10, 770, {400, 509, 770}},
-    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {289, 549, 1349}},
+    {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {236, 338, 549, 960, 1349}},
     {"sample_story", "SamplePell", "story.txt", 10, 2609, {1919, 2609}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 651, {651}},
     {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 631, {371, 631}},

@@ -174,6 +174,12 @@ set_tests_properties(quorvel_runs_the_development_sequence PROPERTIES
 qv_sample_check(quorvel_starts_the_flying_level sample_flying sample_flying_expected.txt)
 # The same start flown to the rail's end: steering, shots, the zones and the completion.
 qv_sample_check(quorvel_flies_the_flying_level sample_flying sample_flying_flight_expected.txt)
+# The same flight's pictures: the shots are seen and each enemy kind looks its own.
+add_test(NAME test_main_flying_shots_and_enemy_kinds_show
+         COMMAND ${qv_test_exe} --qv_test_dir=main --gtest_filter=SampleFlyingPictures.*
+         WORKING_DIRECTORY ${qv_test_working_dir})
+set_tests_properties(test_main_flying_shots_and_enemy_kinds_show PROPERTIES
+  ENVIRONMENT "QV_SAMPLE_RUN_DIR=${qv_runs_dir}/sample_flying;${qv_test_env}" FIXTURES_REQUIRED run_sample_flying)
 # The flying level's time-attack entry: the arcade play state, its HUD's clock counting down
 # while the creature flies on past the rail's end in the other game types.
 qv_sample_check(quorvel_plays_the_flying_level_in_time_attack sample_arcade sample_arcade_expected.txt)

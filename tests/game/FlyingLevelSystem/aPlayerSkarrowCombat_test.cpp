@@ -285,6 +285,38 @@ TEST_F(SkarrowCombat, DamageHasACooldownAndTellsWhoHurt) {
     EXPECT_EQ(level.events.getCurrentEventCount(kToken(name)), 0) << name;
 }
 
+// A wall stops the creature: each contact moves it out by the contact's depth along its normal,
+// also while the cooldown spares it the hurt, on a rail that turns its frame; other contacts
+// move it not at all.
+TEST_F(SkarrowCombat, AWallPushesTheCreatureOutEvenWhenItDoesNotHurt) {
+  buildStraightRail(4, 10.0f);
+  aPlayerSkarrow* s = spawnSkarrow();
+  ASSERT_NE(s, nullptr);
+  railFrame(0.1f);
+  s->tick(0.1f);
+  kCollisionInstance* wall = instance("Wall");
+  kCollisionInstance* enemy = instance("Enemy");
+  kCollisionInstance own;
+  kContactData contact;
+  contact.setNormal(kUnitVectorF3(kVectorF3(0.0f, 0.6f, 0.8f)));
+  contact.setDepth(5.0f);
+  const kVectorF3 start = s->getTransform().getTranslate();
+  s->onCollide(own, *wall, nullptr, contact);
+  skarrowtest::expectNear(s->getTransform().getTranslate(), start + kVectorF3(0.0f, 3.0f, 4.0f));
+  ASSERT_GT(s->getCollisionCooldown(), 0.0f);
+  s->onCollide(own, *wall, nullptr, contact);
+  skarrowtest::expectNear(s->getTransform().getTranslate(), start + kVectorF3(0.0f, 6.0f, 8.0f));
+  EXPECT_EQ(events(*s, "HITWALL"), 1);
+  s->onCollide(own, *enemy, nullptr, contact);
+  skarrowtest::expectNear(s->getTransform().getTranslate(), start + kVectorF3(0.0f, 6.0f, 8.0f));
+  // The creature keeps the place it was pushed to in the rail frame, which runs along +X.
+  const kVectorF3 pushed = s->getMovementComponent()->getLocalTransform().getTranslate();
+  s->tick(0.0f);
+  skarrowtest::expectNear(s->getMovementComponent()->getLocalTransform().getTranslate(), pushed);
+  const kTransform frame = rail().getOldSplineTransform();
+  skarrowtest::expectNear(pushed * frame, s->getTransform().getTranslate());
+}
+
 TEST_F(SkarrowCombat, BashesHitEachInstanceOnceAndScoreOnTargets) {
   aPlayerSkarrow* s = spawnSkarrow();
   ASSERT_NE(s, nullptr);

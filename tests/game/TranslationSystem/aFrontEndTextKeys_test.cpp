@@ -205,7 +205,8 @@ TEST_F(SampleTranslationTest, TheSampleFilesInStartUpOrder) {
   EXPECT_EQ(line(OK_TEXT_RETRY.str()), line(CANCEL_TEXT_RETRY.str()));
   // The files are Latin-1, a byte a character, as the font draws them.
   EXPECT_EQ(line(OK_TEXT_RETRY.str()), "R\xE9" "essayer");
-  EXPECT_EQ(line("load_text_13"), "\xC0 pied, la croix en haut ou en bas fait courir en avant ou en arri\xE8re.");
+  EXPECT_EQ(line("load_text_13"),
+            "\xC0 pied, la croix en haut ou en bas fait courir en avant ou en arri\xE8re ; en vol, le rail vous porte.");
   // The platform file, loaded last, words the title prompt for this console.
   EXPECT_EQ(line(MAIN_MENU_PRESS_START.str()), "Appuyez sur +");
 
