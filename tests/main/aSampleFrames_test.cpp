@@ -104,7 +104,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_block", "Sample", "hero_block.txt", 10, 451, {301, 451}},
     // The hero by the barrel west of the start, seen from beyond the alcove's east wall, which
     // fades between them.
-    {"sample_hero_alcove_wall", "Sample", "hero_alcove_wall.txt", 10, 461, {461}},
+    {"sample_hero_alcove_wall", "Sample", "hero_alcove_wall.txt", 10, 641, {641}},
     // The hero climbing the climbable wall's far side, the alcove's wall faded between it and the
     // climbing camera, and at the wall's top.
     {"sample_hero_climb_far", "Sample", "hero_climb_far.txt", 10, 651, {611, 651}},

@@ -469,7 +469,7 @@ qv_sample_frames(sample_hero_block)
 # The hero stands by the barrel west of the start and the camera turns until it looks west from
 # beyond the alcove's tall east wall: the wall fades between them and the camera keeps its sight
 # of the hero.
-qv_sample_run(sample_hero_alcove_wall 600 hero_alcove_wall.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_alcove_wall 780 hero_alcove_wall.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_keeps_the_hero_seen_through_the_alcove_wall sample_hero_alcove_wall
                 sample_hero_alcove_wall_expected.txt)
 qv_sample_frames(sample_hero_alcove_wall)
