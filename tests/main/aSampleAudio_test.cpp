@@ -20,6 +20,7 @@
 
 #include "game/GameManagement/aGameData.h"
 #include "tests/support/PngRead.h"
+#include "tools/src/devtools/MusicWriter.h"
 #include "tools/src/devtools/ThpWriter.h"
 
 namespace {
@@ -426,16 +427,18 @@ TEST_F(SampleAudio, PositionedCuesPlayAtTheGainsOfTheirPositions) {
   EXPECT_GT(checked, 0) << "no positioned lamp cue started";
 }
 
-// The zones run (sample_zones): WelcomeZone's movie (VIDEO/INGAME/Welcome.THP: 320 x 240
-// colour bars carrying each frame's number, 30 frames at 30 per second, a 440 Hz tone) over
+// The zones run (sample_zones): WelcomeZone's movie (VIDEO/INGAME/Welcome.THP: a 320 x 240 title
+// card, 40 frames at 10 per second, fading in from black over its first ten and out over its
+// last ten, with the call of data/sample/movies/Welcome.txt under it faded the same way) over
 // the level, the start's sound emitter (the bank's 110 Hz hum and a 2400 Hz ambient stream,
-// audible within 12 m) and the lamp's voice line (294 Hz first). The run's pictures are
-// written every ten retraces around the movie ("frames/000270.png").
-constexpr double kMovieTone = 440.0;
+// audible within 12 m) and the lamp's voice line (294 Hz first). The run's pictures are written
+// every ten retraces around the movie ("frames/000270.png").
 constexpr double kHum = 110.0;
 constexpr double kAmbient = 2400.0;
 constexpr double kVoiceLine = 294.0;
-constexpr long kMovieFrames = 30;
+constexpr long kMovieFrames = 40;
+constexpr double kMovieRate = 10.0;
+constexpr double kMovieFadeFrames = 10.0;
 
 struct tMovieLines {
   long total = -1;
@@ -476,24 +479,29 @@ class SampleMovie : public SampleAudio {
   tMovieLines movie;
 };
 
-// The movie runs from its first frame to its last at 30 frames per second on the 59.94 Hz
-// display: two retraces a frame.
-TEST_F(SampleMovie, PlaysItsThirtyFramesAtThePace) {
+// The movie runs from its first frame to its last at 10 frames per second on the 59.94 Hz
+// display: six retraces a frame.
+TEST_F(SampleMovie, PlaysItsFortyFramesAtThePace) {
   EXPECT_EQ(movie.total, kMovieFrames);
   EXPECT_EQ(movie.lastNumber, kMovieFrames - 1);
-  EXPECT_NEAR(static_cast<double>(movie.lastRetrace - movie.firstRetrace), (kMovieFrames - 1) * 59.94 / 30.0, 2.0);
+  EXPECT_NEAR(static_cast<double>(movie.lastRetrace - movie.firstRetrace), (kMovieFrames - 1) * 59.94 / kMovieRate,
+              2.0);
   EXPECT_EQ(movie.lastFrame - movie.firstFrame, movie.lastRetrace - movie.firstRetrace);
 }
 
 // Every picture written while the movie shows: the movie in the middle of the back buffer
-// (320 x 240 from (160, 120) on the 640 x 480 frame), black around it, its eight bars in their
-// colours, and the frame number the pacing gives for that retrace (the display shows a frame
-// two retraces after it is drawn), within one.
-TEST_F(SampleMovie, ItsPicturesSitInTheMiddleWithTheirBarsAndNumbers) {
+// (320 x 240 from (160, 120) on the 640 x 480 frame), black around it, and as bright as the fade
+// makes the frame the pacing gives for that retrace (the display shows a frame two retraces
+// after it is drawn), within a frame: from black up to the card in full and down to black
+// again. What the card shows is held against the goldens of the run's frames.
+TEST_F(SampleMovie, ItsPicturesSitInTheMiddleAndFadeInAndOut) {
   const char* dir = std::getenv("QV_SAMPLE_RUN_DIR");
-  const uint32_t bars[8] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x000000};
-  int checked = 0;
-  // From the first picture the display shows (two retraces after the first frame is drawn).
+  struct tPicture {
+    std::string name;
+    long paced;
+    double brightness;
+  };
+  std::vector<tPicture> pictures;
   for (long retrace = (movie.firstRetrace + 2) / 10 * 10 + 10; retrace <= movie.lastRetrace; retrace += 10) {
     char name[32];
     std::snprintf(name, sizeof name, "%06ld.png", retrace);
@@ -503,61 +511,68 @@ TEST_F(SampleMovie, ItsPicturesSitInTheMiddleWithTheirBarsAndNumbers) {
     ASSERT_TRUE(readPngRgb(path, &rgb, &width, &height)) << path;
     ASSERT_EQ(width, 640u);
     ASSERT_EQ(height, 480u);
-    auto pixel = [&](u32 x, u32 y) {
+    auto level = [&](u32 x, u32 y) {
       const u8* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-      return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | 255u;
-    };
-    auto near = [](uint32_t got, uint32_t rgbWanted) {
-      for (int channel = 0; channel < 3; ++channel) {
-        const int g = static_cast<int>(got >> (24 - 8 * channel) & 255);
-        const int w = static_cast<int>(rgbWanted >> (16 - 8 * channel) & 255);
-        if (std::abs(g - w) > 24) return false;
-      }
-      return true;
+      return (p[0] + p[1] + p[2]) / 3.0;
     };
     // Black around the movie: the frame's corners, and just outside each edge.
     const u32 outside[][2] = {{4, 4}, {635, 4}, {4, 475}, {635, 475}, {155, 240}, {484, 240}, {320, 115}, {320, 364}};
-    for (const auto& at : outside)
-      EXPECT_TRUE(near(pixel(at[0], at[1]), 0)) << name << " at " << at[0] << "," << at[1] << " is " << std::hex
-                                               << pixel(at[0], at[1]);
-    for (u32 bar = 0; bar < 8; ++bar) {
-      const u32 x = 160 + bar * 40 + 20;
-      EXPECT_TRUE(near(pixel(x, 220), bars[bar])) << name << " bar " << bar << " is " << std::hex << pixel(x, 220);
-    }
-    std::vector<uint32_t> picture(320 * 240);
-    for (u32 y = 0; y < 240; ++y)
-      for (u32 x = 0; x < 320; ++x) picture[y * 320 + x] = pixel(160 + x, 120 + y);
-    const int32_t number = qvtools::thpReadFrameNumber(picture.data(), 320, 240, 320);
-    const long paced = std::min((retrace - 2 - movie.firstRetrace) * 3000 / 5994, kMovieFrames - 1);
-    EXPECT_NEAR(number, paced, 1) << name;
-    ++checked;
+    for (const auto& at : outside) EXPECT_LT(level(at[0], at[1]), 24.0) << name << " at " << at[0] << "," << at[1];
+    double sum = 0.0;
+    for (u32 y = 120; y < 360; ++y)
+      for (u32 x = 160; x < 480; ++x) sum += level(x, y);
+    const long paced = std::min((retrace - 2 - movie.firstRetrace) * 1000 / 5994, kMovieFrames - 1);
+    pictures.push_back({name, paced, sum / (320.0 * 240.0)});
   }
-  EXPECT_GE(checked, 5) << "too few pictures inside the movie";
+  ASSERT_GE(pictures.size(), 20u) << "too few pictures inside the movie";
+  double full = 0.0;
+  for (const tPicture& p : pictures) full = std::max(full, p.brightness);
+  ASSERT_GT(full, 40.0) << "the card never shows";
+  for (const tPicture& p : pictures) {
+    double low = 1.0, high = 0.0;
+    for (long f = std::max(p.paced - 1, 0L); f <= std::min(p.paced + 1, kMovieFrames - 1); ++f) {
+      const double fade = qvtools::thpFade(static_cast<double>(f), kMovieFrames - 1.0, kMovieFadeFrames);
+      low = std::min(low, fade), high = std::max(high, fade);
+    }
+    EXPECT_GE(p.brightness / full, low - 0.05) << p.name << " (frame " << p.paced << ")";
+    EXPECT_LE(p.brightness / full, high + 0.05) << p.name << " (frame " << p.paced << ")";
+  }
 }
 
-// The movie's tone sounds only while the movie plays: from its first frame to its last (the
-// sound starts with the first frame's decode, a few frames ahead of its picture), at the
-// tone's level mixed 1:1, and nowhere else in the run. The movie's sound is not locked to the
-// picture's pace: where the decode of the next frame's sound comes a few samples late, a frame
-// of the run holds a short gap, so each frame has at least half the level and most of them
-// the full level.
-TEST_F(SampleMovie, ItsToneSoundsOnlyWhileItPlays) {
-  const long frames = static_cast<long>(run.audio.frames() / kFrame);
-  // The tone is written at 8000 of full scale.
-  const double level = 8000.0 / 32768.0;
-  long full = 0, inside = 0;
-  for (long f = 0; f < frames; ++f) {
-    const double heard = frameLevel(run.audio, f, kMovieTone);
-    if (f >= movie.firstFrame && f <= movie.lastFrame - 2) {
-      EXPECT_GT(heard, level * 0.5) << "frame " << f;
-      EXPECT_LT(heard, level * 1.05) << "frame " << f;
-      ++inside;
-      if (heard > level * 0.95) ++full;
-    } else if (f < movie.firstFrame - 3 || f > movie.lastFrame + 1) {
-      EXPECT_LT(heard, 0.01) << "frame " << f;
-    }
+// The movie's call sounds only while the movie plays: each note of the note list the movie was
+// made from at its pitch, in the middle of its time from the movie's first frame (the sound
+// starts with the first frame's decode, a few frames ahead of its picture), at its level (0.3
+// of full scale, mixed 1:1) times the fade at that time, within 2 dB; and none of its pitches
+// anywhere else in the run at a fifth of that level (the lamp's voice line passes through
+// 392 Hz at a tenth of it).
+TEST_F(SampleMovie, ItsCallSoundsOnlyWhileItPlays) {
+  const std::string path = std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/movies/Welcome.txt";
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  qvtools::MusicDesc call;
+  std::string error;
+  ASSERT_TRUE(qvtools::parseMusic(text.str(), call, error)) << path << ": " << error;
+  const double length = kMovieFrames / kMovieRate, fade = kMovieFadeFrames / kMovieRate;
+  std::vector<double> pitches;
+  double at = 0.0;
+  for (const qvtools::MusicNote& note : call.notes) {
+    const double middle = at + note.seconds / 2.0;
+    at += note.seconds;
+    if (note.hertz <= 0.0f) continue;
+    pitches.push_back(note.hertz);
+    const long frame = movie.firstFrame + std::lround(middle * 60.0);
+    const double expected = 0.3 * qvtools::thpFade(middle, length, fade);
+    const double heard = frameLevel(run.audio, frame, note.hertz);
+    EXPECT_NEAR(20.0 * std::log10(heard / expected), 0.0, 2.0)
+        << note.hertz << " Hz at " << middle << " s (frame " << frame << "): heard " << heard << ", expected " << expected;
   }
-  EXPECT_GE(full * 10, inside * 9) << full << " of " << inside << " frames at the tone's level";
+  ASSERT_FALSE(pitches.empty()) << "the call has no notes";
+  const long frames = static_cast<long>(run.audio.frames() / kFrame);
+  for (long f = 0; f < frames; ++f) {
+    if (f >= movie.firstFrame - 3 && f <= movie.lastFrame + 1) continue;
+    for (double hertz : pitches) EXPECT_LT(frameLevel(run.audio, f, hertz), 0.06) << hertz << " Hz in frame " << f;
+  }
 }
 
 class SampleEmitter : public SampleAudio {
@@ -586,10 +601,14 @@ TEST_F(SampleEmitter, ItsHumAndStreamGoOnUnderTheMovie) {
   const double humLevel = both(hum + 5, kHum), ambientLevel = both(ambient + 5, kAmbient);
   EXPECT_GT(humLevel, 0.1);
   EXPECT_GT(ambientLevel, 0.05);
+  // The stream's loop seam (its two seconds ending and starting again) drops it for up to three
+  // frames, under the movie as anywhere else in the run.
+  long dips = 0;
   for (long f = movie.firstFrame; f <= movie.lastFrame; ++f) {
     EXPECT_GT(both(f, kHum), humLevel * 0.7) << "frame " << f;
-    EXPECT_GT(both(f, kAmbient), ambientLevel * 0.7) << "frame " << f;
+    if (both(f, kAmbient) <= ambientLevel * 0.7) ++dips;
   }
+  EXPECT_LE(dips, 3 * ((movie.lastFrame - movie.firstFrame) / 120 + 1)) << "the stream is not heard under the movie";
 }
 
 // The hum and the stream fall off as the player walks away and are silent past the emitter's

@@ -73,6 +73,9 @@ const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 20, 650, {489, 590, 650}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {71, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1361, {871, 1361}},
+    // The welcome movie the video zone plays (from retrace 268): its title card fading in, in
+    // full, and fading out.
+    {"sample_zones", "SamplePell", "zones.txt", 10, 480, {300, 400, 480}},
     {"sample_hero", "", "hero_walk.txt", 10, 770, {400, 509, 770}},
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {236, 338, 549, 960, 1349}},
     {"sample_story", "SamplePell", "story.txt", 10, 2609, {1919, 2609}},
@@ -101,7 +104,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_block", "Sample", "hero_block.txt", 10, 451, {301, 451}},
     // The hero by the barrel west of the start, seen from beyond the alcove's east wall, which
     // fades between them.
-    {"sample_hero_alcove_wall", "Sample", "hero_alcove_wall.txt", 10, 461, {461}},
+    {"sample_hero_alcove_wall", "Sample", "hero_alcove_wall.txt", 10, 641, {641}},
     // The hero climbing the climbable wall's far side, the alcove's wall faded between it and the
     // climbing camera, and at the wall's top.
     {"sample_hero_climb_far", "Sample", "hero_climb_far.txt", 10, 651, {611, 651}},

@@ -122,7 +122,7 @@ qv_sample_run(sample_previewer 300 previewer.txt FRAMES_EVERY 10)
 qv_sample_run(sample_court_lantern 520 court_lantern.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_arcade_return 2960 arcade_return.txt)
 foreach(run sample_boot_menu sample_level sample_gui sample_main_menu sample_main_menu_consoles sample_menu_dpad
-            sample_door_fade
+            sample_door_fade sample_zones
             sample_hero sample_flying
             sample_story sample_hero_close
             sample_hero_ride sample_hero_traversal sample_hero_gear sample_hero_story sample_hero_sentry
@@ -373,12 +373,13 @@ set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
 # the event zone's events start and end with the player's id, the lamp speaks its line and the
 # level completes a second after the player reaches the finish. The run also writes its audio
 # and a picture every ten retraces for SampleMovie and SampleEmitter (aSampleAudio_test.cpp).
-qv_sample_run(sample_zones 1740 zones.txt FRAMES_EVERY 10 ARGS SamplePell)
+qv_sample_run(sample_zones 1920 zones.txt FRAMES_EVERY 10 ARGS SamplePell)
 set_property(TEST run_sample_zones APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/sample_zones/audio.wav")
-# The movie test reads the pictures written while the movie shows (retraces 263 to 321 now): only
-# those of a window around it are written, since each one is drawn in full.
+# The movie test reads the pictures written while the movie shows (retraces 268 to 502 now), the
+# golden check three of them: only those of a window around it are written, since each one is
+# drawn in full.
 set(qv_zones_pictures)
-foreach(retrace RANGE 150 450 10)
+foreach(retrace RANGE 150 560 10)
   list(APPEND qv_zones_pictures ${retrace})
 endforeach()
 string(JOIN "," qv_zones_pictures ${qv_zones_pictures})
@@ -474,7 +475,7 @@ qv_sample_frames(sample_hero_block)
 # The hero stands by the barrel west of the start and the camera turns until it looks west from
 # beyond the alcove's tall east wall: the wall fades between them and the camera keeps its sight
 # of the hero.
-qv_sample_run(sample_hero_alcove_wall 600 hero_alcove_wall.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_alcove_wall 780 hero_alcove_wall.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_check(quorvel_keeps_the_hero_seen_through_the_alcove_wall sample_hero_alcove_wall
                 sample_hero_alcove_wall_expected.txt)
 qv_sample_frames(sample_hero_alcove_wall)

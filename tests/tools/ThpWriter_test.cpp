@@ -127,4 +127,70 @@ TEST(ThpWriter, TheToolWritesTheTestMovie) {
   std::filesystem::remove(out);
 }
 
+// The fade a title card's pictures and sound share, from black up over the first `fade`, in
+// full between, and down to black over the last.
+TEST(ThpWriter, TitleCardsFadeInAndOut) {
+  struct tCase {
+    double at, length, fade, level;
+  };
+  const tCase cases[] = {{0, 39, 10, 0.0},  {5, 39, 10, 0.5},  {10, 39, 10, 1.0}, {20, 39, 10, 1.0},
+                         {34, 39, 10, 0.5}, {39, 39, 10, 0.0}, {3, 4, 0, 1.0},    {1, 2, 10, 0.1}};
+  for (const tCase& c : cases)
+    EXPECT_DOUBLE_EQ(qvtools::thpFade(c.at, c.length, c.fade), c.level) << c.at << " of " << c.length;
+  qvtools::RgbaImage card;
+  card.width = 1;
+  card.height = 1;
+  card.pixels = {200, 100, 40, 255};
+  const std::vector<qvtools::RgbaImage> frames = qvtools::thpTitleFrames(card, 5, 2);
+  ASSERT_EQ(frames.size(), 5u);
+  const std::vector<uint8_t> expected[] = {{0, 0, 0, 255}, {100, 50, 20, 255}, {200, 100, 40, 255}, {100, 50, 20, 255}, {0, 0, 0, 255}};
+  for (size_t f = 0; f < 5; ++f) EXPECT_EQ(frames[f].pixels, expected[f]) << "frame " << f;
+}
+
+// The tool draws a title card from a picture description with the sample font and a note list
+// under it: the picture's size, the frames asked for and the note list's rate and channels; it
+// refuses a card it cannot make with a message and a failing status.
+TEST(ThpWriter, TheToolWritesATitleCard) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "qv_thpmovie_title";
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, const char* text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  };
+  const std::string picture = write("card.picture", "size 64 32\nfill 20 40 90\ncentre 8 1 250 200 40 Hello\n");
+  const std::string notes = write("call.txt", "rate 16000\nchannels 2\nnote 523.25 0.2\nrest 0.1\n");
+  const std::string longNotes = write("long.txt", "note 440 2\n");
+  const std::string badPicture = write("bad.picture", "size 64 32\ncentre 8 9 1 1 1 Hello\n");
+  const std::string font = std::string(QV_PROJECT_SOURCE_DIR) + "/data/sample/fonts/font.txt";
+  const std::string out = (dir / "card.thp").string();
+  const std::string tool = std::string(QV_THPMOVIE_EXE) + " " + out;
+  ASSERT_EQ(std::system((tool + " --picture " + picture + " --font " + font + " --notes " + notes +
+                         " --fps 10 --frames 8 --fade 0.2")
+                            .c_str()),
+            0);
+  std::ifstream in(out, std::ios::binary);
+  const std::vector<uint8_t> movie((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(movie.size(), 64u);
+  EXPECT_EQ(movieWord(movie, 0x14), 8u);
+  const uint32_t info = movieWord(movie, 0x20);
+  EXPECT_EQ(movieWord(movie, info), 2u) << "picture and sound";
+  EXPECT_EQ(movieWord(movie, info + 20), 64u);
+  EXPECT_EQ(movieWord(movie, info + 24), 32u);
+  EXPECT_EQ(movieWord(movie, info + 32), 2u);
+  EXPECT_EQ(movieWord(movie, info + 36), 16000u);
+  EXPECT_EQ(movieWord(movie, info + 40), 12800u) << "the sound lasts the movie";
+
+  const std::string refused[] = {
+      "--picture " + picture + " --font " + font + " --notes " + longNotes + " --fps 10 --frames 8",
+      "--picture " + badPicture + " --font " + font,
+      "--picture " + picture + " --font " + (dir / "none.txt").string(),
+      "--picture " + picture,
+      "--picture " + picture + " --font " + font + " --size 64 32",
+      "--picture " + picture + " --font " + font + " --quality 0",
+  };
+  for (const std::string& args : refused)
+    EXPECT_NE(std::system((tool + " " + args + " 2>/dev/null").c_str()), 0) << args;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

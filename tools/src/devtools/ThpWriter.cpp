@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -221,6 +222,22 @@ std::vector<int16_t> thpTone(uint32_t samples, uint32_t channels, uint32_t sampl
   for (uint32_t i = 0; i < samples; ++i) {
     const double v = std::sin(2.0 * 3.14159265358979323846 * hertz * i / sampleRate) * peak;
     for (uint32_t c = 0; c < channels; ++c) out[size_t(i) * channels + c] = int16_t(std::lround(v));
+  }
+  return out;
+}
+
+double thpFade(double at, double length, double fade) {
+  if (!(fade > 0.0)) return 1.0;
+  return std::clamp(std::min(at, length - at) / fade, 0.0, 1.0);
+}
+
+std::vector<RgbaImage> thpTitleFrames(const RgbaImage& picture, uint32_t frames, uint32_t fadeFrames) {
+  std::vector<RgbaImage> out(frames, picture);
+  for (uint32_t f = 0; f < frames; ++f) {
+    const double level = thpFade(f, double(frames) - 1.0, fadeFrames);
+    std::vector<uint8_t>& pixels = out[f].pixels;
+    for (size_t i = 0; i < pixels.size(); ++i)
+      if (i % 4 != 3) pixels[i] = uint8_t(std::lround(pixels[i] * level));
   }
   return out;
 }

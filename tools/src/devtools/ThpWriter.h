@@ -5,7 +5,8 @@
 // previous frame's size, one size per component, then the video component (a baseline
 // 4:2:0 JPEG, padded to 4 bytes) and the audio component (one DSP-ADPCM block per track,
 // each of the component's size; the block layout is platform/thp's). Also makes the test
-// pictures: colour bars with the frame number drawn as a row of bits, and a tone.
+// pictures (colour bars with the frame number drawn as a row of bits, and a tone) and the
+// frames of a title card that fades in from black and out again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,5 +56,13 @@ RgbaImage thpColourBars(uint32_t width, uint32_t height, uint32_t frameNumber);
 int32_t thpReadFrameNumber(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t stride);
 // A sine tone at the given frequency and peak, channels interleaved.
 std::vector<int16_t> thpTone(uint32_t samples, uint32_t channels, uint32_t sampleRate, float hertz, int16_t peak);
+
+// How far a title card has faded in at a point `at` of a movie `length` long (0 black or
+// silent, 1 full): up from 0 over the first `fade` and down to 0 over the last, so that the
+// first and last frames (or samples) are black (silent). A fade of 0 or less is always full.
+// Pictures and sound use the same curve, so that both come and go together.
+double thpFade(double at, double length, double fade);
+// A title card's frames: the picture at thpFade of each frame's number (length frames - 1).
+std::vector<RgbaImage> thpTitleFrames(const RgbaImage& picture, uint32_t frames, uint32_t fadeFrames);
 
 }  // namespace qvtools
