@@ -60,7 +60,7 @@ AIState& ai() {
 
 std::atomic<u32> g_aiResets{0};
 
-// The WAV file as a SIGINT or SIGTERM handler sees it, read without a lock from any thread: its
+// The WAV file as a SIGINT, SIGTERM or SIGHUP handler sees it, read without a lock from any thread: its
 // descriptor and the data bytes written. The thread that writes or closes the file (one at a
 // time: they run with interrupts disabled) marks itself busy meanwhile; a handler marks the
 // file closing, waits for a busy thread other than its own, and then finishes the header.
@@ -156,7 +156,7 @@ void closeWavAtExit() {
   closeWav(ai());
 }
 
-// SIGINT or SIGTERM: the header finished with the bytes written, then the signal's default
+// SIGINT, SIGTERM or SIGHUP: the header finished with the bytes written, then the signal's default
 // action, so the process still ends by it.
 void finishWavOnSignal(int sig) {
   g_wavClosing.store(true);
@@ -382,7 +382,7 @@ BOOL AIHostOpenWav(const char* path) {
 }
 
 void AIHostFinishWavOnSignals() {
-  for (const int sig : {SIGINT, SIGTERM}) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction now {};
     if (::sigaction(sig, nullptr, &now) != 0) continue;
     // Ignored, or taken by another (the host window makes them a close).
@@ -392,6 +392,7 @@ void AIHostFinishWavOnSignals() {
     sigemptyset(&mine.sa_mask);
     sigaddset(&mine.sa_mask, SIGINT);
     sigaddset(&mine.sa_mask, SIGTERM);
+    sigaddset(&mine.sa_mask, SIGHUP);
     mine.sa_flags = SA_RESTART;
     ::sigaction(sig, &mine, nullptr);
   }

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -252,6 +253,25 @@ bool pictureIsWide() { return SCGetAspectRatio() == SC_ASPECT_RATIO_16x9; }
 void closedByPlayer() {
   OSReport("window: closed; powering off\n");
   OSHostPushPowerButton();
+}
+
+// The terminal the program runs from went away (SIGHUP): the windowing library takes SIGINT and
+// SIGTERM for a close, and this is taken the same way, read with the window's events.
+std::atomic<bool> g_hangUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void onHangUp(int) { g_hangUp.store(true); }
+
+// Only where the signal's action is still the default: one ignored (nohup) stays so.
+void takeHangUp() {
+  struct sigaction now {};
+  if (::sigaction(SIGHUP, nullptr, &now) != 0) return;
+  if ((now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL) return;
+  struct sigaction mine {};
+  mine.sa_handler = &onHangUp;
+  sigemptyset(&mine.sa_mask);
+  mine.sa_flags = SA_RESTART;
+  ::sigaction(SIGHUP, &mine, nullptr);
 }
 
 // ---- Audio ----------------------------------------------------------------------------
@@ -605,6 +625,7 @@ void readEvents(WindowState& s) {
     closed = true;
     closedByPlayer();
   };
+  if (g_hangUp.exchange(false)) closeOnce();
   while (!s.displayGone && SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
@@ -776,6 +797,7 @@ bool WindowHostOpen(std::string& error) {
   const char* every = std::getenv("QV_FRAME_DUMP_EVERY");
   s.dumpEvery = every && std::atoi(every) > 0 ? static_cast<u32>(std::atoi(every)) : 60;
   openAudio(s);
+  takeHangUp();
   VIHostSetRetraceHook(&WindowHostRetrace);
   KPADHostSetStartHook(&remotesStarted);
   return true;
