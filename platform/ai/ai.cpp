@@ -382,20 +382,9 @@ BOOL AIHostOpenWav(const char* path) {
 }
 
 void AIHostFinishWavOnSignals() {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction now {};
-    if (::sigaction(sig, nullptr, &now) != 0) continue;
-    // Ignored, or taken by another (the host window makes them a close).
-    if ((now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL) continue;
-    struct sigaction mine {};
-    mine.sa_handler = &finishWavOnSignal;
-    sigemptyset(&mine.sa_mask);
-    sigaddset(&mine.sa_mask, SIGINT);
-    sigaddset(&mine.sa_mask, SIGTERM);
-    sigaddset(&mine.sa_mask, SIGHUP);
-    mine.sa_flags = SA_RESTART;
-    ::sigaction(sig, &mine, nullptr);
-  }
+  // Ignored, or taken by another (the host window makes them a close), they are left alone.
+  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (const int sig : kSignals) OSHostTakeSignal(sig, &finishWavOnSignal, kSignals, 3);
 }
 
 void AIHostCloseWav() {

@@ -262,18 +262,6 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 void onHangUp(int) { g_hangUp.store(true); }
 
-// Only where the signal's action is still the default: one ignored (nohup) stays so.
-void takeHangUp() {
-  struct sigaction now {};
-  if (::sigaction(SIGHUP, nullptr, &now) != 0) return;
-  if ((now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL) return;
-  struct sigaction mine {};
-  mine.sa_handler = &onHangUp;
-  sigemptyset(&mine.sa_mask);
-  mine.sa_flags = SA_RESTART;
-  ::sigaction(SIGHUP, &mine, nullptr);
-}
-
 // ---- Audio ----------------------------------------------------------------------------
 
 void audioTake(const s16* samples, u32 frames) {
@@ -797,7 +785,8 @@ bool WindowHostOpen(std::string& error) {
   const char* every = std::getenv("QV_FRAME_DUMP_EVERY");
   s.dumpEvery = every && std::atoi(every) > 0 ? static_cast<u32>(std::atoi(every)) : 60;
   openAudio(s);
-  takeHangUp();
+  // Only where its action is still the default: one ignored (nohup) stays so.
+  OSHostTakeSignal(SIGHUP, &onHangUp, nullptr, 0);
   VIHostSetRetraceHook(&WindowHostRetrace);
   KPADHostSetStartHook(&remotesStarted);
   return true;
