@@ -130,6 +130,14 @@ void aQuorvel::boot() {
   const kXmlElement* objectSystems = root->FirstChildElement("GameObjectSystems");
   kString error;
   if (aBrindleObjectsSystems* objects = aBrindleObjectsSystems::get()) objects->initialise(objectSystems, error);
+  // Without a controller mapping no control works: the game could neither be started nor played.
+  const aControllerSystem* controls = aControllerSystem::get();
+  if (controls == nullptr || !controls->hasMapping()) {
+    if (controls != nullptr && controls->getMappingFile().isEmpty())
+      OSReport("ERROR: The file %s names no controller mapping file\n", BOOT_FILE);
+    m_gameEngine.setBootFailed();
+    return;
+  }
   initialiseTutorials(*objectSystems);
   m_gameEngine.initialise(*root->FirstChildElement("GameEngine"));
 

@@ -143,8 +143,9 @@ int main(int argc, char** argv) {
       OSReport("quorvel: %s; running headless\n", error.c_str());
     }
   }
-  // SIGINT and SIGTERM complete the audio file before they end the process, unless they are
-  // ignored or the window took them (as a close: the power button, whose exit completes it too).
+  // SIGINT, SIGTERM and SIGHUP complete the audio file before they end the process, unless they
+  // are ignored or the window took them (as a close: the power button, whose exit completes it
+  // too).
   if (!settings.audioWav.empty()) AIHostFinishWavOnSignals();
   // Headless, only the frames written as pictures are drawn.
   if (!WindowHostIsOpen()) GXHostSetPixelFilter(&VIHostPictureKeptSoon);

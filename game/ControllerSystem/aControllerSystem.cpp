@@ -4,6 +4,7 @@
 #include "engine/core/Xml/kXmlDocument.h"
 #include "engine/core/Xml/kXmlElement.h"
 #include "engine/core/Xml/kXmlLoadReport.h"
+#include "platform/os/os.h"
 
 aControllerSystem::aControllerSystem() {
   if (kInputSystem* input = kInputSystem::get()) input->addConnectReceiver(this);
@@ -32,12 +33,15 @@ bool aControllerSystem::initialize(const kString& mappingFile) {
 
 bool aControllerSystem::initialiseMapping(const kString& mappingFile) {
   m_mappingFile = mappingFile;
+  m_hasMapping = false;
   // The path is the data's: the file system keeps it inside the disc.
   kXmlDocument document;
-  if (mappingFile.isEmpty() || !document.LoadFile(mappingFile.str(), kXML_ENCODING_UNKNOWN)) {
-    kXmlLoadReport::reportParseFailure(document, mappingFile.str());
+  if (kXmlLoadReport::loadRoot(document, mappingFile.str()) == nullptr) return false;
+  if (aControllerMapping::getFirstBlockElement(document) == nullptr) {
+    OSReport("ERROR: The file %s has no Controller block in Base/Mappings\n", mappingFile.str());
     return false;
   }
+  m_hasMapping = true;
   for (auto& entry : m_localControllers) {
     entry.data()->loadControllerMappings(document);
     if (entry.data()->getPlatformController() != nullptr) reportSelection(*entry.data());

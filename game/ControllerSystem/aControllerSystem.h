@@ -29,10 +29,12 @@ class aControllerSystem : public kObject, public kABCInputConnectReceiver, publi
   aControllerSystem& operator=(const aControllerSystem&) = delete;
 
   // Creates a local controller per slot, then loads the mapping file (a disc path, read
-  // through the engine's file system). False when the file cannot be loaded or names more
-  // than 255 actions.
+  // through the engine's file system). False when the file cannot be loaded, holds no mapping
+  // block (each said in a line naming the file) or names more than 255 actions.
   bool initialize(const kString& mappingFile);
   bool initialiseMapping(const kString& mappingFile);
+  // Whether the last mapping file loaded gave a mapping block: without one no control works.
+  bool hasMapping() const { return m_hasMapping; }
   // Numbers the action names of every block; false at the 256th distinct name.
   bool createInputNameMap(kXmlDocument& document);
   // Ticks every local controller in slot order.
@@ -90,6 +92,7 @@ class aControllerSystem : public kObject, public kABCInputConnectReceiver, publi
   ktArrayMap<s32, aLocalController*> m_localControllers;
   ktArray<aiController*> m_activeControllers;
   kString m_mappingFile;
+  bool m_hasMapping = false;
   ktHashMap<kToken, u8, 0, 31> m_inputNameNumbers;
   ktHashMap<u32, kToken, 0, 31> m_inputNames;
 };

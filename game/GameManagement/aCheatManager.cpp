@@ -6,6 +6,7 @@
 #include "engine/core/Xml/kXmlElement.h"
 #include "engine/core/Xml/kXmlLoadReport.h"
 #include "engine/framework/DDFSystem/kLexer.h"
+#include "platform/os/os.h"
 
 const kToken aCheatManager::INVALID_GROUP("invalidGroup");
 
@@ -29,12 +30,12 @@ const tDirectionWord kDirectionWords[] = {
 bool aCheatManager::parseCheats(const kString& path) {
   m_cheats.setCount(0);
   kXmlDocument document;
-  if (!document.LoadFile(path.str(), kXML_ENCODING_UNKNOWN)) {
-    kXmlLoadReport::reportParseFailure(document, path.str());
+  if (kXmlLoadReport::loadRoot(document, path.str()) == nullptr) return false;
+  const kXmlElement* cheats = document.FirstChildElement("Cheats");
+  if (!cheats) {
+    OSReport("ERROR: The file %s has no Cheats element\n", path.str());
     return false;
   }
-  const kXmlElement* cheats = document.FirstChildElement("Cheats");
-  if (!cheats) return false;
   for (const kXmlElement* cheat = cheats->FirstChildElement("Cheat"); cheat; cheat = cheat->NextSiblingElement())
     parseCheat(*cheat);
   return true;

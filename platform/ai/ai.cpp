@@ -60,7 +60,7 @@ AIState& ai() {
 
 std::atomic<u32> g_aiResets{0};
 
-// The WAV file as a SIGINT or SIGTERM handler sees it, read without a lock from any thread: its
+// The WAV file as a SIGINT, SIGTERM or SIGHUP handler sees it, read without a lock from any thread: its
 // descriptor and the data bytes written. The thread that writes or closes the file (one at a
 // time: they run with interrupts disabled) marks itself busy meanwhile; a handler marks the
 // file closing, waits for a busy thread other than its own, and then finishes the header.
@@ -156,7 +156,7 @@ void closeWavAtExit() {
   closeWav(ai());
 }
 
-// SIGINT or SIGTERM: the header finished with the bytes written, then the signal's default
+// SIGINT, SIGTERM or SIGHUP: the header finished with the bytes written, then the signal's default
 // action, so the process still ends by it.
 void finishWavOnSignal(int sig) {
   g_wavClosing.store(true);
@@ -382,19 +382,9 @@ BOOL AIHostOpenWav(const char* path) {
 }
 
 void AIHostFinishWavOnSignals() {
-  for (const int sig : {SIGINT, SIGTERM}) {
-    struct sigaction now {};
-    if (::sigaction(sig, nullptr, &now) != 0) continue;
-    // Ignored, or taken by another (the host window makes them a close).
-    if ((now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL) continue;
-    struct sigaction mine {};
-    mine.sa_handler = &finishWavOnSignal;
-    sigemptyset(&mine.sa_mask);
-    sigaddset(&mine.sa_mask, SIGINT);
-    sigaddset(&mine.sa_mask, SIGTERM);
-    mine.sa_flags = SA_RESTART;
-    ::sigaction(sig, &mine, nullptr);
-  }
+  // Ignored, or taken by another (the host window makes them a close), they are left alone.
+  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (const int sig : kSignals) OSHostTakeSignal(sig, &finishWavOnSignal, kSignals, 3);
 }
 
 void AIHostCloseWav() {

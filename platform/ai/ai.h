@@ -70,12 +70,13 @@ std::vector<s16> AIHostTakeCapture();
 // Writes the output to a WAV file from now on; false (reported) when the file cannot be
 // made. Its header is completed (and the file holds the samples it counts, no more) by
 // AIHostUseNullSink, AIHostCloseWav, or when the process ends: by returning from main or
-// exit, or by OSRestart, OSReturnToMenu or OSShutdownSystem (OSHostAtExit), or by SIGINT or
-// SIGTERM once AIHostFinishWavOnSignals has taken them.
+// exit, or by OSRestart, OSReturnToMenu or OSShutdownSystem (OSHostAtExit), or by SIGINT,
+// SIGTERM or SIGHUP once AIHostFinishWavOnSignals has taken them.
 BOOL AIHostOpenWav(const char* path);
 void AIHostCloseWav();
-// Takes SIGINT and SIGTERM where their action is still the default (neither ignored nor taken
-// by another, as the host window takes them for a close, which ends through OSShutdownSystem):
+// Takes SIGINT, SIGTERM and SIGHUP where their action is still the default (neither ignored nor
+// taken by another, as the host window takes them for a close, which ends through
+// OSShutdownSystem):
 // the handler completes the WAV file's header from any thread, without locks, then ends the
 // process by the signal's default action, so its status still says the signal.
 void AIHostFinishWavOnSignals();

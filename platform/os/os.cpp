@@ -410,6 +410,18 @@ BOOL OSHostAtExit(OSHostExitFn fn) {
   return TRUE;
 }
 
+BOOL OSHostTakeSignal(int sig, OSHostSignalFn handler, const int* held, u32 heldCount) {
+  struct sigaction now {};
+  if (::sigaction(sig, nullptr, &now) != 0) return FALSE;
+  if ((now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL) return FALSE;
+  struct sigaction mine {};
+  mine.sa_handler = handler;
+  sigemptyset(&mine.sa_mask);
+  for (u32 i = 0; i < heldCount; ++i) sigaddset(&mine.sa_mask, held[i]);
+  mine.sa_flags = SA_RESTART;
+  return ::sigaction(sig, &mine, nullptr) == 0 ? TRUE : FALSE;
+}
+
 namespace {
 std::atomic<u32> g_osFrameLimit{0};
 std::atomic<u32> g_osFrameCount{0};

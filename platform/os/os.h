@@ -181,6 +181,11 @@ void OSHostSetSystemCallHook(OSHostSystemCallFn hook, void* context);
 typedef void (*OSHostExitFn)();
 constexpr u32 OS_HOST_MAX_EXIT_FNS = 8;
 BOOL OSHostAtExit(OSHostExitFn fn);
+// Gives the signal to the handler where its action is still the default (neither ignored, as
+// under nohup, nor taken by another), with the held signals blocked while it runs; restarting
+// the calls it interrupts. FALSE, changing nothing, otherwise.
+typedef void (*OSHostSignalFn)(int sig);
+BOOL OSHostTakeSignal(int sig, OSHostSignalFn handler, const int* held, u32 heldCount);
 
 // ---- ROM font ---------------------------------------------------------------------
 // The console's built-in font: its encoding and a header over a caller's buffer, followed in

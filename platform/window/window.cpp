@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -253,6 +254,13 @@ void closedByPlayer() {
   OSReport("window: closed; powering off\n");
   OSHostPushPowerButton();
 }
+
+// The terminal the program runs from went away (SIGHUP): the windowing library takes SIGINT and
+// SIGTERM for a close, and this is taken the same way, read with the window's events.
+std::atomic<bool> g_hangUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void onHangUp(int) { g_hangUp.store(true); }
 
 // ---- Audio ----------------------------------------------------------------------------
 
@@ -605,6 +613,7 @@ void readEvents(WindowState& s) {
     closed = true;
     closedByPlayer();
   };
+  if (g_hangUp.exchange(false)) closeOnce();
   while (!s.displayGone && SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
@@ -776,6 +785,8 @@ bool WindowHostOpen(std::string& error) {
   const char* every = std::getenv("QV_FRAME_DUMP_EVERY");
   s.dumpEvery = every && std::atoi(every) > 0 ? static_cast<u32>(std::atoi(every)) : 60;
   openAudio(s);
+  // Only where its action is still the default: one ignored (nohup) stays so.
+  OSHostTakeSignal(SIGHUP, &onHangUp, nullptr, 0);
   VIHostSetRetraceHook(&WindowHostRetrace);
   KPADHostSetStartHook(&remotesStarted);
   return true;

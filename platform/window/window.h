@@ -10,7 +10,8 @@
 // Remote 0 comes from keyboard and mouse with the nunchuk attached (a key already down when the
 // window opens counts as held until it comes up); each game pad is the next
 // free remote (1 to 3) with its nunchuk. The close box and Alt+F4 press the power button, once a
-// close; a window that goes otherwise (destroyed by another program, its display lost) presses
+// close, and so do SIGINT, SIGTERM and SIGHUP (the terminal closed) where their action is the
+// default; a window that goes otherwise (destroyed by another program, its display lost) presses
 // it once as well, and the run goes on without it until the game powers off.
 // F11 (or Alt+Enter) toggles full screen, and leaving it gives the window back its size and place.
 #include <string>

@@ -102,7 +102,10 @@ class QuorvelTest : public ::testing::Test {
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_ / "save");
     std::filesystem::create_directories(scratch_ / "disc" / "GAMEDATA" / "BOOT");
-    std::ofstream(scratch_ / "disc" / "GAMEDATA" / "Controllers.xml") << "<Base/>\n";
+    std::ofstream(scratch_ / "disc" / "GAMEDATA" / "Controllers.xml")
+        << "<Base><Mappings><Controller priority=\"0\" devices=\"WiiRemote\">"
+           "<Action name=\"MENU_SELECT\" input=\"WiiRemote_A\"/></Controller></Mappings></Base>\n";
+    std::ofstream(scratch_ / "disc" / "GAMEDATA" / "NoMapping.xml") << "<Base><Mappings/></Base>\n";
     NANDHostReset();
     NANDHostSetRoot((scratch_ / "save").c_str());
     DVDHostSetRoot((scratch_ / "disc").c_str());
@@ -244,6 +247,16 @@ const QuitCase kQuitCases[] = {
      1, kBootFailed},
     {"AReleaseSequenceWithoutStates", bootFile(R"(<BootSequence Name="Release" type="release"/>)"), {"quorvel"},
      "ERROR: The boot sequence Release has no GameState\n", 1, kBootFailed},
+    {"AControllerMappingWithoutABlock",
+     std::string(R"(<Boot><Paths/><GameObjectSystems><ControllerSystem file="GAMEDATA/NoMapping.xml"/>)"
+                 R"(</GameObjectSystems><GameEngine/><BootSequences/></Boot>)"),
+     {"quorvel"}, "ERROR: The file GAMEDATA/NoMapping.xml has no Controller block in Base/Mappings\n", 1, kBootFailed},
+    {"AControllerMappingThatIsMissing",
+     std::string(R"(<Boot><Paths/><GameObjectSystems><ControllerSystem file="GAMEDATA/NoSuch.xml"/>)"
+                 R"(</GameObjectSystems><GameEngine/><BootSequences/></Boot>)"),
+     {"quorvel"}, "ERROR: Unable to find the file GAMEDATA/NoSuch.xml\n", 1, kBootFailed},
+    {"NoControllerMappingNamed", "<Boot><Paths/><GameObjectSystems/><GameEngine/><BootSequences/></Boot>", {"quorvel"},
+     "ERROR: The file GAMEDATA/BOOT/Boot.xml names no controller mapping file\n", 1, kBootFailed},
     {"TheLastStatePopsItself",
      bootFile(R"(<BootSequence Name="Release" type="release"><GameState type="TestXmlState" name="P" popOnTick="1"/></BootSequence>)"),
      {"quorvel"}, "", 2, 0},
@@ -438,16 +451,19 @@ std::string translationFile(const char* id) {
 struct TranslationCase {
   const char* name;
   const char* objectSystems;
-  bool named;  // the named file's line is loaded
+  bool named;   // the named file's line is loaded
+  bool booted;  // without a controller mapping the boot fails
 };
 
 const TranslationCase kTranslationCases[] = {
     {"MappingAndTranslation",
-     R"(<ControllerSystem file="GAMEDATA/Controllers.xml"/><TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", true},
-    {"NoTranslationElement", R"(<ControllerSystem file="GAMEDATA/Controllers.xml"/>)", false},
-    {"NoControllerMapping", R"(<TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", false},
+     R"(<ControllerSystem file="GAMEDATA/Controllers.xml"/><TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", true,
+     true},
+    {"NoTranslationElement", R"(<ControllerSystem file="GAMEDATA/Controllers.xml"/>)", false, true},
+    {"NoControllerMapping", R"(<TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", false, false},
     {"AMappingThatCannotBeRead",
-     R"(<ControllerSystem file="GAMEDATA/NoSuch.xml"/><TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", false},
+     R"(<ControllerSystem file="GAMEDATA/NoSuch.xml"/><TranslationSystem file="GAMEDATA\LANGUAGES\MINE.XML"/>)", false,
+     false},
 };
 
 class QuorvelTranslationTest : public QuorvelTest, public ::testing::WithParamInterface<TranslationCase> {};
@@ -463,12 +479,17 @@ TEST_P(QuorvelTranslationTest, TheFixedFilesAreAlwaysLoaded) {
                 "</GameObjectSystems><GameEngine/><BootSequences>" + kTwoSequences + "</BootSequences></Boot>");
   aQuorvel app;
   run(app, {"quorvel"}, 2);
-  const aGameState* top = app.getGameEngine().getCurrentState();
-  ASSERT_NE(top, nullptr);
-  EXPECT_EQ(top->getTranslationText(kToken("All")), kToken("All text"));
-  EXPECT_EQ(top->getTranslationText(kToken("Wii")), kToken("Wii text"));
-  EXPECT_EQ(top->getTranslationText(kToken("Mine")), GetParam().named ? kToken("Mine text") : kToken("UNDEFINED_LINE_ID"));
-  EXPECT_EQ(top->getTranslationText(kToken("NoSuchLine")), kToken("UNDEFINED_LINE_ID"));
+  EXPECT_EQ(app.getGameEngine().getCurrentState() != nullptr, GetParam().booted);
+  const auto line = [](const char* id) {
+    kToken text("UNDEFINED_LINE_ID");
+    aTranslationSystem::get()->getLineText(kToken(id), text);
+    return text;
+  };
+  ASSERT_NE(aTranslationSystem::get(), nullptr);
+  EXPECT_EQ(line("All"), kToken("All text"));
+  EXPECT_EQ(line("Wii"), kToken("Wii text"));
+  EXPECT_EQ(line("Mine"), GetParam().named ? kToken("Mine text") : kToken("UNDEFINED_LINE_ID"));
+  EXPECT_EQ(line("NoSuchLine"), kToken("UNDEFINED_LINE_ID"));
   app.kill();
   EXPECT_EQ(aTranslationSystem::get(), nullptr);
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The run's audio written to a WAV file (QV_AUDIO_WAV), ended each way a run can end: its frame
 # limit, a power line of the input script, the HOME menu's reset and its quit to the system menu,
-# SIGINT and SIGTERM sent to the running program (which still ends by the signal: status 130 and
-# 143), and, in a window on a virtual display of its own, the close box (WM_DELETE_WINDOW), the
-# window destroyed by another program, and SIGINT and SIGTERM, which the window takes for a close
-# (status 0, powered off). Every file must read back with python3's wave module as 2 channels of
+# SIGINT, SIGTERM and SIGHUP (the terminal closed) sent to the running program (which still ends
+# by the signal: status 130, 143 and 129), and, in a window on a virtual display of its own, the
+# close box (WM_DELETE_WINDOW), the window destroyed by another program, and SIGINT, SIGTERM and
+# SIGHUP, which the window takes for a close (status 0, powered off). Every file must read back with python3's wave module as 2 channels of
 # 16 bits at 32000 Hz, with as many frames as its data chunk and its length say, and some.
 # The runs go in parallel; the window's are skipped without Xvfb or xdotool.
 # audio_wav_endings.sh <quorvel> <disc> <close_message> <work folder>
@@ -83,7 +83,7 @@ signalled() {
   local name="$1" sig="$2" want="$3" dir="$work/$1"
   mkdir -p "$dir/save"
   QV_WINDOW=0 QV_FIXED_TIME=1 QV_FRAME_LIMIT=1000000 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" \
-    QV_AUDIO_WAV="$dir/audio.wav" env --default-signal=INT,TERM "$exe" > "$dir/run.log" 2>&1 &
+    QV_AUDIO_WAV="$dir/audio.wav" env --default-signal=INT,TERM,HUP "$exe" > "$dir/run.log" 2>&1 &
   local game=$!
   wait_for_audio "$dir/audio.wav" "$game" || echo "no audio was written before the signal" > "$dir/problem"
   kill -s "$sig" "$game" 2>/dev/null
@@ -96,7 +96,7 @@ signalled() {
   fi
 }
 
-# windowed <name> <how: close, destroy, INT or TERM>: a run in a window until it has written some
+# windowed <name> <how: close, destroy, INT, TERM or HUP>: a run in a window until it has written some
 # audio, then the window closed that way; it must power off with status 0.
 windowed() {
   local name="$1" how="$2" dir="$work/$1"
@@ -104,7 +104,7 @@ windowed() {
   qv_virtual_display "$dir" || { echo "no virtual display" > "$dir/problem"; return; }
   local xvfb=$QV_XVFB
   QV_WINDOW=1 QV_FIXED_TIME=1 QV_DISC_ROOT="$disc" QV_SAVE_ROOT="$dir/save" QV_AUDIO_WAV="$dir/audio.wav" \
-    SDL_AUDIODRIVER=dummy env -u QV_FRAME_LIMIT --default-signal=INT,TERM "$exe" > "$dir/run.log" 2>&1 &
+    SDL_AUDIODRIVER=dummy env -u QV_FRAME_LIMIT --default-signal=INT,TERM,HUP "$exe" > "$dir/run.log" 2>&1 &
   local game=$!
   local window=""
   if wait_for_audio "$dir/audio.wav" "$game"; then
@@ -131,19 +131,21 @@ windowed() {
 
 # The HOME menu over the sample level (with the Sample argument), then its choice.
 home="0 0 nunchuk\nlevel\n10 0 buttons=HOME\n12 0 buttons=none\n"
-names="frame-limit power home-reset home-quit sigint sigterm"
+names="frame-limit power home-reset home-quit sigint sigterm sighup"
 headless frame-limit 90 "" "quorvel: 90 frames run; exit status 0" &
 headless power 1000 "60 0 power\n" "OS: shut down" &
 headless home-reset 1000 "${home}20 0 buttons=1\n22 0 buttons=none\n" "OS: restart" Sample &
 headless home-quit 1000 "${home}20 0 buttons=2\n22 0 buttons=none\n" "OS: return to the system menu" Sample &
 signalled sigint INT 130 &
 signalled sigterm TERM 143 &
+signalled sighup HUP 129 &
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  names="$names window-close window-destroyed window-sigint window-sigterm"
+  names="$names window-close window-destroyed window-sigint window-sigterm window-sighup"
   windowed window-close close &
   windowed window-destroyed destroy &
   windowed window-sigint INT &
   windowed window-sigterm TERM &
+  windowed window-sighup HUP &
 else
   echo "no Xvfb or xdotool: the window's endings are skipped"
 fi

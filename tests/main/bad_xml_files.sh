@@ -2,12 +2,14 @@
 # Runs the game on copies of the sample disc each with one XML file cut short or malformed: the
 # hero's state machine, the levels file, the controller mapping and the practice dummy's actor
 # file. Each reader fails with one line naming the file and the parser's error (the hero is not
-# made from its machine), and the run ends without a sanitizer report. Started as a player starts
-# it (no input, the release sequence), a levels or presentation file that does not parse leaves
-# the game without its front end: the run ends by itself after the strap warning with the
-# boot-failure status; so does one cut before its first element (empty, only the XML declaration,
-# or a few bytes of it), which parses without an error and is named in a line of its own. A
-# translation file that does not parse is said in its own words, and the game runs on. The runs
+# made from its machine), and the run ends without a sanitizer report. A controller mapping that
+# gives no mapping leaves no control that works: the boot fails at once with the boot-failure
+# status. Started as a player starts it (no input, the release sequence), a levels, presentation
+# or cheats file that does not parse leaves the game without its front end: the run ends by
+# itself after the strap warning with the boot-failure status; so does one of these or the
+# controller mapping cut before its first element (empty, only the XML declaration, or a few
+# bytes of it), which parses without an error and is named in a line of its own. A translation
+# file that does not parse is said in its own words, and the game runs on. The runs
 # go side by side (most of their time is the strap warning's), a few at once.
 # Usage: bad_xml_files.sh <quorvel> <qv-textpak> <qv-pak> <disc-staging> <disc> <machines-folder>
 #   <input-script> <scratch-folder>
@@ -84,7 +86,7 @@ check hero-machine pak GAMEDATA/GAMEOBJECT/Sample/SampleHero/SAMPLEHERO.SEL drop
   "hero SampleHero"
 check levels disc GAMEDATA/FRONTEND/Levels.xml cut 0 \
   "ERROR: Unable to load the file GAMEDATA/FRONTEND/Levels\\.xml: Error reading Element value\\."
-check controller-mapping disc GAMEDATA/CONTROLS/Controllers.xml mismatch 0 \
+check controller-mapping disc GAMEDATA/CONTROLS/Controllers.xml mismatch 4 \
   "ERROR: Unable to load the file GAMEDATA/CONTROLS/Controllers\\.xml: Error reading end tag\\. $line"
 check actor disc GAMEDATA/ACTORS/PracticeDummy.xml half 0 \
   "ERROR: Unable to load the file GAMEDATA\\\\ACTORS\\\\PRACTICEDUMMY\\.XML: Failed to read Element name $line"
@@ -104,11 +106,12 @@ release levels-release disc GAMEDATA/FRONTEND/Levels.xml cut 4 \
   "ERROR: Unable to load the file GAMEDATA/FRONTEND/Levels\\.xml: Error reading Element value\\."
 release presentations-release disc GAMEDATA/FRONTEND/Presentations.xml mismatch 4 \
   "ERROR: Unable to load the file GAMEDATA/FRONTEND/Presentations\\.xml: Error reading end tag\\. $line"
-# Cut before the first element: each way, for either file, named in a line of its own.
+# Cut before the first element: each way, for each file, named in a line of its own.
 while read -r how said; do
-  for file in Levels Presentations; do
-    release "${file,,}-$how-release" disc "GAMEDATA/FRONTEND/$file.xml" "$how" 4 \
-      "ERROR: Unable to load the file GAMEDATA/FRONTEND/$file\\.xml: $said"
+  for file in FRONTEND/Levels FRONTEND/Presentations FRONTEND/Cheats CONTROLS/Controllers; do
+    name="${file#*/}"
+    release "${name,,}-$how-release" disc "GAMEDATA/$file.xml" "$how" 4 \
+      "ERROR: Unable to load the file GAMEDATA/$file\\.xml: $said"
   done
 done <<'CASES'
 empty        it is empty

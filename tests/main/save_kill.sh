@@ -6,7 +6,9 @@
 # end; others kill themselves with SIGKILL (QV_KILL_AT_FRAME) 20 frames before its write,
 # during the write's frame (after the first write into the temporary copy) and on the frame
 # after it. After each, slot 1 must hold the first record or the new one, byte for byte (the two
-# runs play alike, so the records may well be the same bytes).
+# runs play alike, so the records may well be the same bytes). Time runs in fixed steps, so the
+# second run writes in the frame the first one did: the four second runs go side by side, aimed
+# at the first run's frame, and the whole one must then have written in it.
 # Usage: save_kill.sh <quorvel> <first run folder> <scratch folder>; QV_DISC_ROOT and
 # QV_INPUT_SCRIPT come from the environment, QV_FRAME_LIMIT bounds the runs.
 set -uo pipefail
@@ -34,19 +36,25 @@ second() {
   wait "$pid"
 }
 
-second whole
-status="$(cat "$scratch/whole/status")"
-[ "$status" = 0 ] || { cat "$scratch/whole/run.log"; echo "save_kill: the second run exited with $status"; exit 1; }
-write="$(sed -n 's/^nand: 0 written in frame \([0-9]*\)$/\1/p' "$scratch/whole/run.log" | head -n 1)"
-[ -n "$write" ] || { cat "$scratch/whole/run.log"; echo "save_kill: the second run did not write slot 1"; exit 1; }
-new_record="$scratch/whole/save/0"
-
-failures=0
+write="$(sed -n 's/^nand: 0 written in frame \([0-9]*\)$/\1/p' "$first/run.log" | head -n 1)"
+[ -n "$write" ] || { echo "save_kill: the first run says no frame in which it wrote slot 1"; exit 1; }
 kills=($((write - 20)) "$write" $((write + 1)))
+second whole &
 for frame in "${kills[@]}"; do
   second "kill-$frame" "$frame" &
 done
 wait
+
+status="$(cat "$scratch/whole/status")"
+[ "$status" = 0 ] || { cat "$scratch/whole/run.log"; echo "save_kill: the second run exited with $status"; exit 1; }
+written="$(sed -n 's/^nand: 0 written in frame \([0-9]*\)$/\1/p' "$scratch/whole/run.log" | head -n 1)"
+if [ "$written" != "$write" ]; then
+  cat "$scratch/whole/run.log"
+  echo "save_kill: the second run wrote slot 1 in frame \"$written\", not in the first run's frame $write"; exit 1
+fi
+new_record="$scratch/whole/save/0"
+
+failures=0
 for frame in "${kills[@]}"; do
   dir="$scratch/kill-$frame"
   status="$(cat "$dir/status")"

@@ -661,22 +661,30 @@ set_tests_properties(quorvel_finishes_a_save_asked_for_before_powering_off PROPE
   FIXTURES_REQUIRED run_sample_front_end COST 1000
   ENVIRONMENT "QV_FRAME_LIMIT=2900;QV_DISC_ROOT=${QV_DISC_DIR};QV_INPUT_SCRIPT=${PROJECT_SOURCE_DIR}/data/sample/input/front_end.txt;${qv_run_env}")
 
-# quit_save.txt (the sample level left at once, Yes to the save question) as it is, and with the
-# home menu opened over the save and power pressed under it (quit_save_home.txt): the power press
-# closes the home menu so that the save goes on, the save is finished first and the console powers
-# off; slot 1 holds what the run without the home menu wrote, byte for byte. That run's record is
-# also the one the window closed over the save (run_window_close) and tools/run
-# (tools_run_keeps_saves_out_of_the_build) must leave.
+# quit_save.txt (the sample level left at once, Yes to the save question) as it is, and with HOME
+# pressed over the save: the home menu does not open over a save asked for (one line says so),
+# so neither a power press after it (quit_save_home.txt) nor the menu's reset or quit chosen then
+# (quit_save_home_reset.txt, quit_save_home_quit.txt) drops the save. The power press waits for
+# the save and the console powers off; the reset and quit are chosen once the save is written,
+# and end the program at once. Each run's slot 1 holds what the run without HOME wrote, byte for
+# byte. That run's record is also the one the window closed over the save (run_window_close) and
+# tools/run (tools_run_keeps_saves_out_of_the_build) must leave.
 qv_sample_run(sample_quit_save 1700 quit_save.txt)
 qv_sample_run(sample_quit_save_home 1800 quit_save_home.txt)
 qv_sample_check(quorvel_finishes_a_save_under_the_home_menu_before_powering_off sample_quit_save_home
                 sample_quit_save_home_expected.txt)
+foreach(choice reset quit)
+  qv_sample_run(sample_quit_save_home_${choice} 1900 quit_save_home_${choice}.txt)
+  qv_sample_check(quorvel_keeps_the_save_asked_for_from_the_home_menus_${choice} sample_quit_save_home_${choice}
+                  sample_quit_save_home_${choice}_expected.txt)
+endforeach()
 add_test(NAME quorvel_saves_under_the_home_menu_as_without_it
-  COMMAND bash -c "for run; do [ -f \"$run/save/0\" ] || { echo \"no slot 1 in $run\"; exit 1; }; done
-                   cmp \"$1/save/0\" \"$2/save/0\"" _
-          "${qv_runs_dir}/sample_quit_save" "${qv_runs_dir}/sample_quit_save_home")
+  COMMAND bash -c "for run; do [ -f \"$run/save/0\" ] || { echo \"no slot 1 in $run\"; exit 1; }
+                   cmp \"$1/save/0\" \"$run/save/0\" || exit 1; done" _
+          "${qv_runs_dir}/sample_quit_save" "${qv_runs_dir}/sample_quit_save_home"
+          "${qv_runs_dir}/sample_quit_save_home_reset" "${qv_runs_dir}/sample_quit_save_home_quit")
 set_tests_properties(quorvel_saves_under_the_home_menu_as_without_it PROPERTIES
-  FIXTURES_REQUIRED "run_sample_quit_save;run_sample_quit_save_home")
+  FIXTURES_REQUIRED "run_sample_quit_save;run_sample_quit_save_home;run_sample_quit_save_home_reset;run_sample_quit_save_home_quit")
 
 # The hero at the switches past the second checkpoint: the pressure plate, the wall target
 # struck twice and the lever each open the gate while they are on; a death in the pit there

@@ -15,6 +15,7 @@
 #include "engine/core/InputSystem/kInputSystemWii.h"
 #include "engine/core/Math/kMath.h"
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/core/SaveSystem/kSaveSystem.h"
 #include "engine/core/SoundSystem/kSoundSystem.h"
 #include "engine/core/SoundSystem/kSoundUtil.h"
 #include "engine/core/VideoSystem/THPSimplePlayer.h"
@@ -46,6 +47,10 @@ bool finishingSaveBeforePowerOff() {
   const kErrorSystemWii* errors = menuErrorSystem();
   return errors != nullptr && errors->isFinishingSaveBeforePowerOff();
 }
+
+// The menu's reset and quit would end the program without it, and the game suspended under the
+// menu would hold it up.
+bool savingWhatThePlayerAskedFor() { return kSaveSystem::isSaveInHand() || finishingSaveBeforePowerOff(); }
 
 kInputSystemWii* menuInputSystem() {
   kInputSystem* input = kInputSystem::get();
@@ -204,12 +209,16 @@ bool kSystemMenuWii::tick() {
       }
     }
     if (homePressed) {
-      // While powering off waits for a save, the menu is forbidden: it would hold the save up.
-      if (m_menuEnabled && !finishingSaveBeforePowerOff()) {
+      // While a save the player asked for is made the menu is forbidden, as where the game forbids it.
+      const bool saving = savingWhatThePlayerAskedFor();
+      if (m_menuEnabled && !saving) {
         if (enteringHomeMenu()) m_inMenu = true;
-      } else if (m_showProhibitedIcon && m_iconState == eIconHidden) {
-        m_iconState = eIconFadingIn;
-        m_iconStartTime = now();
+      } else {
+        if (m_menuEnabled) OSReport("home menu: not opened while the save asked for is made\n");
+        if (m_showProhibitedIcon && m_iconState == eIconHidden) {
+          m_iconState = eIconFadingIn;
+          m_iconStartTime = now();
+        }
       }
     }
   }

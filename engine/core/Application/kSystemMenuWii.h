@@ -4,9 +4,10 @@
 // remotes are read by the menu, the engine's sound, music streams and video sound fade to
 // silence, and the menu is drawn over the frame. When it finishes the game goes on, or the
 // program leaves through the error system (back to the console's menu, or reset). A press
-// while the game forbids the menu shows a prohibited icon for a moment instead. While the
-// error system powers off after a save the player asked for, the menu closes back to the game
-// and cannot open (the suspended game would hold the save up).
+// while the game forbids the menu shows a prohibited icon for a moment instead, and so does one
+// while a save the player asked for is made (its reset and quit would drop the save, and the
+// suspended game would hold it up). While the error system powers off after such a save, an open
+// menu closes back to the game.
 #include "engine/core/Application/kPlatformSystemMenu.h"
 #include "platform/hbm/hbm.h"
 #include "platform/kpad/kpad.h"

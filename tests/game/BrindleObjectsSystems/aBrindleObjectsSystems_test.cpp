@@ -153,7 +153,8 @@ TEST_P(BrindleTranslations, EachFileThatFailsIsSaidAndTheOthersStillLoad) {
   const Case& c = GetParam();
   useConsoleLanguage(SC_LANG_ENGLISH);
   tFiles files = c.files;
-  files.push_back({"GAMEDATA/CONTROLS/Controllers.xml", qvtest::text("<Controllers/>")});
+  files.push_back({"GAMEDATA/CONTROLS/Controllers.xml",
+                   qvtest::text(R"(<Base><Mappings><Controller priority="0" devices="WiiRemote"/></Mappings></Base>)")});
   startWith(files);
   m_systems.createSystems();
   kXmlDocument element;

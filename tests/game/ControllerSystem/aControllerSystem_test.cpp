@@ -105,6 +105,34 @@ TEST_F(ControllerSystemTest, TheMappingFileIsReadOnlyFromTheDisc) {
   std::remove(outside.c_str());
 }
 
+// A mapping file that gives no mapping block leaves no control that works: it is named in one
+// line saying why, and the system says it has no mapping.
+TEST_F(ControllerSystemTest, AFileThatGivesNoMappingIsNamed) {
+  const struct {
+    const char* path;
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"GAMEDATA/EMPTY.XML", "", "Unable to load the file GAMEDATA/EMPTY.XML: it is empty"},
+      {"GAMEDATA/DECLARATION.XML", "<?xml version=\"1.0\"?>\n",
+       "Unable to load the file GAMEDATA/DECLARATION.XML: it has no element"},
+      {"GAMEDATA/CUT.XML", "<?xml version=\"1.0\"?>\n<!-- The mapping", "Unable to load the file GAMEDATA/CUT.XML: it has no element"},
+      {"GAMEDATA/NOBLOCK.XML", "<Base><Mappings/></Base>", "The file GAMEDATA/NOBLOCK.XML has no Controller block in Base/Mappings"},
+  };
+  std::vector<std::pair<std::string, std::string>> files{{kMappingPath, kMapping}};
+  for (const auto& c : cases) files.push_back({c.path, c.text});
+  startWith(files);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(system().initialize(kString(c.path)));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("ERROR: ") + c.said + "\n");
+    EXPECT_FALSE(system().hasMapping());
+  }
+  EXPECT_TRUE(system().initialize(kString(kMappingPath)));
+  EXPECT_TRUE(system().hasMapping());
+}
+
 TEST_F(ControllerSystemTest, AtMost255ActionNamesAreNumbered) {
   startWith({{"GAMEDATA/N255.XML", manyNames(255)}, {"GAMEDATA/N256.XML", manyNames(256)}});
   EXPECT_TRUE(system().initialize(kString("GAMEDATA/N255.XML")));

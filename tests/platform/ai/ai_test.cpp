@@ -194,8 +194,8 @@ std::string endingWavPath(const std::string& name) {
 }
 
 // However the process ends, the file is finished: the system calls end it without static
-// destructors, and SIGINT and SIGTERM (on the writing thread or another) still end it by the
-// signal.
+// destructors, and SIGINT, SIGTERM (on the writing thread or another) and SIGHUP (the terminal
+// closed) still end it by the signal.
 TEST(AIWavEndingDeathTest, EveryWayTheProcessEndsFinishesTheFile) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
@@ -210,6 +210,7 @@ TEST(AIWavEndingDeathTest, EveryWayTheProcessEndsFinishesTheFile) {
       {"sigint", [] { std::raise(SIGINT); }, ::testing::KilledBySignal(SIGINT), ""},
       {"sigterm", [] { std::raise(SIGTERM); }, ::testing::KilledBySignal(SIGTERM), ""},
       {"sigterm-thread", [] { std::thread([] { std::raise(SIGTERM); }).join(); }, ::testing::KilledBySignal(SIGTERM), ""},
+      {"sighup", [] { std::raise(SIGHUP); }, ::testing::KilledBySignal(SIGHUP), ""},
   };
   u32 blocks = 3;
   for (const auto& c : cases) {

@@ -8,12 +8,14 @@
 # Each run must press the power button once (one "powering off" line), finish the save asked for
 # first (saying so once) and leave in slot 1 the record a headless run of the same script wrote
 # (time runs in fixed steps in both, so the two play the same frames), then power off with status
-# 0; in play it powers off at once.
+# 0; in play it powers off at once. The runs named after the work folder are played (all when
+# none is named), side by side.
 # window_close.sh <quorvel> <disc> <quit-and-save script> <headless run's folder> <close_message>
-#   <work folder>
+#   <work folder> [run...]
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 exe="$1" disc="$2" script="$3" headless="$4" close_message="$5" work="$6"
+shift 6
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 0; }
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 0; }
 rm -rf "$work"; mkdir -p "$work"
@@ -32,7 +34,13 @@ run() {
     QV_INPUT_SCRIPT="$script" SDL_AUDIODRIVER=dummy "$exe" > "$dir/run.log" 2>&1 &
   local game=$!
   until grep -q "^$when" "$dir/run.log" || ! kill -0 "$game" 2>/dev/null; do sleep 0.02; done
-  sleep "$after"
+  # Held still from the line until the close is sent, so that "right after" holds however slowly
+  # the tools and the display answer on a busy machine.
+  kill -STOP "$game" 2>/dev/null
+  if [ "$after" != 0 ]; then
+    kill -CONT "$game" 2>/dev/null
+    sleep "$after"
+  fi
   local window
   window="$(xdotool search --name '^Quorvel$' | head -n 1)"
   if [ -z "$window" ]; then echo "the window was not found" >> "$dir/problem"
@@ -40,6 +48,7 @@ run() {
   elif [ "$how" = destroy ]; then xdotool windowclose "$window" || echo "the window was not destroyed" >> "$dir/problem"
   else xdotool windowkill "$window" || echo "the connection was not dropped" >> "$dir/problem"
   fi
+  kill -CONT "$game" 2>/dev/null
   wait "$game"
   local status=$?
   kill "$xvfb"
@@ -64,20 +73,31 @@ run() {
   [ -z "$problem" ] || echo "$name: the run $problem" > "$dir/problem"
 }
 yes="heard: saveAndLoad okPressedEvent"
-run close-box "$yes" 0 close yes &
-run destroyed "$yes" 0 destroy yes &
-run destroyed-later "$yes" 0.3 destroy yes SDL_RENDER_DRIVER=opengl &
-run display-lost "$yes" 0 drop yes &
-run display-lost-later "$yes" 0.15 drop yes &
-run close-box-in-play "stack: focus aStoryPlayState" 0 close no &
+# play <name>: the run of that name.
+play() {
+  case "$1" in
+    close-box) run "$1" "$yes" 0 close yes ;;
+    destroyed) run "$1" "$yes" 0 destroy yes ;;
+    destroyed-later) run "$1" "$yes" 0.3 destroy yes SDL_RENDER_DRIVER=opengl ;;
+    display-lost) run "$1" "$yes" 0 drop yes ;;
+    display-lost-later) run "$1" "$yes" 0.15 drop yes ;;
+    close-box-in-play) run "$1" "stack: focus aStoryPlayState" 0 close no ;;
+    *) mkdir -p "$work/$1"; echo "no run is named $1" > "$work/$1/problem" ;;
+  esac
+}
+runs="${*:-close-box destroyed destroyed-later display-lost display-lost-later close-box-in-play}"
+for name in $runs; do
+  play "$name" &
+done
 wait
 failures=0
-runs="close-box destroyed destroyed-later display-lost display-lost-later close-box-in-play"
+count=0
 for name in $runs; do
+  count=$((count + 1))
   [ -f "$work/$name/problem" ] || continue
-  tail -n 20 "$work/$name/run.log"
+  tail -n 20 "$work/$name/run.log" 2>/dev/null
   cat "$work/$name/problem"
   failures=$((failures + 1))
 done
-[ "$failures" = 0 ] || { echo "window_close: $failures of 6 runs went wrong"; exit 1; }
+[ "$failures" = 0 ] || { echo "window_close: $failures of $count runs went wrong"; exit 1; }
 echo "window_close: each close pressed power once; the saves asked for were finished first"

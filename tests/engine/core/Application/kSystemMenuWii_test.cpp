@@ -438,8 +438,8 @@ TEST_F(SystemMenuTest, PowerOverASaveClosesTheMenuSoThatTheSaveGoesOn) {
     return quit;
   };
   menu->setSystemMenuEnabled(true);
-  kSaveSystem::setSaveInHand(true);
   pressHome();
+  kSaveSystem::setSaveInHand(true);  // under the open menu, however it came to be
   ASSERT_TRUE(menu->isInSystemMenu());
   for (int i = 0; i < 30; ++i) appFrame();  // the sound faded out under the open menu
   ASSERT_TRUE(menu->isInSystemMenu());
@@ -486,6 +486,33 @@ TEST_F(SystemMenuTest, PowerOverASaveClosesTheMenuSoThatTheSaveGoesOn) {
   ASSERT_EQ(systemCalls().size(), 1u);
   EXPECT_EQ(systemCalls()[0].first, OS_HOST_CALL_SHUTDOWN);
   EXPECT_TRUE(HBMHostIsBlackedOut());
+  EXPECT_TRUE(menu->isInSystemMenu());
+}
+
+// HOME while a save the player asked for is made: the menu's reset or quit would end the program
+// without it, so the menu does not open and the prohibited sign shows, as where the game forbids
+// the menu, with one line a press. Once the save is written (or given up) HOME opens the menu.
+TEST_F(SystemMenuTest, HomeWhileASaveIsMadeShowsTheSignAndTheSaveGoesOn) {
+  menu->setSystemMenuEnabled(true);
+  menu->enableDisabledIcon(true);
+  kSaveSystem::setSaveInHand(true);
+  ::testing::internal::CaptureStderr();
+  for (int press = 0; press < 2; ++press) {
+    EXPECT_FALSE(pressHome());
+    EXPECT_FALSE(menu->isInSystemMenu());
+    EXPECT_FALSE(HBMHostIsCreated());
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "home menu: not opened while the save asked for is made\n"
+            "home menu: not opened while the save asked for is made\n");
+  EXPECT_NE(menu->getIconState(), kSystemMenuWii::eIconHidden);
+  EXPECT_EQ(menu->getSoundFadeState(), kSystemMenuWii::eFadeNone);
+  EXPECT_TRUE(systemCalls().empty());
+
+  kSaveSystem::setSaveInHand(false);
+  frame(2.0);  // the sign gone
+  pressHome();
   EXPECT_TRUE(menu->isInSystemMenu());
 }
 
