@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <regex>
@@ -131,7 +132,15 @@ const std::map<std::string, double>& knownPitches() {
       {"GAMEDATA/MUSIC/SAMPLE_ACTION", 3520.0},  {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_A", 196.0},
       {"GAMEDATA/MUSIC/SAMPLE_AMBIENT_B", 247.0}, {"LampSwitch", 1750.0},
       {"ENTER", 2450.0},                         {"DOOR", 3000.0},
-      {"SETTLE", 4200.0},                        {"PAN", 3700.0}};
+      {"SETTLE", 4200.0},                        {"PAN", 3700.0},
+      // The flying level's (data/sample/sound/FLYING.txt) and the arena's (ARENA.txt).
+      {"GAMEDATA/MUSIC/FLYING_IDLE", 1397.0},    {"SkarrowHealthUp", 1000.0},
+      {"SkarrowHealthDown", 690.0},              {"SkarrowPowerup", 510.0},
+      {"SkarrowPowerdown", 1970.0},              {"SkarrowShot", 2700.0},
+      {"SkarrowEnemyShot", 2300.0},              {"SkarrowEnemyHit", 3160.0},
+      {"GAMEDATA/MUSIC/ARENA_IDLE", 1175.0},     {"GAMEDATA/MUSIC/ARENA_ACTION", 1760.0},
+      {"ArenaBossHit", 590.0},                   {"ArenaEnemyHit", 2560.0},
+      {"ENEMY_SHOOT_GUN", 2900.0},               {"ArenaBlink", 3450.0}};
   return pitches;
 }
 
@@ -355,6 +364,50 @@ TEST_F(SampleAudio, TheTitleMusicIsGoneOnceTheTitleLeaves) {
   for (const tStart& s : printedStarts(run))
     if (s.frame >= level && s.cue) firstCue = std::min(firstCue, s.frame);
   for (long f = level; f < firstCue; ++f) ASSERT_LT(frameLevel(run.audio, f, kMenuAmbient), 0.02) << f;
+}
+
+// A story level's sound through its play: each of `sounds` (its music and the cues of its
+// main events) starts and is heard within three frames of its start line, and from a second
+// after play begins until the level completes (or the run ends) no second of the recording is
+// silent.
+void expectHeardThroughPlay(const tRun& run, std::initializer_list<const char*> sounds) {
+  const std::vector<tStart> starts = printedStarts(run);
+  for (const char* what : sounds) {
+    const auto start = std::find_if(starts.begin(), starts.end(), [&](const tStart& s) { return s.what == what; });
+    ASSERT_NE(start, starts.end()) << what << " never started";
+    const long heard = onset(run.audio, start->frame - 3, knownPitches().at(what), 0.01);
+    EXPECT_NE(heard, -1) << what << " printed at frame " << start->frame << " is never heard";
+    EXPECT_LE(std::labs(heard - start->frame), 3) << what << " printed at frame " << start->frame;
+  }
+  const long begins = levelStart(run);
+  ASSERT_NE(begins, -1);
+  static const std::regex kComplete("levelEvent_levelComplete started .* at ([0-9.]+) s");
+  long ends = static_cast<long>(run.audio.frames() / kFrame);
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, kComplete)) ends = std::min(ends, begins + std::lround(std::stod(m[1]) * 60.0));
+  }
+  ASSERT_GT(ends, begins + 180) << "less than three seconds of play";
+  for (long second = begins + 60; second + 60 <= ends; second += 60) {
+    double power = 0.0;
+    const size_t from = static_cast<size_t>(second * kFrame), count = static_cast<size_t>(60 * kFrame);
+    for (size_t i = from; i < from + count; ++i) power += run.audio.left[i] * run.audio.left[i];
+    EXPECT_GT(std::sqrt(power / count), 0.02) << "silent from frame " << second;
+  }
+}
+
+// The flying level (sample_flying): its music, the creature's health coming back as it
+// appears and going down as it is hit, its shots, the enemies' shots and the enemies' hits.
+TEST_F(SampleAudio, TheFlightIsHeardThroughPlay) {
+  expectHeardThroughPlay(run, {"GAMEDATA/MUSIC/FLYING_IDLE", "SkarrowHealthUp", "SkarrowShot", "SkarrowEnemyShot",
+                               "SkarrowHealthDown", "SkarrowEnemyHit"});
+}
+
+// The arena (sample_arena): its music, the enemy kinds' and the boss's hits, the shooter's gun
+// and the quack's blinks.
+TEST_F(SampleAudio, TheArenaIsHeardThroughPlay) {
+  expectHeardThroughPlay(run, {"GAMEDATA/MUSIC/ARENA_IDLE", "ArenaEnemyHit", "ArenaBossHit", "ENEMY_SHOOT_GUN",
+                               "ArenaBlink"});
 }
 
 // The shares of the left and the right speaker in a positioned sound's level, as the stereo

@@ -537,16 +537,18 @@ qv_sample_check(quorvel_hero_crosses_the_flame_vent sample_hero_vent sample_hero
 # The runs' audio, read by pitch at the frames the sound trace printed (SampleAudio): the main
 # menu's title slide alone is quorvel_writes_its_audio's run; the title giving way to the sample
 # level (A on it, its run ended soon after play begins), the sample level started from the main
-# menu (whose music plays until the level takes over) and the hero switching the lamp on write
-# theirs beside their output.
+# menu (whose music plays until the level takes over), the hero switching the lamp on, the flight
+# and the arena write theirs beside their output.
 qv_sample_run(sample_title_leaves 250 title_leaves.txt)
-foreach(run sample_title_leaves sample_level sample_hero_lamp)
+foreach(run sample_title_leaves sample_level sample_hero_lamp sample_flying sample_arena)
   set_property(TEST run_${run} APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/${run}/audio.wav")
 endforeach()
 set(qv_audio_common "SampleAudio.TheFileLastsTheRun:SampleAudio.EveryPrintedStart*:SampleAudio.Ownerless*")
 foreach(entry "sample_title_leaves|:SampleAudio.TheTitleMusicIsGone*"
               "sample_level|:SampleAudio.Positioned*:SampleAudio.TheTitleMusic*:SampleAudio.TheMenuFlight*"
-              "sample_hero_lamp|:SampleAudio.Positioned*")
+              "sample_hero_lamp|:SampleAudio.Positioned*"
+              "sample_flying|:SampleAudio.TheFlight*"
+              "sample_arena|:SampleAudio.TheArena*")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 run)
   list(LENGTH entry parts)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tools/src/devtools/DspAdpcmEncoder.h"
 
 namespace {
@@ -55,6 +57,38 @@ TEST(SoundBankWriter, ADescriptionBecomesBothBanks) {
   EXPECT_EQ(le32(xwb, 0x20) + le32(xwb, 0x24), xwb.size());
 }
 
+// A cue's reach is a 3-D record that each of its sounds points to, written with its distances.
+TEST(SoundBankWriter, AReachGivesTheCuesSoundsTheirDistances) {
+  const char* text =
+      "bank FAR\n"
+      "tone a 100 1\n"
+      "tone b 200 1\n"
+      "cue NEAR a\n"
+      "cue WIDE shuffled a b\n"
+      "reach WIDE 150 1200\n";
+  qvtools::SoundBankPair banks;
+  std::string error;
+  ASSERT_TRUE(qvtools::buildSoundBanks(text, banks, error)) << error;
+  ASSERT_EQ(banks.sounds.parameters.size(), 1u);
+  EXPECT_FLOAT_EQ(banks.sounds.parameters[0].minRolloff, 150.0f);
+  EXPECT_FLOAT_EQ(banks.sounds.parameters[0].maxRolloff, 1200.0f);
+  ASSERT_EQ(banks.sounds.sounds.size(), 3u);
+  EXPECT_EQ(banks.sounds.sounds[0].parameters, -1);
+  EXPECT_EQ(banks.sounds.sounds[1].parameters, 0);
+  EXPECT_EQ(banks.sounds.sounds[2].parameters, 0);
+  // The second sound's record (after two cue records) has its own 3-D record; the record's
+  // distances sit after the wave bank's name.
+  const std::vector<uint8_t> xsb = qvtools::writeSoundBank(banks.sounds);
+  const size_t record = qvtools::cSoundBankHeaderBytes + qvtools::cSoundBankRecordBytes * 3;
+  EXPECT_EQ(xsb[record + 0x0B] & 0x01, 0x01);
+  const uint32_t at = le32(xsb, 0x10);
+  float nearest = 0.0f, farthest = 0.0f;
+  std::memcpy(&nearest, &xsb[at + 0x08], 4);
+  std::memcpy(&farthest, &xsb[at + 0x0C], 4);
+  EXPECT_FLOAT_EQ(nearest, 150.0f);
+  EXPECT_FLOAT_EQ(farthest, 1200.0f);
+}
+
 TEST(SoundBankWriter, MistakesNameTheirLine) {
   const struct {
     const char* text;
@@ -69,6 +103,9 @@ TEST(SoundBankWriter, MistakesNameTheirLine) {
       {"bank B\ntone a -5 1\n", "positive"},
       {"bank B\nsing a\n", "unknown item"},
       {"bank ABCDEFGHIJKLMNOPQ\n", "15 characters"},
+      {"bank B\ntone a 100 1\ncue X a\nreach Y 1 2\n", "no cue Y"},
+      {"bank B\ntone a 100 1\ncue X a\nreach X 5 5\n", "0 < NEAR < FAR"},
+      {"bank B\ntone a 100 1\ncue X a\nreach X 5\n", "expected: reach"},
   };
   for (const auto& c : cases) {
     qvtools::SoundBankPair banks;

@@ -1,5 +1,6 @@
 #include "tools/src/devtools/SoundBankWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -340,6 +341,21 @@ bool buildSoundBanks(const std::string& text, SoundBankPair& out, std::string& e
         }
       }
       out.sounds.cues.push_back(cue);
+    } else if (w[0] == "reach") {
+      // The distances over which a cue's sounds fade out, for worlds larger than the defaults suit.
+      if (w.size() != 4) return fail("expected: reach CUE NEAR FAR");
+      const double nearest = std::atof(w[2].c_str()), farthest = std::atof(w[3].c_str());
+      if (!(nearest > 0 && farthest > nearest)) return fail("reach needs 0 < NEAR < FAR");
+      auto cue = std::find_if(out.sounds.cues.begin(), out.sounds.cues.end(),
+                              [&](const CueEntry& c) { return c.name == w[1]; });
+      if (cue == out.sounds.cues.end()) return fail("no cue " + w[1]);
+      Parameters3d parameters;
+      parameters.minRolloff = static_cast<float>(nearest);
+      parameters.maxRolloff = static_cast<float>(farthest);
+      const int32_t index = static_cast<int32_t>(out.sounds.parameters.size());
+      out.sounds.parameters.push_back(parameters);
+      if (cue->sound >= 0) out.sounds.sounds[static_cast<size_t>(cue->sound)].parameters = index;
+      for (const VariationEntry& entry : cue->variation.entries) out.sounds.sounds[entry.index].parameters = index;
     } else {
       return fail("unknown item " + w[0]);
     }

@@ -138,6 +138,8 @@ struct SoundBankPair {
 //   cue NAME [once|loop] WAVE                    one sound playing the wave once or without end
 //   cue NAME ordered|shuffled|random|norepeat|randomstart WAVE...
 //                                                one sound per wave, chosen by the cue
+//   reach CUE NEAR FAR                           the cue's sounds at full level within NEAR
+//                                                and silent from FAR (else 1 and 40)
 // Waves are DSP-ADPCM at 32 kHz. False with a message naming the line on an error.
 bool buildSoundBanks(const std::string& text, SoundBankPair& out, std::string& error);
 
