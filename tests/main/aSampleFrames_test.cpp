@@ -91,7 +91,7 @@ const FrameRun kFrameRuns[] = {
     // The hero behind the faded pillar after its first swing at the sample barrel, the barrel
     // flashing yellow under the second, its blast reaching the second barrel, and the hero on its
     // way from the gate machine down to the chest, the barrels gone.
-    {"sample_hero_props", "Sample", "hero_props.txt", 10, 511, {351, 381, 411, 511}},
+    {"sample_hero_props", "Sample", "hero_props.txt", 10, 511, {351, 381, 420, 511}},
     // The hero standing half behind the pillar's end past the broken barrels, the pillar faded.
     {"sample_hero_pillar", "Sample", "hero_pillar.txt", 10, 501, {501}},
     // The hero running west towards the banded pole, then holding the pole high up.
