@@ -94,7 +94,7 @@ const FrameRun kFrameRuns[] = {
     // The hero behind the faded pillar after its first swing at the sample barrel, the barrel
     // flashing yellow under the second, its blast reaching the second barrel, and the hero on its
     // way from the gate machine down to the chest, the barrels gone.
-    {"sample_hero_props", "Sample", "hero_props.txt", 10, 511, {351, 381, 411, 511}},
+    {"sample_hero_props", "Sample", "hero_props.txt", 10, 511, {351, 381, 420, 511}},
     // The hero standing half behind the pillar's end past the broken barrels, the pillar faded.
     {"sample_hero_pillar", "Sample", "hero_pillar.txt", 10, 501, {501}},
     // The hero running west towards the banded pole, then holding the pole high up.
@@ -147,12 +147,13 @@ const FrameRun kFrameRuns[] = {
     // Plodey in its hands; the Plodey's body gone with its burst; the shooter gone whole, no bolt
     // left before its gun; the lazy eyes' beams
     // (the watching eye's red attack beam and the alarm eye's pale find beam, then both red); the
+    // killed frog on its back, waiting for the witch doctor's revival; the
     // pen's rail camera from high outside the pen's open side, behind the hero: the hero, whole,
     // before the boss, then a bomb beside it, then the boss gone and its end said at the top; the
     // civilian's bubble and the next-line hint on the HUD; the hero let go after the walk out of the
     // pen, back under its own camera; the hero in the gate at the far end, under its lintel, and the
     // statistics screen of the completed arena. All of it on the lit floor.
-    {"sample_arena", "SampleArena", "arena.txt", 10, 2551, {171, 221, 261, 378, 381, 421, 540, 571, 720, 1301, 1371, 1561, 1741, 2021, 2440, 2551}},
+    {"sample_arena", "SampleArena", "arena.txt", 10, 2551, {171, 221, 261, 378, 381, 421, 540, 571, 720, 880, 1301, 1371, 1570, 1741, 2021, 2440, 2551}},
     // The arena again: back at the gate's checkpoint after a death, under the hero's own camera;
     // then the civilian's bubbles by the pen with the boss alive in it.
     {"sample_arena_backtrack", "SampleArena", "arena_backtrack.txt", 10, 2260, {1620, 2200, 2260}},
