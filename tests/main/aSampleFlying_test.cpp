@@ -39,7 +39,6 @@ int countPixels(const tPicture& picture, const tColourTest& matches) {
 // The glowing shots, unlit, keep their colours whole.
 const tColourTest kCreatureShot = [](int r, int g, int b) { return r > 120 && r < 190 && g > 220 && b > 235; };
 const tColourTest kEnemyShot = [](int r, int g, int b) { return r > 230 && g > 90 && g < 160 && b < 50; };
-const tColourTest kHomingShot = [](int r, int g, int b) { return r > 230 && g < 90 && b > 230; };
 
 TEST(SampleFlyingPictures, TheCreaturesShotIsSeenLeavingIt) {
   tPicture picture;
@@ -50,23 +49,20 @@ TEST(SampleFlyingPictures, TheCreaturesShotIsSeenLeavingIt) {
 
 TEST(SampleFlyingPictures, EachEnemyKindLooksItsOwn) {
   tPicture picture;
-  if (!readFrame("000960.png", &picture)) GTEST_SKIP() << "no run in QV_SAMPLE_RUN_DIR";
-  // Beside the red divers, the yellow and the violet kinds each by the hue of its lit body (the
-  // kinds once all shared the divers' red), and the violet one's homing shot in a colour of its
-  // own. The reticle's pure yellow is no enemy's.
-  const tColourTest yellow = [](int r, int g, int b) { return r > 150 && g > 110 && b < 80 && r - g > 8 && r - g < 70; };
-  const tColourTest violet = [](int r, int g, int b) { return b > r + 20 && r > g + 20; };
-  EXPECT_GE(countPixels(picture, yellow), 100);
-  EXPECT_GE(countPixels(picture, violet), 20);
-  EXPECT_GE(countPixels(picture, kHomingShot), 20);
+  if (!readFrame("001349.png", &picture)) GTEST_SKIP() << "no run in QV_SAMPLE_RUN_DIR";
+  // The greens and the pinks the overseer sent, each by the hue of its lit body (the kinds once
+  // all shared the divers' red). Neither the reticle's yellow nor the health gauge's red is one.
+  const tColourTest green = [](int r, int g, int b) { return g > r + 30 && g > b + 30; };
+  const tColourTest pink = [](int r, int g, int b) { return r > 150 && 2 * b > r && r > g + 50 && b > g + 20; };
+  EXPECT_GE(countPixels(picture, green), 200);
+  EXPECT_GE(countPixels(picture, pink), 150);
 }
 
 TEST(SampleFlyingPictures, TheEnemiesShotsAreSeenComing) {
   tPicture picture;
   if (!readFrame("001349.png", &picture)) GTEST_SKIP() << "no run in QV_SAMPLE_RUN_DIR";
-  // A yellow's five-shot spread near the camera and homing shots further off.
+  // The pinks' aimed shots on their way to the creature, from far off to near the camera.
   EXPECT_GE(countPixels(picture, kEnemyShot), 100);
-  EXPECT_GE(countPixels(picture, kHomingShot), 20);
 }
 
 }  // namespace
