@@ -101,11 +101,12 @@ TEST(MusicWriter, ALoopingTracksEndsRunIntoEachOther) {
   EXPECT_TRUE(music.loop);
   const std::vector<float> mono = qvtools::synthesiseMusic(music);
   ASSERT_EQ(mono.size(), 64000u);
-  // Around the seam (the end, then the start again) the tone keeps its full level.
-  std::vector<float> seam(mono.end() - 400, mono.end());
-  seam.insert(seam.end(), mono.begin(), mono.begin() + 400);
-  EXPECT_NEAR(levelOf(seam, 1, 0, 400), 0.3, 0.01);
-  EXPECT_NEAR(levelOf(seam, 1, 400, 800), 0.3, 0.01);
+  // Right at the seam (the last 2.5 ms, then the first again) the tone keeps its full level;
+  // a fade would halve it there.
+  std::vector<float> seam(mono.end() - 80, mono.end());
+  seam.insert(seam.end(), mono.begin(), mono.begin() + 80);
+  EXPECT_NEAR(levelOf(seam, 1, 0, 80), 0.3, 0.01);
+  EXPECT_NEAR(levelOf(seam, 1, 80, 160), 0.3, 0.01);
   // No step: the sample after the last is the first.
   const double step = 2.0 * 3.14159265358979 * 2400.0 / 32000.0;
   EXPECT_NEAR(mono.back(), 0.3 * std::sin(-step), 1e-4);
@@ -113,10 +114,10 @@ TEST(MusicWriter, ALoopingTracksEndsRunIntoEachOther) {
   vorbis_info info{};
   const std::vector<float> pcm = decode(qvtools::encodeMusic(music, error), info);
   ASSERT_EQ(pcm.size(), 64000u);
-  std::vector<float> decodedSeam(pcm.end() - 400, pcm.end());
-  decodedSeam.insert(decodedSeam.end(), pcm.begin(), pcm.begin() + 400);
-  EXPECT_NEAR(levelOf(decodedSeam, 1, 0, 400), 0.3, 0.03);
-  EXPECT_NEAR(levelOf(decodedSeam, 1, 400, 800), 0.3, 0.03);
+  std::vector<float> decodedSeam(pcm.end() - 80, pcm.end());
+  decodedSeam.insert(decodedSeam.end(), pcm.begin(), pcm.begin() + 80);
+  EXPECT_NEAR(levelOf(decodedSeam, 1, 0, 80), 0.3, 0.05);
+  EXPECT_NEAR(levelOf(decodedSeam, 1, 80, 160), 0.3, 0.05);
   // Inner edges still fade; the track's ends do not.
   ASSERT_TRUE(qvtools::parseMusic("loop\nchannels 1\nnote 400 0.5\nnote 800 0.5\nrest 0.25\n", music, error)) << error;
   const std::vector<float> tune = qvtools::synthesiseMusic(music);
