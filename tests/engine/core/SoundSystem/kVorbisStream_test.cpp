@@ -388,6 +388,28 @@ TEST_F(OggStreams, WithdrawnHardware) {
   EXPECT_GT(runUntil({kVorbisStream::ePrimed}, 20), 0);
   EXPECT_GT(runUntil({kVorbisStream::ePlaying}, 2), 0);
   delete stream;
+  // Withdrawn while priming again at its seam: what it had decoded past the last committed
+  // sub-buffer is dropped with the hardware stream, and the next one lent (its staging buffer
+  // scribbled on meanwhile) plays from the top of the file.
+  const std::string shortFile = write("H", encodeOgg({1, 32000, 3000, 0}));
+  const std::vector<u8> direct = decodeDirect(shortFile);
+  VorbisProbe& c = open("H", kStreamDesc::eLoop);
+  EXPECT_GT(runUntil({kVorbisStream::ePlaying}), 0);
+  EXPECT_GT(runUntil({kVorbisStream::ePriming}), 0);
+  c.relinquishHardware();
+  std::vector<kHardwareStreamWii*> lent;
+  while (kHardwareStreamWii* hw = hardware->acquireHardwareStream()) {
+    u8* buffer = nullptr;
+    u32 size = 0;
+    if (hw->getCurrentBuffer(buffer, size)) std::memset(buffer, 0x5A, size);
+    lent.push_back(hw);
+  }
+  for (kHardwareStreamWii* hw : lent) hardware->returnHardwareStream(*hw);
+  heard.clear();
+  for (int i = 0; i < 60 && heard.size() < direct.size(); ++i) update();
+  ASSERT_GE(heard.size(), direct.size());
+  EXPECT_TRUE(std::equal(direct.begin(), direct.end(), heard.begin()));
+  delete stream;
   // A stream that does not loop ends.
   VorbisProbe& b = open("G");
   b.relinquishHardware();
