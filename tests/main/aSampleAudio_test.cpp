@@ -654,14 +654,31 @@ TEST_F(SampleEmitter, ItsHumAndStreamGoOnUnderTheMovie) {
   const double humLevel = both(hum + 5, kHum), ambientLevel = both(ambient + 5, kAmbient);
   EXPECT_GT(humLevel, 0.1);
   EXPECT_GT(ambientLevel, 0.05);
-  // The stream's loop seam (its two seconds ending and starting again) drops it for up to three
-  // frames, under the movie as anywhere else in the run.
-  long dips = 0;
   for (long f = movie.firstFrame; f <= movie.lastFrame; ++f) {
     EXPECT_GT(both(f, kHum), humLevel * 0.7) << "frame " << f;
-    if (both(f, kAmbient) <= ambientLevel * 0.7) ++dips;
+    EXPECT_GT(both(f, kAmbient), ambientLevel * 0.7) << "frame " << f;
   }
-  EXPECT_LE(dips, 3 * ((movie.lastFrame - movie.firstFrame) / 120 + 1)) << "the stream is not heard under the movie";
+}
+
+// The ambient stream (two seconds that loop) plays on through its seams, as the hum does: on
+// every frame from its start for as long as the hum is heard at a fifth of its level beside the
+// emitter (the two share the emitter's roll-off, so they keep their ratio as the player walks),
+// the stream keeps 0.7 of that ratio. The frames checked span at least two seams.
+TEST_F(SampleEmitter, ItsStreamPlaysOnThroughItsLoopSeams) {
+  const long ambient = firstStart(run, "GAMEDATA/AMBIENT/BREEZE");
+  ASSERT_NE(ambient, -1) << "the ambient stream never started";
+  const double humLevel = both(ambient + 5, kHum), ratio = both(ambient + 5, kAmbient) / humLevel;
+  ASSERT_GT(humLevel, 0.1);
+  ASSERT_GT(ratio, 0.1);
+  const long frames = static_cast<long>(run.audio.frames() / kFrame);
+  long f = ambient + 5;
+  for (; f < frames; ++f) {
+    const double hum = both(f, kHum);
+    if (hum < humLevel * 0.2) break;
+    EXPECT_GT(both(f, kAmbient), hum * ratio * 0.7) << "frame " << f;
+  }
+  constexpr long kLoopFrames = 120;  // two seconds
+  EXPECT_GE(f - ambient, 2 * kLoopFrames + 10) << "the run checks fewer than two of the stream's seams";
 }
 
 // The hum and the stream fall off as the player walks away and are silent past the emitter's

@@ -92,6 +92,40 @@ TEST(MusicWriter, MonoAndDefaults) {
   EXPECT_NEAR(pitchOf(pcm, 1, 1000, 15000, 32000), 220.0, 2.2);
 }
 
+// A looping track is not faded at its own ends, which meet; a fade there is a dip at every
+// seam. Between its notes it fades as any track does, and one ending on a rest is allowed.
+TEST(MusicWriter, ALoopingTracksEndsRunIntoEachOther) {
+  qvtools::MusicDesc music;
+  std::string error;
+  ASSERT_TRUE(qvtools::parseMusic("channels 1\nnote 2400 2.0\nloop\n", music, error)) << error;
+  EXPECT_TRUE(music.loop);
+  const std::vector<float> mono = qvtools::synthesiseMusic(music);
+  ASSERT_EQ(mono.size(), 64000u);
+  // Right at the seam (the last 2.5 ms, then the first again) the tone keeps its full level;
+  // a fade would halve it there.
+  std::vector<float> seam(mono.end() - 80, mono.end());
+  seam.insert(seam.end(), mono.begin(), mono.begin() + 80);
+  EXPECT_NEAR(levelOf(seam, 1, 0, 80), 0.3, 0.01);
+  EXPECT_NEAR(levelOf(seam, 1, 80, 160), 0.3, 0.01);
+  // No step: the sample after the last is the first.
+  const double step = 2.0 * 3.14159265358979 * 2400.0 / 32000.0;
+  EXPECT_NEAR(mono.back(), 0.3 * std::sin(-step), 1e-4);
+  EXPECT_EQ(mono.front(), 0.0f);
+  vorbis_info info{};
+  const std::vector<float> pcm = decode(qvtools::encodeMusic(music, error), info);
+  ASSERT_EQ(pcm.size(), 64000u);
+  std::vector<float> decodedSeam(pcm.end() - 80, pcm.end());
+  decodedSeam.insert(decodedSeam.end(), pcm.begin(), pcm.begin() + 80);
+  EXPECT_NEAR(levelOf(decodedSeam, 1, 0, 80), 0.3, 0.05);
+  EXPECT_NEAR(levelOf(decodedSeam, 1, 80, 160), 0.3, 0.05);
+  // Inner edges still fade; the track's ends do not.
+  ASSERT_TRUE(qvtools::parseMusic("loop\nchannels 1\nnote 400 0.5\nnote 800 0.5\nrest 0.25\n", music, error)) << error;
+  const std::vector<float> tune = qvtools::synthesiseMusic(music);
+  EXPECT_NEAR(levelOf(tune, 1, 0, 160), 0.3, 0.01);
+  EXPECT_LT(std::fabs(tune[15990]), 0.03f);  // unfaded: 0.21
+  EXPECT_LT(std::fabs(tune[16010]), 0.03f);  // unfaded: 0.3
+}
+
 TEST(MusicWriter, MistakesNameTheirLine) {
   const struct {
     const char* text;
@@ -110,6 +144,8 @@ TEST(MusicWriter, MistakesNameTheirLine) {
       {"rate 100\nnote 40 1\n", "8000 to 48000"},
       {"rate\n", "one number"},
       {"sing 440 1\n", "unknown item sing"},
+      {"loop now\nnote 440 1\n", "line 1: loop takes nothing"},
+      {"loop\nnote 2400 2\nnote 441 0.5\n", "whole cycles"},
   };
   for (const auto& c : cases) {
     qvtools::MusicDesc music;

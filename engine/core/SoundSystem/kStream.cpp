@@ -233,11 +233,12 @@ void kVorbisStream::start() {
 void kVorbisStream::update() {
   switch (m_state) {
     case ePriming:
+    case ePrimed:
+      // A looping stream priming again at its seam keeps its part-filled staging buffer only
+      // while it keeps the hardware stream that buffer belongs to.
+      if (m_pHardwareStream == nullptr) m_fillPosition = 0;
       updateAsyncRead();
       if (m_state == ePriming && (m_completedReads >= 2 || m_endOfData)) m_state = ePrimed;
-      break;
-    case ePrimed:
-      updateAsyncRead();
       break;
     case ePlaying:
       updateAsyncRead();
@@ -314,17 +315,20 @@ void kVorbisStream::updateDecode() {
     return;
   }
   if (n == 0 && m_endOfData) {
-    std::memset(buffer + m_fillPosition, 0, size - m_fillPosition);
-    m_fillPosition = size;
     releaseDecoder();
     if (testFlag(kStreamDesc::eLoop)) {
+      // The top of the file goes on in the same staging buffer, straight after the last
+      // sample: padding it out would leave a gap at every seam. The voices play on from the
+      // sub-buffers already committed while the stream primes again.
       resetReads();
       m_state = eOpen;
       prime();
-    } else {
-      m_state = eFinishing;
-      last = true;
+      return;
     }
+    std::memset(buffer + m_fillPosition, 0, size - m_fillPosition);
+    m_fillPosition = size;
+    m_state = eFinishing;
+    last = true;
   }
   if (m_fillPosition == size) {
     m_fillPosition = 0;
@@ -339,7 +343,10 @@ void kVorbisStream::releaseDecoder() {
   m_pDecoder = nullptr;
 }
 
-void kVorbisStream::releaseHardware() { giveBackHardwareStream(); }
+void kVorbisStream::releaseHardware() {
+  giveBackHardwareStream();
+  m_fillPosition = 0;
+}
 
 void kVorbisStream::resetReads() {
   m_endOfData = false;

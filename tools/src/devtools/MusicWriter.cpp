@@ -47,11 +47,23 @@ bool parseMusic(const std::string& text, MusicDesc& out, std::string& error) {
       if (!(words >> rest.seconds) || (words >> extra)) return fail("rest takes SECONDS");
       if (!(rest.seconds > 0.0f)) return fail("length must be positive");
       out.notes.push_back(rest);
+    } else if (item == "loop") {
+      if (words >> extra) return fail("loop takes nothing");
+      out.loop = true;
     } else {
       return fail("unknown item " + item);
     }
   }
   if (out.notes.empty()) return fail("no notes");
+  if (out.loop && out.notes.back().hertz > 0.0f) {
+    // Each note starts at phase 0: the last must end there too, or the seam clicks.
+    const MusicNote& last = out.notes.back();
+    const double cycles = last.hertz * static_cast<double>(std::lround(last.seconds * out.rate)) / out.rate;
+    if (std::fabs(cycles - std::round(cycles)) > 1e-3) {
+      error = "a looping track's last note must last whole cycles (" + std::to_string(cycles) + ")";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -59,15 +71,18 @@ std::vector<float> synthesiseMusic(const MusicDesc& music) {
   std::vector<float> samples;
   const double rate = music.rate;
   const size_t fade = static_cast<size_t>(rate * 0.005);
-  for (const MusicNote& note : music.notes) {
+  for (size_t n = 0; n < music.notes.size(); ++n) {
+    const MusicNote& note = music.notes[n];
     const size_t count = static_cast<size_t>(std::lround(note.seconds * rate));
     const size_t start = samples.size();
     samples.resize(start + count, 0.0f);
     if (note.hertz <= 0.0f) continue;
     const double step = 2.0 * std::numbers::pi * note.hertz / rate;
+    const bool fadeIn = !music.loop || n != 0, fadeOut = !music.loop || n + 1 != music.notes.size();
     for (size_t i = 0; i < count; ++i) {
-      const size_t edge = std::min(i, count - 1 - i);
-      const double envelope = edge < fade ? static_cast<double>(edge) / fade : 1.0;
+      double envelope = 1.0;
+      if (fadeIn && i < fade) envelope = std::min(envelope, static_cast<double>(i) / fade);
+      if (fadeOut && count - 1 - i < fade) envelope = std::min(envelope, static_cast<double>(count - 1 - i) / fade);
       samples[start + i] = static_cast<float>(0.3 * envelope * std::sin(step * static_cast<double>(i)));
     }
   }

@@ -17,6 +17,7 @@ struct MusicDesc {
   uint32_t rate = 32000;
   uint32_t channels = 2;  // 1 or 2; every channel carries the same tones
   std::vector<MusicNote> notes;
+  bool loop = false;  // the track is played round and round: its last sample meets its first
 };
 
 // Reads a note list:
@@ -24,11 +25,15 @@ struct MusicDesc {
 //   channels 1|2            (default 2)
 //   note HERTZ SECONDS
 //   rest SECONDS
+//   loop                    (the track loops: its two ends are not faded, and a note at its
+//                           end must close on whole cycles, so that the seam neither dips nor
+//                           clicks)
 // "#" starts a comment. False with the line and the reason in `error`.
 bool parseMusic(const std::string& text, MusicDesc& out, std::string& error);
 
 // The notes one after the other, one channel, each a sine at 0.3 of full scale faded in and
-// out over 5 ms so that neighbours do not click.
+// out over 5 ms so that neighbours do not click; a looping track's own start and end are not
+// faded, since they meet each other.
 std::vector<float> synthesiseMusic(const MusicDesc& music);
 
 // Ogg Vorbis of interleaved samples (frames × channels, each within ±1), with one comment

@@ -338,20 +338,39 @@ TEST_F(OggStreams, StopAndKillDuringARead) {
   EXPECT_EQ(reader_->getActiveReadCount(), 0);
 }
 
-TEST_F(OggStreams, ALoopingStreamPrimesAgainAndKeepsItsHardware) {
-  const std::string file = write("F", encodeOgg({1, 32000, 3000, 0}));
-  const std::vector<u8> direct = decodeDirect(file);
-  VorbisProbe& s = open("F", kStreamDesc::eLoop);
-  EXPECT_GT(runUntil({kVorbisStream::ePlaying}), 0);
-  kHardwareStreamWii* hw = s.getHardwareStream();
-  EXPECT_GT(runUntil({kVorbisStream::ePriming}), 0);  // the end: back to priming
-  EXPECT_EQ(s.getHardwareStream(), hw);
-  EXPECT_GT(runUntil({kVorbisStream::ePlaying}), 0);
-  for (int i = 0; i < 30; ++i) update();
-  // The file again after at most one staging buffer of silence.
-  ASSERT_GE(heard.size(), 16384 + direct.size());
-  EXPECT_TRUE(std::equal(direct.begin(), direct.end(), heard.begin() + 16384));
-  EXPECT_NE(s.getState(), kVorbisStream::eStoppedState);
+// At its end a looping stream primes again and opens the file anew while keeping its hardware
+// stream; what the voices play is the file over and over, its last sample followed directly
+// by its first, whether the seam falls inside a staging buffer or on its edge.
+TEST_F(OggStreams, ALoopingStreamPlaysOnThroughItsSeam) {
+  const struct {
+    const char* what;
+    tOgg ogg;
+  } cases[] = {
+      {"shorter than a staging buffer", {1, 32000, 3000, 0}},
+      {"seam inside a staging buffer", {1, 32000, 20000, 0}},
+      {"seam on a staging buffer's edge", {1, 32000, 8192, 0}},
+      {"stereo", {2, 44100, 5000, 0}},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    const std::string file = write("F", encodeOgg(c.ogg));
+    const std::vector<u8> direct = decodeDirect(file);
+    ASSERT_FALSE(direct.empty()) << c.what;
+    VorbisProbe& s = open("F", kStreamDesc::eLoop);
+    EXPECT_GT(runUntil({kVorbisStream::ePlaying}), 0) << c.what;
+    kHardwareStreamWii* hw = s.getHardwareStream();
+    EXPECT_GT(runUntil({kVorbisStream::ePriming}), 0) << c.what;  // the end: back to priming
+    EXPECT_EQ(s.getHardwareStream(), hw) << c.what;
+    // Three seams at least.
+    for (int i = 0; i < 400 && heard.size() < 4 * direct.size(); ++i) update();
+    ASSERT_GE(heard.size(), 4 * direct.size()) << c.what;
+    for (size_t at = 0; at < 4 * direct.size(); at += direct.size())
+      EXPECT_TRUE(std::equal(direct.begin(), direct.end(), heard.begin() + static_cast<long>(at)))
+          << c.what << ": the file's bytes do not start again at " << at;
+    EXPECT_EQ(s.getHardwareStream(), hw) << c.what;
+    delete stream;
+    stream = nullptr;
+  }
 }
 
 TEST_F(OggStreams, WithdrawnHardware) {
@@ -368,6 +387,28 @@ TEST_F(OggStreams, WithdrawnHardware) {
   EXPECT_EQ(hardware->getFreeStreamCount(), kHardwareManagerBase::cMaxStreams);
   EXPECT_GT(runUntil({kVorbisStream::ePrimed}, 20), 0);
   EXPECT_GT(runUntil({kVorbisStream::ePlaying}, 2), 0);
+  delete stream;
+  // Withdrawn while priming again at its seam: what it had decoded past the last committed
+  // sub-buffer is dropped with the hardware stream, and the next one lent (its staging buffer
+  // scribbled on meanwhile) plays from the top of the file.
+  const std::string shortFile = write("H", encodeOgg({1, 32000, 3000, 0}));
+  const std::vector<u8> direct = decodeDirect(shortFile);
+  VorbisProbe& c = open("H", kStreamDesc::eLoop);
+  EXPECT_GT(runUntil({kVorbisStream::ePlaying}), 0);
+  EXPECT_GT(runUntil({kVorbisStream::ePriming}), 0);
+  c.relinquishHardware();
+  std::vector<kHardwareStreamWii*> lent;
+  while (kHardwareStreamWii* hw = hardware->acquireHardwareStream()) {
+    u8* buffer = nullptr;
+    u32 size = 0;
+    if (hw->getCurrentBuffer(buffer, size)) std::memset(buffer, 0x5A, size);
+    lent.push_back(hw);
+  }
+  for (kHardwareStreamWii* hw : lent) hardware->returnHardwareStream(*hw);
+  heard.clear();
+  for (int i = 0; i < 60 && heard.size() < direct.size(); ++i) update();
+  ASSERT_GE(heard.size(), direct.size());
+  EXPECT_TRUE(std::equal(direct.begin(), direct.end(), heard.begin()));
   delete stream;
   // A stream that does not loop ends.
   VorbisProbe& b = open("G");
