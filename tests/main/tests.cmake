@@ -443,10 +443,10 @@ add_test(NAME quorvel_keeps_the_story_hero_in_view
          COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_drawn_height.sh" "${qv_runs_dir}/sample_hero_story" 60)
 set_tests_properties(quorvel_keeps_the_story_hero_in_view PROPERTIES FIXTURES_REQUIRED run_sample_hero_story)
 # Through every change of camera the hero keeps about its usual size (some 69 lines): the wall
-# run and the blends either side of it, the grind rail's, the vine's and the follow camera's
-# blends, and the pole climbed faster than the camera's height eases. The traversal's jump zone
+# run and the blends either side of it, the grind rail's and the vine's blends, and the pole
+# climbed faster than the camera's height eases. The traversal's jump zone
 # pulls its camera out to some 78 units, where the hero is drawn about 52 lines tall.
-foreach(case IN ITEMS traversal:50 grind:60 vine:60 pole:60 pit:60)
+foreach(case IN ITEMS traversal:50 grind:60 vine:60 pole:60)
   string(REPLACE ":" ";" case "${case}")
   list(GET case 0 run)
   list(GET case 1 lines)

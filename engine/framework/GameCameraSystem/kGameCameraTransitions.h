@@ -2,9 +2,7 @@
 // The two camera transitions. The instant one holds the old view for its cut time, then
 // shows the target camera's view and ends after a further hold time. The blended one eases
 // position, orientation, field of view and clip planes from the old view to the target's
-// live view over its duration, switching the projection half way. When the target camera
-// frames a focus target, the blend swings round the point it looks at instead of cutting
-// straight across, and eases the lens so the subject keeps its size on screen.
+// live view over its duration, switching the projection half way.
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/framework/GameCameraSystem/kiGameCameraTransition.h"
 
@@ -34,8 +32,6 @@ class kBasicGameCameraTransition : public kiGameCameraTransition {
   static const kTypeInfo s_typeinfo;
   // Not pi: the ease starts just above 0 and reaches 1 exactly at the end.
   static constexpr float EASE_CONSTANT = 3.1f;
-  // Closer than this to the subject a view has no direction to swing round it by.
-  static constexpr float kMinimumOrbitRadius = 0.01f;
 
   kBasicGameCameraTransition() : m_duration(1.0f), m_pTargetCamera(nullptr), m_elapsedTime(0.0f) {}
 
@@ -52,20 +48,8 @@ class kBasicGameCameraTransition : public kiGameCameraTransition {
   static float blendWeight(float elapsed, float duration);
 
  private:
-  // The view at weight w swung round the target's focus point; false when the two views give
-  // no such swing (no focus target, a point behind or on the start view, a flat projection).
-  bool orbit(float w, const kCameraParams& target, kCameraParams& out) const;
-  void decideOrbit();
-
   float m_duration;
   kCameraParams m_startParams;
   const kiGameCamera* m_pTargetCamera;
   float m_elapsedTime;
-  // Where the start view's line of sight passes the target's focus point, less that point,
-  // as it was at the start: the start view keeps this place relative to its subject.
-  kVectorF3 m_startFocusGap;
-  // The start view's position less its subject.
-  kVectorF3 m_startOffset;
-  enum eOrbit { ORBIT_UNDECIDED, ORBIT_NONE, ORBIT_ROUND_FOCUS };
-  eOrbit m_orbit = ORBIT_UNDECIDED;
 };

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "tests/support/GameCameraProbe.h"
 
 namespace {
@@ -127,55 +126,6 @@ TEST(kBasicGameCameraTransition, UnstartedLeavesTheOutputAlone) {
   blend.tick(0.5f, out);
   EXPECT_EQ(out.getPosition(), kFrom.getPosition());
   EXPECT_FALSE(blend.hasFinished());
-}
-
-// A camera that frames a subject: it looks at its focus point from a fixed offset.
-struct tSubjectCamera : tGameCameraProbe {
-  kVectorF3 getFocusPoint() const override { return subject; }
-  void frame(const kVectorF3& at, const kVectorF3& offset, float fovDegrees) {
-    subject = at;
-    m_view = view(at + offset, offset * -1.0f, fovDegrees, 1.0f, 500.0f, kCameraParams::PROJECTION_PERSPECTIVE);
-    getTessericCamera()->getActualParams() = m_view;
-  }
-  kVectorF3 subject;
-};
-
-// From a narrow lens 60 units to one side of the subject to a wide one 15 units to the other,
-// while the subject rises: every blended view looks straight at the subject, never nearer
-// than the nearer camera, and spans the same height at it, so the subject keeps its place
-// and size. A zone's camera is switched to before it is given its target: it swings as well.
-TEST(kBasicGameCameraTransition, SwingsRoundTheSubjectItFramesKeepingItsSize) {
-  const kVectorF3 fromOffset(0.0f, 60.0f, 10.0f);
-  const kVectorF3 toOffset(0.0f, -15.0f, 2.5f);
-  const float span = fromOffset.length() * std::tan(5.0f * kMath::K_DEG_TO_RAD);
-  const float toFov = 2.0f * std::atan(span / toOffset.length()) * kMath::K_RAD_TO_DEG;
-  for (bool targetAtStart : {true, false}) {
-    SCOPED_TRACE(targetAtStart);
-    kGameObject subject;
-    tSubjectCamera target;
-    target.frame(kVectorF3(), toOffset, toFov);
-    if (targetAtStart) target.setFocusTarget(subject);
-    const kCameraParams from =
-        view(fromOffset, fromOffset * -1.0f, 10.0f, 1.0f, 500.0f, kCameraParams::PROJECTION_PERSPECTIVE);
-    kBasicGameCameraTransition blend;
-    blend.start(from, target);
-    target.setFocusTarget(subject);
-    kCameraParams out;
-    // Sixty-one ticks: sixty sixtieths add up to a hair under the second.
-    for (int i = 1; i <= 61; ++i) {
-      SCOPED_TRACE(i);
-      const kVectorF3 at(0.0f, 0.0f, 0.2f * (i - 1));
-      target.frame(at, toOffset, toFov);
-      blend.tick(1.0f / 60.0f, out);
-      const kVectorF3 sight = at - out.getPosition();
-      EXPECT_LT((out.getDirection().getReinterpretedAsVectorF3() - sight.normalized()).length(), 1e-3f);
-      EXPECT_GT(sight.length(), toOffset.length() - 0.01f);
-      EXPECT_NEAR(sight.length() * std::tan(out.getFovVerticalRad() * 0.5f), span, 1e-3f);
-    }
-    EXPECT_TRUE(blend.hasFinished());
-    EXPECT_EQ(out.getPosition(), target.m_view.getPosition());
-    EXPECT_FLOAT_EQ(out.getFovVerticalRad(), target.m_view.getFovVerticalRad());
-  }
 }
 
 TEST(kInstantGameCameraTransition, HoldsTheOldViewThenCuts) {
