@@ -10,9 +10,11 @@
 #include "engine/core/Math/kMath.h"
 #include "game/AvatarSystem/aAvatarArchetype.h"
 #include "game/CameraSystem/aFixedCamera.h"
+#include "game/CameraSystem/aGrindRailCamera.h"
 #include "game/CameraSystem/aQVOrbitalCamera.h"
 #include "game/CameraSystem/aRailCamera.h"
 #include "game/CameraSystem/aVerticalSurfaceCamera.h"
+#include "game/CameraSystem/aWallRunCamera.h"
 #include "game/HeroSystem/aStandardHero.h"
 #include "main/aSamplePlayer.h"
 #include "platform/os/os.h"
@@ -232,6 +234,20 @@ void sampleFitHeroCameras(aStandardHero& hero) {
     // unequal ones swing it out of so narrow a view for a moment.
     const float length = camera->focusTargetOffset.length();
     if (length > 0.0f) camera->focusTargetOffset = camera->focusTargetOffset * (kHeroCameraDistance / length);
+    camera->fovVertical = kHeroLensFov;
+    camera->orbitLookAtPointOffset = lookAt;
+  }
+  // The wall-run and grind-rail cameras stand as far out already: the same lens and point
+  // looked at, so the hero keeps its size through the run and the blends either side of it.
+  kiGameCamera* wallRun = hero.getCamera(aStandardHero::CAMERA_WALL_RUN);
+  if (wallRun != nullptr && wallRun->typeinfo().isKindOf(aWallRunCamera::s_typeinfo)) {
+    aWallRunCamera* camera = static_cast<aWallRunCamera*>(wallRun);
+    camera->fovVertical = kHeroLensFov;
+    camera->orbitLookAtPointOffset = lookAt;
+  }
+  kiGameCamera* grind = hero.getCamera(aStandardHero::CAMERA_GRIND_RAIL);
+  if (grind != nullptr && grind->typeinfo().isKindOf(aGrindRailCamera::s_typeinfo)) {
+    aGrindRailCamera* camera = static_cast<aGrindRailCamera*>(grind);
     camera->fovVertical = kHeroLensFov;
     camera->orbitLookAtPointOffset = lookAt;
   }

@@ -1,5 +1,7 @@
 #include "game/CameraSystem/aCameraSupport.h"
 
+#include <cmath>
+
 #include "engine/core/CollisionSystem/kCollisionSystem.h"
 #include "engine/core/Math/kMath.h"
 #include "engine/core/WorldSystem/kWorld.h"
@@ -24,6 +26,10 @@ kWorld* worldOfCameraTarget(kGameObject& object) {
 kCollisionComponent* worldCollisionOf(kGameObject& object) {
   kWorld* world = worldOfCameraTarget(object);
   return world != nullptr ? world->getWorldComponent<kCollisionSystem>() : nullptr;
+}
+
+float shiftScaleFor(float fovVertical) {
+  return std::tan(fovVertical * 0.5f) / std::tan(DEFAULT_FOV_VERTICAL * 0.5f);
 }
 
 float farPlaneFor(kGameObject& object, float fovVertical) { return aCameraFocus::fitFarToWorld(&object, fovVertical); }

@@ -26,6 +26,9 @@ s32 offsetOf(const C* self) {
                           reinterpret_cast<const char*>(static_cast<const kiGameCamera*>(self)));
 }
 
+// How much a sideways shift meant for the default lens is scaled under a lens of the given
+// vertical field of view, so the hero keeps the same share of the frame off its middle.
+float shiftScaleFor(float fovVertical);
 // The collision component of the object's world, or null.
 kCollisionComponent* worldCollisionOf(kGameObject& object);
 // The far plane of a view of the given vertical field of view whose far corners stay within the

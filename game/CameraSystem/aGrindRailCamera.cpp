@@ -27,7 +27,8 @@ bool makeGrindRailBlend(const void* camera, kiGameCameraTransition*& transition)
 }  // namespace
 
 aGrindRailCamera::aGrindRailCamera()
-    : m_trackPointOffset(1.0f, kMath::K_PI * 0.5f, kMath::K_PI * 0.5f),
+    : orbitLookAtPointOffset(DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET),
+      m_trackPointOffset(1.0f, kMath::K_PI * 0.5f, kMath::K_PI * 0.5f),
       m_desiredTrackPointOffset(1.0f, kMath::K_PI * 0.5f, kMath::K_PI * 0.5f) {}
 
 aGrindRailCamera::~aGrindRailCamera() { m_reference.release(*this); }
@@ -60,12 +61,13 @@ kQuatF4 aGrindRailCamera::railFrame() const {
 }
 
 kVectorF3 aGrindRailCamera::lookAtOffset(bool positive) const {
-  return DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET + kVectorF3(positive ? LOOK_AT_SIDE_SHIFT : -LOOK_AT_SIDE_SHIFT, 0.0f, 0.0f);
+  const float shift = LOOK_AT_SIDE_SHIFT * aCameraSupport::shiftScaleFor(fovVertical);
+  return orbitLookAtPointOffset + kVectorF3(positive ? shift : -shift, 0.0f, 0.0f);
 }
 
 kVectorF3 aGrindRailCamera::trackOffset(const kQuatF4& frame, bool positive) const {
-  kVectorF3 v = frame.rotated(DEFAULT_FOCUS_TARGET_OFFSET +
-                              kVectorF3(positive ? CAMERA_SIDE_SHIFT : -CAMERA_SIDE_SHIFT, 0.0f, 0.0f));
+  const float shift = CAMERA_SIDE_SHIFT * aCameraSupport::shiftScaleFor(fovVertical);
+  kVectorF3 v = frame.rotated(DEFAULT_FOCUS_TARGET_OFFSET + kVectorF3(positive ? shift : -shift, 0.0f, 0.0f));
   v.z = 0.0f;
   return v + ADD_FOCUS_TARGET_OFFSET_ABSOLUTE;
 }
@@ -85,7 +87,7 @@ void aGrindRailCamera::tick(float dt) {
   kCameraParams& params = m_engineCamera.getActualParams();
   params.setPosition(position);
   params.setViewDirection((m_lookAtPoint - position).getNormalizedAsUnitVector(), kVectorF3(0.0f, 0.0f, 1.0f));
-  params.setFovVerticalRad(aCameraFocus::levelFov());
+  params.setFovVerticalRad(fovVertical);
   params.setFar(m_farDistance);
   m_engineCamera.tick(dt);
   if (m_pFocusTarget != nullptr) m_alphaPropHandler.tick(dt, position, m_pFocusTarget->getPosition());

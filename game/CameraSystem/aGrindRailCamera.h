@@ -12,6 +12,7 @@
 #include "engine/framework/GameObjectSystem/kiGameObjectReferent.h"
 #include "game/CameraSystem/aAlphaPropHandlerComponent.h"
 #include "game/CameraSystem/aCameraFocusSupport.h"
+#include "game/CameraSystem/aCameraSupport.h"
 #include "game/PlayerSystem/kVectorF3Spherical.h"
 
 class aiTrackedObject;
@@ -65,6 +66,12 @@ class aGrindRailCamera : public kiGameCamera, public kiGameObjectReferent {
   bool isOnPositiveSide() const { return m_onPositiveSide; }
   void setOnPositiveSide(bool positive) { m_onPositiveSide = positive; }
   const aAlphaPropHandlerComponent& getAlphaPropHandler() const { return m_alphaPropHandler; }
+
+  // Added to the hero's position (in the rail frame, before the side shift) for the point looked
+  // at; DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET unless a world built at another scale sets its own.
+  kVectorF3 orbitLookAtPointOffset;
+  // The view's vertical field of view in radians; the sideways shifts scale with it.
+  float fovVertical = aCameraSupport::DEFAULT_FOV_VERTICAL;
 
  private:
   bool isTracking() const;

@@ -242,6 +242,8 @@ void aQVOrbitalCamera::updateTrackPointOffset(float dt) {
 
 void aQVOrbitalCamera::tick(float dt) {
   if (context.focusTarget == nullptr || context.player == nullptr || context.trackedObject == nullptr) return;
+  // Half the height the view spans at its distance: the target stays well inside the frame.
+  dragTrackPoint.maxHeightLag = 0.5f * offset.rho * std::tan(fovVertical * 0.5f);
   dragTrackPoint.tick(dt, context.trackedObject->trackGroundNotObject());
   trackPoint = dragTrackPoint.getOutput();
   lookAhead.tick(dt);

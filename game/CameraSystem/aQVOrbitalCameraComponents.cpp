@@ -159,10 +159,10 @@ void aQVOCDragTrackPointComponent::tick(float dt, bool trackGround) {
   }
   kVectorF3 p = position;
   if (heightLocked) p.z = lockedHeight;
-  if (context->player != nullptr && context->player->isAttachedToClimbableRail())
-    p += kVectorF3(0.0f, 0.0f, -3.0f);
-  else
-    p += context->followTargetOffset;
+  const kVectorF3 follow = context->player != nullptr && context->player->isAttachedToClimbableRail()
+                               ? kVectorF3(0.0f, 0.0f, -3.0f)
+                               : context->followTargetOffset;
+  p += follow;
   const kVectorF3 d = p - previousOutput;
   output.x = p.x;
   output.y = p.y;
@@ -176,6 +176,10 @@ void aQVOCDragTrackPointComponent::tick(float dt, bool trackGround) {
     const float share = std::min(dt / g, 1.0f);
     output.z = previousOutput.z + d.z * share;
     movingTime += dt;
+  }
+  if (maxHeightLag > 0.0f) {
+    const float own = position.z + follow.z;
+    output.z = kMath::clamp(output.z, own - maxHeightLag, own + maxHeightLag);
   }
   previousOutput = output;
 }

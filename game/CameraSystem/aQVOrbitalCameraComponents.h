@@ -95,6 +95,9 @@ class aQVOCDragTrackPointComponent {
   bool heightLocked = false;
   float lockedHeight = 0.0f;
   float movingTime = 0.0f;
+  // How far the height may trail the target's own (set by the camera from its lens and
+  // distance, so a fast climb or rise never leaves the view); unbounded when not positive.
+  float maxHeightLag = 0.0f;
 };
 
 class aQVOCLookAheadComponent {

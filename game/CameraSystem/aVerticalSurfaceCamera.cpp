@@ -72,10 +72,19 @@ bool aVerticalSurfaceCamera::initialise(const kToken& name, const kCameraPrefere
   return true;
 }
 
-void aVerticalSurfaceCamera::onFocusTransitionStart(const kCameraParams&) {
+void aVerticalSurfaceCamera::onFocusTransitionStart(const kCameraParams& previous) {
   alphaPropHandler.setEnabled(true);
   snapPending = true;
+  onFarSide = false;
+  if (!eitherSide || focusTarget == nullptr || trackedObject == nullptr) return;
+  const kQuatF4 q = trackedObject->get2DRotation();
+  const kVectorF3 subject = focusTarget->getPosition() + orbitLookAtPointOffset;
+  const kVectorF3 near = subject + q.rotated(focusTargetOffset);
+  const kVectorF3 far = subject + q.rotated(halfTurned(focusTargetOffset));
+  onFarSide = (far - previous.getPosition()).length() < (near - previous.getPosition()).length();
 }
+
+kVectorF3 aVerticalSurfaceCamera::halfTurned(const kVectorF3& v) { return kVectorF3(-v.x, -v.y, v.z); }
 
 bool aVerticalSurfaceCamera::createOnFocusTransition(kiGameCameraTransition*& transition) const {
   return aCameraSupport::blend(*this, 1.0f, transition);
@@ -124,7 +133,8 @@ kVectorF3 aVerticalSurfaceCamera::getFocusPoint() const {
 
 void aVerticalSurfaceCamera::updateTrackPointOffset(float) {
   const kQuatF4 q = trackedObject->get2DRotation();
-  const kVectorF3Spherical goal = kVectorF3Spherical::fromVector(q.rotated(focusTargetOffset));
+  const kVectorF3Spherical goal =
+      kVectorF3Spherical::fromVector(q.rotated(onFarSide ? halfTurned(focusTargetOffset) : focusTargetOffset));
   const float previousGoalTheta = desiredOffset.theta;
   kVectorF3Spherical corrected;
   if (collision.findClosestPossiblePositionToDesired(focusTarget->getPosition(), q, goal, corrected))

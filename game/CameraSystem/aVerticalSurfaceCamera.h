@@ -69,6 +69,8 @@ class aVerticalSurfaceCamera : public kiGameCamera, public kiGameObjectReferent 
   void detachReference(kGameObject& object) override;
 
   void updateTrackPointOffset(float dt);
+  // v turned half round the z axis.
+  static kVectorF3 halfTurned(const kVectorF3& v);
 
   kGameObject* focusTarget;
   aiTrackedObject* trackedObject;
@@ -87,6 +89,12 @@ class aVerticalSurfaceCamera : public kiGameCamera, public kiGameObjectReferent 
   bool snapPending;
   // The view's vertical field of view in radians.
   float fovVertical = aCameraSupport::DEFAULT_FOV_VERTICAL;
+  // Whether the camera may stand on either side of the hero's frame (a vine's, seen along its
+  // swing): it then takes the side nearer the view it takes over from, rather than swinging
+  // half round the hero.
+  bool eitherSide = false;
+  // The side taken: the offset turned half round the frame's up axis.
+  bool onFarSide = false;
 
  private:
   aCameraSupport::tTargetReference targetReference;

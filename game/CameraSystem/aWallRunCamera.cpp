@@ -18,7 +18,8 @@ aWallRunCamera::aWallRunCamera()
       trackedObject(nullptr),
       desiredOffset(1.0f, kMath::K_PI / 2.0f, kMath::K_PI / 2.0f),
       farDistance(aCameraSupport::FAR_WITHOUT_TARGET),
-      wallRunMode(MODE_VERTICAL) {}
+      wallRunMode(MODE_VERTICAL),
+      orbitLookAtPointOffset(DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET) {}
 
 s32 aWallRunCamera::getThunk(const char* name) const {
   return name != nullptr && kToken(name) == kToken("kiGameCamera") ? 0 : -1;
@@ -82,18 +83,19 @@ kVectorF3 aWallRunCamera::getFocusPoint() const {
 void aWallRunCamera::tick(float dt) {
   if (focusTarget != nullptr && trackedObject != nullptr) {
     const kQuatF4 q = focusTarget->getRotation();
+    const float shift = aCameraSupport::shiftScaleFor(fovVertical);
     lookAtPoint = focusTarget->getPosition() +
-                  q.rotated(DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET + kVectorF3(lookAtShift(wallRunMode), 0.0f, 0.0f));
+                  q.rotated(orbitLookAtPointOffset + kVectorF3(lookAtShift(wallRunMode) * shift, 0.0f, 0.0f));
     // While the camera tracks the ground it holds the offset it had.
     if (!trackedObject->trackGroundNotObject())
       desiredOffset = kVectorF3Spherical::fromVector(
-          q.rotated(DEFAULT_FOCUS_TARGET_OFFSET + kVectorF3(cameraShift(wallRunMode), 0.0f, 0.0f)));
+          q.rotated(DEFAULT_FOCUS_TARGET_OFFSET + kVectorF3(cameraShift(wallRunMode) * shift, 0.0f, 0.0f)));
   }
   kCameraParams& params = engineCamera.getActualParams();
   const kVectorF3 position = lookAtPoint + desiredOffset.toDirection() * desiredOffset.rho;
   params.setPosition(position);
   aCameraSupport::lookAt(params, position, lookAtPoint);
-  params.setFovVerticalRad(45.0f * kMath::K_DEG_TO_RAD);
+  params.setFovVerticalRad(fovVertical);
   params.setFar(farDistance);
   engineCamera.tick(dt);
   if (focusTarget != nullptr) alphaPropHandler.tick(dt, position, focusTarget->getPosition());

@@ -59,6 +59,11 @@ class aWallRunCamera : public kiGameCamera, public kiGameObjectReferent {
   mutable kCamera engineCamera;
   float farDistance;
   long wallRunMode;
+  // Added to the hero's position (in its frame) for the point looked at;
+  // DEFAULT_ORBIT_LOOK_AT_POINT_OFFSET unless a world built at another scale sets its own.
+  kVectorF3 orbitLookAtPointOffset;
+  // The view's vertical field of view in radians; the sideways shifts scale with it.
+  float fovVertical = aCameraSupport::DEFAULT_FOV_VERTICAL;
 
  private:
   void resetTo(const kVectorF3& translation);

@@ -262,6 +262,7 @@ bool aStandardHero::createCameras() {
   for (s32 i = CAMERA_SWINGING_VINE; i <= CAMERA_WALL_CLIMB; ++i) {
     aVerticalSurfaceCamera* camera = getVerticalSurfaceCamera(static_cast<eCamera>(i));
     camera->blendAzimuth = i != CAMERA_SWINGING_VINE;
+    camera->eitherSide = i == CAMERA_SWINGING_VINE;
     camera->focusTargetOffset.y = offsets[i - CAMERA_SWINGING_VINE];
   }
   return true;

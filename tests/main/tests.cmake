@@ -449,6 +449,18 @@ qv_sample_check(quorvel_plays_the_hero_story sample_hero_story sample_hero_story
 add_test(NAME quorvel_keeps_the_story_hero_in_view
          COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_drawn_height.sh" "${qv_runs_dir}/sample_hero_story" 60)
 set_tests_properties(quorvel_keeps_the_story_hero_in_view PROPERTIES FIXTURES_REQUIRED run_sample_hero_story)
+# Through every change of camera the hero keeps about its usual size (some 69 lines): the wall
+# run and the blends either side of it, the grind rail's and the vine's blends, and the pole
+# climbed faster than the camera's height eases. The traversal's jump zone
+# pulls its camera out to some 78 units, where the hero is drawn about 52 lines tall.
+foreach(case IN ITEMS traversal:50 grind:60 vine:60 pole:60)
+  string(REPLACE ":" ";" case "${case}")
+  list(GET case 0 run)
+  list(GET case 1 lines)
+  add_test(NAME quorvel_keeps_the_${run}_hero_in_view
+           COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_drawn_height.sh" "${qv_runs_dir}/sample_hero_${run}" ${lines})
+  set_tests_properties(quorvel_keeps_the_${run}_hero_in_view PROPERTIES FIXTURES_REQUIRED run_sample_hero_${run})
+endforeach()
 # The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
 # the hero's weapon blows on the sentry with their health, its death, statistics and fade.
 qv_sample_check(quorvel_hero_fights_the_sentry sample_hero_sentry sample_hero_sentry_expected.txt)

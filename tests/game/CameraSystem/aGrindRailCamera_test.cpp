@@ -66,6 +66,22 @@ TEST_F(GrindRailCamera, FramesTheHeroFromBehindAndToTheSide) {
   EXPECT_FLOAT_EQ(view.getFar(), camera->getFarDistance());
 }
 
+// A world built at another scale: its own lens and point looked at, the sideways shifts keeping
+// their share of the narrower frame.
+TEST_F(GrindRailCamera, TakesItsOwnLensAndLookAtWithShiftsScaledToTheLens) {
+  grind(kQuatF4());
+  moveTarget(kVectorF3(10.0f, 0.0f, 0.0f));
+  camera->setFocusTarget(*target);
+  camera->setOnPositiveSide(true);
+  camera->fovVertical = 10.0f * kMath::K_DEG_TO_RAD;
+  camera->orbitLookAtPointOffset = kVectorF3(0.0f, 0.0f, 0.7f);
+  camera->tick(0.05f);
+  const float scale = std::tan(5.0f * kMath::K_DEG_TO_RAD) / std::tan(22.5f * kMath::K_DEG_TO_RAD);
+  expectNear(camera->getDesiredLookAtPoint(), kVectorF3(10.0f + 5.0f * scale, 0.0f, 0.7f));
+  EXPECT_NEAR(camera->getDesiredTrackPointOffset().theta, std::atan2(60.0f, 3.0f * scale), 1e-5f);
+  EXPECT_FLOAT_EQ(camera->getTessericCamera()->getActualParams().getFovVerticalRad(), 10.0f * kMath::K_DEG_TO_RAD);
+}
+
 TEST_F(GrindRailCamera, TheLookAtPointEasesWithAFallbackToHalfWay) {
   const struct {
     float dt;

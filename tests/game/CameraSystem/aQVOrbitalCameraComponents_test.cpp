@@ -200,6 +200,30 @@ TEST_F(OrbitalParts, TheTrackPointRisesSlowlyFallsFastAndLocksItsHeight) {
   EXPECT_NEAR(drag.getOutput().z, -3.0f, 1e-5f);
 }
 
+// A climb faster than the ease, in a jump's height lock as well: the height trails the hero's
+// own by the limit at most. The camera sets the limit to a quarter of the height its lens
+// spans at its distance.
+TEST_F(OrbitalParts, TheTrackPointTrailsTheHeroByItsLimitAtMost) {
+  aQVOCDragTrackPointComponent& drag = camera->dragTrackPoint;
+  for (bool locked : {false, true}) {
+    SCOPED_TRACE(locked);
+    placeHero(kVectorF3(0, 0, 0));
+    drag.reset();
+    drag.maxHeightLag = 2.0f;
+    for (int i = 1; i <= 30; ++i) {
+      placeHero(kVectorF3(0, 0, 0.5f * i));
+      drag.tick(kPartsTick, locked);
+      EXPECT_GE(drag.getOutput().z, 0.5f * i + 10.0f - 2.0f - 1e-4f) << i;
+    }
+    placeHero(kVectorF3(0, 0, -20));
+    drag.tick(kPartsTick, locked);
+    EXPECT_LE(drag.getOutput().z, -10.0f + 2.0f + 1e-4f);
+  }
+  camera->fovVertical = 10.0f * kMath::K_DEG_TO_RAD;
+  camera->tick(kPartsTick);
+  EXPECT_NEAR(drag.maxHeightLag, 0.5f * camera->getOffset().rho * std::tan(5.0f * kMath::K_DEG_TO_RAD), 0.05f);
+}
+
 TEST_F(OrbitalParts, DistanceAndTiltAreHeldBackByGeometry) {
   aQVOCMaintainDistanceComponent& distance = camera->maintainDistance;
   const kVectorF3 track(0, 0, 10);

@@ -47,6 +47,27 @@ TEST_F(VerticalSurfaceCamera, LooksAtItsOwnLookAtOffset) {
   EXPECT_NEAR(position().z, 2.25f, 1e-3f);
 }
 
+// The vine's camera may stand on either side of its frame: it takes the side of the view it
+// takes over from instead of swinging half round the hero; the other cameras keep theirs.
+TEST_F(VerticalSurfaceCamera, EitherSideTakesTheSideOfThePreviousView) {
+  const struct {
+    bool eitherSide;
+    float previousY;
+    float standsAtY;
+  } cases[] = {{true, -50.0f, -60.0f}, {true, 50.0f, 60.0f}, {false, -50.0f, 60.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.previousY);
+    camera->eitherSide = c.eitherSide;
+    camera->reset(kTransform(kVectorF3(0, 0, 0), kQuatF4(), 1.0f));
+    kCameraParams previous;
+    previous.setPosition(kVectorF3(0.0f, c.previousY, 10.0f));
+    camera->onFocusTransitionStart(previous);
+    camera->tick(1.0f / 60.0f);
+    EXPECT_NEAR(position().y, c.standsAtY, 1e-3f);
+    EXPECT_NEAR(position().z, 17.5f, 1e-3f);
+  }
+}
+
 TEST_F(VerticalSurfaceCamera, ItsFieldOfViewIsItsOwn) {
   camera->reset(kTransform(kVectorF3(0, 0, 0), kQuatF4(), 1.0f));
   camera->onFocusTransitionStart(kCameraParams());
@@ -154,6 +175,21 @@ TEST_F(WallRunCamera, PlacesPerModeInTheHerosFrame) {
   camera->tick(1.0f / 60.0f);
   EXPECT_NEAR(camera->getFocusPoint().y, -5.0f, 1e-4f);
   EXPECT_NEAR(position().x, -60.0f, 1e-3f);
+}
+
+// A world built at another scale: its own lens and point looked at, the sideways shifts keeping
+// their share of the narrower frame.
+TEST_F(WallRunCamera, TakesItsOwnLensAndLookAtWithShiftsScaledToTheLens) {
+  camera->fovVertical = 10.0f * kMath::K_DEG_TO_RAD;
+  camera->orbitLookAtPointOffset = kVectorF3(0.0f, 0.0f, 0.7f);
+  camera->wallRunMode = 1;
+  camera->tick(1.0f / 60.0f);
+  const float scale = std::tan(5.0f * kMath::K_DEG_TO_RAD) / std::tan(22.5f * kMath::K_DEG_TO_RAD);
+  EXPECT_NEAR(camera->getFocusPoint().x, -5.0f * scale, 1e-4f);
+  EXPECT_NEAR(camera->getFocusPoint().z, 0.7f, 1e-4f);
+  EXPECT_NEAR(position().x, -8.0f * scale, 1e-3f);
+  EXPECT_NEAR(position().z, 8.7f, 1e-3f);
+  EXPECT_FLOAT_EQ(camera->getTessericCamera()->getActualParams().getFovVerticalRad(), 10.0f * kMath::K_DEG_TO_RAD);
 }
 
 TEST_F(WallRunCamera, HoldsItsOffsetWhileTrackingTheGround) {
