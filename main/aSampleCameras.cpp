@@ -203,6 +203,12 @@ void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras
   s.leastLines = -1;
 }
 
+// The camera as its kind, or none when it is another.
+template <typename tCamera>
+tCamera* sampleCameraOfKind(kiGameCamera* camera) {
+  return camera != nullptr && camera->typeinfo().isKindOf(tCamera::s_typeinfo) ? static_cast<tCamera*>(camera) : nullptr;
+}
+
 }  // namespace
 
 // The zones' cameras through the sample's lenses.
@@ -239,18 +245,13 @@ void sampleFitHeroCameras(aStandardHero& hero) {
   }
   // The wall-run and grind-rail cameras stand as far out already: the same lens and point
   // looked at, so the hero keeps its size through the run and the blends either side of it.
-  kiGameCamera* wallRun = hero.getCamera(aStandardHero::CAMERA_WALL_RUN);
-  if (wallRun != nullptr && wallRun->typeinfo().isKindOf(aWallRunCamera::s_typeinfo)) {
-    aWallRunCamera* camera = static_cast<aWallRunCamera*>(wallRun);
+  auto fit = [&](auto* camera) {
+    if (camera == nullptr) return;
     camera->fovVertical = kHeroLensFov;
     camera->orbitLookAtPointOffset = lookAt;
-  }
-  kiGameCamera* grind = hero.getCamera(aStandardHero::CAMERA_GRIND_RAIL);
-  if (grind != nullptr && grind->typeinfo().isKindOf(aGrindRailCamera::s_typeinfo)) {
-    aGrindRailCamera* camera = static_cast<aGrindRailCamera*>(grind);
-    camera->fovVertical = kHeroLensFov;
-    camera->orbitLookAtPointOffset = lookAt;
-  }
+  };
+  fit(sampleCameraOfKind<aWallRunCamera>(hero.getCamera(aStandardHero::CAMERA_WALL_RUN)));
+  fit(sampleCameraOfKind<aGrindRailCamera>(hero.getCamera(aStandardHero::CAMERA_GRIND_RAIL)));
 }
 
 void sampleCamerasLevelStarted(kGameLevel& level) {
