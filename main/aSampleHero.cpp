@@ -66,6 +66,7 @@ void aSampleHero::tick(float dt) {
   aPell::tick(dt);
   reportChanges(dt);
   reportTraversal();
+  reportFall(dt);
   m_gearReport.tick(*this, dt);
   m_moveReport.tick(*this, dt);
   reportRideAndVine(dt);

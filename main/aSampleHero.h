@@ -43,6 +43,7 @@ class aSampleHero : public aPell {
   void reportFirstPerson();
   // What the traversal reports (main/aSampleHeroTraversal.cpp).
   void reportTraversal();
+  void reportFall(float dt);
   void listenForFightEvents();
   void listenForTraversalEvents();
   void event_pitZoneReset(s32 instigatorId, s32 running, s32 pitZoneId, s32 heroId);
@@ -88,6 +89,21 @@ class aSampleHero : public aPell {
   u32 m_traversalEventsLive = 0u;
   bool m_traversalCameras[2] = {};
   bool m_traversalValuesRead = false;
+  // The hero's height through each spell off the ground, told when it lands: how far and over
+  // how many frames it rose and fell, and the frame whose drop most outran the fall's speed.
+  struct tFallReport {
+    bool airborne = false;
+    bool heightRead = false;
+    float height = 0.0f;
+    float lastDrop = 0.0f;
+    float lastSpeed = 0.0f;
+    float rose = 0.0f;
+    float fell = 0.0f;
+    s32 riseFrames = 0;
+    s32 fallFrames = 0;
+    float worstDrop = 0.0f;
+    float worstAllowed = 0.0f;
+  } m_fall;
   aSampleHeroGearReport m_gearReport;
   aSampleHeroMoveReport m_moveReport;
   // The object carrying the hero (by id, -1 for none), the vine's spring it holds, whether it

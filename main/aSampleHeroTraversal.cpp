@@ -2,6 +2,8 @@
 // variables and late events its components give it, its jumps (carried by the clips' root
 // motion through the animation drive) and the special cameras.
 #include "engine/core/CameraSystem/kCamera.h"
+#include "engine/framework/DynamicsSystem/kDynamicsBody.h"
+#include "engine/framework/DynamicsSystem/kDynamicsSystem.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/MessageSystem/ktMessageFunc.h"
@@ -149,6 +151,53 @@ void aSampleHero::handleFellIntoPit(s32 pitZoneId, s32 returnPointId, bool liqui
     OSReport("hero %s: orbital camera reset to %s looking along %s\n", getName().str(),
              sampleVectorText(view->getActualParams().getPosition()).str(),
              sampleVectorText(view->getActualParams().getDirection()).str());
+}
+
+void aSampleHero::reportFall(float dt) {
+  const kDynamicsBody* body = getBody();
+  if (body == nullptr || dt <= 0.0f) return;
+  tFallReport& f = m_fall;
+  const float height = getPosition().z;
+  const float change = f.heightRead ? height - f.height : 0.0f;
+  f.height = height;
+  f.heightRead = true;
+  const float speed = body->getFallSpeed();
+  // Held by what it hangs from or rides, or holding itself still off the ground: no free flight.
+  const bool held = body->isCarried() || (!body->isAffectedByGravity() && kMath::fabsf(change) < 1.0e-4f);
+  if (held || (!f.airborne && body->hasGroundContact())) {
+    f = tFallReport{false, true, height};
+    f.lastSpeed = speed;
+    return;
+  }
+  f.airborne = true;
+  if (change > 0.0f) {
+    f.rose += change;
+    ++f.riseFrames;
+  } else if (change < 0.0f) {
+    const float drop = -change;
+    f.fell += drop;
+    ++f.fallFrames;
+    // A frame may drop as far as the last frame did or the fall speed carries it, and one frame
+    // of gravity more.
+    const kDynamicsSystem* system = body->getDynamicsSystem();
+    const float gravity = system != nullptr ? system->getGravityAcceleration() : 0.0f;
+    const float allowed =
+        kMath::maximum(f.lastDrop, kMath::maximum(f.lastSpeed, speed) * dt) + gravity * dt * dt + 0.01f;
+    if (f.fallFrames == 1 || drop - allowed > f.worstDrop - f.worstAllowed) {
+      f.worstDrop = drop;
+      f.worstAllowed = allowed;
+    }
+  }
+  f.lastDrop = change < 0.0f ? -change : 0.0f;
+  f.lastSpeed = speed;
+  if (!body->hasGroundContact()) return;
+  if (f.fallFrames > 0)
+    OSReport("hero %s: lands after rising %.2f over %d frames and falling %.2f over %d, its worst frame dropping "
+             "%.2f of the %.2f its fall allows, at %s\n",
+             getName().str(), static_cast<double>(f.rose), static_cast<int>(f.riseFrames), static_cast<double>(f.fell),
+             static_cast<int>(f.fallFrames), static_cast<double>(f.worstDrop),
+             static_cast<double>(f.worstAllowed), sampleVectorText(getPosition()).str());
+  f = tFallReport{false, true, height};
 }
 
 void aSampleHero::reportTraversal() {
