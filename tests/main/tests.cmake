@@ -100,7 +100,7 @@ qv_sample_run(sample_hero_close 655 hero_close.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_camera 740 hero_camera.txt ARGS Sample)
 qv_sample_run(sample_hero_ride 825 hero_ride.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_traversal 1185 hero_traversal.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_gear 635 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_gear 700 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_story 2104 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1235 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_grind 540 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
@@ -440,6 +440,30 @@ qv_sample_check(quorvel_hero_throws_and_aims sample_hero_ride sample_hero_ride_e
 qv_sample_check(quorvel_runs_the_hero_traversal sample_hero_traversal sample_hero_traversal_expected.txt)
 # The hero swings its weapon, is handed its flutter eye by the gear zone and hovers with it.
 qv_sample_check(quorvel_swings_and_hovers_the_sample_hero sample_hero_gear sample_hero_gear_expected.txt)
+# Jumps come down as they went up: the hero jumps running and standing on the floor, and each
+# landing's height fell over at least half the frames it rose, no frame dropping further than
+# the fall's speed carries it.
+qv_sample_run(sample_hero_jump 620 hero_jump.txt ARGS Sample)
+add_test(NAME quorvel_brings_the_hero_down_from_its_jumps
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_falls.sh" "${qv_runs_dir}/sample_hero_jump" 3)
+set_tests_properties(quorvel_brings_the_hero_down_from_its_jumps PROPERTIES FIXTURES_REQUIRED run_sample_hero_jump)
+# Every fall comes down as a fall: off the start platform, the flutter glide's landing, the vine
+# let go, and the traversal course's jump zone, wall run's end and ledge climb-up.
+foreach(falls sample_hero_close:1 sample_hero_gear:2 sample_hero_vine:3 sample_hero_traversal:6)
+  string(REPLACE ":" ";" falls "${falls}")
+  list(GET falls 0 run)
+  list(GET falls 1 landings)
+  add_test(NAME quorvel_brings_the_hero_down_as_a_fall_${run}
+           COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_falls.sh" "${qv_runs_dir}/${run}" ${landings})
+  set_tests_properties(quorvel_brings_the_hero_down_as_a_fall_${run} PROPERTIES FIXTURES_REQUIRED run_${run})
+endforeach()
+# Any push of the stick past its dead zone moves the hero at the speed its drive asks: pushes of
+# 0.2, 0.3, 0.5, 0.7 and 1.0 (after the run off the platform) each cover most of that speed in
+# their first second.
+qv_sample_run(sample_hero_stick 1150 hero_stick.txt ARGS Sample)
+add_test(NAME quorvel_moves_the_hero_as_far_as_the_stick_asks
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/stick_pushes.sh" "${qv_runs_dir}/sample_hero_stick" 6)
+set_tests_properties(quorvel_moves_the_hero_as_far_as_the_stick_asks PROPERTIES FIXTURES_REQUIRED run_sample_hero_stick)
 # The sample level's story from the main menu: the second checkpoint, a death to the sentry's and
 # the practice dummy's bolts, the back-track to the checkpoint, the level-complete zone, the
 # statistics and the save question.

@@ -3,6 +3,7 @@
 // "tGameCameraProbe". It logs every call the manager makes (with its camera name) into the
 // log set with setLog, offers the transitions it is told to, writes its view into its
 // engine camera's input each tick and ticks the engine camera, so effects apply.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,10 @@ class tGameCameraProbe : public kiGameCamera {
   void setFocusTarget(kGameObject& target) override { m_pTarget = &target; }
   void releaseFocusTarget() override { m_pTarget = nullptr; }
   kGameObject* getFocusTarget() const override { return m_pTarget; }
-  kVectorF3 getFocusPoint() const override { return m_view.getPosition() + m_view.getDirection().getReinterpretedAsVectorF3(); }
+  kVectorF3 getFocusPoint() const override {
+    if (m_focusPoint) return *m_focusPoint;
+    return m_view.getPosition() + m_view.getDirection().getReinterpretedAsVectorF3();
+  }
 
   const std::string& name() const { return m_name; }
   tOffer m_onFocus;
@@ -87,6 +91,8 @@ class tGameCameraProbe : public kiGameCamera {
   // The view written into the engine camera's input every tick.
   kCameraParams m_view;
   kCameraParams m_focusFrom;
+  // Where the camera's subject is, when set; a point just ahead of the view otherwise.
+  std::optional<kVectorF3> m_focusPoint;
   kCameraPreferences m_preferences;
   int m_ticks = 0;
 

@@ -64,6 +64,7 @@ void kDynamicsBody::initialise(kGameObject& object, kCollisionComponent* collisi
   m_affectedByGravity = true;
   m_tracksGround = true;
   m_carried = false;
+  m_released = false;
 }
 
 void kDynamicsBody::initialise(kGameObject& object, const kVectorF3& position) {
@@ -72,7 +73,8 @@ void kDynamicsBody::initialise(kGameObject& object, const kVectorF3& position) {
 }
 
 bool kDynamicsBody::applyGravity(float timeStep, kVectorF3& displacement) {
-  if (m_affectedByGravity && !m_groundContact) {
+  // What carries a body holds it up.
+  if (m_affectedByGravity && !m_groundContact && !m_carried) {
     displacement = static_cast<const kVectorF3&>(m_gravityDirection) * m_fallSpeed * timeStep;
     m_fallSpeed += timeStep * (m_gravityAcceleration - DAMP_FACTOR * m_fallSpeed);
     return true;
@@ -86,14 +88,15 @@ s32 kDynamicsBody::getBodyGroundData(const kVectorF3& start, kVectorF3& desired,
 }
 
 float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
+  // Off the ground, a body lands where its move reaches the hover height: pulled down from
+  // further, a body the size of the snap distance would cover the last of a fall in one frame,
+  // and a rising one (a jump's or a climb's motion) or one that what carries it holds up (a
+  // vine) would be caught in the air. One at its hover height already (set down there, or
+  // resting on the ground with gravity off) takes the ground where it is.
+  if (!m_groundContact) return kLandingReach;
   // Along gravity: positive descends, negative rises.
   const float descent = displacement.dot(m_gravityDirection);
-  // A body rising on its own (a jump's or a climb's motion) leaves the ground; one off the
-  // ground that what carries it holds up (a vine) stays off it, and so does one that holds
-  // itself up without gravity (hanging, climbing, running along a wall) until it moves down.
-  // Those are caught only below their hover height.
   if (descent < -kRiseTolerance) {
-    if (!m_groundContact) return 0.0f;
     // A standing body whose move keeps to the plane it stands on (walking up a slope) still
     // follows the ground, and so does one that gravity holds down rising off it no more steeply
     // than walkable ground rises: just past a ramp's top, a body whose tilt lags still moves up
@@ -109,8 +112,6 @@ float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
     }
     return kRiseTolerance;
   }
-  if (!m_groundContact && m_carried) return 0.0f;
-  if (!m_groundContact && !m_affectedByGravity && descent <= kRiseTolerance) return 0.0f;
   return m_snapDistance;
 }
 
@@ -213,7 +214,10 @@ s32 kDynamicsBody::sweepTo(const kVectorF3& position, bool& stillHitting) {
   for (s32 step = 0; step < m_sweepIterations && flag; ++step) {
     const s32 result = probeGround(current, destination, m_tracksGround, reach, ground);
     if (result != 0) return result;
-    if ((destination - current).squaredLength() <= breakDistance) {
+    // What is left after a slide step is dropped once it is short; the move itself only when
+    // there is none, or a slow walk of a small body would never start.
+    const float least = step == 0 ? kRiseTolerance * kRiseTolerance : breakDistance;
+    if ((destination - current).squaredLength() <= least) {
       flag = false;
       continue;
     }
@@ -241,7 +245,10 @@ s32 kDynamicsBody::sweepTo(const kVectorF3& position, bool& stillHitting) {
 s32 kDynamicsBody::teleport(const kVectorF3& position) {
   kVectorF3 placed = position;
   tBodyGroundData ground;
-  const s32 result = probeGround(position, placed, m_tracksGround, snapReachFor(kVectorF3()), ground);
+  // Placing is no move: the ground within reach takes the body unless something holds it up or
+  // has just let it go.
+  const bool held = !m_groundContact && (m_carried || m_released || !m_affectedByGravity);
+  const s32 result = probeGround(position, placed, m_tracksGround, held ? 0.0f : m_snapDistance, ground);
   if (result != 0) return result;
   setPosition(placed, ground);
   return 0;

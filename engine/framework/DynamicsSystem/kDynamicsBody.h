@@ -71,11 +71,14 @@ class kDynamicsBody : public kObject {
   // How far beyond the hover height the ground pulls the body for a move by the displacement:
   // the snap distance, except for a rising move that leaves the plane the body stands on (unless
   // gravity holds the body and the rise is no steeper than walkable ground), any rising move off
-  // the ground, a carried body off the ground and one off the ground that holds itself up
-  // without gravity and does not move down, which the ground catches only below the hover height.
+  // the ground and any move of a body off the ground, which the ground catches only below the
+  // hover height.
   float snapReachFor(const kVectorF3& displacement) const;
   // Set by the owner while something it is rigidly attached to carries it.
-  void setCarried(bool carried) { m_carried = carried; }
+  void setCarried(bool carried) {
+    m_released = m_carried && !carried;
+    m_carried = carried;
+  }
   bool isCarried() const { return m_carried; }
   // Stores the ground state and tells the ground listener of changes.
   void setBodyGroundData(const kUnitVectorF3& normal, bool contact, float distance, kABCCollisionListener* listener);
@@ -133,6 +136,8 @@ class kDynamicsBody : public kObject {
   friend class kDynamicsSystem;
   // Moves shorter than this along gravity neither rise nor descend.
   static constexpr float kRiseTolerance = 1.0e-4f;
+  // How far beyond the hover height the ground takes a body off it.
+  static constexpr float kLandingReach = 1.0e-2f;
 
   s32 probeGround(const kVectorF3& start, kVectorF3& desired, bool snap, float snapDistance, tBodyGroundData& ground);
 
@@ -143,6 +148,8 @@ class kDynamicsBody : public kObject {
   kVectorF3 m_heightSynchVector;
   bool m_heightSynch = false;
   bool m_carried = false;
+  // Let go by what carried it this frame: where it is placed, it falls from.
+  bool m_released = false;
   float m_fallSpeed;
   float m_groundDistance;
   float m_gravityAcceleration;

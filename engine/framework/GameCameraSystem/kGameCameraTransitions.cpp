@@ -79,5 +79,50 @@ void kBasicGameCameraTransition::tick(float dt, kCameraParams& params) {
   kCameraParams blended(position, params.getDirection(), params.getStrafe(), params.getUp(), nearDistance,
                         farDistance, fov, params.getAspectRatio(), params.getViewport(), projection);
   blended.setViewDirection(direction, up);
+  keepFocusInView(*m_pTargetCamera, *target, blended);
   params = blended;
+}
+
+namespace {
+
+// The angle between the view's direction and the way to the point from the view's position.
+float angleTo(const kCameraParams& view, const kVectorF3& point, kVectorF3& toPoint) {
+  toPoint = point - view.getPosition();
+  const float length = toPoint.length();
+  if (!(length > 0.0f)) return 0.0f;
+  toPoint = toPoint * (1.0f / length);
+  const float c = toPoint.dot(view.getDirection().getReinterpretedAsVectorF3());
+  return std::acos(c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c));
+}
+
+}  // namespace
+
+void kBasicGameCameraTransition::keepFocusInView(const kiGameCamera& target, const kCameraParams& targetParams,
+                                                 kCameraParams& view) {
+  // The start view is a still picture while the target's subject moves on, and the two cameras
+  // may look at it from opposite sides: a straight blend between them can look at the floor or
+  // away while the subject runs out of the picture. The view turns toward the subject just
+  // enough to keep it within the middle of the picture.
+  if (target.getFocusTarget() == nullptr) return;
+  const kVectorF3 focus = target.getFocusPoint();
+  kVectorF3 toFocus;
+  const float angle = angleTo(view, focus, toFocus);
+  float limit = FOCUS_HEIGHT_SHARE * 0.5f * view.getFovVerticalRad();
+  // However far off its own centre the target frames its subject is allowed, so the blend ends
+  // on the target's view.
+  kVectorF3 unused;
+  const float own = angleTo(targetParams, focus, unused);
+  if (own > limit) limit = own;
+  if (!(angle > limit)) return;
+  const kVectorF3 direction = view.getDirection().getReinterpretedAsVectorF3();
+  const kVectorF3 up = view.getUp().getReinterpretedAsVectorF3();
+  // Turn in the plane of the direction and the way to the subject; one straight behind turns
+  // over the top.
+  kVectorF3 side = toFocus - direction * toFocus.dot(direction);
+  if (side.squaredLength() < kMath::K_ZERO_MARGIN) side = up;
+  side = side.getNormalizedAsUnitVector().getReinterpretedAsVectorF3();
+  const float turn = angle - limit;
+  const kVectorF3 turned = direction * std::cos(turn) + side * std::sin(turn);
+  const kUnitVectorF3 upHint = view.getUp();
+  view.setViewDirection(turned.getNormalizedAsUnitVector(), upHint);
 }

@@ -46,8 +46,15 @@ class kBasicGameCameraTransition : public kiGameCameraTransition {
   float getDuration() const { return m_duration; }
   // The weight of the target's view after elapsed seconds of a blend of the duration.
   static float blendWeight(float elapsed, float duration);
+  // How much of the picture's height, about its centre, the target's focus point is kept within
+  // (as an angle off the view's direction).
+  static constexpr float FOCUS_HEIGHT_SHARE = 0.7f;
 
  private:
+  // Turns the view so the focus point of a target camera that follows a subject stays near the
+  // middle of the picture.
+  static void keepFocusInView(const kiGameCamera& target, const kCameraParams& targetParams, kCameraParams& view);
+
   float m_duration;
   kCameraParams m_startParams;
   const kiGameCamera* m_pTargetCamera;

@@ -91,7 +91,7 @@ TEST_F(SampleCharacterModels, SkeletonsHoldTheBonesAndClipsTheCharactersName) {
       {"GAMEDATA/ACTORS/SamplePlayer.xml",
        {"Root", "Head", "Hand", "Back", aThrowObjectsComponent::TOKEN_LIGHT_THROWABLE_NODE.str(),
         aThrowObjectsComponent::TOKEN_HEAVY_THROWABLE_NODE.str()},
-       {"idle", "jump", "climbover", "launch", "hang", "climb", "pitfall"}},
+       {"idle", "jump", "climbover", "climbup", "launch", "hang", "climb", "pitfall"}},
       // Body parts on Root and Head; auto-aim from the projectile node; the voice bone its lines bob.
       {"GAMEDATA/ACTORS/Sentry.xml", {"Root", "Head", aVisualsComponent::PROJECTILE_NODE.str(), "Voice"}, {"idle"}},
       // A shadow prop plays its "Default" clip.
@@ -178,7 +178,8 @@ TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
     float rise;
     float topAt;  // seconds to the top's tag; negative for none
   } cases[] = {
-      {"jump", 0.6f, 2.0f, 0.35f},     {"climbover", 0.8f, 3.5f, 0.463f}, {"launch", 0.6f, 5.5f, 0.58f},
+      {"jump", 0.6f, 2.0f, 0.35f},     {"climbover", 0.8f, 3.5f, 0.463f}, {"climbup", 0.6f, 1.8f, 0.332f},
+      {"launch", 0.6f, 5.5f, 0.58f},
       {"climb", 2.0f, 4.0f, -1.0f},    {"hang", 1.0f, 0.0f, -1.0f},       {"pitfall", 1.0f, 0.0f, -1.0f},
   };
   for (const auto& c : cases) {

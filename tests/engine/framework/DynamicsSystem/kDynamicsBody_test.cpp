@@ -133,11 +133,13 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
       {"standing without gravity, rising", true, false, false, {0, 0, 0.5f}, false, 4.5f},
       {"standing, walking", true, true, false, {1, 0, 0}, true, 4.0f},
       {"standing without gravity, walking", true, false, false, {1, 0, 0}, true, 4.0f},
-      {"airborne, holding", false, true, false, {1, 0, 0}, true, 4.0f},
-      {"airborne, falling", false, true, false, {0, 0, -0.1f}, true, 4.0f},
+      // Off the ground, a body lands only where its move takes it to the hover height.
+      {"airborne, holding", false, true, false, {1, 0, 0}, false, 5.5f},
+      {"airborne, falling", false, true, false, {0, 0, -0.1f}, false, 5.4f},
+      {"airborne, falling past the hover height", false, true, false, {0, 0, -1.6f}, true, 4.0f},
       {"airborne without gravity, holding", false, false, false, {1, 0, 0}, false, 5.5f},
       {"airborne without gravity, rising", false, false, false, {0, 0, 0.3f}, false, 5.8f},
-      {"airborne without gravity, moving down", false, false, false, {0, 0, -0.1f}, true, 4.0f},
+      {"airborne without gravity, moving down", false, false, false, {0, 0, -0.1f}, false, 5.4f},
       {"airborne without gravity, below the hover height", false, false, false, {0, 0, -2.0f}, true, 4.0f},
       {"airborne, carried down", false, true, true, {0, 0, -0.1f}, false, 5.4f},
       {"standing, carried", true, true, true, {1, 0, 0}, true, 4.0f},
@@ -231,14 +233,23 @@ TEST_F(Dynamics, TheGroundPullsABodyThatDoesNotRiseOrHoldItself) {
     EXPECT_NEAR(body.getPosition().z - ground, c.height, 1e-3f) << c.what;
     system.releaseBody(body);
   }
-  // A teleport puts a body held up without gravity where it is asked; with gravity the ground
-  // takes it.
-  for (const bool gravity : {false, true}) {
+  // A teleport puts a body held up without gravity, or just let go by what carried it, where it
+  // is asked (it falls from there); otherwise the ground takes it.
+  const struct {
+    bool gravity;
+    bool released;
+  } placings[] = {{false, false}, {true, false}, {true, true}};
+  for (const auto& p : placings) {
     kDynamicsBody& body = make(kVectorF3(0, 0, 30));
-    body.setAffectedByGravity(gravity);
+    body.setAffectedByGravity(p.gravity);
+    if (p.released) {
+      body.setCarried(true);
+      body.setCarried(false);
+    }
     ASSERT_EQ(body.teleport(kVectorF3(0, 0, 5.5f)), 0);
-    EXPECT_EQ(body.hasGroundContact(), gravity);
-    EXPECT_NEAR(body.getPosition().z, gravity ? 4.0f : 5.5f, 1e-4f);
+    const bool lands = p.gravity && !p.released;
+    EXPECT_EQ(body.hasGroundContact(), lands) << p.gravity << p.released;
+    EXPECT_NEAR(body.getPosition().z, lands ? 4.0f : 5.5f, 1e-4f) << p.gravity << p.released;
     system.releaseBody(body);
   }
 }
@@ -264,6 +275,16 @@ TEST_F(Dynamics, GravityAcceleratesAFallingBodyTowardItsTerminalSpeed) {
   body.setFallSpeed(50.0f);
   EXPECT_FALSE(body.applyGravity(0.1f, move));
   EXPECT_EQ(body.getFallSpeed(), 0.0f);
+
+  // Carried off the ground (hanging from a vine): what carries it holds it up, so it is let go
+  // without speed rather than with all it would have gathered meanwhile.
+  kDynamicsBody& hanging = make(kVectorF3(0, 0, 100));
+  hanging.setCarried(true);
+  for (int i = 0; i < 50; ++i) EXPECT_FALSE(hanging.applyGravity(0.1f, move));
+  EXPECT_EQ(hanging.getFallSpeed(), 0.0f);
+  hanging.setCarried(false);
+  ASSERT_TRUE(hanging.applyGravity(0.1f, move));
+  EXPECT_EQ(move.squaredLength(), 0.0f);
 }
 
 TEST_F(Dynamics, AFallingBodyLandsAtTheHoverHeight) {
@@ -275,7 +296,10 @@ TEST_F(Dynamics, AFallingBodyLandsAtTheHoverHeight) {
     kVectorF3 move;
     if (body.applyGravity(1.0f / 30.0f, move)) position = position + move;
     bool stillHitting = false;
+    const float before = body.getPosition().z;
     ASSERT_EQ(body.sweepTo(position, stillHitting), 0);
+    // No frame drops further than gravity carries it, the landing's either.
+    EXPECT_LE(before - body.getPosition().z, -move.z + 1e-4f) << frame;
     position = body.getPosition();
   }
   EXPECT_TRUE(body.hasGroundContact());
@@ -368,20 +392,22 @@ class tCountingBody : public kDynamicsBody {
   int placements = 0;
 };
 
-TEST_F(Dynamics, AMoveShorterThanTheBreakDistanceNeedsNoSweep) {
+// A short move (a slow walk of a small body) is swept and made; no move needs no sweep.
+TEST_F(Dynamics, AShortMoveIsMadeAndNoMoveNeedsNoSweep) {
   tCountingBody body;
   system.initializeDerivedBody(body, object, kVectorF3(0, 0, 4));
   body.setAffectedByGravity(false);
   ASSERT_EQ(body.teleport(kVectorF3(0, 0, 4)), 0);
   body.placements = 0;
   bool stillHitting = true;
-  ASSERT_EQ(body.sweepTo(kVectorF3(0.02f, 0.02f, 4), stillHitting), 0);
+  ASSERT_EQ(body.sweepTo(kVectorF3(0, 0, 4), stillHitting), 0);
   EXPECT_EQ(body.steps, 0);
   EXPECT_EQ(body.placements, 1);
   EXPECT_FALSE(stillHitting);
-  EXPECT_EQ(body.getPosition(), kVectorF3(0, 0, 4));
-  ASSERT_EQ(body.sweepTo(kVectorF3(0.1f, 0, 4), stillHitting), 0);
+  ASSERT_EQ(body.sweepTo(kVectorF3(0.02f, 0.02f, 4), stillHitting), 0);
   EXPECT_EQ(body.steps, 1);
+  EXPECT_NEAR(body.getPosition().x, 0.02f, 1e-5f);
+  EXPECT_NEAR(body.getPosition().y, 0.02f, 1e-5f);
   // A body its caller made is never taken by the pool.
   system.releaseBody(body);
   EXPECT_EQ(system.getBodyCount(), 0);

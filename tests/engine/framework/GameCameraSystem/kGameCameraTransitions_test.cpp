@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "tests/support/GameCameraProbe.h"
 
 namespace {
@@ -169,3 +170,48 @@ TEST(kGameCameraTransitions, AnswerTheirInterfaceAndTypes) {
 }
 
 }  // namespace
+
+// The start view stays where the subject was; a subject that has moved out of the blended
+// picture's height is brought back by tilting, never by turning the heading. A camera without a
+// subject blends straight.
+TEST(kBasicGameCameraTransition, TiltsToKeepTheTargetsSubjectInThePicture) {
+  const kCameraParams from = view(kVectorF3(0, 0, 0), kVectorF3(0, 1, 0), 40.0f, 1.0f, 100.0f,
+                                  kCameraParams::PROJECTION_PERSPECTIVE);
+  const struct {
+    kVectorF3 focus;
+    bool followed;
+  } cases[] = {{kVectorF3(0, 10, 30), true}, {kVectorF3(0, 10, -30), true}, {kVectorF3(0, 10, 30), false}};
+  for (const auto& c : cases) {
+    // The target looks at its subject from behind the start, well above or below the start's view.
+    const kVectorF3 targetPosition(0, -10, 0);
+    kCameraParams looking = view(targetPosition, c.focus - targetPosition, 40.0f, 1.0f, 100.0f,
+                                 kCameraParams::PROJECTION_PERSPECTIVE);
+    looking.setViewDirection((c.focus - targetPosition).getNormalizedAsUnitVector(), kUnitVectorF3(kVectorF3(0, 0, 1)));
+    tTarget target(looking);
+    kGameObject subject;
+    if (c.followed) target.probe.setFocusTarget(subject);
+    target.probe.m_focusPoint = c.focus;
+    kBasicGameCameraTransition blend;
+    blend.start(from, target.probe);
+    kCameraParams out = from;
+    blend.tick(0.5f, out);
+    const kVectorF3 d = out.getDirection().getReinterpretedAsVectorF3();
+    EXPECT_NEAR(d.x, 0.0f, 1e-5f) << c.focus.z;
+    EXPECT_GT(d.y, 0.0f) << c.focus.z;
+    const kVectorF3 toFocus = c.focus - out.getPosition();
+    const float elevation = std::atan2(toFocus.dot(out.getUp().getReinterpretedAsVectorF3()), toFocus.dot(d));
+    if (c.followed) {
+      EXPECT_NEAR(std::fabs(elevation), kBasicGameCameraTransition::FOCUS_HEIGHT_SHARE * 20.0f * kMath::K_DEG_TO_RAD,
+                  1e-3f)
+          << c.focus.z;
+    } else {
+      const float w = kBasicGameCameraTransition::blendWeight(0.5f, 1.0f);
+      const kVectorF3 straight = (kVectorF3(0, 1, 0) * (1.0f - w) +
+                                  (c.focus - targetPosition).getNormalizedAsUnitVector().getReinterpretedAsVectorF3() * w)
+                                     .getNormalizedAsUnitVector()
+                                     .getReinterpretedAsVectorF3();
+      EXPECT_LT((d - straight).length(), 1e-5f);
+      EXPECT_GT(std::fabs(elevation), 0.5f) << "the unfollowed subject is out of the picture";
+    }
+  }
+}
