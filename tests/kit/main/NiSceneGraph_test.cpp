@@ -377,10 +377,12 @@ TEST_F(NiScene, CamerasMapTheFrustumToClipSpace) {
   auto top = clip(NiPoint3(1, 0.5f, 0));
   EXPECT_NEAR(top[1] / top[3], 1.0f, 1e-6f);
   EXPECT_EQ(NiPlane(NiPoint3(0, 0, 1), NiPoint3(3, 4, 5)).GetConstant(), 5.0f);
-  NiFrustum frustum(1, 2, 3, 4, 5, 6, false);
-  new (&frustum) NiFrustum(true);
-  EXPECT_EQ(frustum.m_fLeft, 1.0f);
-  EXPECT_TRUE(frustum.m_bOrtho);
+  // The flag-only constructor sets the projection alone (the planes are the caller's to fill;
+  // reading them before would read indeterminate values).
+  const NiFrustum ortho(true);
+  EXPECT_TRUE(ortho.m_bOrtho);
+  const NiFrustum perspective(false);
+  EXPECT_FALSE(perspective.m_bOrtho);
 }
 
 // Everything culling reaches, recorded.
