@@ -73,7 +73,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_level", "", "press_a.txt", 20, 650, {489, 590, 650}},
     {"sample_gui", "", "gui_button.txt", 5, 1310, {71, 85, 130, 195, 225, 340, 400, 510, 540, 600, 740, 800, 935, 1100, 1160, 1220, 1275}},
     {"sample_door_fade", "SamplePell", "door_fade.txt", 10, 1361, {871, 1361}},
-    // The welcome movie the video zone plays (from retrace 268): its title card fading in, in
+    // The welcome movie the video zone plays (from retrace 265): its title card fading in, in
     // full, and fading out.
     {"sample_zones", "SamplePell", "zones.txt", 10, 480, {300, 400, 480}},
     {"sample_hero", "", "hero_walk.txt", 10, 770, {400, 509, 770}},

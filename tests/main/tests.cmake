@@ -375,7 +375,7 @@ set_tests_properties(quorvel_walks_past_the_sample_lamp PROPERTIES
 # and a picture every ten retraces for SampleMovie and SampleEmitter (aSampleAudio_test.cpp).
 qv_sample_run(sample_zones 1920 zones.txt FRAMES_EVERY 10 ARGS SamplePell)
 set_property(TEST run_sample_zones APPEND PROPERTY ENVIRONMENT "QV_AUDIO_WAV=${qv_runs_dir}/sample_zones/audio.wav")
-# The movie test reads the pictures written while the movie shows (retraces 268 to 502 now), the
+# The movie test reads the pictures written while the movie shows (retraces 265 to 499 now), the
 # golden check three of them: only those of a window around it are written, since each one is
 # drawn in full.
 set(qv_zones_pictures)
