@@ -5,6 +5,7 @@
 
 #include "engine/core/CameraSystem/kCamera.h"
 #include "engine/framework/GameCameraSystem/kiGameCamera.h"
+#include "engine/framework/GameObjectSystem/kGameObject.h"
 
 const kTypeInfo kInstantGameCameraTransition::s_typeinfo = {"kInstantGameCameraTransition", nullptr};
 const kTypeInfo kBasicGameCameraTransition::s_typeinfo = {"kBasicGameCameraTransition", nullptr};
@@ -103,10 +104,14 @@ void kBasicGameCameraTransition::keepFocusInView(const kiGameCamera& target, con
   // may look at it from opposite sides: a straight blend between them can look at the floor or
   // away while the subject runs out of the picture. The view turns toward the subject just
   // enough to keep it within the middle of the picture.
-  if (target.getFocusTarget() == nullptr) return;
+  const kGameObject* subject = target.getFocusTarget();
+  if (subject == nullptr) return;
   const kVectorF3 focus = target.getFocusPoint();
   kVectorF3 toFocus;
   const float angle = angleTo(view, focus, toFocus);
+  // Only where the camera looks at its subject: a first-person camera's focus is far ahead of it.
+  const float reach = (focus - view.getPosition()).length();
+  if (!((focus - subject->getPosition()).length() <= SUBJECT_SHARE * reach)) return;
   float limit = FOCUS_HEIGHT_SHARE * 0.5f * view.getFovVerticalRad();
   // However far off its own centre the target frames its subject is allowed, so the blend ends
   // on the target's view.

@@ -49,6 +49,9 @@ class kBasicGameCameraTransition : public kiGameCameraTransition {
   // How much of the picture's height, about its centre, the target's focus point is kept within
   // (as an angle off the view's direction).
   static constexpr float FOCUS_HEIGHT_SHARE = 0.7f;
+  // How far from the subject, as a share of its distance from the view, a focus point may lie
+  // and still be the subject's place.
+  static constexpr float SUBJECT_SHARE = 0.5f;
 
  private:
   // Turns the view so the focus point of a target camera that follows a subject stays near the

@@ -172,38 +172,47 @@ TEST(kGameCameraTransitions, AnswerTheirInterfaceAndTypes) {
 }  // namespace
 
 // The start view stays where the subject was; a subject that has moved out of the blended
-// picture's height is brought back by tilting, never by turning the heading. A camera without a
-// subject blends straight.
-TEST(kBasicGameCameraTransition, TiltsToKeepTheTargetsSubjectInThePicture) {
+// picture's height is brought back by turning the view toward it, never by turning the heading.
+// A camera without a subject, or one whose focus is not where its subject is (a first-person
+// camera looks far ahead of the body it sits in), blends straight.
+TEST(kBasicGameCameraTransition, TurnsToKeepTheTargetsSubjectInThePicture) {
   const kCameraParams from = view(kVectorF3(0, 0, 0), kVectorF3(0, 1, 0), 40.0f, 1.0f, 100.0f,
                                   kCameraParams::PROJECTION_PERSPECTIVE);
+  const kVectorF3 targetPosition(0, -10, 0);
   const struct {
     kVectorF3 focus;
     bool followed;
-  } cases[] = {{kVectorF3(0, 10, 30), true}, {kVectorF3(0, 10, -30), true}, {kVectorF3(0, 10, 30), false}};
+    bool subjectAtFocus;
+    bool turns;
+  } cases[] = {
+      {kVectorF3(0, 10, 30), true, true, true},
+      {kVectorF3(0, 10, -30), true, true, true},
+      {kVectorF3(0, 10, 30), false, true, false},
+      {kVectorF3(0, 10, 30), true, false, false},
+  };
   for (const auto& c : cases) {
-    // The target looks at its subject from behind the start, well above or below the start's view.
-    const kVectorF3 targetPosition(0, -10, 0);
+    // The target looks at its focus from behind the start, well above or below the start's view.
     kCameraParams looking = view(targetPosition, c.focus - targetPosition, 40.0f, 1.0f, 100.0f,
                                  kCameraParams::PROJECTION_PERSPECTIVE);
     looking.setViewDirection((c.focus - targetPosition).getNormalizedAsUnitVector(), kUnitVectorF3(kVectorF3(0, 0, 1)));
     tTarget target(looking);
     kGameObject subject;
+    subject.setPosition(c.subjectAtFocus ? c.focus : targetPosition);
     if (c.followed) target.probe.setFocusTarget(subject);
     target.probe.m_focusPoint = c.focus;
     kBasicGameCameraTransition blend;
     blend.start(from, target.probe);
     kCameraParams out = from;
     blend.tick(0.5f, out);
+    SCOPED_TRACE(testing::Message() << c.focus.z << " followed " << c.followed << " at focus " << c.subjectAtFocus);
     const kVectorF3 d = out.getDirection().getReinterpretedAsVectorF3();
-    EXPECT_NEAR(d.x, 0.0f, 1e-5f) << c.focus.z;
-    EXPECT_GT(d.y, 0.0f) << c.focus.z;
+    EXPECT_NEAR(d.x, 0.0f, 1e-5f);
+    EXPECT_GT(d.y, 0.0f);
     const kVectorF3 toFocus = c.focus - out.getPosition();
     const float elevation = std::atan2(toFocus.dot(out.getUp().getReinterpretedAsVectorF3()), toFocus.dot(d));
-    if (c.followed) {
+    if (c.turns) {
       EXPECT_NEAR(std::fabs(elevation), kBasicGameCameraTransition::FOCUS_HEIGHT_SHARE * 20.0f * kMath::K_DEG_TO_RAD,
-                  1e-3f)
-          << c.focus.z;
+                  1e-3f);
     } else {
       const float w = kBasicGameCameraTransition::blendWeight(0.5f, 1.0f);
       const kVectorF3 straight = (kVectorF3(0, 1, 0) * (1.0f - w) +
@@ -211,7 +220,7 @@ TEST(kBasicGameCameraTransition, TiltsToKeepTheTargetsSubjectInThePicture) {
                                      .getNormalizedAsUnitVector()
                                      .getReinterpretedAsVectorF3();
       EXPECT_LT((d - straight).length(), 1e-5f);
-      EXPECT_GT(std::fabs(elevation), 0.5f) << "the unfollowed subject is out of the picture";
+      EXPECT_GT(std::fabs(elevation), 0.5f) << "the focus is out of the straight blend's picture";
     }
   }
 }
