@@ -80,7 +80,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_flying", "SampleFlying", "fly_rail.txt", 10, 1349, {236, 338, 549, 960, 1349}},
     {"sample_story", "SamplePell", "story.txt", 10, 2609, {1919, 2609}},
     {"sample_hero_close", "Sample", "hero_close.txt", 10, 651, {651}},
-    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 630, {371, 630}},
+    {"sample_hero_ride", "Sample", "hero_ride.txt", 10, 631, {371, 631}},
     {"sample_hero_traversal", "Sample", "hero_traversal.txt", 10, 701, {381, 671, 701}},
     {"sample_hero_gear", "Sample", "hero_gear.txt", 10, 411, {271, 411}},
     {"sample_hero_story", "", "hero_story.txt", 10, 1530, {1205, 1220, 1530}},
