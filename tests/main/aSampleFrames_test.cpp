@@ -110,7 +110,7 @@ const FrameRun kFrameRuns[] = {
     {"sample_hero_climb_far", "Sample", "hero_climb_far.txt", 10, 651, {611, 651}},
     // The hero on the raised platform before it runs off its edge, and by the pit's mark under
     // the practice dummy after the pit sent it back.
-    {"sample_hero_pit", "Sample", "hero_pit.txt", 10, 461, {201, 461}},
+    {"sample_hero_pit", "Sample", "hero_pit.txt", 10, 411, {201, 411}},
     // The court: its drawbridge lowering and its banner unfurling once the proxy's event starts,
     // the low slab beyond it half faded under the hero, gone (the hero on the floor below), and
     // back.
