@@ -476,8 +476,10 @@ set_tests_properties(quorvel_keeps_the_story_hero_in_view PROPERTIES FIXTURES_RE
 # Through every change of camera the hero keeps about its usual size (some 69 lines): the wall
 # run and the blends either side of it, the grind rail's and the vine's blends, and the pole
 # climbed faster than the camera's height eases. The traversal's jump zone
-# pulls its camera out to some 78 units, where the hero is drawn about 52 lines tall.
-foreach(case IN ITEMS traversal:50 grind:60 vine:60 pole:60)
+# pulls its camera out to some 78 units, where the hero is drawn about 52 lines tall. The blend
+# to the follow camera by the box in front of the practice dummy swings the view from the orbital
+# camera's side over the hero to the far side, the hero drawn at least 25 lines tall on the way.
+foreach(case IN ITEMS traversal:50 grind:60 vine:60 pole:60 pit:25)
   string(REPLACE ":" ";" case "${case}")
   list(GET case 0 run)
   list(GET case 1 lines)
