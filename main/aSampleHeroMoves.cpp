@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Math/kMath.h"
 #include "engine/framework/StateSystem/kState.h"
 #include "engine/framework/StateSystem/kStateEngine.h"
 #include "engine/framework/StateSystem/kStateEngineWorkingData.h"
@@ -26,7 +27,7 @@ const tWatchedMove WATCHED_MOVES[] = {
 
 float turnDegrees(const kQuatF4& a, const kQuatF4& b) {
   const float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return 2.0f * std::acos(d < 1.0f ? d : 1.0f) * 57.29578f;
+  return 2.0f * std::acos(d < 1.0f ? d : 1.0f) * kMath::K_RAD_TO_DEG;
 }
 
 }  // namespace

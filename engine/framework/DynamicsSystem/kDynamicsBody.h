@@ -69,10 +69,9 @@ class kDynamicsBody : public kObject {
   // onto the hover height when the ground is within reach.
   s32 getBodyGroundData(const kVectorF3& start, kVectorF3& desired, bool snap, tBodyGroundData& ground);
   // How far beyond the hover height the ground pulls the body for a move by the displacement:
-  // the snap distance, except for a rising move that leaves the plane the body stands on (unless
-  // gravity holds the body and the rise is no steeper than walkable ground), any rising move off
-  // the ground and any move of a body off the ground, which the ground catches only below the
-  // hover height.
+  // for a standing body the snap distance, except for a rising move that leaves the plane it
+  // stands on (unless gravity holds the body and the rise is no steeper than walkable ground);
+  // a body off the ground lands only where its move reaches the hover height.
   float snapReachFor(const kVectorF3& displacement) const;
   // Set by the owner while something it is rigidly attached to carries it.
   void setCarried(bool carried) {

@@ -86,12 +86,13 @@ void kBasicGameCameraTransition::tick(float dt, kCameraParams& params) {
 
 namespace {
 
-// The angle between the view's direction and the way to the point from the view's position.
-float angleTo(const kCameraParams& view, const kVectorF3& point, kVectorF3& toPoint) {
+// The angle between the view's direction and the way to the point from the view's position;
+// the way (a unit vector) and the point's distance are given back too.
+float angleTo(const kCameraParams& view, const kVectorF3& point, kVectorF3& toPoint, float& distance) {
   toPoint = point - view.getPosition();
-  const float length = toPoint.length();
-  if (!(length > 0.0f)) return 0.0f;
-  toPoint = toPoint * (1.0f / length);
+  distance = toPoint.length();
+  if (!(distance > 0.0f)) return 0.0f;
+  toPoint = toPoint * (1.0f / distance);
   const float c = toPoint.dot(view.getDirection().getReinterpretedAsVectorF3());
   return std::acos(c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c));
 }
@@ -108,15 +109,16 @@ void kBasicGameCameraTransition::keepFocusInView(const kiGameCamera& target, con
   if (subject == nullptr) return;
   const kVectorF3 focus = target.getFocusPoint();
   kVectorF3 toFocus;
-  const float angle = angleTo(view, focus, toFocus);
+  float distance = 0.0f;
+  const float angle = angleTo(view, focus, toFocus, distance);
   // Only where the camera looks at its subject: a first-person camera's focus is far ahead of it.
-  const float reach = (focus - view.getPosition()).length();
-  if (!((focus - subject->getPosition()).length() <= SUBJECT_SHARE * reach)) return;
-  float limit = FOCUS_HEIGHT_SHARE * 0.5f * view.getFovVerticalRad();
+  if (!((focus - subject->getPosition()).length() <= SUBJECT_SHARE * distance)) return;
+  float limit = FOCUS_ANGLE_SHARE * 0.5f * view.getFovVerticalRad();
   // However far off its own centre the target frames its subject is allowed, so the blend ends
   // on the target's view.
-  kVectorF3 unused;
-  const float own = angleTo(targetParams, focus, unused);
+  kVectorF3 unusedWay;
+  float unusedDistance = 0.0f;
+  const float own = angleTo(targetParams, focus, unusedWay, unusedDistance);
   if (own > limit) limit = own;
   if (!(angle > limit)) return;
   const kVectorF3 direction = view.getDirection().getReinterpretedAsVectorF3();

@@ -2,7 +2,8 @@
 // The two camera transitions. The instant one holds the old view for its cut time, then
 // shows the target camera's view and ends after a further hold time. The blended one eases
 // position, orientation, field of view and clip planes from the old view to the target's
-// live view over its duration, switching the projection half way.
+// live view over its duration, switching the projection half way, and turns toward the subject
+// the target camera follows when that would leave the middle of the picture.
 #include "engine/core/CameraSystem/kCameraParams.h"
 #include "engine/framework/GameCameraSystem/kiGameCameraTransition.h"
 
@@ -46,9 +47,9 @@ class kBasicGameCameraTransition : public kiGameCameraTransition {
   float getDuration() const { return m_duration; }
   // The weight of the target's view after elapsed seconds of a blend of the duration.
   static float blendWeight(float elapsed, float duration);
-  // How much of the picture's height, about its centre, the target's focus point is kept within
-  // (as an angle off the view's direction).
-  static constexpr float FOCUS_HEIGHT_SHARE = 0.7f;
+  // How far off the view's direction, as a share of half the vertical field of view, a followed
+  // subject's focus point is kept.
+  static constexpr float FOCUS_ANGLE_SHARE = 0.7f;
   // How far from the subject, as a share of its distance from the view, a focus point may lie
   // and still be the subject's place.
   static constexpr float SUBJECT_SHARE = 0.5f;

@@ -211,7 +211,7 @@ TEST(kBasicGameCameraTransition, TurnsToKeepTheTargetsSubjectInThePicture) {
     const kVectorF3 toFocus = c.focus - out.getPosition();
     const float elevation = std::atan2(toFocus.dot(out.getUp().getReinterpretedAsVectorF3()), toFocus.dot(d));
     if (c.turns) {
-      EXPECT_NEAR(std::fabs(elevation), kBasicGameCameraTransition::FOCUS_HEIGHT_SHARE * 20.0f * kMath::K_DEG_TO_RAD,
+      EXPECT_NEAR(std::fabs(elevation), kBasicGameCameraTransition::FOCUS_ANGLE_SHARE * 20.0f * kMath::K_DEG_TO_RAD,
                   1e-3f);
     } else {
       const float w = kBasicGameCameraTransition::blendWeight(0.5f, 1.0f);
