@@ -43,10 +43,7 @@ constexpr u32 kCursorDirectionMask = 0xC003;
 kErrorSystemWii* menuErrorSystem() { return static_cast<kErrorSystemWii*>(kErrorSystem::get()); }
 
 // Powering off waits for a save the player asked for, which the open menu would hold up.
-bool finishingSaveBeforePowerOff() {
-  const kErrorSystemWii* errors = menuErrorSystem();
-  return errors != nullptr && errors->isFinishingSaveBeforePowerOff();
-}
+bool finishingSaveBeforePowerOff() { return kSaveSystem::isPowerOffWaiting(); }
 
 // The menu's reset and quit would end the program without it, and the game suspended under the
 // menu would hold it up.
