@@ -17,6 +17,7 @@
 #include "game/Presentations/aBasePresentation.h"
 #include "game/Presentations/aSaveAndLoadPresentation.h"
 #include "game/TranslationSystem/aFrontEndTextKeys.h"
+#include "platform/os/os.h"
 
 const kFrameworkTypeInfo aSaveState::s_typeinfo = {"aSaveState", &aPresentationState::s_typeinfo};
 const char* const aSaveState::SAVE_DESCRIPTION_FORMAT = "Quorvel Save - %u%%";
@@ -309,7 +310,14 @@ void aSaveState::saveHandlerConfirmForFormatting() {
   yesNo(text(FORMAT_DEVICE_TITLE), withDevice(CONFIRM_FORMAT, saves ? saves->getDeviceName() : kToken()));
 }
 
-void aSaveState::saveHandlerPromptForOverwriting() { yesNo(text(SAVE_OVERWRITE_TITLE), text(PROMPT_OVERWRITE)); }
+void aSaveState::saveHandlerPromptForOverwriting() {
+  yesNo(text(SAVE_OVERWRITE_TITLE), text(PROMPT_OVERWRITE));
+  if (okPressed() || cancelPressed() || !kSaveSystem::isPowerOffWaiting()) return;
+  // The slot is the file being played, which the player's yes to saving chose: powering off
+  // waits for that save, and nobody is left to answer the question.
+  OSReport("power: the save asked for goes over the file being played without asking again\n");
+  if (kSaveSystem* saves = aSaveAndLoadDialog::saveSystem()) saves->selectYesNo(true);
+}
 
 void aSaveState::saveHandlerMenuSelectDevice() {
   kSaveSystem* saves = aSaveAndLoadDialog::saveSystem();
@@ -357,9 +365,7 @@ void aSaveState::saveHandlerMenuSelectSlot() {
     showDialog(text(SAVE_FAILED_TITLE), withDevice(MESSAGE_FAILED_SAVE, saves ? saves->getDeviceName() : kToken()),
                text(OK_TEXT_OK), kToken(), true, false, DialogOk);
     if (okPressed()) setMenuState(SaveQuery);
-    return;
   }
-  showDialog(text(SAVE_SAVING_TITLE), text(INFO_SAVING), kToken(), kToken(), false, false, DialogWait);
 }
 
 void aSaveState::saveHandlerInfoInitialising() {

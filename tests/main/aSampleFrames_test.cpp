@@ -203,6 +203,9 @@ const FrameRun kFrameRuns[] = {
     // the low battery's reminder.
     {"sample_controller_warnings", "Sample", "controller_warnings.txt", 10, 960, {241, 960}},
     {"sample_home_menu", "Sample", "home_menu.txt", 10, 360, {163, 200, 240, 287, 320, 360}},
+    // HOME over a save asked for, from the boot menu's "Sample Front End": the prohibited sign
+    // at the save screen's top left.
+    {"sample_boot_save_home", "", "boot_save_home.txt", 10, 930, {930}},
     // The switches past the second checkpoint: the gate opening while the hero stands on the
     // pressure plate and closing once it has stepped off; the lever's glow by its hint, and gone
     // once the lever is pulled; and the hero past the gate the lever opened after the back-track.

@@ -726,6 +726,30 @@ add_test(NAME quorvel_saves_under_the_home_menu_as_without_it
 set_tests_properties(quorvel_saves_under_the_home_menu_as_without_it PROPERTIES
   FIXTURES_REQUIRED "run_sample_quit_save;run_sample_quit_save_home;run_sample_quit_save_home_reset;run_sample_quit_save_home_quit")
 
+# The same HOME over a save asked for from the boot menu's "Sample Front End", which shows no
+# strap warning: the home menu does not open, its prohibited sign shows all the same (one line, and
+# the golden frame), and the save goes on.
+qv_sample_run(sample_boot_save_home 1000 boot_save_home.txt FRAMES_EVERY 10)
+qv_sample_check(quorvel_shows_the_prohibited_sign_from_the_boot_menu sample_boot_save_home
+                sample_boot_save_home_expected.txt)
+qv_sample_frames(sample_boot_save_home)
+
+# quit_save_over.txt, on front_end.txt's saves: a file that holds a save loaded, the mission left,
+# Yes to the save question and power pressed at once. The question whether to overwrite the file
+# comes before "Saving" and does not hold up the power-off: the save is finished first, and slot 1
+# holds the new record (invert X ticked), not the file's older one.
+qv_sample_run(sample_quit_save_over 2400 quit_save_over.txt)
+set_property(TEST run_sample_quit_save_over APPEND PROPERTY ENVIRONMENT "QV_RUN_SAVE_FROM=${qv_runs_dir}/sample_front_end")
+set_property(TEST run_sample_quit_save_over APPEND PROPERTY FIXTURES_REQUIRED run_sample_front_end)
+qv_sample_check(quorvel_keeps_the_save_asked_for_over_the_file_played sample_quit_save_over
+                sample_quit_save_over_expected.txt)
+add_test(NAME quorvel_powers_off_with_the_new_record_over_the_old
+  COMMAND bash -c "[ -f \"$2/save/0\" ] || { echo \"no slot 1 in $2\"; exit 1; }
+                   ! cmp -s \"$1/save/0\" \"$2/save/0\" || { echo 'slot 1 kept its older record'; exit 1; }" _
+          "${qv_runs_dir}/sample_front_end" "${qv_runs_dir}/sample_quit_save_over")
+set_tests_properties(quorvel_powers_off_with_the_new_record_over_the_old PROPERTIES
+  FIXTURES_REQUIRED "run_sample_front_end;run_sample_quit_save_over")
+
 # The hero at the switches past the second checkpoint: the pressure plate, the wall target
 # struck twice and the lever each open the gate while they are on; a death in the pit there
 # brings the lever back off at the checkpoint, and pulled again it lets the hero through.

@@ -43,10 +43,7 @@ constexpr u32 kCursorDirectionMask = 0xC003;
 kErrorSystemWii* menuErrorSystem() { return static_cast<kErrorSystemWii*>(kErrorSystem::get()); }
 
 // Powering off waits for a save the player asked for, which the open menu would hold up.
-bool finishingSaveBeforePowerOff() {
-  const kErrorSystemWii* errors = menuErrorSystem();
-  return errors != nullptr && errors->isFinishingSaveBeforePowerOff();
-}
+bool finishingSaveBeforePowerOff() { return kSaveSystem::isPowerOffWaiting(); }
 
 // The menu's reset and quit would end the program without it, and the game suspended under the
 // menu would hold it up.
@@ -102,7 +99,9 @@ kSystemMenuWii::kSystemMenuWii()
       m_pSoundBuffer(nullptr),
       m_pIconFile(nullptr),
       m_iconBound(false),
-      m_showProhibitedIcon(false) {
+      // On from the start, so that every start shows it where the menu is forbidden: the strap
+      // screen, where the release start begins, switches it off only while it shows.
+      m_showProhibitedIcon(true) {
   std::memset(&m_dataInfo, 0, sizeof m_dataInfo);
   std::memset(&m_controllerData, 0, sizeof m_controllerData);
   std::memset(&m_iconPalette, 0, sizeof m_iconPalette);
@@ -216,6 +215,7 @@ bool kSystemMenuWii::tick() {
       } else {
         if (m_menuEnabled) OSReport("home menu: not opened while the save asked for is made\n");
         if (m_showProhibitedIcon && m_iconState == eIconHidden) {
+          OSReport("home menu: its prohibited sign shows\n");
           m_iconState = eIconFadingIn;
           m_iconStartTime = now();
         }

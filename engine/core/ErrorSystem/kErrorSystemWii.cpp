@@ -46,11 +46,11 @@ kErrorSystemWii::kErrorSystemWii()
       m_lastDriveStatus(DVD_STATE_END),
       m_showMessage(false),
       m_inHomeMenu(false),
-      m_poweringOff(false),
       m_powerOffWaited(0.0f) {}
 
 kErrorSystemWii::~kErrorSystemWii() {
   if (getHandler() == this) setHandler(nullptr);
+  kSaveSystem::setPowerOffWaiting(false);
   OSSetResetCallback(nullptr);
   OSSetPowerCallback(nullptr);
 }
@@ -59,7 +59,7 @@ void kErrorSystemWii::initialise() {
   m_gameName = kToken(kStaticString(kGameName));
   m_exitRequest = 0;
   m_inHomeMenu = false;
-  m_poweringOff = false;
+  kSaveSystem::setPowerOffWaiting(false);
   m_powerOffWaited = 0.0f;
   s_resetCalled = false;
   OSSetResetCallback(&resetCallback);
@@ -141,25 +141,29 @@ void kErrorSystemWii::handleReset() {
   restart();
 }
 
+bool kErrorSystemWii::isFinishingSaveBeforePowerOff() const { return kSaveSystem::isPowerOffWaiting(); }
+
 void kErrorSystemWii::handlePower(float timeStep) {
+  bool waiting = kSaveSystem::isPowerOffWaiting();
   if (s_powerCalled) {
-    if (DVDGetDriveStatus() == DVD_STATE_FATAL_ERROR && !m_poweringOff) {
+    if (DVDGetDriveStatus() == DVD_STATE_FATAL_ERROR && !waiting) {
       s_powerCalled = false;
       OSSetPowerCallback(&powerCallback);
       return;
     }
     s_powerCalled = false;
-    if (!m_poweringOff && kSaveSystem::isSaveInHand()) {
-      m_poweringOff = true;
+    if (!waiting && kSaveSystem::isSaveInHand()) {
+      waiting = true;
+      kSaveSystem::setPowerOffWaiting(true);
       m_powerOffWaited = 0.0f;
       OSReport("power: the save asked for is finished first (%.0f s at most)\n", POWER_OFF_SAVE_WAIT);
     }
     // Pressed again while the save finishes: heard, and it changes nothing.
-    if (m_poweringOff) OSSetPowerCallback(&powerCallback);
-  } else if (!m_poweringOff) {
+    if (waiting) OSSetPowerCallback(&powerCallback);
+  } else if (!waiting) {
     return;
   }
-  if (m_poweringOff && kSaveSystem::isSaveInHand()) {
+  if (waiting && kSaveSystem::isSaveInHand()) {
     if (m_powerOffWaited < POWER_OFF_SAVE_WAIT) {
       m_powerOffWaited += timeStep;
       return;
@@ -167,7 +171,7 @@ void kErrorSystemWii::handlePower(float timeStep) {
     // What was on the flash memory stays whole: a record is written beside it and renamed over it.
     OSReport("power: the save did not finish in time; powering off without it\n");
   }
-  m_poweringOff = false;
+  kSaveSystem::setPowerOffWaiting(false);
   if (m_inHomeMenu) HBMStartBlackOut();
   prepareForRestartShutdown();
   OSShutdownSystem();

@@ -40,7 +40,7 @@ class kErrorSystemWii : public kErrorSystem, public kiDvdReadFailureHandler {
   // Powering off, waiting for a save the player asked for. The game is suspended while the
   // home-button menu is open, and so would the save be: the menu (kSystemMenuWii) closes,
   // back to the game, and stays closed while this holds.
-  bool isFinishingSaveBeforePowerOff() const { return m_poweringOff; }
+  bool isFinishingSaveBeforePowerOff() const;
 
   // OS and drive callbacks: they only set flags, which the main thread polls.
   static void resetCallback();
@@ -77,8 +77,7 @@ class kErrorSystemWii : public kErrorSystem, public kiDvdReadFailureHandler {
   s32 m_lastDriveStatus;
   bool m_showMessage;
   bool m_inHomeMenu;
-  // Powering off, waiting for a save the player asked for; the time waited so far.
-  bool m_poweringOff;
+  // The time waited so far for a save the player asked for (kSaveSystem::isPowerOffWaiting).
   float m_powerOffWaited;
 
   static std::atomic<bool> s_resetCalled;

@@ -53,7 +53,10 @@ const kToken& kSaveSystem::getDeviceName() const { return manager() ? manager()-
 
 namespace {
 std::atomic<bool> g_saveInHand{false};
+std::atomic<bool> g_powerOffWaiting{false};
 }  // namespace
 
 void kSaveSystem::setSaveInHand(bool inHand) { g_saveInHand.store(inHand); }
 bool kSaveSystem::isSaveInHand() { return g_saveInHand.load(); }
+void kSaveSystem::setPowerOffWaiting(bool waiting) { g_powerOffWaiting.store(waiting); }
+bool kSaveSystem::isPowerOffWaiting() { return g_powerOffWaiting.load(); }

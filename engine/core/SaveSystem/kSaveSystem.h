@@ -44,6 +44,11 @@ class kSaveSystem : public kABCTemporalSystem {
   // until the record is written or the save is given up.
   static void setSaveInHand(bool inHand);
   static bool isSaveInHand();
+  // Set while powering off waits for the save in hand: the save screens then answer for the
+  // player the questions that the player's yes to saving has already answered, since nobody is
+  // left to answer them.
+  static void setPowerOffWaiting(bool waiting);
+  static bool isPowerOffWaiting();
 
  private:
   static kDeviceManagerBase* manager() { return ktSingleton<kDeviceManagerBase>::get(); }

@@ -88,8 +88,9 @@ TEST_F(SaveStateTest, ASuccessfulSessionHoldsEachMessageAndRequestsTheSaveOnce) 
       {1u << 17, "", kFrame, "wait", ""},                       // queued
       {1u << 17, "", kFrame, "wait", ""},                       // not queued twice
       {1u << 17, "", kFrame, "-", "selectDevice 0"},            // the device, in its turn
-      {1u << 17, "", kFrame, "wait", "requestSave Quorvel Save - 0%"},
-      {1u << 17, "", kFrame, "wait", ""},                       // not asked again
+      // The record handed over; "Saving" waits for the save system, after any question.
+      {1u << 17, "", kFrame, "-", "requestSave Quorvel Save - 0%"},
+      {1u << 17, "", kFrame, "-", ""},                          // not asked again
       {1u << 20, "", kFrame, "wait", ""},                       // saving, held 3 s
       {1u << 24, "", 3.0f, "wait", ""},
       {1u << 27, "", kFrame, "wait", ""},                       // saved, held 1.5 s
@@ -161,6 +162,40 @@ INSTANTIATE_TEST_SUITE_P(
         // Two bits at once have no row: nothing is shown and nothing happens.
         SaveErrorCase{"UnknownValue", 0x3u, "-", "ok", "", aSaveState::SavingData}),
     [](const testing::TestParamInfo<SaveErrorCase>& info) { return info.param.name; });
+
+struct PowerOffCase {
+  const char* name;
+  u32 session;
+  bool powerOffWaiting;
+  const char* press;
+  const char* calls;
+};
+
+class PowerOffTest : public SaveStateTest, public testing::WithParamInterface<PowerOffCase> {
+ protected:
+  void TearDown() override {
+    kSaveSystem::setPowerOffWaiting(false);
+    SaveStateTest::TearDown();
+  }
+};
+
+// While powering off waits for the save, the question whether to overwrite the file being played
+// is answered yes for the player, who chose to save to it; any other question, or the player's
+// own answer, stands.
+TEST_P(PowerOffTest, TheOverwriteQuestionDoesNotHoldUpPoweringOff) {
+  const PowerOffCase& c = GetParam();
+  start();
+  run({{0, "ok", kFrame, "ok+cancel", ""}, {0, "", kFrame, "wait", ""}, {0, "", kFrame, "-", "end, startSave 5120 1 0"}});
+  kSaveSystem::setPowerOffWaiting(c.powerOffWaiting);
+  run({{c.session, c.press, kFrame, "ok+cancel", c.calls}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PowerOffTest,
+                         testing::Values(PowerOffCase{"OverwriteTakenAsYes", 1u << 13, true, "", "yes"},
+                                         PowerOffCase{"OverwriteAskedWithoutPowerOff", 1u << 13, false, "", ""},
+                                         PowerOffCase{"ThePlayersNoStands", 1u << 13, true, "cancel", "no"},
+                                         PowerOffCase{"FormatStillAsked", 1u << 11, true, "", ""}),
+                         [](const testing::TestParamInfo<PowerOffCase>& info) { return info.param.name; });
 
 TEST_F(SaveStateTest, AnUnknownValueStopsTheHoldTimer) {
   aSaveState* state = start();

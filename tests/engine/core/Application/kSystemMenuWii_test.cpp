@@ -238,6 +238,7 @@ TEST_F(SystemMenuTest, AShortReadGivesNothingAndFreesItsBlock) {
 
 TEST_F(SystemMenuTest, TheMenuOpensOnlyWhenEnabled) {
   EXPECT_FALSE(menu->isMenuEnabled());
+  menu->enableDisabledIcon(false);  // as the strap screen has it while it shows
   pressHome();
   EXPECT_FALSE(menu->isInSystemMenu());
   EXPECT_EQ(menu->getIconState(), kSystemMenuWii::eIconHidden);  // icon not enabled either
@@ -491,7 +492,7 @@ TEST_F(SystemMenuTest, PowerOverASaveClosesTheMenuSoThatTheSaveGoesOn) {
 
 // HOME while a save the player asked for is made: the menu's reset or quit would end the program
 // without it, so the menu does not open and the prohibited sign shows, as where the game forbids
-// the menu, with one line a press. Once the save is written (or given up) HOME opens the menu.
+// the menu, with one line a press (and one as the sign comes). Once the save is written (or given up) HOME opens the menu.
 TEST_F(SystemMenuTest, HomeWhileASaveIsMadeShowsTheSignAndTheSaveGoesOn) {
   menu->setSystemMenuEnabled(true);
   menu->enableDisabledIcon(true);
@@ -505,6 +506,7 @@ TEST_F(SystemMenuTest, HomeWhileASaveIsMadeShowsTheSignAndTheSaveGoesOn) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(said,
             "home menu: not opened while the save asked for is made\n"
+            "home menu: its prohibited sign shows\n"
             "home menu: not opened while the save asked for is made\n");
   EXPECT_NE(menu->getIconState(), kSystemMenuWii::eIconHidden);
   EXPECT_EQ(menu->getSoundFadeState(), kSystemMenuWii::eFadeNone);
@@ -675,6 +677,21 @@ TEST_F(SystemMenuTest, TheProhibitedIconIsDrawnAsOneTexturedQuadWithTheIconsAlph
   EXPECT_EQ(blends[0].args[1], static_cast<u32>(GX_BL_SRCALPHA));
   EXPECT_EQ(gx.calls(GXHostCall::GXSetZMode).back().args[0], 0u);
   EXPECT_EQ(restores(), 1u);
+}
+
+// However the program started, with or without the strap screen that switches the sign off
+// while it shows, a press where the menu is forbidden shows the sign and draws it.
+TEST_F(SystemMenuTest, AForbiddenPressShowsTheSignWithoutTheStrapScreenHavingAskedForIt) {
+  ASSERT_TRUE(menu->initialise());
+  NiNGCTestRenderer renderer(&GXNtsc480IntDf);
+  GXRecording gx;
+  hold(0, KPAD_BUTTON_HOME);
+  frame();
+  EXPECT_FALSE(menu->isInSystemMenu());
+  EXPECT_EQ(menu->getIconState(), kSystemMenuWii::eIconFadingIn);
+  frame();
+  menu->render();
+  EXPECT_FALSE(gx.calls(GXHostCall::Draw).empty());
 }
 
 // A disc without the icon's file still shows the prohibited sign: a red ring and its bar in
