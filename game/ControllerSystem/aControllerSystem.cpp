@@ -41,12 +41,26 @@ bool aControllerSystem::initialiseMapping(const kString& mappingFile) {
     OSReport("ERROR: The file %s has no Controller block in Base/Mappings\n", mappingFile.str());
     return false;
   }
-  m_hasMapping = true;
+  // Every slot reads the same blocks: the first says what it does not know in them.
+  aLocalController* first = m_localControllers.getCount() > 0 ? m_localControllers.begin()->data() : nullptr;
+  if (first != nullptr) first->getMapping().setReportFile(mappingFile.str());
   for (auto& entry : m_localControllers) {
     entry.data()->loadControllerMappings(document);
     if (entry.data()->getPlatformController() != nullptr) reportSelection(*entry.data());
   }
-  return createInputNameMap(document);
+  m_hasMapping = true;
+  if (first != nullptr) {
+    aControllerMapping& mapping = first->getMapping();
+    m_hasMapping = mapping.getReportCount() == 0;
+    mapping.setReportFile(nullptr);
+    // A typo in every entry, or none at all: the game could be neither started nor played.
+    if (!mapping.hasAnyAction()) {
+      OSReport("ERROR: The file %s gives the controller on port %d no action\n", mappingFile.str(),
+               static_cast<int>(first->getControllerPort()));
+      m_hasMapping = false;
+    }
+  }
+  return createInputNameMap(document) && m_hasMapping;
 }
 
 bool aControllerSystem::createInputNameMap(kXmlDocument& document) {

@@ -4,7 +4,8 @@
 # file. Each reader fails with one line naming the file and the parser's error (the hero is not
 # made from its machine), and the run ends without a sanitizer report. A controller mapping that
 # gives no mapping leaves no control that works: the boot fails at once with the boot-failure
-# status. Started as a player starts it (no input, the release sequence), a levels, presentation
+# status; so does one that parses but names an input or a device its reader does not know, or
+# gives port 0 no action, each said in a line naming the file. Started as a player starts it (no input, the release sequence), a levels, presentation
 # or cheats file that does not parse leaves the game without its front end: the run ends by
 # itself after the strap warning with the boot-failure status; so does one of these or the
 # controller mapping cut before its first element (empty, only the XML declaration, or a few
@@ -23,7 +24,9 @@ most_at_once=6
 # spoil <how> <file>: "cut" drops the file's last end tag and what follows it, "drop" its first
 # line that holds an end tag alone, "mismatch" misnames its first end tag, "half" keeps its first
 # half. Cut before the first element: "empty" leaves no byte, "declaration" keeps the first line
-# alone (the XML declaration), "bytes" its first 9 bytes.
+# alone (the XML declaration), "bytes" its first 9 bytes. A mapping that parses: "typo" misspells
+# its first WiiRemote_Plus, "no-actions" drops every line holding an <Action, "gamecube" gives every
+# block the devices GameCubePad.
 spoil() {
   local text
   text="$(cat "$2")"
@@ -35,6 +38,9 @@ spoil() {
     empty) : > "$2" ;;
     declaration) printf '%s\n' "${text%%$'\n'*}" > "$2" ;;
     bytes) printf '%s' "${text:0:9}" > "$2" ;;
+    typo) sed -i '0,/WiiRemote_Plus/s//WiiRemote_Plsu/' "$2" ;;
+    no-actions) sed -i '/<Action/d' "$2" ;;
+    gamecube) sed -i 's/devices="[^"]*"/devices="GameCubePad"/' "$2" ;;
   esac
 }
 
@@ -117,6 +123,15 @@ done <<'CASES'
 empty        it is empty
 declaration  it has no element
 bytes        it has no element
+CASES
+# A mapping that parses but would leave the game waiting for a press no control gives.
+while read -r how said; do
+  release "controllers-$how-release" disc GAMEDATA/CONTROLS/Controllers.xml "$how" 4 \
+    "ERROR: The file GAMEDATA/CONTROLS/Controllers\\.xml $said"
+done <<CASES
+typo        maps MENU_START to an unknown input WiiRemote_Plsu $line
+no-actions  gives the controller on port 0 no action
+gamecube    names an unknown device GameCubePad $line
 CASES
 
 wait
