@@ -93,13 +93,6 @@ void aControllerMapping::reportRefusedEntry(const kXmlElement& entry, const char
   }
 }
 
-bool aControllerMapping::hasAnyAction() const {
-  if (m_pSelected != nullptr) return m_pSelected->actions.getCount() > 0;
-  for (const kControllerMap* block : m_blocks)
-    if (block->actions.getCount() > 0) return true;
-  return false;
-}
-
 bool aControllerMapping::loadControllerMappings(kXmlDocument& document) {
   const kInputSystem* input = kInputSystem::get();
   const u32 supported = input != nullptr ? input->getPlatformSupportedFlags() : 0;
@@ -134,6 +127,7 @@ bool aControllerMapping::initialiseControllerMapping(kXmlElement* element, ktAut
   kString devicesProblem;
   const u32 devices = readDevices(element, &devicesProblem);
   kABCHeap& heap = kMemorySystem::whatHeap(this);
+  const s32 saidBefore = m_reportCount;
 
   for (kXmlElement* entry = getFirstEntryElement(element); entry != nullptr; entry = entry->NextSiblingElement()) {
     const char* actionName = entry->Attribute("name");
@@ -153,6 +147,14 @@ bool aControllerMapping::initialiseControllerMapping(kXmlElement* element, ktAut
     const kToken key(actionName);
     if (block->actions.exists(key)) continue;
     if (block->actions.insert(key, action.get()) != block->actions.end()) action.release();
+  }
+  // A block left with no action makes every control dead while it is in use; unless its entries
+  // or its devices were said to be at fault, that is said of the block.
+  if (block->actions.getCount() == 0 && m_reportCount == saidBefore && devicesProblem.isEmpty()) {
+    if (getFirstEntryElement(element) == nullptr && element->FirstChildElement() != nullptr)
+      report(*element, kString("has a Controller block that does not open with an entry, so none of its entries is read"));
+    else
+      report(*element, kString("has a Controller block with no action"));
   }
   return true;
 }

@@ -77,11 +77,10 @@ class aControllerMapping : public kObject {
   // While a file is named, the reader of the blocks says in one line, naming the file and the
   // line, each thing it does not know and so leaves out: a device name, an input name, an input
   // of a device its block does not list, an input that does not parse, an entry with no action
-  // name or no input. Naming a file (or null) restarts the count of lines said.
+  // name or no input, a block left with no action. Naming a file (or null) restarts the count of
+  // lines said.
   void setReportFile(const char* file);
   s32 getReportCount() const { return m_reportCount; }
-  // Whether the block in use has an action; with none in use, whether any block has one.
-  bool hasAnyAction() const;
 
   // Parses an input expression into a tree for a block of the given devices. On failure the
   // output is the caller's to discard.

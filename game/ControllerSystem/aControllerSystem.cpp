@@ -53,10 +53,11 @@ bool aControllerSystem::initialiseMapping(const kString& mappingFile) {
     aControllerMapping& mapping = first->getMapping();
     m_hasMapping = mapping.getReportCount() == 0;
     mapping.setReportFile(nullptr);
-    // A typo in every entry, or none at all: the game could be neither started nor played.
-    if (!mapping.hasAnyAction()) {
-      OSReport("ERROR: The file %s gives the controller on port %d no action\n", mappingFile.str(),
-               static_cast<int>(first->getControllerPort()));
+    // No block read (each needs a priority and only devices the console has): the game could be
+    // neither started nor played.
+    if (m_hasMapping && mapping.getBlockCount() == 0) {
+      OSReport("ERROR: The file %s has no Controller block with a priority and devices this console has\n",
+               mappingFile.str());
       m_hasMapping = false;
     }
   }

@@ -5,7 +5,7 @@
 # made from its machine), and the run ends without a sanitizer report. A controller mapping that
 # gives no mapping leaves no control that works: the boot fails at once with the boot-failure
 # status; so does one that parses but names an input or a device its reader does not know, or
-# gives port 0 no action, each said in a line naming the file. Started as a player starts it (no input, the release sequence), a levels, presentation
+# has a block with no action, each said in a line naming the file. Started as a player starts it (no input, the release sequence), a levels, presentation
 # or cheats file that does not parse leaves the game without its front end: the run ends by
 # itself after the strap warning with the boot-failure status; so does one of these or the
 # controller mapping cut before its first element (empty, only the XML declaration, or a few
@@ -130,7 +130,7 @@ while read -r how said; do
     "ERROR: The file GAMEDATA/CONTROLS/Controllers\\.xml $said"
 done <<CASES
 typo        maps MENU_START to an unknown input WiiRemote_Plsu $line
-no-actions  gives the controller on port 0 no action
+no-actions  has a Controller block with no action $line
 gamecube    names an unknown device GameCubePad $line
 CASES
 

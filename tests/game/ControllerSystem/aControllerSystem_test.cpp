@@ -111,9 +111,8 @@ TEST_F(ControllerSystemTest, TheMappingFileIsReadOnlyFromTheDisc) {
 // first entry line 3.
 std::string mappingOf(const std::string& blocks) { return "<Base><Mappings>\n" + blocks + "</Mappings></Base>\n"; }
 
-// A file that gives no mapping, one naming what its reader does not know, and one that leaves
-// port 0 (a remote alone here) without any action: each is said once, naming the file (and the
-// line), and fails.
+// A file that gives no mapping, one naming what its reader does not know, and one with a block
+// of no action: each is said once (not once a slot), naming the file (and the line), and fails.
 TEST_F(ControllerSystemTest, AFileThatGivesNoMappingIsNamed) {
   const std::string remote = "<Controller name=\"Remote\" priority=\"0\" devices=\"WiiRemote\">\n";
   const std::string jump = "  <Action name=\"JUMP\" input=\"WiiRemote_A\"/>\n";
@@ -144,22 +143,26 @@ TEST_F(ControllerSystemTest, AFileThatGivesNoMappingIsNamed) {
       {"GAMEDATA/COMMA.XML",
        mappingOf("<Controller name=\"Remote\" priority=\"0\" devices=\"WiiRemote, WiiNunchuk\">\n" + jump + end),
        "The file GAMEDATA/COMMA.XML has devices it cannot read, \"WiiRemote, WiiNunchuk\" (line 2)"},
-      // A block of no device fits any controller, with none of its entries: that is said once.
+      // A block of no device fits any controller, with none of its entries: the device alone is said.
       {"GAMEDATA/GAMECUBE.XML",
        mappingOf("<Controller name=\"Pad\" priority=\"0\" devices=\"GameCubePad\">\n" + jump + jump + end),
-       "The file GAMEDATA/GAMECUBE.XML names an unknown device GameCubePad (line 2)\n"
-       "ERROR: The file GAMEDATA/GAMECUBE.XML gives the controller on port 0 no action"},
+       "The file GAMEDATA/GAMECUBE.XML names an unknown device GameCubePad (line 2)"},
       {"GAMEDATA/BAR.XML",
        mappingOf("<Controller name=\"Both\" priority=\"0\" devices=\"WiiRemote|WiiNunchuk\">\n" + jump + end),
-       "The file GAMEDATA/BAR.XML names an unknown device WiiRemote|WiiNunchuk (line 2)\n"
-       "ERROR: The file GAMEDATA/BAR.XML gives the controller on port 0 no action"},
-      {"GAMEDATA/NOACTION.XML", mappingOf(remote + end + "<Controller name=\"Remote2\" priority=\"1\" devices=\"WiiRemote\"/>\n"),
-       "The file GAMEDATA/NOACTION.XML gives the controller on port 0 no action"},
-      // Blocks for devices the console never reports are not read: none is left.
+       "The file GAMEDATA/BAR.XML names an unknown device WiiRemote|WiiNunchuk (line 2)"},
+      // Every block with no action is said, the one port 0 uses or not.
+      {"GAMEDATA/NOACTION.XML",
+       mappingOf(remote + jump + end + "<Controller name=\"Both\" priority=\"1\" devices=\"WiiNunchuk WiiRemote\"/>\n"),
+       "The file GAMEDATA/NOACTION.XML has a Controller block with no action (line 5)"},
+      {"GAMEDATA/COMMENT.XML", mappingOf(remote + "  <!-- the remote -->\n" + jump + end),
+       "The file GAMEDATA/COMMENT.XML has a Controller block that does not open with an entry, so none of its entries "
+       "is read (line 2)"},
+      // Blocks for devices the console never reports, or with no priority, are not read: none is left.
       {"GAMEDATA/KEYBOARD.XML",
        mappingOf("<Controller name=\"Keys\" priority=\"0\" devices=\"Keyboard\">\n"
-                 "  <Action name=\"JUMP\" input=\"Key_Spcae\"/>\n" + end),
-       "The file GAMEDATA/KEYBOARD.XML gives the controller on port 0 no action"},
+                 "  <Action name=\"JUMP\" input=\"Key_Spcae\"/>\n" + end +
+                 "<Controller name=\"Remote\" priorty=\"1\" devices=\"WiiRemote\">\n" + jump + end),
+       "The file GAMEDATA/KEYBOARD.XML has no Controller block with a priority and devices this console has"},
   };
   std::vector<std::pair<std::string, std::string>> files{{kMappingPath, kMapping}};
   for (const auto& c : cases) files.push_back({c.path, c.text});
