@@ -71,7 +71,7 @@ void aControllerMapping::report(const kXmlElement& element, const kString& what)
 void aControllerMapping::reportRefusedEntry(const kXmlElement& entry, const char* action, const char* input,
                                             bool devicesKnown) {
   // The whole input is quoted when the name refused is only part of it.
-  const kString where = m_refusedName == kToken(input) ? kString() : kString::format(" in \"%s\"", input);
+  const kString where = kString(m_refusedName) == input ? kString() : kString::format(" in \"%s\"", input);
   switch (m_refusal) {
     case eRefusedUnknownInput:
       report(entry, kString::format("maps %s to an unknown input %s%s", action, m_refusedName.str(), where.str()));

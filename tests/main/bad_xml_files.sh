@@ -5,13 +5,14 @@
 # made from its machine), and the run ends without a sanitizer report. A controller mapping that
 # gives no mapping leaves no control that works: the boot fails at once with the boot-failure
 # status; so does one that parses but names an input or a device its reader does not know, or
-# has a block with no action, each said in a line naming the file. Started as a player starts it (no input, the release sequence), a levels, presentation
-# or cheats file that does not parse leaves the game without its front end: the run ends by
-# itself after the strap warning with the boot-failure status; so does one of these or the
-# controller mapping cut before its first element (empty, only the XML declaration, or a few
-# bytes of it), which parses without an error and is named in a line of its own. A translation
-# file that does not parse is said in its own words, and the game runs on. The runs
-# go side by side (most of their time is the strap warning's), a few at once.
+# has a block with no action, each said in a line naming the file. Started as a player starts it
+# (no input, the release sequence), a levels, presentation or cheats file that does not parse
+# leaves the game without its front end: the run ends by itself after the strap warning with the
+# boot-failure status; so does one of these or the controller mapping cut before its first
+# element (empty, only the XML declaration, or a few bytes of it), which parses without an error
+# and is named in a line of its own. A translation file that does not parse is said in its own
+# words, and the game runs on. The runs go side by side (most of their time is the strap
+# warning's), a few at once.
 # Usage: bad_xml_files.sh <quorvel> <qv-textpak> <qv-pak> <disc-staging> <disc> <machines-folder>
 #   <input-script> <scratch-folder>
 set -uo pipefail
