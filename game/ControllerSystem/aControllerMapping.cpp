@@ -6,6 +6,7 @@
 #include "engine/core/Xml/kXmlHandle.h"
 #include "engine/framework/DDFSystem/kLexer.h"
 #include "game/ControllerSystem/aInputTokens.h"
+#include "platform/os/os.h"
 
 aControllerMapping::kControllerMap::~kControllerMap() {
   for (tActions::iterator it = actions.begin(); it != actions.end(); ++it) delete it->data();
@@ -34,15 +35,62 @@ kXmlElement* aControllerMapping::getFirstEntryElement(kXmlElement* block) {
   return block != nullptr ? kXmlHandle(block).FirstChild().Element() : nullptr;
 }
 
-u32 aControllerMapping::getInputDevicesFlags(kXmlElement* element) {
+u32 aControllerMapping::getInputDevicesFlags(kXmlElement* element) { return readDevices(element, nullptr); }
+
+u32 aControllerMapping::readDevices(kXmlElement* element, kString* problem) {
+  if (problem != nullptr) problem->empty();
   const char* devices = element != nullptr ? element->Attribute("devices") : nullptr;
   if (devices == nullptr || devices[0] == '\0') return 0;
   kLexer lexer;
   lexer.registerToken(0, kString("[\\w|_]+"));
   lexer.loadString(kString(devices));
   u32 flags = 0;
-  while (lexer.checkToken(0)) flags |= aInputTokens::getDeviceFlag(kToken(lexer.getLastMatch()));
+  while (lexer.checkToken(0)) {
+    const kString word = lexer.getLastMatch();
+    const u32 flag = aInputTokens::getDeviceFlag(kToken(word));
+    if (flag == 0 && problem != nullptr && problem->isEmpty()) *problem = "names an unknown device " + word;
+    flags |= flag;
+  }
+  // Reading stops at the first character no word holds, such as a comma.
+  if (problem != nullptr && problem->isEmpty() && !lexer.isFinished())
+    *problem = kString::format("has devices it cannot read, \"%s\"", devices);
   return flags;
+}
+
+void aControllerMapping::setReportFile(const char* file) {
+  m_pReportFile = file;
+  m_reportCount = 0;
+}
+
+void aControllerMapping::report(const kXmlElement& element, const kString& what) {
+  if (m_pReportFile == nullptr) return;
+  OSReport("ERROR: The file %s %s (line %d)\n", m_pReportFile, what.str(), static_cast<int>(element.Row() + 1));
+  ++m_reportCount;
+}
+
+void aControllerMapping::reportRefusedEntry(const kXmlElement& entry, const char* action, const char* input,
+                                            bool devicesKnown) {
+  // The whole input is quoted when the name refused is only part of it.
+  const kString where = kString(m_refusedName) == input ? kString() : kString::format(" in \"%s\"", input);
+  switch (m_refusal) {
+    case eRefusedUnknownInput:
+      report(entry, kString::format("maps %s to an unknown input %s%s", action, m_refusedName.str(), where.str()));
+      break;
+    case eRefusedDevice:
+      if (!devicesKnown) break;
+      {
+        const aInputTokens::tInput* known = aInputTokens::findInput(m_refusedName);
+        const kToken* device = known != nullptr ? aInputTokens::getDeviceName(known->device) : nullptr;
+        report(entry, kString::format("maps %s to %s%s, but its block does not list the %s", action, m_refusedName.str(),
+                                      where.str(), device != nullptr ? device->str() : "device"));
+      }
+      break;
+    case eRefusedUnreadable:
+      report(entry, kString::format("maps %s to \"%s\", which does not parse", action, input));
+      break;
+    case eRefusedNothing:
+      break;
+  }
 }
 
 bool aControllerMapping::loadControllerMappings(kXmlDocument& document) {
@@ -58,7 +106,9 @@ bool aControllerMapping::loadControllerMappings(kXmlDocument& document) {
   kABCHeap& heap = kMemorySystem::whatHeap(this);
   for (kXmlElement* element = getFirstBlockElement(document); element != nullptr;
        element = element->NextSiblingElement("Controller")) {
-    const u32 devices = getInputDevicesFlags(element);
+    kString problem;
+    const u32 devices = readDevices(element, m_pReportFile != nullptr ? &problem : nullptr);
+    if (!problem.isEmpty()) report(*element, problem);
     if ((devices & ~supported) != 0) continue;
     const char* priority = element->Attribute("priority");
     if (priority == nullptr || priority[0] == '\0') continue;
@@ -74,21 +124,37 @@ bool aControllerMapping::initialiseControllerMapping(kXmlElement* element, ktAut
   if (element == nullptr || !block) return true;
   const char* name = element->Attribute("name");
   const kString blockName(name != nullptr ? name : "");
-  const u32 devices = getInputDevicesFlags(element);
+  kString devicesProblem;
+  const u32 devices = readDevices(element, &devicesProblem);
   kABCHeap& heap = kMemorySystem::whatHeap(this);
+  const s32 saidBefore = m_reportCount;
 
   for (kXmlElement* entry = getFirstEntryElement(element); entry != nullptr; entry = entry->NextSiblingElement()) {
     const char* actionName = entry->Attribute("name");
     const char* input = entry->Attribute("input");
-    if (actionName == nullptr || actionName[0] == '\0' || input == nullptr || input[0] == '\0') continue;
+    if (actionName == nullptr || actionName[0] == '\0' || input == nullptr || input[0] == '\0') {
+      report(*entry, kString("has an entry with no action name or no input"));
+      continue;
+    }
     ktAutoPtr<aInputAction> tree;
-    if (!createInputAction(tree, kString(input), devices, blockName)) continue;
+    if (!createInputAction(tree, kString(input), devices, blockName)) {
+      reportRefusedEntry(*entry, actionName, input, devicesProblem.isEmpty());
+      continue;
+    }
     ktAutoPtr<aResettableInputAction> action(new (heap) aResettableInputAction(tree));
     if (!action) continue;
     // The first entry of a name wins.
     const kToken key(actionName);
     if (block->actions.exists(key)) continue;
     if (block->actions.insert(key, action.get()) != block->actions.end()) action.release();
+  }
+  // A block left with no action makes every control dead while it is in use; unless its entries
+  // or its devices were said to be at fault, that is said of the block.
+  if (block->actions.getCount() == 0 && m_reportCount == saidBefore && devicesProblem.isEmpty()) {
+    if (getFirstEntryElement(element) == nullptr && element->FirstChildElement() != nullptr)
+      report(*element, kString("has a Controller block that does not open with an entry, so none of its entries is read"));
+    else
+      report(*element, kString("has a Controller block with no action"));
   }
   return true;
 }

@@ -74,6 +74,14 @@ class aControllerMapping : public kObject {
   // Silences every action of the block in use whose input is held.
   void reset();
 
+  // While a file is named, the reader of the blocks says in one line, naming the file and the
+  // line, each thing it does not know and so leaves out: a device name, an input name, an input
+  // of a device its block does not list, an input that does not parse, an entry with no action
+  // name or no input, a block left with no action. Naming a file (or null) restarts the count of
+  // lines said.
+  void setReportFile(const char* file);
+  s32 getReportCount() const { return m_reportCount; }
+
   // Parses an input expression into a tree for a block of the given devices. On failure the
   // output is the caller's to discard.
   bool createInputAction(ktAutoPtr<aInputAction>& action, const kString& expression, u32 devices,
@@ -102,7 +110,19 @@ class aControllerMapping : public kObject {
   const kControllerMap* getSelectedBlock() const { return m_pSelected; }
 
  private:
+  // Why the last input expression was refused; nothing when memory ran out.
+  enum keRefusal : s32 { eRefusedNothing, eRefusedUnknownInput, eRefusedDevice, eRefusedUnreadable };
+
   kInputController* getPlatformController() const;
+  // The device bits of an element's devices value. Into problem (when given), what the reader
+  // says of it: the first word that names no device, or the whole value when reading stopped
+  // before its end; empty when every word is a device name.
+  static u32 readDevices(kXmlElement* element, kString* problem);
+  // Says "ERROR: The file <file> <what> (line <n>)" of the element, while a file is named.
+  void report(const kXmlElement& element, const kString& what);
+  // Says why an entry's input was refused; a device the block lacks goes unsaid when the
+  // block's devices value was itself at fault (it was said).
+  void reportRefusedEntry(const kXmlElement& entry, const char* action, const char* input, bool devicesKnown);
   // The named action of the block in use, or null.
   const aResettableInputAction* findSelectedAction(const kToken& name) const;
   // Wraps a new leaf in the scale-and-bias node, the always-active wrapper when asked for,
@@ -114,4 +134,8 @@ class aControllerMapping : public kObject {
   ktArray<kControllerMap*> m_blocks;
   kControllerMap* m_pSelected;
   u32 m_missingDevices;
+  keRefusal m_refusal = eRefusedNothing;
+  kToken m_refusedName;
+  const char* m_pReportFile = nullptr;
+  s32 m_reportCount = 0;
 };

@@ -70,13 +70,18 @@ bool aControllerMapping::createInputAction(ktAutoPtr<aInputAction>& action, u32 
                                            const kToken& name, float scale, float bias, keCompare compare,
                                            float threshold) {
   kABCHeap& heap = kMemorySystem::whatHeap(this);
+  m_refusedName = name;
   if (name == aInputTokens::NO_INPUT) {
     action.reset(new (heap) aNoInputAction());
+    if (action.isNull()) m_refusal = eRefusedNothing;
     return !action.isNull();
   }
   action.reset();
   const aInputTokens::tInput* input = aInputTokens::findInput(name);
-  if (input == nullptr) return false;
+  if (input == nullptr) {
+    m_refusal = eRefusedUnknownInput;
+    return false;
+  }
   switch (input->leaf) {
     case aInputTokens::eLeafDigital:
       action.reset(createDigitalButton(static_cast<keDigitalButton>(input->value), scale, bias, compare, threshold));
@@ -100,5 +105,13 @@ bool aControllerMapping::createInputAction(ktAutoPtr<aInputAction>& action, u32 
       action.reset(createKey(static_cast<kKeyCode>(input->value), scale, bias, compare, threshold));
       break;
   }
-  return !action.isNull() && (input->device & devices) != 0;
+  if (action.isNull()) {
+    m_refusal = eRefusedNothing;
+    return false;
+  }
+  if ((input->device & devices) == 0) {
+    m_refusal = eRefusedDevice;
+    return false;
+  }
+  return true;
 }

@@ -41,12 +41,27 @@ bool aControllerSystem::initialiseMapping(const kString& mappingFile) {
     OSReport("ERROR: The file %s has no Controller block in Base/Mappings\n", mappingFile.str());
     return false;
   }
-  m_hasMapping = true;
+  // Every slot reads the same blocks: the first says what it does not know in them.
+  aLocalController* first = m_localControllers.getCount() > 0 ? m_localControllers.begin()->data() : nullptr;
+  if (first != nullptr) first->getMapping().setReportFile(mappingFile.str());
   for (auto& entry : m_localControllers) {
     entry.data()->loadControllerMappings(document);
     if (entry.data()->getPlatformController() != nullptr) reportSelection(*entry.data());
   }
-  return createInputNameMap(document);
+  m_hasMapping = true;
+  if (first != nullptr) {
+    aControllerMapping& mapping = first->getMapping();
+    m_hasMapping = mapping.getReportCount() == 0;
+    mapping.setReportFile(nullptr);
+    // No block read (each needs a priority and only devices the console has): the game could be
+    // neither started nor played.
+    if (m_hasMapping && mapping.getBlockCount() == 0) {
+      OSReport("ERROR: The file %s has no Controller block with a priority and devices this console has\n",
+               mappingFile.str());
+      m_hasMapping = false;
+    }
+  }
+  return createInputNameMap(document) && m_hasMapping;
 }
 
 bool aControllerSystem::createInputNameMap(kXmlDocument& document) {

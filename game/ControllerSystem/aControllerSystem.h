@@ -30,10 +30,13 @@ class aControllerSystem : public kObject, public kABCInputConnectReceiver, publi
 
   // Creates a local controller per slot, then loads the mapping file (a disc path, read
   // through the engine's file system). False when the file cannot be loaded, holds no mapping
-  // block (each said in a line naming the file) or names more than 255 actions.
+  // block, names a device or input it does not know (or an input it cannot read), has a block
+  // left with no action or none the console can use (each said in a line naming the file) or
+  // names more than 255 actions. The blocks read stay in use whatever went wrong.
   bool initialize(const kString& mappingFile);
   bool initialiseMapping(const kString& mappingFile);
-  // Whether the last mapping file loaded gave a mapping block: without one no control works.
+  // Whether the last mapping file loaded gave a mapping that works as written: without it a
+  // control the file meant to give is missing, or none works at all.
   bool hasMapping() const { return m_hasMapping; }
   // Numbers the action names of every block; false at the 256th distinct name.
   bool createInputNameMap(kXmlDocument& document);

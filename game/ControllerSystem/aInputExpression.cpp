@@ -47,6 +47,8 @@ bool aControllerMapping::createInputAction(ktAutoPtr<aInputAction>& action, cons
   lexer.loadString(expression);
 
   kABCHeap& heap = kMemorySystem::whatHeap(this);
+  // Unless an input name is refused (or memory runs out), a failure is the text's.
+  m_refusal = eRefusedUnreadable;
   ktAutoPtr<aInputAction> left;
   s32 pending = -1;
   for (;;) {
@@ -76,7 +78,10 @@ bool aControllerMapping::createInputAction(ktAutoPtr<aInputAction>& action, cons
         node = new (heap) aOrInputAction(left, action);
       else
         node = new (heap) aAddInputAction(left, action);
-      if (node == nullptr) return false;
+      if (node == nullptr) {
+        m_refusal = eRefusedNothing;
+        return false;
+      }
       action.reset(node);
     }
 

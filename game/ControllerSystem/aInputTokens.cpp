@@ -52,6 +52,12 @@ u32 aInputTokens::getDeviceFlag(const kToken& name) {
   return 0;
 }
 
+const kToken* aInputTokens::getDeviceName(u32 bit) {
+  for (const tDeviceName& device : s_deviceNames)
+    if (device.bit == bit) return device.name;
+  return nullptr;
+}
+
 s32 aInputTokens::getInputCount() { return kInputTableCount; }
 
 const aInputTokens::tInput& aInputTokens::getInput(s32 index) { return s_inputTable[index]; }

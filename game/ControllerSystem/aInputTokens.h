@@ -237,6 +237,8 @@ class aInputTokens {
   static const tInput* findInput(const kToken& name);
   // The device bit of a device name; 0 for any other word.
   static u32 getDeviceFlag(const kToken& name);
+  // The name of a single device bit; null for any other value.
+  static const kToken* getDeviceName(u32 bit);
   // Every input, in the order of the table.
   static s32 getInputCount();
   static const tInput& getInput(s32 index);

@@ -38,6 +38,7 @@ class aLocalController : public kObject, public aiController {
   void selectControllerMapping();
 
   const aControllerMapping& getMapping() const { return m_mapping; }
+  aControllerMapping& getMapping() { return m_mapping; }
   // The platform's controller in this slot; null when none is connected.
   kInputController* getPlatformController() const;
 

@@ -4,13 +4,15 @@
 # file. Each reader fails with one line naming the file and the parser's error (the hero is not
 # made from its machine), and the run ends without a sanitizer report. A controller mapping that
 # gives no mapping leaves no control that works: the boot fails at once with the boot-failure
-# status. Started as a player starts it (no input, the release sequence), a levels, presentation
-# or cheats file that does not parse leaves the game without its front end: the run ends by
-# itself after the strap warning with the boot-failure status; so does one of these or the
-# controller mapping cut before its first element (empty, only the XML declaration, or a few
-# bytes of it), which parses without an error and is named in a line of its own. A translation
-# file that does not parse is said in its own words, and the game runs on. The runs
-# go side by side (most of their time is the strap warning's), a few at once.
+# status; so does one that parses but names an input or a device its reader does not know, or
+# has a block with no action, each said in a line naming the file. Started as a player starts it
+# (no input, the release sequence), a levels, presentation or cheats file that does not parse
+# leaves the game without its front end: the run ends by itself after the strap warning with the
+# boot-failure status; so does one of these or the controller mapping cut before its first
+# element (empty, only the XML declaration, or a few bytes of it), which parses without an error
+# and is named in a line of its own. A translation file that does not parse is said in its own
+# words, and the game runs on. The runs go side by side (most of their time is the strap
+# warning's), a few at once.
 # Usage: bad_xml_files.sh <quorvel> <qv-textpak> <qv-pak> <disc-staging> <disc> <machines-folder>
 #   <input-script> <scratch-folder>
 set -uo pipefail
@@ -23,7 +25,9 @@ most_at_once=6
 # spoil <how> <file>: "cut" drops the file's last end tag and what follows it, "drop" its first
 # line that holds an end tag alone, "mismatch" misnames its first end tag, "half" keeps its first
 # half. Cut before the first element: "empty" leaves no byte, "declaration" keeps the first line
-# alone (the XML declaration), "bytes" its first 9 bytes.
+# alone (the XML declaration), "bytes" its first 9 bytes. A mapping that parses: "typo" misspells
+# its first WiiRemote_Plus, "no-actions" drops every line holding an <Action, "gamecube" gives every
+# block the devices GameCubePad.
 spoil() {
   local text
   text="$(cat "$2")"
@@ -35,6 +39,9 @@ spoil() {
     empty) : > "$2" ;;
     declaration) printf '%s\n' "${text%%$'\n'*}" > "$2" ;;
     bytes) printf '%s' "${text:0:9}" > "$2" ;;
+    typo) sed -i '0,/WiiRemote_Plus/s//WiiRemote_Plsu/' "$2" ;;
+    no-actions) sed -i '/<Action/d' "$2" ;;
+    gamecube) sed -i 's/devices="[^"]*"/devices="GameCubePad"/' "$2" ;;
   esac
 }
 
@@ -117,6 +124,15 @@ done <<'CASES'
 empty        it is empty
 declaration  it has no element
 bytes        it has no element
+CASES
+# A mapping that parses but would leave the game waiting for a press no control gives.
+while read -r how said; do
+  release "controllers-$how-release" disc GAMEDATA/CONTROLS/Controllers.xml "$how" 4 \
+    "ERROR: The file GAMEDATA/CONTROLS/Controllers\\.xml $said"
+done <<CASES
+typo        maps MENU_START to an unknown input WiiRemote_Plsu $line
+no-actions  has a Controller block with no action $line
+gamecube    names an unknown device GameCubePad $line
 CASES
 
 wait

@@ -107,10 +107,19 @@ TEST_F(ControllerSystemTest, TheMappingFileIsReadOnlyFromTheDisc) {
 
 // A mapping file that gives no mapping block leaves no control that works: it is named in one
 // line saying why, and the system says it has no mapping.
+// A mapping's text from the first Controller line on: the Controller element is line 2 and its
+// first entry line 3.
+std::string mappingOf(const std::string& blocks) { return "<Base><Mappings>\n" + blocks + "</Mappings></Base>\n"; }
+
+// A file that gives no mapping, one naming what its reader does not know, and one with a block
+// of no action: each is said once (not once a slot), naming the file (and the line), and fails.
 TEST_F(ControllerSystemTest, AFileThatGivesNoMappingIsNamed) {
+  const std::string remote = "<Controller name=\"Remote\" priority=\"0\" devices=\"WiiRemote\">\n";
+  const std::string jump = "  <Action name=\"JUMP\" input=\"WiiRemote_A\"/>\n";
+  const std::string end = "</Controller>\n";
   const struct {
     const char* path;
-    const char* text;
+    std::string text;
     const char* said;
   } cases[] = {
       {"GAMEDATA/EMPTY.XML", "", "Unable to load the file GAMEDATA/EMPTY.XML: it is empty"},
@@ -118,6 +127,42 @@ TEST_F(ControllerSystemTest, AFileThatGivesNoMappingIsNamed) {
        "Unable to load the file GAMEDATA/DECLARATION.XML: it has no element"},
       {"GAMEDATA/CUT.XML", "<?xml version=\"1.0\"?>\n<!-- The mapping", "Unable to load the file GAMEDATA/CUT.XML: it has no element"},
       {"GAMEDATA/NOBLOCK.XML", "<Base><Mappings/></Base>", "The file GAMEDATA/NOBLOCK.XML has no Controller block in Base/Mappings"},
+      {"GAMEDATA/TYPO.XML", mappingOf(remote + jump + "  <Action name=\"PAUSE\" input=\"WiiRemote_Plsu\"/>\n" + end),
+       "The file GAMEDATA/TYPO.XML maps PAUSE to an unknown input WiiRemote_Plsu (line 4)"},
+      {"GAMEDATA/TYPOINSIDE.XML",
+       mappingOf(remote + "  <Action name=\"BACK\" input=\"2 * WiiRemote_B OR WiiRemote_Bee GT 0.5\"/>\n" + jump + end),
+       "The file GAMEDATA/TYPOINSIDE.XML maps BACK to an unknown input WiiRemote_Bee in \"2 * WiiRemote_B OR WiiRemote_Bee "
+       "GT 0.5\" (line 3)"},
+      {"GAMEDATA/DEVICE.XML", mappingOf(remote + jump + "  <Action name=\"BACK\" input=\"WiiNunchuk_C\"/>\n" + end),
+       "The file GAMEDATA/DEVICE.XML maps BACK to WiiNunchuk_C, but its block does not list the WiiNunchuk (line 4)"},
+      {"GAMEDATA/UNREAD.XML", mappingOf(remote + "  <Action name=\"JUMP\" input=\"WiiRemote_A AND\"/>\n" +
+                                       "  <Action name=\"BACK\" input=\"WiiRemote_B\"/>\n" + end),
+       "The file GAMEDATA/UNREAD.XML maps JUMP to \"WiiRemote_A AND\", which does not parse (line 3)"},
+      {"GAMEDATA/NOINPUT.XML", mappingOf(remote + "  <Action name=\"BACK\" inptu=\"WiiRemote_B\"/>\n" + jump + end),
+       "The file GAMEDATA/NOINPUT.XML has an entry with no action name or no input (line 3)"},
+      {"GAMEDATA/COMMA.XML",
+       mappingOf("<Controller name=\"Remote\" priority=\"0\" devices=\"WiiRemote, WiiNunchuk\">\n" + jump + end),
+       "The file GAMEDATA/COMMA.XML has devices it cannot read, \"WiiRemote, WiiNunchuk\" (line 2)"},
+      // A block of no device fits any controller, with none of its entries: the device alone is said.
+      {"GAMEDATA/GAMECUBE.XML",
+       mappingOf("<Controller name=\"Pad\" priority=\"0\" devices=\"GameCubePad\">\n" + jump + jump + end),
+       "The file GAMEDATA/GAMECUBE.XML names an unknown device GameCubePad (line 2)"},
+      {"GAMEDATA/BAR.XML",
+       mappingOf("<Controller name=\"Both\" priority=\"0\" devices=\"WiiRemote|WiiNunchuk\">\n" + jump + end),
+       "The file GAMEDATA/BAR.XML names an unknown device WiiRemote|WiiNunchuk (line 2)"},
+      // Every block with no action is said, the one port 0 uses or not.
+      {"GAMEDATA/NOACTION.XML",
+       mappingOf(remote + jump + end + "<Controller name=\"Both\" priority=\"1\" devices=\"WiiNunchuk WiiRemote\"/>\n"),
+       "The file GAMEDATA/NOACTION.XML has a Controller block with no action (line 5)"},
+      {"GAMEDATA/COMMENT.XML", mappingOf(remote + "  <!-- the remote -->\n" + jump + end),
+       "The file GAMEDATA/COMMENT.XML has a Controller block that does not open with an entry, so none of its entries "
+       "is read (line 2)"},
+      // Blocks for devices the console never reports, or with no priority, are not read: none is left.
+      {"GAMEDATA/KEYBOARD.XML",
+       mappingOf("<Controller name=\"Keys\" priority=\"0\" devices=\"Keyboard\">\n"
+                 "  <Action name=\"JUMP\" input=\"Key_Spcae\"/>\n" + end +
+                 "<Controller name=\"Remote\" priorty=\"1\" devices=\"WiiRemote\">\n" + jump + end),
+       "The file GAMEDATA/KEYBOARD.XML has no Controller block with a priority and devices this console has"},
   };
   std::vector<std::pair<std::string, std::string>> files{{kMappingPath, kMapping}};
   for (const auto& c : cases) files.push_back({c.path, c.text});
@@ -128,6 +173,9 @@ TEST_F(ControllerSystemTest, AFileThatGivesNoMappingIsNamed) {
     EXPECT_FALSE(system().initialize(kString(c.path)));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("ERROR: ") + c.said + "\n");
     EXPECT_FALSE(system().hasMapping());
+    // A second load would add to the blocks read.
+    aControllerSystem::destroy();
+    aControllerSystem::set(new (kMemorySystem::getDefaultHeap()) aControllerSystem());
   }
   EXPECT_TRUE(system().initialize(kString(kMappingPath)));
   EXPECT_TRUE(system().hasMapping());
