@@ -11,6 +11,7 @@
 #include "main/aSampleHeroMoves.h"
 
 class aiController;
+class aSwingingVine;
 
 class aSampleHero : public aPell {
  public:
@@ -49,6 +50,8 @@ class aSampleHero : public aPell {
   void event_pitZoneReset(s32 instigatorId, s32 running, s32 pitZoneId, s32 heroId);
   // The ride and the vine (main/aSampleHeroVine.cpp): what the hero is carried by.
   void reportRideAndVine(float dt);
+  // Each swing's highest point on the vine held; attached starts the count afresh.
+  void reportVineSwing(const aSwingingVine& vine, bool attached);
   // The zones' effects (main/aSampleHeroZones.cpp): foot-fall cue, conveyance, refill, boss pen.
   void reportZones(float dt);
 
@@ -112,6 +115,14 @@ class aSampleHero : public aPell {
   s32 m_vineBoneReported = -1;
   bool m_vineSlidingReported = false;
   float m_rideClock = 0.0f;
+  // The hero's height on the vine it holds through each swing, its highest told as the swing
+  // turns back.
+  struct tVineSwingReport {
+    bool rising = true;
+    float low = 0.0f;
+    float high = 0.0f;
+    kVectorF3 highAt;
+  } m_vineSwing;
   // The phase of the disappearing platform carrying the hero, told as it changes.
   s32 m_carrierPhase = 0;
   struct tZoneReport {

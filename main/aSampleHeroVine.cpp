@@ -2,8 +2,10 @@
 // ground object's space) and the swinging vine it holds (attached rigidly at a spring bone,
 // sliding down bone by bone). Each change of carrier is told, the spring it slides to, and
 // where it stops sliding, and where it is once a second while it is carried, so that runs show
-// it following.
+// it following; on a vine, each swing's highest point is told against the point the rope
+// swings round.
 #include "engine/core/AnimationSystem/kPropInstance.h"
+#include "engine/core/Math/kMath.h"
 #include "game/PlatformSystem/aDisappearingPlatform.h"
 #include "game/PlatformSystem/aMovingPlatform.h"
 #include "game/TarvinGrabbableObjectSystem/aSwingingVine.h"
@@ -49,7 +51,50 @@ bool sampleHeroVineSliding(kStateEngine* engine) {
   return data != nullptr && data->getVariable(kToken("swingSlidingDown"), sliding, true) && sliding;
 }
 
+// The point the vine's rope swings round: its pinned first mass, raised with the bones by half
+// the rope's length above the vine's origin.
+kVectorF3 sampleHeroVineHangPoint(const aSwingingVine& vine) {
+  const aSwingingVineArchetype& kind = *static_cast<const aSwingingVineArchetype*>(vine.getArchetype());
+  const float raise = 0.5f * static_cast<float>(kind.getSpringCount()) * kind.getSpringLength();
+  return vine.getPosition() + vine.getRotation().rotated(kVectorF3(0.0f, 0.0f, raise));
+}
+
 }  // namespace
+
+void aSampleHero::reportVineSwing(const aSwingingVine& vine, bool attached) {
+  // Turns smaller than the margin are the swing's jitter; swings lower than the least are not told.
+  constexpr float kTurnMargin = 0.05f;
+  constexpr float kLeastSwing = 0.25f;
+  tVineSwingReport& s = m_vineSwing;
+  const float z = getPosition().z;
+  if (attached) {
+    s = tVineSwingReport();
+    s.low = s.high = z;
+    s.highAt = getPosition();
+    return;
+  }
+  if (s.rising) {
+    if (z > s.high) {
+      s.high = z;
+      s.highAt = getPosition();
+    } else if (z < s.high - kTurnMargin) {
+      if (s.high - s.low >= kLeastSwing) {
+        const float below = sampleHeroVineHangPoint(vine).z - s.high;
+        OSReport("hero %s: swings up to %s on %s, %.2f %s its hang point\n", getName().str(),
+                 sampleVectorText(s.highAt).str(), vine.getName().str(), static_cast<double>(kMath::fabsf(below)),
+                 below >= 0.0f ? "below" : "above");
+      }
+      s.rising = false;
+      s.low = z;
+    }
+  } else if (z < s.low) {
+    s.low = z;
+  } else if (z > s.low + kTurnMargin) {
+    s.rising = true;
+    s.high = z;
+    s.highAt = getPosition();
+  }
+}
 
 void aSampleHero::reportRideAndVine(float dt) {
   const char* name = getName().str();
@@ -77,6 +122,9 @@ void aSampleHero::reportRideAndVine(float dt) {
       m_vineBoneReported = vine->getPlayerBone();
       OSReport("hero %s: attached to %s at %s, at %s\n", name, vine->getName().str(),
                sampleHeroVineBoneText(*vine, m_vineBoneReported).str(), at.str());
+      OSReport("hero %s: %s hangs from %s\n", name, vine->getName().str(),
+               sampleVectorText(sampleHeroVineHangPoint(*vine)).str());
+      reportVineSwing(*vine, true);
     }
     return;
   }
@@ -104,6 +152,7 @@ void aSampleHero::reportRideAndVine(float dt) {
       OSReport("hero %s: stops sliding at %s at %s\n", name, sampleHeroVineBoneText(*vine, m_vineBoneReported).str(),
                at.str());
     m_vineSlidingReported = sliding;
+    reportVineSwing(*vine, false);
   }
   m_rideClock += dt;
   if (m_rideClock < 1.0f) return;

@@ -89,3 +89,35 @@ void aRopeDynamicsComponent::clearCurrentState() {
     mass.m_force = kVectorF3(0.0f, 0.0f, 0.0f);
   }
 }
+
+float aRopeDynamicsComponent::getSwingEnergy() const {
+  float energy = 0.0f;
+  for (s32 i = 1; i < m_masses.getCount(); ++i) {
+    const aMass& mass = *m_masses[i];
+    energy += mass.m_mass * (0.5f * mass.m_velocity.squaredLength() - m_gravitation.dot(mass.m_position));
+  }
+  return energy;
+}
+
+float aRopeDynamicsComponent::getSwingEnergyAt(float angleCos) const {
+  float reach = 0.0f;
+  for (s32 i = 1; i < m_masses.getCount(); ++i) reach += m_masses[i]->m_mass * static_cast<float>(i) * m_springLength;
+  return -m_gravitation.length() * angleCos * reach;
+}
+
+float aRopeDynamicsComponent::getPushShareWithin(s32 index, const kVectorF3& push, float mostEnergy) const {
+  const aMass* mass = getMass(index);
+  if (mass == nullptr) return 0.0f;
+  // A share s of the push changes the energy by a s^2 + b s: the push adds push x mass to the
+  // velocity (applyForceToMass).
+  const kVectorF3 step = push * mass->m_mass;
+  const float a = 0.5f * mass->m_mass * step.squaredLength();
+  const float b = mass->m_mass * mass->m_velocity.dot(step);
+  // The pinned mass's velocity moves nothing, so it counts for no energy.
+  if (index == 0 || a + b <= 0.0f) return 1.0f;
+  const float room = mostEnergy - getSwingEnergy();
+  if (room <= 0.0f) return 0.0f;
+  if (a + b <= room) return 1.0f;
+  // The positive root of a s^2 + b s = room, which lies below 1 here.
+  return kMath::clamp((-b + kMath::sqrt(b * b + 4.0f * a * room)) / (2.0f * a), 0.0f, 1.0f);
+}

@@ -72,6 +72,16 @@ class aRopeDynamicsComponent final : public aPhysicalSimulationBase {
   void applyForceToMass(s32 index, const kVectorF3& push);
   // Back to the straight hanging pose at rest.
   void clearCurrentState();
+  // The swing's energy: the motion of every mass below the pinned first one and its height
+  // against the gravitation, measured from the pin.
+  float getSwingEnergy() const;
+  // The swing's energy of the chain held straight and still at the angle, given by its cosine,
+  // out from hanging along the gravitation.
+  float getSwingEnergyAt(float angleCos) const;
+  // How much of the push (0 to 1) the mass at the index can take without the swing's energy
+  // passing the given most: all of one that leaves the energy within it or lowers it, none once
+  // the energy has reached it, and 0 for an index without a mass.
+  float getPushShareWithin(s32 index, const kVectorF3& push, float mostEnergy) const;
 
   s32 getSpringCount() const { return m_springs.getCount(); }
   const aSpring* getSpring(s32 index) const {

@@ -413,7 +413,13 @@ kTransform aSwingingVine::getLatestPlayerLocalTransform() {
 }
 
 void aSwingingVine::applySwingingForce(const kVectorF3& push) {
-  if (m_pRope != nullptr) m_pRope->applyForceToMass(m_playerBone - 1, push);
+  if (m_pRope == nullptr) return;
+  const s32 index = m_playerBone - 1;
+  // Without gravitation there is no top to swing over: the push is taken whole.
+  const bool bounded = m_pRope->getGravitation().squaredLength() > 0.0f;
+  const float share =
+      bounded ? m_pRope->getPushShareWithin(index, push, m_pRope->getSwingEnergyAt(MAX_SWING_ANGLE_COS)) : 1.0f;
+  m_pRope->applyForceToMass(index, push * share);
 }
 
 bool aSwingingVine::slideDownVine(float dt, const float& speed) {

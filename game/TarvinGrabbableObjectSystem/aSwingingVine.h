@@ -88,6 +88,9 @@ class aSwingingVine : public kGameObject,
   static constexpr s32 NO_PLAYER_BONE = 255;
   static constexpr s32 FIRST_GRAB_BONE = 3;
   static constexpr float SILENT_DB = -80.0f;
+  // The hero's pushes pump the swing no further than this far out from hanging (about 37 degrees):
+  // never over the top, the hero well below the point the vine hangs from.
+  static constexpr float MAX_SWING_ANGLE_COS = 0.8f;
 
   aSwingingVine() = default;
   ~aSwingingVine() override;

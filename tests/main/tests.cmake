@@ -448,8 +448,9 @@ add_test(NAME quorvel_brings_the_hero_down_from_its_jumps
          COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_falls.sh" "${qv_runs_dir}/sample_hero_jump" 3)
 set_tests_properties(quorvel_brings_the_hero_down_from_its_jumps PROPERTIES FIXTURES_REQUIRED run_sample_hero_jump)
 # Every fall comes down as a fall: off the start platform, the flutter glide's landing, the vine
-# let go, and the traversal course's jump zone, wall run's end and ledge climb-up.
-foreach(falls sample_hero_close:1 sample_hero_gear:2 sample_hero_vine:3 sample_hero_traversal:6)
+# let go (hanging, and at the top of a pumped swing), and the traversal course's jump zone, wall
+# run's end and ledge climb-up.
+foreach(falls sample_hero_close:1 sample_hero_gear:2 sample_hero_vine:3 sample_hero_vine_pump:3 sample_hero_traversal:6)
   string(REPLACE ":" ";" falls "${falls}")
   list(GET falls 0 run)
   list(GET falls 1 landings)
@@ -559,6 +560,11 @@ qv_sample_check(quorvel_hero_grinds_the_rail sample_hero_grind sample_hero_grind
 
 # The hero rides the released moving platform and swings on the vine beyond it.
 qv_sample_check(quorvel_hero_rides_the_platform_to_the_vine sample_hero_vine sample_hero_vine_expected.txt)
+# On the same vine the stick held back pumps the swing: each swing tops out below the point the
+# vine hangs from, and the hero lets go at the top of one and falls to the floor.
+qv_sample_run(sample_hero_vine_pump 1760 hero_vine_pump.txt ARGS Sample)
+qv_sample_check(quorvel_pumps_the_vine_no_higher_than_its_hang_point sample_hero_vine_pump
+                sample_hero_vine_pump_expected.txt)
 
 # The hero among the sample props: the barrel's two hits, its break into the blast effect and
 # the box on it falling; the gate machine without a key, the chest's key and the machine again.

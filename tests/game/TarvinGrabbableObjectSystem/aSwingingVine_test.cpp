@@ -64,6 +64,9 @@ class VineFixture : public climbtest::ClimbFixture {
     owner.add("UnscaledVine", "inherits Vine;\noverride float maxVelocityForSoundScaling = 0.0;\n");
     owner.add("MasslessVine", "inherits Vine;\noverride float massesMass = 0.0;\n");
     owner.add("NegativeVine", "inherits Vine;\noverride int springCount = -2;\n");
+    // Light masses under gravity: the rope swings as the hero's pushes pump it.
+    owner.add("HangingVine",
+              "inherits Vine;\noverride float massesMass = 1.0;\noverride vector simulationGravity = (0, 0, -10);\n");
   }
   void TearDown() override {
     for (aSwingingVine* v : vines) v->del();
@@ -271,6 +274,71 @@ TEST_F(VineFixture, ARopelessVineIsSilentAndItsGrabPushesNothing) {
   EXPECT_EQ(hero->grabs.size(), 1u);
   vine->applySwingingForce(kVectorF3(1, 0, 0));
   EXPECT_FALSE(vine->isPlayerSwingingForwardOnVine(false));
+}
+
+TEST_F(VineFixture, PushesPumpTheSwingNoFurtherThanItsBound) {
+  aSwingingVine* vine = make("HangingVine");
+  ASSERT_NE(vine, nullptr) << error.str();
+  vine->tick(0.0f);
+  grab(*vine, vine->getGrabBox(4), kVectorF3(0, 0, -20));  // pushes go to mass 3
+  aRopeDynamicsComponent* rope = vine->getRope();
+  // Hanging straight the swing's energy is -10 x 10 x (1 + 2 + 3 + 4) = -1000; its bound, the
+  // chain held out at the angle whose cosine is 0.8, is -800.
+  ASSERT_FLOAT_EQ(rope->getSwingEnergyAt(aSwingingVine::MAX_SWING_ANGLE_COS), -800.0f);
+  struct tCase {
+    const char* swing;
+    float before;  // the pushed mass's y velocity, the others at rest
+    float push;
+    float after;
+  };
+  const tCase cases[] = {
+      {"well below the bound: the whole push", 0.0f, -5.0f, -5.0f},
+      {"a push that would pass the bound: up to it", -10.0f, -25.0f, -20.0f},
+      {"at the bound: none", -20.0f, -1.0f, -20.0f},
+      {"over the bound: none", -30.0f, -1.0f, -30.0f},
+      {"over the bound, against the swing: the whole push", -30.0f, 5.0f, -25.0f},
+  };
+  for (const tCase& c : cases) {
+    setAllVelocities(*vine, kVectorF3(0, 0, 0));
+    rope->setMassVelocity(3, kVectorF3(0, c.before, 0));
+    vine->applySwingingForce(kVectorF3(0, c.push, 0));
+    EXPECT_NEAR(rope->getMass(3)->getVelocity().y, c.after, 1e-3f) << c.swing;
+  }
+  // Without gravitation there is no top to swing over: the push is taken whole.
+  aSwingingVine* floating = make("UnscaledVine");
+  ASSERT_NE(floating, nullptr) << error.str();
+  floating->tick(0.0f);
+  grab(*floating, floating->getGrabBox(4), kVectorF3(0, 0, -20));
+  floating->getRope()->setMassVelocity(3, kVectorF3(0, -300, 0));
+  floating->applySwingingForce(kVectorF3(0, -1e-6f, 0));
+  EXPECT_NEAR(floating->getRope()->getMass(3)->getVelocity().y, -301.0f, 1e-2f);
+}
+
+TEST_F(VineFixture, AHeroPumpingTheSwingNeverCarriesItOverTheTop) {
+  aSwingingVine* vine = make("HangingVine");
+  ASSERT_NE(vine, nullptr) << error.str();
+  vine->tick(0.0f);
+  climbtest::GrabbingHero* hero = grab(*vine, vine->getGrabBox(4), kVectorF3(0, 0, -20));
+  vine->finishAttachingPlayerToVine(hero);
+  // As the hero's stick held forward pumps it: a push along its facing whenever the swing
+  // goes that way, 20 seconds at 60 frames a second.
+  const float dt = 1.0f / 60.0f;
+  float highest[5] = {};
+  for (float& h : highest) h = -1000.0f;
+  float widest = 0.0f;
+  for (int frame = 0; frame < 1200; ++frame) {
+    const bool forwards = vine->isPlayerSwingingForwardOnVine(false);
+    vine->applySwingingForce(forwards ? vine->getLocalForwardPlayerFacing() * (800.0f * dt) : kVectorF3(0, 0, 0));
+    vine->tick(dt);
+    const aRopeDynamicsComponent& rope = *vine->getRope();
+    for (s32 i = 1; i < 5; ++i) highest[i] = kMath::maximum(highest[i], rope.getMass(i)->getPosition().z);
+    const kVectorF3 low = rope.getMass(rope.getMassCount() - 1)->getPosition();
+    widest = kMath::maximum(widest, kMath::fabsf(low.y));
+  }
+  // Mass i hangs 10 i below the point the rope hangs from: none swings out as far as 60 degrees.
+  for (s32 i = 1; i < 5; ++i) EXPECT_LT(highest[i], -5.0f * static_cast<float>(i)) << i;
+  EXPECT_GT(widest, 15.0f) << "the pushes swing the rope well out";
+  hero->detach();
 }
 
 TEST_F(VineFixture, RidersSlideAcrossBonesAndStopAtTheLowest) {
