@@ -523,8 +523,8 @@ qv_sample_run(sample_hero_climb_far 700 hero_climb_far.txt FRAMES_EVERY 10 ARGS 
 qv_sample_check(quorvel_shows_the_hero_climbing_the_walls_far_side sample_hero_climb_far
                 sample_hero_climb_far_expected.txt)
 qv_sample_frames(sample_hero_climb_far)
-# The hero stands at the raised platform's edge with the stick pushed over it, before and after a
-# jump from there; a jump takes it over.
+# The hero stands at the raised platform's edge with the stick pushed over it, once landed and
+# again after a jump from there; a jump takes it over.
 qv_sample_run(sample_hero_ledge_stop 900 hero_ledge_stop.txt ARGS Sample)
 qv_sample_check(quorvel_stands_the_hero_at_a_ledge sample_hero_ledge_stop sample_hero_ledge_stop_expected.txt)
 # A climb-up from the block's ledge with no direction held ends on the block's top.
