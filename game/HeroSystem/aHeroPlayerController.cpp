@@ -270,6 +270,12 @@ void aHeroPlayerController::processAnalogStates(float seconds, aControllerComman
   const bool turning = std::fabs(m_turningAmount) > 0.1f;
   if (turning && m_turningAffectsMoveSpeed)
     target = std::min(std::max(target - 0.5f * std::fabs(m_turningAmount), 0.15f), 1.0f);
+  const float stickTarget = target;
+  // A hero on the ground whose stick leads over an edge the ledge save guards stands still
+  // there, rather than running on the spot against the save; turned away, it moves off again.
+  if (target > 0.0f && m_hasGroundContact && direction.squaredLength() > 0.0f &&
+      !m_ledgeGrab.isCurrentlyHangingOnLedge() && m_ledgeSave.leadsOverEdge(lastTransform.getTranslate(), direction))
+    target = 0.0f;
 
   float ratio = m_currentMoveSpeedRatio;
   if (ratio < target) {
@@ -315,7 +321,7 @@ void aHeroPlayerController::processAnalogStates(float seconds, aControllerComman
   }
 
   s32 code = 0;
-  if (target > 0.01f) {
+  if (stickTarget > 0.01f) {
     if (yUsed >= 0.75f)
       code = 3;
     else if (yUsed <= -0.75f)

@@ -27,14 +27,17 @@ bool aLedgeSaveComponent::initialise(const kGameObjectRecord& record, kiGameLeve
 
 void aLedgeSaveComponent::handleLedgeSave(const kVectorF3& position, kVectorF3& impulse,
                                           kStateEngine& stateEngine) const {
-  if (!enabled) return;
-  const kVectorF3 point = position + impulse.normalized() * m_readAheadDistance;
-  // Without a world to ask, or from nowhere, there is no edge to save the hero from.
-  if (m_pCollision == nullptr || !aTraversal::isFinite(point)) return;
-  kRaycastData hit;
-  if (aTraversal::castRay(m_pCollision, point, kVectorF3(0.0f, 0.0f, -1.0f), m_rayLength, m_collisionMask, hit,
-                          false, kColour(), m_ignoreMask) != nullptr)
-    return;
+  if (!leadsOverEdge(position, impulse)) return;
   impulse = kVectorF3();
   stateEngine.setEvent(LEDGE_SAVE_EVENT);
+}
+
+bool aLedgeSaveComponent::leadsOverEdge(const kVectorF3& position, const kVectorF3& direction) const {
+  if (!enabled) return false;
+  const kVectorF3 point = position + direction.normalized() * m_readAheadDistance;
+  // Without a world to ask, or from nowhere, there is no edge to save the hero from.
+  if (m_pCollision == nullptr || !aTraversal::isFinite(point)) return false;
+  kRaycastData hit;
+  return aTraversal::castRay(m_pCollision, point, kVectorF3(0.0f, 0.0f, -1.0f), m_rayLength, m_collisionMask, hit,
+                             false, kColour(), m_ignoreMask) == nullptr;
 }

@@ -21,6 +21,11 @@ class aLedgeSaveComponent {
   // Leaves the enabled flag as it is.
   bool initialise(const kGameObjectRecord& record, kiGameLevel& level, kString& error);
   void handleLedgeSave(const kVectorF3& position, kVectorF3& impulse, kStateEngine& stateEngine) const;
+  // Whether, while enabled, a move from the position along the direction would leave the
+  // ground: nothing that counts as ground within the ray length below the point the read-ahead
+  // distance along it. A zero direction tests the point below the position. False while
+  // disabled, without a world to ask or from a point that is not finite.
+  bool leadsOverEdge(const kVectorF3& position, const kVectorF3& direction) const;
   void processResetMessage(bool) { enabled = false; }
 
   // Written directly by the hero's state-machine action.

@@ -742,7 +742,11 @@ void aStandardHero::doMovement(float dt) {
 }
 
 void aStandardHero::onMovement(kVectorF3& impulse) {
-  if (controller != nullptr && stateEngine != nullptr) controller->handleLedgeSave(getPosition(), impulse, *stateEngine);
+  if (controller == nullptr || stateEngine == nullptr) return;
+  const bool moving = impulse.squaredLength() > 0.0f;
+  controller->handleLedgeSave(getPosition(), impulse, *stateEngine);
+  // Stopped at an edge, the hero keeps no drive speed that a later move would carry on with.
+  if (moving && impulse.squaredLength() == 0.0f) movementComponent.setVelocityDrive(kVectorF3());
 }
 
 kTransform aStandardHero::composeBoneTransform(const kTransform& t, const kTransform& bone) const {

@@ -524,6 +524,13 @@ qv_sample_run(sample_hero_climb_far 700 hero_climb_far.txt FRAMES_EVERY 10 ARGS 
 qv_sample_check(quorvel_shows_the_hero_climbing_the_walls_far_side sample_hero_climb_far
                 sample_hero_climb_far_expected.txt)
 qv_sample_frames(sample_hero_climb_far)
+# The hero stands at the raised platform's edge with the stick pushed over it, once landed and
+# again after a jump from there; a jump takes it over.
+qv_sample_run(sample_hero_ledge_stop 900 hero_ledge_stop.txt ARGS Sample)
+qv_sample_check(quorvel_stands_the_hero_at_a_ledge sample_hero_ledge_stop sample_hero_ledge_stop_expected.txt)
+# A climb-up from the block's ledge with no direction held ends on the block's top.
+qv_sample_run(sample_hero_hang_climb 600 hero_hang_climb.txt ARGS Sample)
+qv_sample_check(quorvel_climbs_the_hero_up_onto_the_ledge sample_hero_hang_climb sample_hero_hang_climb_expected.txt)
 # The hero runs south-west off the sample level's western edge: the pit beneath the floor's edges
 # sends it back to where it last stood.
 qv_sample_run(sample_hero_edge 900 hero_edge.txt ARGS Sample)

@@ -165,8 +165,9 @@ TEST_F(SampleCharacterModels, TheDummysSwingTagsItsReachAndCarriesTheDamageNode)
 }
 
 // The sample hero's traversal clips on a live actor of the sample player's model with its drive
-// on: the root motion summed over each clip is its rise, straight up, and a rise's top is tagged
-// for the state machine to give the hero back to gravity.
+// on: the root motion summed over each clip is its rise, straight up, and for the climb-up from
+// a ledge a step forward (the model faces -Y) onto the top; the top of a rise, and of the
+// climb-up's step, is tagged for the state machine to give the hero back to gravity.
 TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
   kActorInstance* actor = liveActor("GAMEDATA/ACTORS/SamplePlayer.xml", true);
   ASSERT_NE(actor, nullptr);
@@ -176,11 +177,13 @@ TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
     const char* clip;
     float seconds;  // played for, at 60 ticks a second
     float rise;
+    float forward;
     float topAt;  // seconds to the top's tag; negative for none
   } cases[] = {
-      {"jump", 0.6f, 2.0f, 0.35f},     {"climbover", 0.8f, 3.5f, 0.463f}, {"climbup", 0.6f, 1.8f, 0.332f},
-      {"launch", 0.6f, 5.5f, 0.58f},
-      {"climb", 2.0f, 4.0f, -1.0f},    {"hang", 1.0f, 0.0f, -1.0f},       {"pitfall", 1.0f, 0.0f, -1.0f},
+      {"jump", 0.6f, 2.0f, 0.0f, 0.35f},     {"climbover", 0.8f, 3.5f, 0.0f, 0.463f},
+      {"climbup", 0.8f, 1.8f, 1.2f, 0.532f}, {"launch", 0.6f, 5.5f, 0.0f, 0.58f},
+      {"climb", 2.0f, 4.0f, 0.0f, -1.0f},    {"hang", 1.0f, 0.0f, 0.0f, -1.0f},
+      {"pitfall", 1.0f, 0.0f, 0.0f, -1.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
@@ -191,15 +194,19 @@ TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
     heard.log.clear();
     kVectorF3 moved;
     float risenAtTop = -1.0f;
+    float forwardAtTop = -1.0f;
     const int ticks = static_cast<int>(std::lround(c.seconds * 60.0f));
     for (int t = 0; t < ticks; ++t) {
       world->tick(1.0f / 60.0f);
       moved = moved + actor->getBlendedModel()->getDrive().m_delta.getTranslate();
-      if (risenAtTop < 0.0f && !heard.log.empty()) risenAtTop = moved.z;
+      if (risenAtTop < 0.0f && !heard.log.empty()) {
+        risenAtTop = moved.z;
+        forwardAtTop = -moved.y;
+      }
     }
     EXPECT_NEAR(moved.z, c.rise, 2e-3f);
     EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(-moved.y, c.forward, 2e-3f);
     if (c.topAt < 0.0f) {
       EXPECT_TRUE(heard.log.empty());
       continue;
@@ -207,6 +214,7 @@ TEST_F(SampleCharacterModels, TheHerosTraversalClipsRiseByTheirRootMotion) {
     ASSERT_EQ(heard.log.size(), 1u);
     EXPECT_EQ(heard.log[0], std::string(c.clip) + ":JUMP_TOP");
     EXPECT_NEAR(risenAtTop, c.rise, 2e-3f) << "the whole rise comes before the tag";
+    EXPECT_NEAR(forwardAtTop, c.forward, 2e-3f) << "and the whole step forward";
   }
   actor->unregisterListener(heard);
   releaseActor(*actor);

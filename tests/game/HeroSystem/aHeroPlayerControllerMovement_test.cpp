@@ -178,6 +178,51 @@ TEST_F(HeroMovement, SlowDownsWithoutAQuickStopAndFasterWhileTurning) {
   }
 }
 
+// On the ground, a stick that leads over an edge the ledge save guards stops the hero there
+// instead of running it on the spot; it still turns nothing and still reports the stick. The
+// floor's top is z = 0 over x and y -2..2; the camera looks up +Y, so the stick's up runs +Y.
+TEST_F(HeroMovement, AStickOverAGuardedEdgeStopsTheHero) {
+  trav.box(kVectorF3(0, 0, -1), kVectorF3(2, 2, 1), travtest::bit("Floor"));
+  heroTransform = travtest::heroAt(kVectorF3(0, 1.5f, 0.5f));
+  struct tCase {
+    const char* name;
+    tPad pad;
+    bool saveOn;
+    bool onGround;
+    float ratio;  // where the ratio settles
+  };
+  const tCase cases[] = {
+      {"ground ahead", stick(0.0f, -1.0f), true, true, 1.0f},
+      {"along the edge", stick(1.0f, 0.0f), true, true, 1.0f},
+      {"over the edge", stick(0.0f, 1.0f), true, true, 0.0f},
+      {"over the edge, save off", stick(0.0f, 1.0f), false, true, 1.0f},
+      {"over the edge, in the air", stick(0.0f, 1.0f), true, false, 1.0f},
+  };
+  for (const tCase& c : cases) {
+    aControllerCommandStructure reset;
+    controller->processResetMessage(false, reset);
+    controller->getLedgeSave().enabled = c.saveOn;
+    controller->setHasGroundContact(c.onGround);
+    for (int frame = 0; frame < 60; ++frame) tick(c.pad);
+    EXPECT_EQ(controller->getCurrentMoveSpeedRatio(), c.ratio) << c.name;
+    EXPECT_EQ(turn().empty(), c.ratio == 0.0f) << c.name;
+    EXPECT_NE(controller->getLastAnalogDirection(), 0) << c.name;
+  }
+  // Running at full speed up to the edge, it slows to rest as from a let-go stick.
+  controller->getLedgeSave().enabled = true;
+  controller->setHasGroundContact(true);
+  heroTransform = travtest::heroAt(kVectorF3(0, 0, 0.5f));
+  for (int frame = 0; frame < 30; ++frame) tick(stick(0.0f, 1.0f));
+  ASSERT_EQ(controller->getCurrentMoveSpeedRatio(), 1.0f);
+  heroTransform = travtest::heroAt(kVectorF3(0, 1.5f, 0.5f));
+  int frames = 0;
+  while (controller->getCurrentMoveSpeedRatio() > 0.0f && frames < 100) {
+    tick(stick(0.0f, 1.0f));
+    ++frames;
+  }
+  EXPECT_LE(frames, 13);
+}
+
 TEST_F(HeroMovement, HangingOnALedgeOnlyShimmies) {
   // Hung again before each frame: with no ledge in the world the component lets go.
   for (int i = 0; i < 10; ++i) {

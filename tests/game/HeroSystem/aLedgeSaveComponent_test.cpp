@@ -70,6 +70,31 @@ TEST_F(LedgeSave, CancelsAMoveWithNoGroundAhead) {
   }
 }
 
+// What the hero's controller asks before it runs the hero: would a move that way leave the
+// ground? Only while the save is on.
+TEST_F(LedgeSave, TellsWhetherAMoveLeadsOverAnEdge) {
+  world.box(kVectorF3(0, 0, -1), kVectorF3(2, 2, 1), bit("Floor"));
+  struct {
+    const char* name;
+    bool enabled;
+    kVectorF3 direction;
+    bool overEdge;
+  } const cases[] = {
+      {"ground ahead", true, kVectorF3(-1, 0, 0), false},
+      {"edge ahead", true, kVectorF3(1, 0, 0), true},
+      {"edge ahead, any length", true, kVectorF3(0.2f, 0, 0), true},
+      {"standing on ground", true, kVectorF3(), false},
+      {"save off", false, kVectorF3(1, 0, 0), false},
+  };
+  for (const auto& c : cases) {
+    save.enabled = c.enabled;
+    EXPECT_EQ(save.leadsOverEdge(kVectorF3(1.5f, 0, 0.5f), c.direction), c.overEdge) << c.name;
+  }
+  aLedgeSaveComponent worldless;
+  worldless.enabled = true;
+  EXPECT_FALSE(worldless.leadsOverEdge(kVectorF3(3, 0, 0.5f), kVectorF3(1, 0, 0))) << "no world to ask";
+}
+
 TEST_F(LedgeSave, OffOrResetTheHeroWalksOffAnyEdge) {
   save.enabled = false;
   EXPECT_EQ(move(kVectorF3(5, 0, 0.5f), kVectorF3(3, 0, 0)), std::make_pair(std::string("(3.00,0.00,0.00)"), false));
