@@ -543,9 +543,8 @@ qv_sample_check(quorvel_brings_back_the_crate_thrown_off_the_edge sample_hero_cr
 # A hero that comes to rest on the long wall's top (a wall, not a floor) has landed there.
 qv_sample_run(sample_hero_wall_top 830 hero_wall_top.txt ARGS Sample)
 qv_sample_check(quorvel_lands_the_hero_on_the_wall_top sample_hero_wall_top sample_hero_wall_top_expected.txt)
-# The moving platform's slab comes back into the hero as it lands and stands on the floor in the
-# slab's path: it pushes the hero along the floor and never carries it inside itself; ridden, the
-# hero is on its top.
+# The moving platform's slab comes back into the hero standing on the floor in its path: it pushes
+# the hero along the floor and never carries it inside itself; ridden, the hero is on its top.
 qv_sample_run(sample_hero_platform 1800 hero_platform.txt ARGS Sample)
 add_test(NAME quorvel_never_carries_the_hero_inside_the_moving_platform
          COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/platform_tops.sh" "${qv_runs_dir}/sample_hero_platform" Platform1
