@@ -106,7 +106,7 @@ void aSampleHero::reportRideAndVine(float dt) {
     const kGameObject* before = objects != nullptr && m_carrierId >= 0 ? objects->getGameObject(m_carrierId) : nullptr;
     const aDisappearingPlatform* gone = sampleHeroDisappearingOf(before);
     if (gone != nullptr && gone->getPhase() == aDisappearingPlatform::PHASE_VANISHED)
-      OSReport("hero %s: lands at %s, %s gone from under it\n", name, at.str(), gone->getName().str());
+      OSReport("hero %s: falls from %s, %s gone from under it\n", name, at.str(), gone->getName().str());
     else if (before != nullptr && sampleHeroIsPlatform(*before))
       OSReport("hero %s: steps off %s at %s\n", name, before->getName().str(), at.str());
     else if (const aSwingingVine* vine = sampleHeroVineOf(before))

@@ -448,9 +448,12 @@ add_test(NAME quorvel_brings_the_hero_down_from_its_jumps
          COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_falls.sh" "${qv_runs_dir}/sample_hero_jump" 3)
 set_tests_properties(quorvel_brings_the_hero_down_from_its_jumps PROPERTIES FIXTURES_REQUIRED run_sample_hero_jump)
 # Every fall comes down as a fall: off the start platform, the flutter glide's landing, the vine
-# let go (hanging, and at the top of a pumped swing), and the traversal course's jump zone, wall
-# run's end and ledge climb-up.
-foreach(falls sample_hero_close:1 sample_hero_gear:2 sample_hero_vine:3 sample_hero_vine_pump:3 sample_hero_traversal:6)
+# let go (hanging, and at the top of a pumped swing), the traversal course's jump zone, wall
+# run's end and ledge climb-up, a walk off the 1-unit crate east of the start after a jump onto it
+# (a drop higher than a step), and the court's platform going from under the hero.
+qv_sample_run(sample_hero_low_edge 700 hero_low_edge.txt ARGS Sample)
+foreach(falls sample_hero_close:1 sample_hero_gear:2 sample_hero_vine:3 sample_hero_vine_pump:3 sample_hero_traversal:6
+              sample_hero_low_edge:3 sample_hero_court:3)
   string(REPLACE ":" ";" falls "${falls}")
   list(GET falls 0 run)
   list(GET falls 1 landings)
@@ -544,6 +547,17 @@ qv_sample_check(quorvel_keeps_the_returned_hero_from_a_held_direction sample_her
 qv_sample_run(sample_hero_crate_edge 1150 hero_crate_edge.txt ARGS Sample)
 qv_sample_check(quorvel_brings_back_the_crate_thrown_off_the_edge sample_hero_crate_edge
                 sample_hero_crate_edge_expected.txt)
+# A hero that comes to rest on the long wall's top (a wall, not a floor) has landed there.
+qv_sample_run(sample_hero_wall_top 830 hero_wall_top.txt ARGS Sample)
+qv_sample_check(quorvel_lands_the_hero_on_the_wall_top sample_hero_wall_top sample_hero_wall_top_expected.txt)
+# The moving platform's slab comes back into the hero standing on the floor in its path: it pushes
+# the hero along the floor and never carries it inside itself; ridden, the hero is on its top.
+qv_sample_run(sample_hero_platform 1800 hero_platform.txt ARGS Sample)
+add_test(NAME quorvel_never_carries_the_hero_inside_the_moving_platform
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/platform_tops.sh" "${qv_runs_dir}/sample_hero_platform" Platform1
+                 0.60 2)
+set_tests_properties(quorvel_never_carries_the_hero_inside_the_moving_platform PROPERTIES
+                     FIXTURES_REQUIRED run_sample_hero_platform)
 # The brass key thrown over the same edge comes back to its ledge.
 qv_sample_run(sample_hero_key_edge 1560 hero_key_edge.txt ARGS Sample)
 qv_sample_check(quorvel_brings_back_the_key_thrown_off_the_edge sample_hero_key_edge

@@ -1,5 +1,7 @@
 #include "engine/framework/DynamicsSystem/kDynamicsBody.h"
 
+#include <cmath>
+
 #include "engine/core/CollisionSystem/kCollisionComponent.h"
 #include "engine/core/CollisionSystem/kCollisionInstance.h"
 #include "engine/core/CollisionSystem/kGeom.h"
@@ -84,7 +86,19 @@ bool kDynamicsBody::applyGravity(float timeStep, kVectorF3& displacement) {
 }
 
 s32 kDynamicsBody::getBodyGroundData(const kVectorF3& start, kVectorF3& desired, bool snap, tBodyGroundData& ground) {
-  return probeGround(start, desired, snap, m_snapDistance, ground);
+  return probeGround(start, desired, snap, tReach{m_snapDistance}, ground);
+}
+
+kDynamicsBody::tReach kDynamicsBody::reachFor(const kVectorF3& displacement) const {
+  tReach reach{snapReachFor(displacement)};
+  // A standing body that keeps to the ground: the ground rising into it within a step lifts it,
+  // and the ground it walks onto may drop a step, or as far as its slope falls over the move.
+  if (m_groundContact && reach.snap >= m_snapDistance) {
+    reach.lift = getStepHeight();
+    const kVectorF3& g = m_gravityDirection;
+    reach.across = (displacement - g * displacement.dot(g)).length();
+  }
+  return reach;
 }
 
 float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
@@ -115,67 +129,109 @@ float kDynamicsBody::snapReachFor(const kVectorF3& displacement) const {
   return m_snapDistance;
 }
 
-s32 kDynamicsBody::probeGround(const kVectorF3& start, kVectorF3& desired, bool snap, float snapDistance,
+s32 kDynamicsBody::castProbe(const kVectorF3& origin, tProbeHit& hit) const {
+  hit = tProbeHit();
+  if (m_pCollision == nullptr) return 0;
+  const float probeLength =
+      m_pSystem != nullptr ? m_pSystem->getGroundProbeLength() : kDynamicsSystem::DEFAULT_GROUND_PROBE_LENGTH;
+  // Whatever a body comes to rest on is ground: a wall's top as much as a floor.
+  const u32 groundMask = m_pSystem != nullptr ? static_cast<u32>(m_pSystem->getFloorMask()) |
+                                                  static_cast<u32>(m_pSystem->getAllSolidsMask())
+                                            : 0u;
+  if (m_groundProbeRadius <= 0.0f) {
+    kRaycastData ray;
+    if (m_pCollision->raycast(origin, m_gravityDirection, probeLength, groundMask, 0u, m_pCollisionListener, ray,
+                              hit.instance))
+      return 1;
+    if (hit.instance != nullptr) {
+      hit.distance = ray.getDistance();
+      hit.normal = ray.getNormal();
+      hit.startsInside = hit.distance <= 0.0f;
+    }
+  } else {
+    kSweepData sweep;
+    kGeom probe;
+    probe.m_centre = origin;
+    probe.m_radius = m_groundProbeRadius;
+    if (m_pCollision->sweepGeom(probe, origin + m_gravityDirection * probeLength, groundMask, 0u,
+                                m_pCollisionListener, sweep, hit.instance))
+      return 1;
+    if (hit.instance != nullptr) {
+      hit.distance = m_groundProbeRadius + probeLength * sweep.getTime();
+      hit.normal = sweep.getNormal();
+      hit.startsInside = sweep.getTime() <= 0.0f;
+    }
+  }
+  return 0;
+}
+
+s32 kDynamicsBody::probeGround(const kVectorF3& start, kVectorF3& desired, bool snap, const tReach& reach,
                                tBodyGroundData& ground) {
   const kVectorF3& g = m_gravityDirection;
   const float below = desired.dot(g) - start.dot(g);
   const float h = below > 0.0f ? below : 0.0f;
   const kVectorF3 origin = desired - g * h;
 
-  bool found = false;
-  float distance = 0.0f;
-  kVectorF3 normal;
-  kCollisionInstance* instance = nullptr;
-  if (m_pCollision != nullptr) {
-    const float probeLength =
-        m_pSystem != nullptr ? m_pSystem->getGroundProbeLength() : kDynamicsSystem::DEFAULT_GROUND_PROBE_LENGTH;
-    const u32 floorMask = m_pSystem != nullptr ? static_cast<u32>(m_pSystem->getFloorMask()) : 0u;
-    if (m_groundProbeRadius <= 0.0f) {
-      kRaycastData ray;
-      if (m_pCollision->raycast(origin, m_gravityDirection, probeLength, floorMask, 0u, m_pCollisionListener, ray,
-                                instance))
-        return 1;
-      if (instance != nullptr) {
-        found = true;
-        distance = ray.getDistance();
-        normal = ray.getNormal();
-      }
+  tProbeHit hit;
+  float raised = 0.0f;
+  if (reach.lift > 0.0f) {
+    // From a step higher, so that ground that rose into the body within a step, above its origin,
+    // is seen from above. Otherwise (ground below the origin, ground more than a step above the
+    // feet, or the raised probe started inside something) the probe is cast from the body's own
+    // height.
+    const s32 result = castProbe(origin - g * reach.lift, hit);
+    if (result != 0) return result;
+    const float above = reach.lift - (hit.distance - h);
+    const bool withinStep = above > 0.0f && above <= reach.lift - m_hoverHeight + kLandingReach;
+    if (hit.instance != nullptr && !hit.startsInside && withinStep) {
+      raised = reach.lift;
     } else {
-      kSweepData sweep;
-      kGeom probe;
-      probe.m_centre = origin;
-      probe.m_radius = m_groundProbeRadius;
-      if (m_pCollision->sweepGeom(probe, origin + g * probeLength, floorMask, 0u, m_pCollisionListener, sweep,
-                                  instance))
-        return 1;
-      if (instance != nullptr) {
-        found = true;
-        distance = m_groundProbeRadius + probeLength * sweep.getTime();
-        normal = sweep.getNormal();
-      }
+      const s32 again = castProbe(origin, hit);
+      if (again != 0) return again;
     }
+  } else {
+    const s32 result = castProbe(origin, hit);
+    if (result != 0) return result;
   }
+  bool found = hit.instance != nullptr;
+  const kVectorF3 normal = hit.normal;
   // Too close to count, or too steep to land on (a standing body accepts any slope).
-  if (found && distance <= 0.0f) found = false;
-  if (found && !m_groundContact && normal.z < MAX_GROUND_SLOPE_ANGLE_COS) found = false;
+  if (found && hit.distance <= 0.0f) found = false;
+  if (found && !m_groundContact && normal.dot(g.negated()) < MAX_GROUND_SLOPE_ANGLE_COS) found = false;
   if (!found) {
     ground.contact = false;
     ground.distance = kMath::K_FLOAT_MAX;
     ground.groundInstance = nullptr;
     return 0;
   }
-  float d = distance - h;
+  float d = hit.distance - h - raised;
   bool contact = false;
-  if (snap && d < m_hoverHeight + snapDistance) {
+  if (snap && d < m_hoverHeight + pullFor(reach, normal)) {
     desired += g * (d - m_hoverHeight);
     d = m_hoverHeight;
     contact = true;
   }
   ground.groundNormal = kUnitVectorF3(normal);
   ground.distance = d;
-  ground.groundInstance = instance;
+  ground.groundInstance = hit.instance;
   ground.contact = contact;
   return 0;
+}
+
+float kDynamicsBody::pullFor(const tReach& reach, const kVectorF3& normal) const {
+  if (reach.across < 0.0f) return reach.snap;
+  // A body that does not move across keeps only ground that stays where it was: ground that
+  // goes from under it, however little, lets it fall.
+  float drop = reach.across > kRiseTolerance ? getStepHeight() : 0.0f;
+  const float up = normal.dot(static_cast<const kVectorF3&>(m_gravityDirection).negated());
+  if (up < 1.0f) {
+    const float flat = std::sqrt(kMath::maximum(0.0f, 1.0f - up * up));
+    if (up > flat * 1.0e-3f)
+      drop += reach.across * flat / up;
+    else if (reach.across > kRiseTolerance)
+      drop = reach.snap;
+  }
+  return kMath::minimum(reach.snap, drop + kLandingReach);
 }
 
 void kDynamicsBody::sweepToInner(kVectorF3& p, kVectorF3& q, const kVectorF3& displacement, bool& flag) {
@@ -201,12 +257,23 @@ void kDynamicsBody::sweepToInner(kVectorF3& p, kVectorF3& q, const kVectorF3& di
   flag = collided;
 }
 
+bool kDynamicsBody::touchesMovingSolid(const kVectorF3& centre) const {
+  const u32 moving = m_pSystem != nullptr ? static_cast<u32>(m_pSystem->getMovingSolidMask()) : 0u;
+  if (m_pCollision == nullptr || moving == 0u) return false;
+  kGeom sphere;
+  sphere.m_centre = centre;
+  sphere.m_radius = m_sphereRadius;
+  ktArray<ktCollisionResult<kContactData>> contacts;
+  return !m_pCollision->collideGeom(sphere, moving, 0u, m_pCollisionListener, contacts) && contacts.getCount() > 0;
+}
+
 s32 kDynamicsBody::sweepTo(const kVectorF3& position, bool& stillHitting) {
   kVectorF3 current = m_position;
   kVectorF3 destination = position;
   const kVectorF3 displacement = destination - current;
-  const float reach = snapReachFor(displacement);
-  const kVectorF3 offset = static_cast<const kVectorF3&>(m_gravityDirection).negated() * m_sphereOffset;
+  const tReach reach = reachFor(displacement);
+  const kVectorF3& g = m_gravityDirection;
+  const kVectorF3 offset = g.negated() * m_sphereOffset;
   tBodyGroundData ground;
   bool flag = true;
   bool collided = false;
@@ -215,16 +282,26 @@ s32 kDynamicsBody::sweepTo(const kVectorF3& position, bool& stillHitting) {
     const s32 result = probeGround(current, destination, m_tracksGround, reach, ground);
     if (result != 0) return result;
     // What is left after a slide step is dropped once it is short; the move itself only when
-    // there is none, or a slow walk of a small body would never start.
+    // there is none, or a slow walk of a small body would never start. A moving solid that came
+    // into the body pushes it out however short its move.
     const float least = step == 0 ? kRiseTolerance * kRiseTolerance : breakDistance;
+    bool pushed = false;
     if ((destination - current).squaredLength() <= least) {
-      flag = false;
-      continue;
+      pushed = step == 0 && touchesMovingSolid(current + offset);
+      if (!pushed) {
+        flag = false;
+        continue;
+      }
     }
     kVectorF3 p = current + offset;
     kVectorF3 q = destination + offset;
     sweepToInner(p, q, displacement, flag);
     if (m_slideQueryResult != 0) return m_slideQueryResult;
+    if (pushed) {
+      // Pushed out, the move is made; a standing body is pushed along the ground, not off it.
+      if (ground.contact) p -= g * (p - offset - current).dot(g);
+      q = p;
+    }
     current = p - offset;
     destination = q - offset;
     if (flag) collided = true;
@@ -248,7 +325,7 @@ s32 kDynamicsBody::teleport(const kVectorF3& position) {
   // Placing is no move: the ground within reach takes the body unless something holds it up or
   // has just let it go.
   const bool held = !m_groundContact && (m_carried || m_released || !m_affectedByGravity);
-  const s32 result = probeGround(position, placed, m_tracksGround, held ? 0.0f : m_snapDistance, ground);
+  const s32 result = probeGround(position, placed, m_tracksGround, tReach{held ? 0.0f : m_snapDistance}, ground);
   if (result != 0) return result;
   setPosition(placed, ground);
   return 0;

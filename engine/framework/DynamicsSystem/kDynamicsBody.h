@@ -71,8 +71,12 @@ class kDynamicsBody : public kObject {
   // How far beyond the hover height the ground pulls the body for a move by the displacement:
   // for a standing body the snap distance, except for a rising move that leaves the plane it
   // stands on (unless gravity holds the body and the rise is no steeper than walkable ground);
-  // a body off the ground lands only where its move reaches the hover height.
+  // a body off the ground lands only where its move reaches the hover height. Within that, a
+  // standing body keeps only ground that continues: a step down, or a slope's fall over the move.
   float snapReachFor(const kVectorF3& displacement) const;
+  // How far below a standing body the ground it walks onto may lie, or above its feet the ground
+  // that comes under it, and still be its ground: the height of its sphere's centre above them.
+  float getStepHeight() const { return m_hoverHeight + m_sphereOffset; }
   // Set by the owner while something it is rigidly attached to carries it.
   void setCarried(bool carried) {
     m_released = m_carried && !carried;
@@ -138,7 +142,29 @@ class kDynamicsBody : public kObject {
   // How far beyond the hover height the ground takes a body off it.
   static constexpr float kLandingReach = 1.0e-2f;
 
-  s32 probeGround(const kVectorF3& start, kVectorF3& desired, bool snap, float snapDistance, tBodyGroundData& ground);
+  // How a probe reaches for the ground.
+  struct tReach {
+    float snap;  // the farthest beyond the hover height the ground pulls
+    // A standing body's probe starts this much higher: ground up to this far above its feet
+    // lifts it.
+    float lift = 0.0f;
+    // A standing move's length across gravity, which lets the ground drop a step or its
+    // slope's fall; negative when the snap alone rules.
+    float across = -1.0f;
+  };
+  // What one cast of the probe met.
+  struct tProbeHit {
+    kCollisionInstance* instance = nullptr;
+    float distance = 0.0f;
+    kVectorF3 normal;
+    bool startsInside = false;
+  };
+  tReach reachFor(const kVectorF3& displacement) const;
+  float pullFor(const tReach& reach, const kVectorF3& normal) const;
+  s32 castProbe(const kVectorF3& origin, tProbeHit& hit) const;
+  s32 probeGround(const kVectorF3& start, kVectorF3& desired, bool snap, const tReach& reach, tBodyGroundData& ground);
+  // Whether the body's sphere at the centre overlaps a moving solid.
+  bool touchesMovingSolid(const kVectorF3& centre) const;
 
   kVectorF3 m_position;
   kUnitVectorF3 m_groundNormal;

@@ -314,6 +314,132 @@ TEST_F(Dynamics, AFallingBodyLandsAtTheHoverHeight) {
   EXPECT_EQ(ground.log, "object:set contact:on object:none contact:off ");
 }
 
+// Counts its slide steps and placements.
+class tCountingBody : public kDynamicsBody {
+ public:
+  void sweepToInner(kVectorF3& p, kVectorF3& q, const kVectorF3& displacement, bool& flag) override {
+    ++steps;
+    kDynamicsBody::sweepToInner(p, q, displacement, flag);
+  }
+  void setPosition(const kVectorF3& position) override {
+    ++placements;
+    kDynamicsBody::setPosition(position);
+  }
+  int steps = 0;
+  int placements = 0;
+};
+
+// A body of the sample hero's size (hover height 0.1, a sphere of radius 0.5 whose centre is 0.5
+// above its origin: a step of 0.6), walking or standing at 60 frames a second under gravity, with
+// a ray probe and with a sphere probe. It keeps only ground that continues: a step down within
+// the step, or a slope's fall over its move; off a higher edge, or when the ground under it goes
+// or drops, it falls under gravity over frames, no frame dropping further than gravity carries
+// it, and lands. Ground that moves into it within a step lifts it onto its top; a moving solid
+// taller than that pushes it aside. Each row has its own place along y; the floor's top is z = 0.
+TEST_F(Dynamics, AStandingBodyKeepsOnlyGroundThatContinues) {
+  enum eChange { eNothing, eGroundGoes, eGroundComesUnder, eSolidComesBeside, eLowSolidComesBeside };
+  struct tCase {
+    const char* what;
+    kVectorF3 ground;   // a box's half extents under the start (none when zero), its top at its z * 2
+    float slope;        // degrees the box's top falls toward +x
+    float walk;         // per frame along +x
+    int frames;
+    eChange change;     // at frame 10
+    bool falls;         // some frame off the ground
+    int fallFrames;     // at least this many in the air when it falls
+    float height;       // of the body's origin above the floor at the end
+  };
+  const tCase cases[] = {
+      {"off a 1 unit edge", {2, 2, 0.5f}, 0, 0.1f, 60, eNothing, true, 6, 0.1f},
+      {"down a 0.4 step", {2, 2, 0.2f}, 0, 0.1f, 40, eNothing, false, 0, 0.1f},
+      {"fast down a 30 degree ramp", {8, 2, 0.5f}, 30, 1.2f, 4, eNothing, false, 0, 0.0f},
+      {"standing, the ground goes", {2, 2, 0.5f}, 0, 0.0f, 60, eGroundGoes, true, 6, 0.1f},
+      {"standing, low ground goes", {2, 2, 0.1f}, 0, 0.0f, 60, eGroundGoes, true, 2, 0.1f},
+      {"standing, ground comes under within a step", {}, 0, 0.0f, 20, eGroundComesUnder, false, 0, 0.6f},
+      {"standing, a tall moving solid comes beside", {}, 0, 0.0f, 20, eSolidComesBeside, false, 0, 0.1f},
+      {"standing, a low moving solid comes beside", {}, 0, 0.0f, 20, eLowSolidComesBeside, false, 0, 0.1f},
+  };
+  const float dt = 1.0f / 60.0f;
+  float y = 96.0f;
+  for (const float probeRadius : {0.0f, 0.1f}) {
+    for (const tCase& c : cases) {
+      y -= 12.0f;
+      const std::string what = std::string(c.what) + (probeRadius > 0.0f ? ", sphere probe" : ", ray probe");
+      // The start stands 0.5 short of the box's +x edge, or over the middle of a ramp whose top
+      // passes 5 above the floor there.
+      const kVectorF3 start(0.0f, y, c.slope != 0.0f ? 5.0f : 0.0f);
+      kCollisionInstance* box = nullptr;
+      float startZ = 0.0f;
+      if (c.ground.x > 0.0f) {
+        const float angle = c.slope * kMath::K_PI / 180.0f;
+        const kQuatF4 tilt(0, std::sin(angle * 0.5f), 0, std::cos(angle * 0.5f));
+        const kVectorF3 centre = c.slope != 0.0f ? start + kVectorF3(0, 0, -c.ground.z / std::cos(angle))
+                                                 : start + kVectorF3(0.5f - c.ground.x, 0, c.ground.z);
+        kCollisionBox* shape = collision->loadCollisionBox(c.ground, kFloorBit | kMovingBit, 0u);
+        ASSERT_NE(shape, nullptr);
+        box = colltest::place(*shape, kTransform(centre, tilt, 1.0f), &floorOwner);
+        ASSERT_NE(box, nullptr);
+        startZ = c.slope != 0.0f ? 0.0f : c.ground.z * 2.0f;
+      }
+      world.flushSceneDatabase();
+      tCountingBody body;
+      system.initializeDerivedBody(body, object, start + kVectorF3(0, 0, startZ + 0.3f));
+      body.setHoverHeight(0.1f);
+      body.setGeometrySphere(0.5f, 0.5f);
+      body.setGroundProbeRadius(probeRadius);
+      ASSERT_EQ(body.teleport(start + kVectorF3(0, 0, startZ + 0.1f)), 0) << what;
+      ASSERT_TRUE(body.hasGroundContact()) << what;
+      EXPECT_NEAR(body.getPosition().z, start.z + startZ + 0.1f, 1e-3f) << what;
+      bool fell = false;
+      int fallFrames = 0;
+      for (int frame = 0; frame < c.frames; ++frame) {
+        if (frame == 10 && c.change == eGroundGoes) {
+          box->setEnabled(false);
+          world.flushSceneDatabase();
+        } else if (frame == 10 && c.change == eGroundComesUnder) {
+          colltest::placeBox(*collision, start + kVectorF3(0.5f, 0, 0.25f), kVectorF3(1, 1, 0.25f),
+                             kMovingBit | kPlatformBit, 0u, &floorOwner);
+          world.flushSceneDatabase();
+        } else if (frame == 10 && (c.change == eSolidComesBeside || c.change == eLowSolidComesBeside)) {
+          const float half = c.change == eSolidComesBeside ? 1.0f : 0.25f;
+          colltest::placeBox(*collision, start + kVectorF3(1.3f, 0, half), kVectorF3(1, 1, half),
+                             kMovingBit | kPlatformBit);
+          world.flushSceneDatabase();
+        }
+        kVectorF3 target = body.getPosition() + kVectorF3(c.walk, 0, 0);
+        kVectorF3 fall;
+        if (body.applyGravity(dt, fall)) target = target + fall;
+        const float before = body.getPosition().z;
+        bool stillHitting = false;
+        ASSERT_EQ(body.sweepTo(target, stillHitting), 0) << what;
+        if (!body.hasGroundContact()) {
+          fell = true;
+          ++fallFrames;
+          // Off the ground no frame drops further than gravity carries the body.
+          EXPECT_LE(before - body.getPosition().z, -fall.z + 1e-3f) << what << ", frame " << frame;
+        }
+      }
+      EXPECT_EQ(fell, c.falls) << what;
+      EXPECT_GE(fallFrames, c.fallFrames) << what;
+      EXPECT_TRUE(body.hasGroundContact()) << what;
+      if (c.slope != 0.0f) {
+        // At the hover height along gravity, the sphere probe's touching the slope a little higher.
+        const float angle = c.slope * kMath::K_PI / 180.0f;
+        const float above = 0.1f - probeRadius + probeRadius / std::cos(angle);
+        EXPECT_NEAR(body.getPosition().z, 5.0f - body.getPosition().x * std::tan(angle) + above, 2e-3f) << what;
+      } else {
+        EXPECT_NEAR(body.getPosition().z, c.height, 2e-3f) << what;
+      }
+      if (c.change == eSolidComesBeside || c.change == eLowSolidComesBeside) {
+        // Pushed along the floor clear of the solid's face at x 0.3 (the low one's top edge, 0.1
+        // below the sphere's centre, a little less far), never off the floor.
+        EXPECT_LE(body.getPosition().x, 0.3f - 0.48f) << what;
+      }
+      system.releaseBody(body);
+    }
+  }
+}
+
 TEST_F(Dynamics, SteepGroundTakesOnlyAStandingBody) {
   // A slope falling away from x = 0 whose normal has an up component of 0.38.
   const float up = 0.38f;
@@ -376,21 +502,6 @@ TEST_F(Dynamics, MovesSlideAlongWallsAndReportCollisionsOnce) {
   EXPECT_TRUE(body.hasGroundContact());
   EXPECT_TRUE(body.getCollideEvent());
 }
-
-// Counts its slide steps and placements.
-class tCountingBody : public kDynamicsBody {
- public:
-  void sweepToInner(kVectorF3& p, kVectorF3& q, const kVectorF3& displacement, bool& flag) override {
-    ++steps;
-    kDynamicsBody::sweepToInner(p, q, displacement, flag);
-  }
-  void setPosition(const kVectorF3& position) override {
-    ++placements;
-    kDynamicsBody::setPosition(position);
-  }
-  int steps = 0;
-  int placements = 0;
-};
 
 // A short move (a slow walk of a small body) is swept and made; no move needs no sweep.
 TEST_F(Dynamics, AShortMoveIsMadeAndNoMoveNeedsNoSweep) {
