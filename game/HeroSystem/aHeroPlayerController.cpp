@@ -577,8 +577,15 @@ void aHeroPlayerController::updateSteeringFrame(const kCamera* camera, bool push
   m_pSteeringCamera = shown;
   m_steeringValid = true;
   if (m_steeringHeld) return;
-  m_steeringDirection = camera->getActualParams().getDirection();
-  m_steeringStrafe = camera->getActualParams().getStrafe();
+  // Through a blend the stick steers in the view the blend ends on: the picture's turn on the way
+  // (round the hero, from one side to the other) must not turn the hero's run with it.
+  const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
+  const kCamera* frame = camera;
+  if (cameras != nullptr && cameras->getTransition() != nullptr && shown != nullptr &&
+      shown->getTessericCamera() != nullptr)
+    frame = shown->getTessericCamera();
+  m_steeringDirection = frame->getActualParams().getDirection();
+  m_steeringStrafe = frame->getActualParams().getStrafe();
 }
 
 const kiGameCamera* aHeroPlayerController::getShownGameCamera(const kToken*& category) const {
