@@ -6,6 +6,7 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Math/kMath.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
 #include "engine/framework/GameCameraSystem/kiGameCamera.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -577,11 +578,13 @@ void aHeroPlayerController::updateSteeringFrame(const kCamera* camera, bool push
   m_pSteeringCamera = shown;
   m_steeringValid = true;
   if (m_steeringHeld) return;
-  // Through a blend the stick steers in the view the blend ends on: the picture's turn on the way
-  // (round the hero, from one side to the other) must not turn the hero's run with it.
+  // Through a blend that goes round the hero the stick steers in the view the blend ends on: the
+  // picture's turn on the way, from one side of the hero to the other, must not turn its run.
   const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
+  const kiGameCameraTransition* transition = cameras != nullptr ? cameras->getTransition() : nullptr;
   const kCamera* frame = camera;
-  if (cameras != nullptr && cameras->getTransition() != nullptr && shown != nullptr &&
+  if (transition != nullptr && transition->typeinfo().isKindOf(kBasicGameCameraTransition::s_typeinfo) &&
+      static_cast<const kBasicGameCameraTransition*>(transition)->goesRoundSubject() && shown != nullptr &&
       shown->getTessericCamera() != nullptr)
     frame = shown->getTessericCamera();
   m_steeringDirection = frame->getActualParams().getDirection();

@@ -156,6 +156,15 @@ bool kBasicGameCameraTransition::orbitsSubject(const kCameraParams& target) {
   if (!((m_centre - subject->getPosition()).length() <= SUBJECT_SHARE * targetDistance)) return false;
   if (!(startDistance >= ORBIT_NEAR_SHARE * targetDistance && targetDistance >= ORBIT_NEAR_SHARE * startDistance))
     return false;
+  // Two views from the same side blend straight; round only where the straight way would pass
+  // close by the subject (over its head, or through it).
+  const kVectorF3 along = target.getPosition() - m_startParams.getPosition();
+  const float length2 = along.squaredLength();
+  float s = length2 > 0.0f ? (m_centre - m_startParams.getPosition()).dot(along) / length2 : 0.0f;
+  s = kMath::clamp(s, 0.0f, 1.0f);
+  const float passes = (m_startParams.getPosition() + along * s - m_centre).length();
+  const float there = (1.0f - s) * startDistance + s * targetDistance;
+  if (!(passes < ORBIT_CLEARANCE_SHARE * there)) return false;
   m_startOffset = m_startParams.getPosition() - m_centre;
   lookOffset(m_startParams.getPosition(), m_startParams.getDirection().getReinterpretedAsVectorF3(), m_centre,
              m_startYaw, m_startPitch);

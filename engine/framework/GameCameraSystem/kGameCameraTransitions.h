@@ -59,6 +59,9 @@ class kBasicGameCameraTransition : public kiGameCameraTransition {
   // A blend goes round the subject only when neither end stands nearer it than this share of the
   // other's distance: a view from within the subject (first person) has no place about it.
   static constexpr float ORBIT_NEAR_SHARE = 0.1f;
+  // It goes round only where the straight way between the two places would come nearer the
+  // subject than this share of the distance blended to at that point.
+  static constexpr float ORBIT_CLEARANCE_SHARE = 0.5f;
 
  private:
   enum eOrbit { ORBIT_UNDECIDED, ORBIT_STRAIGHT, ORBIT_ROUND };

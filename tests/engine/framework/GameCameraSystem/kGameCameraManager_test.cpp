@@ -377,7 +377,7 @@ TEST_F(CameraManager, PitFallKeepsABlendThatGoesRoundTheSubject) {
     return params;
   };
   main->m_view = lookAt(kVectorF3(0, -60, 10), kVectorF3());
-  special->m_view = lookAt(kVectorF3(0, 10, 5), kVectorF3());
+  special->m_view = lookAt(kVectorF3(0, 10, 2), kVectorF3());
   special->setFocusTarget(hero);
   special->m_focusPoint = kVectorF3();
   for (tGameCameraProbe* camera : {main, special}) camera->m_onFocus = camera->m_onDefocus = kBlend;
@@ -391,11 +391,11 @@ TEST_F(CameraManager, PitFallKeepsABlendThatGoesRoundTheSubject) {
   // Put back two units along: the camera and its subject move with it.
   hero.setPosition(kVectorF3(2, 0, 0));
   special->m_focusPoint = kVectorF3(2, 0, 0);
-  special->m_view = lookAt(kVectorF3(2, 10, 5), kVectorF3(2, 0, 0));
+  special->m_view = lookAt(kVectorF3(2, 10, 2), kVectorF3(2, 0, 0));
   for (int i = 0; i < 60 && cameras.getTransition() != nullptr; ++i) cameras.tick(1.0f / 60.0f);
   EXPECT_EQ(cameras.getTransition(), nullptr);
-  EXPECT_EQ(cameras.getCurrentCamera()->getOutputParams().getPosition(), kVectorF3(2, 10, 5));
-  EXPECT_EQ(cameras.getTransitionCamera().getOutputParams().getPosition(), kVectorF3(2, 10, 5));
+  EXPECT_EQ(cameras.getCurrentCamera()->getOutputParams().getPosition(), kVectorF3(2, 10, 2));
+  EXPECT_EQ(cameras.getTransitionCamera().getOutputParams().getPosition(), kVectorF3(2, 10, 2));
 }
 
 TEST_F(CameraManager, CamerasGetThePreferencesAndTheManagerDeletesThemAll) {
