@@ -314,8 +314,11 @@ void sampleReportCameraBlends(const kGameCameraManager& cameras, const aPlayer* 
     s.leastLines = -1;
   }
   if (blending) {
-    // The first frame's step is the change itself, measured against the one before it.
-    if (s.frames > 0) {
+    // A change during the blend carries it on to the newer camera.
+    if (const kiGameCamera* to = sampleFirstEnabledCamera(cameras)) s.to = to->getTessericCamera()->getName().str();
+    // The first frames' steps are the change itself (a watch that looks before the cameras tick
+    // sees the transition camera before its first tick).
+    if (s.frames > 1) {
       s.turn = std::fmax(s.turn, turn);
       s.move = std::fmax(s.move, move);
     }

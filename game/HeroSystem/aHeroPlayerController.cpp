@@ -578,17 +578,16 @@ void aHeroPlayerController::updateSteeringFrame(const kCamera* camera, bool push
   m_pSteeringCamera = shown;
   m_steeringValid = true;
   if (m_steeringHeld) return;
-  // Through a blend that goes round the hero the stick steers in the view the blend ends on: the
-  // picture's turn on the way, from one side of the hero to the other, must not turn its run.
+  // A blend that goes round the hero changes the picture's path, not the frame the stick steers in:
+  // that stays the straight blend's.
   const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
   const kiGameCameraTransition* transition = cameras != nullptr ? cameras->getTransition() : nullptr;
-  const kCamera* frame = camera;
+  const kCameraParams* frame = &camera->getActualParams();
   if (transition != nullptr && transition->typeinfo().isKindOf(kBasicGameCameraTransition::s_typeinfo) &&
-      static_cast<const kBasicGameCameraTransition*>(transition)->goesRoundSubject() && shown != nullptr &&
-      shown->getTessericCamera() != nullptr)
-    frame = shown->getTessericCamera();
-  m_steeringDirection = frame->getActualParams().getDirection();
-  m_steeringStrafe = frame->getActualParams().getStrafe();
+      static_cast<const kBasicGameCameraTransition*>(transition)->goesRoundSubject())
+    frame = &static_cast<const kBasicGameCameraTransition*>(transition)->getSteeringView();
+  m_steeringDirection = frame->getDirection();
+  m_steeringStrafe = frame->getStrafe();
 }
 
 const kiGameCamera* aHeroPlayerController::getShownGameCamera(const kToken*& category) const {

@@ -160,13 +160,6 @@ bool kGameCameraManager::createCameraTransition() {
     const kCameraParams from =
         wasRunning ? m_transitionCamera.getActualParams() : inputParamsOf(m_previousCamera.camera);
     m_pTransition->start(from, *m_currentCamera.camera);
-    // Until its first tick the transition camera shows what was on screen, not a view left from
-    // an earlier transition: whatever reads the shown view in between (a player's steering) gets
-    // the view the player sees.
-    if (!wasRunning) {
-      m_transitionCamera.getActualParams() = from;
-      m_transitionCamera.tick(0.0f);
-    }
   }
   return false;
 }

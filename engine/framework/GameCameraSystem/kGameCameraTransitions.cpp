@@ -124,7 +124,17 @@ void kBasicGameCameraTransition::tick(float dt, kCameraParams& params) {
   const float fov =
       (v * from.getFovVerticalRad() * kMath::K_RAD_TO_DEG + w * target->getFovVerticalRad() * kMath::K_RAD_TO_DEG) *
       kMath::K_DEG_TO_RAD;
-  if (orbitsSubject(*target)) orbit(*target, w, fov, position, direction);
+  if (orbitsSubject(*target)) {
+    // The straight blend stays the frame the stick steers in: the way round changes the picture,
+    // not where a pushed stick runs the hero.
+    m_steering = params;
+    m_steering.setPosition(position);
+    m_steering.setViewDirection(direction.getNormalizedAsUnitVector(),
+                                (from.getUp().getReinterpretedAsVectorF3() * v +
+                                 target->getUp().getReinterpretedAsVectorF3() * w)
+                                    .getNormalizedAsUnitVector());
+    orbit(*target, w, fov, position, direction);
+  }
   const kUnitVectorF3 up =
       (from.getUp().getReinterpretedAsVectorF3() * v + target->getUp().getReinterpretedAsVectorF3() * w)
           .getNormalizedAsUnitVector();
@@ -136,6 +146,13 @@ void kBasicGameCameraTransition::tick(float dt, kCameraParams& params) {
                         farDistance, fov, params.getAspectRatio(), params.getViewport(), projection);
   blended.setViewDirection(direction.getNormalizedAsUnitVector(), up);
   keepFocusInView(*m_pTargetCamera, *target, blended);
+  if (m_orbit == ORBIT_ROUND) {
+    m_steering.setNear(nearDistance);
+    m_steering.setFar(farDistance);
+    m_steering.setFovVerticalRad(fov);
+    m_steering.setProjectionType(projection);
+    keepFocusInView(*m_pTargetCamera, *target, m_steering);
+  }
   params = blended;
 }
 

@@ -50,6 +50,8 @@ class kBasicGameCameraTransition : public kiGameCameraTransition {
   static float blendWeight(float elapsed, float duration);
   // Whether the blend has gone round the subject its target follows (known from its first tick).
   bool goesRoundSubject() const { return m_orbit == ORBIT_ROUND; }
+  // While it goes round: the straight blend's view of this tick, the frame a player steers in.
+  const kCameraParams& getSteeringView() const { return m_steering; }
   // How far off the view's direction, as a share of half the vertical field of view, a followed
   // subject's focus point is kept.
   static constexpr float FOCUS_ANGLE_SHARE = 0.7f;
@@ -84,4 +86,5 @@ class kBasicGameCameraTransition : public kiGameCameraTransition {
   kVectorF3 m_startOffset;
   float m_startYaw = 0.0f;
   float m_startPitch = 0.0f;
+  kCameraParams m_steering;
 };

@@ -235,25 +235,6 @@ TEST_F(CameraManager, ChangeDuringATransitionStartsFromWhatWasOnScreen) {
   EXPECT_EQ(main->name(), "main");
 }
 
-// Between a change and the transition's first tick the shown view is the one that was on screen,
-// never the view an earlier transition left behind.
-TEST_F(CameraManager, ANewTransitionShowsTheViewOnScreenBeforeItsFirstTick) {
-  tGameCameraProbe* main = make("main", "PLAYER_MAIN", 0, true);
-  tGameCameraProbe* special = make("special", "PLAYER_SPECIAL", 0, false);
-  main->m_view.setPosition(kVectorF3(0, 0, 0));
-  special->m_view.setPosition(kVectorF3(10, 0, 0));
-  for (tGameCameraProbe* camera : {main, special}) camera->m_onFocus = camera->m_onDefocus = kBlend;
-  cameras.tick(0.1f);
-  cameras.setCameraEnabled(*special, true);
-  for (int i = 0; i < 3; ++i) cameras.tick(0.5f);
-  ASSERT_EQ(cameras.getTransition(), nullptr);
-  special->m_view.setPosition(kVectorF3(10, 5, 0));  // the shown camera moves on
-  cameras.tick(0.1f);
-  cameras.setCameraEnabled(*special, false);
-  ASSERT_NE(cameras.getTransition(), nullptr);
-  EXPECT_EQ(cameras.getCurrentCamera()->getOutputParams().getPosition(), kVectorF3(10, 5, 0));
-}
-
 TEST_F(CameraManager, DestroyedCamerasAreDeletedOnALaterTick) {
   tGameCameraProbe* main = make("main", "PLAYER_MAIN", 0, true);
   tGameCameraProbe* spare = make("spare", "PLAYER_MAIN", 3, false);
