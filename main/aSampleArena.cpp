@@ -173,6 +173,7 @@ void aSampleArenaCameraWatch::tick(float seconds) {
     // The pen's rail camera is made when its zone wakes, after the level starts.
     sampleFitZoneLenses(*cameras);
     reportView(*cameras, seconds);
+    sampleReportCameraBlends(*cameras, sampleLevelHero(*level));
   }
   reportFlyThrough(seconds);
   reportControl();

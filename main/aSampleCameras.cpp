@@ -180,12 +180,7 @@ int sampleHeroDrawnLines(const kCameraParams& view, const aPlayer& hero) {
 void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras) {
   tSampleCameras& s = g_sampleCameras;
   kCameraParams view;
-  const aPlayer* hero = nullptr;
-  for (s32 i = 0; i < level.getActualPlayerObjectCount() && hero == nullptr; ++i) {
-    const kGameObject* player = level.getActualPlayerObject(i);
-    if (const aStandardHero* standard = dynamic_cast<const aStandardHero*>(player)) hero = standard;
-    else if (const aSamplePlayer* placed = dynamic_cast<const aSamplePlayer*>(player)) hero = placed;
-  }
+  const aPlayer* hero = sampleLevelHero(level);
   if (hero == nullptr) return;
   const kVectorF3 at = hero->getPosition();
   const bool moved = s.heroSeen && (at - s.heroAt).squaredLength() > kTeleportDistance * kTeleportDistance;
@@ -201,6 +196,27 @@ void sampleReportHeroHeight(kGameLevel& level, const kGameCameraManager& cameras
   OSReport("sample: second %d, %s is drawn at least %d lines tall of %d\n", s.heightSecond, hero->getName().str(),
            s.leastLines, static_cast<int>(kFrameLines));
   s.leastLines = -1;
+}
+
+// A blend as it is shown: the largest turn and move of the view from one frame to the next
+// through it, then the step from its last frame onto the camera it ends on (a cut shows there as
+// a step larger than the blend's own), and the least height the hero is drawn meanwhile.
+struct tSampleBlendWatch {
+  const kGameCameraManager* cameras = nullptr;
+  bool blending = false;
+  const char* to = "";
+  int frames = 0;
+  float turn = 0.0f;
+  float move = 0.0f;
+  int leastLines = -1;
+  bool viewValid = false;
+  kCameraParams view;
+};
+tSampleBlendWatch g_sampleBlend;
+
+float sampleViewTurnDegrees(const kCameraParams& from, const kCameraParams& to) {
+  const float c = from.getDirection().getReinterpretedAsVectorF3().dot(to.getDirection().getReinterpretedAsVectorF3());
+  return std::acos(kMath::clamp(c, -1.0f, 1.0f)) * kMath::K_RAD_TO_DEG;
 }
 
 // The camera as its kind, or none when it is another.
@@ -270,6 +286,68 @@ void sampleCamerasLevelTicked(kGameLevel& level) {
   sampleReportOrbitalManualControl(*cameras, level.getQuerySystem().getClock());
   sampleReportCameraSwitch(*cameras);
   sampleReportHeroHeight(level, *cameras);
+  sampleReportCameraBlends(*cameras, sampleLevelHero(level));
 }
 
-void sampleCamerasLevelUnloading(kGameLevel&) { g_sampleCameras = tSampleCameras(); }
+void sampleReportCameraBlends(const kGameCameraManager& cameras, const aPlayer* hero) {
+  tSampleBlendWatch& s = g_sampleBlend;
+  if (s.cameras != &cameras) {
+    s = tSampleBlendWatch();
+    s.cameras = &cameras;
+  }
+  const kCamera* current = cameras.getCurrentCamera();
+  if (current == nullptr) {
+    s.viewValid = false;
+    return;
+  }
+  const kCameraParams& view = current->getOutputParams();
+  const float turn = s.viewValid ? sampleViewTurnDegrees(s.view, view) : 0.0f;
+  const float move = s.viewValid ? (view.getPosition() - s.view.getPosition()).length() : 0.0f;
+  const bool blending = cameras.getTransition() != nullptr &&
+                        cameras.getTransition()->typeinfo().isKindOf(kBasicGameCameraTransition::s_typeinfo);
+  if (blending && !s.blending) {
+    const kiGameCamera* to = sampleFirstEnabledCamera(cameras);
+    s.to = to != nullptr ? to->getTessericCamera()->getName().str() : "";
+    s.frames = 0;
+    s.turn = 0.0f;
+    s.move = 0.0f;
+    s.leastLines = -1;
+  }
+  if (blending) {
+    // A change during the blend carries it on to the newer camera.
+    if (const kiGameCamera* to = sampleFirstEnabledCamera(cameras)) s.to = to->getTessericCamera()->getName().str();
+    // The first frames' steps are the change itself (a watch that looks before the cameras tick
+    // sees the transition camera before its first tick).
+    if (s.frames > 1) {
+      s.turn = std::fmax(s.turn, turn);
+      s.move = std::fmax(s.move, move);
+    }
+    ++s.frames;
+    if (hero != nullptr && !hero->isPlayerDead()) {
+      const int lines = sampleHeroDrawnLines(view, *hero);
+      if (s.leastLines < 0 || lines < s.leastLines) s.leastLines = lines;
+    }
+  } else if (s.blending) {
+    OSReport("sample: the blend to %s ends after %d frames, turning at most %.1f degrees and moving at most %.2f "
+             "units a frame, then %.1f degrees and %.2f units onto the camera; the hero drawn at least %d lines tall\n",
+             s.to, s.frames, static_cast<double>(s.turn), static_cast<double>(s.move), static_cast<double>(turn),
+             static_cast<double>(move), s.leastLines);
+  }
+  s.blending = blending;
+  s.view = view;
+  s.viewValid = true;
+}
+
+const aPlayer* sampleLevelHero(kiGameLevel& level) {
+  for (s32 i = 0; i < level.getActualPlayerObjectCount(); ++i) {
+    const kGameObject* player = level.getActualPlayerObject(i);
+    if (const aStandardHero* standard = dynamic_cast<const aStandardHero*>(player)) return standard;
+    if (const aSamplePlayer* placed = dynamic_cast<const aSamplePlayer*>(player)) return placed;
+  }
+  return nullptr;
+}
+
+void sampleCamerasLevelUnloading(kGameLevel&) {
+  g_sampleCameras = tSampleCameras();
+  g_sampleBlend = tSampleBlendWatch();
+}

@@ -4,10 +4,12 @@
 // player's orbital camera losing and regaining sight of the player, swinging round, and turned or
 // recentred by hand, and each
 // second how tall the hero playing is drawn in the view.
+class aPlayer;
 class aQVOrbitalCamera;
 class aStandardHero;
 class kGameCameraManager;
 class kGameLevel;
+class kiGameLevel;
 
 // Fits an orbital camera that follows a sample figure (the hero's, or the placed sample player's)
 // the same way: the narrow lens, aimed at the figure's middle.
@@ -27,3 +29,11 @@ void sampleFitZoneLenses(const kGameCameraManager& cameras);
 void sampleCamerasLevelStarted(kGameLevel& level);
 void sampleCamerasLevelTicked(kGameLevel& level);
 void sampleCamerasLevelUnloading(kGameLevel& level);
+
+// The level's first hero (or placed sample player), or none.
+const aPlayer* sampleLevelHero(kiGameLevel& level);
+
+// Each blend between cameras, as it ends: the largest turn and move of the view from one frame to
+// the next through it, the step from its last frame onto the camera it ends on, and the least
+// height the hero is drawn meanwhile. Call once a tick, after the cameras have ticked.
+void sampleReportCameraBlends(const kGameCameraManager& cameras, const aPlayer* hero);

@@ -6,6 +6,7 @@
 #include "engine/core/InputSystem/kInputSystem.h"
 #include "engine/core/Math/kMath.h"
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
+#include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
 #include "engine/framework/GameCameraSystem/kiGameCamera.h"
 #include "engine/framework/GameLevelSystem/kiGameLevel.h"
 #include "engine/framework/GameObjectSystem/kGameObject.h"
@@ -583,8 +584,16 @@ void aHeroPlayerController::updateSteeringFrame(const kCamera* camera, bool push
   m_pSteeringCamera = shown;
   m_steeringValid = true;
   if (m_steeringHeld) return;
-  m_steeringDirection = camera->getActualParams().getDirection();
-  m_steeringStrafe = camera->getActualParams().getStrafe();
+  // A blend that goes round the hero changes the picture's path, not the frame the stick steers in:
+  // that stays the straight blend's.
+  const kGameCameraManager* cameras = level != nullptr ? level->getGameCameraManager() : nullptr;
+  const kiGameCameraTransition* transition = cameras != nullptr ? cameras->getTransition() : nullptr;
+  const kCameraParams* frame = &camera->getActualParams();
+  if (transition != nullptr && transition->typeinfo().isKindOf(kBasicGameCameraTransition::s_typeinfo) &&
+      static_cast<const kBasicGameCameraTransition*>(transition)->goesRoundSubject())
+    frame = &static_cast<const kBasicGameCameraTransition*>(transition)->getSteeringView();
+  m_steeringDirection = frame->getDirection();
+  m_steeringStrafe = frame->getStrafe();
 }
 
 const kiGameCamera* aHeroPlayerController::getShownGameCamera(const kToken*& category) const {

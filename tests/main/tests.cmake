@@ -481,9 +481,9 @@ set_tests_properties(quorvel_keeps_the_story_hero_in_view PROPERTIES FIXTURES_RE
 # run and the blends either side of it, the grind rail's and the vine's blends, and the pole
 # climbed faster than the camera's height eases. The traversal's jump zone
 # pulls its camera out to some 78 units, where the hero is drawn about 52 lines tall. The blend
-# to the follow camera by the box in front of the practice dummy swings the view from the orbital
-# camera's side over the hero to the far side, the hero drawn at least 25 lines tall on the way.
-foreach(case IN ITEMS traversal:50 grind:60 vine:60 pole:60 pit:25)
+# to the follow camera by the box in front of the practice dummy goes round the hero from the
+# orbital camera's side to the far side, the hero drawn at about its size on the way.
+foreach(case IN ITEMS traversal:50 grind:60 vine:60 pole:60 pit:50)
   string(REPLACE ":" ";" case "${case}")
   list(GET case 0 run)
   list(GET case 1 lines)
@@ -491,6 +491,19 @@ foreach(case IN ITEMS traversal:50 grind:60 vine:60 pole:60 pit:25)
            COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/hero_drawn_height.sh" "${qv_runs_dir}/sample_hero_${run}" ${lines})
   set_tests_properties(quorvel_keeps_the_${run}_hero_in_view PROPERTIES FIXTURES_REQUIRED run_sample_hero_${run})
 endforeach()
+# Every frame of a change of camera: the blend goes round the hero with the hero drawn at about its
+# size, and its last frame is the new camera's view, so no step onto that camera is larger than
+# the blend's own from frame to frame (a cut). The pit run's blend to the follow camera's box (with
+# the hero stepping into the pit as the view goes round), and the arena's pen, into its rail camera
+# and back out to the hero's.
+add_test(NAME quorvel_blends_round_the_pit_hero_without_a_cut
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/camera_blends.sh" "${qv_runs_dir}/sample_hero_pit" aFollowCamera 50)
+set_tests_properties(quorvel_blends_round_the_pit_hero_without_a_cut PROPERTIES FIXTURES_REQUIRED run_sample_hero_pit)
+add_test(NAME quorvel_blends_round_the_hero_into_and_out_of_the_pen
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/camera_blends.sh" "${qv_runs_dir}/sample_arena_pen_turned"
+                 "aRailCamera|aQVOrbitalCamera" 40)
+set_tests_properties(quorvel_blends_round_the_hero_into_and_out_of_the_pen PROPERTIES FIXTURES_REQUIRED
+                     run_sample_arena_pen_turned)
 # The hero fights the sentry: its engagement, tickets given and revoked, swipes on the hero and
 # the hero's weapon blows on the sentry with their health, its death, statistics and fade.
 qv_sample_check(quorvel_hero_fights_the_sentry sample_hero_sentry sample_hero_sentry_expected.txt)

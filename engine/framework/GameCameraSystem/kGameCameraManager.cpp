@@ -1,6 +1,7 @@
 #include "engine/framework/GameCameraSystem/kGameCameraManager.h"
 
 #include "engine/core/MemorySystem/kMemorySystem.h"
+#include "engine/framework/GameCameraSystem/kGameCameraTransitions.h"
 
 const kTypeInfo kiGameCamera::s_typeinfo = {"kiGameCamera", nullptr};
 
@@ -232,7 +233,12 @@ void kGameCameraManager::processCameraEffects() {
 
 void kGameCameraManager::HACKpitFallOccurred() {
   m_pitFallTimer = kPitFallCutTime;
-  if (m_pTransition != nullptr) {
+  // A blend going round the subject moves with it wherever it is put back: cutting it short
+  // would jump from the blend's view to the new camera's in one frame.
+  const bool goesRound = m_pTransition != nullptr &&
+                         m_pTransition->typeinfo().isKindOf(kBasicGameCameraTransition::s_typeinfo) &&
+                         static_cast<const kBasicGameCameraTransition*>(m_pTransition)->goesRoundSubject();
+  if (m_pTransition != nullptr && !goesRound) {
     deleteTransition();
     endTransition();
   }

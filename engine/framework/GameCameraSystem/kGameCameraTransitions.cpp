@@ -44,6 +44,7 @@ void kBasicGameCameraTransition::start(const kCameraParams& from, const kiGameCa
   m_startParams = from;
   m_pTargetCamera = &target;
   m_elapsedTime = 0.0f;
+  m_orbit = ORBIT_UNDECIDED;
 }
 
 float kBasicGameCameraTransition::blendWeight(float elapsed, float duration) {
@@ -53,6 +54,53 @@ float kBasicGameCameraTransition::blendWeight(float elapsed, float duration) {
   return 0.5f + 0.5f * std::cos(EASE_CONSTANT * t - EASE_CONSTANT);
 }
 
+namespace {
+
+// A vector about a centre as azimuth (from +x toward +y), elevation (from the horizontal) and
+// length.
+struct tAround {
+  float azimuth = 0.0f;
+  float elevation = 0.0f;
+  float distance = 0.0f;
+  bool level = false;  // no horizontal part: the azimuth means nothing
+};
+
+tAround around(const kVectorF3& v) {
+  tAround a;
+  const float flat = std::sqrt(v.x * v.x + v.y * v.y);
+  a.distance = v.length();
+  a.level = flat < kMath::K_ZERO_MARGIN * (a.distance + 1.0f);
+  a.azimuth = a.level ? 0.0f : std::atan2(v.y, v.x);
+  a.elevation = std::atan2(v.z, flat);
+  return a;
+}
+
+kVectorF3 fromAround(float azimuth, float elevation, float distance) {
+  const float flat = distance * std::cos(elevation);
+  return kVectorF3(flat * std::cos(azimuth), flat * std::sin(azimuth), distance * std::sin(elevation));
+}
+
+// An angle brought into [-pi, pi].
+float wrapped(float angle) {
+  while (angle > kMath::K_PI) angle -= kMath::K_TWO_PI;
+  while (angle < -kMath::K_PI) angle += kMath::K_TWO_PI;
+  return angle;
+}
+
+// How a view at the position looks off the way to the centre: azimuth and elevation offsets.
+void lookOffset(const kVectorF3& position, const kVectorF3& direction, const kVectorF3& centre, float& yaw,
+                float& pitch) {
+  const tAround way = around(centre - position);
+  const tAround look = around(direction);
+  yaw = (way.level || look.level) ? 0.0f : wrapped(look.azimuth - way.azimuth);
+  pitch = look.elevation - way.elevation;
+}
+
+// Half the picture's height at unit distance.
+float halfHeightPerUnit(float fovVertical) { return std::tan(0.5f * fovVertical); }
+
+}  // namespace
+
 void kBasicGameCameraTransition::tick(float dt, kCameraParams& params) {
   if (m_pTargetCamera == nullptr) return;
   m_elapsedTime += dt;
@@ -61,27 +109,112 @@ void kBasicGameCameraTransition::tick(float dt, kCameraParams& params) {
   const kCameraParams& from = m_startParams;
   const float w = blendWeight(m_elapsedTime, m_duration);
   const float v = 1.0f - w;
-  const kVectorF3 position = from.getPosition() * v + target->getPosition() * w;
-  const kUnitVectorF3 direction =
-      (from.getDirection().getReinterpretedAsVectorF3() * v + target->getDirection().getReinterpretedAsVectorF3() * w)
-          .getNormalizedAsUnitVector();
-  const kUnitVectorF3 up =
-      (from.getUp().getReinterpretedAsVectorF3() * v + target->getUp().getReinterpretedAsVectorF3() * w)
-          .getNormalizedAsUnitVector();
+  const kCameraParams::keProjectionType projection =
+      w < 0.5f ? from.getProjectionType() : target->getProjectionType();
+  if (!(w < 1.0f)) {
+    // The last frame is the target's own view, so handing over to it shows no step.
+    params = kCameraParams(target->getPosition(), target->getDirection(), target->getStrafe(), target->getUp(),
+                           target->getNear(), target->getFar(), target->getFovVerticalRad(), params.getAspectRatio(),
+                           params.getViewport(), projection);
+    return;
+  }
+  kVectorF3 position = from.getPosition() * v + target->getPosition() * w;
+  kVectorF3 direction =
+      from.getDirection().getReinterpretedAsVectorF3() * v + target->getDirection().getReinterpretedAsVectorF3() * w;
   const float fov =
       (v * from.getFovVerticalRad() * kMath::K_RAD_TO_DEG + w * target->getFovVerticalRad() * kMath::K_RAD_TO_DEG) *
       kMath::K_DEG_TO_RAD;
+  if (orbitsSubject(*target)) {
+    // The straight blend stays the frame the stick steers in: the way round changes the picture,
+    // not where a pushed stick runs the hero.
+    m_steering = params;
+    m_steering.setPosition(position);
+    m_steering.setViewDirection(direction.getNormalizedAsUnitVector(),
+                                (from.getUp().getReinterpretedAsVectorF3() * v +
+                                 target->getUp().getReinterpretedAsVectorF3() * w)
+                                    .getNormalizedAsUnitVector());
+    orbit(*target, w, fov, position, direction);
+  }
+  const kUnitVectorF3 up =
+      (from.getUp().getReinterpretedAsVectorF3() * v + target->getUp().getReinterpretedAsVectorF3() * w)
+          .getNormalizedAsUnitVector();
   const float nearDistance = v * from.getNear() + w * target->getNear();
   const float farDistance = v * from.getFar() + w * target->getFar();
-  const kCameraParams::keProjectionType projection =
-      w < 0.5f ? from.getProjectionType() : target->getProjectionType();
   // Aspect ratio and viewport stay as the output has them; the basis is then rebuilt from
   // the blended direction and up (a degenerate pair keeps the output's previous basis).
   kCameraParams blended(position, params.getDirection(), params.getStrafe(), params.getUp(), nearDistance,
                         farDistance, fov, params.getAspectRatio(), params.getViewport(), projection);
-  blended.setViewDirection(direction, up);
+  blended.setViewDirection(direction.getNormalizedAsUnitVector(), up);
   keepFocusInView(*m_pTargetCamera, *target, blended);
+  if (m_orbit == ORBIT_ROUND) {
+    m_steering.setNear(nearDistance);
+    m_steering.setFar(farDistance);
+    m_steering.setFovVerticalRad(fov);
+    m_steering.setProjectionType(projection);
+    keepFocusInView(*m_pTargetCamera, *target, m_steering);
+  }
   params = blended;
+}
+
+bool kBasicGameCameraTransition::orbitsSubject(const kCameraParams& target) {
+  const kGameObject* subject = m_pTargetCamera->getFocusTarget();
+  if (subject != nullptr) m_centre = m_pTargetCamera->getFocusPoint();
+  if (m_orbit != ORBIT_UNDECIDED) return m_orbit == ORBIT_ROUND;
+  // Decided once, on the first tick, so the path never changes kind half way. The centre is the
+  // point the target camera holds its subject at; a first-person camera's point far ahead is no
+  // centre, and neither is one the start view stands on (a view from inside the subject).
+  m_orbit = ORBIT_STRAIGHT;
+  if (subject == nullptr) return false;
+  if (m_startParams.getProjectionType() != kCameraParams::PROJECTION_PERSPECTIVE ||
+      target.getProjectionType() != kCameraParams::PROJECTION_PERSPECTIVE)
+    return false;
+  const float targetDistance = (target.getPosition() - m_centre).length();
+  const float startDistance = (m_startParams.getPosition() - m_centre).length();
+  if (!((m_centre - subject->getPosition()).length() <= SUBJECT_SHARE * targetDistance)) return false;
+  if (!(startDistance >= ORBIT_NEAR_SHARE * targetDistance && targetDistance >= ORBIT_NEAR_SHARE * startDistance))
+    return false;
+  // Two views from the same side blend straight; round only where the straight way would pass
+  // close by the subject (over its head, or through it).
+  const kVectorF3 along = target.getPosition() - m_startParams.getPosition();
+  const float length2 = along.squaredLength();
+  float s = length2 > 0.0f ? (m_centre - m_startParams.getPosition()).dot(along) / length2 : 0.0f;
+  s = kMath::clamp(s, 0.0f, 1.0f);
+  const float passes = (m_startParams.getPosition() + along * s - m_centre).length();
+  const float there = (1.0f - s) * startDistance + s * targetDistance;
+  if (!(passes < ORBIT_CLEARANCE_SHARE * there)) return false;
+  m_startOffset = m_startParams.getPosition() - m_centre;
+  lookOffset(m_startParams.getPosition(), m_startParams.getDirection().getReinterpretedAsVectorF3(), m_centre,
+             m_startYaw, m_startPitch);
+  m_orbit = ORBIT_ROUND;
+  return true;
+}
+
+void kBasicGameCameraTransition::orbit(const kCameraParams& target, float w, float fov, kVectorF3& position,
+                                       kVectorF3& direction) const {
+  // Round the followed subject rather than along the straight line between the two places: two
+  // cameras on opposite sides of it would pass over its head, or through it. Azimuth, elevation
+  // and the picture's height at the subject are blended, so the subject keeps about its size
+  // while the lens changes; the start keeps its place about the subject as it moves on.
+  const float v = 1.0f - w;
+  const tAround start = around(m_startOffset);
+  const tAround end = around(target.getPosition() - m_centre);
+  const float startAzimuth = start.level ? end.azimuth : start.azimuth;
+  const float endAzimuth = end.level ? startAzimuth : end.azimuth;
+  const float azimuth = startAzimuth + w * wrapped(endAzimuth - startAzimuth);
+  const float elevation = v * start.elevation + w * end.elevation;
+  const float height = v * start.distance * halfHeightPerUnit(m_startParams.getFovVerticalRad()) +
+                       w * end.distance * halfHeightPerUnit(target.getFovVerticalRad());
+  const float lens = halfHeightPerUnit(fov);
+  const float distance = lens > 0.0f ? height / lens : v * start.distance + w * end.distance;
+  position = m_centre + fromAround(azimuth, elevation, distance);
+  // The view looks off the way to the subject by a blend of how far each end's view does.
+  float endYaw = 0.0f;
+  float endPitch = 0.0f;
+  lookOffset(target.getPosition(), target.getDirection().getReinterpretedAsVectorF3(), m_centre, endYaw, endPitch);
+  const tAround way = around(m_centre - position);
+  const float pitchLimit = 0.5f * kMath::K_PI - 0.01f;
+  const float pitch = kMath::clamp(way.elevation + v * m_startPitch + w * endPitch, -pitchLimit, pitchLimit);
+  direction = fromAround(way.azimuth + v * m_startYaw + w * endYaw, pitch, 1.0f);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math/kFrustum.h"
+#include "engine/framework/GameObjectSystem/kGameObject.h"
 #include "tests/support/GameCameraProbe.h"
 
 namespace {
@@ -341,6 +342,41 @@ TEST_F(CameraManager, PitFallCutsForHalfASecondAndResetsOnTheSecondTick) {
   EXPECT_TRUE(log.empty());
   cameras.setCameraEnabled(*special, true);
   EXPECT_NE(cameras.getTransition(), nullptr);
+}
+
+// A blend that goes round the subject its new camera follows keeps going through a pit fall,
+// following the subject to where it is put back, and ends on the new camera's view.
+TEST_F(CameraManager, PitFallKeepsABlendThatGoesRoundTheSubject) {
+  kGameObject hero;
+  hero.setPosition(kVectorF3(0, 0, 0));
+  tGameCameraProbe* main = make("main", "PLAYER_MAIN", 0, true);
+  tGameCameraProbe* special = make("special", "PLAYER_SPECIAL", 0, false);
+  const auto lookAt = [](const kVectorF3& from, const kVectorF3& to) {
+    kCameraParams params;
+    params.setPosition(from);
+    params.setViewDirection((to - from).getNormalizedAsUnitVector(), kUnitVectorF3(kVectorF3(0, 0, 1)));
+    return params;
+  };
+  main->m_view = lookAt(kVectorF3(0, -60, 10), kVectorF3());
+  special->m_view = lookAt(kVectorF3(0, 10, 2), kVectorF3());
+  special->setFocusTarget(hero);
+  special->m_focusPoint = kVectorF3();
+  for (tGameCameraProbe* camera : {main, special}) camera->m_onFocus = camera->m_onDefocus = kBlend;
+  cameras.tick(0.0f);
+  cameras.setCameraEnabled(*special, true);
+  cameras.tick(1.0f / 60.0f);
+  log.clear();
+  cameras.HACKpitFallOccurred();
+  EXPECT_TRUE(log.empty());
+  ASSERT_NE(cameras.getTransition(), nullptr);
+  // Put back two units along: the camera and its subject move with it.
+  hero.setPosition(kVectorF3(2, 0, 0));
+  special->m_focusPoint = kVectorF3(2, 0, 0);
+  special->m_view = lookAt(kVectorF3(2, 10, 2), kVectorF3(2, 0, 0));
+  for (int i = 0; i < 60 && cameras.getTransition() != nullptr; ++i) cameras.tick(1.0f / 60.0f);
+  EXPECT_EQ(cameras.getTransition(), nullptr);
+  EXPECT_EQ(cameras.getCurrentCamera()->getOutputParams().getPosition(), kVectorF3(2, 10, 2));
+  EXPECT_EQ(cameras.getTransitionCamera().getOutputParams().getPosition(), kVectorF3(2, 10, 2));
 }
 
 TEST_F(CameraManager, CamerasGetThePreferencesAndTheManagerDeletesThemAll) {

@@ -224,3 +224,96 @@ TEST(kBasicGameCameraTransition, TurnsToKeepTheTargetsSubjectInThePicture) {
     }
   }
 }
+
+namespace {
+
+// A view at the position looking at the point, up the world's z.
+kCameraParams lookingAt(const kVectorF3& position, const kVectorF3& point, float fovDegrees) {
+  kCameraParams params = view(position, point - position, fovDegrees, 1.0f, 500.0f, kCameraParams::PROJECTION_PERSPECTIVE);
+  params.setViewDirection((point - position).getNormalizedAsUnitVector(), kUnitVectorF3(kVectorF3(0, 0, 1)));
+  return params;
+}
+
+// The share of the picture's height the subject's standing figure covers (0 when off it).
+float drawnShare(const kCameraParams& params, const kVectorF3& feet, float height) {
+  kVectorF3 bottom, top;
+  if (!params.worldToScreen(feet, bottom) || !params.worldToScreen(feet + kVectorF3(0, 0, height), top)) return 0.0f;
+  if (std::fabs(bottom.x) > 1.0f || std::fabs(top.x) > 1.0f) return 0.0f;
+  return (kMath::clamp(top.y, -1.0f, 1.0f) - kMath::clamp(bottom.y, -1.0f, 1.0f)) * 0.5f;
+}
+
+}  // namespace
+
+// A blend to a camera that follows a subject goes round it at about the ends' height and
+// distance, the subject in the middle of the picture at about its size on every frame, and its
+// last frame is the target's view. Cases: opposite sides at one distance (the straight line
+// passes over the subject's head); a far narrow lens to a near wide one on the opposite side (the
+// follow camera's box); a quarter turn; the subject running on during the blend.
+TEST(kBasicGameCameraTransition, GoesRoundAFollowedSubjectAndEndsOnTheTargetsView) {
+  const struct {
+    const char* name;
+    kVectorF3 from;
+    float fromFov;
+    kVectorF3 to;
+    float toFov;
+    kVectorF3 velocity;
+  } cases[] = {
+      {"opposite sides", kVectorF3(0, -60, 10), 10.0f, kVectorF3(0, 60, 10), 10.0f, kVectorF3()},
+      {"far narrow to near wide", kVectorF3(5, 60, 12), 10.0f, kVectorF3(-3, -9, 5), 45.0f, kVectorF3()},
+      {"a quarter turn", kVectorF3(-60, 0, 15), 10.0f, kVectorF3(0, -30, 17), 22.0f, kVectorF3()},
+      {"a running subject", kVectorF3(0, -60, 10), 10.0f, kVectorF3(0, 60, 10), 10.0f, kVectorF3(6, 0, 0)},
+  };
+  const float figure = 1.55f;
+  const kVectorF3 lookAt(0, 0, 0.7f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kGameObject subject;
+    subject.setPosition(kVectorF3());
+    tTarget target(lookingAt(c.to, lookAt, c.toFov));
+    target.probe.setFocusTarget(subject);
+    target.probe.m_focusPoint = lookAt;
+    const kCameraParams from = lookingAt(c.from, lookAt, c.fromFov);
+    const float fromShare = drawnShare(from, kVectorF3(), figure);
+    const float toShare = drawnShare(target.probe.getTessericCamera()->getActualParams(), kVectorF3(), figure);
+    kBasicGameCameraTransition blend;
+    blend.start(from, target.probe);
+    kCameraParams out = from;
+    kVectorF3 feet;
+    const float dt = 1.0f / 60.0f;
+    float highest = -1e9f;
+    float leastShare = 1.0f;
+    float longestStep = 0.0f;
+    float lastStep = 0.0f;
+    int ticks = 0;
+    while (!blend.hasFinished() && ticks < 100) {
+      ++ticks;
+      feet = feet + c.velocity * dt;
+      subject.setPosition(feet);
+      target.probe.m_focusPoint = feet + lookAt;
+      target.place(lookingAt(feet + c.to, feet + lookAt, c.toFov));
+      const kVectorF3 before = out.getPosition();
+      blend.tick(dt, out);
+      const kVectorF3 relative = out.getPosition() - feet;
+      if (relative.z > highest) highest = relative.z;
+      const float share = drawnShare(out, feet, figure);
+      if (share < leastShare) leastShare = share;
+      lastStep = (out.getPosition() - before).length();
+      if (ticks > 1 && lastStep > longestStep) longestStep = lastStep;
+      // Never over the subject's head: the view stays out at about the ends' distance.
+      const float flat = std::sqrt(relative.x * relative.x + relative.y * relative.y);
+      EXPECT_GT(flat, 0.5f * std::fmin(std::sqrt(c.from.x * c.from.x + c.from.y * c.from.y),
+                                       std::sqrt(c.to.x * c.to.x + c.to.y * c.to.y)))
+          << "tick " << ticks;
+    }
+    ASSERT_TRUE(blend.hasFinished());
+    EXPECT_LE(highest, std::fmax(c.from.z, c.to.z) + 0.01f);
+    EXPECT_GE(leastShare, 0.8f * std::fmin(fromShare, toShare));
+    // The last frame is the target's view: no step larger than the blend's own on to it.
+    const kCameraParams& now = target.probe.getTessericCamera()->getActualParams();
+    EXPECT_EQ(out.getPosition(), now.getPosition());
+    EXPECT_EQ(out.getDirection().getReinterpretedAsVectorF3(), now.getDirection().getReinterpretedAsVectorF3());
+    EXPECT_EQ(out.getUp().getReinterpretedAsVectorF3(), now.getUp().getReinterpretedAsVectorF3());
+    EXPECT_EQ(out.getFovVerticalRad(), now.getFovVerticalRad());
+    EXPECT_LE(lastStep, longestStep);
+  }
+}
