@@ -104,7 +104,7 @@ qv_sample_run(sample_hero_gear 740 hero_gear.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_story 2104 hero_story.txt FRAMES_EVERY 10)
 qv_sample_run(sample_hero_sentry 1235 hero_sentry.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_grind 540 hero_grind.txt FRAMES_EVERY 10 ARGS Sample)
-qv_sample_run(sample_hero_vine 1480 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
+qv_sample_run(sample_hero_vine 1900 hero_vine.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_lamp 480 hero_lamp.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_props 715 hero_props.txt FRAMES_EVERY 10 ARGS Sample)
 qv_sample_run(sample_hero_court 585 hero_court.txt FRAMES_EVERY 10 ARGS Sample)
@@ -571,6 +571,13 @@ add_test(NAME quorvel_never_carries_the_hero_inside_the_moving_platform
                  0.60 2)
 set_tests_properties(quorvel_never_carries_the_hero_inside_the_moving_platform PROPERTIES
                      FIXTURES_REQUIRED run_sample_hero_platform)
+# The vine run's hero lets go and stands on the floor in the slab's path: the slab coming back
+# pushes it along the floor, and the hero is only ever reported on the slab on its top.
+add_test(NAME quorvel_never_carries_the_vine_hero_inside_the_moving_platform
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/platform_tops.sh" "${qv_runs_dir}/sample_hero_vine" Platform1
+                 0.60 2)
+set_tests_properties(quorvel_never_carries_the_vine_hero_inside_the_moving_platform PROPERTIES
+                     FIXTURES_REQUIRED run_sample_hero_vine)
 # The brass key thrown over the same edge comes back to its ledge.
 qv_sample_run(sample_hero_key_edge 1560 hero_key_edge.txt ARGS Sample)
 qv_sample_check(quorvel_brings_back_the_key_thrown_off_the_edge sample_hero_key_edge
