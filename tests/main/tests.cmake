@@ -578,6 +578,13 @@ add_test(NAME quorvel_never_carries_the_vine_hero_inside_the_moving_platform
                  0.60 2)
 set_tests_properties(quorvel_never_carries_the_vine_hero_inside_the_moving_platform PROPERTIES
                      FIXTURES_REQUIRED run_sample_hero_vine)
+# A hero that lets go of the vine as the slab passes under it lands on the slab's top.
+qv_sample_run(sample_hero_vine_slab 1800 hero_vine_slab.txt ARGS Sample)
+add_test(NAME quorvel_lands_the_vine_hero_on_the_moving_platforms_top
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/platform_tops.sh" "${qv_runs_dir}/sample_hero_vine_slab" Platform1
+                 0.60 4)
+set_tests_properties(quorvel_lands_the_vine_hero_on_the_moving_platforms_top PROPERTIES
+                     FIXTURES_REQUIRED run_sample_hero_vine_slab)
 # The brass key thrown over the same edge comes back to its ledge.
 qv_sample_run(sample_hero_key_edge 1560 hero_key_edge.txt ARGS Sample)
 qv_sample_check(quorvel_brings_back_the_key_thrown_off_the_edge sample_hero_key_edge
