@@ -31,14 +31,8 @@ class kVectorF3Spherical {
   }
   kVectorF3 toEuclidean() const { return toDirection() * rho; }
 
-  // An angle brought into [-pi, pi]; far-out angles are reduced first so the loops stay short.
-  static float wrapAngle(float angle) {
-    if (!std::isfinite(angle)) return angle;
-    if (std::fabs(angle) > 64.0f * kMath::K_PI) angle = std::remainder(angle, 2.0f * kMath::K_PI);
-    while (angle > kMath::K_PI) angle -= 2.0f * kMath::K_PI;
-    while (angle < -kMath::K_PI) angle += 2.0f * kMath::K_PI;
-    return angle;
-  }
+  // An angle brought into [-pi, pi].
+  static float wrapAngle(float angle) { return kMath::wrapAngle(angle); }
 
   float rho = 0.0f;
   float theta = 0.0f;

@@ -90,6 +90,15 @@ class kMath {
   static inline float maximum(float a, float b, float c) { return maximum(maximum(a, b), c); }
   static inline float clamp(float x, float lo, float hi) { return x < lo ? lo : minimum(x, hi); }
   static inline bool inRange(float x, float lo, float hi) { return lo <= x && x <= hi; }
+  // An angle brought into [-pi, pi]; far-out angles are reduced first so the loops stay short,
+  // and a non-finite one comes back as it is.
+  static inline float wrapAngle(float angle) {
+    if (!std::isfinite(angle)) return angle;
+    if (std::fabs(angle) > 64.0f * K_PI) angle = std::remainder(angle, 2.0f * K_PI);
+    while (angle > K_PI) angle -= 2.0f * K_PI;
+    while (angle < -K_PI) angle += 2.0f * K_PI;
+    return angle;
+  }
 
   static inline bool epsilonEqual(float a, float b) { return fabsf(a - b) <= K_EPSILON; }
   static inline bool notEpsilonEqual(float a, float b) { return !epsilonEqual(a, b); }

@@ -80,19 +80,12 @@ kVectorF3 fromAround(float azimuth, float elevation, float distance) {
   return kVectorF3(flat * std::cos(azimuth), flat * std::sin(azimuth), distance * std::sin(elevation));
 }
 
-// An angle brought into [-pi, pi].
-float wrapped(float angle) {
-  while (angle > kMath::K_PI) angle -= kMath::K_TWO_PI;
-  while (angle < -kMath::K_PI) angle += kMath::K_TWO_PI;
-  return angle;
-}
-
 // How a view at the position looks off the way to the centre: azimuth and elevation offsets.
 void lookOffset(const kVectorF3& position, const kVectorF3& direction, const kVectorF3& centre, float& yaw,
                 float& pitch) {
   const tAround way = around(centre - position);
   const tAround look = around(direction);
-  yaw = (way.level || look.level) ? 0.0f : wrapped(look.azimuth - way.azimuth);
+  yaw = (way.level || look.level) ? 0.0f : kMath::wrapAngle(look.azimuth - way.azimuth);
   pitch = look.elevation - way.elevation;
 }
 
@@ -124,20 +117,17 @@ void kBasicGameCameraTransition::tick(float dt, kCameraParams& params) {
   const float fov =
       (v * from.getFovVerticalRad() * kMath::K_RAD_TO_DEG + w * target->getFovVerticalRad() * kMath::K_RAD_TO_DEG) *
       kMath::K_DEG_TO_RAD;
+  const kUnitVectorF3 up =
+      (from.getUp().getReinterpretedAsVectorF3() * v + target->getUp().getReinterpretedAsVectorF3() * w)
+          .getNormalizedAsUnitVector();
   if (orbitsSubject(*target)) {
     // The straight blend stays the frame the stick steers in: the way round changes the picture,
     // not where a pushed stick runs the hero.
     m_steering = params;
     m_steering.setPosition(position);
-    m_steering.setViewDirection(direction.getNormalizedAsUnitVector(),
-                                (from.getUp().getReinterpretedAsVectorF3() * v +
-                                 target->getUp().getReinterpretedAsVectorF3() * w)
-                                    .getNormalizedAsUnitVector());
+    m_steering.setViewDirection(direction.getNormalizedAsUnitVector(), up);
     orbit(*target, w, fov, position, direction);
   }
-  const kUnitVectorF3 up =
-      (from.getUp().getReinterpretedAsVectorF3() * v + target->getUp().getReinterpretedAsVectorF3() * w)
-          .getNormalizedAsUnitVector();
   const float nearDistance = v * from.getNear() + w * target->getNear();
   const float farDistance = v * from.getFar() + w * target->getFar();
   // Aspect ratio and viewport stay as the output has them; the basis is then rebuilt from
@@ -200,7 +190,7 @@ void kBasicGameCameraTransition::orbit(const kCameraParams& target, float w, flo
   const tAround end = around(target.getPosition() - m_centre);
   const float startAzimuth = start.level ? end.azimuth : start.azimuth;
   const float endAzimuth = end.level ? startAzimuth : end.azimuth;
-  const float azimuth = startAzimuth + w * wrapped(endAzimuth - startAzimuth);
+  const float azimuth = startAzimuth + w * kMath::wrapAngle(endAzimuth - startAzimuth);
   const float elevation = v * start.elevation + w * end.elevation;
   const float height = v * start.distance * halfHeightPerUnit(m_startParams.getFovVerticalRad()) +
                        w * end.distance * halfHeightPerUnit(target.getFovVerticalRad());
